@@ -1,0 +1,205 @@
+#include "foundation/RunLoop.h"
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+namespace foundation {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using TimerKey = std::pair<double, RunLoop::TimerId>; // due time, then order of scheduling
+
+// A handler that keeps rescheduling itself at no delay would never let the
+// loop finish a turn; poll() gives up after this many rounds.
+constexpr int kMaxPollRounds = 10000;
+} // namespace
+
+struct RunLoop::State {
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+    asio::steady_timer wake{io};
+    Clock::time_point start = Clock::now();
+    bool virtualClock = false;
+    double virtualNow = 0;
+    TimerId nextId = 1;
+    std::map<TimerKey, std::function<void()>> timers;
+    std::unordered_map<TimerId, double> dueById;
+    std::thread::id loopThread = std::this_thread::get_id();
+    std::optional<double> armedFor;
+
+    double realNow() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+};
+
+RunLoop& RunLoop::main() {
+    static RunLoop loop;
+    return loop;
+}
+
+RunLoop::RunLoop() : state_(std::make_unique<State>()) {}
+
+RunLoop::~RunLoop() = default;
+
+asio::io_context& RunLoop::context() { return state_->io; }
+
+double RunLoop::now() const { return state_->virtualClock ? state_->virtualNow : state_->realNow(); }
+
+void RunLoop::setVirtualClock(bool on) {
+    if (on == state_->virtualClock) return;
+    if (on) {
+        state_->virtualNow = state_->realNow();
+        state_->wake.cancel();
+        state_->armedFor.reset();
+    } else {
+        // Keep the clock monotonic: the real clock continues from the virtual reading.
+        state_->start = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(state_->virtualNow));
+    }
+    state_->virtualClock = on;
+    armWakeTimer();
+}
+
+bool RunLoop::isVirtualClock() const { return state_->virtualClock; }
+
+RunLoop::TimerId RunLoop::schedule(double delaySeconds, std::function<void()> fn) {
+    const TimerId id = state_->nextId++;
+    const double due = now() + std::max(0.0, delaySeconds);
+    state_->timers.emplace(TimerKey{due, id}, std::move(fn));
+    state_->dueById.emplace(id, due);
+    armWakeTimer();
+    return id;
+}
+
+void RunLoop::cancel(TimerId id) {
+    auto it = state_->dueById.find(id);
+    if (it == state_->dueById.end()) return;
+    state_->timers.erase(TimerKey{it->second, id});
+    state_->dueById.erase(it);
+}
+
+bool RunLoop::isScheduled(TimerId id) const { return state_->dueById.count(id) != 0; }
+
+bool RunLoop::nextDueTime(double& due) const {
+    if (state_->timers.empty()) return false;
+    due = state_->timers.begin()->first.first;
+    return true;
+}
+
+void RunLoop::post(std::function<void()> fn) { asio::post(state_->io, std::move(fn)); }
+
+bool RunLoop::isLoopThread() const { return std::this_thread::get_id() == state_->loopThread; }
+
+void RunLoop::run() {
+    state_->loopThread = std::this_thread::get_id();
+    if (state_->io.stopped()) state_->io.restart();
+    armWakeTimer();
+    state_->io.run();
+}
+
+void RunLoop::stop() { state_->io.stop(); }
+
+void RunLoop::fireDueTimers(double upTo, std::size_t& count) {
+    while (!state_->timers.empty()) {
+        auto first = state_->timers.begin();
+        const double due = first->first.first;
+        if (due > upTo) break;
+        auto fn = std::move(first->second);
+        state_->dueById.erase(first->first.second);
+        state_->timers.erase(first);
+        if (state_->virtualClock) state_->virtualNow = std::max(state_->virtualNow, due);
+        fn();
+        ++count;
+    }
+}
+
+std::size_t RunLoop::poll() {
+    std::size_t total = 0;
+    for (int round = 0; round < kMaxPollRounds; ++round) {
+        if (state_->io.stopped()) state_->io.restart();
+        std::size_t count = state_->io.poll();
+        fireDueTimers(now(), count);
+        total += count;
+        if (count == 0) break;
+    }
+    armWakeTimer();
+    return total;
+}
+
+void RunLoop::advance(double seconds) {
+    if (!state_->virtualClock) {
+        runUntil([] { return false; }, seconds);
+        return;
+    }
+    const double target = state_->virtualNow + std::max(0.0, seconds);
+    poll();
+    while (!state_->timers.empty() && state_->timers.begin()->first.first <= target) {
+        std::size_t count = 0;
+        fireDueTimers(state_->timers.begin()->first.first, count);
+        poll();
+    }
+    state_->virtualNow = target;
+    poll();
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeconds) {
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(realTimeoutSeconds));
+    const auto previousThread = state_->loopThread;
+    state_->loopThread = std::this_thread::get_id();
+    bool result = false;
+    for (;;) {
+        poll();
+        if (done()) {
+            result = true;
+            break;
+        }
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) break;
+        if (state_->io.stopped()) state_->io.restart();
+        state_->io.run_one_for(std::min<Clock::duration>(left, std::chrono::milliseconds(5)));
+    }
+    state_->loopThread = previousThread;
+    return result;
+}
+
+void RunLoop::reset() {
+    state_->timers.clear();
+    state_->dueById.clear();
+    if (state_->io.stopped()) state_->io.restart();
+    // Run what is queued so that handlers holding resources release them.
+    state_->io.poll();
+    armWakeTimer();
+}
+
+void RunLoop::armWakeTimer() {
+    if (state_->virtualClock || state_->timers.empty()) {
+        if (state_->armedFor) {
+            state_->wake.cancel();
+            state_->armedFor.reset();
+        }
+        return;
+    }
+    const double due = state_->timers.begin()->first.first;
+    if (state_->armedFor && *state_->armedFor == due) return;
+    state_->armedFor = due;
+    state_->wake.expires_at(state_->start +
+                            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due)));
+    state_->wake.async_wait([this](const std::error_code& error) {
+        if (error) return; // cancelled or re-armed
+        state_->armedFor.reset();
+        std::size_t count = 0;
+        fireDueTimers(now(), count);
+        armWakeTimer();
+    });
+}
+
+} // namespace foundation

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace asio {
+class io_context;
+}
+
+namespace foundation {
+
+// The process's one main loop. Sockets, timers, delayed calls, animations and
+// notifications all run on it.
+//
+// The loop keeps its own clock. Normally it follows the steady system clock;
+// with the virtual clock on (tests), time stands still until advance() moves
+// it, and every timer that falls due on the way fires in order of its due time
+// (ties in the order they were scheduled), without sleeping.
+class RunLoop {
+public:
+    using TimerId = std::uint64_t;
+
+    static RunLoop& main();
+
+    RunLoop();
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    // The Asio context that carries sockets; its handlers run on this loop.
+    asio::io_context& context();
+
+    // Seconds on the loop's clock. Monotonic; starts near 0.
+    double now() const;
+
+    // Switches to the virtual clock (frozen at its current reading) or back.
+    void setVirtualClock(bool on);
+    bool isVirtualClock() const;
+
+    // Calls fn once on the loop after delay seconds (0 or less: on the next
+    // turn). Returns an id that cancel() takes.
+    TimerId schedule(double delaySeconds, std::function<void()> fn);
+    void cancel(TimerId id);
+    bool isScheduled(TimerId id) const;
+    // Due time of the earliest pending timer, if any.
+    bool nextDueTime(double& due) const;
+
+    // Queues fn to run on the loop. Safe from any thread.
+    void post(std::function<void()> fn);
+    bool isLoopThread() const;
+
+    // Runs until stop(). The calling thread becomes the loop thread.
+    void run();
+    void stop();
+
+    // Runs everything that is ready now (posted work, socket events, due
+    // timers) without waiting. Returns the number of handlers run.
+    std::size_t poll();
+
+    // Virtual clock: moves time forward by seconds, firing due timers in order
+    // and running ready work after each. With the real clock it runs the loop
+    // for that long.
+    void advance(double seconds);
+
+    // Runs the loop, waiting for real I/O, until done() holds or
+    // realTimeoutSeconds of real time have passed. The virtual clock does not
+    // move. Returns done().
+    bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds);
+
+    // Tests: drops every pending timer and queued call.
+    void reset();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+
+    void fireDueTimers(double upTo, std::size_t& count);
+    void armWakeTimer();
+};
+
+} // namespace foundation

@@ -1,0 +1,64 @@
+#include "foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using foundation::RunLoop;
+
+TEST(RunLoop, VirtualClockFiresInDueOrderThenSchedulingOrder) {
+    auto& loop = RunLoop::main();
+    std::vector<std::string> fired;
+    loop.schedule(2.0, [&] { fired.push_back("b@2"); });
+    loop.schedule(1.0, [&] { fired.push_back("a@1"); });
+    loop.schedule(2.0, [&] { fired.push_back("c@2"); });
+    loop.schedule(5.0, [&] { fired.push_back("late"); });
+
+    loop.advance(1.999);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a@1"}));
+    loop.advance(0.001);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a@1", "b@2", "c@2"}));
+}
+
+TEST(RunLoop, TimerScheduledFromTimerSeesItsOwnDueTime) {
+    auto& loop = RunLoop::main();
+    const double start = loop.now();
+    std::vector<double> times;
+    loop.schedule(1.0, [&] {
+        times.push_back(loop.now() - start);
+        loop.schedule(1.0, [&] { times.push_back(loop.now() - start); });
+    });
+    loop.advance(10);
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_DOUBLE_EQ(times[0], 1.0);
+    EXPECT_DOUBLE_EQ(times[1], 2.0);
+    EXPECT_DOUBLE_EQ(loop.now() - start, 10.0);
+}
+
+TEST(RunLoop, CancelledTimerNeverFires) {
+    auto& loop = RunLoop::main();
+    bool fired = false;
+    auto id = loop.schedule(1.0, [&] { fired = true; });
+    EXPECT_TRUE(loop.isScheduled(id));
+    loop.cancel(id);
+    EXPECT_FALSE(loop.isScheduled(id));
+    loop.advance(2);
+    EXPECT_FALSE(fired);
+}
+
+TEST(RunLoop, PostFromAnotherThreadRunsOnTheLoop) {
+    auto& loop = RunLoop::main();
+    bool ranOnLoop = false;
+    std::thread worker([&] { loop.post([&] { ranOnLoop = loop.isLoopThread(); }); });
+    worker.join();
+    EXPECT_TRUE(loop.runUntil([&] { return ranOnLoop; }, 5.0));
+}
+
+TEST(RunLoop, RealClockTimersFireWhileRunning) {
+    RunLoop loop; // a private loop on the real clock
+    bool fired = false;
+    loop.schedule(0.01, [&] { fired = true; });
+    EXPECT_TRUE(loop.runUntil([&] { return fired; }, 5.0));
+}
