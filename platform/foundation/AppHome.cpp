@@ -1,0 +1,144 @@
+#include "foundation/AppHome.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+
+namespace foundation {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Settings {
+    std::mutex mutex;
+    std::string root;
+    std::string resourceRoot;
+};
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+std::string ensureFolder(const fs::path& path) {
+    std::error_code ignored;
+    fs::create_directories(path, ignored);
+    return path.string();
+}
+
+bool isFolder(const fs::path& path) {
+    std::error_code ignored;
+    return fs::is_directory(path, ignored);
+}
+
+std::optional<fs::path> findResourcesUpwards(fs::path from) {
+    std::error_code ignored;
+    for (int depth = 0; depth < 8 && !from.empty(); ++depth) {
+        if (isFolder(from / "resources")) return from / "resources";
+        if (from == from.root_path()) break;
+        from = from.parent_path();
+    }
+    return std::nullopt;
+}
+} // namespace
+
+void AppHome::applyArguments(int argc, const char* const* argv) {
+    auto valueOf = [&](int& i, std::string_view name) -> std::optional<std::string> {
+        const std::string_view arg(argv[i]);
+        if (arg == name) {
+            if (i + 1 < argc) return std::string(argv[++i]);
+            return std::nullopt;
+        }
+        if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=')
+            return std::string(arg.substr(name.size() + 1));
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr) continue;
+        if (auto home = valueOf(i, "--home")) setRoot(*home);
+        else if (auto resources = valueOf(i, "--resources")) setResourceRoot(*resources);
+    }
+}
+
+void AppHome::setRoot(const std::string& path) {
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().root = path;
+}
+
+std::string AppHome::root() {
+    std::string root;
+    {
+        std::lock_guard<std::mutex> lock(settings().mutex);
+        root = settings().root;
+    }
+    if (root.empty()) {
+        if (const char* env = std::getenv("QV_HOME"); env && *env)
+            root = env;
+        else if (const char* home = std::getenv("HOME"); home && *home)
+            root = (fs::path(home) / ".quorvel").string();
+        else
+            root = ".quorvel";
+    }
+    return ensureFolder(root);
+}
+
+std::string AppHome::documentsPath() {
+    return ensureFolder(fs::path(root()) / "Documents");
+}
+
+std::string AppHome::libraryPath() {
+    return ensureFolder(fs::path(root()) / "Library");
+}
+
+std::string AppHome::cachesPath() {
+    return ensureFolder(fs::path(libraryPath()) / "Caches");
+}
+
+std::string AppHome::documentsFile(const std::string& name) {
+    return (fs::path(documentsPath()) / name).string();
+}
+
+std::string AppHome::cachesFile(const std::string& name) {
+    return (fs::path(cachesPath()) / name).string();
+}
+
+void AppHome::setResourceRoot(const std::string& path) {
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().resourceRoot = path;
+}
+
+std::optional<std::string> AppHome::resourceRoot() {
+    {
+        std::lock_guard<std::mutex> lock(settings().mutex);
+        if (!settings().resourceRoot.empty()) return settings().resourceRoot;
+    }
+    if (const char* env = std::getenv("QV_RESOURCE_DIR"); env && *env) return std::string(env);
+    if (const char* source = std::getenv("QV_SOURCE_DIR"); source && *source) {
+        if (isFolder(fs::path(source) / "resources")) return (fs::path(source) / "resources").string();
+    }
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        if (auto found = findResourcesUpwards(executable.parent_path())) return found->string();
+    }
+    const fs::path cwd = fs::current_path(error);
+    if (!error) {
+        if (auto found = findResourcesUpwards(cwd)) return found->string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AppHome::resourcePath(const std::string& name, const std::string& type) {
+    if (name.empty() || name.find("..") != std::string::npos || type.find('/') != std::string::npos)
+        return std::nullopt;
+    const auto folder = resourceRoot();
+    if (!folder) return std::nullopt;
+    const fs::path file = fs::path(*folder) / (type.empty() ? name : name + "." + type);
+    std::error_code ignored;
+    if (!fs::is_regular_file(file, ignored)) return std::nullopt;
+    return file.string();
+}
+
+} // namespace foundation

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace foundation {
+
+// The application's home folder with its Documents, Library and Library/Caches
+// folders, and the bundle's resources.
+//
+// The home root is, in order: what setRoot() set (the command line or a test
+// fixture), the environment variable QV_HOME, else "$HOME/.quorvel" (or
+// ".quorvel" in the working folder when HOME is unset). Folders are created
+// when first asked for.
+//
+// The resource folder is, in order: what setResourceRoot() set, the
+// environment variable QV_RESOURCE_DIR, "<QV_SOURCE_DIR>/resources", then the
+// first "resources" folder found walking up from the executable's folder and
+// from the working folder. Resources are files named "<name>.<type>".
+class AppHome {
+public:
+    // Takes "--home <path>" / "--home=<path>" and "--resources <path>" /
+    // "--resources=<path>" from a command line; other arguments are left for
+    // the caller.
+    static void applyArguments(int argc, const char* const* argv);
+
+    static void setRoot(const std::string& path);
+    static std::string root();
+    static std::string documentsPath();
+    static std::string libraryPath();
+    static std::string cachesPath();
+    // A file in one of the folders.
+    static std::string documentsFile(const std::string& name);
+    static std::string cachesFile(const std::string& name);
+
+    static void setResourceRoot(const std::string& path);
+    static std::optional<std::string> resourceRoot();
+    // Path of "<name>.<type>" (or just name when type is empty) if the file
+    // exists.
+    static std::optional<std::string> resourcePath(const std::string& name, const std::string& type);
+};
+
+} // namespace foundation

@@ -1,0 +1,284 @@
+#include "foundation/PropertyList.h"
+
+#include "foundation/Date.h"
+
+#include <plist/plist.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace foundation {
+
+namespace {
+
+// Trees deeper than this are refused rather than recursed into.
+constexpr int kMaxDepth = 256;
+// Files larger than this are not property lists we wrote.
+constexpr std::uintmax_t kMaxFileSize = 256u * 1024 * 1024;
+
+struct PlistFree {
+    void operator()(plist_t node) const {
+        if (node) plist_free(node);
+    }
+};
+using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+std::optional<Value> toValue(plist_t node, int depth) {
+    if (node == nullptr || depth > kMaxDepth) return std::nullopt;
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t flag = 0;
+        plist_get_bool_val(node, &flag);
+        return Value(flag != 0);
+    }
+    case PLIST_UINT: {
+        uint64_t number = 0;
+        plist_get_uint_val(node, &number);
+        // Stored as 64 bits; negative numbers come back in two's complement.
+        return Value(static_cast<std::int64_t>(number));
+    }
+    case PLIST_REAL: {
+        double number = 0;
+        plist_get_real_val(node, &number);
+        return Value(number);
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return Value(text ? std::string(text, length) : std::string());
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char* data = plist_get_data_ptr(node, &length);
+        if (data == nullptr) return Value(Bytes{});
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+        return Value(Bytes(bytes, bytes + length));
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0;
+        int32_t usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        return Value::date(static_cast<double>(sec) + usec / 1e6 + kTimeIntervalSince1970OfReferenceDate);
+    }
+    case PLIST_UID: {
+        uint64_t number = 0;
+        plist_get_uid_val(node, &number);
+        return Value(static_cast<std::int64_t>(number));
+    }
+    case PLIST_ARRAY: {
+        Value::Array items;
+        const uint32_t count = plist_array_get_size(node);
+        items.reserve(count);
+        for (uint32_t k = 0; k < count; ++k) {
+            auto item = toValue(plist_array_get_item(node, k), depth + 1);
+            if (!item) return std::nullopt;
+            items.push_back(std::move(*item));
+        }
+        return Value(std::move(items));
+    }
+    case PLIST_DICT: {
+        Value::Dictionary entries;
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        if (iter == nullptr) return Value(std::move(entries));
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iter, &key, &item);
+            if (key == nullptr || item == nullptr) {
+                std::free(key);
+                break;
+            }
+            std::string name(key);
+            std::free(key);
+            auto value = toValue(item, depth + 1);
+            if (!value) {
+                std::free(iter);
+                return std::nullopt;
+            }
+            entries[std::move(name)] = std::move(*value);
+        }
+        std::free(iter);
+        return Value(std::move(entries));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+plist_t toPlist(const Value& value, int depth) {
+    if (depth > kMaxDepth) return nullptr;
+    switch (value.type()) {
+    case Value::Type::Null:
+        return nullptr; // no property-list form
+    case Value::Type::String: {
+        const std::string& text = *value.stringPtr();
+        if (text.find('\0') != std::string::npos) return nullptr; // would be cut short
+        return plist_new_string(text.c_str());
+    }
+    case Value::Type::Integer:
+        return plist_new_uint(static_cast<uint64_t>(*value.asInteger()));
+    case Value::Type::Real:
+        return plist_new_real(*value.asReal());
+    case Value::Type::Bool:
+        return plist_new_bool(*value.asBool() ? 1 : 0);
+    case Value::Type::Date: {
+        const double since2001 = *value.asDate() - kTimeIntervalSince1970OfReferenceDate;
+        if (!std::isfinite(since2001) || since2001 < std::numeric_limits<int32_t>::min() ||
+            since2001 >= std::numeric_limits<int32_t>::max())
+            return nullptr;
+        double whole = std::floor(since2001);
+        auto usec = static_cast<int32_t>(std::llround((since2001 - whole) * 1e6));
+        if (usec >= 1000000) {
+            whole += 1;
+            usec -= 1000000;
+        }
+        return plist_new_date(static_cast<int32_t>(whole), usec);
+    }
+    case Value::Type::Data: {
+        const Bytes& bytes = *value.dataPtr();
+        return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    case Value::Type::Array: {
+        PlistPtr array(plist_new_array());
+        for (const auto& item : *value.arrayPtr()) {
+            plist_t node = toPlist(item, depth + 1);
+            if (node == nullptr) return nullptr;
+            plist_array_append_item(array.get(), node);
+        }
+        return array.release();
+    }
+    case Value::Type::Dictionary: {
+        PlistPtr dict(plist_new_dict());
+        for (const auto& [key, item] : *value.dictionaryPtr()) {
+            if (key.find('\0') != std::string::npos) return nullptr;
+            plist_t node = toPlist(item, depth + 1);
+            if (node == nullptr) return nullptr;
+            plist_dict_set_item(dict.get(), key.c_str(), node);
+        }
+        return dict.release();
+    }
+    }
+    return nullptr;
+}
+
+bool looksLikePropertyList(const Bytes& bytes) {
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0) return true;
+    // XML: optional byte-order mark and blanks, then '<'.
+    std::size_t i = 0;
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    return i < bytes.size() && bytes[i] == '<';
+}
+
+} // namespace
+
+std::optional<Value> propertyListFromBytes(const Bytes& bytes) {
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() || !looksLikePropertyList(bytes))
+        return std::nullopt;
+    plist_t root = nullptr;
+    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                      &root);
+    PlistPtr owner(root);
+    if (root == nullptr) return std::nullopt;
+    return toValue(root, 0);
+}
+
+std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format) {
+    PlistPtr root(toPlist(value, 0));
+    if (!root) return std::nullopt;
+    char* out = nullptr;
+    uint32_t length = 0;
+    if (format == PlistFormat::Binary) {
+        plist_to_bin(root.get(), &out, &length);
+    } else {
+        plist_to_xml(root.get(), &out, &length);
+    }
+    if (out == nullptr) return std::nullopt;
+    Bytes bytes(reinterpret_cast<const std::uint8_t*>(out),
+                reinterpret_cast<const std::uint8_t*>(out) + length);
+    if (format == PlistFormat::Binary)
+        plist_to_bin_free(out);
+    else
+        plist_to_xml_free(out);
+    return bytes;
+}
+
+std::optional<Value> readPropertyList(const std::string& path) {
+    auto bytes = readFile(path);
+    if (!bytes) return std::nullopt;
+    return propertyListFromBytes(*bytes);
+}
+
+bool writePropertyList(const std::string& path, const Value& value, PlistFormat format) {
+    auto bytes = propertyListToBytes(value, format);
+    if (!bytes) return false;
+    return writeFileAtomically(path, *bytes);
+}
+
+std::optional<Bytes> readFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxFileSize) return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    Bytes bytes;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (n < sizeof buffer) break;
+        if (bytes.size() > kMaxFileSize) {
+            std::fclose(file);
+            return std::nullopt;
+        }
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+bool writeFileAtomically(const std::string& path, const Bytes& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code error;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+    std::string temp = (target.has_parent_path() ? target.parent_path() / ("." + target.filename().string())
+                                                 : fs::path("." + target.filename().string()))
+                           .string() +
+                       ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    std::size_t written = 0;
+    while (ok && written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+        } else {
+            written += static_cast<std::size_t>(n);
+        }
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    // mkstemp makes the file private; give it the usual permissions.
+    if (ok) ::chmod(temp.c_str(), 0644);
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+} // namespace foundation

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/Bytes.h"
+#include "foundation/Value.h"
+
+#include <optional>
+#include <string>
+
+namespace foundation {
+
+enum class PlistFormat { Xml, Binary };
+
+// Reads an XML or binary property list (told apart by its first bytes).
+// XML keeps dates to the whole second, as the format does; binary keeps
+// fractions.
+// Nothing when the file is missing or is no property list. A null value
+// cannot be stored in a property list and is refused on writing, anywhere in
+// the tree.
+std::optional<Value> readPropertyList(const std::string& path);
+// Writes through a temporary file in the same folder and a rename, so that a
+// reader sees the old file or the new one, never a part. False on failure
+// (the old file then stays as it was).
+bool writePropertyList(const std::string& path, const Value& value, PlistFormat format = PlistFormat::Xml);
+
+std::optional<Value> propertyListFromBytes(const Bytes& bytes);
+std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format = PlistFormat::Xml);
+
+// Writes bytes to a file atomically (temporary file, flush, rename).
+bool writeFileAtomically(const std::string& path, const Bytes& bytes);
+std::optional<Bytes> readFile(const std::string& path);
+
+} // namespace foundation

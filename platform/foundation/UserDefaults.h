@@ -1,0 +1,68 @@
+#pragma once
+
+#include "foundation/Bytes.h"
+#include "foundation/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace foundation {
+
+// The user-defaults store: typed settings kept in memory and persisted as a
+// binary property list at <home>/Library/Preferences/quorvel.plist.
+// Writes go to memory at once and to the file on synchronize() (and
+// automatically on the next loop turn after a change). In the unavailable
+// mode every read gives nothing and every write is dropped.
+class UserDefaults {
+public:
+    static UserDefaults& standard();
+
+    explicit UserDefaults(std::string path);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    std::optional<Value> objectForKey(const std::string& key) const;
+    // Texts, and numbers written as text ("12" for 12).
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    // Numbers, and texts read as the platform does ("YES", "12").
+    bool boolForKey(const std::string& key) const;
+    std::int64_t integerForKey(const std::string& key) const;
+    double doubleForKey(const std::string& key) const;
+    std::optional<Bytes> dataForKey(const std::string& key) const;
+    std::optional<Value::Array> arrayForKey(const std::string& key) const;
+    std::optional<Value::Dictionary> dictionaryForKey(const std::string& key) const;
+
+    // A null value removes the key.
+    void setObject(const std::string& key, Value value);
+    void setString(const std::string& key, std::string value);
+    void setBool(const std::string& key, bool value);
+    void setInteger(const std::string& key, std::int64_t value);
+    void setDouble(const std::string& key, double value);
+    void setData(const std::string& key, Bytes value);
+    void removeObjectForKey(const std::string& key);
+
+    // Writes pending changes to the file. False when unavailable or the write
+    // failed (the changes then stay pending).
+    bool synchronize();
+
+    // Values used when a key has not been set (not persisted).
+    void registerDefaults(const Value::Dictionary& defaults);
+
+    void setUnavailable(bool unavailable);
+    bool isUnavailable() const;
+    const std::string& path() const;
+
+    // Tests: forgets what is in memory and reads the store from the current
+    // home folder again (as a restart would).
+    void reload();
+    static void resetForTesting();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace foundation

@@ -1,0 +1,159 @@
+#include "foundation/PropertyList.h"
+#include "foundation/KeyedArchiver.h"
+
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using foundation::Bytes;
+using foundation::PlistFormat;
+using foundation::Value;
+
+namespace {
+Value sample() {
+    return Value::dictionary({
+        {"text", "温馨提示"},
+        {"empty", ""},
+        {"int", 42},
+        {"negative", -5},
+        {"big", INT64_MAX},
+        {"real", 0.1},
+        {"flag", false},
+        {"date", Value::date(1700000000)},
+        {"list", Value::array({1, "two", Value::array({}), Value::dictionary({})})},
+        {"data", Value::data(Bytes{0, 0xFF, 0x10})},
+        {"nested", Value::dictionary({{"a", Value::dictionary({{"b", true}})}})},
+    });
+}
+} // namespace
+
+TEST(PropertyList, RoundTripsEveryTypeInBothFormats) {
+    for (auto format : {PlistFormat::Xml, PlistFormat::Binary}) {
+        const auto bytes = foundation::propertyListToBytes(sample(), format);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(foundation::propertyListFromBytes(*bytes), sample())
+            << (format == PlistFormat::Xml ? "xml" : "bin");
+    }
+    // Binary keeps fractions of a second; XML, like the format, whole seconds.
+    const Value fraction = Value::array({Value::date(1700000000.25)});
+    EXPECT_EQ(
+        foundation::propertyListFromBytes(*foundation::propertyListToBytes(fraction, PlistFormat::Binary)),
+        fraction);
+}
+
+TEST(PropertyList, RefusesNullAndGarbage) {
+    EXPECT_EQ(foundation::propertyListToBytes(Value()), std::nullopt);
+    EXPECT_EQ(foundation::propertyListToBytes(Value::array({1, Value()})), std::nullopt);
+    EXPECT_EQ(foundation::propertyListToBytes(Value(std::string("a\0b", 3))), std::nullopt);
+    const Bytes garbage[] = {{},
+                             foundation::bytesOf("hello"),
+                             foundation::bytesOf("bplist00"),
+                             foundation::bytesOf("<plist><dict><key>a</key>"),
+                             Bytes(40, 0xFF)};
+    for (const auto& bytes : garbage)
+        EXPECT_EQ(foundation::propertyListFromBytes(bytes), std::nullopt);
+}
+
+TEST(PropertyList, TruncatedBinaryNeverReadsOutOfBounds) {
+    const auto whole = foundation::propertyListToBytes(sample(), PlistFormat::Binary);
+    ASSERT_TRUE(whole);
+    for (std::size_t cut = 0; cut < whole->size(); ++cut) {
+        const Bytes part(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_EQ(foundation::propertyListFromBytes(part), std::nullopt) << cut;
+    }
+}
+
+TEST(PropertyList, CorruptedBytesNeverCrash) {
+    // Every byte of a binary and an XML list changed in turn, in a few ways:
+    // whatever comes back, reading must not fault (the sanitizers watch).
+    for (auto format : {PlistFormat::Binary, PlistFormat::Xml}) {
+        const auto whole = foundation::propertyListToBytes(sample(), format);
+        ASSERT_TRUE(whole);
+        for (std::size_t at = 0; at < whole->size(); ++at) {
+            for (std::uint8_t change : {0x00, 0xFF, 0x80, 0x01}) {
+                Bytes bytes = *whole;
+                bytes[at] = static_cast<std::uint8_t>(change == 0x01 ? bytes[at] ^ 0x01 : change);
+                (void)foundation::propertyListFromBytes(bytes);
+            }
+        }
+    }
+}
+
+TEST(PropertyList, BinaryListReferringToItselfIsRefused) {
+    // An array whose only element is the array itself.
+    Bytes cyclic = foundation::bytesOf("bplist00");
+    cyclic.insert(cyclic.end(), {0xA1, 0x00}); // object 0 at offset 8: array of 1 -> object 0
+    cyclic.push_back(0x08);                    // offset table at 10
+    const Bytes trailer = {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
+                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10};
+    cyclic.insert(cyclic.end(), trailer.begin(), trailer.end());
+    EXPECT_EQ(foundation::propertyListFromBytes(cyclic), std::nullopt);
+}
+
+TEST(PropertyList, FileWritesAreAtomic) {
+    testsupport::TemporaryFolder folder;
+    const std::string path = (folder.path() / "sub" / "urllist.plist").string();
+    ASSERT_TRUE(foundation::writePropertyList(path, sample(), PlistFormat::Xml));
+    EXPECT_EQ(foundation::readPropertyList(path), sample());
+
+    // A failed write (nothing to write) leaves the old file whole.
+    EXPECT_FALSE(foundation::writePropertyList(path, Value::array({Value()})));
+    EXPECT_EQ(foundation::readPropertyList(path), sample());
+
+    // A write into a place that cannot hold it fails and leaves no temporary file.
+    std::filesystem::create_directories(folder.path() / "dir.plist");
+    EXPECT_FALSE(foundation::writePropertyList((folder.path() / "dir.plist").string(), sample()));
+
+    ASSERT_TRUE(foundation::writePropertyList(path, Value::array({"new"}), PlistFormat::Binary));
+    EXPECT_EQ(foundation::readPropertyList(path), Value::array({"new"}));
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "sub")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(foundation::readPropertyList((folder.path() / "missing.plist").string()), std::nullopt);
+}
+
+TEST(KeyedArchiver, RoundTripsGraphsWithNullsAndDollarKeys) {
+    const Value graph = Value::dictionary({
+        {"stocks", Value::array({Value::dictionary({{"code", "000001"}, {"market", 2}}), Value()})},
+        {"$null", true}, // a stored key that looks like our marker
+        {"nothing", Value()},
+    });
+    const Bytes data = foundation::archivedDataWithRootObject(graph);
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(foundation::unarchiveObjectWithData(data), graph);
+    EXPECT_EQ(foundation::unarchiveObjectWithData(foundation::archivedDataWithRootObject(Value())), Value());
+    EXPECT_EQ(foundation::unarchiveObjectWithData(foundation::archivedDataWithRootObject(Value("x"))),
+              Value("x"));
+}
+
+TEST(KeyedArchiver, RefusesGarbageAndForeignArchives) {
+    EXPECT_EQ(foundation::unarchiveObjectWithData({}), std::nullopt);
+    EXPECT_EQ(foundation::unarchiveObjectWithData(foundation::bytesOf("not an archive")), std::nullopt);
+    const auto foreign = foundation::propertyListToBytes(
+        Value::dictionary({{"$archiver", "NSKeyedArchiver"}, {"$version", 100000}, {"$top", 1}}),
+        PlistFormat::Binary);
+    EXPECT_EQ(foundation::unarchiveObjectWithData(*foreign), std::nullopt);
+    const auto unknownMarker = foundation::propertyListToBytes(
+        Value::dictionary(
+            {{"$archiver", "QVKeyedArchiver"}, {"$version", 1}, {"$root", Value::dictionary({{"$ref", 3}})}}),
+        PlistFormat::Binary);
+    EXPECT_EQ(foundation::unarchiveObjectWithData(*unknownMarker), std::nullopt);
+
+    Bytes data = foundation::archivedDataWithRootObject(Value::array({"a", "b"}));
+    data.resize(data.size() / 2);
+    EXPECT_EQ(foundation::unarchiveObjectWithData(data), std::nullopt);
+}
+
+TEST(KeyedArchiver, FilesRoundTrip) {
+    testsupport::TemporaryFolder folder;
+    const std::string path = (folder.path() / "ktnews.data").string();
+    ASSERT_TRUE(foundation::archiveRootObject(Value::array({1, 2}), path));
+    EXPECT_EQ(foundation::unarchiveObjectWithFile(path), Value::array({1, 2}));
+    EXPECT_EQ(foundation::unarchiveObjectWithFile(path + ".missing"), std::nullopt);
+}

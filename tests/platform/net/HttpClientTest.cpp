@@ -1,0 +1,251 @@
+#include "net/HttpClient.h"
+
+#include "foundation/RunLoop.h"
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/read.hpp>
+#include <asio/read_until.hpp>
+#include <asio/streambuf.hpp>
+#include <asio/write.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using foundation::RunLoop;
+using net::HttpClient;
+using net::HttpRequest;
+using net::HttpResult;
+
+struct SeenRequest {
+    std::string head; // request line and header fields
+    std::string body;
+};
+
+// A tiny HTTP/1.1 server on loopback, on its own thread. The path picks the
+// answer: "/close" closes without answering, "/missing" answers 404, anything
+// else 200 with an ETag and the body "ok".
+class LoopbackHttpServer {
+public:
+    LoopbackHttpServer() : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~LoopbackHttpServer() {
+        stopping_ = true;
+        std::error_code ignored;
+        asio::ip::tcp::socket wake(io_);
+        wake.connect(acceptor_.local_endpoint(), ignored);
+        thread_.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + path;
+    }
+    std::vector<SeenRequest> seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+private:
+    void serve() {
+        while (!stopping_) {
+            asio::ip::tcp::socket peer(io_);
+            std::error_code ec;
+            acceptor_.accept(peer, ec);
+            if (ec || stopping_) return;
+            answer(peer);
+        }
+    }
+    void answer(asio::ip::tcp::socket& peer) {
+        std::error_code ec;
+        asio::streambuf buffer;
+        const std::size_t headEnd = asio::read_until(peer, buffer, "\r\n\r\n", ec);
+        if (ec) return;
+        std::string all(asio::buffers_begin(buffer.data()), asio::buffers_end(buffer.data()));
+        SeenRequest request{all.substr(0, headEnd), all.substr(headEnd)};
+        const auto lengthAt = request.head.find("Content-Length: ");
+        if (lengthAt != std::string::npos) {
+            const std::size_t length = std::stoul(request.head.substr(lengthAt + 16));
+            if (request.body.size() < length) {
+                std::string rest(length - request.body.size(), '\0');
+                asio::read(peer, asio::buffer(rest), ec);
+                request.body += rest;
+            }
+        }
+        {
+            std::lock_guard lock(mutex_);
+            seen_.push_back(request);
+        }
+        const std::string path = request.head.substr(request.head.find(' ') + 1);
+        std::string reply;
+        if (path.rfind("/close", 0) == 0) {
+            return;
+        } else if (path.rfind("/missing", 0) == 0) {
+            reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope";
+        } else {
+            reply = "HTTP/1.1 200 OK\r\nETag: 0,7,1,0\r\nX-Empty:\r\nContent-Length: 2\r\n\r\nok";
+        }
+        asio::write(peer, asio::buffer(reply), ec);
+    }
+
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::vector<SeenRequest> seen_;
+};
+
+TEST(HttpClientTest, BlockingPostCarriesHeadersAndBodyAndReadsTheReply) {
+    LoopbackHttpServer server;
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.url("/");
+    request.headers = {{"User-Agent", "ZEL IOS Client"}, {"Content-Length", "999"}};
+    const std::string body = "tc_service=300&tc_isunicode=1";
+    request.body.assign(body.begin(), body.end());
+    request.timeoutSeconds = 10;
+
+    const HttpResult result = HttpClient::send(request);
+    ASSERT_TRUE(result.ok()) << result.errorCode << " " << result.errorMessage;
+    EXPECT_EQ(result.response->status, 200);
+    EXPECT_EQ(result.response->header("etag"), "0,7,1,0");
+    EXPECT_EQ(result.response->header("X-Empty"), "");
+    EXPECT_EQ(result.response->header("Set-Cookie"), std::nullopt);
+    EXPECT_EQ(result.response->bodyText(), "ok");
+
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].head.substr(0, 16), "POST / HTTP/1.1\r");
+    EXPECT_NE(seen[0].head.find("User-Agent: ZEL IOS Client\r\n"), std::string::npos);
+    // The length always comes from the body, whatever the caller wrote.
+    EXPECT_NE(seen[0].head.find("Content-Length: 29\r\n"), std::string::npos);
+    EXPECT_EQ(seen[0].head.find("Expect:"), std::string::npos);
+    EXPECT_EQ(seen[0].body, body);
+}
+
+TEST(HttpClientTest, FailuresCarryAnErrorCodeAndNoResponse) {
+    LoopbackHttpServer server;
+    std::string refused;
+    {
+        LoopbackHttpServer gone;
+        refused = gone.url("/");
+    }
+    struct Case {
+        std::string url;
+        int errorCode;
+    } cases[] = {
+        {refused, net::HttpErrorCannotConnectToHost},
+        {server.url("/close"), net::HttpErrorNetworkConnectionLost},
+        {"ftp://127.0.0.1/file", net::HttpErrorUnsupportedURL},
+        {"", net::HttpErrorBadURL},
+        {"http://[::1", net::HttpErrorBadURL},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request;
+        request.url = c.url;
+        request.timeoutSeconds = 10;
+        const HttpResult result = HttpClient::send(request);
+        EXPECT_FALSE(result.ok()) << c.url;
+        EXPECT_EQ(result.errorCode, c.errorCode) << c.url << ": " << result.errorMessage;
+        EXPECT_FALSE(result.errorMessage.empty()) << c.url;
+    }
+
+    // A status other than 2xx is still a response, not a failure.
+    HttpRequest missing;
+    missing.url = server.url("/missing");
+    const HttpResult result = HttpClient::send(missing);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.response->status, 404);
+    EXPECT_EQ(result.response->bodyText(), "nope");
+}
+
+TEST(HttpClientTest, AsyncResultsArriveOnTheMainLoopAndCancelledOnesNever) {
+    LoopbackHttpServer server;
+    std::vector<HttpResult> results;
+    bool onLoopThread = false;
+    bool cancelledCalled = false;
+
+    HttpRequest cancelled;
+    cancelled.url = server.url("/first");
+    auto cancelledTask = HttpClient::sendAsync(cancelled, [&](HttpResult) { cancelledCalled = true; });
+    cancelledTask.cancel();
+    EXPECT_TRUE(cancelledTask.isCancelled());
+
+    for (const char* path : {"/a", "/missing", "/close"}) {
+        HttpRequest request;
+        request.url = server.url(path);
+        request.timeoutSeconds = 10;
+        HttpClient::sendAsync(request, [&](HttpResult result) {
+            onLoopThread = RunLoop::main().isLoopThread();
+            results.push_back(std::move(result));
+        });
+    }
+    EXPECT_TRUE(results.empty()) << "nothing arrives before the loop runs";
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return results.size() == 3; }, 10.0));
+    EXPECT_TRUE(onLoopThread);
+    int ok = 0, notFound = 0, lost = 0;
+    for (const auto& result : results) {
+        if (!result.ok()) {
+            lost += result.errorCode == net::HttpErrorNetworkConnectionLost;
+        } else {
+            ok += result.response->status == 200 && result.response->bodyText() == "ok";
+            notFound += result.response->status == 404;
+        }
+    }
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(notFound, 1);
+    EXPECT_EQ(lost, 1);
+    RunLoop::main().poll();
+    EXPECT_FALSE(cancelledCalled);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HttpClientStubTest, StubAnswersInTheOrderOfTheLoopClock) {
+    std::vector<std::string> asked;
+    net::HttpClient::setStub([&](const net::HttpRequest& request) {
+        asked.push_back(request.url);
+        net::HttpStubReply reply;
+        if (request.url == "http://b/") {
+            reply.result.errorCode = net::HttpErrorCannotConnectToHost;
+            reply.result.errorMessage = "refused";
+            reply.delaySeconds = 1;
+        } else {
+            reply.result.response = net::HttpResponse{200, {}, {'o', 'k'}};
+            reply.delaySeconds = request.url == "http://a/" ? 3 : 2;
+        }
+        return reply;
+    });
+    std::vector<std::string> answered;
+    for (const char* url : {"http://a/", "http://b/", "http://c/", "http://d/"}) {
+        net::HttpRequest request;
+        request.url = url;
+        auto task = net::HttpClient::sendAsync(request, [&answered, url](net::HttpResult result) {
+            answered.push_back(std::string(url) +
+                               (result.ok() ? " ok" : " " + std::to_string(result.errorCode)));
+        });
+        if (std::string(url) == "http://d/") task.cancel();
+    }
+    EXPECT_EQ(asked.size(), 4u);
+    foundation::RunLoop::main().advance(2.5);
+    EXPECT_EQ(answered, (std::vector<std::string>{"http://b/ -1004", "http://c/ ok"}));
+    foundation::RunLoop::main().advance(1);
+    EXPECT_EQ(answered.size(), 3u);
+    EXPECT_EQ(answered.back(), "http://a/ ok");
+
+    net::HttpRequest blocking;
+    blocking.url = "http://b/";
+    EXPECT_EQ(net::HttpClient::send(blocking).errorCode, net::HttpErrorCannotConnectToHost);
+    net::HttpClient::setStub(nullptr);
+}
+
+} // namespace
