@@ -57,8 +57,10 @@ void AppHome::applyArguments(int argc, const char* const* argv) {
     };
     for (int i = 1; i < argc; ++i) {
         if (argv[i] == nullptr) continue;
-        if (auto home = valueOf(i, "--home")) setRoot(*home);
-        else if (auto resources = valueOf(i, "--resources")) setResourceRoot(*resources);
+        if (auto home = valueOf(i, "--home"))
+            setRoot(*home);
+        else if (auto resources = valueOf(i, "--resources"))
+            setResourceRoot(*resources);
     }
 }
 

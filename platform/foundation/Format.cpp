@@ -9,7 +9,7 @@ namespace foundation {
 
 namespace {
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -99,17 +99,17 @@ std::string objectText(const FormatArg* a) {
     return "(null)";
 }
 
-std::string pad(std::string text, const Spec& spec) {
-    if (spec.width < 0 || static_cast<int>(text.size()) >= spec.width) return text;
-    const std::size_t fill = static_cast<std::size_t>(spec.width) - text.size();
-    if (spec.flags.find('-') != std::string::npos) return text + std::string(fill, ' ');
+std::string pad(std::string text, const Directive& dir) {
+    if (dir.width < 0 || static_cast<int>(text.size()) >= dir.width) return text;
+    const std::size_t fill = static_cast<std::size_t>(dir.width) - text.size();
+    if (dir.flags.find('-') != std::string::npos) return text + std::string(fill, ' ');
     return std::string(fill, ' ') + text;
 }
 
-std::string cFormat(const Spec& spec, const char* lengthModifier, char conversion, auto value) {
-    std::string f = "%" + spec.flags;
-    if (spec.width >= 0) f += std::to_string(spec.width);
-    if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
+std::string cFormat(const Directive& dir, const char* lengthModifier, char conversion, auto value) {
+    std::string f = "%" + dir.flags;
+    if (dir.width >= 0) f += std::to_string(dir.width);
+    if (dir.precision >= 0) f += "." + std::to_string(dir.precision);
     f += lengthModifier;
     f += conversion;
     const int needed = std::snprintf(nullptr, 0, f.c_str(), value);
@@ -120,36 +120,36 @@ std::string cFormat(const Spec& spec, const char* lengthModifier, char conversio
     return out;
 }
 
-void convert(std::string& out, const Spec& spec, const FormatArg* a) {
-    const char c = spec.conversion;
+void convert(std::string& out, const Directive& dir, const FormatArg* a) {
+    const char c = dir.conversion;
     switch (c) {
     case '@': {
         std::string text = objectText(a);
-        if (spec.precision >= 0 && static_cast<int>(text.size()) > spec.precision)
-            text.resize(static_cast<std::size_t>(spec.precision));
-        out += pad(std::move(text), spec);
+        if (dir.precision >= 0 && static_cast<int>(text.size()) > dir.precision)
+            text.resize(static_cast<std::size_t>(dir.precision));
+        out += pad(std::move(text), dir);
         return;
     }
     case 's': {
         std::string text = a && a->kind == FormatArg::Kind::Text ? textOf(*a) : objectText(a);
-        if (spec.precision >= 0 && static_cast<int>(text.size()) > spec.precision)
-            text.resize(static_cast<std::size_t>(spec.precision));
-        out += pad(std::move(text), spec);
+        if (dir.precision >= 0 && static_cast<int>(text.size()) > dir.precision)
+            text.resize(static_cast<std::size_t>(dir.precision));
+        out += pad(std::move(text), dir);
         return;
     }
     case 'd':
     case 'i': {
         if (a && a->kind == FormatArg::Kind::Text) {
-            out += pad(textOf(*a), spec);
+            out += pad(textOf(*a), dir);
             return;
         }
         std::int64_t v = 0;
         if (a) asSigned(*a, v);
         if (a && a->kind == FormatArg::Kind::Unsigned) {
-            out += cFormat(spec, "ll", 'u', static_cast<unsigned long long>(a->u));
+            out += cFormat(dir, "ll", 'u', static_cast<unsigned long long>(a->u));
             return;
         }
-        out += cFormat(spec, "ll", 'd', static_cast<long long>(v));
+        out += cFormat(dir, "ll", 'd', static_cast<long long>(v));
         return;
     }
     case 'u':
@@ -157,7 +157,7 @@ void convert(std::string& out, const Spec& spec, const FormatArg* a) {
     case 'X':
     case 'o': {
         if (a && a->kind == FormatArg::Kind::Text) {
-            out += pad(textOf(*a), spec);
+            out += pad(textOf(*a), dir);
             return;
         }
         std::uint64_t v = 0;
@@ -169,13 +169,13 @@ void convert(std::string& out, const Spec& spec, const FormatArg* a) {
                 asSigned(*a, s);
                 // A negative int shown without a long modifier is the int's
                 // 32 bits, as the platform prints it.
-                if (s < 0 && spec.length < 2 && s >= INT32_MIN)
+                if (s < 0 && dir.length < 2 && s >= INT32_MIN)
                     v = static_cast<std::uint32_t>(s);
                 else
                     v = static_cast<std::uint64_t>(s);
             }
         }
-        out += cFormat(spec, "ll", c, static_cast<unsigned long long>(v));
+        out += cFormat(dir, "ll", c, static_cast<unsigned long long>(v));
         return;
     }
     case 'f':
@@ -187,10 +187,10 @@ void convert(std::string& out, const Spec& spec, const FormatArg* a) {
     case 'a':
     case 'A': {
         if (a && a->kind == FormatArg::Kind::Text) {
-            out += pad(textOf(*a), spec);
+            out += pad(textOf(*a), dir);
             return;
         }
-        out += cFormat(spec, "", c, a ? asReal(*a) : 0.0);
+        out += cFormat(dir, "", c, a ? asReal(*a) : 0.0);
         return;
     }
     case 'c':
@@ -217,14 +217,14 @@ void convert(std::string& out, const Spec& spec, const FormatArg* a) {
                 text = "\xEF\xBF\xBD";
             }
         }
-        out += pad(std::move(text), spec);
+        out += pad(std::move(text), dir);
         return;
     }
     case 'p': {
         const void* p = a && a->kind == FormatArg::Kind::Pointer ? a->p : nullptr;
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%p", p);
-        out += pad(buffer, spec);
+        out += pad(buffer, dir);
         return;
     }
     default:
@@ -253,9 +253,9 @@ std::string formatArgs(std::string_view fmt, const FormatArg* args, std::size_t 
             ++i;
             continue;
         }
-        Spec spec;
+        Directive dir;
         while (i < fmt.size() && std::string_view("-+ #0'").find(fmt[i]) != std::string_view::npos) {
-            if (fmt[i] != '\'') spec.flags.push_back(fmt[i]);
+            if (fmt[i] != '\'') dir.flags.push_back(fmt[i]);
             ++i;
         }
         auto readNumber = [&](int& target) {
@@ -274,32 +274,32 @@ std::string formatArgs(std::string_view fmt, const FormatArg* args, std::size_t 
             }
             target = v;
         };
-        readNumber(spec.width);
+        readNumber(dir.width);
         if (i < fmt.size() && fmt[i] == '.') {
             ++i;
-            readNumber(spec.precision);
-            if (spec.precision < 0) spec.precision = 0;
+            readNumber(dir.precision);
+            if (dir.precision < 0) dir.precision = 0;
         }
         while (i < fmt.size() && std::string_view("hlqLzjt").find(fmt[i]) != std::string_view::npos) {
             const char m = fmt[i];
             if (m == 'h')
-                spec.length = 1;
+                dir.length = 1;
             else if (m == 'l')
-                spec.length = spec.length == 2 ? 3 : 2;
+                dir.length = dir.length == 2 ? 3 : 2;
             else
-                spec.length = 3;
+                dir.length = 3;
             ++i;
         }
         if (i >= fmt.size()) {
             out.append(fmt.substr(start)); // a lone '%' at the end stays as it is
             break;
         }
-        spec.conversion = fmt[i++];
-        if (std::string_view("@sdiuxXofFeEgGaAcCp").find(spec.conversion) == std::string_view::npos) {
+        dir.conversion = fmt[i++];
+        if (std::string_view("@sdiuxXofFeEgGaAcCp").find(dir.conversion) == std::string_view::npos) {
             out.append(fmt.substr(start, i - start)); // unknown: copied as it stands
             continue;
         }
-        convert(out, spec, take());
+        convert(out, dir, take());
     }
     return out;
 }

@@ -12,6 +12,8 @@ namespace foundation {
 // dictionary {"$archiver": "QVKeyedArchiver", "$version": 1, "$root": value}
 // in which a null value is written as {"$null": true}. Garbage, another
 // archiver or a newer version gives nothing.
+// Empty when the graph cannot be archived (nested beyond 200 levels, or a
+// text holding a NUL character).
 Bytes archivedDataWithRootObject(const Value& root);
 std::optional<Value> unarchiveObjectWithData(const Bytes& data);
 

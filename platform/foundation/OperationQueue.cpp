@@ -2,6 +2,7 @@
 
 #include "foundation/RunLoop.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -33,9 +34,15 @@ struct OperationQueue::State : std::enable_shared_from_this<OperationQueue::Stat
     std::vector<std::thread> threads;
     std::vector<std::shared_ptr<Operation>> active;
 
-    static void postCompletion(Completion completion, bool cancelled) {
+    std::atomic<bool> destroyed{false};
+
+    // Completions run on the main loop, and never once the queue is gone:
+    // their captures usually point at the queue's owner.
+    void postCompletion(Completion completion, bool cancelled) {
         if (!completion) return;
-        RunLoop::main().post([completion = std::move(completion), cancelled] { completion(cancelled); });
+        RunLoop::main().post([self = shared_from_this(), completion = std::move(completion), cancelled] {
+            if (!self->destroyed.load()) completion(cancelled);
+        });
     }
 
     // Under the lock: starts workers while there is room.
@@ -96,6 +103,7 @@ struct OperationQueue::State : std::enable_shared_from_this<OperationQueue::Stat
 OperationQueue::OperationQueue() : state_(std::make_shared<State>()) {}
 
 OperationQueue::~OperationQueue() {
+    state_->destroyed = true;
     cancelAllOperations();
     std::vector<std::thread> threads;
     {
@@ -125,7 +133,7 @@ std::shared_ptr<Operation> OperationQueue::addOperation(Work work, Completion co
     std::unique_lock<std::mutex> lock(state_->mutex);
     if (state_->shuttingDown) {
         operation->cancel();
-        State::postCompletion(std::move(completion), true);
+        state_->postCompletion(std::move(completion), true);
         return operation;
     }
     state_->queued.push_back(Item{operation, std::move(work), std::move(completion)});
@@ -155,7 +163,7 @@ void OperationQueue::cancelAllOperations() {
     }
     for (auto& item : dropped) {
         item.operation->cancel();
-        State::postCompletion(std::move(item.completion), true);
+        state_->postCompletion(std::move(item.completion), true);
     }
 }
 

@@ -20,8 +20,8 @@ private:
 
 // Runs operations on worker threads, at most maxConcurrentOperationCount at a
 // time (default 1), in the order they were added. Completions are posted back
-// to the main run loop. The destructor cancels what has not started and
-// waits for running operations.
+// to the main run loop. The destructor cancels everything, waits for running
+// operations, and no completion runs after it.
 class OperationQueue {
 public:
     using Work = std::function<void(const Operation&)>;

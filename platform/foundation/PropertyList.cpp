@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace foundation {
@@ -274,8 +273,8 @@ bool writeFileAtomically(const std::string& path, const Bytes& bytes) {
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    // mkstemp makes the file private; give it the usual permissions.
-    if (ok) ::chmod(temp.c_str(), 0644);
+    // The file stays private to the user (mkstemp's 0600): it may hold
+    // settings and locally encrypted values.
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) ::unlink(temp.c_str());
     return ok;

@@ -25,7 +25,8 @@ bool writePropertyList(const std::string& path, const Value& value, PlistFormat 
 std::optional<Value> propertyListFromBytes(const Bytes& bytes);
 std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format = PlistFormat::Xml);
 
-// Writes bytes to a file atomically (temporary file, flush, rename).
+// Writes bytes to a file atomically (temporary file, flush, rename); the file
+// is readable by its owner only.
 bool writeFileAtomically(const std::string& path, const Bytes& bytes);
 std::optional<Bytes> readFile(const std::string& path);
 

@@ -52,7 +52,8 @@ TEST_F(AppHomeTest, ResourcesAreFoundByNameAndType) {
 TEST_F(AppHomeTest, CommandLineSetsTheFolders) {
     const std::string home = (folder_.path() / "cli").string();
     const std::string resources = (folder_.path() / "cli-res").string();
-    const char* argv[] = {"quorvel", "--home", home.c_str(), "--other", ("--resources=" + resources).c_str(), "--home"};
+    const std::string resourcesArg = "--resources=" + resources;
+    const char* argv[] = {"quorvel", "--home", home.c_str(), "--other", resourcesArg.c_str(), "--home"};
     AppHome::applyArguments(6, argv);
     EXPECT_EQ(AppHome::root(), home);
     EXPECT_EQ(AppHome::resourceRoot(), resources);

@@ -85,6 +85,19 @@ TEST(OperationQueue, SuspendHoldsWorkAndCancelDropsIt) {
     EXPECT_EQ(queue.operationCount(), 0u);
 }
 
+TEST(OperationQueue, NoCompletionRunsAfterTheQueueIsGone) {
+    int completions = 0;
+    {
+        OperationQueue queue;
+        queue.addOperation([](const Operation&) {}, [&](bool) { ++completions; });
+        queue.suspend();
+        queue.addOperation([](const Operation&) {}, [&](bool) { ++completions; });
+        queue.waitUntilAllOperationsAreFinished();
+    }
+    RunLoop::main().poll();
+    EXPECT_EQ(completions, 0);
+}
+
 TEST(OperationQueue, RunningWorkSeesCancelAndTheQueueWaitsForItOnDestruction) {
     std::atomic<bool> started{false}, sawCancel{false};
     {

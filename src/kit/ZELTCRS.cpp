@@ -1,0 +1,443 @@
+#include "kit/ZELTCRS.h"
+
+#include "kit/ZELCoder.h"
+
+#include "foundation/Log.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+std::uint32_t readWord(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+std::uint64_t readLong(const std::uint8_t* p) {
+    return std::uint64_t(readWord(p)) | std::uint64_t(readWord(p + 4)) << 32;
+}
+
+template <typename T>
+std::string integerText(T value) {
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string cellText(const ZELTCRSCell& cell) {
+    struct Visitor {
+        std::string operator()(std::int8_t v) const { return integerText(int(v)); }
+        std::string operator()(std::int16_t v) const { return integerText(int(v)); }
+        std::string operator()(std::int32_t v) const { return integerText(v); }
+        std::string operator()(std::int64_t v) const { return integerText(v); }
+        std::string operator()(float v) const {
+            char buffer[48];
+            std::snprintf(buffer, sizeof buffer, "%.7g", double(v));
+            return buffer;
+        }
+        std::string operator()(double v) const {
+            char buffer[48];
+            std::snprintf(buffer, sizeof buffer, "%.16g", v);
+            return buffer;
+        }
+        std::string operator()(const std::string& v) const { return v; }
+        std::string operator()(const std::vector<std::uint8_t>&) const { return {}; }
+    };
+    return std::visit(Visitor{}, cell);
+}
+
+// The leading decimal integer of a text (leading spaces and a sign allowed),
+// saturating at the 32-bit range; 0 when there is none.
+std::int32_t leadingInteger(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return std::int32_t(value);
+}
+
+std::int32_t cellInt(const ZELTCRSCell& cell, std::int32_t type) {
+    struct Visitor {
+        std::int32_t type;
+        std::int32_t operator()(std::int8_t v) const { return v; }
+        std::int32_t operator()(std::int16_t v) const { return v; }
+        std::int32_t operator()(std::int32_t v) const { return v; }
+        std::int32_t operator()(std::int64_t v) const {
+            return std::int32_t(std::uint32_t(std::uint64_t(v)));
+        }
+        std::int32_t operator()(float v) const { return ZELClampToInt32(v); }
+        std::int32_t operator()(double v) const { return ZELClampToInt32(v); }
+        std::int32_t operator()(const std::string& v) const { return type == 9 ? leadingInteger(v) : 0; }
+        std::int32_t operator()(const std::vector<std::uint8_t>&) const { return 0; }
+    };
+    return std::visit(Visitor{type}, cell);
+}
+
+double cellNumber(const ZELTCRSCell& cell) {
+    return std::visit(
+        [](const auto& v) -> double {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_arithmetic_v<T>)
+                return double(v);
+            else
+                return 0;
+        },
+        cell);
+}
+
+} // namespace
+
+std::string ZELTCRSByteText(const std::uint8_t* bytes, std::size_t length) {
+    const void* zero = std::memchr(bytes, 0, length);
+    if (zero) length = std::size_t(static_cast<const std::uint8_t*>(zero) - bytes);
+    std::size_t ascii = 0;
+    while (ascii < length && bytes[ascii] < 0x80)
+        ++ascii;
+    if (ascii == length) return std::string(reinterpret_cast<const char*>(bytes), length);
+    std::string text(reinterpret_cast<const char*>(bytes), ascii);
+    text.reserve(length + (length - ascii));
+    for (std::size_t i = ascii; i < length; ++i) {
+        const std::uint8_t c = bytes[i];
+        if (c < 0x80) {
+            text.push_back(char(c));
+        } else {
+            text.push_back(char(0xc0 | (c >> 6)));
+            text.push_back(char(0x80 | (c & 0x3f)));
+        }
+    }
+    return text;
+}
+
+std::shared_ptr<TCRSField> TCRSField::TCRSFieldWithName(std::string name, std::string desc,
+                                                        std::int32_t type) {
+    auto field = std::make_shared<TCRSField>();
+    field->_fieldName = std::move(name);
+    field->_fieldDesc = std::move(desc);
+    field->_fieldType = type;
+    return field;
+}
+
+ZELTCRS::ZELTCRS() = default;
+
+std::uint32_t ZELTCRS::getDataTypeLength(std::int32_t type) {
+    switch (type) {
+    case 1:
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+    case 6:
+    case 102:
+    case 103:
+        return 4;
+    case 5:
+    case 7:
+    case 9:
+    case 14:
+    case 101:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+std::shared_ptr<ZELTCRS> ZELTCRS::initWithFields(FieldList fields, RecordList records,
+                                                 std::optional<std::string> information) {
+    auto set = std::make_shared<ZELTCRS>();
+    set->fieldBuff_ = std::move(fields);
+    set->nAllFields_ = int(set->fieldBuff_.size());
+    set->rowsMaterialized_ = true;
+    set->rows_.reserve(records.size());
+    for (auto& record : records)
+        if (record) set->rows_.push_back({0, std::move(record)});
+    set->nAllRecords_ = int(set->rows_.size());
+    set->szResInfo_ = std::move(information);
+    set->nCurrRecord_ = 0;
+    return set;
+}
+
+// ---- cursor ----
+
+bool ZELTCRS::fetchFirst() {
+    if (nAllRecords_ <= 0) return false;
+    nCurrRecord_ = 0;
+    return true;
+}
+
+bool ZELTCRS::fetchLast() {
+    if (nAllRecords_ <= 0) return false;
+    nCurrRecord_ = nAllRecords_ - 1;
+    return true;
+}
+
+bool ZELTCRS::fetchNext() {
+    if (isEOF()) return false;
+    ++nCurrRecord_;
+    return nCurrRecord_ >= 0 && nCurrRecord_ < nAllRecords_;
+}
+
+bool ZELTCRS::fetchPrev() {
+    if (isBOF()) return false;
+    --nCurrRecord_;
+    return nCurrRecord_ >= 0 && nCurrRecord_ < nAllRecords_;
+}
+
+bool ZELTCRS::isEOF() const {
+    return nAllRecords_ <= 0 || nCurrRecord_ == nAllRecords_;
+}
+
+bool ZELTCRS::isBOF() const {
+    return nAllRecords_ <= 0 || nCurrRecord_ == -1;
+}
+
+bool ZELTCRS::moveToIndex(int index) {
+    if (index < 0 || index >= nAllRecords_) return false;
+    nCurrRecord_ = index;
+    return true;
+}
+
+bool ZELTCRS::skipOff(int count) {
+    if (nAllRecords_ <= 0) {
+        nCurrRecord_ = -1;
+        return false;
+    }
+    const std::int64_t moved = std::int64_t(nCurrRecord_) + count;
+    if (count > 0) {
+        if (moved < nAllRecords_) {
+            nCurrRecord_ = int(moved);
+            return true;
+        }
+        nCurrRecord_ = nAllRecords_;
+        return false;
+    }
+    if (count < 0) {
+        if (moved >= 0) {
+            nCurrRecord_ = int(moved);
+            return true;
+        }
+        nCurrRecord_ = -1;
+        return false;
+    }
+    return onRecord();
+}
+
+// ---- cells ----
+
+ZELTCRS::Row ZELTCRS::rowAt(int index) const {
+    if (rowsMaterialized_) return rows_[std::size_t(index)];
+    return Row{std::uint32_t(index), nullptr};
+}
+
+ZELTCRSCell ZELTCRS::wireCell(std::uint32_t wireRow, int column) const {
+    const WireColumn& wc = wireColumns_[std::size_t(column)];
+    const std::uint8_t* p = body_->data() + recordsOffset_ + std::size_t(wireRow) * recordWidth_ + wc.offset;
+    const std::uint8_t* ext = body_->data() + extOffset_;
+    switch (wc.type) {
+    case 1:
+    case 2:
+        return std::int8_t(p[0]);
+    case 3:
+        return std::int16_t(std::uint16_t(p[0] | p[1] << 8));
+    case 4:
+    case 102:
+    case 103:
+        return std::int32_t(readWord(p));
+    case 5:
+        return std::int64_t(readLong(p));
+    case 6:
+        return std::bit_cast<float>(readWord(p));
+    case 7:
+        return std::bit_cast<double>(readLong(p));
+    case 9:
+    case 14:
+    case 101: {
+        const std::uint32_t offset = readWord(p);
+        const std::int32_t length = std::int32_t(readWord(p + 4));
+        const bool inside = length > 0 && offset <= extLength_ && std::size_t(length) <= extLength_ - offset;
+        if (wc.type == 14) {
+            if (!inside) return std::vector<std::uint8_t>();
+            return std::vector<std::uint8_t>(ext + offset, ext + offset + length);
+        }
+        if (!inside) return std::string();
+        if (wc.type == 9) return ZELTCRSByteText(ext + offset, std::size_t(length));
+        auto text = ZELStringEncode::stringWithUnicodeBytes(ext + offset, std::size_t(length));
+        return text ? std::move(*text) : std::string();
+    }
+    default:
+        return std::string();
+    }
+}
+
+std::shared_ptr<ZELTCRSRecord> ZELTCRS::recordAtIndex(int index) const {
+    if (index < 0 || index >= nAllRecords_) return nullptr;
+    Row row = rowAt(index);
+    if (row.cells) return row.cells;
+    auto record = std::make_shared<ZELTCRSRecord>();
+    record->reserve(wireColumns_.size());
+    for (std::size_t c = 0; c < wireColumns_.size(); ++c)
+        record->push_back(wireCell(row.wire, int(c)));
+    return record;
+}
+
+std::optional<ZELTCRSCell> ZELTCRS::fieldValueAtIndex(int index) const {
+    if (!onRecord() || index < 0) return std::nullopt;
+    Row row = rowAt(nCurrRecord_);
+    if (row.cells) {
+        if (std::size_t(index) >= row.cells->size()) return std::nullopt;
+        return (*row.cells)[std::size_t(index)];
+    }
+    if (std::size_t(index) >= wireColumns_.size()) return std::nullopt;
+    return wireCell(row.wire, index);
+}
+
+std::optional<ZELTCRSCell> ZELTCRS::fieldValueWithName(std::string_view name) const {
+    return fieldValueAtIndex(columnIndex(name));
+}
+
+std::int32_t ZELTCRS::fieldType(int index) const {
+    if (index < 0 || index >= int(fieldBuff_.size())) return 0;
+    return fieldBuff_[std::size_t(index)]->fieldType();
+}
+
+int ZELTCRS::columnIndex(std::string_view name) const {
+    if (name.empty()) return -1;
+    if (nameIndex_.empty() && !fieldBuff_.empty()) {
+        for (std::size_t i = fieldBuff_.size(); i-- > 0;)
+            if (!fieldBuff_[i]->fieldName().empty()) nameIndex_[fieldBuff_[i]->fieldName()] = int(i);
+    }
+    auto it = nameIndex_.find(name);
+    // Descriptors are shared and can be renamed: trust a hit only while it
+    // still names the column, else search again.
+    if (it != nameIndex_.end() && it->second < int(fieldBuff_.size()) &&
+        fieldBuff_[std::size_t(it->second)]->fieldName() == name) {
+        return it->second;
+    }
+    for (std::size_t i = 0; i < fieldBuff_.size(); ++i)
+        if (fieldBuff_[i]->fieldName() == name) {
+            nameIndex_.clear();
+            return int(i);
+        }
+    return -1;
+}
+
+// ---- reading ----
+
+bool ZELTCRS::isError() const {
+    return szResInfo_ && *szResInfo_ == "error";
+}
+
+std::string ZELTCRS::getError() const {
+    return toStringAtIndex(0);
+}
+
+std::shared_ptr<TCRSField> ZELTCRS::fieldDescAtIndex(int index) const {
+    if (index < 0 || index >= int(fieldBuff_.size())) return nullptr;
+    return fieldBuff_[std::size_t(index)];
+}
+
+std::shared_ptr<TCRSField> ZELTCRS::fieldDescWithName(std::string_view name) const {
+    return fieldDescAtIndex(columnIndex(name));
+}
+
+int ZELTCRS::fieldsIndexWithName(std::string_view name) const {
+    return columnIndex(name);
+}
+
+std::string ZELTCRS::getFieldNameAtIndex(int index) const {
+    auto field = fieldDescAtIndex(index);
+    return field ? field->fieldName() : std::string();
+}
+
+std::string ZELTCRS::getFieldDescAtIndex(int index) const {
+    auto field = fieldDescAtIndex(index);
+    return field ? field->fieldDesc() : std::string();
+}
+
+std::string ZELTCRS::toStringAtIndex(int index) const {
+    auto cell = fieldValueAtIndex(index);
+    if (!cell) return std::string();
+    if (auto* text = std::get_if<std::string>(&*cell)) return std::move(*text);
+    return cellText(*cell);
+}
+
+std::string ZELTCRS::toStringWithFieldName(std::string_view name) const {
+    return toStringAtIndex(columnIndex(name));
+}
+
+std::int32_t ZELTCRS::toIntAtIndex(int index) const {
+    if (!onRecord() || index < 0) return 0;
+    const Row row = rowAt(nCurrRecord_);
+    if (!row.cells && std::size_t(index) < wireColumns_.size()) {
+        // Numbers straight from the record, without building a cell.
+        const WireColumn& wc = wireColumns_[std::size_t(index)];
+        const std::uint8_t* p =
+            body_->data() + recordsOffset_ + std::size_t(row.wire) * recordWidth_ + wc.offset;
+        switch (wc.type) {
+        case 1:
+        case 2:
+            return std::int8_t(p[0]);
+        case 3:
+            return std::int16_t(std::uint16_t(p[0] | p[1] << 8));
+        case 4:
+        case 102:
+        case 103:
+            return std::int32_t(readWord(p));
+        case 5:
+            return std::int32_t(readWord(p));
+        case 14:
+        case 101:
+            return 0;
+        default:
+            break;
+        }
+    }
+    auto cell = fieldValueAtIndex(index);
+    return cell ? cellInt(*cell, fieldType(index)) : 0;
+}
+
+std::int32_t ZELTCRS::toIntWithFieldName(std::string_view name) const {
+    return toIntAtIndex(columnIndex(name));
+}
+
+std::optional<ZELFloat> ZELTCRS::toZELFloatAtIndex(int index) const {
+    if (index < 0 || index >= int(fieldBuff_.size())) return std::nullopt;
+    auto cell = fieldValueAtIndex(index);
+    if (!cell) return std::nullopt;
+    const std::int32_t type = fieldType(index);
+    if ((type >= 1 && type <= 4) || type == 6) {
+        const std::string text = cellText(*cell);
+        QV_LOG_DEBUG("fieldName = " + getFieldNameAtIndex(index) + " ; real4 data = " + text);
+        const auto point = text.find('.');
+        if (point == std::string::npos) return ZELFloat(cellInt(*cell, type), 0);
+        const float number = float(cellNumber(*cell));
+        if (text.size() - point - 1 == 3) return ZELFloat(ZELClampToInt32(number * 1000.0f), 3);
+        return ZELFloat(ZELClampToInt32(number * 100.0f), 2);
+    }
+    if (type == 5 || type == 7) return ZELFloat::floatWithInt8(ZELClampToInt64(cellNumber(*cell)));
+    if (type == 102 || type == 103) return ZELFloat::floatWithLong(cellInt(*cell, type));
+    return std::nullopt;
+}
+
+std::optional<ZELFloat> ZELTCRS::toZELFloatWithFieldName(std::string_view name) const {
+    return toZELFloatAtIndex(columnIndex(name));
+}
+
+void ZELTCRS::ZELLogField() const {
+    for (const auto& field : fieldBuff_)
+        QV_LOG_DEBUG("field name : " + field->fieldName() +
+                     " , type : " + std::to_string(field->fieldType()));
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "kit/ZELFloat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+// One column descriptor of a record set, shared by the sets made from it.
+// An empty name or description stands for an absent one.
+class TCRSField {
+public:
+    static std::shared_ptr<TCRSField> TCRSFieldWithName(std::string name, std::string desc,
+                                                        std::int32_t type);
+
+    const std::string& fieldName() const { return _fieldName; }
+    void setFieldName(std::string name) { _fieldName = std::move(name); }
+    std::int32_t fieldType() const { return _fieldType; }
+    void setFieldType(std::int32_t type) { _fieldType = type; }
+    const std::string& fieldDesc() const { return _fieldDesc; }
+    void setFieldDesc(std::string desc) { _fieldDesc = std::move(desc); }
+    std::uint32_t _dataOff() const { return dataOff_; }
+    void setDataOff(std::uint32_t offset) { dataOff_ = offset; }
+    std::uint32_t _dataLength() const { return dataLength_; }
+    void setDataLength(std::uint32_t length) { dataLength_ = length; }
+
+private:
+    std::string _fieldName;
+    std::int32_t _fieldType = 0;
+    std::string _fieldDesc;
+    std::uint32_t dataOff_ = 0;
+    std::uint32_t dataLength_ = 0;
+};
+
+// A decoded cell: a number of the width it was read with, a text (UTF-8) or
+// a byte block.
+using ZELTCRSCell = std::variant<std::int8_t, std::int16_t, std::int32_t, std::int64_t, float, double,
+                                 std::string, std::vector<std::uint8_t>>;
+using ZELTCRSRecord = std::vector<ZELTCRSCell>;
+
+// An 8-bit text of the record sets as UTF-8: ASCII as is, bytes above 127
+// taken as Latin-1; the text ends at the first zero byte.
+std::string ZELTCRSByteText(const std::uint8_t* bytes, std::size_t length);
+
+class ZELTCRS;
+
+// Filter target of fliterWithTarget; the default says "not implemented".
+class ZELTCRSFilterTarget {
+public:
+    virtual ~ZELTCRSFilterTarget() = default;
+    virtual std::optional<bool> tcrs(ZELTCRS& set, int rowIndex) { return std::nullopt; }
+};
+
+// One binary record set: typed columns, fixed-size records, an information
+// text, and a cursor on the current record. Sets read from a reply keep a
+// reference to the reply body and decode a cell only when it is read; the
+// editing operations turn the records they touch into decoded cells.
+class ZELTCRS {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    using FieldList = std::vector<std::shared_ptr<TCRSField>>;
+    using RecordList = std::vector<std::shared_ptr<ZELTCRSRecord>>;
+    using List = std::vector<std::shared_ptr<ZELTCRS>>;
+
+    ZELTCRS();
+
+    // Every set of a reply body, in order; nothing when not even one set
+    // could be read. The body is shared by the sets, not copied.
+    static std::optional<List> buildMuTableTCRSWithData(const Bytes& body);
+    static std::optional<List> buildMuTableTCRSWithData(std::shared_ptr<const Bytes> body);
+    // One set from `data`; reLen is the count of bytes that remain and is
+    // lowered by the bytes the set consumed. The set's bytes are copied.
+    static std::shared_ptr<ZELTCRS> importData(const std::uint8_t* data, std::uint32_t& reLen);
+    static std::shared_ptr<ZELTCRS> initWithFields(FieldList fields, RecordList records,
+                                                   std::optional<std::string> information);
+    // Width of a type's value inside a record (0 for types that hold none).
+    static std::uint32_t getDataTypeLength(std::int32_t type);
+
+    // Cursor.
+    bool fetchFirst();
+    bool fetchLast();
+    bool fetchNext();
+    bool fetchPrev();
+    bool isEOF() const;
+    bool isBOF() const;
+    bool moveToIndex(int index);
+    bool skipOff(int count);
+    int currentRecord() const { return nCurrRecord_; }
+
+    // Reading.
+    int fieldCount() const { return nAllFields_; }
+    int rowsAffected() const { return nAllRecords_; }
+    const std::optional<std::string>& RecordsetInfo() const { return szResInfo_; }
+    bool isError() const;
+    std::string getError() const;
+    std::shared_ptr<TCRSField> fieldDescAtIndex(int index) const;
+    std::shared_ptr<TCRSField> fieldDescWithName(std::string_view name) const;
+    int fieldsIndexWithName(std::string_view name) const;
+    std::string getFieldNameAtIndex(int index) const;
+    std::string getFieldDescAtIndex(int index) const;
+    std::optional<ZELTCRSCell> fieldValueAtIndex(int index) const;
+    std::optional<ZELTCRSCell> fieldValueWithName(std::string_view name) const;
+    std::string toStringAtIndex(int index) const;
+    std::string toStringWithFieldName(std::string_view name) const;
+    std::int32_t toIntAtIndex(int index) const;
+    std::int32_t toIntWithFieldName(std::string_view name) const;
+    std::optional<ZELFloat> toZELFloatAtIndex(int index) const;
+    std::optional<ZELFloat> toZELFloatWithFieldName(std::string_view name) const;
+    void ZELLogField() const;
+
+    // Editing.
+    void newEmptyRecord();
+    void replaceFiledValue(const ZELTCRSCell& value, int fieldIndex, int recordIndex);
+    void replaceFiledValueWithFiledName(const ZELTCRSCell& value, std::string_view fieldName,
+                                        int recordIndex);
+    int insertRecord(std::shared_ptr<ZELTCRSRecord> record, int index);
+    int deleteRecordAtIndex(int index);
+    int insertField(std::shared_ptr<TCRSField> field, const std::optional<ZELTCRSCell>& value, int index);
+    int deleteFieldAtIndex(int index);
+    int deleteFieldWithName(std::string_view name);
+    int insertTCRS(ZELTCRS& other);
+    bool reverseRS();
+    void removeAll();
+    std::shared_ptr<ZELTCRS> subTCRSWithRange(int first, int count);
+    std::shared_ptr<ZELTCRS> fliterWithTarget(ZELTCRSFilterTarget* target);
+    int recordIndexWithFieldIndex(int fieldIndex, const ZELTCRSCell& value);
+    int recordIndexWithFieldName(std::string_view name, const ZELTCRSCell& value);
+
+    // The record at an index, decoded (a copy for records still on the wire).
+    std::shared_ptr<ZELTCRSRecord> recordAtIndex(int index) const;
+    const FieldList& fields() const { return fieldBuff_; }
+
+private:
+    friend class ZELTCRSReader;
+
+    // A record still in the body (cells == nullptr: wire index) or decoded.
+    struct Row {
+        std::uint32_t wire = 0;
+        std::shared_ptr<ZELTCRSRecord> cells;
+    };
+    struct WireColumn {
+        std::int32_t type;
+        std::uint32_t offset;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    bool onRecord() const { return nAllRecords_ > 0 && nCurrRecord_ >= 0 && nCurrRecord_ < nAllRecords_; }
+    void materializeRows();
+    void materializeAllCells();
+    Row rowAt(int index) const;
+    ZELTCRSCell wireCell(std::uint32_t wireRow, int column) const;
+    std::shared_ptr<ZELTCRS> emptySibling() const;
+    int columnIndex(std::string_view name) const;
+    std::int32_t fieldType(int index) const;
+    void invalidateIndex() { nameIndex_.clear(); }
+
+    int nAllFields_ = 0;
+    int nAllRecords_ = 0;
+    int nCurrRecord_ = 0;
+    std::optional<std::string> szResInfo_;
+    FieldList fieldBuff_;
+
+    // Records: until the first edit, row i is wire record i (rows_ empty and
+    // rowsMaterialized_ false).
+    bool rowsMaterialized_ = false;
+    std::vector<Row> rows_;
+
+    // The body the wire records and the extension area live in.
+    std::shared_ptr<const Bytes> body_;
+    std::size_t recordsOffset_ = 0;
+    std::size_t recordWidth_ = 0;
+    std::size_t extOffset_ = 0;
+    std::size_t extLength_ = 0;
+    std::vector<WireColumn> wireColumns_;
+
+    mutable std::unordered_map<std::string, int, StringHash, std::equal_to<>> nameIndex_;
+};

@@ -1,0 +1,195 @@
+#include "kit/ZELTCRS.h"
+
+#include "kit/ZELCoder.h"
+
+#include <algorithm>
+
+#include <cstring>
+
+// Reads sets from reply bodies. Every position is checked against the bytes
+// that remain before it is read.
+class ZELTCRSReader {
+public:
+    static std::shared_ptr<ZELTCRS> read(const std::shared_ptr<const ZELTCRS::Bytes>& body, std::size_t start,
+                                         std::uint32_t& reLen);
+
+private:
+    static void parseTextArea(ZELTCRS& set, const std::uint8_t* area, std::size_t length);
+};
+
+namespace {
+
+std::uint32_t readWord(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+} // namespace
+
+std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS::Bytes>& body,
+                                             std::size_t start, std::uint32_t& reLen) {
+    const std::uint8_t* base = body->data();
+    std::size_t p = start;
+    std::uint64_t remaining = reLen;
+    if (start > body->size() || remaining > body->size() - start)
+        remaining = body->size() - std::min(start, body->size());
+
+    if (remaining < 4) return nullptr;
+    const std::uint32_t n = readWord(base + p);
+    p += 4;
+    remaining -= 4;
+    if (remaining < 12 * std::uint64_t(n)) return nullptr;
+
+    auto set = std::make_shared<ZELTCRS>();
+    set->fieldBuff_.reserve(n);
+    set->wireColumns_.reserve(n);
+    std::uint64_t width = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::int32_t type = std::int32_t(readWord(base + p));
+        const std::uint32_t length = readWord(base + p + 4);
+        const std::uint32_t offset = readWord(base + p + 8);
+        p += 12;
+        auto field = TCRSField::TCRSFieldWithName({}, {}, type);
+        field->setDataLength(length);
+        field->setDataOff(offset);
+        set->fieldBuff_.push_back(std::move(field));
+        set->wireColumns_.push_back({type, offset});
+        width = std::uint64_t(offset) + length;
+    }
+    remaining -= 12 * std::uint64_t(n);
+    set->nAllFields_ = int(n);
+
+    std::uint32_t records = 0;
+    if (remaining >= 4) {
+        records = readWord(base + p);
+        p += 4;
+        remaining -= 4;
+    }
+    // The records are taken only when at least one more byte follows them
+    // (the text-area length must); otherwise the set has no records.
+    bool taken = width == 0 ? remaining > 0 : remaining > 0 && records <= (remaining - 1) / width;
+    if (!taken || records > 0x7fffffffu) records = 0;
+    if (records > 0) {
+        // A column whose value would reach beyond its record cannot be read
+        // from this body: the set is refused.
+        for (const auto& column : set->wireColumns_) {
+            const std::uint32_t w = ZELTCRS::getDataTypeLength(column.type);
+            if (w > 0 && std::uint64_t(column.offset) + w > width) return nullptr;
+        }
+        set->recordsOffset_ = p;
+        set->recordWidth_ = std::size_t(width);
+        p += std::size_t(width * records);
+        remaining -= width * records;
+    }
+    set->nAllRecords_ = int(records);
+
+    if (remaining >= 4) {
+        const std::uint32_t textLength = readWord(base + p);
+        p += 4;
+        remaining -= 4;
+        if (textLength <= remaining) {
+            parseTextArea(*set, base + p, textLength);
+            p += textLength;
+            remaining -= textLength;
+        }
+    }
+    if (remaining >= 4) {
+        const std::uint32_t extLength = readWord(base + p);
+        p += 4;
+        remaining -= 4;
+        if (extLength <= remaining) {
+            set->extOffset_ = p;
+            set->extLength_ = extLength;
+            p += extLength;
+            remaining -= extLength;
+        }
+    }
+    set->body_ = body;
+    set->nCurrRecord_ = 0;
+    reLen = std::uint32_t(remaining);
+    return set;
+}
+
+void ZELTCRSReader::parseTextArea(ZELTCRS& set, const std::uint8_t* area, std::size_t length) {
+    const std::size_t columns = set.fieldBuff_.size();
+    std::size_t pos = 0;
+    long target = -1; // -1: the information text, else a column
+    bool description = false;
+    while (pos < length) {
+        if (target >= long(columns)) break;
+        if (target == -1 || description) {
+            const std::uint8_t flag = area[pos++];
+            const bool wide = !(flag == '0' || flag == 0);
+            const std::size_t step = wide ? 2 : 1;
+            std::size_t q = pos;
+            while (q + 1 < length && !(area[q] == 0 && area[q + 1] == 0))
+                q += step;
+            const bool ended = q + 1 < length;
+            const std::size_t textEnd = ended ? q : length;
+            std::size_t textLength = textEnd > pos ? textEnd - pos : 0;
+            std::string text;
+            if (wide) {
+                if (textLength > 126) textLength = 126;
+                if (textLength > 0 && textLength % 2 == 0)
+                    text = ZELStringEncode::stringWithUnicodeBytes(area + pos, textLength)
+                               .value_or(std::string());
+            } else {
+                if (textLength > 127) textLength = 127;
+                text = ZELTCRSByteText(area + pos, textLength);
+            }
+            if (target == -1) {
+                if (text.empty())
+                    set.szResInfo_.reset();
+                else
+                    set.szResInfo_ = std::move(text);
+            } else if (!text.empty()) {
+                set.fieldBuff_[std::size_t(target)]->setFieldDesc(std::move(text));
+            }
+            ++target;
+            description = false;
+            pos = ended ? q + 2 : length;
+        } else {
+            std::size_t q = pos;
+            while (q < length && area[q] != '|' && !(area[q] == 0 && q + 1 < length && area[q + 1] == 0))
+                ++q;
+            std::size_t nameLength = q - pos;
+            if (nameLength > 63) nameLength = 63;
+            std::string name = ZELTCRSByteText(area + pos, nameLength);
+            if (!name.empty()) set.fieldBuff_[std::size_t(target)]->setFieldName(std::move(name));
+            if (q >= length) break;
+            if (area[q] == '|') {
+                pos = q + 1;
+                description = true;
+            } else {
+                pos = q + 2;
+                ++target;
+            }
+        }
+    }
+}
+
+std::optional<ZELTCRS::List> ZELTCRS::buildMuTableTCRSWithData(const Bytes& body) {
+    return buildMuTableTCRSWithData(std::make_shared<const Bytes>(body));
+}
+
+std::optional<ZELTCRS::List> ZELTCRS::buildMuTableTCRSWithData(std::shared_ptr<const Bytes> body) {
+    if (!body || body->empty() || body->size() > 0xffffffffu) return std::nullopt;
+    List sets;
+    std::size_t position = 0;
+    std::uint32_t remaining = std::uint32_t(body->size());
+    while (remaining != 0) {
+        const std::uint32_t before = remaining;
+        auto set = ZELTCRSReader::read(body, position, remaining);
+        if (!set) break;
+        sets.push_back(std::move(set));
+        position += before - remaining;
+    }
+    if (sets.empty()) return std::nullopt;
+    return sets;
+}
+
+std::shared_ptr<ZELTCRS> ZELTCRS::importData(const std::uint8_t* data, std::uint32_t& reLen) {
+    if (data == nullptr) return nullptr;
+    auto body = std::make_shared<const Bytes>(data, data + reLen);
+    return ZELTCRSReader::read(body, 0, reLen);
+}

@@ -1,0 +1,111 @@
+#include "firmsim/Server.h"
+
+#include "firmsim/RawClient.h"
+
+#include <gtest/gtest.h>
+
+using namespace firmsim;
+using namespace firmsim::test;
+
+namespace {
+
+const std::string kKey = "DemoKey_12345678";
+
+class DemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Options options;
+        options.demo = true;
+        server = std::make_unique<Server>(options);
+        ASSERT_TRUE(server->start());
+        client = std::make_unique<RawClient>(server->port());
+        auto reply = call("TC_MFUNCNO=100&TC_SFUNCNO=1&userKey=" + server->key().userKeyFor(kKey), false);
+        token = firstUnicodeCell(reply);
+        ASSERT_EQ(token.size(), 16u);
+    }
+
+    // The plain body of a successful reply.
+    Bytes call(const std::string& text, bool encrypted = false) {
+        client->send(httpPost(envelope(text, ++id, encrypted ? kKey : "", token)));
+        auto reply = client->read();
+        EXPECT_TRUE(reply);
+        if (!reply) return {};
+        const std::string etag = reply->etag().value_or("");
+        const std::string head = "0," + std::to_string(id) + ",";
+        EXPECT_EQ(etag.substr(0, head.size()), head) << text;
+        const std::string flags = etag.substr(std::min(head.size(), etag.size()));
+        Bytes body = reply->body;
+        if (flags == "18,36" || flags == "0,36") body = codec::open(body, kKey).value_or(Bytes{});
+        if (flags == "18,36" || flags == "18,0") body = codec::inflate(body).value_or(Bytes{});
+        return body;
+    }
+
+    std::unique_ptr<Server> server;
+    std::unique_ptr<RawClient> client;
+    std::string token;
+    int id = 0;
+};
+
+} // namespace
+
+TEST_F(DemoTest, EveryDemoRequestAnswersWellFormedSets) {
+    struct Case {
+        std::string text;
+        bool encrypted;
+        int sets;
+    };
+    const Case cases[] = {
+        {"TC_MFUNCNO=100&TC_SFUNCNO=2&cont_id=(null)&cont_version=(null)&curver=(null)&tc_packageid=2", true,
+         4},
+        {"TC_MFUNCNO=100&TC_SFUNCNO=4&userKey=" + server->key().userKeyFor(kKey), false, 1},
+        {"TC_MFUNCNO=100.1&TC_SFUNCNO=1&userKey=" + server->key().userKeyFor(kKey), false, 1},
+        {"TC_MFUNCNO=100&TC_SFUNCNO=20&userKey=" + server->key().userKeyFor(kKey), false, 2},
+        {"tc_mfuncno=100&tc_sfuncno=99", false, 1},
+        {"TC_MFUNCNO=100&TC_SFUNCNO=35&soft_name=400&soft_version=1.3.9", true, 1},
+        {"tc_mfuncno=31000&tc_sfuncno=2&type=5&direct=0&field=1|2|3|4|5|16|17&count=3&code=600100.2|000001.2|"
+         "BK0001.99",
+         false, 1},
+        {"tc_mfuncno=31000&tc_sfuncno=2&market=1|2&class=00000&type=5&direct=1&count=15&offset=15&field=1|2|"
+         "3",
+         false, 1},
+        {"tc_mfuncno=31000&tc_sfuncno=10&type=1&offset=0&count=100&pattern=600", false, 1},
+        {"tc_mfuncno=31000&tc_sfuncno=100&code=600100.2&time=0&date=0&freq=1&maxvol=999999999", false, 2},
+        {"tc_mfuncno=31000&tc_sfuncno=1&code=BK0002.99&time=0&date=0&freq=1&maxvol=999999999", false, 4},
+        {"tc_mfuncno=31000&tc_sfuncno=40&code=399001.1&date=0", false, 1},
+        {"tc_mfuncno=31000&tc_sfuncno=39&code=600100.2&direct=1&count=20&offset=0", false, 2},
+        {"tc_mfuncno=31000&tc_sfuncno=22&code=600100.2&date=0&type=5&direct=0&count=120&"
+         "techname=USEMA|3|5|10|30:USEMACD|12|26|9:AVOLMA|0",
+         false, 6},
+        {"tc_mfuncno=504&tc_sfuncno=1&cont_sfunc=2&lmdm=yw&size=24", false, 1},
+        {"tc_mfuncno=504&tc_sfuncno=2&newsid=1001&phonenum=13800000000", false, 1},
+        {"tc_mfuncno=504&tc_sfuncno=20&lmdm=gsgk&isform=1&stockcode=600100.2&stkcode=600100", false, 1},
+        {"tc_mfuncno=504&tc_sfuncno=10&lmdm=xxld&isform=1&stockcode=600100.2&stkcode=600100&market=2&date="
+         "20261212",
+         false, 1},
+        {"tc_mfuncno=504&tc_sfuncno=52&cont_sfunc=26&stockcode=600100", false, 1},
+        {"tc_mfuncno=504&tc_sfuncno=82&stockcode=600100", false, 1},
+        {"tc_mfuncno=504&tc_sfuncno=36", false, 1},
+        {"tc_mfuncno=504&tc_sfuncno=37&taname=x&count=15&poststr=", false, 1},
+        {"tc_mfuncno=504&tc_sfuncno=95&customerid=13800000000&index=1&size=100", false, 1},
+    };
+    for (const auto& c : cases) {
+        const Bytes body = call(c.text, c.encrypted);
+        ASSERT_FALSE(body.empty()) << c.text;
+        EXPECT_EQ(countSets(body), c.sets) << c.text;
+        EXPECT_NE(firstInfo(body), "error") << c.text;
+    }
+}
+
+TEST_F(DemoTest, WatchListUploadThenDownload) {
+    const Bytes up =
+        call("tc_mfuncno=100&tc_sfuncno=33&code=600100.2|000001.2|&cont_id=10&cont_version=1", true);
+    EXPECT_EQ(firstUnicodeCell(up), "OK");
+    const Bytes down = call("tc_mfuncno=100&tc_sfuncno=34&cont_id=10&cont_version=1", true);
+    EXPECT_EQ(firstUnicodeCell(down), "zxg=600100.2|000001.2|");
+}
+
+TEST_F(DemoTest, UnknownStockIsAnErrorSet) {
+    const Bytes body = call("tc_mfuncno=31000&tc_sfuncno=40&code=999999.1&date=0");
+    ASSERT_FALSE(body.empty());
+    EXPECT_EQ(firstInfo(body), "error");
+}

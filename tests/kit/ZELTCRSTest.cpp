@@ -1,0 +1,517 @@
+#include "kit/ZELTCRS.h"
+
+#include "foundation/Bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Builds one set's wire bytes from the layout: columns, records, text area
+// and extension area, each given directly so tests can also lie.
+struct SetBytes {
+    struct Column {
+        std::int32_t type;
+        std::uint32_t length;
+        std::uint32_t offset;
+    };
+    std::vector<Column> columns;
+    std::uint32_t rows = 0;
+    Bytes records;
+    Bytes text;
+    Bytes ext;
+
+    // Adds a column after the previous one, as wide as its type.
+    SetBytes& column(std::int32_t type, std::uint32_t width = 0) {
+        std::uint32_t offset = columns.empty() ? 0 : columns.back().offset + columns.back().length;
+        columns.push_back({type, width ? width : ZELTCRS::getDataTypeLength(type), offset});
+        return *this;
+    }
+    std::uint32_t width() const {
+        return columns.empty() ? 0 : columns.back().offset + columns.back().length;
+    }
+
+    Bytes bytes() const {
+        Bytes out;
+        foundation::appendLe32(out, std::uint32_t(columns.size()));
+        for (const auto& c : columns) {
+            foundation::appendLe32(out, std::uint32_t(c.type));
+            foundation::appendLe32(out, c.length);
+            foundation::appendLe32(out, c.offset);
+        }
+        foundation::appendLe32(out, rows);
+        out.insert(out.end(), records.begin(), records.end());
+        foundation::appendLe32(out, std::uint32_t(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+        foundation::appendLe32(out, std::uint32_t(ext.size()));
+        out.insert(out.end(), ext.begin(), ext.end());
+        return out;
+    }
+};
+
+void append(Bytes& out, const std::string& s) {
+    out.insert(out.end(), s.begin(), s.end());
+}
+void append(Bytes& out, const Bytes& b) {
+    out.insert(out.end(), b.begin(), b.end());
+}
+Bytes zz() {
+    return {0, 0};
+}
+Bytes utf16(const std::string& ascii) {
+    Bytes out;
+    for (char c : ascii) {
+        out.push_back(std::uint8_t(c));
+        out.push_back(0);
+    }
+    return out;
+}
+
+// Text area of an information text and plain column names.
+Bytes textArea(const std::string& info, const std::vector<std::string>& names) {
+    Bytes t;
+    t.push_back('0');
+    append(t, info);
+    append(t, zz());
+    for (const auto& n : names) {
+        append(t, n);
+        append(t, zz());
+    }
+    return t;
+}
+
+std::shared_ptr<ZELTCRS> only(const Bytes& body) {
+    auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+    if (!sets || sets->size() != 1) return nullptr;
+    return sets->front();
+}
+
+// One record holding every type: the fixture of the getter tests.
+Bytes everyTypeSet() {
+    SetBytes s;
+    s.column(1)
+        .column(3)
+        .column(4)
+        .column(5)
+        .column(6)
+        .column(7)
+        .column(9)
+        .column(14)
+        .column(101)
+        .column(102)
+        .column(50, 4);
+    s.rows = 1;
+    Bytes ext;
+    append(ext, std::string("hello\0pad", 9)); // text at 0, length 9 runs past its zero byte
+    append(ext, Bytes{1, 2, 3});               // bytes at 9
+    append(ext, utf16("wide"));                // UTF-16LE at 12, 8 bytes
+    s.ext = ext;
+    Bytes r;
+    r.push_back(std::uint8_t(-5));
+    foundation::appendLe16(r, std::uint16_t(-300));
+    foundation::appendLe32(r, std::uint32_t(-70000));
+    foundation::appendLe64(r, 5000000000ull);
+    float f = 12.5f;
+    double d = -0.25;
+    std::uint32_t fb;
+    std::uint64_t db;
+    std::memcpy(&fb, &f, 4);
+    std::memcpy(&db, &d, 8);
+    foundation::appendLe32(r, fb);
+    foundation::appendLe64(r, db);
+    foundation::appendLe32(r, 0); // type 9: offset 0
+    foundation::appendLe32(r, 9); // length 9
+    foundation::appendLe32(r, 9);
+    foundation::appendLe32(r, 3);
+    foundation::appendLe32(r, 12);
+    foundation::appendLe32(r, 8);
+    foundation::appendLe32(r, 49); // packed 12.1... = 12 * 4 + 1
+    foundation::appendLe32(r, 7);
+    s.records = r;
+    s.text = textArea("quote", {"i8", "i16", "i32", "i64", "f", "d", "txt", "blob", "wide", "price", "odd"});
+    return s.bytes();
+}
+
+TEST(ZELTCRSReader, EveryTypeReadsAsItsCell) {
+    auto set = only(everyTypeSet());
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->fieldCount(), 11);
+    EXPECT_EQ(set->rowsAffected(), 1);
+    EXPECT_EQ(set->RecordsetInfo(), "quote");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::int32_t integer;
+    } cases[] = {
+        {"i8", "-5", -5},
+        {"i16", "-300", -300},
+        {"i32", "-70000", -70000},
+        {"i64", "5000000000", std::int32_t(705032704)},
+        {"f", "12.5", 12},
+        {"d", "-0.25", 0},
+        {"txt", "hello", 0},
+        {"blob", "", 0},
+        {"wide", "wide", 0},
+        {"price", "49", 49},
+        {"odd", "", 0},
+        {"nosuch", "", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(set->toStringWithFieldName(c.name), c.text) << c.name;
+        EXPECT_EQ(set->toIntWithFieldName(c.name), c.integer) << c.name;
+    }
+    EXPECT_EQ(std::get<std::int8_t>(*set->fieldValueWithName("i8")), -5);
+    EXPECT_EQ(std::get<float>(*set->fieldValueWithName("f")), 12.5f);
+    EXPECT_EQ(std::get<Bytes>(*set->fieldValueWithName("blob")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::get<std::int32_t>(*set->fieldValueWithName("price")), 49);
+    EXPECT_FALSE(set->fieldValueWithName("nosuch"));
+    EXPECT_FALSE(set->fieldValueAtIndex(11));
+    EXPECT_EQ(set->fieldsIndexWithName("wide"), 8);
+    EXPECT_EQ(set->fieldsIndexWithName("WIDE"), -1);
+}
+
+TEST(ZELTCRSReader, SplitsBodiesAndStopsAtTrailingBytes) {
+    SetBytes empty;
+    const Bytes one = empty.bytes();
+    EXPECT_EQ(one.size(), 16u);
+    std::uint32_t remaining = std::uint32_t(one.size());
+    auto set = ZELTCRS::importData(one.data(), remaining);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(remaining, 0u);
+    EXPECT_EQ(set->fieldCount(), 0);
+    EXPECT_FALSE(set->RecordsetInfo());
+
+    Bytes two = everyTypeSet();
+    append(two, one);
+    EXPECT_EQ(ZELTCRS::buildMuTableTCRSWithData(two)->size(), 2u);
+    for (std::size_t extra = 1; extra <= 3; ++extra) {
+        Bytes body = two;
+        body.resize(body.size() + extra, 0xAB);
+        EXPECT_EQ(ZELTCRS::buildMuTableTCRSWithData(body)->size(), 2u) << extra;
+    }
+    EXPECT_FALSE(ZELTCRS::buildMuTableTCRSWithData(Bytes{}));
+    EXPECT_FALSE(ZELTCRS::buildMuTableTCRSWithData(Bytes{1, 0, 0, 0, 4, 0}));
+}
+
+TEST(ZELTCRSReader, TextAreaNamesDescriptionsAndLimits) {
+    SetBytes s;
+    s.column(4).column(4).column(4).column(4);
+    Bytes t;
+    t.push_back('0');
+    append(t, "error");
+    append(t, zz());
+    append(t, std::string(70, 'n')); // long name, no description
+    append(t, zz());
+    append(t, "b|1"); // UTF-16LE description of 200 bytes
+    append(t, utf16(std::string(100, 'w')));
+    append(t, zz());
+    append(t, "c|0"); // 8-bit description of 200 bytes
+    append(t, std::string(200, 'd'));
+    append(t, zz());
+    append(t, zz()); // column 3 unnamed
+    s.text = t;
+    auto set = only(s.bytes());
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(set->isError());
+    EXPECT_EQ(set->getFieldNameAtIndex(0), std::string(63, 'n'));
+    EXPECT_EQ(set->getFieldDescAtIndex(0), "");
+    EXPECT_EQ(set->getFieldNameAtIndex(1), "b");
+    EXPECT_EQ(set->getFieldDescAtIndex(1), std::string(63, 'w'));
+    EXPECT_EQ(set->getFieldNameAtIndex(2), "c");
+    EXPECT_EQ(set->getFieldDescAtIndex(2), std::string(127, 'd'));
+    EXPECT_EQ(set->getFieldNameAtIndex(3), "");
+    EXPECT_EQ(set->getFieldNameAtIndex(4), "");
+    EXPECT_FALSE(set->fieldDescWithName(""));
+}
+
+TEST(ZELTCRSReader, ErrorSetGivesItsMessage) {
+    SetBytes s;
+    s.column(9);
+    s.rows = 1;
+    s.ext = Bytes{'b', 'a', 'd'};
+    foundation::appendLe32(s.records, 0);
+    foundation::appendLe32(s.records, 3);
+    s.text = textArea("error", {"ER_String"});
+    auto set = only(s.bytes());
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(set->isError());
+    EXPECT_EQ(set->getError(), "bad");
+}
+
+TEST(ZELTCRSReader, ReferencesOutsideTheExtensionAreaGiveEmptyValues) {
+    SetBytes s;
+    s.column(9).column(101).column(14).column(101).column(9);
+    s.rows = 1;
+    s.ext = Bytes{'a', 'b', 'c', 'd'};
+    auto ref = [&](std::uint32_t offset, std::int32_t length) {
+        foundation::appendLe32(s.records, offset);
+        foundation::appendLe32(s.records, std::uint32_t(length));
+    };
+    ref(2, 5);          // text beyond the area
+    ref(0, 6);          // UTF-16LE beyond the area
+    ref(0xffffffff, 2); // bytes at a wild offset
+    ref(0, 3);          // UTF-16LE of odd length
+    ref(1, -4);         // negative length
+    s.text = textArea("x", {"t", "u", "b", "o", "n"});
+    auto set = only(s.bytes());
+    ASSERT_TRUE(set);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(set->toStringAtIndex(i), "") << i;
+    EXPECT_TRUE(std::get<Bytes>(*set->fieldValueAtIndex(2)).empty());
+}
+
+// LevelDB-style corruption: every truncation and every single-byte change of
+// a valid body is read without crashing or reading out of bounds (the
+// sanitizers watch), and every cell of whatever is read can be fetched.
+TEST(ZELTCRSReader, TruncatedAndFlippedBodiesNeverBreakTheReader) {
+    Bytes body = everyTypeSet();
+    append(body, everyTypeSet());
+    auto readAll = [](const Bytes& b) {
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(b);
+        if (!sets) return;
+        for (auto& set : *sets) {
+            if (!set->fetchFirst()) continue;
+            do {
+                for (int i = -1; i <= set->fieldCount(); ++i) {
+                    (void)set->toStringAtIndex(i);
+                    (void)set->toIntAtIndex(i);
+                    (void)set->toZELFloatAtIndex(i);
+                }
+            } while (set->fetchNext());
+        }
+    };
+    for (std::size_t n = 0; n <= body.size(); ++n)
+        readAll(Bytes(body.begin(), body.begin() + long(n)));
+    for (std::size_t at = 0; at < body.size(); ++at)
+        for (std::uint8_t value : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t(body[at] ^ 0x80)}) {
+            Bytes b = body;
+            b[at] = value;
+            readAll(b);
+        }
+}
+
+TEST(ZELTCRSReader, LyingLayoutsAreRefusedOrSkipped) {
+    // A column reaching beyond its record: refused.
+    SetBytes beyond;
+    beyond.columns = {{4, 4, 0}, {5, 2, 4}}; // record width 6, a 64-bit value at 4
+    beyond.rows = 1;
+    beyond.records = Bytes(6, 1);
+    EXPECT_FALSE(ZELTCRS::buildMuTableTCRSWithData(beyond.bytes()));
+
+    // More records than the body holds: the set comes without records.
+    SetBytes many;
+    many.column(4);
+    many.rows = 1000000;
+    many.records = Bytes(8, 1);
+    auto sets = ZELTCRS::buildMuTableTCRSWithData(many.bytes());
+    ASSERT_TRUE(sets);
+    EXPECT_EQ(sets->front()->rowsAffected(), 0);
+
+    // A text area longer than the rest is skipped, the set delivered.
+    SetBytes text;
+    text.column(4);
+    Bytes b = text.bytes();
+    foundation::writeLe32(b.data() + 4 + 12 + 4, 1000);
+    auto skipped = ZELTCRS::buildMuTableTCRSWithData(b);
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(skipped->front()->getFieldNameAtIndex(0), "");
+
+    // A column count far beyond the body: no set.
+    Bytes huge = {0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0};
+    EXPECT_FALSE(ZELTCRS::buildMuTableTCRSWithData(huge));
+}
+
+std::shared_ptr<ZELTCRS> numbers(int rows) {
+    SetBytes s;
+    s.column(4).column(9);
+    s.rows = std::uint32_t(rows);
+    for (int i = 0; i < rows; ++i) {
+        foundation::appendLe32(s.records, std::uint32_t(i * 10));
+        foundation::appendLe32(s.records, 0);
+        foundation::appendLe32(s.records, 0);
+    }
+    s.text = textArea("list", {"n", "t"});
+    return only(s.bytes());
+}
+
+TEST(ZELTCRSCursor, WalksAndStopsAtTheEnds) {
+    auto set = numbers(3);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->currentRecord(), 0);
+    std::vector<int> seen;
+    ASSERT_TRUE(set->fetchFirst());
+    do
+        seen.push_back(set->toIntWithFieldName("n"));
+    while (set->fetchNext());
+    EXPECT_EQ(seen, (std::vector<int>{0, 10, 20}));
+    EXPECT_TRUE(set->isEOF());
+    EXPECT_EQ(set->currentRecord(), 3);
+    EXPECT_FALSE(set->fetchNext());
+    // No current record: every getter gives its empty value.
+    EXPECT_EQ(set->toStringWithFieldName("n"), "");
+    EXPECT_EQ(set->toIntWithFieldName("n"), 0);
+    EXPECT_FALSE(set->fieldValueAtIndex(0));
+    EXPECT_FALSE(set->toZELFloatWithFieldName("n"));
+
+    EXPECT_TRUE(set->fetchPrev());
+    EXPECT_EQ(set->toIntAtIndex(0), 20);
+    EXPECT_TRUE(set->fetchLast());
+    EXPECT_FALSE(set->moveToIndex(3));
+    EXPECT_TRUE(set->moveToIndex(1));
+    EXPECT_TRUE(set->skipOff(1));
+    EXPECT_FALSE(set->skipOff(5));
+    EXPECT_EQ(set->currentRecord(), 3);
+    EXPECT_FALSE(set->skipOff(-10));
+    EXPECT_EQ(set->currentRecord(), -1);
+    EXPECT_TRUE(set->isBOF());
+    EXPECT_FALSE(set->fetchPrev());
+    EXPECT_FALSE(set->skipOff(0));
+    EXPECT_TRUE(set->skipOff(2));
+    EXPECT_TRUE(set->skipOff(0));
+
+    auto none = numbers(0);
+    EXPECT_FALSE(none->fetchFirst());
+    EXPECT_FALSE(none->fetchLast());
+    EXPECT_TRUE(none->isEOF());
+    EXPECT_TRUE(none->isBOF());
+    EXPECT_FALSE(none->skipOff(1));
+    EXPECT_EQ(none->currentRecord(), -1);
+    EXPECT_EQ(none->toStringAtIndex(0), "");
+}
+
+TEST(ZELTCRSGetters, TextIntegersAndDecimals) {
+    SetBytes s;
+    s.column(9).column(101).column(6).column(4).column(5).column(102).column(7);
+    s.rows = 1;
+    s.ext = Bytes{'1', '2', '3', 'a', 'b', 'c'};
+    append(s.ext, utf16("77"));
+    auto put = [&](std::uint32_t a, std::uint32_t b) {
+        foundation::appendLe32(s.records, a);
+        foundation::appendLe32(s.records, b);
+    };
+    put(0, 6);
+    put(6, 4);
+    float f = 12.5f;
+    std::uint32_t fb;
+    std::memcpy(&fb, &f, 4);
+    foundation::appendLe32(s.records, fb);
+    foundation::appendLe32(s.records, 123456);
+    foundation::appendLe64(s.records, 123456);
+    foundation::appendLe32(s.records, 999999999);
+    double d = 123456789.9;
+    std::uint64_t db;
+    std::memcpy(&db, &d, 8);
+    foundation::appendLe64(s.records, db);
+    s.text = textArea("", {"t", "u", "f", "i", "l", "p", "d"});
+    auto set = only(s.bytes());
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->toIntWithFieldName("t"), 123);
+    EXPECT_EQ(set->toIntWithFieldName("u"), 0);
+    EXPECT_EQ(set->toStringWithFieldName("u"), "77");
+    EXPECT_EQ(*set->toZELFloatWithFieldName("f"), ZELFloat(1250, 2));
+    EXPECT_EQ(set->toZELFloatWithFieldName("f")->toString(), "12.50");
+    EXPECT_EQ(*set->toZELFloatWithFieldName("i"), ZELFloat(123456, 0));
+    EXPECT_EQ(*set->toZELFloatWithFieldName("l"), ZELFloat(123, 1));
+    EXPECT_EQ(*set->toZELFloatWithFieldName("d"), ZELFloat(123, 2));
+    EXPECT_FALSE(set->toZELFloatWithFieldName("p"));
+    EXPECT_FALSE(set->toZELFloatWithFieldName("t"));
+    EXPECT_FALSE(set->toZELFloatWithFieldName("nosuch"));
+}
+
+TEST(ZELTCRSEdit, RecordsAndFields) {
+    auto set = ZELTCRS::initWithFields({TCRSField::TCRSFieldWithName("a", "", 4),
+                                        TCRSField::TCRSFieldWithName("b", "", 9),
+                                        TCRSField::TCRSFieldWithName("c", "", 102)},
+                                       {}, std::string("local"));
+    set->newEmptyRecord();
+    ASSERT_EQ(set->rowsAffected(), 1);
+    EXPECT_EQ(*set->recordAtIndex(0), (ZELTCRSRecord{std::int32_t(0), std::string(), std::int32_t(0)}));
+
+    set->replaceFiledValueWithFiledName(std::string("x"), "b", 0);
+    set->replaceFiledValue(std::int32_t(5), 0, 0);
+    set->replaceFiledValue(std::int32_t(5), 7, 0); // no such column: nothing
+    set->replaceFiledValue(std::int32_t(5), 0, 3); // no such record: nothing
+    EXPECT_EQ(set->toStringWithFieldName("b"), "x");
+    EXPECT_EQ(set->toIntAtIndex(0), 5);
+
+    EXPECT_EQ(set->insertRecord(std::make_shared<ZELTCRSRecord>(
+                                    ZELTCRSRecord{std::int32_t(1), std::string("first"), std::int32_t(0)}),
+                                0),
+              0);
+    EXPECT_EQ(set->insertRecord(std::make_shared<ZELTCRSRecord>(
+                                    ZELTCRSRecord{std::int32_t(9), std::string("last"), std::int32_t(0)}),
+                                -1),
+              0);
+    EXPECT_EQ(set->rowsAffected(), 3);
+    EXPECT_EQ(set->recordIndexWithFieldName("b", std::string("last")), 2);
+    EXPECT_EQ(set->recordIndexWithFieldIndex(0, std::string("last")), 0);
+
+    EXPECT_EQ(set->insertField(TCRSField::TCRSFieldWithName("z", "", 4), std::int32_t(42), 1), 0);
+    EXPECT_EQ(set->fieldsIndexWithName("b"), 2);
+    set->moveToIndex(2);
+    EXPECT_EQ(set->toIntWithFieldName("z"), 42);
+    EXPECT_EQ(set->insertField(nullptr, std::int32_t(1), 0), 3);
+    EXPECT_EQ(set->insertField(TCRSField::TCRSFieldWithName("y", "", 4), std::nullopt, 0), 3);
+    EXPECT_EQ(set->deleteFieldWithName("z"), 0);
+    EXPECT_EQ(set->deleteFieldWithName("z"), 3);
+    EXPECT_EQ(set->deleteFieldAtIndex(3), 3);
+    EXPECT_EQ(set->fieldsIndexWithName("b"), 1);
+
+    EXPECT_EQ(set->deleteRecordAtIndex(2), 0);
+    EXPECT_EQ(set->currentRecord(), 0);
+    EXPECT_EQ(set->deleteRecordAtIndex(2), 2);
+    EXPECT_TRUE(set->reverseRS());
+    EXPECT_EQ(set->toStringWithFieldName("b"), "x");
+    set->removeAll();
+    EXPECT_EQ(set->fieldCount(), 0);
+    EXPECT_EQ(set->rowsAffected(), 0);
+}
+
+TEST(ZELTCRSEdit, WireRecordsTurnIntoCellsWhenEdited) {
+    auto set = numbers(4);
+    set->replaceFiledValue(std::int32_t(-1), 0, 1);
+    set->moveToIndex(1);
+    EXPECT_EQ(set->toIntAtIndex(0), -1);
+    set->moveToIndex(2);
+    EXPECT_EQ(set->toIntAtIndex(0), 20);
+
+    auto sub = set->subTCRSWithRange(1, 2);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->rowsAffected(), 2);
+    EXPECT_EQ(sub->fieldDescAtIndex(0), set->fieldDescAtIndex(0));
+    EXPECT_EQ(sub->toIntAtIndex(0), -1);
+    EXPECT_FALSE(set->subTCRSWithRange(3, 2));
+
+    auto other = numbers(2);
+    EXPECT_EQ(set->insertTCRS(*other), 0);
+    EXPECT_EQ(set->rowsAffected(), 6);
+    EXPECT_TRUE(other->isEOF());
+    auto stranger = ZELTCRS::initWithFields({}, {}, std::string("list"));
+    EXPECT_EQ(set->insertTCRS(*stranger), 1);
+
+    struct DropZeros : ZELTCRSFilterTarget {
+        std::optional<bool> tcrs(ZELTCRS& s, int row) override {
+            s.moveToIndex(row);
+            return s.toIntAtIndex(0) == 0;
+        }
+    } dropZeros;
+    auto filtered = set->fliterWithTarget(&dropZeros);
+    // The record 0 appears twice (once from the other set): both go.
+    EXPECT_EQ(filtered->rowsAffected(), 4);
+    ZELTCRSFilterTarget silent;
+    EXPECT_EQ(set->fliterWithTarget(&silent)->rowsAffected(), 6);
+    EXPECT_EQ(set->fliterWithTarget(nullptr)->rowsAffected(), 6);
+}
+
+TEST(ZELTCRSEdit, RenamedDescriptorIsFoundByItsNewName) {
+    auto set = numbers(1);
+    EXPECT_EQ(set->fieldsIndexWithName("t"), 1);
+    set->fieldDescAtIndex(1)->setFieldName("text");
+    EXPECT_EQ(set->fieldsIndexWithName("t"), -1);
+    EXPECT_EQ(set->fieldsIndexWithName("text"), 1);
+}
+
+} // namespace

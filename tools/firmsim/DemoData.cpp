@@ -1,0 +1,155 @@
+#include "firmsim/DemoData.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace firmsim::demo {
+
+const Config& config() {
+    static const Config c;
+    return c;
+}
+
+std::string disclaimerText() {
+    return "免责声明：本软件所示行情、资讯均为演示数据，不构成任何投资建议。"
+           "投资者据此操作，风险自担。";
+}
+
+const std::vector<Security>& securities() {
+    static const std::vector<Security> list = [] {
+        std::vector<Security> v = {
+            {"000001", 2, 1, "上证指数", 3215.40, 0.3, 180000000},
+            {"399001", 1, 1, "深圳成指", 10872.16, 1.1, 220000000},
+            {"000300", 2, 1, "沪深300", 3871.55, 2.0, 90000000},
+            {"399006", 1, 1, "创业板指", 2188.03, 2.7, 60000000},
+        };
+        // Made-up companies.
+        const char* names[] = {"华辰科技", "北岳能源", "江临银行", "青禾医药", "远川电气", "明泰食品",
+                               "海岚港务", "云栖软件", "金穗农业", "恒峰钢铁", "启元证券", "星汇传媒",
+                               "瑞和地产", "东澜汽车", "丰茂化工", "安澄保险", "嘉宁电子", "鼎盛建工",
+                               "天衡物流", "南屿旅游", "广信通信", "曜石新材", "松岩水泥", "德禾家电",
+                               "玄武航空", "润川环保", "博朗教育", "合悦零售", "长湖水务", "凌霄半导体"};
+        for (int i = 0; i < 30; ++i) {
+            Security s;
+            const bool shanghai = i % 2 == 0;
+            char code[8];
+            std::snprintf(code, sizeof code, "%06d", shanghai ? 600100 + i * 7 : 2100 + i * 11);
+            s.code = code;
+            s.market = shanghai ? 2 : 1;
+            s.classId = 0;
+            s.name = names[i];
+            s.prevClose = 4.5 + std::fmod(i * 7.37, 45.0);
+            s.phase = i * 0.61;
+            s.baseVolume = 200000 + (i * 37117) % 900000;
+            v.push_back(s);
+        }
+        v.push_back({"0001", 99, 99, "半导体板块", 1520.30, 0.9, 30000000});
+        v.push_back({"0002", 99, 99, "新能源板块", 2310.75, 1.7, 45000000});
+        v.push_back({"0003", 99, 99, "银行板块", 980.12, 2.3, 25000000});
+        v.push_back({"510010", 2, 5, "演示成长基金", 1.235, 0.4, 5000000});
+        v.push_back({"159901", 1, 5, "演示价值基金", 2.018, 1.4, 3000000});
+        return v;
+    }();
+    return list;
+}
+
+const Security* find(const std::string& code, int market) {
+    for (const auto& s : securities())
+        if (s.code == code && s.market == market) return &s;
+    return nullptr;
+}
+
+double priceAt(const Security& s, int minute) {
+    const double t = minute;
+    const double drift = 0.025 * std::sin(t / 55.0 + s.phase) + 0.008 * std::sin(t / 7.0 + 2 * s.phase);
+    const double decimals = s.prevClose < 10 && s.classId == 5 ? 1000.0 : 100.0;
+    return std::round(s.prevClose * (1 + drift) * decimals) / decimals;
+}
+
+int sessionMinute() {
+    std::time_t t = std::time(nullptr) + 8 * 3600;
+    const int secondOfDay = static_cast<int>(t % 86400);
+    const int hhmm = secondOfDay / 3600 * 100 + secondOfDay / 60 % 60;
+    if (hhmm < 930) return 240; // before the open the demo shows a whole day
+    if (hhmm <= 1130) return (secondOfDay - (9 * 3600 + 30 * 60)) / 60;
+    if (hhmm < 1300) return 120;
+    if (hhmm <= 1500) return 120 + (secondOfDay - 13 * 3600) / 60;
+    return 240;
+}
+
+int minuteTime(int minute) {
+    int m = minute <= 120 ? 9 * 60 + 30 + minute : 13 * 60 + (minute - 120);
+    return m / 60 * 100 + m % 60;
+}
+
+const std::vector<FieldDef>& fieldDefs() {
+    static const std::vector<FieldDef> defs = {
+        {1, "code", FieldType::Text, "代码"},      {2, "name", FieldType::Unicode, "名称"},
+        {3, "zjcj", FieldType::Packed, "最新"},    {4, "zhd", FieldType::Packed, "涨跌"},
+        {5, "zdf", FieldType::Packed, "涨幅%"},    {6, "cjsl", FieldType::Int64, "成交量"},
+        {7, "cjje", FieldType::Int64, "成交额"},   {8, "zrsp", FieldType::Packed, "昨收"},
+        {9, "jrkp", FieldType::Packed, "今开"},    {10, "zgcj", FieldType::Packed, "最高"},
+        {11, "zdcj", FieldType::Packed, "最低"},   {12, "hsl", FieldType::Packed, "换手%"},
+        {13, "syl", FieldType::Packed, "市盈率"},  {14, "zhf", FieldType::Packed, "振幅%"},
+        {15, "lb", FieldType::Packed, "量比"},     {16, "exchid", FieldType::Int32, "市场"},
+        {17, "classid", FieldType::Int32, "类别"},
+    };
+    return defs;
+}
+
+namespace {
+
+std::string listLink(const std::string& head, const std::string& query) {
+    return head + "?tc_mfuncno=31000&tc_sfuncno=2&" + query +
+           "&field=1|2|3|4|5|6|7|8|9|10|11|12|16|17&unlist=x|exchid|classid";
+}
+
+} // namespace
+
+std::vector<RecordSet> menuSets() {
+    RecordSet menu;
+    menu.column("cm_menu_name", FieldType::Unicode, "名称")
+        .column("cm_menu_link", FieldType::Text, "链接")
+        .column("cm_menu_image", FieldType::Text, "图标")
+        .column("cm_menu_id", FieldType::Int32, "编号")
+        .column("cm_menu_ishide", FieldType::Int32, "隐藏")
+        .column("cm_menu_pid", FieldType::Int32, "上级");
+    auto add = [&](std::int64_t id, std::int64_t pid, const std::string& name, const std::string& link,
+                   std::int64_t hide = 0) {
+        menu.row({name, link, std::string(), id, hide, pid});
+    };
+    add(1, -1, "自选股", listLink("zxhq", "type=5&direct=0"));
+    add(2, -1, "排行榜", "phlist");
+    add(21, 2, "沪深A股涨幅", listLink("list", "market=1|2&class=00000&type=5&direct=0&count=15&offset=0"));
+    add(22, 2, "沪深A股成交额", listLink("list", "market=1|2&class=00000&type=7&direct=0&count=15&offset=0"));
+    add(3, -1, "指数", listLink("zgzs", "class=00001&type=0&direct=1&count=15&offset=0"));
+    add(4, -1, "板块", "blocklist");
+    add(41, 4, "行业板块", listLink("list", "market=99&class=00099&type=5&direct=0&count=15&offset=0"));
+    add(5, -1, "基金", "morelist");
+    add(51, 5, "开放式基金", listLink("list", "class=00005&type=5&direct=0&count=15&offset=0"));
+    add(52, 5, "基金公司", "openfundcolist?tc_mfuncno=504&tc_sfuncno=36");
+    add(6, -1, "资讯", "infolist");
+    add(61, 6, "要闻", "newslist?tc_mfuncno=504&tc_sfuncno=1&cont_sfunc=2&lmdm=yw");
+    add(62, 6, "公司动态", "newslist?tc_mfuncno=504&tc_sfuncno=3&cont_sfunc=4&lmdm=gsdt");
+    add(63, 6, "市场评论", "newslist?tc_mfuncno=504&tc_sfuncno=5&cont_sfunc=6&lmdm=scpl");
+    add(7, -1, "F10", "f10", 1);
+    add(71, 7, "公司概况", "newscontent?tc_mfuncno=504&tc_sfuncno=20&lmdm=gsgk");
+    add(72, 7, "财务数据", "newscontent?tc_mfuncno=504&tc_sfuncno=20&lmdm=cwsj");
+    add(73, 7, "信息地雷", "newslist?tc_mfuncno=504&tc_sfuncno=10&lmdm=xxld");
+    add(8, -1, "基金F10", "jjf10", 1);
+    add(81, 8, "基金概况", "newscontent?tc_mfuncno=504&tc_sfuncno=20&lmdm=jjgk");
+
+    RecordSet unused1("reserved"), unused2("reserved");
+
+    RecordSet params;
+    params.column("sys_conf_key", FieldType::Text).column("sys_conf_value", FieldType::Unicode);
+    params.row({std::string("sort"), std::string("3^4^5^6^7^8^9^10^11^12^")});
+    params.row(
+        {std::string("tech"), std::string("USEMACD|12|26|9;MACD指标#USEKDJ|9|3|3;KDJ指标#USERSI|6|12|24;"
+                                          "RSI指标#USEWR|10|6;WR指标#USEBOLL|20;BOLL叠加#USEDMA|10|50|10;"
+                                          "DMA指标#USEAROON|25;AROON指标#USECCI|14;CCI指标#USESAR|10|2|20;"
+                                          "SAR叠加")});
+    return {menu, unused1, unused2, params};
+}
+
+} // namespace firmsim::demo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace firmsim {
+
+// A latch a test opens to release replies held "until released".
+class Gate {
+public:
+    void open();
+    bool isOpen() const;
+    // Calls fn once the gate is open (at once when it already is), on the
+    // thread that opens it or the caller's.
+    void whenOpen(std::function<void()> fn);
+
+private:
+    mutable std::mutex mutex_;
+    bool open_ = false;
+    std::vector<std::function<void()>> waiters_;
+};
+
+enum class FaultMode {
+    None,
+    NoReply,        // the request is swallowed
+    Delay,          // the reply waits (a time, or until a gate opens)
+    SessionExpired, // status 100
+    Failure,        // a failure status with its body
+    NoETag,         // a reply without its status header
+    Garbled,        // body bytes flipped after sealing and compression
+    Truncated,      // body cut in half (Content-Length matches the cut body)
+    SplitWrites,    // the reply goes out in many small writes
+    TwoInOneWrite,  // the reply waits and goes out in one write with the next
+    Close,          // the connection is closed instead of replying
+};
+
+std::optional<FaultMode> faultModeFromName(const std::string& name);
+std::string faultModeName(FaultMode mode);
+
+struct Fault {
+    Fault() = default;
+    explicit Fault(FaultMode m) : mode(m) {}
+
+    FaultMode mode = FaultMode::None;
+    int status = 7;      // Failure: the status sent
+    std::string message; // Failure with status >= 100: the body text
+    std::chrono::milliseconds delay{0};
+    std::shared_ptr<Gate> gate; // Delay: wait for this instead of (or after) the time
+    std::size_t chunk = 3;      // SplitWrites: bytes per write
+};
+
+// Faults waiting to be applied: to the next requests of a function (or of
+// any function), a given number of times, or to every later request of the
+// connection that meets them first.
+class FaultPlan {
+public:
+    struct Entry {
+        Fault fault;
+        std::string mfunc, sfunc; // empty: any
+        int times = 1;            // per-request entries: how many requests; < 0: unlimited
+        bool wholeConnection = false;
+    };
+
+    void add(Entry entry);
+    void add(Fault fault, int times = 1) { add(Entry{std::move(fault), {}, {}, times, false}); }
+    void clear();
+
+    // The fault for this request, if any; consumes one use.
+    std::optional<Fault> take(const std::string& mfunc, const std::string& sfunc, std::uint64_t connection);
+    // Forgets a closed connection's bound faults.
+    void forget(std::uint64_t connection);
+
+private:
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+    std::vector<std::pair<std::uint64_t, Fault>> bound_;
+};
+
+} // namespace firmsim

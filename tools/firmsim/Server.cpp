@@ -1,0 +1,435 @@
+#include "firmsim/Server.h"
+
+#include "firmsim/Http.h"
+#include "firmsim/ServerSetup.h"
+
+#include <asio.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <random>
+#include <thread>
+
+namespace firmsim {
+
+using asio::ip::tcp;
+
+class Connection;
+
+struct Server::Impl {
+    explicit Impl(Server& owner, Options opts) : owner(owner), options(std::move(opts)) {}
+
+    Server& owner;
+    Options options;
+    asio::io_context io;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    tcp::acceptor acceptor{io};
+    std::thread thread;
+    std::atomic<bool> running{false};
+    std::atomic<std::uint16_t> port{0};
+
+    HandlerTable handlers;
+    FaultPlan faults;
+    RequestLog log;
+    std::shared_ptr<const KeyPair> key;
+
+    mutable std::mutex sessionMutex;
+    std::map<std::string, std::string> sessions;
+    std::atomic<bool> checkSessions{false};
+
+    std::atomic<std::uint64_t> nextConnection{1};
+    std::atomic<std::size_t> liveConnections{0};
+    std::atomic<std::size_t> replies{0};
+    std::map<std::uint64_t, std::weak_ptr<Connection>> connections; // I/O thread only
+
+    void accept();
+};
+
+// One client connection: cuts requests from the stream, decodes and answers
+// each as soon as its reply is ready (a held reply does not hold the others
+// back), and writes replies in the order they become ready.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(Server::Impl& impl, tcp::socket socket, std::uint64_t id)
+        : impl_(impl), socket_(std::move(socket)), id_(id) {
+        asio::error_code ec;
+        socket_.set_option(tcp::no_delay(true), ec);
+    }
+
+    void start() { read(); }
+
+    void close() {
+        if (closed_) return;
+        closed_ = true;
+        asio::error_code ec;
+        socket_.shutdown(tcp::socket::shutdown_both, ec);
+        socket_.close(ec);
+        for (auto& t : timers_)
+            t->cancel();
+        timers_.clear();
+        impl_.faults.forget(id_);
+        impl_.connections.erase(id_);
+        --impl_.liveConnections;
+    }
+
+private:
+    void read() {
+        auto self = shared_from_this();
+        socket_.async_read_some(asio::buffer(buffer_), [this, self](asio::error_code ec, std::size_t n) {
+            if (ec || closed_) {
+                close();
+                return;
+            }
+            cutter_.feed(buffer_.data(), n);
+            // Bounded by the bytes buffered: every turn consumes a request.
+            while (!closed_) {
+                auto request = cutter_.next();
+                if (!request) break;
+                handle(std::move(*request));
+            }
+            if (cutter_.failed()) {
+                Envelope none;
+                impl_.log.record(id_, "?", none, cutter_.error());
+                close();
+                return;
+            }
+            if (!closed_) read();
+        });
+    }
+
+    void handle(HttpRequest request) {
+        if (request.method == "GET") {
+            // Reachability probe: a body of exactly two bytes means "direct".
+            HttpReply reply;
+            reply.headers = {{"Connection", "Keep-Alive"}};
+            reply.body = {'O', 'K'};
+            Envelope none;
+            impl_.log.record(id_, "GET", none, {});
+            send(formatReply(reply), Fault{});
+            return;
+        }
+        KeyResolver keys;
+        keys.fromUserKey = [this](const std::string& hex) { return impl_.key->openUserKey(hex); };
+        keys.fromSession = [this](const std::string& token) { return impl_.owner.sessionKeyFor(token); };
+        keys.connectionKey = key_;
+        EnvelopeResult decoded = decodeEnvelope(request.body, keys);
+        Envelope& env = decoded.envelope;
+        if (findPair(env.clear, "userKey") && !env.sessionKey.empty()) key_ = env.sessionKey;
+        impl_.log.record(id_, "POST", env, decoded.error);
+
+        Fault fault = impl_.faults.take(env.mfunc, env.sfunc, id_).value_or(Fault{});
+        Reply reply;
+        const bool staleSession = impl_.checkSessions && !env.session.empty() &&
+                                  !findPair(env.clear, "userKey") && !impl_.owner.sessionKeyFor(env.session);
+        if (staleSession) {
+            reply = Reply::failure(100, {});
+        } else if (!decoded.ok()) {
+            // An encrypted request whose key we do not know belongs to a
+            // session we do not hold: tell the client to renew it.
+            if (env.encrypted && env.sessionKey.empty())
+                reply = Reply::failure(100, {});
+            else
+                reply = Reply::failure(120, "请求无法解析：" + decoded.error);
+        } else if (auto handler = impl_.handlers.find(env.mfunc, env.sfunc)) {
+            try {
+                reply = (*handler)(Call{env, id_, impl_.owner});
+            } catch (const std::exception& e) {
+                reply = Reply::failure(120, std::string("服务器内部错误：") + e.what());
+            }
+        } else {
+            reply = Reply::failure(120, "不支持的功能号 " + env.mfunc + "/" + env.sfunc);
+        }
+        if (fault.mode == FaultMode::None) fault = reply.fault;
+        dispatch(env, std::move(reply), fault);
+    }
+
+    void dispatch(const Envelope& env, Reply reply, const Fault& fault) {
+        switch (fault.mode) {
+        case FaultMode::NoReply:
+            return;
+        case FaultMode::Close:
+            close();
+            return;
+        case FaultMode::Delay: {
+            std::weak_ptr<Connection> weak = shared_from_this();
+            auto fire = [weak, env, reply, fault]() {
+                if (auto self = weak.lock()) self->sendReply(env, reply, fault);
+            };
+            if (fault.gate) {
+                asio::io_context* io = &impl_.io;
+                auto delay = fault.delay;
+                fault.gate->whenOpen([weak, io, fire, delay]() {
+                    // A live connection means a live server and context.
+                    auto self = weak.lock();
+                    if (!self) return;
+                    asio::post(*io, [weak, fire, delay]() {
+                        if (auto self = weak.lock()) self->after(delay, fire);
+                    });
+                });
+            } else {
+                after(fault.delay, fire);
+            }
+            return;
+        }
+        default:
+            sendReply(env, reply, fault);
+        }
+    }
+
+    void after(std::chrono::milliseconds delay, std::function<void()> fn) {
+        if (closed_) return;
+        if (delay.count() <= 0) {
+            fn();
+            return;
+        }
+        auto timer = std::make_shared<asio::steady_timer>(impl_.io, delay);
+        timers_.push_back(timer);
+        timer->async_wait([this, self = shared_from_this(), timer, fn](asio::error_code ec) {
+            std::erase(timers_, timer);
+            if (!ec && !closed_) fn();
+        });
+    }
+
+    void sendReply(const Envelope& env, const Reply& reply, const Fault& fault) {
+        if (closed_) return;
+        int status = reply.status;
+        std::string message = reply.message;
+        if (fault.mode == FaultMode::SessionExpired) status = 100;
+        if (fault.mode == FaultMode::Failure) {
+            status = fault.status;
+            message = fault.message;
+        }
+        Bytes body;
+        std::string compressed = "0", encrypted = "0";
+        if (status == 0) {
+            body = reply.body ? *reply.body : joinSets(reply.sets);
+            if (env.compressAllowed && body.size() >= impl_.options.compressThreshold) {
+                Bytes packed = codec::compress(body);
+                if (!packed.empty() && packed.size() < body.size()) {
+                    body = std::move(packed);
+                    compressed = "18";
+                }
+            }
+            if (env.encrypted && !env.sessionKey.empty()) {
+                body = codec::seal(body, env.sessionKey);
+                encrypted = "36";
+            }
+        } else if (status > 100) {
+            body = utf16le(message.empty() ? "后台异常" : message);
+        }
+        if (fault.mode == FaultMode::Garbled) {
+            if (body.empty()) body = {0xFF, 0x00, 0x13, 0x37};
+            for (std::size_t i = 0; i < body.size(); i += 5)
+                body[i] ^= 0xA5;
+        }
+        if (fault.mode == FaultMode::Truncated) body.resize(body.size() / 2);
+
+        HttpReply http;
+        if (fault.mode != FaultMode::NoETag)
+            http.headers.emplace_back("ETag", std::to_string(status) + "," + std::to_string(env.packageId) +
+                                                  "," + compressed + "," + encrypted);
+        http.headers.emplace_back("Connection", "Keep-Alive");
+        http.body = std::move(body);
+        ++impl_.replies;
+        send(formatReply(http), fault);
+    }
+
+    void send(Bytes bytes, const Fault& fault) {
+        if (closed_) return;
+        if (fault.mode == FaultMode::TwoInOneWrite && !held_) {
+            // Held until the next reply, which carries it in the same write;
+            // a short timer sends it alone when no other reply comes.
+            held_ = std::move(bytes);
+            after(std::chrono::milliseconds(300), [this]() {
+                if (held_) {
+                    enqueue(std::move(*held_));
+                    held_.reset();
+                }
+            });
+            return;
+        }
+        if (held_) {
+            held_->insert(held_->end(), bytes.begin(), bytes.end());
+            bytes = std::move(*held_);
+            held_.reset();
+        }
+        if (fault.mode == FaultMode::SplitWrites) {
+            const std::size_t chunk = std::max<std::size_t>(1, fault.chunk);
+            for (std::size_t i = 0; i < bytes.size(); i += chunk)
+                enqueue(
+                    Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), i + chunk))));
+            return;
+        }
+        enqueue(std::move(bytes));
+    }
+
+    void enqueue(Bytes bytes) {
+        outbox_.push_back(std::move(bytes));
+        if (!writing_) writeNext();
+    }
+
+    void writeNext() {
+        if (closed_ || outbox_.empty()) {
+            writing_ = false;
+            return;
+        }
+        writing_ = true;
+        asio::async_write(socket_, asio::buffer(outbox_.front()),
+                          [this, self = shared_from_this()](asio::error_code ec, std::size_t) {
+                              if (ec) {
+                                  close();
+                                  return;
+                              }
+                              outbox_.pop_front();
+                              writeNext();
+                          });
+    }
+
+    Server::Impl& impl_;
+    tcp::socket socket_;
+    std::uint64_t id_;
+    RequestCutter cutter_;
+    std::array<std::uint8_t, 8192> buffer_{};
+    std::optional<std::string> key_;
+    std::deque<Bytes> outbox_;
+    bool writing_ = false;
+    bool closed_ = false;
+    std::optional<Bytes> held_;
+    std::vector<std::shared_ptr<asio::steady_timer>> timers_;
+};
+
+void Server::Impl::accept() {
+    acceptor.async_accept([this](asio::error_code ec, tcp::socket socket) {
+        if (ec) {
+            if (acceptor.is_open() && ec != asio::error::operation_aborted) accept();
+            return;
+        }
+        if (liveConnections >= options.maxConnections) {
+            asio::error_code ignored;
+            socket.close(ignored);
+        } else {
+            const std::uint64_t id = nextConnection++;
+            ++liveConnections;
+            auto connection = std::make_shared<Connection>(*this, std::move(socket), id);
+            connections[id] = connection;
+            connection->start();
+        }
+        accept();
+    });
+}
+
+Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(options))) {
+    impl_->key = serverKey(impl_->options.keyPemFile);
+    installProtocolHandlers(*this);
+    if (impl_->options.demo) installDemoHandlers(*this);
+}
+
+Server::~Server() {
+    stop();
+}
+
+bool Server::start(std::string* error) {
+    if (impl_->running) return true;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!impl_->options.scriptFile.empty()) {
+        auto loaded = loadScriptFile(impl_->options.scriptFile, impl_->handlers, impl_->faults);
+        if (!loaded.ok) return fail(loaded.error);
+    }
+    if (!impl_->options.logFile.empty() && !impl_->log.openFile(impl_->options.logFile))
+        return fail("cannot open the log file " + impl_->options.logFile);
+    asio::error_code ec;
+    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), impl_->options.port);
+    impl_->acceptor.open(endpoint.protocol(), ec);
+    if (!ec) impl_->acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) impl_->acceptor.bind(endpoint, ec);
+    if (!ec) impl_->acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        asio::error_code ignored;
+        impl_->acceptor.close(ignored);
+        return fail("cannot listen on 127.0.0.1:" + std::to_string(impl_->options.port) + ": " +
+                    ec.message());
+    }
+    impl_->port = impl_->acceptor.local_endpoint().port();
+    impl_->io.restart();
+    impl_->work.emplace(asio::make_work_guard(impl_->io));
+    impl_->accept();
+    impl_->running = true;
+    impl_->thread = std::thread([this] { impl_->io.run(); });
+    return true;
+}
+
+void Server::stop() {
+    if (!impl_->running) return;
+    asio::post(impl_->io, [this] {
+        asio::error_code ignored;
+        impl_->acceptor.close(ignored);
+        auto connections = impl_->connections;
+        for (auto& [id, weak] : connections)
+            if (auto c = weak.lock()) c->close();
+    });
+    impl_->work.reset();
+    // Closing the sockets ends every read; the context then runs dry.
+    if (impl_->thread.joinable()) impl_->thread.join();
+    impl_->running = false;
+}
+
+bool Server::running() const {
+    return impl_->running;
+}
+std::uint16_t Server::port() const {
+    return impl_->port;
+}
+HandlerTable& Server::handlers() {
+    return impl_->handlers;
+}
+FaultPlan& Server::faults() {
+    return impl_->faults;
+}
+RequestLog& Server::log() {
+    return impl_->log;
+}
+const KeyPair& Server::key() const {
+    return *impl_->key;
+}
+std::size_t Server::connectionCount() const {
+    return impl_->liveConnections;
+}
+std::size_t Server::replyCount() const {
+    return impl_->replies;
+}
+
+std::string Server::issueSession(const std::string& sessionKey) {
+    static std::atomic<std::uint64_t> counter{0};
+    std::random_device rd;
+    std::uint64_t r = (std::uint64_t(rd()) << 32) ^ rd() ^ (++counter << 48);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(r));
+    std::lock_guard lock(impl_->sessionMutex);
+    impl_->sessions[text] = sessionKey;
+    return text;
+}
+
+std::optional<std::string> Server::sessionKeyFor(const std::string& token) const {
+    std::lock_guard lock(impl_->sessionMutex);
+    if (auto it = impl_->sessions.find(token); it != impl_->sessions.end()) return it->second;
+    return std::nullopt;
+}
+
+void Server::expireSessions() {
+    std::lock_guard lock(impl_->sessionMutex);
+    impl_->sessions.clear();
+    impl_->checkSessions = true;
+}
+
+std::string Server::serverListText() const {
+    return "模拟服务器:127.0.0.1:" + std::to_string(port());
+}
+
+} // namespace firmsim

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "firmsim/Faults.h"
+#include "firmsim/Handlers.h"
+#include "firmsim/Keys.h"
+#include "firmsim/RequestLog.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace firmsim {
+
+struct Options {
+    std::uint16_t port = 0;              // 0 picks a free port
+    bool demo = false;                   // install the demo market's handlers
+    std::string scriptFile;              // JSON script of handlers and faults
+    std::string logFile;                 // request log as JSON lines
+    std::string keyPemFile;              // private key; empty or unreadable: a fresh pair
+    std::size_t compressThreshold = 256; // bodies at least this long are compressed when allowed
+    std::size_t maxConnections = 64;
+};
+
+// The test and demo server. It listens on 127.0.0.1 and runs its own I/O
+// context on its own thread, so a client can run on the main run loop (with a
+// virtual clock) while the server answers in real time.
+class Server {
+public:
+    explicit Server(Options options = {});
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds, loads the script and starts the thread. False (with a reason)
+    // when it cannot.
+    bool start(std::string* error = nullptr);
+    void stop();
+    bool running() const;
+    std::uint16_t port() const;
+
+    HandlerTable& handlers();
+    FaultPlan& faults();
+    RequestLog& log();
+    const KeyPair& key() const;
+
+    // Sessions: a token handed out at log-on and the session key it belongs to.
+    std::string issueSession(const std::string& sessionKey);
+    std::optional<std::string> sessionKeyFor(const std::string& token) const;
+    // Forgets every token handed out; from then on a request that carries a
+    // token the server does not hold (and no userKey) is answered "100",
+    // session expired, until the client renews its session.
+    void expireSessions();
+
+    // "name:host:port" of this server, as the log-on reply's server list.
+    std::string serverListText() const;
+
+    std::size_t connectionCount() const;
+    std::size_t replyCount() const;
+
+    struct Impl; // the server's state, private to its source
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace firmsim

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "firmsim/Keys.h"
+
+#include <memory>
+#include <string>
+
+namespace firmsim {
+
+class Server;
+
+// The folder of the shipped resources (pubkey.bin, firmsim/demo-private.pem).
+std::string defaultResourceDir();
+
+// The key pair a server uses: the PEM file given, else the demo pair shipped
+// with the resources, else one fresh pair made once per process.
+std::shared_ptr<const KeyPair> serverKey(const std::string& pemFile);
+
+// Function 100 and the session request: registration, log-on, session,
+// refresh tag, menus, watch-list upload and download, disclaimer, version.
+void installProtocolHandlers(Server& server);
+
+// The demo market: quotes (31000) and news (504) over made-up stocks.
+void installDemoHandlers(Server& server);
+
+} // namespace firmsim
