@@ -10,7 +10,9 @@ struct Color {
 
     static constexpr Color rgba(double r, double g, double b, double a = 1) { return {r, g, b, a}; }
     // From 0-255 components, as palettes are usually written.
-    static constexpr Color rgb255(int r, int g, int b, double a = 1) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+    static constexpr Color rgb255(int r, int g, int b, double a = 1) {
+        return {r / 255.0, g / 255.0, b / 255.0, a};
+    }
     // From 0xRRGGBB.
     static constexpr Color hex(std::uint32_t rgb, double a = 1) {
         return rgb255((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, a);

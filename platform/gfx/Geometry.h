@@ -73,7 +73,9 @@ struct Rect {
         return {origin.x + e.left, origin.y + e.top, size.width - e.left - e.right,
                 size.height - e.top - e.bottom};
     }
-    Rect offsetBy(double dx, double dy) const { return {origin.x + dx, origin.y + dy, size.width, size.height}; }
+    Rect offsetBy(double dx, double dy) const {
+        return {origin.x + dx, origin.y + dy, size.width, size.height};
+    }
     // Smallest rectangle of whole points that contains this one.
     Rect integral() const {
         const double x0 = std::floor(minX()), y0 = std::floor(minY());
@@ -97,8 +99,8 @@ struct AffineTransform {
     bool isIdentity() const { return *this == AffineTransform{}; }
     // this, then t.
     AffineTransform concat(const AffineTransform& t) const {
-        return {a * t.a + b * t.c,       a * t.b + b * t.d,       c * t.a + d * t.c,
-                c * t.b + d * t.d,       tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+        return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+                c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
     }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     AffineTransform inverted() const {

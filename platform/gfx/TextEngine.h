@@ -1,0 +1,57 @@
+#pragma once
+
+#include <pango/pangocairo.h>
+
+#include <list>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "gfx/Font.h"
+#include "gfx/Text.h"
+
+namespace gfx {
+
+// The one pango setup behind all text: a private font map and context with
+// fixed font options (no hinting, unrounded positions), so that measuring
+// gives the same figures everywhere and matches what is drawn. Layouts are
+// cached by text, font and wrapping. Use under lock().
+class TextEngine {
+public:
+    static TextEngine& shared();
+
+    std::mutex& mutex() { return mutex_; }
+
+    struct LayoutKey {
+        std::string text;
+        std::string font;
+        int width = -1;  // pango units, -1: none
+        int height = -1; // pango height (negative: lines)
+        int wrap = 0;
+        int ellipsize = 0;
+        int align = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+
+    // A layout for the text laid out as asked; owned by the cache, valid
+    // until the next call.
+    PangoLayout* layout(const LayoutKey& key);
+    PangoFontDescription* fontDescription(const Font& font);
+    bool hasFamily(const std::string& family);
+    PangoContext* context() const { return context_; }
+
+private:
+    TextEngine();
+    struct KeyHash {
+        std::size_t operator()(const LayoutKey& k) const;
+    };
+    std::mutex mutex_;
+    PangoFontMap* fontMap_ = nullptr;
+    PangoContext* context_ = nullptr;
+    std::unordered_map<std::string, PangoFontDescription*> fonts_;
+    std::unordered_map<std::string, bool> families_;
+    std::list<std::pair<LayoutKey, PangoLayout*>> lru_;
+    std::unordered_map<LayoutKey, std::list<std::pair<LayoutKey, PangoLayout*>>::iterator, KeyHash> layouts_;
+};
+
+} // namespace gfx
