@@ -1,0 +1,218 @@
+#include "ui/AlertView.h"
+
+#include <algorithm>
+
+#include "gfx/Context.h"
+#include "gfx/Surface.h" // before Context.h, which names PixelFormat
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+namespace {
+constexpr double kPad = 12;
+const gfx::Color kAlertBlue = gfx::Color::rgb255(8, 24, 68);
+} // namespace
+
+AlertView::AlertView() {
+    init();
+}
+
+AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
+                     std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+    : title_(std::move(title)), message_(std::move(message)), delegate_(delegate) {
+    init();
+    if (cancelButtonTitle) cancelIndex_ = addButtonWithTitle(*cancelButtonTitle);
+    for (auto& t : otherButtonTitles)
+        addButtonWithTitle(std::move(t));
+}
+
+AlertView::~AlertView() = default;
+
+void AlertView::init() {
+    setOpaque(false);
+    titleLabel_ = View::create<Label>();
+    titleLabel_->setFont(gfx::Font::boldSystem(17));
+    titleLabel_->setTextColor(gfx::Color::whiteColor());
+    titleLabel_->setBackgroundColor(std::nullopt);
+    titleLabel_->setTextAlignment(TextAlignment::Center);
+    titleLabel_->setNumberOfLines(0);
+    titleLabel_->setLineBreakMode(LineBreakMode::WordWrap);
+    titleLabel_->setText(title_);
+    messageLabel_ = View::create<Label>();
+    messageLabel_->setFont(gfx::Font::system(15));
+    messageLabel_->setTextColor(gfx::Color::whiteColor());
+    messageLabel_->setBackgroundColor(std::nullopt);
+    messageLabel_->setTextAlignment(TextAlignment::Center);
+    messageLabel_->setNumberOfLines(0);
+    messageLabel_->setLineBreakMode(LineBreakMode::WordWrap);
+    messageLabel_->setText(message_);
+    addSubview(titleLabel_);
+    addSubview(messageLabel_);
+    setFrame({0, 0, kWidth, 120});
+}
+
+void AlertView::setTitle(std::string title) {
+    title_ = std::move(title);
+    titleLabel_->setText(title_);
+    setNeedsLayout();
+}
+
+void AlertView::setMessage(std::string message) {
+    message_ = std::move(message);
+    messageLabel_->setText(message_);
+    setNeedsLayout();
+}
+
+int AlertView::addButtonWithTitle(std::string title) {
+    auto b = View::create<Button>();
+    b->setTitle(title, ControlState::Normal);
+    b->titleLabel().setFont(gfx::Font::boldSystem(17));
+    b->setTitleColor(gfx::Color::whiteColor(), ControlState::Normal);
+    b->layer().setCornerRadius(5);
+    b->layer().setBorderWidth(1);
+    b->layer().setBorderColor(gfx::Color::white(1, 0.35));
+    b->setBackgroundColor(gfx::Color::white(1, 0.12));
+    const int index = static_cast<int>(buttons_.size());
+    b->setTag(index + 1);
+    b->addTarget(
+        this, [this, index](Control*) { tapButton(index); }, ControlEvents::TouchUpInside);
+    buttons_.push_back(b);
+    // The alert's own buttons stay under views a caller added.
+    insertSubview(b, 2 + static_cast<std::size_t>(index));
+    setNeedsLayout();
+    return index;
+}
+
+std::optional<std::string> AlertView::buttonTitleAtIndex(int index) const {
+    if (index < 0 || index >= numberOfButtons()) return std::nullopt;
+    return buttons_[static_cast<std::size_t>(index)]->titleForState(ControlState::Normal);
+}
+
+int AlertView::firstOtherButtonIndex() const {
+    for (int i = 0; i < numberOfButtons(); ++i)
+        if (i != cancelIndex_) return i;
+    return -1;
+}
+
+Button* AlertView::buttonAtIndex(int index) const {
+    if (index < 0 || index >= numberOfButtons()) return nullptr;
+    return buttons_[static_cast<std::size_t>(index)].get();
+}
+
+std::vector<std::string> AlertView::buttonTitles() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < numberOfButtons(); ++i)
+        out.push_back(buttonTitleAtIndex(i).value_or(""));
+    return out;
+}
+
+bool AlertView::show() {
+    Window* w = Application::sharedApplication().keyWindow();
+    if (!w) return false;
+    if (isModalShown()) return true;
+    if (delegate_) delegate_->willPresentAlertView(*this);
+    w->showModal(std::static_pointer_cast<AlertView>(sharedFromThis()));
+    if (delegate_) delegate_->didPresentAlertView(*this);
+    return true;
+}
+
+double AlertView::contentHeight(double width) const {
+    const double inner = width - 2 * kPad;
+    double h = kPad;
+    if (!title_.empty()) h += titleLabel_->sizeThatFits({inner, 0}).height + 6;
+    if (!message_.empty()) h += messageLabel_->sizeThatFits({inner, 0}).height + 8;
+    const int n = numberOfButtons();
+    if (n == 2) {
+        h += kButtonHeight + kPad;
+    } else if (n > 0) {
+        h += n * (kButtonHeight + 8) + kPad - 8;
+    }
+    return h + kPad;
+}
+
+gfx::Size AlertView::sizeThatFits(gfx::Size) const {
+    return {kWidth, contentHeight(kWidth)};
+}
+
+void AlertView::modalWillShow(Window& window) {
+    setTransform(gfx::AffineTransform::identity());
+    const gfx::Size s = sizeThatFits({});
+    const gfx::Rect wb = window.bounds();
+    setFrame({(wb.width() - s.width) / 2, std::max(0.0, (wb.height() - s.height) / 2), s.width, s.height});
+    layoutIfNeeded();
+}
+
+void AlertView::setBounds(const gfx::Rect& bounds) {
+    // Keep the origin at zero so that hosted content lines up with the box.
+    View::setBounds({0, 0, bounds.width(), bounds.height()});
+}
+
+void AlertView::layoutSubviews() {
+    const double w = bounds().width();
+    const double inner = w - 2 * kPad;
+    double y = kPad;
+    if (!title_.empty()) {
+        const double h = titleLabel_->sizeThatFits({inner, 0}).height;
+        titleLabel_->setFrame({kPad, y, inner, h});
+        y += h + 6;
+    } else {
+        titleLabel_->setFrame({});
+    }
+    if (!message_.empty()) {
+        const double h = messageLabel_->sizeThatFits({inner, 0}).height;
+        messageLabel_->setFrame({kPad, y, inner, h});
+        y += h + 8;
+    } else {
+        messageLabel_->setFrame({});
+    }
+    const int n = numberOfButtons();
+    if (n == 2) {
+        const double bw = (inner - 8) / 2;
+        buttons_[0]->setFrame({kPad, y, bw, kButtonHeight});
+        buttons_[1]->setFrame({kPad + bw + 8, y, bw, kButtonHeight});
+    } else {
+        for (auto& b : buttons_) {
+            b->setFrame({kPad, y, inner, kButtonHeight});
+            y += kButtonHeight + 8;
+        }
+    }
+}
+
+void AlertView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
+    const gfx::Rect b = bounds().insetBy(1, 1);
+    ctx.saveGState();
+    ctx.beginPath();
+    ctx.addRoundedRect(b, 10);
+    ctx.setFillColor(kAlertBlue);
+    ctx.fillPath();
+    ctx.beginPath();
+    ctx.addRoundedRect(b, 10);
+    ctx.setLineWidth(2);
+    ctx.setStrokeColor(gfx::Color::white(1, 0.8));
+    ctx.strokePath();
+    ctx.restoreGState();
+}
+
+bool AlertView::tapButton(int index) {
+    if (index < 0 || index >= numberOfButtons() || !isModalShown() || dismissing_) return false;
+    auto self = sharedFromThis();
+    if (delegate_) delegate_->clickedButtonAtIndex(*this, index);
+    // The delegate may already have taken the alert away.
+    if (isModalShown()) dismissWithClickedButtonIndex(index, true);
+    return true;
+}
+
+void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
+    if (!isModalShown() || dismissing_) return;
+    auto self = sharedFromThis();
+    dismissing_ = true;
+    if (delegate_) delegate_->willDismissWithButtonIndex(*this, buttonIndex);
+    if (Window* w = modalWindow()) w->dismissModal(*this);
+    dismissing_ = false;
+    if (delegate_) delegate_->didDismissWithButtonIndex(*this, buttonIndex);
+}
+
+} // namespace ui

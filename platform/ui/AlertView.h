@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Modal.h"
+#include "ui/View.h"
+
+namespace ui {
+
+class AlertView;
+class Button;
+class Label;
+
+// Told of an alert's buttons. Only the members a delegate overrides do
+// anything. An alert outlives the screen that showed it while it is on
+// screen: a delegate that goes away first clears itself from the alerts it
+// is delegate of (alert.setDelegate(nullptr)).
+class AlertViewDelegate {
+public:
+    virtual ~AlertViewDelegate() = default;
+    // The user pressed button index (before the alert goes).
+    virtual void clickedButtonAtIndex(AlertView& alertView, int buttonIndex) {}
+    virtual void willPresentAlertView(AlertView& alertView) {}
+    virtual void didPresentAlertView(AlertView& alertView) {}
+    virtual void willDismissWithButtonIndex(AlertView& alertView, int buttonIndex) {}
+    virtual void didDismissWithButtonIndex(AlertView& alertView, int buttonIndex) {}
+    virtual void alertViewCancel(AlertView& alertView) {}
+};
+
+// A centred box with a title, a message and buttons, above a dimmed screen.
+// Buttons keep the order given: the cancel button (when there is one) is
+// index 0, then the others. Two buttons sit side by side; one or three and
+// more are stacked.
+//
+// The alert's own views are reachable for styling (titleLabel,
+// messageLabel, buttonAtIndex). Views added to the alert lie above its own;
+// setting the bounds while shown resizes the alert around its centre, which
+// lets a hosted content view cover it.
+//
+// Make alerts with View::create<AlertView>(...): show() hands the window a
+// shared reference.
+class AlertView : public View, public Modal {
+public:
+    AlertView();
+    AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
+              std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles = {});
+    ~AlertView() override;
+
+    void setTitle(std::string title);
+    void setMessage(std::string message);
+    AlertViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(AlertViewDelegate* delegate) { delegate_ = delegate; }
+
+    // Returns the new button's index.
+    int addButtonWithTitle(std::string title);
+    std::optional<std::string> buttonTitleAtIndex(int index) const;
+    int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
+    int cancelButtonIndex() const { return cancelIndex_; }
+    void setCancelButtonIndex(int index) { cancelIndex_ = index; }
+    // The first button that is not the cancel button, or -1.
+    int firstOtherButtonIndex() const;
+    Button* buttonAtIndex(int index) const;
+    Label& titleLabel() const { return *titleLabel_; }
+    Label& messageLabel() const { return *messageLabel_; }
+
+    // Shows the alert in the key window (false when there is none).
+    bool show();
+    bool isVisible() const { return isModalShown(); }
+    // Takes the alert away as if button index had ended it: the delegate
+    // hears willDismiss and didDismiss with the index (not clickedButton).
+    // An index with no button is passed on as it is.
+    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
+
+    // ---- Modal
+    ModalKind modalKind() const override { return ModalKind::Alert; }
+    std::string title() const override { return title_; }
+    std::string message() const override { return message_; }
+    std::vector<std::string> buttonTitles() const override;
+    // The user's press: clickedButtonAtIndex, then the dismissal.
+    bool tapButton(int index) override;
+    View& modalView() override { return *this; }
+    void modalWillShow(Window& window) override;
+
+    // Touches on it stop here (they do not reach the views under it).
+    void touchesBegan(const TouchSet&, const Event&) override {}
+    void touchesMoved(const TouchSet&, const Event&) override {}
+    void touchesEnded(const TouchSet&, const Event&) override {}
+    void touchesCancelled(const TouchSet&, const Event&) override {}
+    void setBounds(const gfx::Rect& bounds) override;
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    void layoutSubviews() override;
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+
+    static constexpr double kWidth = 284;
+    static constexpr double kButtonHeight = 43;
+
+private:
+    std::string title_;
+    std::string message_;
+    AlertViewDelegate* delegate_ = nullptr;
+    std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<Label> messageLabel_;
+    std::vector<std::shared_ptr<Button>> buttons_;
+    int cancelIndex_ = -1;
+    bool dismissing_ = false;
+
+    void init();
+    double contentHeight(double width) const;
+};
+
+} // namespace ui

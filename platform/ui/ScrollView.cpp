@@ -1,0 +1,182 @@
+#include "ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/RunLoop.h"
+#include "ui/Event.h"
+#include "ui/Touch.h"
+
+namespace ui {
+
+ScrollView::ScrollView() {
+    setClipsToBounds(true);
+}
+
+ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) {
+    setClipsToBounds(true);
+}
+
+ScrollView::~ScrollView() {
+    cancelPending();
+}
+
+void ScrollView::cancelPending() {
+    if (pendingTimer_ != 0) {
+        foundation::RunLoop::main().cancel(pendingTimer_);
+        pendingTimer_ = 0;
+    }
+}
+
+void ScrollView::setContentSize(gfx::Size size) {
+    contentSize_ = size;
+    setNeedsDisplay();
+}
+
+gfx::Point ScrollView::minimumContentOffset() const {
+    return {-contentInset_.left, -contentInset_.top};
+}
+
+gfx::Point ScrollView::maximumContentOffset() const {
+    const gfx::Point lo = minimumContentOffset();
+    const gfx::Size b = bounds().size;
+    return {std::max(lo.x, contentSize_.width + contentInset_.right - b.width),
+            std::max(lo.y, contentSize_.height + contentInset_.bottom - b.height)};
+}
+
+gfx::Point ScrollView::clampedOffset(gfx::Point offset) const {
+    const gfx::Point lo = minimumContentOffset(), hi = maximumContentOffset();
+    return {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
+}
+
+void ScrollView::setContentOffset(gfx::Point offset) {
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) return;
+    gfx::Rect b = bounds();
+    if (b.origin == offset) return;
+    b.origin = offset;
+    setBounds(b);
+    contentOffsetDidChange();
+    if (delegate_) delegate_->scrollViewDidScroll(*this);
+}
+
+void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
+    setContentOffset(offset);
+    if (!animated) return;
+    cancelPending();
+    pendingTimer_ = foundation::RunLoop::main().schedule(kScrollAnimationDuration, [this] {
+        pendingTimer_ = 0;
+        if (delegate_) delegate_->scrollViewDidEndScrollingAnimation(*this);
+    });
+}
+
+void ScrollView::scrollRectToVisible(const gfx::Rect& rect, bool animated) {
+    const gfx::Rect visible = bounds();
+    gfx::Point offset = visible.origin;
+    if (rect.maxY() > visible.maxY()) offset.y = rect.maxY() - visible.height();
+    if (rect.minY() < offset.y) offset.y = rect.minY();
+    if (rect.maxX() > visible.maxX()) offset.x = rect.maxX() - visible.width();
+    if (rect.minX() < offset.x) offset.x = rect.minX();
+    setContentOffset(clampedOffset(offset), animated);
+}
+
+void ScrollView::scrollToTop() {
+    if (!scrollsToTop_) return;
+    if (delegate_ && !delegate_->scrollViewShouldScrollToTop(*this)) return;
+    setContentOffset({contentOffset().x, minimumContentOffset().y}, true);
+    if (delegate_) delegate_->scrollViewDidScrollToTop(*this);
+}
+
+void ScrollView::touchesBegan(const TouchSet& touches, const Event& event) {
+    if (touches.empty()) return;
+    if (decelerating_) {
+        // A finger on decelerating content stops it where it is.
+        cancelPending();
+        decelerating_ = false;
+        settle(contentOffset());
+    }
+    tracking_ = true;
+    dragging_ = false;
+    touchStart_ = touches.front()->locationInWindow();
+    offsetAtStart_ = contentOffset();
+    lastDelta_ = {};
+    touchDownAt(touches.front()->locationInView(this));
+}
+
+void ScrollView::touchesMoved(const TouchSet& touches, const Event& event) {
+    if (touches.empty() || !tracking_) return;
+    const Touch& t = *touches.front();
+    const gfx::Point p = t.locationInWindow();
+    double dx = p.x - touchStart_.x, dy = p.y - touchStart_.y;
+    if (!dragging_) {
+        if (!scrollEnabled_ || std::hypot(dx, dy) < kDragThreshold) return;
+        dragging_ = true;
+        touchCancelledByDrag();
+        if (delegate_) delegate_->scrollViewWillBeginDragging(*this);
+    }
+    const gfx::Point prev = t.previousLocationInView(nullptr);
+    lastDelta_ = {p.x - prev.x, p.y - prev.y};
+    const bool canX = contentSize_.width > bounds().width() || alwaysBounceHorizontal_;
+    const bool canY = contentSize_.height > bounds().height() || alwaysBounceVertical_ || !canX;
+    if (!canX) dx = 0;
+    if (!canY) dy = 0;
+    gfx::Point target{offsetAtStart_.x - dx, offsetAtStart_.y - dy};
+    if (!bounces_) target = clampedOffset(target);
+    setContentOffset(target);
+}
+
+void ScrollView::touchesEnded(const TouchSet& touches, const Event& event) {
+    if (!tracking_) return;
+    tracking_ = false;
+    if (dragging_) {
+        endDrag();
+    } else if (!touches.empty()) {
+        tapAt(touches.front()->locationInView(this), *touches.front());
+    }
+}
+
+void ScrollView::touchesCancelled(const TouchSet& touches, const Event& event) {
+    if (!tracking_) return;
+    tracking_ = false;
+    if (dragging_) {
+        endDrag();
+    } else {
+        touchCancelledByDrag();
+    }
+}
+
+void ScrollView::endDrag() {
+    dragging_ = false;
+    gfx::Point target = contentOffset();
+    const bool fast = std::hypot(lastDelta_.x, lastDelta_.y) >= 10;
+    if (fast) {
+        // Glide on in the direction of the last move, a few times its step.
+        target.x -= lastDelta_.x * 10;
+        target.y -= lastDelta_.y * 10;
+    }
+    target = clampedOffset(target);
+    if (pagingEnabled_) {
+        const gfx::Size page = bounds().size;
+        if (page.width > 0) target.x = std::round(target.x / page.width) * page.width;
+        if (page.height > 0) target.y = std::round(target.y / page.height) * page.height;
+        target = clampedOffset(target);
+    }
+    const bool decelerate = fast || pagingEnabled_ || target != contentOffset();
+    if (delegate_) delegate_->scrollViewDidEndDragging(*this, decelerate);
+    if (!decelerate) return;
+    decelerating_ = true;
+    if (delegate_) delegate_->scrollViewWillBeginDecelerating(*this);
+    // The content lands at once; the end is reported after the glide's time.
+    settle(target);
+    cancelPending();
+    pendingTimer_ = foundation::RunLoop::main().schedule(kDecelerationDuration, [this] {
+        pendingTimer_ = 0;
+        decelerating_ = false;
+        if (delegate_) delegate_->scrollViewDidEndDecelerating(*this);
+    });
+}
+
+void ScrollView::settle(gfx::Point target) {
+    setContentOffset(clampedOffset(target));
+}
+
+} // namespace ui

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/View.h"
+
+namespace ui {
+
+class Event;
+class Modal;
+class Touch;
+class ViewController;
+
+// The root of a view tree. Touch events arrive at sendEvent(), which the
+// window hit-tests (at a touch's start) and hands to the touched views; a
+// subclass may override sendEvent() to see every touch (call the base to
+// dispatch).
+//
+// The window also keeps the merged areas that need repainting, the stack of
+// shown modals (alerts and sheets, topmost last) and its root view controller
+// (owned).
+class Window : public View {
+public:
+    Window();
+    explicit Window(const gfx::Rect& frame);
+    ~Window() override;
+
+    const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
+    // Installs the controller's view as the window's first subview, filling
+    // the window, and replaces the previous root controller.
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    void makeKeyWindow();
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+
+    // Dispatches a touch event: touches that begin are hit-tested and bound to
+    // the view they land on; every touch then goes to its view's
+    // touchesBegan/Moved/Ended/Cancelled.
+    virtual void sendEvent(const Event& event);
+
+    // ---- Modals
+    // Shows the modal above everything else (and above earlier modals). The
+    // window holds it until dismissModal. Showing one already shown does
+    // nothing.
+    void showModal(std::shared_ptr<Modal> modal);
+    // Takes the modal off the stack and the screen. Safe to call from the
+    // modal's own member functions: it stays alive until the current call
+    // returns to the run loop.
+    void dismissModal(Modal& modal);
+    const std::vector<std::shared_ptr<Modal>>& modals() const { return modals_; }
+    Modal* topModal() const { return modals_.empty() ? nullptr : modals_.back().get(); }
+
+    // ---- Repainting
+    // Records an area (window coordinates) to repaint; overlapping and nearby
+    // areas are merged.
+    void invalidateRect(const gfx::Rect& rect);
+    const std::vector<gfx::Rect>& dirtyRects() const { return dirty_; }
+    bool needsRepaint() const { return !dirty_.empty(); }
+    // Returns the areas to repaint and forgets them.
+    std::vector<gfx::Rect> takeDirtyRects();
+    // Runs layoutIfNeeded over the whole tree (done before every paint).
+    void layoutTree() { layoutIfNeeded(); }
+
+    // Called after each time the window records a new area (a host's cue to
+    // schedule a repaint). Null clears.
+    void setRepaintHandler(std::function<void()> handler) { repaintHandler_ = std::move(handler); }
+
+protected:
+    void didAddSubview(View* subview) override;
+
+private:
+    std::shared_ptr<ViewController> rootViewController_;
+    std::vector<std::shared_ptr<Modal>> modals_;
+    std::vector<std::shared_ptr<View>> backdrops_;
+    std::vector<gfx::Rect> dirty_;
+    std::function<void()> repaintHandler_;
+    bool closing_ = false;
+
+    void dispatch(const Event& event);
+};
+
+} // namespace ui

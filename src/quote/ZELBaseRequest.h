@@ -1,0 +1,49 @@
+#pragma once
+
+#include "quote/ZELBaseResponse.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class ZELBaseRequest;
+
+// A screen that sends quote-service requests; `responds` is called once per
+// answered request, with its `response` set.
+class ZELQuoteObserver {
+public:
+    virtual ~ZELQuoteObserver() = default;
+    virtual void responds(ZELBaseRequest& request) {}
+};
+
+// Base of the quote-service requests. `makeURL` builds the key=value text;
+// the manager completes it and sends it under `idkey`.
+class ZELBaseRequest {
+public:
+    virtual ~ZELBaseRequest() = default;
+
+    ZELQuoteObserver* observer = nullptr; // not owned
+    std::string idkey;
+    std::uint32_t time = 3;
+    std::shared_ptr<ZELBaseResponse> response;
+
+    // The class's key name, such as "ZELRequestPrice".
+    virtual const char* keyName() const = 0;
+    virtual std::optional<std::string> makeURL() { return std::nullopt; }
+    // Whether the completion carries the configuration id (else "10").
+    virtual bool sendsConfigId() const { return false; }
+
+protected:
+    // Sets the observer and the identifier key: key name, "[", the object's
+    // address in lower-case hexadecimal, "]".
+    void setUp(ZELQuoteObserver* anObserver);
+};
+
+// What follows the first "?" of a text, or the whole text without one.
+std::string ZELCutAtQuestion(const std::string& text);
+// The text percent-escaped as UTF-8 the way URL texts are: letters, digits and
+// the URL punctuation (among them "&", "=", "?", "/") stay as they are.
+std::string ZELPercentEscape(const std::string& text);
+// The integer that follows "cont_sfunc=" in a link, if any.
+std::optional<std::int32_t> ZELContSfunc(const std::string& link);

@@ -1,0 +1,195 @@
+#include "quote/ZELLogonAnswers.h"
+
+#include "foundation/AppHome.h"
+#include "foundation/UserDefaults.h"
+#include "kit/ZELLocalCrypt.h"
+#include "quote/ZELLogonState.h"
+#include "quote/ZELMenuTree.h"
+#include "quote/ZELShellBridge.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+foundation::UserDefaults& store() {
+    return foundation::UserDefaults::standard();
+}
+
+bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
+    return index < sets.size() && sets[index] && sets[index]->rowsAffected() > 0;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+} // namespace
+
+ZELLogonHooks& ZELLogonHooks::shared() {
+    static ZELLogonHooks hooks;
+    return hooks;
+}
+
+void saveConfigure() {
+    const auto& utid = ZELLogonState::shared().utid;
+    if (!utid) return;
+    store().setString("zel_utid", *utid);
+    store().synchronize();
+}
+
+std::shared_ptr<ZELResponse_Register> ZELReadRegisterAnswer(const ZELTCRS::List& sets) {
+    auto result = std::make_shared<ZELResponse_Register>();
+    if (!sets.empty() && sets[0]) {
+        ZELTCRS& first = *sets[0];
+        result->utid = first.toStringWithFieldName("utid");
+        ZELLogonState::shared().utid = result->utid;
+        saveConfigure();
+        result->activeCode = first.toStringWithFieldName("activeCode");
+        result->tips = first.toStringWithFieldName("prompt");
+    }
+    // A single-set answer has no SMS lists.
+    if (hasRecords(sets, 1)) {
+        result->spname.emplace();
+        result->smsnum.emplace();
+        ZELTCRS& second = *sets[1];
+        second.fetchFirst();
+        do {
+            result->spname->push_back(second.toStringWithFieldName("spname"));
+            result->smsnum->push_back(second.toStringWithFieldName("smsnum"));
+        } while (second.fetchNext());
+    }
+    return result;
+}
+
+std::shared_ptr<ZELResponse_RegBackground> ZELReadRegBackgroundAnswer(const ZELTCRS::List& sets) {
+    if (!sets.empty() && sets[0]) {
+        ZELLogonState::shared().utid = sets[0]->toStringWithFieldName("utid");
+        saveConfigure();
+    }
+    return std::make_shared<ZELResponse_RegBackground>();
+}
+
+std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List& sets) {
+    auto result = std::make_shared<ZELResponse_LogonServer>();
+    if (sets.empty() || !sets[0]) return result;
+    ZELTCRS& first = *sets[0];
+    auto column = [&](const char* name) { return first.toStringWithFieldName(name); };
+    auto& hooks = ZELLogonHooks::shared();
+    ZELLogonState::Clock now;
+    if (hooks.localTime) {
+        hooks.localTime(now.hour, now.minute, now.second);
+    } else {
+        std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        now = {local.tm_hour, local.tm_min, local.tm_sec};
+    }
+    auto& state = ZELLogonState::shared();
+    state.applyLogonAnswer(column, now);
+    if (state.session && !state.session->empty() && hooks.setSessionToken)
+        hooks.setSessionToken(*state.session);
+
+    store().setString("ZELyybVersion", column("yyb_ver"));
+    store().synchronize();
+    if (auto sealed = ZELEncryptLocalString(state.phoneNum.value_or("")))
+        store().setString("ZELPhoneNum", *sealed);
+    else
+        store().removeObjectForKey("ZELPhoneNum");
+    store().synchronize();
+
+    if (hooks.resetServerList) hooks.resetServerList(column("servlist"));
+    if (auto& answered = ZELShellBridge::shared().logonAnswered)
+        answered(state.phoneNum.value_or(""),
+                 state.servdate.value_or("") + " " + state.servtime.value_or(""));
+    return result;
+}
+
+std::string ZELMenuCachePath() {
+    return foundation::AppHome::documentsFile("MenuData.plist");
+}
+
+void saveLogonMenuData(const std::vector<std::uint8_t>& body) {
+    writeFileAtomically(ZELMenuCachePath(), body);
+    const auto& state = ZELLogonState::shared();
+    if (state.config_id)
+        store().setString("config_id", *state.config_id);
+    else
+        store().removeObjectForKey("config_id");
+    if (state.config_version)
+        store().setString("config_version", *state.config_version);
+    else
+        store().removeObjectForKey("config_version");
+    store().synchronize();
+}
+
+bool loadLogonMenuData() {
+    auto file = readFile(ZELMenuCachePath());
+    const auto storedId = store().stringForKey("config_id");
+    const auto storedVersion = store().stringForKey("config_version");
+    const auto& state = ZELLogonState::shared();
+    if (!file || !storedId || !storedVersion || state.config_id != storedId ||
+        state.config_version != storedVersion)
+        return false;
+
+    auto& tree = ZELMenuTree::shared();
+    auto sets = ZELTCRS::buildMuTableTCRSWithData(*file);
+    if (sets && !sets->empty() && (*sets)[0]) {
+        ZELTCRS& menus = *(*sets)[0];
+        std::vector<ZELMenuInfo> records;
+        if (menus.fetchFirst()) {
+            do {
+                ZELMenuInfo m;
+                m.cm_menu_name = menus.toStringWithFieldName("cm_menu_name");
+                m.cm_menu_link = menus.toStringWithFieldName("cm_menu_link");
+                m.cm_menu_image = menus.toStringWithFieldName("cm_menu_image");
+                m.cm_menu_id = menus.toIntWithFieldName("cm_menu_id");
+                m.cm_menu_ishide = menus.toIntWithFieldName("cm_menu_ishide");
+                m.cm_menu_pid = menus.toIntWithFieldName("cm_menu_pid");
+                records.push_back(std::move(m));
+            } while (menus.fetchNext());
+        }
+        tree.loadMenuRecords(records);
+    }
+    if (sets && sets->size() >= 4 && (*sets)[3]) {
+        ZELTCRS& params = *(*sets)[3];
+        std::vector<ZELParamInfo> records;
+        if (params.fetchFirst()) {
+            do {
+                records.push_back({params.toStringWithFieldName("sys_conf_key"),
+                                   params.toStringWithFieldName("sys_conf_value")});
+            } while (params.fetchNext());
+        }
+        tree.loadParamRecords(records);
+    }
+    tree.fillTitleListsOnce();
+    return true;
+}
+
+std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body) {
+    saveLogonMenuData(body);
+    loadLogonMenuData();
+    return std::make_shared<ZELResponse_LogonMenu>();
+}
+
+std::optional<std::string> GetDecryptPhoneNum() {
+    auto sealed = store().stringForKey("ZELPhoneNum");
+    if (!sealed) return std::nullopt;
+    return ZELDecryptLocalString(*sealed);
+}

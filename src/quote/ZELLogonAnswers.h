@@ -1,0 +1,44 @@
+#pragma once
+
+#include "kit/ZELTCRS.h"
+#include "quote/ZELBaseResponse.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a log-on answer hands on outside the quote service: the session token
+// for later envelopes and the server list. The network front installs these.
+struct ZELLogonHooks {
+    static ZELLogonHooks& shared();
+    std::function<void(const std::string& session)> setSessionToken;
+    std::function<void(const std::string& servlist)> resetServerList;
+    // Local hour, minute and second now (the system clock by default).
+    std::function<void(int& hour, int& minute, int& second)> localTime;
+};
+
+// Registration answer: the terminal identity (kept and stored), activation
+// code, prompt and, from the second set, the SMS service names and numbers.
+std::shared_ptr<ZELResponse_Register> ZELReadRegisterAnswer(const ZELTCRS::List& sets);
+std::shared_ptr<ZELResponse_RegBackground> ZELReadRegBackgroundAnswer(const ZELTCRS::List& sets);
+// Log-on answer: fills the log-on state, stores the branch-list version and
+// the sealed phone number, hands on session and server list, and updates the
+// user settings.
+std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List& sets);
+// Menu answer: caches the plain body and reads the menu tree from it.
+std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body);
+
+// The cached menu file "MenuData.plist" in the Documents folder.
+std::string ZELMenuCachePath();
+// Rebuilds the menu tree from the cache; false when the cache is missing or
+// belongs to another configuration than the one held.
+bool loadLogonMenuData();
+// Writes the cache and the configuration it belongs to.
+void saveLogonMenuData(const std::vector<std::uint8_t>& body);
+// The stored phone number, opened; none when absent or unreadable.
+std::optional<std::string> GetDecryptPhoneNum();
+// Stores the terminal identity under "zel_utid".
+void saveConfigure();

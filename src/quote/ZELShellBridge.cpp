@@ -1,0 +1,6 @@
+#include "quote/ZELShellBridge.h"
+
+ZELShellBridge& ZELShellBridge::shared() {
+    static ZELShellBridge bridge;
+    return bridge;
+}

@@ -1,0 +1,208 @@
+#include "shell/WatchList.h"
+
+#include "foundation/UserDefaults.h"
+#include "kit/ZELLocalCrypt.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian reader that refuses to run past the end.
+class RecordReader {
+public:
+    explicit RecordReader(const Bytes& bytes) : bytes_(bytes) {}
+    std::optional<std::uint32_t> u(std::size_t width) {
+        if (bytes_.size() - pos_ < width || pos_ > bytes_.size()) return std::nullopt;
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < width; ++i)
+            v |= std::uint32_t(bytes_[pos_ + i]) << (8 * i);
+        pos_ += width;
+        return v;
+    }
+    std::optional<std::string> text(std::size_t length) {
+        if (bytes_.size() - pos_ < length) return std::nullopt;
+        std::string s(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                      bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ + length));
+        pos_ += length;
+        return s;
+    }
+
+private:
+    const Bytes& bytes_;
+    std::size_t pos_ = 0;
+};
+
+void put(Bytes& out, std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::optional<stockSelf> parseMiddleRecord(const Bytes& record) {
+    RecordReader r(record);
+    auto number = r.u(4), digits = r.u(4), market = r.u(4), nameLength = r.u(2);
+    if (!number || !digits || !market || !nameLength) return std::nullopt;
+    auto name = r.text(*nameLength);
+    if (!name) return std::nullopt;
+    return stockSelf(FormatCodeDigits(*number, *digits), static_cast<std::int32_t>(*market), 0, *name);
+}
+
+void addLoaded(std::int32_t listType, const stockSelf& stock) {
+    if (listType == StockListWatch)
+        AddStockToList(stock.strCode, stock.market, stock.goodsName, true, false, false);
+    if (listType == StockListRecent)
+        AddStockToList(stock.strCode, stock.market, stock.goodsName, false, true, true);
+}
+
+} // namespace
+
+std::vector<stockSelf>& WatchList() {
+    static std::vector<stockSelf> list;
+    return list;
+}
+
+std::vector<stockSelf>& RecentList() {
+    static std::vector<stockSelf> list;
+    return list;
+}
+
+void AddStockToList(const std::string& code, std::int32_t market, const std::optional<std::string>& name,
+                    bool toWatchList, bool toRecentList, bool atFront) {
+    const stockSelf stock(code, market, 0, name);
+    auto& watch = WatchList();
+    if (toWatchList && watch.size() < kWatchListLimit && !IsInWatchList(code, market)) {
+        if (atFront)
+            watch.insert(watch.begin(), stock);
+        else
+            watch.push_back(stock);
+    }
+    if (toRecentList) {
+        auto& recent = RecentList();
+        auto same =
+            std::find_if(recent.begin(), recent.end(), [&](const stockSelf& s) { return s.strCode == code; });
+        if (same != recent.end())
+            recent.erase(same);
+        else if (recent.size() >= kRecentListLimit)
+            recent.pop_back();
+        recent.insert(recent.begin(), stock);
+    }
+}
+
+void AddRecentStock(const stockSelf* stock) {
+    if (stock) AddStockToList(stock->strCode, stock->market, stock->goodsName, false, true, true);
+}
+
+bool IsInWatchList(const std::string& code, std::int32_t market) {
+    const auto& watch = WatchList();
+    return std::any_of(watch.begin(), watch.end(),
+                       [&](const stockSelf& s) { return s.strCode == code && s.market == market; });
+}
+
+bool RemoveFromWatchList(const stockSelf& stock) {
+    auto& watch = WatchList();
+    auto it = std::find_if(watch.begin(), watch.end(), [&](const stockSelf& s) {
+        return s.strCode == stock.strCode && s.market == stock.market;
+    });
+    if (it == watch.end()) return false;
+    watch.erase(it);
+    return true;
+}
+
+void ResetWatchListToSeeds() {
+    WatchList().clear();
+    AddStockToList("000001", 2, std::string("上证指数"), true, false, false);
+    AddStockToList("399001", 1, std::string("深圳成指"), true, false, false);
+}
+
+std::string FormatCodeDigits(std::int64_t number, std::int64_t digits) {
+    char buffer[32];
+    if (digits >= 3 && digits <= 6)
+        std::snprintf(buffer, sizeof buffer, "%0*lld", static_cast<int>(digits),
+                      static_cast<long long>(number));
+    else
+        std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(number));
+    return buffer;
+}
+
+std::vector<std::uint8_t> StockListRecord(const stockSelf& stock) {
+    Bytes out;
+    // Texts longer than a 16-bit length can hold are cut at the limit.
+    const std::string code = stock.strCode.substr(0, 0xffff);
+    const std::string name = stock.goodsName.value_or("").substr(0, 0xffff);
+    put(out, static_cast<std::uint32_t>(code.size()), 2);
+    out.insert(out.end(), code.begin(), code.end());
+    put(out, static_cast<std::uint32_t>(stock.market), 4);
+    put(out, static_cast<std::uint32_t>(name.size()), 2);
+    out.insert(out.end(), name.begin(), name.end());
+    return out;
+}
+
+std::optional<stockSelf> ParseStockListRecord(const std::vector<std::uint8_t>& record) {
+    RecordReader r(record);
+    auto codeLength = r.u(2);
+    if (!codeLength) return std::nullopt;
+    auto code = r.text(*codeLength);
+    auto market = r.u(4);
+    auto nameLength = r.u(2);
+    if (!code || !market || !nameLength) return std::nullopt;
+    auto name = r.text(*nameLength);
+    if (!name) return std::nullopt;
+    return stockSelf(*code, static_cast<std::int32_t>(*market), 0, *name);
+}
+
+std::int32_t LoadStockList(std::int32_t listType, const std::string& prefix) {
+    auto& store = foundation::UserDefaults::standard();
+    if (store.isUnavailable()) return 0;
+    std::int64_t count = store.integerForKey(prefix + "_countNewE");
+    if (count > 0) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            auto sealed = store.dataForKey(prefix + "_dataNewE" + std::to_string(i));
+            if (!sealed) continue;
+            auto plain = ZELDecryptLocalData(*sealed);
+            if (!plain) continue;
+            if (auto stock = ParseStockListRecord(*plain)) addLoaded(listType, *stock);
+        }
+    } else if (store.objectForKey(prefix + "_countE")) {
+        count = store.integerForKey(prefix + "_countE");
+        for (std::int64_t i = 0; i < count; ++i) {
+            auto sealed = store.dataForKey(prefix + "_dataE" + std::to_string(i));
+            if (!sealed) continue;
+            auto plain = ZELDecryptLocalData(*sealed);
+            if (!plain) continue;
+            if (auto stock = parseMiddleRecord(*plain)) addLoaded(listType, *stock);
+        }
+    } else {
+        count = store.integerForKey(prefix + "_count");
+        for (std::int64_t i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string code = FormatCodeDigits(store.integerForKey(prefix + "_id" + n),
+                                                      store.integerForKey(prefix + "_idLen" + n));
+            addLoaded(listType,
+                      stockSelf(code,
+                                static_cast<std::int32_t>(store.integerForKey(prefix + "_marketid" + n)), 0,
+                                store.stringForKey(prefix + "_name" + n)));
+        }
+        store.removeObjectForKey(prefix + "_count");
+        return static_cast<std::int32_t>(count);
+    }
+    if (prefix == "zxg" && count != static_cast<std::int64_t>(WatchList().size())) {
+        ResetWatchListToSeeds();
+        return static_cast<std::int32_t>(WatchList().size());
+    }
+    return static_cast<std::int32_t>(count);
+}
+
+void SaveStockList(std::int32_t listType, const std::string& prefix) {
+    auto& store = foundation::UserDefaults::standard();
+    if (store.isUnavailable() || listType == StockListNone) return;
+    const auto& list = listType == StockListWatch ? WatchList() : RecentList();
+    if (list.empty()) return;
+    store.setInteger(prefix + "_countNewE", static_cast<std::int64_t>(list.size()));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (auto sealed = ZELEncryptLocalData(StockListRecord(list[i])))
+            store.setData(prefix + "_dataNewE" + std::to_string(i), *sealed);
+        store.synchronize();
+    }
+}

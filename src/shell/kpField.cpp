@@ -1,0 +1,234 @@
+#include "shell/kpField.h"
+
+#include "quote/ZELStock.h"
+#include "shell/MyColor.h"
+#include "shell/NumberFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+double kpLeadingNumber(const std::optional<std::string>& text) {
+    if (!text) return 0;
+    const std::string& s = *text;
+    std::size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    double v = 0;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
+        v = v * 10 + (s[i] - '0');
+    if (i < s.size() && s[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i, scale /= 10)
+            v += (s[i] - '0') * scale;
+    }
+    return negative ? -v : v;
+}
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool hasFields(const ZELStock* row) {
+    return row && row->fields && !row->fields->empty();
+}
+
+const ZELField* findExact(const ZELStock* row, const std::string& name) {
+    return row ? row->fieldNamed(name) : nullptr;
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+const ZELField* findIgnoringCase(const ZELStock* row, const std::string& name) {
+    if (!row || !row->fields) return nullptr;
+    for (const auto& f : *row->fields)
+        if (equalIgnoringCase(f.textId, name)) return &f;
+    return nullptr;
+}
+
+gfx::Color signColor(const std::optional<std::string>& zdf) {
+    const double v = kpLeadingNumber(zdf);
+    if (v < 0) return MyColor::rgbFall();
+    if (v == 0) return MyColor::rgbEqual();
+    return gfx::Color::red();
+}
+
+// Compares two decimal texts with the same number of decimals by length,
+// then character by character.
+gfx::Color textCompareColor(const std::string& a, const std::string& b) {
+    if (a.size() > b.size()) return gfx::Color::red();
+    if (a.size() < b.size()) return MyColor::rgbFall();
+    const int c = a.compare(b);
+    if (c > 0) return gfx::Color::red();
+    if (c == 0) return MyColor::rgbEqual();
+    return MyColor::rgbFall();
+}
+
+// valText against the row's "zrsp" field.
+gfx::Color againstRowClose(const ZELStock* row, const std::string& valText) {
+    const ZELField* close = findExact(row, "zrsp");
+    if (!close || !close->value) return MyColor::rgbText();
+    return textCompareColor(valText, *close->value);
+}
+
+// What the rules know of a field name (exact case).
+enum ColorGroup : std::uint8_t { Plain, Name, Price, Latest, Sign, Volume, BidAsk, LevelVolume, Imbalance };
+struct NameTraits {
+    ColorGroup color = Plain;
+    bool preparedPrice = false; // setQuoteValue copies the value
+    bool levelVolume = false;   // sl1..sl5, bl1..bl5
+    bool outerInner = false;    // wp, np
+    bool bidAskPrice = false;   // sj1..sj5, bj1..bj5
+};
+
+const NameTraits& traitsOf(const std::string& name) {
+    static const std::unordered_map<std::string_view, NameTraits> table = [] {
+        std::unordered_map<std::string_view, NameTraits> t;
+        t["code"].color = Plain;
+        for (const char* n : {"name", "fundName", "fundsname", "HJPZ", "CODENAME", "PZ"})
+            t[n].color = Name;
+        for (const char* n :
+             {"TOPEN", "HIGH", "LOW", "zgcj", "zdcj", "jrkp", "KPJ", "ZGJ", "ZDJ", "SPJ", "JJS", "cjjj"})
+            t[n].color = Price;
+        t["zjcj"].color = Latest;
+        for (const char* n : {"zhd", "m5zdf", "ZD", "ZDF", "ZJL"})
+            t[n].color = Sign;
+        for (const char* n : {"cjsl", "cjje", "hsl", "lb", "syl", "TOTALVLM", "CJL", "CJJE", "CJE", "KPL"})
+            t[n].color = Volume;
+        for (const char* n : {"sj5", "sj4", "sj3", "sj2", "sj1", "bj1", "bj2", "bj3", "bj4", "bj5"}) {
+            t[n].color = BidAsk;
+            t[n].preparedPrice = true;
+            t[n].bidAskPrice = true;
+        }
+        for (const char* n : {"zt", "dt"})
+            t[n].color = BidAsk;
+        for (const char* n : {"zt", "zgcj", "dt", "zdcj", "jrkp"})
+            t[n].preparedPrice = true;
+        for (const char* n : {"sl5", "sl4", "sl3", "sl2", "sl1", "bl1", "bl2", "bl3", "bl4", "bl5"}) {
+            t[n].color = LevelVolume;
+            t[n].levelVolume = true;
+        }
+        t["wp"].outerInner = true;
+        t["np"].outerInner = true;
+        t["wb"].color = Imbalance;
+        return t;
+    }();
+    static const NameTraits none;
+    auto it = table.find(name);
+    return it == table.end() ? none : it->second;
+}
+
+} // namespace
+
+void kpField::setValue(const ZELStock* row, const std::string& name) {
+    fieldsId_ = name;
+    basicPrice_ = row;
+}
+
+void kpField::setQuoteValue(const ZELStock* row, const std::string& name) {
+    fieldsId_ = name;
+    basicPrice_ = row;
+    valText_.reset();
+    if (!hasFields(row)) return;
+    const NameTraits& traits = traitsOf(name);
+    if (!traits.preparedPrice && !traits.levelVolume && !traits.outerInner) return;
+    const ZELField* field = findExact(row, name);
+    if (traits.preparedPrice) {
+        if (field) valText_ = field->value;
+        return;
+    }
+    const std::string v = field && field->value ? *field->value : std::string();
+    if (traits.levelVolume) {
+        valText_ = v.size() >= 3 ? v.substr(0, v.size() - 2) : std::string("0");
+    } else {
+        valText_ =
+            v.size() >= 3
+                ? FormatBigInteger(static_cast<std::int64_t>(kpLeadingNumber(v.substr(0, v.size() - 2))))
+                : std::string("0");
+    }
+}
+
+std::optional<std::string> kpField::getString() const {
+    if (!basicPrice_) return valText_;
+    const std::string name = fieldsId_.value_or("");
+    const ZELField* field = findIgnoringCase(basicPrice_, name);
+    if (!field) return std::nullopt;
+    if (equalIgnoringCase(name, "zdf") || equalIgnoringCase(name, "m5zdf") || equalIgnoringCase(name, "wb"))
+        return field->value.value_or("") + "%";
+    const bool volume = equalIgnoringCase(name, "cjsl");
+    if (volume || equalIgnoringCase(name, "cjje")) {
+        float amount = static_cast<float>(kpLeadingNumber(field->value));
+        if (volume) amount /= 100;
+        return FormatBigFloat(amount);
+    }
+    const NameTraits& traits = traitsOf(name);
+    if (traits.levelVolume || traits.outerInner) return valText_.value_or("");
+    if (isZS_ && traitsOf(lower(name)).bidAskPrice) return std::string("--");
+    return field->value;
+}
+
+gfx::Color kpField::getColor() const {
+    const std::string name = fieldsId_.value_or("");
+    switch (traitsOf(name).color) {
+    case Name:
+        return MyColor::rgbName();
+    case Price: {
+        if (!valText_ || valText_->empty()) {
+            const double v = kpLeadingNumber(getString());
+            const double c = kpLeadingNumber(zrsp_);
+            if (v == 0) return gfx::Color::whiteColor();
+            if (v > c) return gfx::Color::red();
+            if (v < c) return gfx::Color::green();
+            return gfx::Color::whiteColor();
+        }
+        return againstRowClose(basicPrice_, *valText_);
+    }
+    case Latest: {
+        if (zdf_) return signColor(zdf_);
+        const std::optional<std::string>*close = nullptr, *last = nullptr;
+        if (basicPrice_ && basicPrice_->fields) {
+            for (const auto& f : *basicPrice_->fields) {
+                if (f.textId == "zrsp") close = &f.value;
+                if (f.textId == "zjcj") last = &f.value;
+            }
+        }
+        if (!close || !*close) return MyColor::rgbText();
+        if (!last || !*last) return MyColor::rgbEqual();
+        return textCompareColor(**last, **close);
+    }
+    case Sign:
+        return signColor(zdf_);
+    case Volume:
+    case LevelVolume:
+        return MyColor::rgbVolumn();
+    case BidAsk: {
+        if (isZS_) return MyColor::rgbEqual();
+        if (!hasFields(basicPrice_)) return MyColor::rgbText();
+        if (!valText_ || valText_->empty()) return signColor(zdf_);
+        return againstRowClose(basicPrice_, *valText_);
+    }
+    case Imbalance: {
+        if (!hasFields(basicPrice_)) return MyColor::rgbText();
+        const ZELField* wb = findExact(basicPrice_, "wb");
+        const long long k = wb ? static_cast<long long>(std::trunc(kpLeadingNumber(wb->value) * 100)) : 0;
+        if (k == 0) return gfx::Color::whiteColor();
+        return k > 0 ? gfx::Color::red() : gfx::Color::green();
+    }
+    case Plain:
+        break;
+    }
+    return MyColor::rgbText();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "gfx/Color.h"
+#include "gfx/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class ZELStock;
+
+// One field of a quote row: its display text and colour chosen by the
+// server's field name, comparing prices with the previous close.
+class kpField {
+public:
+    // Name and row; the prepared text stays.
+    void setValue(const ZELStock* row, const std::string& name);
+    // Name and row, then the text prepared by the name.
+    void setQuoteValue(const ZELStock* row, const std::string& name);
+
+    std::optional<std::string> getString() const;
+    gfx::Color getColor() const;
+    // Width of getString in the field's font, 0 without text.
+    std::int32_t getStringWidth() const;
+
+    void drawAt(std::int32_t x, std::int32_t y, std::int32_t anchor) const;
+    void drawAt(std::int32_t x, std::int32_t y, std::int32_t anchor, gfx::Color color) const;
+    void drawAtRect(gfx::Rect rect, std::int32_t anchor) const;
+    void drawAtRectLines(gfx::Rect rect, std::int32_t anchor) const;
+
+    const std::optional<std::string>& fieldsId() const { return fieldsId_; }
+    void setFieldsId(std::optional<std::string> id) { fieldsId_ = std::move(id); }
+    const ZELStock* basic_price() const { return basicPrice_; }
+    void setBasic_price(const ZELStock* row) { basicPrice_ = row; }
+    const std::optional<std::string>& valText() const { return valText_; }
+    void setValText(std::optional<std::string> text) { valText_ = std::move(text); }
+    const std::optional<std::string>& zdf() const { return zdf_; }
+    void setZdf(std::optional<std::string> text) { zdf_ = std::move(text); }
+    const std::optional<std::string>& zrsp() const { return zrsp_; }
+    void setZrsp(std::optional<std::string> text) { zrsp_ = std::move(text); }
+    bool isZS() const { return isZS_; }
+    void setIsZS(bool flag) { isZS_ = flag; }
+    std::int32_t font() const { return font_; }
+    void setFont(std::int32_t font) { font_ = font; }
+    std::int64_t value() const { return value_; }
+    // Also forgets the prepared text.
+    void setValue(std::int64_t value) {
+        value_ = value;
+        valText_.reset();
+    }
+    std::int64_t curVol() const { return curVol_; }
+    void setCurVol(std::int64_t v) { curVol_ = v; }
+    std::uint8_t bs() const { return bs_; }
+    void setBs(std::uint8_t v) { bs_ = v; }
+
+private:
+    std::optional<std::string> fieldsId_;
+    const ZELStock* basicPrice_ = nullptr; // not owned
+    std::optional<std::string> valText_;
+    std::optional<std::string> zdf_;
+    std::optional<std::string> zrsp_;
+    bool isZS_ = false;
+    std::int32_t font_ = 0;
+    std::int64_t value_ = 0;
+    std::int64_t curVol_ = 0;
+    std::uint8_t bs_ = 0;
+};
+
+// The leading decimal number of a text; 0 without one.
+double kpLeadingNumber(const std::optional<std::string>& text);

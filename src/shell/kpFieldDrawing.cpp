@@ -1,0 +1,24 @@
+#include "shell/DrawingFunctions.h"
+#include "shell/kpField.h"
+
+std::int32_t kpField::getStringWidth() const {
+    auto text = getString();
+    if (!text) return 0;
+    return static_cast<std::int32_t>(SizeOfText(text, font_).width);
+}
+
+void kpField::drawAt(std::int32_t x, std::int32_t y, std::int32_t anchor) const {
+    drawAt(x, y, anchor, getColor());
+}
+
+void kpField::drawAt(std::int32_t x, std::int32_t y, std::int32_t anchor, gfx::Color color) const {
+    DrawTextAt(getString(), x, y, anchor, color, font_);
+}
+
+void kpField::drawAtRect(gfx::Rect rect, std::int32_t anchor) const {
+    DrawTextInRect(getString(), rect, anchor, getColor(), font_);
+}
+
+void kpField::drawAtRectLines(gfx::Rect rect, std::int32_t anchor) const {
+    DrawTextInRectWrapped(getString(), rect, anchor, getColor(), font_);
+}

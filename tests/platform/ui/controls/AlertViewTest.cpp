@@ -1,0 +1,162 @@
+#include "ui/AlertView.h"
+
+#include <gtest/gtest.h>
+
+#include "ControlsTestSupport.h"
+#include "ui/ActionSheet.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+using namespace ui;
+
+namespace {
+
+struct Recorder : AlertViewDelegate, ActionSheetDelegate {
+    std::vector<std::string> calls;
+    std::function<void(AlertView&, int)> onClick;
+    void clickedButtonAtIndex(AlertView& a, int i) override {
+        calls.push_back("click " + std::to_string(a.tag()) + ":" + std::to_string(i));
+        if (onClick) onClick(a, i);
+    }
+    void willDismissWithButtonIndex(AlertView& a, int i) override {
+        calls.push_back("will " + std::to_string(i));
+    }
+    void didDismissWithButtonIndex(AlertView& a, int i) override {
+        calls.push_back("did " + std::to_string(i));
+    }
+    void clickedButtonAtIndex(ActionSheet&, int i) override { calls.push_back("sheet " + std::to_string(i)); }
+    void didDismissWithButtonIndex(ActionSheet&, int i) override {
+        calls.push_back("sheet did " + std::to_string(i));
+    }
+};
+
+} // namespace
+
+TEST(AlertViewTest, ButtonsKeepTheirOrderAndTheDelegateHearsIndexAndTag) {
+    uitest::TestWindow window;
+    Recorder r;
+    auto alert = View::create<AlertView>("温馨提示", "确认要退出交易吗？", &r, "确认",
+                                         std::vector<std::string>{"返回"});
+    alert->setTag(1002);
+    EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"确认", "返回"}));
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    EXPECT_EQ(alert->firstOtherButtonIndex(), 1);
+    ASSERT_TRUE(alert->show());
+    ASSERT_EQ(window->topModal(), alert.get());
+    EXPECT_EQ(window->topModal()->message(), "确认要退出交易吗？");
+    EXPECT_FALSE(alert->tapButton(2));
+    EXPECT_TRUE(alert->tapButton(1));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"click 1002:1", "will 1", "did 1"}));
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(window->topModal(), nullptr);
+}
+
+TEST(AlertViewTest, ATouchOnAButtonGoesThroughTheWindow) {
+    uitest::TestWindow window;
+    Recorder r;
+    auto alert = View::create<AlertView>("错误提示", "", &r, "关闭");
+    alert->show();
+    Button* b = alert->buttonAtIndex(0);
+    ASSERT_NE(b, nullptr);
+    window->layoutIfNeeded();
+    const gfx::Rect f = b->convertRectTo(b->bounds(), nullptr);
+    uitest::tap(*window.window, f.center());
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"click 0:0", "will 0", "did 0"}));
+}
+
+TEST(AlertViewTest, ProgrammaticDismissTellsOnlyTheDismissalEvenForAMissingIndex) {
+    uitest::TestWindow window;
+    Recorder r;
+    auto alert = View::create<AlertView>("标题", "", &r, "");
+    alert->show();
+    alert->dismissWithClickedButtonIndex(1, true); // as if button 1 of a one-button alert
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"will 1", "did 1"}));
+    alert->dismissWithClickedButtonIndex(1, true); // not shown: nothing
+    EXPECT_EQ(r.calls.size(), 2u);
+}
+
+TEST(AlertViewTest, ADelegateThatDismissesOrDropsTheAlertInItsCallbackIsSafe) {
+    uitest::TestWindow window;
+    Recorder r;
+    std::weak_ptr<AlertView> weak;
+    {
+        auto alert = View::create<AlertView>("t", "m", &r, "a", std::vector<std::string>{"b"});
+        weak = alert;
+        alert->show();
+    }
+    r.onClick = [](AlertView& a, int i) { a.dismissWithClickedButtonIndex(i, false); };
+    ASSERT_FALSE(weak.expired());
+    EXPECT_TRUE(weak.lock()->tapButton(0));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"click 0:0", "will 0", "did 0"}));
+    foundation::RunLoop::main().poll();
+    EXPECT_TRUE(weak.expired()); // the window let go of it
+}
+
+TEST(AlertViewTest, ModalsStackAndTheTopOneIsTheLastShown) {
+    uitest::TestWindow window;
+    auto first = View::create<AlertView>("one", "", nullptr, "OK");
+    auto second = View::create<AlertView>("two", "", nullptr, "OK");
+    first->show();
+    second->show();
+    ASSERT_EQ(window->modals().size(), 2u);
+    EXPECT_EQ(window->topModal(), second.get());
+    second->tapButton(0);
+    EXPECT_EQ(window->topModal(), first.get());
+}
+
+TEST(AlertViewTest, HostedContentSetsTheBoundsAroundTheCentre) {
+    uitest::TestWindow window;
+    auto alert = View::create<AlertView>("标题", "", nullptr, "");
+    auto content = View::create<View>(gfx::Rect{0, 0, 280, 300});
+    alert->addSubview(content);
+    alert->show();
+    alert->setBounds(content->bounds());
+    EXPECT_EQ(alert->frame(), (gfx::Rect{20, 90, 280, 300}));
+    // The content lies above the alert's own views.
+    EXPECT_EQ(alert->subviews().back().get(), content.get());
+}
+
+TEST(AlertViewTest, TradeStyleFirstButtonAndLeftMessageAreReachable) {
+    uitest::TestWindow window;
+    auto alert = View::create<AlertView>("委托确认提示", "买入 600000", nullptr, "买入",
+                                         std::vector<std::string>{"取消"});
+    Button* confirm = alert->buttonAtIndex(0);
+    ASSERT_NE(confirm, nullptr);
+    confirm->setBackgroundColor(gfx::Color::rgb255(157, 7, 18));
+    confirm->layer().setCornerRadius(5);
+    confirm->layer().setBorderWidth(1);
+    alert->show();
+    alert->messageLabel().setTextAlignment(TextAlignment::Left);
+    EXPECT_EQ(alert->buttonAtIndex(2), nullptr);
+    EXPECT_EQ(alert->messageLabel().text(), "买入 600000");
+}
+
+TEST(ActionSheetTest, DestructiveFirstCancelLastAndHostedPanelKeepsTheBottomEdge) {
+    uitest::TestWindow window;
+    Recorder r;
+    auto sheet = View::create<ActionSheet>("标题", &r, "OK", "OK", std::vector<std::string>{"确认"});
+    EXPECT_EQ(sheet->buttonTitles(), (std::vector<std::string>{"OK", "确认", "OK"}));
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+    auto panel = View::create<View>(gfx::Rect{0, 0, 320, 260});
+    sheet->addSubview(panel);
+    ASSERT_TRUE(sheet->showInView(*window.window));
+    sheet->setBounds(panel->bounds());
+    EXPECT_EQ(sheet->frame(), (gfx::Rect{0, 220, 320, 260}));
+    EXPECT_EQ(window->topModal()->title(), "标题");
+    sheet->dismissWithClickedButtonIndex(1, true);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"sheet did 1"}));
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST(ActionSheetTest, AddedButtonsGoBeforeCancel) {
+    uitest::TestWindow window;
+    Recorder r;
+    auto sheet = View::create<ActionSheet>("", &r, "取消", std::nullopt);
+    EXPECT_EQ(sheet->addButtonWithTitle("拨打"), 0);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 1);
+    EXPECT_FALSE(sheet->showInView(*View::create<View>())); // in no window
+    sheet->showInView(*window.window);
+    sheet->tapButton(0);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"sheet 0", "sheet did 0"}));
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "gfx/Context.h"
+#include "gfx/Surface.h"
+#include "ui/Application.h"
+#include "ui/Renderer.h"
+#include "ui/Window.h"
+
+namespace ui {
+namespace {
+
+struct Painter : View {
+    using View::View;
+    int paints = 0;
+    gfx::Rect lastDirty;
+    void drawRect(gfx::Context& ctx, const gfx::Rect& dirty) override {
+        ++paints;
+        lastDirty = dirty;
+        ctx.setFillColor(gfx::Color::blue());
+        ctx.fillRect({0, 0, 10, 10});
+    }
+};
+
+bool near(gfx::Color a, gfx::Color b) {
+    return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02 &&
+           std::abs(a.a - b.a) < 0.02;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::sharedApplication().resetForTesting();
+        Application::sharedApplication().setStatusBarHidden(true);
+        window = std::make_unique<Window>(gfx::Rect(0, 0, 100, 100));
+        window->setBackgroundColor(gfx::Color::whiteColor());
+    }
+    void TearDown() override { Application::sharedApplication().resetForTesting(); }
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(RendererTest, PaintsBackgroundsCornersBordersAlphaAndClipping) {
+    auto box = View::create(gfx::Rect(10, 10, 40, 40));
+    box->setBackgroundColor(gfx::Color::red());
+    box->layer().setCornerRadius(10);
+    box->layer().setBorderWidth(2);
+    box->layer().setBorderColor(gfx::Color::black());
+    box->setClipsToBounds(true);
+    auto overflow = View::create(gfx::Rect(30, 30, 40, 40)); // sticks out: cut at the box
+    overflow->setBackgroundColor(gfx::Color::green());
+    box->addSubview(overflow);
+    auto faint = View::create(gfx::Rect(60, 10, 30, 30));
+    faint->setBackgroundColor(gfx::Color::black());
+    faint->setAlpha(0.5);
+    window->addSubview(box);
+    window->addSubview(faint);
+    Renderer renderer(*window);
+    renderer.render();
+    const gfx::Surface& s = renderer.surface();
+    EXPECT_EQ(s.pixelWidth(), 200);
+    EXPECT_TRUE(near(s.pixelAt({20, 20}), gfx::Color::red()));
+    EXPECT_TRUE(near(s.pixelAt({11, 11}), gfx::Color::whiteColor())); // rounded corner
+    EXPECT_TRUE(near(s.pixelAt({30, 10.5}), gfx::Color::black()));    // border on top
+    EXPECT_TRUE(near(s.pixelAt({45, 45}), gfx::Color::green()));
+    EXPECT_TRUE(near(s.pixelAt({55, 55}), gfx::Color::whiteColor())); // clipped away
+    EXPECT_TRUE(near(s.pixelAt({75, 25}), gfx::Color::white(0.5)));
+}
+
+TEST_F(RendererTest, RepaintsOnlyWhatChanged) {
+    auto a = View::create<Painter>(gfx::Rect(0, 0, 40, 40));
+    auto b = View::create<Painter>(gfx::Rect(50, 50, 40, 40));
+    window->addSubview(a);
+    window->addSubview(b);
+    Renderer renderer(*window);
+    renderer.render();
+    EXPECT_EQ(a->paints, 1);
+    EXPECT_EQ(b->paints, 1);
+    EXPECT_TRUE(renderer.render().empty()); // nothing changed
+    b->setNeedsDisplayInRect({0, 0, 5, 5});
+    const auto areas = renderer.render();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0], gfx::Rect(50, 50, 5, 5));
+    EXPECT_EQ(a->paints, 1);
+    EXPECT_EQ(b->paints, 2);
+    EXPECT_EQ(b->lastDirty, gfx::Rect(0, 0, 5, 5));
+    EXPECT_TRUE(near(renderer.surface().pixelAt({52, 52}), gfx::Color::blue()));
+}
+
+TEST_F(RendererTest, HiddenViewsAreNotPaintedAndHidingRepaintsTheirArea) {
+    auto v = View::create<Painter>(gfx::Rect(0, 0, 40, 40));
+    window->addSubview(v);
+    Renderer renderer(*window);
+    renderer.render();
+    v->setHidden(true);
+    renderer.render();
+    EXPECT_EQ(v->paints, 1);
+    EXPECT_TRUE(near(renderer.surface().pixelAt({5, 5}), gfx::Color::whiteColor()));
+}
+
+} // namespace
+} // namespace ui

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "foundation/Text.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <variant>
+#include <vector>
+
+// Builds record-set bytes as the server sends them: typed columns, fixed-size
+// records, a text area (information text and column names) and an extension
+// area for text and byte cells.
+class RecordSetBuilder {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    using Cell = std::variant<std::int64_t, std::string, Bytes>;
+
+    // Text is an 8-bit text; WText a UTF-16LE text (given here as UTF-8).
+    enum Type : std::int32_t { Int32 = 4, Int64 = 5, Text = 9, Block = 14, WText = 101, Packed = 102 };
+
+    explicit RecordSetBuilder(std::string info = "") : info_(std::move(info)) {}
+
+    RecordSetBuilder& column(std::string name, Type type) {
+        columns_.push_back({std::move(name), type});
+        return *this;
+    }
+    RecordSetBuilder& row(std::vector<Cell> cells) {
+        rows_.push_back(std::move(cells));
+        return *this;
+    }
+
+    // A packed decimal: value × 4 + decimals.
+    static std::int64_t packed(std::int32_t value, int decimals) {
+        return std::int64_t(value) * 4 + decimals;
+    }
+
+    Bytes bytes() const {
+        Bytes out, records, ext;
+        put32(out, static_cast<std::uint32_t>(columns_.size()));
+        std::uint32_t offset = 0;
+        std::vector<std::uint32_t> offsets;
+        for (const auto& c : columns_) {
+            const std::uint32_t width = widthOf(c.type);
+            put32(out, static_cast<std::uint32_t>(c.type));
+            put32(out, width);
+            put32(out, offset);
+            offsets.push_back(offset);
+            offset += width;
+        }
+        put32(out, static_cast<std::uint32_t>(rows_.size()));
+        for (const auto& r : rows_) {
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                const Cell& cell = i < r.size() ? r[i] : Cell{std::int64_t{0}};
+                switch (columns_[i].type) {
+                case Int32:
+                case Packed:
+                    put32(records, static_cast<std::uint32_t>(std::get<std::int64_t>(cell)));
+                    break;
+                case Int64:
+                    put64(records, static_cast<std::uint64_t>(std::get<std::int64_t>(cell)));
+                    break;
+                case Text: {
+                    const auto& s = std::get<std::string>(cell);
+                    put32(records, static_cast<std::uint32_t>(ext.size()));
+                    put32(records, static_cast<std::uint32_t>(s.size()));
+                    ext.insert(ext.end(), s.begin(), s.end());
+                    break;
+                }
+                case WText: {
+                    const auto w = foundation::text::toUtf16le(std::get<std::string>(cell));
+                    put32(records, static_cast<std::uint32_t>(ext.size()));
+                    put32(records, static_cast<std::uint32_t>(w.size()));
+                    ext.insert(ext.end(), w.begin(), w.end());
+                    break;
+                }
+                case Block: {
+                    const auto& b = std::get<Bytes>(cell);
+                    put32(records, static_cast<std::uint32_t>(ext.size()));
+                    put32(records, static_cast<std::uint32_t>(b.size()));
+                    ext.insert(ext.end(), b.begin(), b.end());
+                    break;
+                }
+                }
+            }
+        }
+        out.insert(out.end(), records.begin(), records.end());
+        Bytes text;
+        text.push_back('0');
+        text.insert(text.end(), info_.begin(), info_.end());
+        text.push_back(0);
+        text.push_back(0);
+        for (const auto& c : columns_) {
+            text.insert(text.end(), c.name.begin(), c.name.end());
+            text.push_back(0);
+            text.push_back(0);
+        }
+        put32(out, static_cast<std::uint32_t>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+        put32(out, static_cast<std::uint32_t>(ext.size()));
+        out.insert(out.end(), ext.begin(), ext.end());
+        return out;
+    }
+
+    // Several sets back to back.
+    static Bytes body(std::initializer_list<RecordSetBuilder> sets) {
+        Bytes out;
+        for (const auto& s : sets) {
+            auto b = s.bytes();
+            out.insert(out.end(), b.begin(), b.end());
+        }
+        return out;
+    }
+
+private:
+    struct Column {
+        std::string name;
+        Type type;
+    };
+    static std::uint32_t widthOf(Type type) { return type == Int32 || type == Packed ? 4 : 8; }
+    static void put32(Bytes& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    static void put64(Bytes& out, std::uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+
+    std::string info_;
+    std::vector<Column> columns_;
+    std::vector<std::vector<Cell>> rows_;
+};

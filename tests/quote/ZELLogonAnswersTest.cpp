@@ -1,0 +1,166 @@
+#include "QuoteTestState.h"
+#include "RecordSetBuilder.h"
+
+#include "foundation/UserDefaults.h"
+#include "kit/ZELLocalCrypt.h"
+#include "quote/ZELAnswerReader.h"
+#include "quote/ZELLogonAnswers.h"
+#include "quote/ZELRequestsConfig.h"
+
+#include <filesystem>
+
+using B = RecordSetBuilder;
+
+namespace {
+
+class LogonAnswersTest : public QuoteStateTest {
+protected:
+    void SetUp() override {
+        QuoteStateTest::SetUp();
+        ZELResetLocalKeysForTesting();
+        auto& store = foundation::UserDefaults::standard();
+        for (const char* key : {"zel_utid", "config_id", "config_version", "ZELPhoneNum", "ZELyybVersion"})
+            store.removeObjectForKey(key);
+        std::filesystem::remove(ZELMenuCachePath());
+        ZELLogonHooks::shared() = ZELLogonHooks{};
+        ZELLogonHooks::shared().localTime = [](int& h, int& m, int& s) {
+            h = 9;
+            m = 5;
+            s = 7;
+        };
+    }
+
+    static ZELTCRS::List parse(const B::Bytes& body) {
+        auto list = ZELTCRS::buildMuTableTCRSWithData(body);
+        return list ? *list : ZELTCRS::List{};
+    }
+
+    static B::Bytes menuBody(std::vector<std::tuple<int, int, std::string>> nodes, bool withParams) {
+        B menus;
+        menus.column("cm_menu_name", B::Text)
+            .column("cm_menu_link", B::Text)
+            .column("cm_menu_image", B::Text)
+            .column("cm_menu_id", B::Int32)
+            .column("cm_menu_ishide", B::Int32)
+            .column("cm_menu_pid", B::Int32);
+        for (auto& [id, pid, link] : nodes)
+            menus.row({"m" + std::to_string(id), link, std::string(), std::int64_t{id}, std::int64_t{0},
+                       std::int64_t{pid}});
+        if (!withParams) return B::body({menus, B().column("x", B::Int32), B().column("y", B::Int32)});
+        return B::body({menus, B().column("x", B::Int32), B().column("y", B::Int32),
+                        B().column("sys_conf_key", B::Text)
+                            .column("sys_conf_value", B::Text)
+                            .row({std::string("sort"), std::string("1^2^")})});
+    }
+};
+
+} // namespace
+
+TEST_F(LogonAnswersTest, LogonAnswerSetsSessionStateAndSettings) {
+    std::string token, servers, phone, regTime;
+    ZELLogonHooks::shared().setSessionToken = [&](const std::string& s) { token = s; };
+    ZELLogonHooks::shared().resetServerList = [&](const std::string& s) { servers = s; };
+    ZELShellBridge::shared().logonAnswered = [&](const std::string& p, const std::string& r) {
+        phone = p;
+        regTime = r;
+    };
+    auto request = ZELRequest_LogonServer::requestWithObserver(nullptr);
+    auto sets = parse(B::body(
+        {B().column("session", B::Text)
+             .column("phoneNum", B::Text)
+             .column("servdate", B::Text)
+             .column("servtime", B::Text)
+             .column("cont_id", B::Text)
+             .column("servlist", B::Text)
+             .column("yyb_ver", B::Text)
+             .row({std::string("SESSION1"), std::string("13800001111"), std::string("20130102"),
+                   std::string("093000"), std::string("12"), std::string("a:1|b:2"), std::string("5")})}));
+    auto result = ZELReadAnswer(*request, sets);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ZELResponse_LogonServer>(result));
+    const auto& state = ZELLogonState::shared();
+    EXPECT_EQ(token, "SESSION1");
+    EXPECT_EQ(servers, "a:1|b:2");
+    EXPECT_EQ(state.config_id, "12");
+    EXPECT_EQ(state.config_version, ""); // missing column
+    EXPECT_EQ(state.logonTime, "9:5:7");
+    EXPECT_EQ(phone, "13800001111");
+    EXPECT_EQ(regTime, "20130102 093000");
+    // The phone number is stored sealed, never in the clear.
+    auto stored = foundation::UserDefaults::standard().stringForKey("ZELPhoneNum");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->find("13800001111"), std::string::npos);
+    EXPECT_EQ(GetDecryptPhoneNum(), "13800001111");
+    EXPECT_EQ(foundation::UserDefaults::standard().stringForKey("ZELyybVersion"), "5");
+}
+
+TEST_F(LogonAnswersTest, EmptySessionIsNotHandedOn) {
+    bool called = false;
+    ZELLogonHooks::shared().setSessionToken = [&](const std::string&) { called = true; };
+    auto request = ZELRequest_LogonServer::requestWithObserver(nullptr);
+    ZELReadAnswer(*request, parse(B::body({B().column("session", B::Text).row({std::string("")})})));
+    EXPECT_FALSE(called);
+}
+
+TEST_F(LogonAnswersTest, RegistrationAnswer) {
+    auto request = ZELRequest_Register::requestWithObserver(nullptr);
+    auto result = std::dynamic_pointer_cast<ZELResponse_Register>(ZELReadAnswer(
+        *request, parse(B::body({B().column("utid", B::Text)
+                                     .column("activeCode", B::Text)
+                                     .column("prompt", B::Text)
+                                     .row({std::string("U9"), std::string("A1"), std::string("send it")}),
+                                 B().column("spname", B::Text)
+                                     .column("smsnum", B::Text)
+                                     .row({std::string("CM"), std::string("10086")})
+                                     .row({std::string("CU"), std::string("10010")})}))));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->utid, "U9");
+    EXPECT_EQ(result->tips, "send it");
+    ASSERT_TRUE(result->smsnum);
+    EXPECT_EQ(*result->smsnum, (std::vector<std::string>{"10086", "10010"}));
+    EXPECT_EQ(ZELLogonState::shared().utid, "U9");
+    EXPECT_EQ(foundation::UserDefaults::standard().stringForKey("zel_utid"), "U9");
+
+    auto single = std::dynamic_pointer_cast<ZELResponse_Register>(
+        ZELReadAnswer(*request, parse(B::body({B().column("utid", B::Text).row({std::string("U10")})}))));
+    EXPECT_FALSE(single->spname);
+}
+
+TEST_F(LogonAnswersTest, MenuCacheIsReusedOnlyForTheSameConfiguration) {
+    auto& state = ZELLogonState::shared();
+    state.config_id = "12";
+    state.config_version = "3";
+    auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
+    const auto body = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}, {3, 2, "px?a=1"}}, true);
+    auto result = ZELReadAnswer(*menuRequest, parse(body), body);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ZELResponse_LogonMenu>(result));
+    EXPECT_EQ(ZxhqMenuId, 1);
+    ASSERT_TRUE(ZELMenuTree::shared().paramArray);
+    EXPECT_EQ(ZELMenuTree::shared().paramArray->front().sys_conf_value, "1^2^");
+
+    // A later start with the same configuration reads the cache.
+    ZELMenuTree::shared().reset();
+    EXPECT_TRUE(loadLogonMenuData());
+    ASSERT_TRUE(ZELMenuTree::shared().menuArray);
+    EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
+
+    struct Case {
+        std::optional<std::string> id, version;
+    };
+    for (const Case& c : {Case{"13", "3"}, Case{"12", "4"}, Case{std::nullopt, "3"}, Case{"", ""}}) {
+        state.config_id = c.id;
+        state.config_version = c.version;
+        EXPECT_FALSE(loadLogonMenuData());
+    }
+}
+
+TEST_F(LogonAnswersTest, MissingCacheAndThreeSetBodies) {
+    auto& state = ZELLogonState::shared();
+    state.config_id = "1";
+    state.config_version = "1";
+    EXPECT_FALSE(loadLogonMenuData());
+    ZELMenuTree::shared().loadParamRecords({{"tech", "x"}});
+    const auto body = menuBody({{1, -1, "phlist"}}, false);
+    saveLogonMenuData(body);
+    EXPECT_TRUE(loadLogonMenuData());
+    EXPECT_EQ(ZELMenuTree::shared().paramArray->front().sys_conf_key, "tech"); // unchanged
+}
