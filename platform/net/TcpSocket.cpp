@@ -301,4 +301,9 @@ const std::string& TcpSocket::lastErrorText() const {
     return impl_->lastError;
 }
 
+const Bytes& TcpSocket::zeroData() {
+    static const Bytes zero{0};
+    return zero;
+}
+
 } // namespace net

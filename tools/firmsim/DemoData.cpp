@@ -138,6 +138,19 @@ std::vector<RecordSet> menuSets() {
     add(73, 7, "信息地雷", "newslist?tc_mfuncno=504&tc_sfuncno=10&lmdm=xxld");
     add(8, -1, "基金F10", "jjf10", 1);
     add(81, 8, "基金概况", "newscontent?tc_mfuncno=504&tc_sfuncno=20&lmdm=jjgk");
+    add(10, -1, "债券F10", "zqf10", 1);
+    add(101, 10, "债券概况", "newscontent?tc_mfuncno=504&tc_sfuncno=20&lmdm=zqgk");
+    add(11, -1, "权证F10", "qzf10", 1);
+    add(111, 11, "权证概况", "newscontent?tc_mfuncno=504&tc_sfuncno=20&lmdm=qzgk");
+    // Stock diagnosis: the score list, its three sections and their details.
+    add(9, -1, "个股诊断", "diaglist?tc_mfuncno=504&tc_sfuncno=82", 1);
+    add(91, 9, "基本面", "jbmzdlist");
+    add(92, 9, "技术面", "jsmzdlist");
+    add(93, 9, "机构认同", "jgrtdlist");
+    add(911, 91, "盈利能力", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=ylnl");
+    add(912, 91, "成长能力", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=cznl");
+    add(921, 92, "趋势研判", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=qsyp");
+    add(931, 93, "机构评级", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=jgpj");
 
     RecordSet unused1("reserved"), unused2("reserved");
 

@@ -308,9 +308,12 @@ void Server::Impl::accept() {
             if (acceptor.is_open() && ec != asio::error::operation_aborted) accept();
             return;
         }
-        if (liveConnections >= options.maxConnections) {
+        // A connection accepted just before stop() closed the acceptor would
+        // keep the context running, and stop() waiting, for ever.
+        if (!acceptor.is_open() || liveConnections >= options.maxConnections) {
             asio::error_code ignored;
             socket.close(ignored);
+            if (!acceptor.is_open()) return;
         } else {
             const std::uint64_t id = nextConnection++;
             ++liveConnections;
@@ -325,7 +328,10 @@ void Server::Impl::accept() {
 Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(options))) {
     impl_->key = serverKey(impl_->options.keyPemFile);
     installProtocolHandlers(*this);
-    if (impl_->options.demo) installDemoHandlers(*this);
+    if (impl_->options.demo) {
+        installDemoHandlers(*this);
+        installQuoteServiceHandlers(*this);
+    }
 }
 
 Server::~Server() {

@@ -22,5 +22,8 @@ void installProtocolHandlers(Server& server);
 
 // The demo market: quotes (31000) and news (504) over made-up stocks.
 void installDemoHandlers(Server& server);
+// Quote-service replies the demo market does not give (diagnosis details);
+// installed with the demo market.
+void installQuoteServiceHandlers(Server& server);
 
 } // namespace firmsim

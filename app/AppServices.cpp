@@ -1,0 +1,62 @@
+#include "AppServices.h"
+
+#include "foundation/DelayedCall.h"
+#include "framework/LockScreenView.h"
+#include "framework/PushNotificationManage.h"
+#include "framework/SMLoginViewController.h"
+#include "framework/TradeDataBase.h"
+#include "locator/BaseModel.h"
+#include "locator/LBSDataCenter.h"
+#include "locator/QuorvelNearbyHelpView.h"
+#include "market/kpSearchController.h"
+#include "shell/QuorvelAppDelegate.h"
+#include "shell/QuorvelServices.h"
+#include "ui/NavigationController.h"
+#include "ui/TextField.h"
+
+void InstallAppServices() {
+    auto& s = QuorvelServices::shared();
+    s.makeTradeLoginController = [] { return SMLoginViewController::initWithNibName("LoginViewController"); };
+    s.presentSearch = [](ui::ViewController& from) {
+        auto search = std::make_shared<kpSearchController>();
+        ui::ViewController& presenter = from.navigationController()
+                                            ? static_cast<ui::ViewController&>(*from.navigationController())
+                                            : from;
+        presenter.presentViewController(search, true);
+        std::weak_ptr<kpSearchController> weak = search;
+        foundation::performAfterDelay(search.get(), "openKeyboard", 0.1, [weak] {
+            if (auto s = weak.lock(); s && s->SearchBar() && s->SearchBar()->textField())
+                s->SearchBar()->textField()->becomeFirstResponder();
+        });
+    };
+
+    s.showNearbyHelpInView = [](ui::View* view) { QuorvelNearbyHelpView::showNearbyHelpInView(view); };
+    s.configureLocator = [](std::int32_t dataBox, const std::string& key) {
+        auto& center = LBSDataCenter::defaultCenter();
+        center.setDataBox(dataBox);
+        center.setCloudKey(key);
+    };
+    s.removeIdleModels = [] { BaseModel::removeIdleModel(); };
+
+    s.setNotificationDictionary = [](std::optional<foundation::Value> payload) {
+        PushNotificationManage::sharedInstance().setNotificationDictionary(std::move(payload));
+    };
+    s.showNotificationMessage = [] {
+        return PushNotificationManage::sharedInstance().showNotificationMessage();
+    };
+    s.clearNotificationData = [] { PushNotificationManage::sharedInstance().clearNotificationData(); };
+    s.setDeviceToken = [](const std::string& token) {
+        PushNotificationManage::sharedInstance().setDeviceToken(token);
+    };
+
+    s.tradeLoginActive = [] {
+        auto* login = SMLoginViewController::getInstance();
+        return login && login->m_bLogin;
+    };
+    s.lockScreenUp = [] { return LockScreenView::lockScreanStatus(); };
+    s.lockMinutes = [] { return TradeDataBase::getLockTimeMinites(); };
+    s.sendLockTimeEvent = [] { LockScreenView::sendLockTimeEvent(); };
+    LockScreenView::setUnlockHandler([] {
+        if (auto* delegate = AppDelegate()) delegate->resetTimer();
+    });
+}

@@ -1,0 +1,327 @@
+#include "kit/ZELConnection.h"
+
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Timer.h"
+#include "net/TcpSocket.h"
+
+#include <charconv>
+
+// The socket's callbacks, handed on to the connection. Each keeps the
+// connection alive until it returns, so that the target may release the
+// connection from inside a callback.
+struct ZELConnection::SocketEvents : net::TcpSocketDelegate {
+    explicit SocketEvents(ZELConnection& owner) : owner(owner) {}
+
+    void socketDidConnect(net::TcpSocket&, const std::string&, std::uint16_t) override {
+        if (auto self = owner.weak_from_this().lock()) self->didConnect();
+    }
+    void socketDidRead(net::TcpSocket&, const std::uint8_t* data, std::size_t size) override {
+        if (auto self = owner.weak_from_this().lock()) self->didRead(data, size);
+    }
+    void socketDidWrite(net::TcpSocket&, long) override {
+        if (auto self = owner.weak_from_this().lock()) self->didWrite();
+    }
+    void socketWillDisconnect(net::TcpSocket&, std::error_code error) override {
+        if (auto self = owner.weak_from_this().lock()) self->willDisconnect(error);
+    }
+    void socketDidDisconnect(net::TcpSocket&) override {
+        if (auto self = owner.weak_from_this().lock()) self->didDisconnect();
+    }
+
+    ZELConnection& owner;
+};
+
+std::shared_ptr<ZELConnection> ZELConnection::initWithContext(std::shared_ptr<ZELConnectionContext> context) {
+    return std::shared_ptr<ZELConnection>(new ZELConnection(std::move(context)));
+}
+
+ZELConnection::ZELConnection(std::shared_ptr<ZELConnectionContext> context)
+    : events_(std::make_unique<SocketEvents>(*this)), context_(std::move(context)) {}
+
+ZELConnection::~ZELConnection() {
+    invalidate();
+}
+
+void ZELConnection::stopTimer(std::shared_ptr<foundation::Timer>& timer) {
+    if (timer) timer->invalidate();
+    timer.reset();
+}
+
+void ZELConnection::invalidate() {
+    closed_ = true;
+    stopTimer(checkQueueTimer_);
+    stopTimer(heartBeatTimer_);
+    stopTimer(timeoutCheckTimer_);
+    context_.reset();
+    if (socket_) {
+        socket_->setDelegate(nullptr);
+        socket_->disconnect();
+        socket_.reset();
+    }
+}
+
+bool ZELConnection::connectToHost(const std::string& hostAndPort, double timeout) {
+    if (!hostName_.empty() && hostAndPort == hostName_ + ":" + std::to_string(hostPort_)) {
+        if (isConnected()) return false;
+        return connectHost();
+    }
+    const auto colon = hostAndPort.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string name = hostAndPort.substr(0, colon);
+    const std::string portText = hostAndPort.substr(colon + 1);
+    unsigned port = 0;
+    const auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    (void)end;
+    if (name.empty() || ec != std::errc() || port == 0 || port > 65535) return false;
+
+    hostName_ = name;
+    hostPort_ = static_cast<std::uint16_t>(port);
+    connectTimeout_ = timeout;
+    if (socket_ && socket_->isConnected()) {
+        socket_->setDelegate(nullptr);
+        socket_->disconnect();
+        socket_.reset();
+    }
+    return connectHost();
+}
+
+bool ZELConnection::connectHost() {
+    if (connecting_) return false;
+    if (socket_ && socket_->isConnected()) return true;
+    if (!socket_) {
+        socket_ = net::TcpSocket::create(events_.get());
+    } else {
+        socket_->setDelegate(events_.get());
+    }
+    connecting_ = socket_->connect(hostName_, hostPort_, connectTimeout_);
+    if (connecting_) closed_ = false;
+    return connecting_;
+}
+
+void ZELConnection::startTimeoutTimer() {
+    if (timeoutCheckTimer_ && timeoutCheckTimer_->isValid()) return;
+    timeoutCheckTimer_ = foundation::Timer::scheduled(kTimeoutCheckInterval, true,
+                                                      [weak = weak_from_this()](foundation::Timer&) {
+                                                          if (auto self = weak.lock())
+                                                              self->checkPackageTimeOut();
+                                                      });
+}
+
+void ZELConnection::sendReuqestWithBuilder(ZELRequestObserver* builder, ZELRequestObserver* parser,
+                                           std::uint32_t trytimes, const std::string& identifier) {
+    if (!context_) return;
+    auto package = context_->writepackageWithBuilder(builder, parser, identifier);
+    if (!package) return;
+    package->tryTimes = trytimes;
+    QV_LOG_DEBUG("queue request " + identifier + " package " + std::to_string(package->packageID));
+    appendRequest(std::move(package));
+    if (enableTimeout_ && context_) startTimeoutTimer();
+}
+
+void ZELConnection::appendRequest(std::shared_ptr<ZELWritePackage> package) {
+    if (!context_) return;
+    context_->dropWritePackage(std::move(package));
+    if (!queueIsRunning_) nextRequest();
+}
+
+void ZELConnection::cancelRequestWithBuilder(ZELRequestObserver* builder, const std::string& identifier) {
+    if (!context_) return;
+    context_->removeWritePackageToBuilder(builder, identifier);
+    if (context_->isIdle() && enableTimeout_ && timeoutCheckTimer_) stopTimer(timeoutCheckTimer_);
+}
+
+bool ZELConnection::writeData(const std::vector<std::uint8_t>& data) {
+    if (!isConnected()) return false;
+    if (data.empty()) return true;
+    socket_->write(data);
+    if (delegate_) delegate_->connectionDidWriteDataLength(*this, data.size());
+    return true;
+}
+
+void ZELConnection::disconnect() {
+    closed_ = true;
+    if (socket_) socket_->disconnect();
+    stopTimer(checkQueueTimer_);
+}
+
+bool ZELConnection::isConnected() const {
+    return socket_ && socket_->isConnected();
+}
+
+bool ZELConnection::isProxy() const {
+    return context_ && context_->isProxy();
+}
+
+void ZELConnection::setIsProxy(bool proxy) {
+    if (context_) context_->setIsProxy(proxy);
+    needBlock_ = proxy;
+}
+
+void ZELConnection::nextRequest() {
+    if (!context_) return;
+    if (suspended_) {
+        stopTimer(checkQueueTimer_);
+        return;
+    }
+    if (!context_->nextWritePackage()) {
+        queueIsRunning_ = false;
+        if (!heartBeatTimer_ && needsHeartBeat_) {
+            heartBeatTimer_ = foundation::Timer::scheduled(kHeartBeatInterval, true,
+                                                           [weak = weak_from_this()](foundation::Timer&) {
+                                                               if (auto self = weak.lock()) self->heartBeat();
+                                                           });
+        }
+        return;
+    }
+    stopTimer(heartBeatTimer_);
+    if (!isConnected()) {
+        queueIsRunning_ = false;
+        connectHost();
+        return;
+    }
+    queueIsRunning_ = true;
+    if (writing_) return;
+    writing_ = true;
+    if (context_->sendWritePackageThrowsSocket(*this)) return;
+    // A rebuilt request gave no bytes: try the next one shortly.
+    writing_ = false;
+    if (!checkQueueTimer_) {
+        checkQueueTimer_ = foundation::Timer::scheduled(kRetryInterval, false,
+                                                        [weak = weak_from_this()](foundation::Timer&) {
+                                                            if (auto self = weak.lock())
+                                                                self->nextRequestAfterDealy();
+                                                        });
+    }
+}
+
+void ZELConnection::nextRequestAfterDealy() {
+    stopTimer(checkQueueTimer_);
+    nextRequest();
+}
+
+void ZELConnection::heartBeat() {
+    stopTimer(heartBeatTimer_);
+    if (needsHeartBeat_ && isConnected()) {
+        static const std::vector<std::uint8_t> zero(1, 0);
+        writeData(zero);
+    }
+}
+
+void ZELConnection::checkPackageTimeOut() {
+    auto context = context_;
+    if (!context) return;
+    if (!context->isIdle()) {
+        context->writePackagesTimeoutForInterval(kRequestTimeout);
+        if (!context_) return; // released by the target meanwhile
+        // In proxy mode the next write waits for a reply; one that never
+        // came must not hold the queue for ever.
+        if (needBlock_ && writing_ && context_->mailbox().empty()) {
+            writing_ = false;
+            nextRequest();
+            if (!context_) return;
+        }
+    }
+    if (context_->isIdle()) stopTimer(timeoutCheckTimer_);
+}
+
+void ZELConnection::updateConnectionSession() {
+    if (!context_) return;
+    if (delegate_) {
+        QV_LOG_INFO("try to refresh session");
+        const auto renewed = delegate_->connectionWantsNewSession(*this);
+        if (renewed && !*renewed) return; // failed for good: stay suspended
+    }
+    if (!context_) return;
+    suspended_ = false;
+    // Replies that came behind the expired one are in the buffer already;
+    // no further read may come for them.
+    if (!handleReceivedReplies() || suspended_) return;
+    nextRequest();
+}
+
+void ZELConnection::didConnect() {
+    connecting_ = false;
+    if (context_ && context_->nextWritePackage()) nextRequest();
+    if (delegate_) delegate_->connectionDidConnected(*this);
+}
+
+void ZELConnection::didWrite() {
+    if (!needBlock_) {
+        writing_ = false;
+        nextRequest();
+    }
+}
+
+void ZELConnection::didRead(const std::uint8_t* data, std::size_t size) {
+    if (!context_) return;
+    context_->appendData(data, size);
+    if (!handleReceivedReplies()) return;
+    if (delegate_) delegate_->connectionDidReadDataLength(*this, size);
+}
+
+bool ZELConnection::handleReceivedReplies() {
+    auto context = context_;
+    if (!context) return false;
+    bool handled = false;
+    bool expired = false;
+    // Replies still buffered after the target closed or released the
+    // connection from a callback are dropped with it.
+    while (context_ == context && !closed_) {
+        auto message = context->getMessageFromCurrentContext();
+        if (!message) break;
+        if (!message->isError) {
+            QV_LOG_DEBUG("reply package " + std::to_string(message->packageID) + " length " +
+                         std::to_string(message->data.size()));
+            context->respondsToWritePackageWithMessage(*message);
+            handled = true;
+            continue;
+        }
+        const int code = message->error ? message->error->code : 0;
+        QV_LOG_DEBUG("reply package " + std::to_string(message->packageID) + " error " +
+                     std::to_string(code));
+        if (code == ZELErrorCodeSessionExpired) {
+            // The replies behind this one wait in the buffer until the
+            // renewal has ended.
+            suspended_ = true;
+            context->recyclingPackageInMailbox();
+            expired = true;
+            break;
+        }
+        auto package = context->writePackageDoneWithPackageId(message->packageID);
+        if (package && package->nextTry()) {
+            appendRequest(std::move(package));
+        } else {
+            context->respondsToWritePackage(package, *message);
+        }
+        handled = true;
+    }
+    if (context_ != context || closed_) return false; // closed by the target meanwhile
+
+    if (handled && !expired && needBlock_) {
+        writing_ = false;
+        nextRequest();
+        if (context_ != context) return false;
+    }
+    if (expired) {
+        foundation::RunLoop::main().schedule(kRenewDelay, [weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->updateConnectionSession();
+        });
+    }
+    return true;
+}
+
+void ZELConnection::willDisconnect(std::error_code error) {
+    if (delegate_) delegate_->connection(*this, error);
+}
+
+void ZELConnection::didDisconnect() {
+    stopTimer(checkQueueTimer_);
+    stopTimer(heartBeatTimer_);
+    writing_ = false;
+    queueIsRunning_ = false;
+    connecting_ = false;
+    if (context_) context_->recyclingPackageInMailbox();
+    if (delegate_) delegate_->connectionDidDisConnected(*this);
+    if (autoReconnect_ && context_) connectHost();
+}

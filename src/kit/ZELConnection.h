@@ -1,0 +1,149 @@
+#pragma once
+
+#include "kit/ZELConnectionContext.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace foundation {
+class Timer;
+}
+namespace net {
+class TcpSocket;
+}
+
+class ZELConnection;
+class ZELRequestObserver;
+
+// Callbacks of a connection to its target (the network), each a no-op
+// unless implemented.
+class ZELConnectionDelegate {
+public:
+    virtual ~ZELConnectionDelegate() = default;
+
+    virtual void connectionDidConnected(ZELConnection& connection) {}
+    // connection:failWithError: the socket's error before it disconnects
+    // (value 2: connect time-out; -1: any other socket failure).
+    virtual void connection(ZELConnection& connection, std::error_code error) {}
+    virtual void connectionDidDisConnected(ZELConnection& connection) {}
+    virtual void connectionDidWriteDataLength(ZELConnection& connection, std::size_t length) {}
+    virtual void connectionDidReadDataLength(ZELConnection& connection, std::size_t length) {}
+    // connectionWantsNewSession: renew the session now (this may block).
+    // True: renewed, the queue runs again. False: renewal failed for good
+    // (the target has told the user); the connection stays suspended.
+    // Nothing: not implemented; the queue runs again.
+    virtual std::optional<bool> connectionWantsNewSession(ZELConnection& connection) { return std::nullopt; }
+};
+
+// The one persistent connection: owns the socket and pumps the context's
+// queue through it on the main run loop: writes in queue order (one at a
+// time; in proxy mode one per reply), pairs replies by package id, resends
+// failed requests, sweeps time-outs every 2 s, sends a zero byte after 15 s
+// idle, suspends for a session renewal and rebuilds what was written.
+//
+// Make it with initWithContext (shared ownership). The target may release
+// the connection from inside any callback; the connection stays valid until
+// that callback has returned.
+class ZELConnection : public std::enable_shared_from_this<ZELConnection> {
+public:
+    static std::shared_ptr<ZELConnection> initWithContext(std::shared_ptr<ZELConnectionContext> context);
+    ~ZELConnection();
+    ZELConnection(const ZELConnection&) = delete;
+    ZELConnection& operator=(const ZELConnection&) = delete;
+
+    // host:port. False when it is the current server and the socket is
+    // connected, or when the text has no ":" or no usable port.
+    bool connectToHost(const std::string& hostAndPort, double timeout);
+    bool connectHost();
+    bool reconnect() { return connectHost(); }
+
+    // Queues the builder's request with its resend count.
+    void sendReuqestWithBuilder(ZELRequestObserver* builder, ZELRequestObserver* parser,
+                                std::uint32_t trytimes, const std::string& identifier);
+    void appendRequest(std::shared_ptr<ZELWritePackage> package);
+    void cancelRequestWithBuilder(ZELRequestObserver* builder, const std::string& identifier);
+    void cancelRequestWithBuilder(ZELRequestObserver* builder) { cancelRequestWithBuilder(builder, {}); }
+
+    // False without a connected socket; true (nothing written) for no bytes.
+    bool writeData(const std::vector<std::uint8_t>& data);
+
+    void disconnect();
+    bool isConnected() const;
+    bool isConnecting() const { return connecting_; }
+    bool isProxy() const;
+    void setIsProxy(bool proxy);
+    // Stops the timers, lets the context go, and closes the socket quietly.
+    void invalidate();
+
+    bool enableTimeout() const { return enableTimeout_; }
+    void setEnableTimeout(bool on) { enableTimeout_ = on; }
+    bool needsHeartBeat() const { return needsHeartBeat_; }
+    void setNeedsHeartBeat(bool on) { needsHeartBeat_ = on; }
+    bool autoReconnect() const { return autoReconnect_; }
+    void setAutoReconnect(bool on) { autoReconnect_ = on; }
+    ZELConnectionDelegate* delegate() const { return delegate_; }
+    void setDelegate(ZELConnectionDelegate* delegate) { delegate_ = delegate; }
+
+    const std::string& hostName() const { return hostName_; }
+    std::uint16_t hostPort() const { return hostPort_; }
+    double connectTimeout() const { return connectTimeout_; }
+    ZELConnectionContext* context() const { return context_.get(); }
+    bool isSuspended() const { return suspended_; }
+    bool isWriting() const { return writing_; }
+    bool queueIsRunning() const { return queueIsRunning_; }
+
+    // The queue pump (also run by the timers and socket callbacks).
+    void nextRequest();
+    // The time-out sweep (every 2 s while requests are pending).
+    void checkPackageTimeOut();
+    // The renewal after a session-expired reply.
+    void updateConnectionSession();
+
+    static constexpr double kTimeoutCheckInterval = 2.0;
+    static constexpr double kRequestTimeout = 15.0;
+    static constexpr double kHeartBeatInterval = 15.0;
+    static constexpr double kRetryInterval = 0.3;
+    static constexpr double kRenewDelay = 0.2;
+
+    struct SocketEvents; // the socket's callbacks
+
+private:
+    explicit ZELConnection(std::shared_ptr<ZELConnectionContext> context);
+
+    void didConnect();
+    void didWrite();
+    void didRead(const std::uint8_t* data, std::size_t size);
+    // Cuts and hands on every complete reply in the buffer; false when the
+    // target closed or released the connection meanwhile.
+    bool handleReceivedReplies();
+    void willDisconnect(std::error_code error);
+    void didDisconnect();
+    void heartBeat();
+    void nextRequestAfterDealy();
+    void stopTimer(std::shared_ptr<foundation::Timer>& timer);
+    void startTimeoutTimer();
+
+    std::shared_ptr<net::TcpSocket> socket_;
+    std::unique_ptr<SocketEvents> events_;
+    std::shared_ptr<ZELConnectionContext> context_;
+    std::string hostName_;
+    std::uint16_t hostPort_ = 0;
+    double connectTimeout_ = 10;
+    bool needBlock_ = false;
+    bool autoReconnect_ = false;
+    bool needsHeartBeat_ = false;
+    bool enableTimeout_ = true;
+    bool connecting_ = false;
+    bool writing_ = false;
+    bool suspended_ = false;
+    bool queueIsRunning_ = false;
+    bool closed_ = false; // closed on purpose (disconnect, invalidate)
+    ZELConnectionDelegate* delegate_ = nullptr;
+    std::shared_ptr<foundation::Timer> checkQueueTimer_;
+    std::shared_ptr<foundation::Timer> heartBeatTimer_;
+    std::shared_ptr<foundation::Timer> timeoutCheckTimer_;
+};

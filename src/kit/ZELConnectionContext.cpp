@@ -1,0 +1,167 @@
+#include "kit/ZELConnectionContext.h"
+
+#include "kit/ZELConnection.h"
+
+#include <algorithm>
+
+namespace {
+
+// Overwrites the bytes so that no reply text stays in freed memory.
+void wipe(std::vector<std::uint8_t>& bytes) {
+    volatile std::uint8_t* p = bytes.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        p[i] = 0;
+    bytes.clear();
+}
+
+template <typename Pred>
+void eraseFrom(std::deque<ZELConnectionContext::Package>& box, Pred pred) {
+    box.erase(std::remove_if(box.begin(), box.end(), pred), box.end());
+}
+
+} // namespace
+
+ZELConnectionContext::ZELConnectionContext(std::size_t capacity) {
+    recBuffer_.reserve(10240);
+    (void)capacity;
+}
+
+ZELConnectionContext::~ZELConnectionContext() {
+    roughDraftBox_.clear();
+    mailbox_.clear();
+    recBuffer_.resize(recBuffer_.capacity());
+    wipe(recBuffer_);
+}
+
+ZELConnectionContext::Package ZELConnectionContext::writepackageWithBuilder(ZELRequestObserver* builder,
+                                                                            ZELRequestObserver* parser,
+                                                                            const std::string& identifier) {
+    if (!delegate_) return nullptr;
+    auto envelope = delegate_->context(*this, builder, identifier);
+    if (!envelope || envelope->data.empty()) return nullptr;
+    auto framed = dataAccessFromData(envelope->data);
+    if (framed.empty()) return nullptr;
+    return ZELWritePackage::make(std::move(framed), envelope->packageID, builder, parser, identifier);
+}
+
+ZELConnectionContext::Bytes ZELConnectionContext::dataAccessFromData(const Bytes& data) {
+    return data;
+}
+
+std::shared_ptr<ZELNetMessage> ZELConnectionContext::getMessageFromCurrentContext() {
+    return nullptr;
+}
+
+void ZELConnectionContext::appendData(const std::uint8_t* bytes, std::size_t size) {
+    if (size == 0) return;
+    if (recBuffer_.size() + size > recBuffer_.capacity()) {
+        // Grow by hand so that the old storage is wiped before it is freed.
+        Bytes larger;
+        larger.reserve(std::max(recBuffer_.capacity() * 2, recBuffer_.size() + size));
+        larger.assign(recBuffer_.begin(), recBuffer_.end());
+        recBuffer_.resize(recBuffer_.capacity());
+        wipe(recBuffer_);
+        recBuffer_.swap(larger);
+    }
+    recBuffer_.insert(recBuffer_.end(), bytes, bytes + size);
+}
+
+std::size_t ZELConnectionContext::dropWritePackage(Package package) {
+    if (package) roughDraftBox_.push_front(std::move(package));
+    return roughDraftBox_.size();
+}
+
+bool ZELConnectionContext::sendWritePackageThrowsSocket(ZELConnection& connection) {
+    if (roughDraftBox_.empty()) return false;
+    Package package = std::move(roughDraftBox_.back());
+    roughDraftBox_.pop_back();
+    if (package && package->renewData) {
+        // Asks the observer again: new package id, the token held now.
+        package = writepackageWithBuilder(package->builder, package->parser, package->identifier);
+    }
+    if (!package || package->data.empty()) return false;
+    mailbox_.push_back(package);
+    connection.writeData(package->data);
+    return true;
+}
+
+ZELConnectionContext::Package ZELConnectionContext::writePackageDoneWithPackageId(std::int32_t packageId) {
+    auto it = std::find_if(mailbox_.begin(), mailbox_.end(),
+                           [packageId](const Package& p) { return p->packageID == packageId; });
+    if (it == mailbox_.end()) return nullptr;
+    Package package = *it;
+    mailbox_.erase(it);
+    return package;
+}
+
+void ZELConnectionContext::respondsToWritePackage(const Package& package, const ZELNetMessage& message) {
+    if (!delegate_) return;
+    if (message.isError) {
+        const ZELError error = message.error.value_or(ZELError{});
+        if (package) {
+            const PackageList list{package};
+            delegate_->contextResponseErrorWithPackages(*this, error, &list);
+        } else {
+            delegate_->contextResponseErrorWithPackages(*this, error, nullptr);
+        }
+        return;
+    }
+    if (package) {
+        delegate_->contextResponseDataToParserForIdentifier(*this, message.data, package->parser,
+                                                            package->identifier);
+    } else {
+        delegate_->contextResponseDataToParserForIdentifier(*this, message.data, nullptr, std::nullopt);
+    }
+}
+
+void ZELConnectionContext::respondsToWritePackageWithMessage(const ZELNetMessage& message) {
+    respondsToWritePackage(writePackageDoneWithPackageId(message.packageID), message);
+}
+
+std::size_t ZELConnectionContext::writePackagesTimeoutForInterval(double seconds) {
+    const double now = ZELNetMessageNow();
+    PackageList expired;
+    auto isExpired = [&](const Package& p) { return !p->parser || now - p->timeStamp > seconds; };
+    for (auto* box : {&roughDraftBox_, &mailbox_}) {
+        for (const auto& p : *box) {
+            if (isExpired(p)) expired.push_back(p);
+        }
+        eraseFrom(*box, isExpired);
+    }
+    if (!expired.empty() && delegate_) {
+        delegate_->contextResponseErrorWithPackages(*this, ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout},
+                                                    &expired);
+    }
+    return expired.size();
+}
+
+void ZELConnectionContext::recyclingPackageInMailbox() {
+    std::deque<Package> kept;
+    for (auto& package : mailbox_) {
+        if (package->nextTry()) {
+            package->renewData = true;
+            roughDraftBox_.push_front(package);
+        } else {
+            kept.push_back(package);
+        }
+    }
+    mailbox_.swap(kept);
+}
+
+void ZELConnectionContext::removeWritePackageToBuilder(ZELRequestObserver* builder,
+                                                       const std::string& identifier) {
+    auto matches = [&](const Package& p) {
+        if (p->builder == builder) return identifier.empty() || !p->parser || p->identifier == identifier;
+        return !p->builder || !p->parser;
+    };
+    eraseFrom(roughDraftBox_, matches);
+    eraseFrom(mailbox_, matches);
+}
+
+void ZELConnectionContext::removeWritePackage(const Package& package) {
+    if (!package) return;
+    const auto id = package->packageID;
+    auto matches = [id](const Package& p) { return p->packageID == id; };
+    eraseFrom(roughDraftBox_, matches);
+    eraseFrom(mailbox_, matches);
+}

@@ -1,0 +1,100 @@
+#include "kit/ZELHTTPResponse.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The integer value of a text: leading white space, an optional sign and the
+// decimal digits that follow; 0 without digits; saturated at the 32-bit range.
+long long leadingInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > std::numeric_limits<std::int32_t>::max()) {
+            value = std::numeric_limits<std::int32_t>::max();
+            if (negative) return std::numeric_limits<std::int32_t>::min();
+            return value;
+        }
+    }
+    return negative ? -value : value;
+}
+
+ZELHTTPResponse::Headers parseHeaderBlock(std::string_view block) {
+    ZELHTTPResponse::Headers headers;
+    while (!block.empty()) {
+        const auto end = block.find("\r\n");
+        const auto line = block.substr(0, end);
+        block = end == std::string_view::npos ? std::string_view() : block.substr(end + 2);
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        auto value = line.substr(colon + 1);
+        value = value.substr(0, value.find(':'));
+        headers[ZELHTTPResponse::trimString(std::string(line.substr(0, colon)))] =
+            ZELHTTPResponse::trimString(std::string(value));
+    }
+    return headers;
+}
+
+} // namespace
+
+ZELHTTPResponse ZELHTTPResponse::initWithData(Bytes data, Headers headerFields) {
+    ZELHTTPResponse response;
+    response.data_ = std::move(data);
+    response.headers_ = std::move(headerFields);
+    return response;
+}
+
+std::optional<std::string> ZELHTTPResponse::header(const std::string& name) const {
+    auto it = headers_.find(name);
+    if (it == headers_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string ZELHTTPResponse::trimString(const std::string& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && isSpace(text[first]))
+        ++first;
+    while (last > first && isSpace(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+std::optional<ZELHTTPResponse> ZELHTTPResponse::cutFromBytes(const std::uint8_t* bytes, std::size_t size,
+                                                             std::size_t& consumed) {
+    static constexpr std::string_view kBlankLine = "\r\n\r\n";
+    const auto* begin = reinterpret_cast<const char*>(bytes);
+    const std::string_view view(begin, size);
+    const auto headerEnd = view.find(kBlankLine);
+    if (headerEnd == std::string_view::npos) return std::nullopt;
+
+    auto headers = parseHeaderBlock(view.substr(0, headerEnd));
+    long long length = 0;
+    if (auto it = headers.find("Content-Length"); it != headers.end()) length = leadingInteger(it->second);
+    // A negative length is read as no body rather than as a range before
+    // the body.
+    const std::size_t bodyLength = length > 0 ? static_cast<std::size_t>(length) : 0;
+    const std::size_t bodyStart = headerEnd + kBlankLine.size();
+    if (size - bodyStart < bodyLength) return std::nullopt;
+
+    consumed = bodyStart + bodyLength;
+    return initWithData(Bytes(bytes + bodyStart, bytes + bodyStart + bodyLength), std::move(headers));
+}
+
+std::optional<ZELHTTPResponse> ZELHTTPResponse::cutFromBuffer(Bytes& buffer) {
+    std::size_t consumed = 0;
+    auto response = cutFromBytes(buffer.data(), buffer.size(), consumed);
+    if (response) buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(consumed));
+    return response;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One reply cut from the connection's received bytes: its header fields
+// (names and values trimmed) and its body (present, possibly empty).
+class ZELHTTPResponse {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    using Headers = std::map<std::string, std::string>;
+
+    ZELHTTPResponse() = default;
+    static ZELHTTPResponse initWithData(Bytes data, Headers headerFields);
+
+    const Bytes& data() const { return data_; }
+    Bytes& data() { return data_; }
+    const Headers& headers() const { return headers_; }
+    // The value of a header by its exact name, or nothing.
+    std::optional<std::string> header(const std::string& name) const;
+
+    // Cuts the next complete reply from the front of the buffer: the header
+    // block up to the first CR LF CR LF, then Content-Length bytes of body
+    // (header name matched exactly; missing or unreadable: 0). Nothing while
+    // the reply is incomplete; the buffer is then left as it is. On success
+    // the buffer keeps only the bytes after the body.
+    static std::optional<ZELHTTPResponse> cutFromBuffer(Bytes& buffer);
+    // The same over a view: the reply and how many bytes of the view it
+    // took, or nothing while incomplete.
+    static std::optional<ZELHTTPResponse> cutFromBytes(const std::uint8_t* bytes, std::size_t size,
+                                                       std::size_t& consumed);
+
+    // A header value without white space and line ends at either end.
+    static std::string trimString(const std::string& text);
+
+private:
+    Bytes data_;
+    Headers headers_;
+};

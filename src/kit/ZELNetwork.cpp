@@ -1,0 +1,255 @@
+#include "kit/ZELNetwork.h"
+
+#include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Timer.h"
+#include "foundation/UserDefaults.h"
+#include "kit/ZELEnvelope.h"
+#include "kit/ZELHttpConnectionContext.h"
+#include "kit/ZELReplyReader.h"
+#include "kit/ZELSessionKey.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+std::uint32_t ZELCurrentServerIndex = 0;
+std::uint64_t ZELWifiTrafficBytes = 0;
+std::uint64_t ZELCellularTrafficBytes = 0;
+
+namespace {
+
+// The shared instance lives for the process and is never destroyed at exit
+// (its connection would reach the run loop after the loop is gone); tests
+// release it with resetNetworkForTesting.
+std::unique_ptr<ZELNetwork>& sharedNetwork() {
+    static auto* network = new std::unique_ptr<ZELNetwork>();
+    return *network;
+}
+
+} // namespace
+
+ZELNetwork::ZELNetwork() = default;
+
+ZELNetwork::~ZELNetwork() {
+    stopTestTimer();
+    if (manager_) {
+        manager_->setDelegate(nullptr);
+        manager_.reset();
+    }
+    disconnect();
+}
+
+ZELNetworkHooks& ZELNetwork::hooks() {
+    static ZELNetworkHooks hooks;
+    return hooks;
+}
+
+ZELNetworkSettings& ZELNetwork::settings() {
+    static ZELNetworkSettings settings;
+    return settings;
+}
+
+ZELNetwork& ZELNetwork::network() {
+    auto& shared = sharedNetwork();
+    if (!shared) {
+        // Made and published before it starts, so that a notification posted
+        // while it starts can reach the shared instance.
+        shared.reset(new ZELNetwork);
+        auto& defaults = foundation::UserDefaults::standard();
+        const auto fixed = defaults.stringForKey(ZELDefaultServerKey);
+        if (!defaults.boolForKey(ZELUseAutoSelectSeverKey) && fixed && !fixed->empty()) {
+            shared->initWithAddressText(*fixed);
+        } else {
+            shared->isNeedSwitchServer_ = true;
+            shared->contentOfFile();
+        }
+    }
+    return *shared;
+}
+
+bool ZELNetwork::hasNetwork() {
+    return sharedNetwork() != nullptr;
+}
+
+void ZELNetwork::resetNetworkForTesting() {
+    sharedNetwork().reset();
+    forgetSessionRequestForTesting();
+}
+
+std::unique_ptr<ZELNetwork> ZELNetwork::initWithAddress(const std::string& hostAndPort) {
+    std::unique_ptr<ZELNetwork> network(new ZELNetwork);
+    network->initWithAddressText(hostAndPort);
+    return network;
+}
+
+std::unique_ptr<ZELNetwork> ZELNetwork::initWithContentOfFile() {
+    std::unique_ptr<ZELNetwork> network(new ZELNetwork);
+    network->isNeedSwitchServer_ = true;
+    network->contentOfFile();
+    return network;
+}
+
+void ZELNetwork::initWithAddressText(const std::string& hostAndPort) {
+    packageIdMask_ = 0;
+    autoSelected_ = false;
+    serverList_ = {{"默认服务器", hostAndPort}};
+    host_ = hostAndPort;
+    isNeedSwitchServer_ = true;
+    setUpConnection();
+}
+
+// ---- Requests
+
+void ZELNetwork::sendRequestWithObserver(ZELRequestObserver* observer, const std::string& key,
+                                         std::uint32_t tryTimes) {
+    if (!myConnection_) return;
+    auto connection = myConnection_;
+    connection->cancelRequestWithBuilder(observer, key);
+    connection->sendReuqestWithBuilder(observer, observer, tryTimes, key);
+}
+
+void ZELNetwork::cancelRequestWithObserver(ZELRequestObserver* observer) {
+    if (myConnection_) myConnection_->cancelRequestWithBuilder(observer);
+}
+
+// ---- Standing request list
+
+void ZELNetwork::addObserver(ZELRequestObserver* observer, const std::string& key, std::uint32_t tryTimes) {
+    removeObserver(observer, key);
+    requestList_.push_back({key, observer, tryTimes});
+}
+
+void ZELNetwork::removeObserver(ZELRequestObserver* observer, const std::string& key) {
+    for (auto it = requestList_.rbegin(); it != requestList_.rend(); ++it) {
+        if (it->observer == observer && it->key == key) {
+            requestList_.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+void ZELNetwork::removeObserver(ZELRequestObserver* observer) {
+    std::erase_if(requestList_, [observer](const Packet& packet) { return packet.observer == observer; });
+}
+
+void ZELNetwork::sendRequestList() {
+    // A copy: an observer may change the list while it is asked for its text.
+    const std::vector<Packet> list = requestList_;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (myConnection_) myConnection_->cancelRequestWithBuilder(it->observer, it->key);
+        sendRequestWithObserver(it->observer, it->key, it->times);
+    }
+}
+
+// ---- Lifecycle
+
+void ZELNetwork::enterToBackground() {
+    disconnect();
+}
+
+void ZELNetwork::wakeupFromBackground() {
+    if (myConnection_) return;
+    setUpConnection();
+    sendRequestWithObserver(this, ZELNetworkRefreshTag, 2);
+}
+
+void ZELNetwork::disconnect() {
+    if (!myConnection_) return;
+    // Released after the callbacks are cleared: nothing of it is reported.
+    auto connection = std::move(myConnection_);
+    connection->setDelegate(nullptr);
+    if (auto* context = connection->context()) context->setDelegate(nullptr);
+    connection->invalidate();
+}
+
+bool ZELNetwork::isConnected() const {
+    return myConnection_ && myConnection_->isConnected();
+}
+
+// ---- Envelope and replies
+
+std::shared_ptr<ZELNetMessage> ZELNetwork::context(ZELConnectionContext&, ZELRequestObserver* builder,
+                                                   const std::string& identifier) {
+    if (!builder) return nullptr;
+    const auto text = builder->requestStringForIndentifier(identifier);
+    if (!text || text->empty()) return nullptr;
+    builder->starNetworkActivityIndicatorForIndentifier(identifier);
+    const bool encrypt = builder->requestEcryptForIndentifier(identifier).value_or(false);
+    const std::uint32_t packageId = ++packageIdMask_;
+    ZELEnvelopeInput input;
+    input.requestText = *text;
+    input.encrypt = encrypt;
+    input.packageId = packageId;
+    input.sessionToken = ZELCurrentSessionToken();
+    input.compressIsNotOn = foundation::UserDefaults::standard().boolForKey(ZELCompressIsNotOnKey);
+    auto message = ZELBuildEnvelope(input);
+    // The sealed part could not be made: nothing is queued, so the indicator
+    // started above is stopped again.
+    if (!message) builder->stopNetworkActivityIndicatorForIndentifier(identifier);
+    QV_LOG_DEBUG("envelope " + identifier + " id " + std::to_string(packageId) +
+                 (message ? " length " + std::to_string(message->data.size()) : std::string(" not built")));
+    return message;
+}
+
+void ZELNetwork::contextResponseDataToParserForIdentifier(ZELConnectionContext&,
+                                                          const std::vector<std::uint8_t>& data,
+                                                          ZELRequestObserver* parser,
+                                                          const std::optional<std::string>& identifier) {
+    if (parser) {
+        const std::string key = identifier.value_or(std::string());
+        parser->stopNetworkActivityIndicatorForIndentifier(key);
+        const RecordSets sets = ZELTCRS::buildMuTableTCRSWithData(data);
+        if (!parser->respondWithRecordSet(sets, key))
+            parser->respondWithRecordSetForIndentifierWithData(sets, key, data);
+        return;
+    }
+    const RecordSets sets = ZELTCRS::buildMuTableTCRSWithData(data);
+    QV_LOG_DEBUG("push message, length " + std::to_string(data.size()));
+    foundation::NotificationCenter::defaultCenter().post(ZELNetworkDidGotPushNotification,
+                                                         sets ? &*sets : nullptr);
+}
+
+void ZELNetwork::contextResponseErrorWithPackages(
+    ZELConnectionContext&, const ZELError& error,
+    const std::vector<std::shared_ptr<ZELWritePackage>>* packages) {
+    if (!packages || packages->empty()) return;
+    if (packages->size() > 1) {
+        for (const auto& package : *packages)
+            if (package && package->parser)
+                package->parser->stopNetworkActivityIndicatorForIndentifier(package->identifier);
+        return;
+    }
+    const auto& package = packages->front();
+    if (!package || !package->parser) return;
+    QV_LOG_DEBUG("failure " + package->identifier + " code " + std::to_string(error.code));
+    package->parser->stopNetworkActivityIndicatorForIndentifier(package->identifier);
+    if (error.code != ZELErrorCodeTimeout) package->parser->respondWithError(error, package->identifier);
+}
+
+std::shared_ptr<ZELNetMessage> ZELNetwork::httpContext(ZELConnectionContext&,
+                                                       const ZELHTTPResponse& response) {
+    return ZELMessageWithResponse(response);
+}
+
+std::optional<std::string> ZELNetwork::httpContextWantsHostXOnline(ZELConnectionContext&) {
+    return host_;
+}
+
+// ---- Connection callbacks
+
+void ZELNetwork::connectionDidConnected(ZELConnection&) {
+    tryTime_ = 0;
+    foundation::NotificationCenter::defaultCenter().post(ZELNetworkDidConnectedNotification, this);
+}
+
+void ZELNetwork::connectionDidReadDataLength(ZELConnection&, std::size_t length) {
+    if (flowcount_) *flowcount_ += static_cast<std::uint64_t>(length);
+}
+
+std::optional<bool> ZELNetwork::connectionWantsNewSession(ZELConnection& connection) {
+    return renewSession(connection.context());
+}
+
+void ZELNetwork::postUnreachable() {
+    foundation::NotificationCenter::defaultCenter().post(ZELNetworkUnabelToReachNetwork, this);
+}

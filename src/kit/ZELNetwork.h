@@ -1,0 +1,228 @@
+#pragma once
+
+#include "kit/ZELConnection.h"
+#include "kit/ZELConnectionContext.h"
+#include "kit/ZELRequestObserver.h"
+#include "kit/ZELServerList.h"
+#include "kit/ZELServerManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace foundation {
+class Timer;
+}
+
+// Shared values of the kit (main run loop only).
+// Index in the network's server list of the server in use.
+extern std::uint32_t ZELCurrentServerIndex;
+// Bytes read from the connection, by the kind of network it was set up on.
+extern std::uint64_t ZELWifiTrafficBytes;
+extern std::uint64_t ZELCellularTrafficBytes;
+
+// Notification names (also their texts). The first two carry the network as
+// object; the push carries a `const ZELTCRS::List*` (null when no record set
+// could be read from the body), valid during the post.
+inline constexpr const char* ZELNetworkDidConnectedNotification = "ZELNetworkDidConnectedNotification";
+inline constexpr const char* ZELNetworkUnabelToReachNetwork = "ZELNetworkUnabelToReachNetwork";
+inline constexpr const char* ZELNetworkDidGotPushNotification = "ZELNetworkDidGotPushNotification";
+
+// User-defaults keys read at start-up.
+inline constexpr const char* ZELUseAutoSelectSeverKey = "ZELUseAutoSelectSever";
+inline constexpr const char* ZELDefaultServerKey = "ZELDefaultServer";
+
+// The identifier keys of the network's own two requests.
+inline constexpr const char* ZELNetworkRefreshSession = "ZELNetworkRefreshSession";
+inline constexpr const char* ZELNetworkRefreshTag = "ZELNetworkRefreshTag";
+
+// One entry of the standing request list.
+struct Packet {
+    std::string key;
+    ZELRequestObserver* observer = nullptr; // not held
+    std::uint32_t times = 0;
+};
+
+// What the network needs from the layers above it, set once by the
+// application (the defaults suit tests and a bare kit).
+struct ZELNetworkHooks {
+    // The quote service's terminal id, for the session request (default: the
+    // user-defaults text "zel_utid").
+    std::function<std::string()> terminalId;
+    // The session text of a session reply, for the quote service.
+    std::function<void(const std::string&)> storeSession;
+    // The refresh switch of a refresh-tag reply, for the quote service.
+    std::function<void(const std::string&)> storeRefreshSwitch;
+    // Shows the exit alert (title, message, the one button); the shell
+    // shows it and calls ZELNetwork::alertView with the button index. The
+    // default logs it.
+    std::function<void(const std::string&, const std::string&, const std::string&)> showExitAlert;
+    // Ends the process (default: std::exit).
+    std::function<void(int)> exitProcess;
+};
+
+// Settings of the network (defaults as shipped).
+struct ZELNetworkSettings {
+    // host:port of the carrier's gateway proxy.
+    std::string gatewayProxy = "10.0.0.172:80";
+    double connectTimeout = 10.0;
+    double selectionTimeout = 10.0;
+    // Session renewal: attempts per renewal (each up to renewalTimeout)
+    // before the exit alert is shown.
+    int renewalAttempts = 3;
+    double renewalTimeout = 10.0;
+};
+
+// The single network client: the server list and choice, the connection,
+// the envelope, reply delivery to the observers, session renewal.
+// Everything runs on the main run loop.
+class ZELNetwork : public ZELRequestObserver,
+                   public ZELConnectionContextDelegate,
+                   public ZELConnectionDelegate,
+                   public ZELServerManagerDelegate {
+public:
+    // The shared instance, made on first use: a fixed server when
+    // ZELUseAutoSelectSever is false and ZELDefaultServer is set, else the
+    // list with automatic choice.
+    static ZELNetwork& network();
+    static bool hasNetwork();
+    // Tests: releases the shared instance and forgets the kept session
+    // request.
+    static void resetNetworkForTesting();
+
+    // A network on one fixed server (no probe), already setting up.
+    static std::unique_ptr<ZELNetwork> initWithAddress(const std::string& hostAndPort);
+    // A network on the list file (or the built-in list), already choosing.
+    static std::unique_ptr<ZELNetwork> initWithContentOfFile();
+    ~ZELNetwork() override;
+    ZELNetwork(const ZELNetwork&) = delete;
+    ZELNetwork& operator=(const ZELNetwork&) = delete;
+
+    static ZELNetworkHooks& hooks();
+    static ZELNetworkSettings& settings();
+
+    // ---- Requests
+    // Drops the observer's requests under the key (every one for an empty
+    // key), then queues the new one; the text is asked for at once. Nothing
+    // without a connection.
+    void sendRequestWithObserver(ZELRequestObserver* observer, const std::string& key,
+                                 std::uint32_t tryTimes);
+    // Drops every request of the observer, without any callback.
+    void cancelRequestWithObserver(ZELRequestObserver* observer);
+
+    // ---- Standing request list
+    void addObserver(ZELRequestObserver* observer, const std::string& key, std::uint32_t tryTimes);
+    void removeObserver(ZELRequestObserver* observer, const std::string& key);
+    void removeObserver(ZELRequestObserver* observer);
+    void sendRequestList();
+    const std::vector<Packet>& requestList() const { return requestList_; }
+
+    // ---- Lifecycle
+    void enterToBackground();
+    void wakeupFromBackground();
+    void connect() { setUpConnection(); }
+    void disconnect();
+    bool isConnected() const;
+
+    // ---- Servers
+    const std::vector<ZELServerPair>& serverList() const { return serverList_; }
+    const std::string& host() const { return host_; }
+    bool autoSelected() const { return autoSelected_; }
+    void contentOfFile();
+    void changeConnectToHostAtIndex(std::uint32_t index, bool isManual);
+    void changeConnectToHost(const std::string& hostAndPort);
+    bool switchServerReconnect();
+    bool resetServerList(const std::optional<std::string>& text);
+    std::string nameForHost() const;
+    void setUpConnection();
+
+    // ---- Session and refresh tag
+    static const std::string& sessionRequest();
+    static std::string refreshTagRequest();
+    // Tests: the session request is built again on next use.
+    static void forgetSessionRequestForTesting();
+    // connectionWantsNewSession: one bounded renewal run for the
+    // connection's queue (the network's own when none is given); true when
+    // renewed. After the last failed attempt the exit alert is shown.
+    bool renewSession(ZELConnectionContext* context = nullptr);
+    // alertView:clickedButtonAtIndex: of the exit alert: index 0 ends the
+    // process.
+    void alertView(int buttonIndex);
+
+    // ---- State for tests and the settings page
+    ZELConnection* connection() const { return myConnection_.get(); }
+    bool isProxy() const { return isProxy_; }
+    std::uint32_t tryTime() const { return tryTime_; }
+    std::uint32_t packageIdMask() const { return packageIdMask_; }
+    bool isNeedSwitchServer() const { return isNeedSwitchServer_; }
+    std::uint32_t startServerIndex() const { return startServerIndex_; }
+    bool selectingHost() const { return selectingHost_; }
+    std::int32_t selectedNum() const { return selectedNum_; }
+    bool internetReachable() const { return internetReachable_; }
+    // The counter received bytes go to (null: none chosen yet).
+    const std::uint64_t* flowcount() const { return flowcount_; }
+
+    // ---- ZELRequestObserver (the network's own two requests)
+    std::optional<std::string> requestStringForIndentifier(const std::string& identifier) override;
+    std::optional<bool> requestEcryptForIndentifier(const std::string& identifier) override { return false; }
+    std::optional<bool> requestCompressForIndentifier(const std::string& identifier) override {
+        return false;
+    }
+    bool respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) override;
+
+    // ---- ZELConnectionContextDelegate
+    std::shared_ptr<ZELNetMessage> context(ZELConnectionContext& context, ZELRequestObserver* builder,
+                                           const std::string& identifier) override;
+    void contextResponseDataToParserForIdentifier(ZELConnectionContext& context,
+                                                  const std::vector<std::uint8_t>& data,
+                                                  ZELRequestObserver* parser,
+                                                  const std::optional<std::string>& identifier) override;
+    void
+    contextResponseErrorWithPackages(ZELConnectionContext& context, const ZELError& error,
+                                     const std::vector<std::shared_ptr<ZELWritePackage>>* packages) override;
+    std::shared_ptr<ZELNetMessage> httpContext(ZELConnectionContext& context,
+                                               const ZELHTTPResponse& response) override;
+    std::optional<std::string> httpContextWantsHostXOnline(ZELConnectionContext& context) override;
+
+    // ---- ZELConnectionDelegate
+    void connectionDidConnected(ZELConnection& connection) override;
+    void connection(ZELConnection& connection, std::error_code error) override;
+    void connectionDidDisConnected(ZELConnection& connection) override;
+    void connectionDidReadDataLength(ZELConnection& connection, std::size_t length) override;
+    std::optional<bool> connectionWantsNewSession(ZELConnection& connection) override;
+
+    // ---- ZELServerManagerDelegate
+    void serverManagerWillStarTesting(ZELServerManager& manager) override;
+    void serverManager(ZELServerManager& manager, ZELServer& server, std::uint32_t order) override;
+    void serverManagerDidCommitTesting(ZELServerManager& manager) override;
+    void testTimerEnd();
+
+private:
+    ZELNetwork();
+    void initWithAddressText(const std::string& hostAndPort);
+    void manageServerStatus();
+    void stopTestTimer();
+    void postUnreachable();
+    void showExitAlert();
+
+    bool autoSelected_ = false;
+    std::vector<ZELServerPair> serverList_;
+    std::string host_;
+    std::shared_ptr<ZELConnection> myConnection_;
+    std::uint32_t tryTime_ = 0;
+    bool isProxy_ = false;
+    std::uint32_t packageIdMask_ = 0;
+    bool internetReachable_ = false;
+    bool selectingHost_ = false;
+    std::int32_t selectedNum_ = -1;
+    std::shared_ptr<ZELServerManager> manager_;
+    std::shared_ptr<foundation::Timer> testTimer_;
+    std::uint64_t* flowcount_ = nullptr;
+    std::uint32_t startServerIndex_ = 0;
+    bool isNeedSwitchServer_ = false;
+    std::vector<Packet> requestList_;
+    bool exitAlertShown_ = false;
+};

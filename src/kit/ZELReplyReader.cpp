@@ -1,0 +1,97 @@
+#include "kit/ZELReplyReader.h"
+
+#include "kit/ZELCoder.h"
+#include "kit/ZELSessionKey.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Leading decimal digits (an optional sign first); 0 when there are none.
+long long leadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value < 10'000'000'000LL) value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::int32_t clampToInt32(long long value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+std::vector<std::string> splitItems(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+} // namespace
+
+std::optional<ZELReplyStatus> ZELReadReplyStatus(const ZELHTTPResponse::Headers& headers) {
+    std::string tag;
+    if (auto it = headers.find("ETag"); it != headers.end()) tag = it->second;
+    if (tag.empty()) {
+        if (auto it = headers.find("Etag"); it != headers.end()) tag = it->second;
+    }
+    if (tag.empty()) return std::nullopt;
+
+    const auto items = splitItems(tag);
+    ZELReplyStatus status;
+    status.status = items[0];
+    if (items.size() >= 4) status.packageID = clampToInt32(leadingNumber(items[1]));
+    if (items.size() > 2) status.compressFlag = items[2];
+    if (items.size() > 3) status.encryptFlag = items[3];
+    return status;
+}
+
+ZELError ZELErrorForStatus(const ZELReplyStatus& status, const ZELHTTPResponse::Bytes& body) {
+    if (status.status == "100") return {ZELErrorTextSessionExpired, ZELErrorCodeSessionExpired};
+    const long long number = leadingNumber(status.status);
+    if (number < 100)
+        return {std::string(ZELErrorTextServer) + "(" + status.status + ")", ZELErrorCodeServer};
+    auto text = ZELStringEncode::stringWithUnicodeBytes(body.data(), body.size());
+    if (!text || text->empty()) return {ZELErrorTextServer, ZELErrorCodeServer};
+    return {*text, ZELErrorCodeServer};
+}
+
+std::shared_ptr<ZELNetMessage> ZELMessageWithResponse(const ZELHTTPResponse& response) {
+    auto status = ZELReadReplyStatus(response.headers());
+    if (!status)
+        return ZELNetMessage::messageWithError({ZELErrorTextIllegalData, ZELErrorCodeIllegalData}, 0);
+    if (!status->isSuccess())
+        return ZELNetMessage::messageWithError(ZELErrorForStatus(*status, response.data()),
+                                               status->packageID);
+
+    // Opening comes before inflating.
+    ZELNetMessage::Bytes body = response.data();
+    if (status->isEncrypted()) {
+        auto opened = ZELDecryptWithSessionKey(body);
+        if (!opened)
+            return ZELNetMessage::messageWithError({ZELErrorTextDecrypt, ZELErrorCodeBody},
+                                                   status->packageID);
+        body = std::move(*opened);
+    }
+    if (status->isCompressed()) {
+        auto inflated = ZELUncompressBody(body);
+        if (!inflated)
+            return ZELNetMessage::messageWithError({ZELErrorTextUncompress, ZELErrorCodeBody},
+                                                   status->packageID);
+        body = std::move(*inflated);
+    }
+    return ZELNetMessage::messageWithData(std::move(body), status->packageID);
+}

@@ -1,0 +1,23 @@
+#include "kit/ZELWritePackage.h"
+
+#include <utility>
+
+std::shared_ptr<ZELWritePackage> ZELWritePackage::make(Bytes framed, std::int32_t packageId,
+                                                       ZELRequestObserver* builder,
+                                                       ZELRequestObserver* parser, std::string identifier) {
+    auto package = std::make_shared<ZELWritePackage>();
+    package->data = std::move(framed);
+    package->packageID = packageId;
+    package->timeStamp = ZELNetMessageNow();
+    package->builder = builder;
+    package->parser = parser;
+    package->identifier = std::move(identifier);
+    return package;
+}
+
+bool ZELWritePackage::nextTry() {
+    ++tryCout;
+    if (tryCout > tryTimes) return false;
+    timeStamp = ZELNetMessageNow();
+    return true;
+}

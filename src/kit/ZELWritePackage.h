@@ -1,0 +1,30 @@
+#pragma once
+
+#include "kit/ZELNetMessage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ZELRequestObserver;
+
+// One queued request: the framed bytes as data, the envelope's package id,
+// its time stamp (made, or last resent or recycled), and who built it and
+// parses its reply.
+class ZELWritePackage : public ZELNetMessage {
+public:
+    static std::shared_ptr<ZELWritePackage> make(Bytes framed, std::int32_t packageId,
+                                                 ZELRequestObserver* builder, ZELRequestObserver* parser,
+                                                 std::string identifier);
+
+    // Uses one resend: false when none is left; otherwise the time stamp
+    // becomes now and the answer is true.
+    bool nextTry();
+    void resetTryTimes() { tryCout = 0; }
+
+    ZELRequestObserver* builder = nullptr; // not held
+    ZELRequestObserver* parser = nullptr;  // not held
+    std::string identifier;
+    std::uint32_t tryTimes = 0; // resends allowed
+    std::uint32_t tryCout = 0;  // resends used
+};

@@ -1,0 +1,32 @@
+#include "market/kpShowGoodsController.h"
+
+#include "shell/MyColor.h"
+#include "ui/Label.h"
+
+kpShowGoodsController::kpShowGoodsController(std::shared_ptr<stockSelf> stock) {
+    setStock(std::move(stock));
+    if (stock_) setTitle(stock_->goodsName.value_or(stock_->strCode));
+}
+
+void kpShowGoodsController::loadView() {
+    kpBaseController::loadView();
+    ui::View* root = view();
+    root->setBackgroundColor(MyColor::rgbBackGround());
+    root->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    const double w = root->bounds().width();
+    auto name = ui::View::create<ui::Label>(gfx::Rect{0, 60, w, 30});
+    name->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+    if (stock_) name->setText(stock_->goodsName.value_or("") + "  " + stock_->strCode);
+    name->setTextAlignment(ui::TextAlignment::Center);
+    name->setTextColor(MyColor::rgbName());
+    name->setFont(gfx::Font::boldSystem(18));
+    name->setBackgroundColor(gfx::Color::clear());
+    root->addSubview(name);
+    auto note = ui::View::create<ui::Label>(gfx::Rect{0, 110, w, 30});
+    note->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+    note->setText("该功能暂未开放");
+    note->setTextAlignment(ui::TextAlignment::Center);
+    note->setTextColor(MyColor::rgbMemo());
+    note->setBackgroundColor(gfx::Color::clear());
+    root->addSubview(note);
+}

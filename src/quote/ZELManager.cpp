@@ -1,0 +1,184 @@
+#include "quote/ZELManager.h"
+
+#include "device/DeviceInfo.h"
+#include "foundation/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "kit/ZELSessionKey.h"
+#include "quote/ZELAnswerReader.h"
+#include "quote/ZELLogonAnswers.h"
+#include "quote/ZELManagerNetwork.h"
+#include "quote/ZELShellBridge.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+ZELDeviceTexts kitDeviceTexts() {
+    ZELDeviceTexts texts;
+    // A missing key file leaves the user key unprintable, as an absent text.
+    texts.userKey = ZELUserKey().value_or("(null)");
+    texts.seal = [](const std::string& text) { return ZELEncryptWithSessionKey(text).value_or(""); };
+    const auto& device = device::DeviceInfo::current();
+    texts.model = device.model();
+    texts.systemVersion = device.systemVersion();
+    return texts;
+}
+
+} // namespace
+
+ZELManager& ZELManager::sharedZELManager() {
+    static std::mutex lock;
+    static ZELManager* manager = nullptr;
+    std::lock_guard guard(lock);
+    if (!manager) manager = new ZELManager(); // lives for the process
+    return *manager;
+}
+
+ZELManager::ZELManager() {
+    resetState();
+    ZELInstallLogonHooks(false);
+}
+
+void ZELManager::resetForTesting() {
+    resetState();
+    ZELInstallLogonHooks(true);
+}
+
+void ZELManager::resetState() {
+    bconnected_ = false;
+    requestQueue_.clear();
+    withdrawn_.clear();
+    stockDataArray_.clear();
+    stockDataArray_.reserve(20);
+    ZELLogonState::shared().utid = foundation::UserDefaults::standard().stringForKey("zel_utid");
+    sender_ = ZELNetworkSender();
+    deviceTexts_ = kitDeviceTexts;
+}
+
+void ZELManager::SendRequest(std::shared_ptr<ZELBaseRequest> request) {
+    if (!request || !bconnected_) return;
+    requestQueue_.push_back(request);
+    // The network asks for the text at once; with none, nothing is sent and
+    // the request waits in the queue for its observer to withdraw it.
+    if (sender_) sender_(*this, request->idkey, request->time);
+}
+
+void ZELManager::removeObserver(const ZELQuoteObserver* observer) {
+    releaseWithdrawn({});
+    const double now = foundation::RunLoop::main().now();
+    std::erase_if(requestQueue_, [&](const auto& request) {
+        if (request->observer != observer) return false;
+        withdrawn_.push_back({request, now});
+        return true;
+    });
+}
+
+void ZELManager::releaseWithdrawn(const std::string& identifier) {
+    const double oldest = foundation::RunLoop::main().now() - kWithdrawnLifetime;
+    std::erase_if(withdrawn_, [&](const Withdrawn& w) {
+        return w.since < oldest || (!identifier.empty() && w.request->idkey == identifier);
+    });
+}
+
+std::shared_ptr<ZELBaseRequest> ZELManager::newestQueued(const std::string& identifier) const {
+    for (auto it = requestQueue_.rbegin(); it != requestQueue_.rend(); ++it)
+        if ((*it)->idkey == identifier) return *it;
+    return nullptr;
+}
+
+std::shared_ptr<ZELBaseRequest> ZELManager::oldestQueued(const std::string& identifier) const {
+    for (const auto& request : requestQueue_)
+        if (request->idkey == identifier) return request;
+    return nullptr;
+}
+
+std::optional<std::string> ZELManager::requestStringForIndentifier(const std::string& identifier) {
+    auto request = newestQueued(identifier);
+    return request ? textOf(*request) : std::nullopt;
+}
+
+std::optional<std::string> ZELManager::textOf(ZELBaseRequest& request) const {
+    const auto& state = ZELLogonState::shared();
+    const auto& shell = ZELShellBridge::shared();
+    auto device = [&] { return deviceTexts_ ? deviceTexts_() : ZELDeviceTexts{}; };
+    if (dynamic_cast<ZELRequest_Register*>(&request))
+        return ZELRegisterText(device(), shell.currentHardwareId());
+    if (dynamic_cast<ZELRequest_RegBackground*>(&request))
+        return ZELRegBackgroundText(device(), shell.currentUserName(), shell.currentHardwareId());
+    if (dynamic_cast<ZELRequest_LogonServer*>(&request))
+        return ZELLogonServerText(device(), state.utid, state.inviteText);
+    if (dynamic_cast<ZELRequest_LogonMenu*>(&request))
+        return ZELLogonMenuText(state.config_id, state.config_version);
+    return ZELCompletedRequestText(request);
+}
+
+std::optional<bool> ZELManager::requestEcryptForIndentifier(const std::string& identifier) {
+    return ZELRequestIsEncrypted(identifier);
+}
+
+std::optional<bool> ZELManager::requestCompressForIndentifier(const std::string& identifier) {
+    return !foundation::UserDefaults::standard().boolForKey("ZELCompressIsNotOn");
+}
+
+void ZELManager::respondWithError(const ZELError& error, const std::string& identifier) {
+    auto request = oldestQueued(identifier);
+    if (!request) return releaseWithdrawn(identifier);
+    deliver(request, ZELBaseResponse::failure(error.message));
+}
+
+bool ZELManager::respondWithRecordSetForIndentifierWithData(const RecordSets& recordSets,
+                                                            const std::string& identifier,
+                                                            const std::vector<std::uint8_t>& data) {
+    auto request = oldestQueued(identifier);
+    // A reply for a withdrawn request is dropped; one without any record set
+    // leaves its request waiting.
+    if (!request) {
+        releaseWithdrawn(identifier);
+        return true;
+    }
+    if (!recordSets || recordSets->empty()) return true;
+    deliver(request, ZELReadAnswer(*request, *recordSets, data));
+    return true;
+}
+
+void ZELManager::deliver(const std::shared_ptr<ZELBaseRequest>& request,
+                         std::shared_ptr<ZELBaseResponse> response) {
+    request->response = std::move(response);
+    // The observer may send or withdraw requests from inside its callback;
+    // `request` keeps this one alive until it is dequeued below.
+    if (request->observer) request->observer->responds(*request);
+    std::erase_if(requestQueue_, [&](const auto& queued) { return queued == request; });
+}
+
+bool ZELManager::loadLogonMenuData() {
+    return ::loadLogonMenuData();
+}
+
+void ZELManager::saveLogonMenuData(const std::vector<std::uint8_t>& body) {
+    ::saveLogonMenuData(body);
+}
+
+void ZELManager::checkIds(std::int32_t menuId, const std::string& link) {
+    ZELMenuTree::shared().checkIds(menuId, link);
+}
+
+bool ZELManager::is_collist(std::int32_t menuId) const {
+    return ZELMenuTree::shared().is_collist(menuId);
+}
+
+bool ZELManager::is_noLink(std::int32_t menuId) const {
+    return ZELMenuTree::shared().is_noLink(menuId);
+}
+
+bool ZELManager::is_gsi_or_cex(std::int32_t menuId) const {
+    return ZELMenuTree::shared().is_gsi_or_cex(menuId);
+}
+
+std::optional<std::string> ZELManager::GetDecryptPhoneNum() const {
+    return ::GetDecryptPhoneNum();
+}
+
+void ZELManager::saveConfigure() {
+    ::saveConfigure();
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "kit/ZELRequestObserver.h"
+#include "quote/ZELBaseRequest.h"
+#include "quote/ZELLogonState.h"
+#include "quote/ZELMenuTree.h"
+#include "quote/ZELRequestsConfig.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// An entry of the stock detail page's intraday cache; the page defines what
+// it holds. The quote service only keeps the list.
+class ZELStockDataEntry {
+public:
+    virtual ~ZELStockDataEntry() = default;
+};
+
+// The quote, news and configuration service. A screen hands it a request
+// object; the service queues it, sends it through the network under the
+// request's identifier key, reads the reply into the request's result object
+// and calls the screen's `responds`. It also fronts the log-on state and the
+// server's menu tree.
+//
+// Everything runs on the main run loop.
+class ZELManager : public ZELRequestObserver {
+public:
+    static ZELManager& sharedZELManager();
+
+    // Queues the request and sends it, unless the connection has not come up
+    // yet during start-up: then the request is dropped without a callback.
+    void SendRequest(std::shared_ptr<ZELBaseRequest> request);
+    // Forgets every queued request of this observer; no callback follows.
+    // The network may still hold them: a withdrawn request is kept out of
+    // sight until its reply, its failure or kWithdrawnLifetime seconds have
+    // passed, so that no new request takes its address, and thereby its
+    // identifier key, while a late reply can still arrive under that key.
+    void removeObserver(const ZELQuoteObserver* observer);
+    static constexpr double kWithdrawnLifetime = 120.0;
+    std::size_t withdrawnCount() const { return withdrawn_.size(); }
+
+    // --- what the network asks of its observer -----------------------------
+    std::optional<std::string> requestStringForIndentifier(const std::string& identifier) override;
+    std::optional<bool> requestEcryptForIndentifier(const std::string& identifier) override;
+    std::optional<bool> requestCompressForIndentifier(const std::string& identifier) override;
+    void respondWithError(const ZELError& error, const std::string& identifier) override;
+    bool respondWithRecordSetForIndentifierWithData(const RecordSets& recordSets,
+                                                    const std::string& identifier,
+                                                    const std::vector<std::uint8_t>& data) override;
+
+    // --- state --------------------------------------------------------------
+    bool bconnected() const { return bconnected_; }
+    void setBconnected(bool connected) { bconnected_ = connected; }
+
+    // The requests sent and not yet answered, oldest first.
+    const std::deque<std::shared_ptr<ZELBaseRequest>>& requestQueue() const { return requestQueue_; }
+
+    // The intraday cache of the stock detail page (never read here).
+    std::vector<std::shared_ptr<ZELStockDataEntry>>& stockDataArray() { return stockDataArray_; }
+
+#define ZEL_MANAGER_TEXT(name, setter)                                                                       \
+    const std::optional<std::string>& name() const {                                                         \
+        return ZELLogonState::shared().name;                                                                 \
+    }                                                                                                        \
+    void setter(std::optional<std::string> value) {                                                          \
+        ZELLogonState::shared().name = std::move(value);                                                     \
+    }
+    ZEL_MANAGER_TEXT(utid, setUtid)
+    ZEL_MANAGER_TEXT(session, setSession)
+    ZEL_MANAGER_TEXT(soft_version, setSoft_version)
+    ZEL_MANAGER_TEXT(upgrade_info, setUpgrade_info)
+    ZEL_MANAGER_TEXT(upgrade_url, setUpgrade_url)
+    ZEL_MANAGER_TEXT(config_id, setConfig_id)
+    ZEL_MANAGER_TEXT(config_version, setConfig_version)
+    ZEL_MANAGER_TEXT(MSP, setMSP)
+    ZEL_MANAGER_TEXT(PROVID, setPROVID)
+    ZEL_MANAGER_TEXT(servurl, setServurl)
+    ZEL_MANAGER_TEXT(reginfo, setReginfo)
+    ZEL_MANAGER_TEXT(popmsg, setPopmsg)
+    ZEL_MANAGER_TEXT(refresh, setRefresh)
+    ZEL_MANAGER_TEXT(phoneNum, setPhoneNum)
+    ZEL_MANAGER_TEXT(servdate, setServdate)
+    ZEL_MANAGER_TEXT(servtime, setServtime)
+    ZEL_MANAGER_TEXT(opentime, setOpentime)
+    ZEL_MANAGER_TEXT(logonTime, setLogonTime)
+    ZEL_MANAGER_TEXT(lockTime, setLockTime)
+    ZEL_MANAGER_TEXT(lockDesc, setLockDesc)
+    ZEL_MANAGER_TEXT(inviteText, setInviteText)
+#undef ZEL_MANAGER_TEXT
+
+#define ZEL_MANAGER_LIST(name, setter, type)                                                                 \
+    const std::optional<type>& name() const {                                                                \
+        return ZELMenuTree::shared().name;                                                                   \
+    }                                                                                                        \
+    void setter(std::optional<type> value) {                                                                 \
+        ZELMenuTree::shared().name = std::move(value);                                                       \
+    }
+    ZEL_MANAGER_LIST(menuAllArray, setMenuAllArray, ZELMenuList)
+    ZEL_MANAGER_LIST(menuArray, setMenuArray, ZELMenuList)
+    ZEL_MANAGER_LIST(zdMenuArray, setZdMenuArray, ZELMenuList)
+    ZEL_MANAGER_LIST(zdjbmMenuArray, setZdjbmMenuArray, ZELMenuList)
+    ZEL_MANAGER_LIST(zdjsmMenuArray, setZdjsmMenuArray, ZELMenuList)
+    ZEL_MANAGER_LIST(zdjgMenuArray, setZdjgMenuArray, ZELMenuList)
+    ZEL_MANAGER_LIST(gsi_price_Array, setGsi_price_Array, std::vector<std::string>)
+    ZEL_MANAGER_LIST(cex_price_Array, setCex_price_Array, std::vector<std::string>)
+    ZEL_MANAGER_LIST(collist_Array, setCollist_Array, ZELMenuList)
+    ZEL_MANAGER_LIST(noLink_Array, setNoLink_Array, ZELMenuList)
+    ZEL_MANAGER_LIST(paramArray, setParamArray, std::vector<ZELParamInfo>)
+#undef ZEL_MANAGER_LIST
+
+    // --- log-on state and menu tree -----------------------------------------
+    bool loadLogonMenuData();
+    void saveLogonMenuData(const std::vector<std::uint8_t>& body);
+    void checkIds(std::int32_t menuId, const std::string& link);
+    bool is_collist(std::int32_t menuId) const;
+    bool is_noLink(std::int32_t menuId) const;
+    bool is_gsi_or_cex(std::int32_t menuId) const;
+    std::optional<std::string> GetDecryptPhoneNum() const;
+    void saveConfigure();
+
+    // --- wiring ---------------------------------------------------------------
+    // How a request reaches the network: observer, identifier key, resend
+    // count. The network front by default; a test puts a stand-in here.
+    using Sender = std::function<void(ZELRequestObserver& observer, const std::string& identifier,
+                                      std::uint32_t tryTimes)>;
+    void setSender(Sender sender) {
+        sender_ = std::move(sender);
+    }
+    // The user key, the session-key seal and the device names that the
+    // registration and log-on texts carry. The kit's and the device's by
+    // default.
+    using DeviceTextsSource = std::function<ZELDeviceTexts()>;
+    void setDeviceTextsSource(DeviceTextsSource source) {
+        deviceTexts_ = std::move(source);
+    }
+    // Back to a new manager's state and wiring (tests): empty queue, not
+    // connected, the terminal identity read again from the store, the
+    // log-on hooks pointed at the kit again.
+    void resetForTesting();
+
+private:
+    ZELManager();
+    void resetState();
+
+    std::shared_ptr<ZELBaseRequest> newestQueued(const std::string& identifier) const;
+    std::shared_ptr<ZELBaseRequest> oldestQueued(const std::string& identifier) const;
+    // Hands the request its response, calls its observer and dequeues it.
+    void deliver(const std::shared_ptr<ZELBaseRequest>& request, std::shared_ptr<ZELBaseResponse> response);
+    // Lets go of a withdrawn request whose reply or failure came, and of
+    // those withdrawn long ago.
+    void releaseWithdrawn(const std::string& identifier);
+    std::optional<std::string> textOf(ZELBaseRequest& request) const;
+
+    bool bconnected_ = false;
+    std::deque<std::shared_ptr<ZELBaseRequest>> requestQueue_;
+    std::vector<std::shared_ptr<ZELStockDataEntry>> stockDataArray_;
+    struct Withdrawn {
+        std::shared_ptr<ZELBaseRequest> request;
+        double since;
+    };
+    std::vector<Withdrawn> withdrawn_;
+    Sender sender_;
+    DeviceTextsSource deviceTexts_;
+};

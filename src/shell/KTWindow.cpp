@@ -1,0 +1,30 @@
+#include "shell/KTWindow.h"
+
+#include "shell/QuorvelAppDelegate.h"
+#include "ui/Event.h"
+#include "ui/Touch.h"
+
+void KTWindow::sendEvent(const ui::Event& event) {
+    ui::Window::sendEvent(event);
+    // An event without any touch counts as a new touch.
+    ui::Touch* touch = event.anyTouch();
+    if (touch && touch->phase() != ui::TouchPhase::Began) return;
+    if (auto* delegate = AppDelegate()) {
+        delegate->stopTimer();
+        delegate->startTimer();
+    }
+}
+
+void KTWindow::addHideView() {
+    if (hideView_) return;
+    hideView_ = std::make_shared<ui::View>(gfx::Rect{{0, 0}, bounds().size});
+    hideView_->setBackgroundColor(gfx::Color::black());
+    hideView_->setHidden(true);
+    addSubview(hideView_);
+}
+
+void KTWindow::setHideViewVisible(bool visible) {
+    if (!hideView_) return;
+    hideView_->setHidden(!visible);
+    if (visible) bringSubviewToFront(hideView_.get());
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the real client in script mode against the demo server from a fresh
+# home: disclaimer, registration with the SMS composer, log-on, menus and
+# the main tab bar; then a second launch that logs on with the stored
+# terminal id. Checks the screenshots and that the view dump shows the tab
+# bar.
+# usage: script-startup.sh QUORVEL FIRMSIM
+set -euo pipefail
+quorvel=$1
+firmsim=$2
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "script-startup: $*" >&2; exit 1; }
+
+"$firmsim" --port 0 --demo >"$work/firmsim.out" 2>&1 &
+server_pid=$!
+port=
+for _ in $(seq 100); do
+    port=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/firmsim.out" 2>/dev/null | head -1 | cut -d: -f2 || true)
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "$port" ] || fail "firmsim did not start: $(cat "$work/firmsim.out")"
+
+cat >"$work/first.txt" <<SCRIPT
+# the disclaimer comes once the connection is up
+tap 我接受
+wait 0.5
+shot $work/01-loading.png
+tap 注册
+sms sent
+alert 0
+shot $work/02-registration.png
+tap 登录
+tap 我的自选
+shot $work/03-tabbar.png
+dump $work/03-tabbar.txt
+background
+foreground
+wait 0.5
+shot $work/04-foreground.png
+quit
+SCRIPT
+"$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/first.txt" \
+    2>"$work/first.err" || fail "first launch failed: $(cat "$work/first.err")"
+for shot in 01-loading 02-registration 03-tabbar 04-foreground; do
+    [ -s "$work/$shot.png" ] || fail "no screenshot $shot"
+done
+grep -q 'TabBar' "$work/03-tabbar.txt" || fail "the view dump shows no tab bar: $(cat "$work/03-tabbar.txt")"
+
+# Second launch: no disclaimer, log-on with the stored terminal id.
+cat >"$work/second.txt" <<SCRIPT
+tap 我的自选
+dump $work/05-logon.txt
+shot $work/05-logon.png
+quit
+SCRIPT
+"$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/second.txt" \
+    2>"$work/second.err" || fail "second launch failed: $(cat "$work/second.err")"
+grep -q 'TabBar' "$work/05-logon.txt" || fail "no tab bar after log-on"
+if grep -q '免责条款' "$work/05-logon.txt"; then fail "the disclaimer came again"; fi
+[ -s "$work/05-logon.png" ] || fail "no screenshot after log-on"
+
+# A step that cannot be done stops the app with a non-zero status.
+printf 'tapat 10 10\nfrobnicate\n' >"$work/bad.txt"
+if "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/bad.txt" \
+    2>"$work/bad.err"; then
+    fail "a bad step did not fail"
+fi
+grep -q 'line 2' "$work/bad.err" || fail "the failure does not name the line: $(cat "$work/bad.err")"
+# Going to the background before start-up has finished ends the process
+# (status 0) at once.
+printf 'wait 0.3\nbackground\nwait 3\nshot %s\n' "$work/never.png" >"$work/early.txt"
+"$quorvel" --headless --home "$work/early-home" --server "127.0.0.1:$port" --script "$work/early.txt" \
+    2>"$work/early.err" || fail "the early background did not end the process with 0: $(cat "$work/early.err")"
+[ ! -e "$work/never.png" ] || fail "the app went on after the early background"
+echo "script-startup: ok"

@@ -1,0 +1,389 @@
+#include "kit/ZELConnection.h"
+
+#include "foundation/RunLoop.h"
+#include "kit/ZELHttpConnectionContext.h"
+#include "kit/support/FakeNetwork.h"
+#include "kit/support/LoopbackPeer.h"
+
+#include <gtest/gtest.h>
+
+using namespace kittest;
+
+namespace {
+
+foundation::RunLoop& loop() {
+    return foundation::RunLoop::main();
+}
+
+bool waitFor(const std::function<bool()>& done) {
+    return loop().runUntil(done, 5);
+}
+
+// A connection with the HTTP context against a scripted loopback peer.
+class ZELConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZELResetSessionForTesting();
+        ZELSetSessionToken("t0");
+        network = FakeNetwork();
+        context = std::make_shared<ZELHttpConnectionContext>(10);
+        context->setDelegate(&network);
+        connection = ZELConnection::initWithContext(context);
+        connection->setDelegate(&network);
+        for (int i = 1; i <= 5; ++i)
+            a.texts["k" + std::to_string(i)] = "tc_mfuncno=31000&tc_sfuncno=" + std::to_string(i);
+        b.texts["k1"] = "tc_mfuncno=500&tc_sfuncno=1";
+    }
+    void TearDown() override {
+        if (connection) connection->invalidate();
+    }
+
+    void connect() {
+        ASSERT_TRUE(connection->connectToHost(peer.hostPort(), 10));
+        ASSERT_TRUE(waitFor([&] { return network.connected > 0; }));
+    }
+    static std::string id(const ReceivedRequest& r) { return envelopePairs(r.body)["tc_packageid"]; }
+    void reply(const std::string& etag, const std::string& body = "ok") { peer.send(httpReply(etag, body)); }
+    bool waitForReplies(std::size_t n) {
+        return waitFor([&] { return network.replies.size() >= n; });
+    }
+    bool waitForFailures(std::size_t n) {
+        return waitFor([&] { return network.failures.size() >= n; });
+    }
+
+    LoopbackPeer peer;
+    FakeNetwork network;
+    TextObserver a, b;
+    std::shared_ptr<ZELHttpConnectionContext> context;
+    std::shared_ptr<ZELConnection> connection;
+};
+
+} // namespace
+
+TEST_F(ZELConnectionTest, QueuedBeforeConnectWrittenInOrderAndPairedById) {
+    ASSERT_TRUE(connection->connectToHost(peer.hostPort(), 10));
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k2");
+    connection->sendReuqestWithBuilder(&b, &b, 0, "k1");
+    ASSERT_TRUE(peer.waitForRequests(3));
+    const auto requests = peer.requests();
+    EXPECT_EQ(id(requests[0]), "1");
+    EXPECT_EQ(envelopePairs(requests[0].body)["tc_sfuncno"], "1");
+    EXPECT_EQ(id(requests[1]), "2");
+    EXPECT_EQ(id(requests[2]), "3");
+    EXPECT_EQ(envelopePairs(requests[2].body)["TC_SESSION"], "{t0}");
+    EXPECT_EQ(network.connected, 1);
+
+    // Answers out of order, two of them in one write.
+    std::vector<std::uint8_t> two = httpReply("0,3,0,0", "third");
+    auto first = httpReply("0,1,0,0", "first");
+    two.insert(two.end(), first.begin(), first.end());
+    peer.send(two);
+    ASSERT_TRUE(waitForReplies(2));
+    reply("0,2,0,0", "second");
+    ASSERT_TRUE(waitForReplies(3));
+    EXPECT_EQ(network.replies[0].parser, &b);
+    EXPECT_EQ(network.replies[0].body, "third");
+    EXPECT_EQ(network.replies[1].identifier, "k1");
+    EXPECT_EQ(network.replies[1].parser, &a);
+    EXPECT_EQ(network.replies[2].identifier, "k2");
+    EXPECT_TRUE(context->isIdle());
+    EXPECT_GT(network.bytesRead, 0u);
+    EXPECT_GT(network.bytesWritten, 0u);
+}
+
+TEST_F(ZELConnectionTest, ReplySplitIntoSingleBytesIsDeliveredOnceWhole) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k1");
+    ASSERT_TRUE(peer.waitForRequests(1));
+    const auto bytes = httpReply("0,1,0,0", std::string(300, 'x'));
+    for (std::size_t i = 0; i < bytes.size(); i += 7) {
+        peer.send(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                                            bytes.begin() +
+                                                static_cast<std::ptrdiff_t>(std::min(i + 7, bytes.size()))));
+        loop().poll();
+    }
+    ASSERT_TRUE(waitForReplies(1));
+    loop().poll();
+    ASSERT_EQ(network.replies.size(), 1u);
+    EXPECT_EQ(network.replies[0].body, std::string(300, 'x'));
+}
+
+TEST_F(ZELConnectionTest, FailedRepliesAreResentWithTheSameBytesThenReportedOnce) {
+    for (std::uint32_t tries : {0u, 3u}) {
+        SCOPED_TRACE(tries);
+        TearDown();
+        SetUp();
+        connect();
+        connection->sendReuqestWithBuilder(&a, &a, tries, "k1");
+        for (std::uint32_t write = 1; write <= tries + 1; ++write) {
+            ASSERT_TRUE(peer.waitForRequests(write));
+            EXPECT_TRUE(network.failures.empty());
+            reply("7,1,0,0", "");
+        }
+        ASSERT_TRUE(waitForFailures(1));
+        const auto requests = peer.requests();
+        ASSERT_EQ(requests.size(), tries + 1);
+        for (const auto& r : requests)
+            EXPECT_EQ(r.raw, requests[0].raw);
+        EXPECT_EQ(network.failures[0].error, (ZELError{"后台异常(7)", 101}));
+        EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k1"}));
+        EXPECT_TRUE(context->isIdle());
+    }
+}
+
+TEST_F(ZELConnectionTest, UnansweredRequestTimesOutAtTheSweepAfter15Seconds) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    loop().advance(14);
+    EXPECT_TRUE(network.failures.empty());
+    loop().advance(2.5); // the sweep at 16 s
+    ASSERT_EQ(network.failures.size(), 1u);
+    EXPECT_EQ(network.failures[0].error.code, 3);
+    EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k1", "k2"}));
+    EXPECT_TRUE(context->isIdle());
+    loop().advance(60);
+    EXPECT_EQ(network.failures.size(), 1u);
+    EXPECT_EQ(peer.requests().size(), 2u); // a time-out is never resent
+    // The late reply of a timed-out request goes out as a push.
+    reply("0,2,0,0", "late");
+    ASSERT_TRUE(waitForReplies(1));
+    EXPECT_EQ(network.replies[0].parser, nullptr);
+}
+
+TEST_F(ZELConnectionTest, WaitingForAConnectionCountsTowardsTheTimeOut) {
+    peer.stopListening();
+    connection->connectToHost(peer.hostPort(), 10);
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k1");
+    waitFor([&] { return network.disconnected > 0; }); // refused
+    loop().advance(16);
+    ASSERT_EQ(network.failures.size(), 1u);
+    EXPECT_EQ(network.failures[0].error.code, 3);
+    EXPECT_TRUE(context->isIdle());
+}
+
+TEST_F(ZELConnectionTest, IdleConnectionSendsAZeroByteEvery15Seconds) {
+    connection->setNeedsHeartBeat(true);
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k1");
+    ASSERT_TRUE(peer.waitForRequests(1));
+    reply("0,1,0,0");
+    ASSERT_TRUE(waitForReplies(1));
+    loop().advance(14.9);
+    loop().poll();
+    EXPECT_EQ(peer.zeroBytes(), 0u);
+    loop().advance(0.2);
+    ASSERT_TRUE(waitFor([&] { return peer.zeroBytes() == 1; }));
+    loop().advance(15);
+    ASSERT_TRUE(waitFor([&] { return peer.zeroBytes() == 2; }));
+    // A new request stops the heartbeat until the queue is empty again.
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k2");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    EXPECT_EQ(peer.zeroBytes(), 2u);
+}
+
+TEST_F(ZELConnectionTest, SessionExpirySuspendsRenewsAndRebuildsWrittenRequests) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k2");
+    connection->sendReuqestWithBuilder(&b, &b, 0, "k1"); // no resend left: waits for the sweep
+    ASSERT_TRUE(peer.waitForRequests(3));
+    network.renew = [&](ZELConnection& c) {
+        EXPECT_TRUE(c.isSuspended());
+        ZELSetSessionToken("t1");
+        return std::optional<bool>(true);
+    };
+    reply("100,1,0,0", "");
+    ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k3"); // queued while suspended
+    loop().poll();
+    EXPECT_EQ(peer.requests().size(), 3u);
+    EXPECT_EQ(network.renewals, 0);
+    loop().advance(0.2);
+    EXPECT_EQ(network.renewals, 1);
+    EXPECT_FALSE(connection->isSuspended());
+    ASSERT_TRUE(peer.waitForRequests(6));
+    const auto requests = peer.requests();
+    // The rebuilt ones first, in the order written, with new ids and the new
+    // token; then the one queued during the renewal, as it was built.
+    EXPECT_EQ(envelopePairs(requests[3].body)["tc_sfuncno"], "1");
+    EXPECT_EQ(id(requests[3]), "5");
+    EXPECT_EQ(envelopePairs(requests[3].body)["TC_SESSION"], "{t1}");
+    EXPECT_EQ(envelopePairs(requests[4].body)["tc_sfuncno"], "2");
+    EXPECT_EQ(id(requests[4]), "6");
+    EXPECT_EQ(envelopePairs(requests[4].body)["TC_SESSION"], "{t1}");
+    EXPECT_EQ(envelopePairs(requests[5].body)["tc_sfuncno"], "3");
+    EXPECT_EQ(id(requests[5]), "4");
+    EXPECT_TRUE(network.failures.empty());
+
+    // The one without a resend is swept, with nothing but the time-out.
+    loop().advance(16);
+    ASSERT_EQ(network.failures.size(), 1u);
+    EXPECT_EQ(network.failures[0].error.code, 3);
+    EXPECT_EQ(network.failures[0].identifiers,
+              (std::vector<std::string>{"k1", "k1", "k2", "k3"})); // every package still waiting
+}
+
+TEST_F(ZELConnectionTest, RepliesAfterAnExpiryInTheSameReadAreHandledOnceTheRenewalEnds) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k2");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    auto bytes = httpReply("100,1,0,0", "");
+    auto second = httpReply("0,2,0,0", "kept");
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    peer.send(bytes);
+    ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+    EXPECT_TRUE(network.replies.empty());
+    loop().advance(0.2);
+    ASSERT_TRUE(peer.waitForRequests(4)); // both rebuilt (k2 had a resend left)
+    reply("0,3,0,0", "fresh");
+    ASSERT_TRUE(waitForReplies(2));
+    EXPECT_EQ(network.replies[0].body, "kept"); // id 2 was rebuilt: a push now
+    EXPECT_EQ(network.replies[0].parser, nullptr);
+    EXPECT_EQ(network.replies[1].identifier, "k1");
+}
+
+TEST_F(ZELConnectionTest, RepliesBufferedBehindASecondExpiryAreHandledAfterItsRenewal) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k2");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    // Both expire in one read: the second "100" waits in the buffer and
+    // starts its own renewal once the first has ended.
+    auto bytes = httpReply("100,1,0,0", "");
+    auto second = httpReply("100,2,0,0", "");
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    peer.send(bytes);
+    ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+    for (int i = 0; i < 4 && peer.requests().size() < 4; ++i) {
+        loop().advance(0.2);
+        loop().runUntil([&] { return peer.requests().size() >= 4; }, 0.2);
+    }
+    ASSERT_EQ(peer.requests().size(), 4u); // both rebuilt once
+    const auto requests = peer.requests();
+    auto answers = httpReply("0," + id(requests[2]) + ",0,0", "one");
+    auto more = httpReply("0," + id(requests[3]) + ",0,0", "two");
+    answers.insert(answers.end(), more.begin(), more.end());
+    peer.send(answers);
+    for (int i = 0; i < 4 && network.replies.size() < 2; ++i) {
+        loop().runUntil([&] { return network.replies.size() >= 2; }, 0.2);
+        loop().advance(0.2);
+    }
+    ASSERT_EQ(network.replies.size(), 2u);
+    EXPECT_EQ(network.replies[0].identifier, "k1");
+    EXPECT_EQ(network.replies[1].identifier, "k2");
+    loop().advance(16);
+    EXPECT_TRUE(network.failures.empty());
+}
+
+TEST_F(ZELConnectionTest, FailedRenewalLeavesTheConnectionSuspended) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
+    ASSERT_TRUE(peer.waitForRequests(1));
+    network.renew = [](ZELConnection&) { return std::optional<bool>(false); };
+    reply("100,1,0,0", "");
+    ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+    loop().advance(1);
+    EXPECT_EQ(network.renewals, 1);
+    EXPECT_TRUE(connection->isSuspended());
+    loop().poll();
+    EXPECT_EQ(peer.requests().size(), 1u);
+}
+
+TEST_F(ZELConnectionTest, ProxyModeWaitsForEachReplyAndNamesTheServer) {
+    network.xOnlineHost = "10.0.0.1:8002";
+    connection->setIsProxy(true);
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k2");
+    ASSERT_TRUE(peer.waitForRequests(1));
+    loop().runUntil([] { return false; }, 0.05);
+    ASSERT_EQ(peer.requests().size(), 1u);
+    EXPECT_EQ(peer.requests()[0].headers["X-Online-Host"], "10.0.0.1:8002");
+    reply("0,1,0,0");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    reply("0,2,0,0");
+    ASSERT_TRUE(waitForReplies(2));
+}
+
+TEST_F(ZELConnectionTest, ProxyModeQueueMovesOnAfterAnUnansweredRequestTimesOut) {
+    connection->setIsProxy(true);
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k1");
+    ASSERT_TRUE(peer.waitForRequests(1));
+    loop().advance(16); // swept
+    ASSERT_EQ(network.failures.size(), 1u);
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k2");
+    ASSERT_TRUE(peer.waitForRequests(2));
+}
+
+TEST_F(ZELConnectionTest, LostConnectionRecyclesWrittenRequestsForTheNextConnect) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k2");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    peer.closeConnection();
+    ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
+    EXPECT_FALSE(connection->isConnected());
+    ASSERT_EQ(context->roughDraftBox().size(), 1u); // k1, marked for rebuilding
+    EXPECT_TRUE(context->roughDraftBox()[0]->renewData);
+    ASSERT_EQ(context->mailbox().size(), 1u); // k2 waits for the sweep
+
+    connection->sendReuqestWithBuilder(&b, &b, 0, "k1"); // connects again
+    ASSERT_TRUE(peer.waitForAccepted(2));
+    ASSERT_TRUE(peer.waitForRequests(2));
+    const auto requests = peer.requests();
+    EXPECT_EQ(envelopePairs(requests[0].body)["tc_sfuncno"], "1"); // the rebuilt k1 first
+    EXPECT_EQ(id(requests[0]), "4");
+    EXPECT_EQ(envelopePairs(requests[1].body)["tc_mfuncno"], "500");
+    EXPECT_EQ(network.connected, 2);
+}
+
+TEST_F(ZELConnectionTest, RebuildWithoutTextIsDroppedAndTheNextWrittenAfterTheRetryDelay) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
+    ASSERT_TRUE(peer.waitForRequests(1));
+    peer.closeConnection();
+    ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
+    a.texts.erase("k1");                                 // the observer has nothing to send any more
+    connection->sendReuqestWithBuilder(&b, &b, 0, "k1"); // connects again
+    ASSERT_TRUE(waitFor([&] { return network.connected == 2; }));
+    loop().runUntil([] { return false; }, 0.05);
+    EXPECT_TRUE(peer.requests().empty());
+    loop().advance(0.3);
+    ASSERT_TRUE(peer.waitForRequests(1));
+    EXPECT_EQ(envelopePairs(peer.requests()[0].body)["tc_mfuncno"], "500");
+    EXPECT_EQ(context->roughDraftBox().size(), 0u);
+}
+
+TEST_F(ZELConnectionTest, TargetMayReleaseTheConnectionInsideACallback) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k2");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    network.onReply = [&] { // what the network's disconnect does
+        connection->setDelegate(nullptr);
+        connection->disconnect();
+        connection.reset();
+    };
+    auto both = httpReply("0,1,0,0", "one");
+    auto two = httpReply("0,2,0,0", "two");
+    both.insert(both.end(), two.begin(), two.end());
+    peer.send(both);
+    ASSERT_TRUE(waitForReplies(1));
+    loop().runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(network.replies.size(), 1u); // nothing after the release
+    EXPECT_EQ(connection, nullptr);
+}
+
+TEST_F(ZELConnectionTest, ConnectToHostChecksItsText) {
+    EXPECT_FALSE(connection->connectToHost("no-port", 10));
+    EXPECT_FALSE(connection->connectToHost("127.0.0.1:", 10));
+    EXPECT_FALSE(connection->connectToHost("127.0.0.1:70000", 10));
+    connect();
+    EXPECT_FALSE(connection->connectToHost(peer.hostPort(), 10)); // already connected there
+    EXPECT_EQ(connection->hostPort(), peer.port());
+}

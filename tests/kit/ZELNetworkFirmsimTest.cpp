@@ -1,0 +1,567 @@
+// The network end to end against the test server on loopback: the client
+// runs on the main run loop with the virtual clock (time moves only when a
+// test advances it), the server answers in real time on its own thread.
+#if __has_include("firmsim/Server.h")
+
+#include "kit/ZELNetwork.h"
+
+#include "device/Reachability.h"
+#include "firmsim/RecordSet.h"
+#include "firmsim/Server.h"
+#include "foundation/AppHome.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/RunLoop.h"
+#include "kit/ZELNetworkTestGateway.h"
+#include "kit/ZELNetworkTestObserver.h"
+#include "kit/ZELSessionKey.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using firmsim::Fault;
+using firmsim::FaultMode;
+using firmsim::FaultPlan;
+
+constexpr double kRealWait = 10.0;
+
+bool waitFor(const std::function<bool()>& done, double seconds = kRealWait) {
+    return foundation::RunLoop::main().runUntil(done, seconds);
+}
+
+// Waits for done while moving the virtual clock on in small steps, for
+// work that runs on delayed calls (the renewal 0.2 s after each expired
+// reply) as well as on real I/O.
+bool waitAdvancing(const std::function<bool()>& done, int steps = 40) {
+    auto& loop = foundation::RunLoop::main();
+    for (int i = 0; i < steps; ++i) {
+        if (loop.runUntil(done, 0.1)) return true;
+        loop.advance(0.25);
+    }
+    return done();
+}
+
+// Runs the loop for a moment of real time (to see that something does NOT
+// happen).
+void settle(double seconds = 0.3) {
+    foundation::RunLoop::main().runUntil([] { return false; }, seconds);
+}
+
+firmsim::Reply echo(const firmsim::Call& call) {
+    firmsim::RecordSet set;
+    set.column("code", firmsim::FieldType::Text);
+    set.row({call.envelope.value("code").value_or("")});
+    return firmsim::Reply::ok({set});
+}
+
+std::string quoteText(const std::string& code) {
+    return "tc_mfuncno=31000&tc_sfuncno=40&code=" + code;
+}
+
+std::string codeOf(const RecordingObserver& observer, std::size_t reply = 0) {
+    if (observer.replies.size() <= reply || observer.replies[reply].empty()) return "<none>";
+    auto& set = *observer.replies[reply].front();
+    set.fetchFirst();
+    return set.toStringWithFieldName("code");
+}
+
+class ZELNetworkWire : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove(foundation::AppHome::documentsFile(ZELServerListFileName));
+        device::Reachability::setOverride(device::NetworkStatus::ReachableViaWiFi);
+        ZELResetSessionForTesting();
+        ZELNetwork::forgetSessionRequestForTesting();
+        ZELNetwork::hooks().showExitAlert = [this](const std::string& title, const std::string&,
+                                                   const std::string&) { alerts.push_back(title); };
+        ASSERT_TRUE(server.start());
+        server.handlers().set("31000", "40", echo);
+        auto& center = foundation::NotificationCenter::defaultCenter();
+        center.addObserver(this, ZELNetworkDidConnectedNotification, nullptr,
+                           [this](const foundation::Notification&) { ++connected; });
+        center.addObserver(this, ZELNetworkUnabelToReachNetwork, nullptr,
+                           [this](const foundation::Notification&) { ++unreachable; });
+        center.addObserver(
+            this, ZELNetworkDidGotPushNotification, nullptr, [this](const foundation::Notification& n) {
+                pushes.push_back(n.object ? static_cast<const ZELTCRS::List*>(n.object)->size() : 0);
+            });
+    }
+    void TearDown() override {
+        network.reset();
+        foundation::NotificationCenter::defaultCenter().removeObserver(this);
+        device::Reachability::clearOverride();
+        ZELNetwork::hooks() = {};
+        ZELNetwork::settings() = {};
+        ZELCurrentServerIndex = 0;
+    }
+
+    std::string serverAddress(const firmsim::Server& s) const {
+        return "127.0.0.1:" + std::to_string(s.port());
+    }
+
+    // A network on the test server, connected.
+    void start(const std::string& address = {}) {
+        network = ZELNetwork::initWithAddress(address.empty() ? serverAddress(server) : address);
+        ASSERT_TRUE(waitFor([&] { return connected >= 1; })) << "no connection";
+    }
+
+    // The session request on the connection: the server learns the session
+    // key from the user key, the client holds a token.
+    void logOn() {
+        network->sendRequestWithObserver(network.get(), ZELNetworkRefreshSession, 0);
+        ASSERT_TRUE(waitFor([] { return ZELCurrentSessionToken().has_value(); }));
+    }
+
+    std::size_t logged(const char* mfunc = "31000", const char* sfunc = "40") {
+        return server.log().entriesFor(mfunc, sfunc).size();
+    }
+
+    firmsim::Server server;
+    std::unique_ptr<ZELNetwork> network;
+    int connected = 0;
+    int unreachable = 0;
+    std::vector<std::size_t> pushes;
+    std::vector<std::string> alerts;
+};
+
+} // namespace
+
+TEST_F(ZELNetworkWire, RequestsGoOutInQueueOrderAndRepliesFindTheirObservers) {
+    start();
+    logOn();
+    std::vector<RecordingObserver> observers(4);
+    for (std::size_t i = 0; i < observers.size(); ++i) {
+        observers[i].texts["q"] = quoteText("60000" + std::to_string(i) + ".1");
+        observers[i].encrypt = i % 2 == 1;
+    }
+    for (auto& observer : observers)
+        network->sendRequestWithObserver(&observer, "q", 3);
+    ASSERT_TRUE(waitFor([&] {
+        for (auto& o : observers)
+            if (o.replies.empty()) return false;
+        return true;
+    }));
+    for (std::size_t i = 0; i < observers.size(); ++i) {
+        EXPECT_EQ(codeOf(observers[i]), "60000" + std::to_string(i) + ".1");
+        EXPECT_EQ(observers[i].events, (std::vector<std::string>{"start q", "stop q", "sets q 1"}));
+    }
+    const auto entries = server.log().entriesFor("31000", "40");
+    ASSERT_EQ(entries.size(), 4u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].envelope.value("code"), "60000" + std::to_string(i) + ".1");
+        EXPECT_EQ(entries[i].envelope.encrypted, i % 2 == 1);
+        if (i > 0) {
+            EXPECT_EQ(entries[i].envelope.packageId, entries[i - 1].envelope.packageId + 1);
+        }
+    }
+    EXPECT_GT(ZELWifiTrafficBytes, 0u);
+}
+
+TEST_F(ZELNetworkWire, RepliesSplitOverManyReadsOrTwoInOneReadAreAllDelivered) {
+    start();
+    RecordingObserver a, b, c;
+    a.texts["q"] = quoteText("1");
+    b.texts["q"] = quoteText("2");
+    c.texts["q"] = quoteText("3");
+    Fault split(FaultMode::SplitWrites);
+    split.chunk = 2;
+    server.faults().add(split);
+    server.faults().add(Fault(FaultMode::TwoInOneWrite));
+    network->sendRequestWithObserver(&a, "q", 0);
+    network->sendRequestWithObserver(&b, "q", 0);
+    network->sendRequestWithObserver(&c, "q", 0);
+    ASSERT_TRUE(waitFor([&] { return !a.replies.empty() && !b.replies.empty() && !c.replies.empty(); }));
+    EXPECT_EQ(codeOf(a), "1");
+    EXPECT_EQ(codeOf(b), "2");
+    EXPECT_EQ(codeOf(c), "3");
+}
+
+TEST_F(ZELNetworkWire, FailedReplyIsResentWithTheSameBytesThenDeliveredOnce) {
+    start();
+    struct Case {
+        std::uint32_t tries;
+        int status;
+        std::string message;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {0, 7, "", "error q 101 后台异常(7)"},
+        {3, -1, "", "error q 101 后台异常(-1)"},
+        {1, 120, "余额不足", "error q 101 余额不足"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = logged();
+        Fault failure(FaultMode::Failure);
+        failure.status = c.status;
+        failure.message = c.message;
+        server.faults().add(FaultPlan::Entry{failure, "31000", "40", static_cast<int>(c.tries) + 1, false});
+        RecordingObserver observer;
+        observer.texts["q"] = quoteText("600000.1");
+        network->sendRequestWithObserver(&observer, "q", c.tries);
+        ASSERT_TRUE(waitFor([&] { return observer.count("error") == 1; })) << c.tries;
+        settle(0.1);
+        EXPECT_EQ(observer.events, (std::vector<std::string>{"start q", "stop q", c.error}));
+        const auto entries = server.log().entriesFor("31000", "40");
+        ASSERT_EQ(entries.size() - before, c.tries + 1);
+        for (std::size_t i = before + 1; i < entries.size(); ++i)
+            EXPECT_EQ(entries[i].envelope.packageId, entries[before].envelope.packageId)
+                << "same package resent";
+    }
+}
+
+TEST_F(ZELNetworkWire, RequestWithoutReplyIsSweptAfter15SecondsWithOnlyTheStop) {
+    start();
+    server.faults().add(Fault(FaultMode::NoReply), 2);
+    RecordingObserver a, b;
+    a.texts["q"] = quoteText("1");
+    b.texts["q"] = quoteText("2");
+    network->sendRequestWithObserver(&a, "q", 3);
+    network->sendRequestWithObserver(&b, "q", 3);
+    ASSERT_TRUE(waitFor([&] { return logged() == 2; }));
+    foundation::RunLoop::main().advance(14);
+    EXPECT_EQ(a.count("stop"), 0u);
+    foundation::RunLoop::main().advance(2.5);
+    EXPECT_EQ(a.events, (std::vector<std::string>{"start q", "stop q"}));
+    EXPECT_EQ(b.events, (std::vector<std::string>{"start q", "stop q"}));
+    EXPECT_TRUE(network->connection()->context()->isIdle());
+    EXPECT_EQ(logged(), 2u) << "a time-out is never resent";
+}
+
+TEST_F(ZELNetworkWire, IdleConnectionSendsAZeroByteEvery15Seconds) {
+    LoopbackGateway relay(server.port());
+    start(relay.address());
+    RecordingObserver a;
+    a.texts["q"] = quoteText("1");
+    network->sendRequestWithObserver(&a, "q", 0);
+    ASSERT_TRUE(waitFor([&] { return !a.replies.empty(); }));
+    auto zeros = [&] {
+        const std::string bytes = relay.received();
+        return std::count(bytes.begin(), bytes.end(), '\0');
+    };
+    const auto before = zeros();
+    foundation::RunLoop::main().advance(14);
+    settle(0.1);
+    EXPECT_EQ(zeros(), before);
+    foundation::RunLoop::main().advance(1.5);
+    ASSERT_TRUE(waitFor([&] { return zeros() == before + 1; }));
+    foundation::RunLoop::main().advance(15);
+    ASSERT_TRUE(waitFor([&] { return zeros() == before + 2; }));
+    EXPECT_TRUE(relay.received().ends_with(std::string(2, '\0')));
+}
+
+TEST_F(ZELNetworkWire, ExpiredSessionIsRenewedAndWrittenRequestsAreRebuilt) {
+    start();
+    logOn();
+    const std::string oldToken = *ZELCurrentSessionToken();
+    server.expireSessions();
+    RecordingObserver a, b;
+    a.texts["q"] = quoteText("1");
+    b.texts["q"] = quoteText("2");
+    b.encrypt = true;
+    network->sendRequestWithObserver(&a, "q", 3);
+    network->sendRequestWithObserver(&b, "q", 3);
+    // The first expired reply suspends the queue: b may or may not have been
+    // written before it.
+    ASSERT_TRUE(waitFor([&] { return logged() >= 1 && server.replyCount() >= 2; }));
+    settle(0.1);
+    EXPECT_TRUE(a.replies.empty());
+    // The renewal runs 0.2 s after the expired reply, blocking, over its own
+    // HTTP request.
+    const bool replied = waitAdvancing([&] { return !a.replies.empty() && !b.replies.empty(); });
+    if (!replied) {
+        auto* c = network->connection();
+        std::string state = "suspended " + std::to_string(c->isSuspended()) + " writing " +
+                            std::to_string(c->isWriting()) + " outbox " +
+                            std::to_string(c->context()->roughDraftBox().size()) + " mailbox " +
+                            std::to_string(c->context()->mailbox().size()) + " buffered " +
+                            std::to_string(c->context()->recBuffer().size()) + " replies " +
+                            std::to_string(server.replyCount()) + "\n";
+        for (const auto& e : server.log().entries())
+            state += e.envelope.mfunc + " id " + std::to_string(e.envelope.packageId) + " code " +
+                     e.envelope.value("code").value_or("-") + " s " + e.envelope.session + "\n";
+        for (auto& e : a.events)
+            state += "a: " + e + "\n";
+        for (auto& e : b.events)
+            state += "b: " + e + "\n";
+        FAIL() << state;
+    }
+    EXPECT_EQ(codeOf(a), "1");
+    EXPECT_EQ(codeOf(b), "2");
+    ASSERT_TRUE(ZELCurrentSessionToken());
+    EXPECT_NE(*ZELCurrentSessionToken(), oldToken);
+    EXPECT_GE(logged("100.1", "1"), 2u) << "the log-on's session request and the renewal";
+
+    const auto entries = server.log().entriesFor("31000", "40");
+    ASSERT_GE(entries.size(), 3u);
+    const auto firstId = entries.front().envelope.packageId;
+    for (const char* code : {"1", "2"}) {
+        auto last = std::find_if(entries.rbegin(), entries.rend(),
+                                 [&](const auto& e) { return e.envelope.value("code") == code; });
+        ASSERT_NE(last, entries.rend());
+        // Each expired reply starts a renewal of its own, so the token may
+        // have moved on again since this one was rebuilt.
+        EXPECT_FALSE(last->envelope.session.empty()) << code;
+        EXPECT_NE(last->envelope.session, oldToken) << code << ": written again with the new token";
+        EXPECT_GT(last->envelope.packageId, firstId) << code << ": and a new package id";
+    }
+    EXPECT_EQ(a.events, (std::vector<std::string>{"start q", "start q", "stop q", "sets q 1"}));
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ZELNetworkWire, TwoExpiredRepliesInOneReadStillEndInReplies) {
+    start();
+    logOn();
+    server.expireSessions();
+    // a's expired reply waits and goes out in one write with b's.
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::TwoInOneWrite), "31000", "40", 1, false});
+    RecordingObserver a, b;
+    a.texts["q"] = quoteText("1");
+    b.texts["q"] = quoteText("2");
+    network->sendRequestWithObserver(&a, "q", 3);
+    network->sendRequestWithObserver(&b, "q", 3);
+    ASSERT_TRUE(waitAdvancing([&] { return !a.replies.empty() && !b.replies.empty(); }));
+    EXPECT_EQ(codeOf(a), "1");
+    EXPECT_EQ(codeOf(b), "2");
+}
+
+TEST_F(ZELNetworkWire, RenewalThatCannotReachTheServerShowsTheExitAlert) {
+    start();
+    logOn();
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::SessionExpired), "31000", "40", 1, false});
+    RecordingObserver a;
+    a.texts["q"] = quoteText("1");
+    network->sendRequestWithObserver(&a, "q", 3);
+    ASSERT_TRUE(waitFor([&] { return server.replyCount() >= 2; }));
+    settle(0.1);
+    server.stop();
+    foundation::RunLoop::main().advance(0.3);
+    EXPECT_EQ(alerts, std::vector<std::string>{"错误提示"});
+    EXPECT_TRUE(network->connection() == nullptr || network->connection()->isSuspended() ||
+                !network->connection()->isConnected());
+    int exitStatus = -1;
+    ZELNetwork::hooks().exitProcess = [&](int status) { exitStatus = status; };
+    network->alertView(0);
+    EXPECT_EQ(exitStatus, 0);
+}
+
+TEST_F(ZELNetworkWire, RenewalRetriesAreBoundedAndAnErrorSetKeepsTheToken) {
+    start();
+    logOn();
+    const std::string token = *ZELCurrentSessionToken();
+    // Every renewal attempt answered with a failure status: a few attempts,
+    // then the exit alert, and the queue stays still.
+    Fault failure(FaultMode::Failure);
+    server.faults().add(FaultPlan::Entry{failure, "100.1", "1", -1, false});
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::SessionExpired), "31000", "40", 1, false});
+    RecordingObserver a;
+    a.texts["q"] = quoteText("1");
+    network->sendRequestWithObserver(&a, "q", 3);
+    const std::size_t renewalsBefore = logged("100.1", "1");
+    ASSERT_TRUE(waitAdvancing([&] { return !alerts.empty(); }, 10));
+    EXPECT_EQ(logged("100.1", "1") - renewalsBefore,
+              static_cast<std::size_t>(ZELNetwork::settings().renewalAttempts));
+    EXPECT_EQ(alerts, std::vector<std::string>{"错误提示"});
+    EXPECT_TRUE(network->connection()->isSuspended());
+    EXPECT_TRUE(a.replies.empty());
+    EXPECT_EQ(*ZELCurrentSessionToken(), token);
+
+    // A renewal answered with an error set counts as renewed: the queue runs
+    // again with the old token.
+    network.reset();
+    server.faults().clear();
+    alerts.clear();
+    connected = 0;
+    start();
+    server.handlers().set("100.1", "1", [](const firmsim::Call&) {
+        return firmsim::Reply::ok({firmsim::RecordSet::error("无法续期")});
+    });
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::SessionExpired), "31000", "40", 1, false});
+    RecordingObserver b;
+    b.texts["q"] = quoteText("2");
+    network->sendRequestWithObserver(&b, "q", 3);
+    ASSERT_TRUE(waitAdvancing([&] { return !b.replies.empty(); }));
+    EXPECT_EQ(codeOf(b), "2");
+    EXPECT_EQ(*ZELCurrentSessionToken(), token);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ZELNetworkWire, LateReplyOfADroppedRequestIsPostedAsPush) {
+    start();
+    for (bool sendAgain : {false, true}) {
+        pushes.clear();
+        auto gate = std::make_shared<firmsim::Gate>();
+        Fault hold(FaultMode::Delay);
+        hold.gate = gate;
+        server.faults().add(hold);
+        RecordingObserver a;
+        a.texts["q"] = quoteText("7");
+        const std::size_t before = logged();
+        network->sendRequestWithObserver(&a, "q", 3);
+        ASSERT_TRUE(waitFor([&] { return logged() == before + 1; }));
+        if (sendAgain)
+            network->sendRequestWithObserver(&a, "q", 3);
+        else
+            network->cancelRequestWithObserver(&a);
+        gate->open();
+        ASSERT_TRUE(waitFor([&] { return pushes.size() == 1; })) << sendAgain;
+        EXPECT_EQ(pushes[0], 1u);
+        if (sendAgain) {
+            ASSERT_TRUE(waitFor([&] { return a.replies.size() == 1; }));
+            EXPECT_EQ(a.events, (std::vector<std::string>{"start q", "start q", "stop q", "sets q 1"}));
+        } else {
+            settle(0.1);
+            EXPECT_EQ(a.events, std::vector<std::string>{"start q"});
+        }
+    }
+}
+
+TEST_F(ZELNetworkWire, ChoiceAmongSeveralServersAndFailoverThroughTheList) {
+    firmsim::Server second;
+    ASSERT_TRUE(second.start());
+    second.handlers().set("31000", "40", echo);
+    const std::string dead = "死:127.0.0.1:" + std::to_string(LoopbackGateway::deadPort());
+    const std::string first = "甲:" + serverAddress(server), other = "乙:" + serverAddress(second);
+
+    // Not reachable first: the reachable one is taken.
+    ASSERT_TRUE(ZELSaveServerListFile(dead + "," + other));
+    network = ZELNetwork::initWithContentOfFile();
+    ASSERT_TRUE(waitFor([&] { return connected == 1; }));
+    EXPECT_EQ(network->host(), serverAddress(second));
+    EXPECT_EQ(network->nameForHost(), "乙");
+
+    // Both reachable: the first listed wins.
+    network.reset();
+    ASSERT_TRUE(ZELSaveServerListFile(first + "," + other));
+    network = ZELNetwork::initWithContentOfFile();
+    ASSERT_TRUE(waitFor([&] { return connected == 2; }));
+    EXPECT_EQ(network->host(), serverAddress(server));
+
+    // The server in use goes away: the next one is taken; when that one goes
+    // too, the step back to where failover started ends it.
+    server.stop();
+    ASSERT_TRUE(waitFor([&] { return connected == 3; }));
+    EXPECT_EQ(network->host(), serverAddress(second));
+    RecordingObserver a;
+    a.texts["q"] = quoteText("9");
+    network->sendRequestWithObserver(&a, "q", 0);
+    ASSERT_TRUE(waitFor([&] { return !a.replies.empty(); }));
+    EXPECT_EQ(unreachable, 0);
+    second.stop();
+    ASSERT_TRUE(waitFor([&] { return unreachable == 1; }));
+}
+
+TEST_F(ZELNetworkWire, TwoFailedConnectsOnCellularGoThroughTheGatewayWithTheHostHeader) {
+    device::Reachability::setOverride(device::NetworkStatus::ReachableViaWWAN);
+    LoopbackGateway gateway(server.port());
+    ZELNetwork::settings().gatewayProxy = gateway.address();
+    const std::string deadHost = "127.0.0.1:" + std::to_string(LoopbackGateway::deadPort());
+    network = ZELNetwork::initWithAddress(deadHost);
+    ASSERT_TRUE(waitFor([&] { return unreachable == 1; }));
+    EXPECT_FALSE(network->isProxy());
+    network->connect();
+    ASSERT_TRUE(waitFor([&] { return unreachable == 2; }));
+    EXPECT_TRUE(network->isProxy());
+
+    network->connect();
+    ASSERT_TRUE(waitFor([&] { return connected == 1; }));
+    auto gate = std::make_shared<firmsim::Gate>();
+    Fault hold(FaultMode::Delay);
+    hold.gate = gate;
+    server.faults().add(hold);
+    RecordingObserver a, b;
+    a.texts["q"] = quoteText("1");
+    b.texts["q"] = quoteText("2");
+    network->sendRequestWithObserver(&a, "q", 0);
+    network->sendRequestWithObserver(&b, "q", 0);
+    ASSERT_TRUE(waitFor([&] { return logged() == 1; }));
+    settle(0.3);
+    EXPECT_EQ(logged(), 1u) << "proxy mode waits for each reply before the next write";
+    gate->open();
+    ASSERT_TRUE(waitFor([&] { return !a.replies.empty() && !b.replies.empty(); }));
+    EXPECT_NE(gateway.received().find("X-Online-Host:" + deadHost + "\r\n"), std::string::npos);
+}
+
+TEST_F(ZELNetworkWire, BackToTheForegroundTheRefreshTagGoesFirst) {
+    std::vector<std::string> refresh;
+    ZELNetwork::hooks().storeRefreshSwitch = [&](const std::string& value) { refresh.push_back(value); };
+    start();
+    RecordingObserver a;
+    a.texts["q"] = quoteText("1");
+    network->enterToBackground();
+    EXPECT_EQ(network->connection(), nullptr);
+    network->sendRequestWithObserver(&a, "q", 0);
+    EXPECT_TRUE(a.events.empty());
+
+    network->wakeupFromBackground();
+    network->sendRequestWithObserver(&a, "q", 0);
+    ASSERT_TRUE(waitFor([&] { return connected == 2 && !a.replies.empty() && !refresh.empty(); }));
+    EXPECT_EQ(refresh, std::vector<std::string>{"1"});
+    const auto entries = server.log().entries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[entries.size() - 2].envelope.mfunc, "100");
+    EXPECT_EQ(entries[entries.size() - 2].envelope.sfunc, "4");
+    EXPECT_EQ(entries.back().envelope.mfunc, "31000");
+
+    network->wakeupFromBackground(); // a connection exists: nothing
+    settle(0.1);
+    EXPECT_EQ(server.log().entriesFor("100", "4").size(), 1u);
+}
+
+TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
+    struct Case {
+        FaultMode mode;
+        std::uint32_t tries;
+        std::string outcome; // the observer's last event
+        bool sweep;          // only the 15 s sweep ends it
+    };
+    const std::vector<Case> cases = {
+        {FaultMode::Delay, 0, "sets q 1", false},
+        {FaultMode::SplitWrites, 0, "sets q 1", false},
+        {FaultMode::Failure, 0, "error q 101 后台异常(7)", false},
+        {FaultMode::Garbled, 0, "error q 5 解密错误", false},
+        {FaultMode::Truncated, 0, "error q 5 解密错误", false},
+        {FaultMode::SessionExpired, 1, "sets q 1", false},
+        {FaultMode::NoETag, 3, "stop q", true},
+        {FaultMode::NoReply, 3, "stop q", true},
+        {FaultMode::Close, 0, "stop q", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(firmsim::faultModeName(c.mode));
+        connected = 0;
+        start();
+        logOn();
+        Fault fault(c.mode);
+        fault.delay = std::chrono::milliseconds(20);
+        server.faults().add(FaultPlan::Entry{fault, "31000", "40", 1, false});
+        RecordingObserver a;
+        a.texts["q"] = quoteText("5");
+        a.encrypt = true;
+        network->sendRequestWithObserver(&a, "q", c.tries);
+        if (c.sweep) {
+            ASSERT_TRUE(waitFor([&] { return server.replyCount() >= 1 && logged() >= 1; }));
+            settle(0.2);
+            EXPECT_EQ(a.count("stop"), 0u);
+            foundation::RunLoop::main().advance(17);
+        }
+        auto ended = [&] { return a.count("stop") == 1 && a.events.back() != "start q"; };
+        // The renewal after an expired reply runs on a delayed call.
+        ASSERT_TRUE(c.mode == FaultMode::SessionExpired ? waitAdvancing(ended) : waitFor(ended));
+        settle(0.1);
+        EXPECT_EQ(a.events.back(), c.outcome);
+        EXPECT_EQ(a.count("stop"), 1u);
+
+        // The connection still serves.
+        RecordingObserver next;
+        next.texts["q"] = quoteText("6");
+        network->sendRequestWithObserver(&next, "q", 0);
+        ASSERT_TRUE(waitFor([&] { return !next.replies.empty(); }));
+        EXPECT_EQ(codeOf(next), "6");
+        network.reset();
+        server.faults().clear();
+    }
+}
+
+#endif

@@ -1,0 +1,188 @@
+#include "StartupTestSupport.h"
+
+#include "foundation/Date.h"
+#include "shell/TradingSession.h"
+#include "shell/kpBaseController.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+
+namespace {
+
+using startuptest::StartupTest;
+
+class CountingScreen : public kpBaseController {
+public:
+    int sends = 0;
+    int layouts = 0;
+    void sendPackage() override { ++sends; }
+    void layoutSubviewsForView(DelegatingView&) override { ++layouts; }
+};
+
+class BaseControllerTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        Settings().refreshInterval = 5;
+        auto& state = ZELLogonState::shared();
+        state.refresh = "1";
+        state.opentime = "00:00-23:59";
+        state.logonTime = "0:0:0";
+        state.servtime = "00:00:00";
+        foundation::DateComponents c;
+        c.year = 2026, c.month = 6, c.day = 15, c.hour = 12;
+        foundation::WallClock::setFixed(
+            foundation::dateFromComponents(c, foundation::TimeZone::local()).timeIntervalSince1970());
+    }
+    void show(kpBaseController& screen) {
+        auto view = screen.viewShared();
+        screen.beginAppearanceTransition(true, false);
+        window->addSubview(view);
+        screen.endAppearanceTransition();
+    }
+    void hide(kpBaseController& screen) {
+        screen.beginAppearanceTransition(false, false);
+        screen.view()->removeFromSuperview();
+        screen.endAppearanceTransition();
+    }
+    static void reply(kpBaseController& screen) {
+        auto request = ZELRequest_LogonMenu::requestWithObserver(&screen);
+        screen.responds(*request);
+    }
+};
+
+TEST_F(BaseControllerTest, RootViewHandsLayoutToTheScreenAndAppearingSends) {
+    auto screen = std::make_shared<CountingScreen>();
+    show(*screen);
+    EXPECT_NE(dynamic_cast<DelegatingView*>(screen->view()), nullptr);
+    EXPECT_GE(screen->layouts, 1);
+    EXPECT_EQ(screen->sends, 1);
+    EXPECT_TRUE(screen->bAppear());
+    hide(*screen);
+    EXPECT_FALSE(screen->bAppear());
+}
+
+TEST_F(BaseControllerTest, ReplyInTradingHoursSchedulesTheNextSendAfterTheInterval) {
+    auto screen = std::make_shared<CountingScreen>();
+    show(*screen);
+    reply(*screen);
+    EXPECT_TRUE(screen->socketed());
+    advance(4.9);
+    EXPECT_EQ(screen->sends, 1);
+    advance(0.2);
+    EXPECT_EQ(screen->sends, 2);
+    reply(*screen);
+    advance(5.0);
+    EXPECT_EQ(screen->sends, 3);
+}
+
+TEST_F(BaseControllerTest, LostReplyDoesNotEndTheRefreshCycle) {
+    auto screen = std::make_shared<CountingScreen>();
+    show(*screen);
+    reply(*screen);
+    advance(5.0);
+    ASSERT_EQ(screen->sends, 2);
+    // The reply to the second send never comes: the screen sends again once
+    // the interval plus the kit's time-out have passed, not earlier.
+    advance(5.0 + kpBaseController::kReplyTimeout - 0.1);
+    EXPECT_EQ(screen->sends, 2);
+    advance(0.2);
+    EXPECT_EQ(screen->sends, 3);
+    // The answer puts the ordinary cycle back.
+    reply(*screen);
+    EXPECT_FALSE(screen->isWatchdogArmed());
+    advance(5.0);
+    EXPECT_EQ(screen->sends, 4);
+}
+
+TEST_F(BaseControllerTest, OutsideTradingHoursItPollsAndResumesWhenTradingOpens) {
+    auto screen = std::make_shared<CountingScreen>();
+    show(*screen);
+    ZELLogonState::shared().refresh = "0";
+    reply(*screen);
+    EXPECT_TRUE(screen->isPollTimerArmed());
+    advance(30);
+    EXPECT_EQ(screen->sends, 1);
+    ZELLogonState::shared().refresh = "1";
+    advance(5.0); // the poll finds trading open and schedules a send
+    EXPECT_FALSE(screen->isPollTimerArmed());
+    advance(5.0);
+    EXPECT_EQ(screen->sends, 2);
+}
+
+TEST_F(BaseControllerTest, ReplyAfterThePopOrAfterLeavingSchedulesNothing) {
+    auto screen = std::make_shared<CountingScreen>();
+    show(*screen);
+    screen->setPreReleased(true);
+    reply(*screen);
+    EXPECT_FALSE(screen->isRefreshScheduled());
+    EXPECT_FALSE(screen->socketed());
+
+    auto other = std::make_shared<CountingScreen>();
+    show(*other);
+    reply(*other);
+    EXPECT_TRUE(other->isRefreshScheduled());
+    hide(*other);
+    EXPECT_FALSE(other->isRefreshScheduled());
+    EXPECT_FALSE(other->isWatchdogArmed());
+    advance(60);
+    EXPECT_EQ(other->sends, 1);
+}
+
+TEST_F(BaseControllerTest, BackgroundWithdrawsAndForegroundResendsOnTheVisibleTopScreenOnly) {
+    auto lower = std::make_shared<CountingScreen>();
+    auto top = std::make_shared<CountingScreen>();
+    auto other = std::make_shared<CountingScreen>();
+    auto nav = std::make_shared<ui::NavigationController>(lower);
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({nav, std::make_shared<ui::NavigationController>(other)});
+    QuorvelAppDelegate delegate;
+    delegate.setKtWindow(window);
+    SetAppDelegate(&delegate);
+    QuorvelServices::shared().makeTabBarController = [tabs] { return tabs; };
+    delegate.presentTabBarController();
+    nav->pushViewController(top, false);
+    ASSERT_EQ(top->sends, 1);
+    reply(*top);
+    ASSERT_TRUE(top->isRefreshScheduled());
+
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.post(QuorvelApplicationDidEnterBackground);
+    EXPECT_FALSE(top->isRefreshScheduled());
+    const int lowerSends = lower->sends, otherSends = other->sends;
+    center.post(QuorvelApplicationWillEnterForeground);
+    EXPECT_EQ(top->sends, 2);
+    EXPECT_EQ(lower->sends, lowerSends);
+    EXPECT_EQ(other->sends, otherSends);
+    SetAppDelegate(nullptr);
+}
+
+TEST_F(BaseControllerTest, BackButtonOnlyWhereThereIsSomewhereToGoBack) {
+    auto first = std::make_shared<CountingScreen>();
+    auto second = std::make_shared<CountingScreen>();
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({std::make_shared<ui::NavigationController>(first),
+                              std::make_shared<ui::NavigationController>(second)});
+    QuorvelAppDelegate delegate;
+    delegate.setKtWindow(window);
+    SetAppDelegate(&delegate);
+    QuorvelServices::shared().makeTabBarController = [tabs] { return tabs; };
+    QuorvelServices::shared().lastIndexBeforeTrade = [] { return std::size_t{0}; };
+    delegate.presentTabBarController();
+    EXPECT_EQ(first->navigationItem().leftBarButtonItem(), nullptr);
+    EXPECT_NE(first->navigationItem().rightBarButtonItem(), nullptr);
+
+    tabs->setSelectedIndex(1);
+    ASSERT_NE(second->navigationItem().leftBarButtonItem(), nullptr);
+    second->backButtonTouched();
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+
+    auto pushed = std::make_shared<CountingScreen>();
+    first->navigationController()->pushViewController(pushed, false);
+    EXPECT_NE(pushed->navigationItem().leftBarButtonItem(), nullptr);
+    pushed->backButtonTouched();
+    EXPECT_EQ(first->navigationController()->topViewController(), first.get());
+    SetAppDelegate(nullptr);
+}
+
+} // namespace

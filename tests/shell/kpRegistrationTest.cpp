@@ -1,0 +1,278 @@
+#include "TabBarTestSupport.h"
+
+#include "device/SmsComposer.h"
+#include "kit/ZELLocalCrypt.h"
+#include "shell/kpRegHelpViewController.h"
+#include "shell/kpRegInfoController.h"
+#include "shell/kpRegisterController.h"
+#include "ui/NavigationController.h"
+#include "ui/TextField.h"
+
+namespace {
+
+using tabbartest::TabBarTest;
+
+class RegistrationTest : public TabBarTest {
+protected:
+    std::shared_ptr<kpRegisterController> reg;
+
+    void SetUp() override {
+        TabBarTest::SetUp();
+        device::SmsComposer::reset();
+    }
+    void TearDown() override {
+        if (reg && reg->isViewLoaded()) reg->view()->removeFromSuperview();
+        reg.reset();
+        device::SmsComposer::reset();
+        kpRegInfoController::setRegisterPresenter(nullptr);
+        TabBarTest::TearDown();
+    }
+    void showRegister() {
+        reg = std::make_shared<kpRegisterController>();
+        reg->beginAppearanceTransition(true, false);
+        window->addSubview(reg->viewShared());
+        reg->endAppearanceTransition();
+        window->layoutTree();
+    }
+    void answerRegister() {
+        reg->sendRegisterMsg();
+        auto request = queued("ZELRequestRegister");
+        ASSERT_NE(request, nullptr);
+        auto answer = std::make_shared<ZELResponse_Register>();
+        answer->activeCode = "ZC8812";
+        answer->smsnum = std::vector<std::string>{"1065800", "1065900"};
+        answer->spname = std::vector<std::string>{"移动"};
+        answer->tips = "请发送短信完成注册\n短信免费";
+        StartupTest::answer(*request, answer);
+    }
+    // Taps where the text shows (a row takes the touch, not its label).
+    void tapText(const std::string& text) {
+        ui::View* v = driver->findByText(text);
+        ASSERT_NE(v, nullptr) << text;
+        gfx::Rect b = v->bounds();
+        driver->tapAt(v->convertPointTo({b.midX(), b.midY()}, nullptr));
+    }
+    std::string topTitle() const {
+        auto modals = driver->modals();
+        return modals.empty() ? "" : modals.back().title;
+    }
+    std::string topMessage() const {
+        auto modals = driver->modals();
+        return modals.empty() ? "" : modals.back().message;
+    }
+};
+
+TEST_F(RegistrationTest, TheAnswerFillsTheTipsAndTheSmsGoesToTheFirstNumber) {
+    showRegister();
+    answerRegister();
+    EXPECT_EQ(reg->tipsArray(), (std::vector<std::string>{"请发送短信完成注册", "短信免费"}));
+    EXPECT_EQ(reg->tipsView()->text(), "请发送短信完成注册\n短信免费");
+    EXPECT_EQ(reg->spName(), "移动");
+    driver->renderPng(tabbartest::shotPath("register.png"));
+    ASSERT_TRUE(driver->tap(reg->mainButton()));
+    auto draft = device::SmsComposer::pending();
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->body, "ZC8812");
+    EXPECT_EQ(draft->recipients, std::vector<std::string>{"1065800"});
+}
+
+TEST_F(RegistrationTest, EveryComposerOutcomeTurnsTheButtonIntoLogOn) {
+    struct Case {
+        device::SmsResult result;
+        const char* message;
+    } cases[] = {
+        {device::SmsResult::Sent, "短信已发送,请稍等5秒后,再进行登录！"},
+        {device::SmsResult::Cancelled, "短信未发送,请重发短信！"},
+        {device::SmsResult::Failed, "短信发送失败,请重发短信！"},
+    };
+    for (const auto& c : cases) {
+        showRegister();
+        answerRegister();
+        EXPECT_TRUE(reg->resendButton()->isHidden());
+        reg->actionLogin();
+        ASSERT_TRUE(device::SmsComposer::finishPending(c.result));
+        EXPECT_EQ(topTitle(), "信息提示");
+        EXPECT_EQ(topMessage(), c.message);
+        driver->tapModalButton(0);
+        EXPECT_EQ(reg->mainButton()->currentTitle(), "登录");
+        EXPECT_FALSE(reg->resendButton()->isHidden());
+        ASSERT_TRUE(driver->tap(reg->mainButton()));
+        EXPECT_NE(queued("ZELRequestLogonServer"), nullptr);
+        manager.resetForTesting();
+        manager.setBconnected(true);
+        reg->view()->removeFromSuperview();
+    }
+}
+
+TEST_F(RegistrationTest, WithoutSmsTheButtonLogsOnDirectly) {
+    device::SmsComposer::setCanSendText(false);
+    showRegister();
+    reg->actionLogin();
+    EXPECT_EQ(topTitle(), "温馨提示");
+    EXPECT_EQ(topMessage(), "设备没有短信功能");
+    driver->tapModalButton(0);
+    EXPECT_TRUE(reg->bNotSendMsg());
+    EXPECT_EQ(reg->mainButton()->currentTitle(), "登录");
+    reg->actionLogin();
+    EXPECT_NE(queued("ZELRequestLogonServer"), nullptr);
+}
+
+TEST_F(RegistrationTest, InviteCodesStopAtTenDigitsAndRideWithTheLogOn) {
+    showRegister();
+    reg->showInviteView();
+    EXPECT_EQ(topTitle(), "请输入邀请码\n\n\n\n");
+    ASSERT_EQ(driver->firstResponderInput(), reg->inviteField());
+    driver->type("12345678901");
+    EXPECT_EQ(reg->inviteField()->text(), "1234567890");
+    ASSERT_TRUE(driver->tapModalButton(1));
+    EXPECT_EQ(reg->inviteLabel()->text(), "1234567890");
+    EXPECT_EQ(manager.inviteText(), "1234567890");
+    // Opening again keeps the earlier text; the return key accepts and closes.
+    reg->showInviteView();
+    EXPECT_EQ(reg->inviteField()->text(), "1234567890");
+    driver->backspace(3);
+    driver->pressReturn();
+    EXPECT_TRUE(driver->modals().empty());
+    EXPECT_EQ(manager.inviteText(), "1234567");
+    // Other fields take no edits.
+    ui::TextField other;
+    EXPECT_FALSE(reg->shouldChangeCharactersInRange(other, {0, 0}, "1"));
+}
+
+TEST_F(RegistrationTest, LogOnAnswersEndStartUpOrForceAnUpgrade) {
+    showRegister();
+    // A failed log-on: retry.
+    reg->sendLogin();
+    StartupTest::answer(*queued("ZELRequestLogonServer"), ZELBaseResponse::failure("网络异常"));
+    EXPECT_EQ(reg->mainButton()->currentTitle(), "重试");
+    EXPECT_EQ(topTitle(), "登录失败");
+    EXPECT_EQ(topMessage(), "网络异常");
+    driver->tapModalButton(0);
+
+    // No configuration id: the forced exit.
+    manager.setInviteText("99");
+    manager.setUpgrade_info("请升级\\n新版");
+    reg->sendLogin();
+    StartupTest::answer(*queued("ZELRequestLogonServer"), std::make_shared<ZELResponse_LogonServer>());
+    EXPECT_FALSE(manager.inviteText());
+    EXPECT_EQ(topTitle(), "登录失败");
+    EXPECT_EQ(topMessage(), "请升级\n新版");
+    driver->tapModalButton(0);
+    EXPECT_EQ(exits, std::vector<int>{0});
+
+    // A configuration id and no valid menu cache: the menus are asked for,
+    // and their answer ends start-up 3 s later.
+    manager.setConfig_id("7");
+    reg->sendLogin();
+    StartupTest::answer(*queued("ZELRequestLogonServer"), std::make_shared<ZELResponse_LogonServer>());
+    EXPECT_EQ(topTitle(), "\n\n注册成功，正在进入系统......");
+    auto menu = queued("ZELRequestLogonMenu");
+    ASSERT_NE(menu, nullptr);
+    StartupTest::answer(*menu, std::make_shared<ZELResponse_LogonMenu>());
+    EXPECT_TRUE(Settings().startupComplete);
+    advance(2.9);
+    EXPECT_FALSE(driver->modals().empty());
+    advance(0.2);
+    EXPECT_TRUE(driver->modals().empty()) << "the notice goes with the screen";
+}
+
+TEST_F(RegistrationTest, ANewerServerVersionIsOfferedOncePerVersion) {
+    showRegister();
+    manager.setConfig_id("7");
+    manager.setUpgrade_url("http://u");
+    manager.setSoft_version("1.4.0");
+    ClearVersionTip();
+    for (int round = 0; round < 2; ++round) {
+        reg->sendLogin();
+        StartupTest::answer(*queued("ZELRequestLogonServer"), std::make_shared<ZELResponse_LogonServer>());
+        if (round == 0) {
+            EXPECT_EQ(topTitle(), "发现新版本1.4.0");
+            driver->tapModalButton(0);
+        }
+        EXPECT_EQ(topTitle(), "\n\n注册成功，正在进入系统......") << round;
+        driver->topModal()->modalView().removeFromSuperview();
+        while (driver->topModal())
+            window->dismissModal(*driver->topModal());
+    }
+}
+
+TEST_F(RegistrationTest, RegistrationInfoShowsNoneWithoutAUserName) {
+    install();
+    tabs->setSelectedIndex(11);
+    window->layoutTree();
+    EXPECT_NE(driver->findByText("注册号码:无"), nullptr);
+    EXPECT_NE(driver->findByText("注册时间:无"), nullptr);
+}
+
+TEST_F(RegistrationTest, DeletingTheRegistrationForgetsTheTerminalIdAndRegistersAgain) {
+    auto& store = foundation::UserDefaults::standard();
+    store.setString("userName", *ZELEncryptLocalString("13800138000"));
+    store.setString("regTime", "2026-01-02");
+    store.setString("total_deviceID", "DEV-1");
+    store.setString("zel_utid", "U-42");
+    manager.setUtid("U-42");
+    Settings().shownDeviceId = "AA:BB:CC:DD:EE:FF";
+    Settings().startupComplete = true;
+    std::shared_ptr<kpRegisterController> presented;
+    kpRegInfoController::setRegisterPresenter(
+        [&](std::shared_ptr<kpRegisterController> r) { presented = r; });
+
+    install();
+    tabs->setSelectedIndex(11);
+    window->layoutTree();
+    EXPECT_NE(driver->findByText("注册号码:13800138000"), nullptr);
+    EXPECT_NE(driver->findByText("AA:BB:CC:DD:EE:FF"), nullptr);
+    driver->renderPng(tabbartest::shotPath("reginfo-registered.png"));
+    tapText("删除注册信息");
+    EXPECT_EQ(topMessage(), "确认删除注册信息？");
+    driver->tapModalButton(1);
+    EXPECT_TRUE(store.stringForKey("zel_utid"));
+
+    tapText("删除注册信息");
+    driver->tapModalButton(0);
+    EXPECT_FALSE(store.stringForKey("zel_utid"));
+    EXPECT_FALSE(manager.utid());
+    EXPECT_FALSE(store.stringForKey("userName"));
+    EXPECT_FALSE(store.stringForKey("regTime"));
+    EXPECT_FALSE(store.stringForKey("total_deviceID"));
+    EXPECT_FALSE(Settings().startupComplete);
+    EXPECT_NE(driver->findByText("注册号码:无"), nullptr);
+    EXPECT_EQ(driver->findByText("AA:BB:CC:DD:EE:FF"), nullptr);
+    EXPECT_EQ(topMessage(), "注册信息成功删除，请您重新注册用户！");
+    driver->tapModalButton(0);
+    ASSERT_NE(presented, nullptr);
+    EXPECT_NE(queued("ZELRequestRegister"), nullptr);
+}
+
+TEST_F(RegistrationTest, ARegistrationPresentedOverTheTabBarGoesAwayWhenDone) {
+    install();
+    tabs->setSelectedIndex(11);
+    auto* info = dynamic_cast<kpRegInfoController*>(tabs->moreNavigationController().topViewController());
+    ASSERT_NE(info, nullptr);
+    auto deleted = ui::View::create<ui::AlertView>("", "", info, std::string("关闭"));
+    deleted->setTag(kpRegInfoController::kDeletedAlertTag);
+    info->clickedButtonAtIndex(*deleted, 0);
+    auto* presented = dynamic_cast<kpRegisterController*>(tabs->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    manager.setConfig_id("7");
+    presented->sendLogin();
+    StartupTest::answer(*queued("ZELRequestLogonServer"), std::make_shared<ZELResponse_LogonServer>());
+    StartupTest::answer(*queued("ZELRequestLogonMenu"), std::make_shared<ZELResponse_LogonMenu>());
+    advance(3.1);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
+    EXPECT_TRUE(Settings().startupComplete);
+}
+
+TEST_F(RegistrationTest, TheHelpPageGoesBack) {
+    auto nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    window->setRootViewController(nav);
+    auto help = std::make_shared<kpRegHelpViewController>();
+    nav->pushViewController(help, false);
+    window->layoutTree();
+    EXPECT_NE(driver->findByText("软件注册与激活"), nullptr);
+    ASSERT_TRUE(driver->tap(driver->findByTag(kpRegHelpViewController::kBackTag)));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    window->setRootViewController(nullptr);
+}
+
+} // namespace
