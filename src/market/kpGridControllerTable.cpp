@@ -1,0 +1,330 @@
+// The quote list's tables: rows and cells, selection in step, scrolling,
+// sorting by a column and paging by pulling.
+#include "market/kpGridController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "market/RukRefreshTableHeaderView.h"
+#include "shell/WatchList.h"
+#include "shell/kpField.h"
+#include "ui/Animation.h"
+
+namespace {
+
+std::string rangeText(std::int32_t from, std::int32_t to) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "查看%d-%d条", from, to);
+    return buf;
+}
+
+} // namespace
+
+// ---- Table data source and delegate
+
+int kpGridController::numberOfRowsInSection(ui::TableView&, int) {
+    return recvLines_;
+}
+
+std::shared_ptr<ui::TableViewCell> kpGridController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                           ui::IndexPath indexPath) {
+    const int row = indexPath.row;
+    const ZELStock* data = row < int(stockArray_.size()) ? stockArray_[std::size_t(row)].get() : nullptr;
+    const stockSelf* entry = nullptr;
+    if (!data && isWatchList() && row < int(WatchList().size())) entry = &WatchList()[std::size_t(row)];
+    if (&tableView == nameTable_.get()) {
+        auto cell = std::dynamic_pointer_cast<kpGridNameViewCell>(
+            tableView.dequeueReusableCellWithIdentifier(kpGridNameViewCell::kReuseId));
+        if (!cell) cell = std::make_shared<kpGridNameViewCell>();
+        cell->setTouchDelegate(this);
+        cell->setTag(row + 100);
+        if (data || !entry)
+            cell->setValue(data, groupId_, this);
+        else
+            cell->setValue2(entry, groupId_, this);
+        return cell;
+    }
+    if (isFashionStyle_) {
+        auto cell = std::dynamic_pointer_cast<kpGridFashionPriceViewCell>(
+            tableView.dequeueReusableCellWithIdentifier(kpGridFashionPriceViewCell::kReuseId));
+        if (!cell) cell = std::make_shared<kpGridFashionPriceViewCell>();
+        cell->setTouchDelegate(this);
+        cell->setTag(row);
+        if (data || !entry)
+            cell->setGrid(this, data);
+        else
+            cell->setGrid2(this, entry);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<kpGridTraditionPriceViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(kpGridTraditionPriceViewCell::kReuseId));
+    if (!cell) cell = std::make_shared<kpGridTraditionPriceViewCell>();
+    cell->setTouchDelegate(this);
+    cell->setTag(row);
+    cell->setGrid(this, data);
+    return cell;
+}
+
+std::optional<double> kpGridController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) {
+    return rowHeight();
+}
+
+std::optional<double> kpGridController::heightForHeaderInSection(ui::TableView&, int) {
+    return isFashionStyle_ ? 0.0 : 30.0;
+}
+
+std::shared_ptr<ui::View> kpGridController::viewForHeaderInSection(ui::TableView& tableView, int) {
+    if (isFashionStyle_) return nullptr;
+    return &tableView == nameTable_.get() ? nameTitleView_ : orderTitlesView_;
+}
+
+void kpGridController::didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) {
+    if (tableView.isEditing()) return;
+    openRow(indexPath.row);
+}
+
+void kpGridController::selectRowInBoth(int row, bool selected) {
+    if (mirroring_ || isFashionStyle_) return;
+    mirroring_ = true;
+    for (auto* table : {nameTable_.get(), valueTable_.get()}) {
+        if (!table) continue;
+        if (selected) {
+            if (selectedRow_ >= 0 && selectedRow_ != row)
+                table->deselectRowAtIndexPath(ui::IndexPath::indexPathForRow(selectedRow_, 0), false);
+            table->selectRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0), false,
+                                        ui::TableViewScrollPosition::None);
+        }
+    }
+    if (selected) selectedRow_ = row;
+    mirroring_ = false;
+}
+
+void kpGridController::onCellSelected(kpGridViewCell& cell, bool selected) {
+    const int row =
+        cell.tag() >= 100 && dynamic_cast<kpGridNameViewCell*>(&cell) ? cell.tag() - 100 : cell.tag();
+    if (selected) selectRowInBoth(row, true);
+}
+
+void kpGridController::onCellHighlighted(kpGridViewCell& cell, bool highlighted) {
+    if (mirroring_ || isFashionStyle_) return;
+    const bool isName = dynamic_cast<kpGridNameViewCell*>(&cell) != nullptr;
+    const int row = isName ? cell.tag() - 100 : cell.tag();
+    ui::TableView* other = isName ? valueTable_.get() : nameTable_.get();
+    if (!other) return;
+    mirroring_ = true;
+    if (auto* twin = dynamic_cast<kpGridViewCell*>(
+            other->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0))))
+        twin->setHighlighted(highlighted, false);
+    mirroring_ = false;
+}
+
+// ---- Scrolling
+
+void kpGridController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (&scrollView == container_.get()) {
+        if (container_->contentOffset().y == 0) modifyRefreshViewPosition();
+        return;
+    }
+    if (!mirroring_ && (&scrollView == nameTable_.get() || &scrollView == valueTable_.get())) {
+        ui::TableView* other = &scrollView == nameTable_.get() ? valueTable_.get() : nameTable_.get();
+        if (other && !other->isHidden()) {
+            mirroring_ = true;
+            other->setContentOffset({other->contentOffset().x, scrollView.contentOffset().y});
+            mirroring_ = false;
+        }
+    }
+    if (reloading_ || (&scrollView != nameTable_.get() && &scrollView != valueTable_.get())) return;
+    const double y = scrollView.contentOffset().y;
+    const double h = valueTable_->bounds().height();
+    const double H = valueTable_->contentSize().height;
+    if (refreshHeaderView_) {
+        if (refreshHeaderView_->state() == RukRefreshTableHeaderView::Pulling && y > -kPullDistance && y < 0)
+            refreshHeaderView_->setState(RukRefreshTableHeaderView::Normal);
+        else if (refreshHeaderView_->state() == RukRefreshTableHeaderView::Normal && y < -kPullDistance)
+            refreshHeaderView_->setState(RukRefreshTableHeaderView::Pulling);
+    }
+    if (refreshBottomView_) {
+        if (refreshBottomView_->state() == RukRefreshTableHeaderView::Pulling && y + h > H &&
+            y + h < H + kPullDistance)
+            refreshBottomView_->setState(RukRefreshTableHeaderView::Normal);
+        else if (refreshBottomView_->state() == RukRefreshTableHeaderView::Normal &&
+                 y + h > H + kPullDistance)
+            refreshBottomView_->setState(RukRefreshTableHeaderView::Pulling);
+    }
+}
+
+void kpGridController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) {
+    if (&scrollView == nameTable_.get() || &scrollView == valueTable_.get()) {
+        const double y = scrollView.contentOffset().y;
+        const double h = valueTable_->bounds().height();
+        const double H = std::max(valueTable_->contentSize().height, container_->bounds().height());
+        const bool ownList = isWatchList() || isRecentList();
+        if (y <= -kPullDistance && !reloading_ && offset_ != 0 && !ownList && menuType_ != 2) {
+            reloading_ = true;
+            pageUp();
+            if (refreshHeaderView_) refreshHeaderView_->setState(RukRefreshTableHeaderView::Loading);
+            gfx::EdgeInsets inset = valueTable_->contentInset();
+            inset.top = 60;
+            valueTable_->setContentInset(inset);
+            schedule(edgeTimer_, 0.2, [this] { tableViewResetEdge(); });
+        } else if (y + h >= H + kPullDistance && !reloading_ && recvLines_ == kPageRows && !ownList &&
+                   menuType_ != 2) {
+            reloading_ = true;
+            pageDown();
+            if (refreshBottomView_) refreshBottomView_->setState(RukRefreshTableHeaderView::Loading);
+            gfx::EdgeInsets inset = valueTable_->contentInset();
+            inset.bottom = 60;
+            valueTable_->setContentInset(inset);
+        }
+    }
+    if (!willDecelerate) requestVisibleMiniCharts();
+}
+
+void kpGridController::scrollViewDidEndDecelerating(ui::ScrollView&) {
+    requestVisibleMiniCharts();
+}
+
+// ---- Paging
+
+void kpGridController::pageUp() {
+    const std::int32_t before = offset_;
+    offset_ = std::max(0, offset_ - kPageRows);
+    if (offset_ == before && !(valueTable_ && valueTable_->isEditing())) {
+        schedule(pageEndTimer_, 0.1, [this] { dataSourceDidFinishLoadingNewData(); });
+        return;
+    }
+    forceRefresh_ = true;
+    sendPackage();
+}
+
+void kpGridController::pageDown() {
+    offset_ += kPageRows;
+    forceRefresh_ = true;
+    sendPackage();
+}
+
+void kpGridController::doneLoadingTableViewData() {
+    dataSourceDidFinishLoadingNewData();
+}
+
+void kpGridController::dataSourceDidFinishLoadingNewData() {
+    reloading_ = false;
+    if (valueTable_) valueTable_->setContentInset({});
+    for (auto* v : {refreshHeaderView_.get(), refreshBottomView_.get()})
+        if (v) v->setState(RukRefreshTableHeaderView::Normal);
+}
+
+void kpGridController::tableViewResetEdge() {
+    if (!valueTable_) return;
+    gfx::EdgeInsets inset = valueTable_->contentInset();
+    inset.top = 0;
+    valueTable_->setContentInset(inset);
+}
+
+void kpGridController::reloadData() {
+    for (auto* table : {nameTable_.get(), valueTable_.get()}) {
+        if (!table) continue;
+        table->reloadData();
+        if (forceRefresh_ && table->numberOfRowsInSection(0) > 0)
+            table->scrollToRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0),
+                                          ui::TableViewScrollPosition::Top, false);
+    }
+}
+
+void kpGridController::setTBRefreshView() {
+    if (menuType_ == 2 || !valueTable_) return;
+    if (isWatchList() || isRecentList()) {
+        for (auto* v : {refreshHeaderView_.get(), refreshBottomView_.get()})
+            if (v) v->setHidden(true);
+        return;
+    }
+    const double width = container_->bounds().width();
+    if (!refreshHeaderView_) {
+        refreshHeaderView_ =
+            ui::View::create<RukRefreshTableHeaderView>(gfx::Rect{0, 0, width, kPullDistance});
+        refreshBottomView_ =
+            ui::View::create<RukRefreshTableHeaderView>(gfx::Rect{0, 0, width, kPullDistance});
+        for (auto* v : {refreshHeaderView_.get(), refreshBottomView_.get()}) {
+            v->setAutoresizingMask(ui::AutoresizingMask::None);
+            v->setBackgroundColor(gfx::Color::black());
+        }
+        valueTable_->addSubview(refreshHeaderView_);
+        valueTable_->addSubview(refreshBottomView_);
+    }
+    refreshHeaderView_->setHidden(offset_ == 0);
+    refreshBottomView_->setHidden(recvLines_ != kPageRows);
+    if (!refreshHeaderView_->isHidden() || !refreshBottomView_->isHidden()) {
+        if (offset_ < kPageRows)
+            refreshHeaderView_->setCurrentDate(rangeText(1, kPageRows));
+        else
+            refreshHeaderView_->setCurrentDate(rangeText(offset_ - 14, offset_));
+        refreshBottomView_->setCurrentDate(rangeText(offset_ + 16, offset_ + 30));
+    }
+    modifyRefreshViewPosition();
+}
+
+void kpGridController::modifyRefreshViewPosition() {
+    if (!refreshHeaderView_ || !container_ || !valueTable_) return;
+    const double nameW = nameTable_ && !nameTable_->isHidden() ? nameTable_->bounds().width() : 0;
+    const double cx =
+        std::max(60.0, container_->contentOffset().x + container_->bounds().width() / 2 - nameW / 2);
+    const double contentEnd = std::max(valueTable_->contentSize().height, container_->bounds().height());
+    refreshHeaderView_->setCenter({cx, -32});
+    refreshBottomView_->setCenter({cx, contentEnd + 32});
+}
+
+// ---- Sorting
+
+std::string kpGridController::localSortField(int column) {
+    static const char* const table[] = {"",    "zjcj", "zdf",   "zhd",  "cjsl",  "cjje", "hsl",
+                                        "lb",  "zhf",  "m5zdf", "zgcj", "zdcj",  "jrkp", "zrsp",
+                                        "syl", "wb",   "bj1",   "sj1",  "exchid"};
+    column = std::abs(column);
+    if (column < 0 || column >= int(std::size(table))) return {};
+    return table[column];
+}
+
+double kpGridController::localSortValue(const std::optional<std::string>& text) {
+    const double v = kpLeadingNumber(text);
+    return text && text->find("亿") != std::string::npos ? v * 10000 : v;
+}
+
+std::vector<std::shared_ptr<ZELStock>>
+kpGridController::sortArray(const std::vector<std::shared_ptr<ZELStock>>& rows) const {
+    std::vector<std::shared_ptr<ZELStock>> out = rows;
+    const std::string field = localSortField(sordId_);
+    if (sordId_ == 0 || field.empty()) return out;
+    std::vector<std::pair<double, std::shared_ptr<ZELStock>>> keyed;
+    keyed.reserve(out.size());
+    for (auto& row : out) {
+        kpField f;
+        f.setQuoteValue(row.get(), field);
+        keyed.emplace_back(localSortValue(f.getString()), row);
+    }
+    const bool ascending = sordId_ > 0;
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+        return ascending ? a.first < b.first : a.first > b.first;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        out[i] = keyed[i].second;
+    return out;
+}
+
+void kpGridController::orderButtonDown(OrderTitleView& view) {
+    const std::int16_t before = sordId_;
+    if (view.tag() == sordId_ || view.tag() == -sordId_)
+        sordId_ = std::int16_t(-sordId_);
+    else
+        sordId_ = std::int16_t(std::abs(view.tag()));
+    if (sordId_ == before) return;
+    setOrderButtons();
+    offset_ = 0;
+    updateData();
+    if (isWatchList() && !stockArray_.empty()) {
+        stockArray_ = sortArray(stockArray_);
+        setOrderButtons();
+        updateData();
+    } else {
+        sendPackage();
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "quote/ZELStock.h"
+#include "quote/stockSelf.h"
+#include "ui/View.h"
+
+class kpGridController;
+
+// The name and code of a quote list row; before the row's quote arrives, of
+// a stored watch-list entry.
+class kpGridNameView : public ui::View {
+public:
+    explicit kpGridNameView(const gfx::Rect& frame = {});
+
+    const ZELStock* basicPrice() const { return basicPrice_; }
+    void setBasicPrice(const ZELStock* row) { basicPrice_ = row; }
+    const stockSelf* selfPrice() const { return selfPrice_; }
+    void setSelfPrice(const stockSelf* entry) { selfPrice_ = entry; }
+    std::int32_t groupId() const { return groupId_; }
+    void setGroupId(std::int32_t id) { groupId_ = id; }
+    const kpGridController* grid() const { return grid_; }
+    void setGrid(const kpGridController* grid) { grid_ = grid; }
+
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+
+private:
+    const ZELStock* basicPrice_ = nullptr; // not owned
+    const stockSelf* selfPrice_ = nullptr; // not owned
+    std::int32_t groupId_ = 0;
+    const kpGridController* grid_ = nullptr; // not owned
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "quote/ZELStock.h"
+#include "quote/stockSelf.h"
+#include "ui/View.h"
+
+class kpGridController;
+
+// The values of a quote list row: the value columns in list style, the main
+// prices on a rise/fall card in graph style.
+class kpGridPriceView : public ui::View {
+public:
+    explicit kpGridPriceView(const gfx::Rect& frame = {});
+
+    const ZELStock* basicPrice() const { return basicPrice_; }
+    void setBasicPrice(const ZELStock* row) { basicPrice_ = row; }
+    const stockSelf* selfPrice() const { return selfPrice_; }
+    void setSelfPrice(const stockSelf* entry) { selfPrice_ = entry; }
+    const kpGridController* grid() const { return grid_; }
+    void setGrid(const kpGridController* grid) { grid_ = grid; }
+
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    void drawFashion(gfx::Context& context);
+    void drawList(gfx::Context& context);
+    // The change bar of a change in hundredths of a percent.
+    void drawZdfBar(gfx::Context& context, std::int32_t change);
+
+    // The background picture of a card for a change text, and its arrow
+    // (empty: none).
+    static const char* fashionBackground(const std::optional<std::string>& zdf);
+    static const char* fashionArrow(const std::optional<std::string>& zdf);
+    // The badge picture behind a change text.
+    static const char* zdfBadge(const std::optional<std::string>& zdf);
+
+private:
+    const ZELStock* basicPrice_ = nullptr;   // not owned
+    const stockSelf* selfPrice_ = nullptr;   // not owned
+    const kpGridController* grid_ = nullptr; // not owned
+};
+
+// The mini intraday chart slot of a graph-style row: draws the row's mini
+// intraday points (price line against the previous close).
+class kpMiniChartView : public ui::View {
+public:
+    explicit kpMiniChartView(const gfx::Rect& frame = {});
+    // Keeps the previous picture when the row is null or has no points.
+    void setKlnMinsResult(const ZELStock* row);
+    const std::vector<ZELSimplekmin>& points() const { return points_; }
+    void updateResult() { setNeedsDisplay(); }
+    // Forgets the picture (the view now shows another stock).
+    void clear() {
+        points_.clear();
+        setNeedsDisplay();
+    }
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+
+private:
+    std::vector<ZELSimplekmin> points_;
+};

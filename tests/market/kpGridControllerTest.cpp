@@ -1,0 +1,452 @@
+// The quote list screen against the demo server: the request of each kind
+// of list, sorting, paging, style switching and watch-list editing.
+#include "GridFirmsimSupport.h"
+
+#include "market/RukRefreshTableHeaderView.h"
+#include "market/kpGridController.h"
+#include "market/kpShowGoodsController.h"
+#include "quote/ZELRequest_Price.h"
+#include "shell/GlobalConfig.h"
+#include "ui/Animation.h"
+#include "ui/PickerView.h"
+
+namespace {
+
+using markettest::GridFirmsimTest;
+
+class GridControllerTest : public GridFirmsimTest {
+protected:
+    std::shared_ptr<kpGridController> grid;
+    std::shared_ptr<kpNavigationController> nav;
+
+    void open(std::shared_ptr<kpGridController> g) {
+        grid = std::move(g);
+        nav = show(grid);
+    }
+    bool waitRows(std::size_t minimum = 1) {
+        return waitFor([&] { return grid->bResponded() && grid->stockArray().size() >= minimum; });
+    }
+    bool waitAnswerAfter(std::size_t requests) {
+        return waitFor([&] { return listRequests().size() > requests && !grid->reloading(); }) &&
+               waitFor([&] { return grid->bResponded(); });
+    }
+    std::string sent(const char* key) {
+        auto all = listRequests();
+        if (all.empty()) return "<none>";
+        return all.back().envelope.value(key).value_or("<absent>");
+    }
+    std::string rowName(int row) const {
+        const auto& fields = *grid->stockArray()[std::size_t(row)]->fields;
+        return fields[std::size_t(grid->startIndex() - 1)].value.value_or("");
+    }
+    void render(const std::string& name) {
+        foundation::RunLoop::main().poll();
+        phone->window->layoutIfNeeded();
+        std::string error;
+        EXPECT_TRUE(phone->driver->renderPng("/tmp/grid_" + name + ".png", &error)) << error;
+    }
+    // Lets the reply of a page move arrive and its end signal pass.
+    bool finishPageMove() {
+        for (int i = 0; i < 100 && grid->reloading(); ++i) {
+            phone->advance(0.1);
+            foundation::RunLoop::main().runUntil([&] { return !grid->reloading(); }, 0.05);
+        }
+        return !grid->reloading();
+    }
+    // Drags the value table past its top (dy < 0) or end and lets go.
+    void pull(double beyond) {
+        auto* table = grid->valueTable();
+        const double h = table->bounds().height();
+        const double H = std::max(table->contentSize().height, grid->valueContainer()->bounds().height());
+        const double y = beyond < 0 ? beyond : H - h + beyond;
+        table->setContentOffset({0, y});
+        grid->scrollViewDidScroll(*table);
+        grid->scrollViewDidEndDragging(*table, false);
+    }
+};
+
+TEST_F(GridControllerTest, WatchListSendsItsStocksAndShowsTheirRows) {
+    auto list = kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true);
+    list->view();
+    // Before the reply the stored entries show with placeholder titles.
+    EXPECT_EQ(list->recvLines(), 2);
+    ASSERT_EQ(list->orderTitles().size(), 4u);
+    EXPECT_EQ(list->orderTitles()[0]->title(), "现价");
+    EXPECT_FALSE(list->orderTitles()[0]->isOrder());
+    open(list);
+    ASSERT_TRUE(waitRows(2));
+    EXPECT_EQ(sent("code"), "000001.2|399001.1");
+    EXPECT_EQ(sent("count"), "2");
+    EXPECT_EQ(sent("offset"), "<absent>");
+    EXPECT_EQ(grid->recvLines(), 2);
+    EXPECT_EQ(rowName(0), "上证指数");
+    // The demo rows end with exchid and classid: exchid is hidden.
+    EXPECT_EQ(grid->hideIndexs(), std::vector<std::string>{"12"});
+    EXPECT_EQ(grid->fieldsCount(), 13);
+    EXPECT_EQ(grid->orderTitles().size(), 11u);
+    render("watchlist_list");
+}
+
+TEST_F(GridControllerTest, RecentListUsesTheWatchListLinkWithItsOwnStocks) {
+    stockSelf seen("600100", 2, 0, std::string("华辰科技"));
+    AddRecentStock(&seen);
+    open(kpGridController::init(ZELRecentListMenuId, "最近浏览", 0, true, true));
+    ASSERT_TRUE(waitRows(1));
+    EXPECT_EQ(sent("code"), "600100.2");
+    EXPECT_EQ(sent("count"), "1");
+    EXPECT_EQ(rowName(0), "华辰科技");
+    ASSERT_TRUE(waitFor([&] { return grid->keptMiniCharts() == 1; }));
+    render("recent_graph");
+}
+
+TEST_F(GridControllerTest, ServerListSortsOnTheServerAndFlipsTheArrow) {
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    // The first request carries no sort of its own: the link's.
+    EXPECT_EQ(sent("type"), "5");
+    EXPECT_EQ(sent("direct"), "0");
+    EXPECT_EQ(sent("offset"), "0");
+    EXPECT_EQ(sent("count"), "15");
+    render("ranking_list");
+
+    struct Step {
+        int column;
+        const char* title;
+        const char* direct;
+    };
+    // Column 3 is "zdf" (field id 5); a tap sorts up, a second tap down.
+    for (const Step& step : {Step{3, "涨幅%↑", "1"}, Step{3, "涨幅%↓", "0"}, Step{1, "最新↑", "1"}}) {
+        const std::size_t before = listRequests().size();
+        OrderTitleView* title = nullptr;
+        for (auto& t : grid->orderTitles())
+            if (std::abs(t->tag()) == step.column) title = t.get();
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(title->isOrder());
+        title->button().sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+        EXPECT_EQ(grid->offset(), 0);
+        ASSERT_TRUE(waitAnswerAfter(before)) << step.title;
+        EXPECT_EQ(sent("direct"), step.direct) << step.title;
+        EXPECT_EQ(sent("offset"), "0");
+        ASSERT_TRUE(waitFor([&] {
+            for (auto& t : grid->orderTitles())
+                if (t->title() == step.title) return t->isSelected();
+            return false;
+        })) << step.title;
+    }
+    EXPECT_EQ(sent("type"), "3");
+}
+
+TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    auto* upper = grid->refreshHeaderView();
+    auto* lower = grid->refreshBottomView();
+    ASSERT_TRUE(upper && lower);
+    EXPECT_TRUE(upper->isHidden());
+    EXPECT_FALSE(lower->isHidden());
+    EXPECT_EQ(lower->lastUpdatedLabel().text(), "查看16-30条");
+
+    // Dragging past the edge turns the view to "release", back inside to normal.
+    auto* table = grid->valueTable();
+    const double end = std::max(table->contentSize().height, grid->valueContainer()->bounds().height()) -
+                       table->bounds().height();
+    table->setContentOffset({0, end + 70});
+    grid->scrollViewDidScroll(*table);
+    EXPECT_EQ(lower->state(), RukRefreshTableHeaderView::Pulling);
+    table->setContentOffset({0, end + 30});
+    grid->scrollViewDidScroll(*table);
+    EXPECT_EQ(lower->state(), RukRefreshTableHeaderView::Normal);
+
+    std::size_t before = listRequests().size();
+    pull(70);
+    EXPECT_TRUE(grid->reloading());
+    EXPECT_EQ(lower->state(), RukRefreshTableHeaderView::Loading);
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    EXPECT_EQ(sent("offset"), "15");
+    ASSERT_TRUE(waitFor(
+        [&] { return grid->stockArray().size() == 15 && grid->offset() == 15 && grid->bResponded(); }));
+    ASSERT_TRUE(finishPageMove());
+    EXPECT_FALSE(upper->isHidden());
+    EXPECT_EQ(upper->lastUpdatedLabel().text(), "查看1-15条");
+    EXPECT_EQ(lower->state(), RukRefreshTableHeaderView::Normal);
+
+    before = listRequests().size();
+    pull(-70);
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    EXPECT_EQ(sent("offset"), "0");
+    EXPECT_EQ(grid->offset(), 0);
+    ASSERT_TRUE(finishPageMove());
+}
+
+TEST_F(GridControllerTest, WatchListNeverPages) {
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
+    ASSERT_TRUE(waitRows(2));
+    const std::size_t before = listRequests().size();
+    pull(-70);
+    pull(70);
+    EXPECT_FALSE(grid->reloading());
+    EXPECT_EQ(grid->offset(), 0);
+    EXPECT_EQ(listRequests().size(), before);
+}
+
+TEST_F(GridControllerTest, ConstituentListSendsTheSectorListWithItsCode) {
+    auto list = kpGridController::initWithGroupNames("半导体板块", 1, 1);
+    list->setBkId(41);
+    open(list);
+    ASSERT_TRUE(waitRows(1));
+    EXPECT_EQ(sent("market"), "1|2");
+    EXPECT_EQ(sent("class"), "1");
+    // Opened with sort 1: once the first reply tells the sort field, the
+    // list is asked again in that order.
+    ASSERT_TRUE(waitFor([&] { return sent("type") == "3" && manager.requestQueue().empty(); }));
+    EXPECT_EQ(sent("direct"), "1");
+    foundation::RunLoop::main().runUntil([] { return false; }, 0.1);
+    render("sector_constituents");
+}
+
+TEST_F(GridControllerTest, FundCompanyListAsksForItsFunds) {
+    auto list = kpGridController::init(2, "演示基金管理公司", 0, false, false);
+    list->setMenuType(2);
+    open(list);
+    ASSERT_TRUE(waitFor([&] { return grid && grid->stockArray().size() == 2; }));
+    render("fund_company_list");
+    auto funds = server.log().entriesFor("504", "37");
+    ASSERT_FALSE(funds.empty());
+    EXPECT_EQ(funds.back().envelope.value("count"), "15");
+    // Fund rows do not open.
+    grid->openRow(0);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(GridControllerTest, FundFilterSheetAsksTheListAgainFromItsFirstPage) {
+    auto list = kpGridController::init(2, "演示基金管理公司", 0, false, false);
+    list->setMenuType(2);
+    open(list);
+    ASSERT_TRUE(waitFor([&] { return grid->stockArray().size() == 2; }));
+    grid->changeFund();
+    auto modals = phone->driver->modals();
+    ASSERT_FALSE(modals.empty());
+    EXPECT_EQ(modals.back().title, "基金筛选");
+    auto* picker = phone->driver->find<ui::PickerView>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 3);
+    EXPECT_EQ(picker->numberOfRowsInComponent(1), 4);
+    // The user turns the first wheel to its second row.
+    picker->selectRow(1, 0, false);
+    ASSERT_NE(picker->delegate(), nullptr);
+    picker->delegate()->didSelectRow(*picker, 1, 0);
+    EXPECT_EQ(picker->numberOfRowsInComponent(1), 5);
+    const std::size_t before = server.log().entriesFor("504", "37").size();
+    grid->fundFilterDone();
+    EXPECT_EQ(grid->offset(), 0);
+    EXPECT_EQ(grid->fundSheet(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "37").size() > before; }));
+}
+
+TEST_F(GridControllerTest, GroupSetOpensItsCurrentGroupOnFirstAppearance) {
+    Settings().startupComplete = true;
+    open(kpGridController::initWithGroups(PhlistMenuId, 1, 0));
+    Settings().startupComplete = false;
+    EXPECT_EQ(grid->currentGroupIndex(), 1);
+    EXPECT_EQ(grid->groupId(), 22);
+    ASSERT_TRUE(waitRows(15));
+    EXPECT_EQ(sent("type"), "7");
+}
+
+TEST_F(GridControllerTest, BackButtonPopsAPushedList) {
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    auto second = kpGridController::init(22, "沪深A股成交额", 0, false, true);
+    nav->pushViewController(second, false);
+    foundation::RunLoop::main().poll();
+    auto* back = dynamic_cast<ui::Button*>(second->titleBar()->viewWithTag(kpGridController::kLeftButtonTag));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->titleForState(ui::ControlState::Normal), "返回");
+    second->backButtonTouched();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(GridControllerTest, OpeningARowAddsItToTheRecentListFirst) {
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    grid->setBkId(7);
+    grid->openRow(3);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto* page = dynamic_cast<kpShowGoodsController*>(nav->viewControllers().back().get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->current(), 3);
+    EXPECT_EQ(page->sGroup(), 7);
+    EXPECT_EQ(page->stockArray().size(), 15u);
+    ASSERT_EQ(RecentList().size(), 1u);
+    EXPECT_EQ(RecentList().front().strCode, page->stock()->strCode);
+}
+
+TEST_F(GridControllerTest, StyleButtonStoresTheSettingAndEveryListFollows) {
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    auto other = kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true);
+    other->view();
+    int posted = 0;
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kUploadListTypeNotification, nullptr, [&](const foundation::Notification&) { ++posted; });
+    auto* button =
+        dynamic_cast<ui::Button*>(grid->titleBar()->viewWithTag(kpGridController::kStyleButtonTag));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->titleForState(ui::ControlState::Normal), "图形");
+    ASSERT_TRUE(phone->driver->tap(button));
+    // The list slides in as graph style from the left.
+    const auto* slide = ui::Animation::lastAnimation();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_DOUBLE_EQ(slide->duration, 0.3);
+    EXPECT_EQ(posted, 1);
+    EXPECT_TRUE(grid->isFashionStyle());
+    EXPECT_TRUE(other->isFashionStyle());
+    EXPECT_TRUE(LoadStockListType());
+    EXPECT_EQ(button->titleForState(ui::ControlState::Normal), "列表");
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    ASSERT_TRUE(waitFor([&] { return grid->keptMiniCharts() >= 5; }));
+    render("ranking_graph");
+}
+
+TEST_F(GridControllerTest, WatchListEditingDeletesMovesAndReseeds) {
+    AddStockToList("600100", 2, std::string("华辰科技"), true, false, false);
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
+    ASSERT_TRUE(waitRows(3));
+    grid->editZxg();
+    EXPECT_TRUE(grid->bEditing());
+    EXPECT_TRUE(grid->isFashionStyle());
+    EXPECT_TRUE(grid->valueTable()->isEditing());
+    EXPECT_FALSE(grid->zxgBar()->isHidden());
+    render("watchlist_editing");
+
+    // Upload and download only tell the tab bar.
+    std::vector<std::string> posted;
+    for (const char* name : {kUploadZxgNotification, kDownloadZxgNotification})
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            this, name, nullptr, [&](const foundation::Notification& n) { posted.push_back(n.name); });
+    grid->upLoadZxg();
+    grid->downLoadZxg();
+    EXPECT_EQ(posted, (std::vector<std::string>{kUploadZxgNotification, kDownloadZxgNotification}));
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+
+    grid->moveRow(2, 0);
+    EXPECT_EQ(WatchList().front().strCode, "600100");
+    EXPECT_TRUE(grid->needSave());
+
+    // The two indices alone cannot be deleted; with a third stock they can.
+    int indexRow = -1;
+    for (int i = 0; i < int(grid->stockArray().size()); ++i)
+        if (grid->stockArray()[std::size_t(i)]->toStockSelf()->strCode == "000001") indexRow = i;
+    ASSERT_GE(indexRow, 0);
+    EXPECT_TRUE(grid->deleteRow(indexRow));
+    EXPECT_EQ(WatchList().size(), 2u);
+    int stockRow = -1;
+    for (int i = 0; i < int(grid->stockArray().size()); ++i)
+        if (grid->stockArray()[std::size_t(i)]->toStockSelf()->strCode == "600100") stockRow = i;
+    ASSERT_GE(stockRow, 0);
+    EXPECT_TRUE(grid->deleteRow(stockRow));
+    ASSERT_EQ(WatchList().size(), 1u);
+    EXPECT_FALSE(grid->deleteRow(0)); // 399001 alone
+    // Deleting the last ordinary stock re-seeds the list.
+    WatchList().clear();
+    WatchList().push_back(stockSelf("600114", 2, 0, std::string("北岳能源")));
+    grid->handlePriceReply(ZELResponse_Price{});
+    EXPECT_TRUE(grid->deleteRow(0));
+    ASSERT_EQ(WatchList().size(), 2u);
+    EXPECT_EQ(WatchList()[0].goodsName, std::optional<std::string>("上证指数"));
+    EXPECT_EQ(WatchList()[1].goodsName, std::optional<std::string>("深圳成指"));
+    EXPECT_EQ(grid->recvLines(), 2);
+    EXPECT_FALSE(grid->bResponded());
+
+    // Leaving edit mode returns to list style and stores it.
+    grid->editZxg();
+    EXPECT_FALSE(grid->bEditing());
+    EXPECT_FALSE(grid->isFashionStyle());
+    EXPECT_EQ(Settings().stockListType, 2);
+    EXPECT_TRUE(grid->zxgBar()->isHidden());
+}
+
+TEST_F(GridControllerTest, DownloadedWatchListIsRequestedAtOnce) {
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, true, true));
+    ASSERT_TRUE(waitRows(2));
+    // Each visible card asks for its mini chart.
+    ASSERT_TRUE(waitFor([&] { return grid->keptMiniCharts() == 2; }));
+    EXPECT_FALSE(grid->stockArray()[0]->simplekmins.value_or(std::vector<ZELSimplekmin>{}).empty());
+    render("watchlist_graph");
+    const std::size_t before = listRequests().size();
+    foundation::NotificationCenter::defaultCenter().post(kUpdateZxgNotification);
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+}
+
+TEST_F(GridControllerTest, RefreshesWhileTheMarketIsOpenOnly) {
+    Settings().refreshInterval = 5;
+    manager.setRefresh(std::string("1"));
+    manager.setOpentime(std::string("00:00-23:59"));
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    std::size_t before = listRequests().size();
+    phone->advance(5);
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    ASSERT_TRUE(waitFor([&] { return manager.requestQueue().empty(); }));
+
+    // Outside trading hours the refresh already scheduled is the last one.
+    manager.setRefresh(std::string("0"));
+    phone->advance(5);
+    ASSERT_TRUE(
+        waitFor([&] { return listRequests().size() > before + 1 && manager.requestQueue().empty(); }));
+    before = listRequests().size();
+    for (int i = 0; i < 4; ++i) {
+        phone->advance(5);
+        foundation::RunLoop::main().runUntil([] { return false; }, 0.05);
+    }
+    EXPECT_EQ(listRequests().size(), before);
+}
+
+TEST_F(GridControllerTest, GroupArrowsSwitchListsAndWrap) {
+    open(kpGridController::initWithGroups(PhlistMenuId, 0, 0));
+    ASSERT_EQ(grid->groupNames(), (std::vector<std::string>{"沪深A股涨幅", "沪深A股成交额"}));
+    EXPECT_EQ(grid->groupId(), 21);
+    ASSERT_TRUE(waitRows(15));
+    std::size_t before = listRequests().size();
+    grid->nextGroup();
+    EXPECT_EQ(grid->groupId(), 22);
+    EXPECT_EQ(grid->groupName(), "沪深A股成交额");
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    EXPECT_EQ(sent("type"), "7");
+    grid->nextGroup();
+    EXPECT_EQ(grid->groupId(), 21);
+    grid->prevGroup();
+    EXPECT_EQ(grid->groupId(), 22);
+    EXPECT_EQ(grid->offset(), 0);
+}
+
+TEST_F(GridControllerTest, FailedReplyEmptiesAnEmptyListAndRetriesOutsideTradingHours) {
+    manager.setRefresh(std::string("0"));
+    firmsim::Fault fail(firmsim::FaultMode::Failure);
+    fail.status = 7;
+    // The kit resends a failed reply three times: all four fail.
+    server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false});
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitFor([&] { return grid->bResponded(); }));
+    EXPECT_EQ(grid->recvLines(), 0);
+    const std::size_t before = listRequests().size();
+    phone->advance(1);
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    ASSERT_TRUE(waitRows(15));
+}
+
+TEST_F(GridControllerTest, LostReplyDoesNotStopTheRefresh) {
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    firmsim::Fault drop(firmsim::FaultMode::NoReply);
+    server.faults().add(drop);
+    const std::size_t before = listRequests().size();
+    // The refresh after the interval goes out; its reply is lost; the
+    // watchdog sends again.
+    for (int i = 0; i < 40 && listRequests().size() < before + 2; ++i) {
+        phone->advance(1);
+        foundation::RunLoop::main().runUntil([&] { return listRequests().size() >= before + 2; }, 0.05);
+    }
+    EXPECT_GE(listRequests().size(), before + 2);
+}
+
+} // namespace
