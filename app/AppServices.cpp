@@ -6,15 +6,21 @@
 #include "framework/SMLoginViewController.h"
 #include "framework/TradeDataBase.h"
 #include "locator/BaseModel.h"
+#include "locator/LBSMapController.h"
 #include "locator/LBSDataCenter.h"
 #include "locator/QuorvelNearbyHelpView.h"
+#include "market/kpMarketTabRoots.h"
 #include "market/kpSearchController.h"
 #include "shell/QuorvelAppDelegate.h"
 #include "shell/QuorvelServices.h"
+#include "shell/kpTabRoots.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 
 void InstallAppServices() {
+    InstallMarketTabRoots();
+    TabRoots().nearby = [] { return std::make_shared<LBSMapController>(); };
+
     auto& s = QuorvelServices::shared();
     s.makeTradeLoginController = [] { return SMLoginViewController::initWithNibName("LoginViewController"); };
     s.presentSearch = [](ui::ViewController& from) {

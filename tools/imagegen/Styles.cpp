@@ -283,15 +283,16 @@ const std::map<std::string, StyleFn>& styles() {
              const Rect r = a.bounds;
              verticalGradient(ctx, r, a.color(0), a.color(1, Color::black()));
              const double side = 96;
-             const Rect logo(r.midX() - side / 2, r.height() * 0.3, side, side);
+             // Logo, name and subtitle stand above the loading screen's version line.
+             const Rect logo(r.midX() - side / 2, r.height() * 0.3 - 50, side, side);
              ctx.setFillColor(Color::whiteColor().withAlpha(0.12));
              ctx.addRoundedRect(logo, 22);
              ctx.fillPath();
              drawGlyph(ctx, "chart", logo.insetBy(20, 20), Color::whiteColor());
              const Font f = Font::boldSystem(22);
-             drawTextInRect(ctx, "Quorvel", {0, logo.maxY() + 18, r.width(), 30}, f, Color::whiteColor(),
+             drawTextInRect(ctx, "Quorvel", {0, logo.maxY() + 10, r.width(), 30}, f, Color::whiteColor(),
                             TextAlignment::Center, LineBreak::Clip);
-             drawTextInRect(ctx, "移动证券", {0, logo.maxY() + 50, r.width(), 24}, Font::system(15),
+             drawTextInRect(ctx, "移动证券", {0, logo.maxY() + 38, r.width(), 24}, Font::system(15),
                             Color::white(0.8), TextAlignment::Center, LineBreak::Clip);
          }},
         {"card",
