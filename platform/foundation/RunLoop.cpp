@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <thread>
@@ -22,6 +23,11 @@ using TimerKey = std::pair<double, RunLoop::TimerId>; // due time, then order of
 // A handler that keeps rescheduling itself at no delay would never let the
 // loop finish a turn; poll() gives up after this many rounds.
 constexpr int kMaxPollRounds = 10000;
+
+// Timers built from sums of decimal intervals (ten ticks of 0.1 s) land a
+// rounding error away from the time a test advances to; on the virtual clock
+// a timer due within this much of the target counts as due.
+constexpr double kVirtualTolerance = 1e-6;
 } // namespace
 
 struct RunLoop::State {
@@ -56,7 +62,9 @@ double RunLoop::now() const { return state_->virtualClock ? state_->virtualNow :
 void RunLoop::setVirtualClock(bool on) {
     if (on == state_->virtualClock) return;
     if (on) {
-        state_->virtualNow = state_->realNow();
+        // Start on a whole second so that sums of intervals stay exact where
+        // they can (and never earlier than the real reading: monotonic).
+        state_->virtualNow = std::ceil(state_->realNow());
         state_->wake.cancel();
         state_->armedFor.reset();
     } else {
@@ -141,12 +149,12 @@ void RunLoop::advance(double seconds) {
     }
     const double target = state_->virtualNow + std::max(0.0, seconds);
     poll();
-    while (!state_->timers.empty() && state_->timers.begin()->first.first <= target) {
+    while (!state_->timers.empty() && state_->timers.begin()->first.first <= target + kVirtualTolerance) {
         std::size_t count = 0;
         fireDueTimers(state_->timers.begin()->first.first, count);
         poll();
     }
-    state_->virtualNow = target;
+    state_->virtualNow = std::max(state_->virtualNow, target);
     poll();
 }
 

@@ -101,27 +101,10 @@ int ActionSheet::addButtonWithTitle(std::string title) {
     return index;
 }
 
-std::optional<std::string> ActionSheet::buttonTitleAtIndex(int index) const {
-    if (index < 0 || index >= numberOfButtons()) return std::nullopt;
-    return buttons_[static_cast<std::size_t>(index)]->titleForState(ControlState::Normal);
-}
-
 int ActionSheet::firstOtherButtonIndex() const {
     for (int i = 0; i < numberOfButtons(); ++i)
         if (i != cancelIndex_ && i != destructiveIndex_) return i;
     return -1;
-}
-
-Button* ActionSheet::buttonAtIndex(int index) const {
-    if (index < 0 || index >= numberOfButtons()) return nullptr;
-    return buttons_[static_cast<std::size_t>(index)].get();
-}
-
-std::vector<std::string> ActionSheet::buttonTitles() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < numberOfButtons(); ++i)
-        out.push_back(buttonTitleAtIndex(i).value_or(""));
-    return out;
 }
 
 bool ActionSheet::showInView(View& view) {
@@ -132,11 +115,16 @@ bool ActionSheet::showInView(View& view) {
     if (!w) return false;
     if (isModalShown()) return true;
     pendingHost_ = &view;
+    return presentIn(*w);
+}
+
+void ActionSheet::notifyWillPresent() {
     if (delegate_) delegate_->willPresentActionSheet(*this);
-    w->showModal(std::static_pointer_cast<ActionSheet>(sharedFromThis()));
+}
+
+void ActionSheet::notifyDidPresent() {
     pendingHost_ = nullptr;
     if (delegate_) delegate_->didPresentActionSheet(*this);
-    return true;
 }
 
 gfx::Size ActionSheet::sizeThatFits(gfx::Size) const {
@@ -183,21 +171,15 @@ void ActionSheet::layoutSubviews() {
     }
 }
 
-bool ActionSheet::tapButton(int index) {
-    if (index < 0 || index >= numberOfButtons() || !isModalShown() || dismissing_) return false;
-    auto self = sharedFromThis();
-    if (delegate_) delegate_->clickedButtonAtIndex(*this, index);
-    if (isModalShown()) dismissWithClickedButtonIndex(index, true);
-    return true;
+void ActionSheet::notifyClicked(int buttonIndex) {
+    if (delegate_) delegate_->clickedButtonAtIndex(*this, buttonIndex);
 }
 
-void ActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
-    if (!isModalShown() || dismissing_) return;
-    auto self = sharedFromThis();
-    dismissing_ = true;
+void ActionSheet::notifyWillDismiss(int buttonIndex) {
     if (delegate_) delegate_->willDismissWithButtonIndex(*this, buttonIndex);
-    if (Window* w = modalWindow()) w->dismissModal(*this);
-    dismissing_ = false;
+}
+
+void ActionSheet::notifyDidDismiss(int buttonIndex) {
     if (delegate_) delegate_->didDismissWithButtonIndex(*this, buttonIndex);
 }
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Modal.h"
-#include "ui/View.h"
+#include "ui/ModalButtonPanel.h"
 
 namespace ui {
 
@@ -38,7 +37,7 @@ enum class ActionSheetStyle { Automatic, Default, BlackTranslucent, BlackOpaque 
 // setting its bounds while shown resizes it with its bottom edge kept on the
 // bottom of the host view, so a toolbar and picker (or a keypad) added at
 // the top of a sheet sized to them fill it.
-class ActionSheet : public View, public Modal {
+class ActionSheet : public ModalButtonPanel {
 public:
     ActionSheet();
     ActionSheet(std::string title, ActionSheetDelegate* delegate,
@@ -55,34 +54,19 @@ public:
 
     // Adds a button before the cancel button; returns its index.
     int addButtonWithTitle(std::string title);
-    std::optional<std::string> buttonTitleAtIndex(int index) const;
-    int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
-    int cancelButtonIndex() const { return cancelIndex_; }
     int destructiveButtonIndex() const { return destructiveIndex_; }
     int firstOtherButtonIndex() const;
-    Button* buttonAtIndex(int index) const;
     Label& titleLabel() const { return *titleLabel_; }
 
     // Shows the sheet at the bottom of view (in its window). False when the
     // view is in no window.
     bool showInView(View& view);
-    bool isVisible() const { return isModalShown(); }
-    // As for alerts: willDismiss and didDismiss with the index, nothing else.
-    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
     // ---- Modal
     ModalKind modalKind() const override { return ModalKind::ActionSheet; }
     std::string title() const override { return title_; }
-    std::vector<std::string> buttonTitles() const override;
-    bool tapButton(int index) override;
-    View& modalView() override { return *this; }
     void modalWillShow(Window& window) override;
 
-    // Touches on it stop here (they do not reach the views under it).
-    void touchesBegan(const TouchSet&, const Event&) override {}
-    void touchesMoved(const TouchSet&, const Event&) override {}
-    void touchesEnded(const TouchSet&, const Event&) override {}
-    void touchesCancelled(const TouchSet&, const Event&) override {}
     void setBounds(const gfx::Rect& bounds) override;
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
@@ -94,10 +78,7 @@ private:
     ActionSheetDelegate* delegate_ = nullptr;
     ActionSheetStyle style_ = ActionSheetStyle::Automatic;
     std::shared_ptr<Label> titleLabel_;
-    std::vector<std::shared_ptr<Button>> buttons_;
-    int cancelIndex_ = -1;
     int destructiveIndex_ = -1;
-    bool dismissing_ = false;
     // The host's bottom edge and horizontal span in window coordinates.
     double anchorBottom_ = 0;
     double anchorX_ = 0;
@@ -107,6 +88,11 @@ private:
     void init();
     std::shared_ptr<Button> makeButton(const std::string& title, int kind);
     void renumber();
+    void notifyWillPresent() override;
+    void notifyDidPresent() override;
+    void notifyClicked(int buttonIndex) override;
+    void notifyWillDismiss(int buttonIndex) override;
+    void notifyDidDismiss(int buttonIndex) override;
 };
 
 } // namespace ui

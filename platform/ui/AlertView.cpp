@@ -86,37 +86,24 @@ int AlertView::addButtonWithTitle(std::string title) {
     return index;
 }
 
-std::optional<std::string> AlertView::buttonTitleAtIndex(int index) const {
-    if (index < 0 || index >= numberOfButtons()) return std::nullopt;
-    return buttons_[static_cast<std::size_t>(index)]->titleForState(ControlState::Normal);
-}
-
 int AlertView::firstOtherButtonIndex() const {
     for (int i = 0; i < numberOfButtons(); ++i)
         if (i != cancelIndex_) return i;
     return -1;
 }
 
-Button* AlertView::buttonAtIndex(int index) const {
-    if (index < 0 || index >= numberOfButtons()) return nullptr;
-    return buttons_[static_cast<std::size_t>(index)].get();
-}
-
-std::vector<std::string> AlertView::buttonTitles() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < numberOfButtons(); ++i)
-        out.push_back(buttonTitleAtIndex(i).value_or(""));
-    return out;
-}
-
 bool AlertView::show() {
     Window* w = Application::sharedApplication().keyWindow();
     if (!w) return false;
-    if (isModalShown()) return true;
+    return presentIn(*w);
+}
+
+void AlertView::notifyWillPresent() {
     if (delegate_) delegate_->willPresentAlertView(*this);
-    w->showModal(std::static_pointer_cast<AlertView>(sharedFromThis()));
+}
+
+void AlertView::notifyDidPresent() {
     if (delegate_) delegate_->didPresentAlertView(*this);
-    return true;
 }
 
 double AlertView::contentHeight(double width) const {
@@ -196,22 +183,15 @@ void AlertView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     ctx.restoreGState();
 }
 
-bool AlertView::tapButton(int index) {
-    if (index < 0 || index >= numberOfButtons() || !isModalShown() || dismissing_) return false;
-    auto self = sharedFromThis();
-    if (delegate_) delegate_->clickedButtonAtIndex(*this, index);
-    // The delegate may already have taken the alert away.
-    if (isModalShown()) dismissWithClickedButtonIndex(index, true);
-    return true;
+void AlertView::notifyClicked(int buttonIndex) {
+    if (delegate_) delegate_->clickedButtonAtIndex(*this, buttonIndex);
 }
 
-void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
-    if (!isModalShown() || dismissing_) return;
-    auto self = sharedFromThis();
-    dismissing_ = true;
+void AlertView::notifyWillDismiss(int buttonIndex) {
     if (delegate_) delegate_->willDismissWithButtonIndex(*this, buttonIndex);
-    if (Window* w = modalWindow()) w->dismissModal(*this);
-    dismissing_ = false;
+}
+
+void AlertView::notifyDidDismiss(int buttonIndex) {
     if (delegate_) delegate_->didDismissWithButtonIndex(*this, buttonIndex);
 }
 

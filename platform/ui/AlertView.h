@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Modal.h"
-#include "ui/View.h"
+#include "ui/ModalButtonPanel.h"
 
 namespace ui {
 
@@ -42,7 +41,7 @@ public:
 //
 // Make alerts with View::create<AlertView>(...): show() hands the window a
 // shared reference.
-class AlertView : public View, public Modal {
+class AlertView : public ModalButtonPanel {
 public:
     AlertView();
     AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
@@ -56,39 +55,21 @@ public:
 
     // Returns the new button's index.
     int addButtonWithTitle(std::string title);
-    std::optional<std::string> buttonTitleAtIndex(int index) const;
-    int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
-    int cancelButtonIndex() const { return cancelIndex_; }
     void setCancelButtonIndex(int index) { cancelIndex_ = index; }
     // The first button that is not the cancel button, or -1.
     int firstOtherButtonIndex() const;
-    Button* buttonAtIndex(int index) const;
     Label& titleLabel() const { return *titleLabel_; }
     Label& messageLabel() const { return *messageLabel_; }
 
     // Shows the alert in the key window (false when there is none).
     bool show();
-    bool isVisible() const { return isModalShown(); }
-    // Takes the alert away as if button index had ended it: the delegate
-    // hears willDismiss and didDismiss with the index (not clickedButton).
-    // An index with no button is passed on as it is.
-    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
     // ---- Modal
     ModalKind modalKind() const override { return ModalKind::Alert; }
     std::string title() const override { return title_; }
     std::string message() const override { return message_; }
-    std::vector<std::string> buttonTitles() const override;
-    // The user's press: clickedButtonAtIndex, then the dismissal.
-    bool tapButton(int index) override;
-    View& modalView() override { return *this; }
     void modalWillShow(Window& window) override;
 
-    // Touches on it stop here (they do not reach the views under it).
-    void touchesBegan(const TouchSet&, const Event&) override {}
-    void touchesMoved(const TouchSet&, const Event&) override {}
-    void touchesEnded(const TouchSet&, const Event&) override {}
-    void touchesCancelled(const TouchSet&, const Event&) override {}
     void setBounds(const gfx::Rect& bounds) override;
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
@@ -103,12 +84,14 @@ private:
     AlertViewDelegate* delegate_ = nullptr;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> messageLabel_;
-    std::vector<std::shared_ptr<Button>> buttons_;
-    int cancelIndex_ = -1;
-    bool dismissing_ = false;
 
     void init();
     double contentHeight(double width) const;
+    void notifyWillPresent() override;
+    void notifyDidPresent() override;
+    void notifyClicked(int buttonIndex) override;
+    void notifyWillDismiss(int buttonIndex) override;
+    void notifyDidDismiss(int buttonIndex) override;
 };
 
 } // namespace ui

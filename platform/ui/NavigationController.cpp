@@ -3,25 +3,11 @@
 #include <algorithm>
 
 #include "foundation/RunLoop.h"
+#include "ui/ContainerContent.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
 
 namespace ui {
-
-namespace {
-
-// The navigation controller's root view: lays out the bar and the top
-// controller's view whenever it is laid out.
-class NavigationContainerView : public View {
-public:
-    NavigationContainerView(const gfx::Rect& frame, NavigationController& nav) : View(frame), nav_(nav) {}
-    void layoutSubviews() override { nav_.layoutContent(); }
-
-private:
-    NavigationController& nav_;
-};
-
-} // namespace
 
 NavigationController::NavigationController() = default;
 
@@ -47,7 +33,8 @@ NavigationBar& NavigationController::navigationBar() {
 }
 
 void NavigationController::loadView() {
-    auto container = View::create<NavigationContainerView>(Screen::mainScreen().applicationFrame(), *this);
+    auto container =
+        View::create<ContainerView>(Screen::mainScreen().applicationFrame(), [this] { layoutContent(); });
     container->setBackgroundColor(gfx::Color::whiteColor());
     container->setClipsToBounds(true);
     NavigationBar& bar = navigationBar();
@@ -160,25 +147,13 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool) {
 void NavigationController::show(ViewController* from, bool animated) {
     syncBarItems();
     ViewController* to = topViewController();
-    if (!isViewLoaded()) {
-        shown_ = nullptr;
-        return;
-    }
-    if (to == shown_) {
-        layoutContent();
-        return;
-    }
-    const bool onScreen = isVisible();
-    if (to) to->view(); // loaded before it hears that it appears
-    if (to && delegate_) delegate_->willShowViewController(*this, *to, animated);
-    ViewController* old = shown_;
-    if (onScreen && old) old->beginAppearanceTransition(false, animated);
-    if (onScreen && to) to->beginAppearanceTransition(true, animated);
-    if (old && old->isViewLoaded() && old->view()->superview() == view()) old->view()->removeFromSuperview();
-    shown_ = nullptr;
-    layoutContent();
-    if (onScreen && old) old->endAppearanceTransition();
-    if (onScreen && to) to->endAppearanceTransition();
+    const bool switched = switchContentChild(
+        *this, shown_, to, animated,
+        [&] {
+            if (to && delegate_) delegate_->willShowViewController(*this, *to, animated);
+        },
+        [this] { layoutContent(); });
+    if (!switched) return;
     if (to && delegate_) delegate_->didShowViewController(*this, *to, animated);
     if (TabBarController* tabs = tabBarController()) tabs->layoutContent();
     (void)from;
@@ -192,13 +167,8 @@ void NavigationController::layoutContent() {
     if (bar.superview() != container) container->addSubview(bar_);
     bar.setHidden(barHidden_);
     bar.setFrame({0, 0, b.width(), NavigationBar::kHeight});
-    ViewController* top = topViewController();
-    if (shown_ && shown_ != top && shown_->isViewLoaded() && shown_->view()->superview() == container)
-        shown_->view()->removeFromSuperview();
-    shown_ = top;
-    if (!top) return;
-    View* content = top->view();
-    if (content->superview() != container) container->insertSubviewBelow(top->viewShared(), bar_.get());
+    View* content = placeContentChild(*container, shown_, topViewController(), bar_.get());
+    if (!content) return;
     const double y = barHidden_ ? 0 : NavigationBar::kHeight;
     content->setFrame({0, y, b.width(), std::max(0.0, b.height() - y)});
 }

@@ -6,24 +6,10 @@
 #include "gfx/Font.h"
 #include "gfx/Text.h"
 
+#include "ui/ContainerContent.h"
 #include "ui/Screen.h"
 
 namespace ui {
-
-namespace {
-
-// The tab bar controller's root view: lays out the bar and the selected
-// controller whenever it is laid out.
-class TabContainerView : public View {
-public:
-    TabContainerView(const gfx::Rect& frame, TabBarController& tabs) : View(frame), tabs_(tabs) {}
-    void layoutSubviews() override { tabs_.layoutContent(); }
-
-private:
-    TabBarController& tabs_;
-};
-
-} // namespace
 
 // The "更多" list: one row per controller beyond the bar's first four.
 class MoreListController : public ViewController {
@@ -107,7 +93,8 @@ NavigationController& TabBarController::moreNavigationController() {
 }
 
 void TabBarController::loadView() {
-    auto container = View::create<TabContainerView>(Screen::mainScreen().applicationFrame(), *this);
+    auto container =
+        View::create<ContainerView>(Screen::mainScreen().applicationFrame(), [this] { layoutContent(); });
     container->setBackgroundColor(gfx::Color::black());
     TabBar& bar = tabBar();
     container->addSubview(tabBar_);
@@ -235,25 +222,7 @@ InterfaceOrientationMask TabBarController::supportedInterfaceOrientations() cons
 }
 
 void TabBarController::showSelected() {
-    ViewController* to = screenFor(selectedIndex_);
-    if (!isViewLoaded()) {
-        shown_ = nullptr;
-        return;
-    }
-    if (to == shown_) {
-        layoutContent();
-        return;
-    }
-    const bool onScreen = isVisible();
-    if (to) to->view(); // loaded before it hears that it appears
-    ViewController* old = shown_;
-    if (onScreen && old) old->beginAppearanceTransition(false, false);
-    if (onScreen && to) to->beginAppearanceTransition(true, false);
-    if (old && old->isViewLoaded() && old->view()->superview() == view()) old->view()->removeFromSuperview();
-    shown_ = nullptr;
-    layoutContent();
-    if (onScreen && old) old->endAppearanceTransition();
-    if (onScreen && to) to->endAppearanceTransition();
+    switchContentChild(*this, shown_, screenFor(selectedIndex_), false, {}, [this] { layoutContent(); });
 }
 
 void TabBarController::layoutContent() {
@@ -277,12 +246,8 @@ void TabBarController::layoutContent() {
         bar.setHidden(hideForPush);
     }
     bar.setFrame({0, b.height() - TabBar::kHeight, b.width(), TabBar::kHeight});
-    if (shown_ && shown_ != to && shown_->isViewLoaded() && shown_->view()->superview() == container)
-        shown_->view()->removeFromSuperview();
-    shown_ = to;
-    if (!to) return;
-    View* content = to->view();
-    if (content->superview() != container) container->insertSubviewBelow(to->viewShared(), tabBar_.get());
+    View* content = placeContentChild(*container, shown_, to, tabBar_.get());
+    if (!content) return;
     const double h = bar.isHidden() ? b.height() : b.height() - TabBar::kHeight;
     content->setFrame({0, 0, b.width(), std::max(0.0, h)});
 }

@@ -178,6 +178,7 @@ void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
 void View::insertAt(std::shared_ptr<View> view, std::size_t index) {
     if (!view || view.get() == this || isDescendantOfView(view.get())) return;
     if (view->superview_ == this) {
+        willChangeSubviews();
         auto it = std::find(subviews_.begin(), subviews_.end(), view);
         const std::size_t from = std::size_t(it - subviews_.begin());
         subviews_.erase(it);
@@ -188,6 +189,7 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index) {
     }
     if (view->superview_) view->detachFromSuperview();
     view->willMoveToSuperview(this);
+    willChangeSubviews();
     subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), view);
     view->superview_ = this;
     view->setWindowRecursively(window_);
@@ -208,6 +210,7 @@ void View::sendSubviewToBack(const View* view) {
 
 void View::exchangeSubviewAtIndex(std::size_t a, std::size_t b) {
     if (a >= subviews_.size() || b >= subviews_.size() || a == b) return;
+    willChangeSubviews();
     std::swap(subviews_[a], subviews_[b]);
     subviews_[a]->invalidateFrameInSuperview();
     subviews_[b]->invalidateFrameInSuperview();
@@ -222,6 +225,7 @@ void View::detachFromSuperview() {
                            [this](const std::shared_ptr<View>& v) { return v.get() == this; });
     std::shared_ptr<View> keep;
     if (it != parent->subviews_.end()) {
+        parent->willChangeSubviews();
         keep = std::move(*it);
         parent->subviews_.erase(it);
     }
@@ -340,16 +344,42 @@ void View::setNeedsLayout() {
     needsLayout_ = true;
 }
 
+// A pass over the subviews as they stood when it began. The list is copied
+// only when it changes during the pass (see willChangeSubviews).
+struct View::SubviewWalk {
+    SubviewWalk* outer = nullptr;
+    bool saved = false;
+    std::vector<std::shared_ptr<View>> before;
+};
+
+void View::willChangeSubviews() {
+    for (SubviewWalk* walk = subviewWalk_; walk; walk = walk->outer) {
+        if (!walk->saved) {
+            walk->before = subviews_;
+            walk->saved = true;
+        }
+    }
+}
+
 void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
     }
     if (subviews_.empty()) return;
-    // Layout may add or remove subviews: walk a snapshot.
-    const auto snapshot = subviews_;
-    for (const auto& sub : snapshot)
+    // Layout may add, remove or reorder subviews: walk the list as it stood
+    // now, skipping the views that have left since.
+    SubviewWalk walk;
+    walk.outer = subviewWalk_;
+    subviewWalk_ = &walk;
+    for (std::size_t i = 0;; ++i) {
+        const auto& list = walk.saved ? walk.before : subviews_;
+        if (i >= list.size()) break;
+        // Held so that a subview may take itself out during its own layout.
+        const std::shared_ptr<View> sub = list[i];
         if (sub->superview_ == this) sub->layoutIfNeeded();
+    }
+    subviewWalk_ = walk.outer;
 }
 
 gfx::Size View::sizeThatFits(gfx::Size) const {

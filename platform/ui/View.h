@@ -250,7 +250,12 @@ private:
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
     bool needsDisplay_ = true;
+    // The layoutIfNeeded passes walking subviews_ now, innermost first.
+    struct SubviewWalk;
+    SubviewWalk* subviewWalk_ = nullptr;
 
+    // Called just before subviews_ changes.
+    void willChangeSubviews();
     void insertAt(std::shared_ptr<View> view, std::size_t index);
     void detachFromSuperview();
     void resizeSubviews(gfx::Size oldSize);

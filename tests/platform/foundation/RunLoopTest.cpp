@@ -62,3 +62,22 @@ TEST(RunLoop, RealClockTimersFireWhileRunning) {
     loop.schedule(0.01, [&] { fired = true; });
     EXPECT_TRUE(loop.runUntil([&] { return fired; }, 5.0));
 }
+
+// Regression: a tick of 0.1 s scheduled from an odd start time drifted a
+// rounding error past the time a test advanced to, so the fifteenth tick of
+// a loading screen fired in one run and not in the next.
+TEST(RunLoop, TicksSummedFromDecimalIntervalsFireAtTheTargetTime) {
+    auto& loop = RunLoop::main();
+    for (double offset : {0.0, 0.123, 0.7, 3.3}) {
+        loop.advance(offset);
+        int ticks = 0;
+        std::function<void()> tick = [&] {
+            ++ticks;
+            loop.schedule(0.1, tick);
+        };
+        loop.schedule(0.1, tick);
+        loop.advance(1.5);
+        EXPECT_EQ(ticks, 15) << "after an offset of " << offset;
+        loop.reset();
+    }
+}
