@@ -1,6 +1,7 @@
 #include "foundation/PropertyList.h"
 
 #include "foundation/Date.h"
+#include "foundation/Text.h"
 
 #include <plist/plist.h>
 
@@ -31,6 +32,13 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
+// A damaged file may hold texts that are not UTF-8: their ill-formed bytes
+// become U+FFFD, so that the rest of the file still reads and the value can
+// be written back and read again.
+std::string utf8Text(std::string_view text) {
+    return text::isValidUtf8(text) ? std::string(text) : text::sanitizeUtf8(text);
+}
+
 std::optional<Value> toValue(plist_t node, int depth) {
     if (node == nullptr || depth > kMaxDepth) return std::nullopt;
     switch (plist_get_node_type(node)) {
@@ -54,7 +62,7 @@ std::optional<Value> toValue(plist_t node, int depth) {
     case PLIST_KEY: {
         uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        return Value(text ? std::string(text, length) : std::string());
+        return Value(utf8Text(text ? std::string_view(text, length) : std::string_view()));
     }
     case PLIST_DATA: {
         uint64_t length = 0;
@@ -98,7 +106,7 @@ std::optional<Value> toValue(plist_t node, int depth) {
                 std::free(key);
                 break;
             }
-            std::string name(key);
+            std::string name = utf8Text(key);
             std::free(key);
             auto value = toValue(item, depth + 1);
             if (!value) {

@@ -66,8 +66,11 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
         remaining -= 4;
     }
     // The records are taken only when at least one more byte follows them
-    // (the text-area length must); otherwise the set has no records.
-    bool taken = width == 0 ? remaining > 0 : remaining > 0 && records <= (remaining - 1) / width;
+    // (the text-area length must); otherwise the set has no records. Records
+    // without columns take no room, so a lying count could claim billions of
+    // them in a few bytes: no more are taken than bytes follow.
+    bool taken = width == 0 ? remaining > 0 && records <= remaining
+                            : remaining > 0 && records <= (remaining - 1) / width;
     if (!taken || records > 0x7fffffffu) records = 0;
     if (records > 0) {
         // A column whose value would reach beyond its record cannot be read

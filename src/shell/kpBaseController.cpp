@@ -10,6 +10,7 @@
 #include "shell/QuorvelAppDelegate.h"
 #include "shell/QuorvelServices.h"
 #include "shell/TradingSession.h"
+#include "shell/kpPopupPage.h"
 #include "shell/kpTabBarController.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -240,6 +241,9 @@ void kpBaseController::ReSendReq() {
 }
 
 void kpBaseController::backButtonTouched() {
+    // A tab's root page (also one lent to the "more" list, whose own list lies
+    // below it) goes back to the tab it was reached from.
+    if (ReturnFromPopupPage(*this)) return;
     auto* nav = navigationController();
     if (nav && nav->viewControllers().size() > 1) {
         nav->popViewControllerAnimated(true);

@@ -25,6 +25,7 @@ kpPageTabView::~kpPageTabView() {
 
 void kpPageTabView::addPage(const std::string& title, std::vector<std::shared_ptr<kpbaseTabItem>> tabs) {
     tabGroups_.push_back(std::move(tabs));
+    titles_.push_back(title);
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setBackgroundImage(gfx::Image::named(buttons_.empty() ? kLightPage : kDarkPage),
                                ui::ControlState::Normal);

@@ -322,6 +322,13 @@ TEST(ZELTCRSReader, LyingLayoutsAreRefusedOrSkipped) {
     // A column count far beyond the body: no set.
     Bytes huge = {0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0};
     EXPECT_FALSE(ZELTCRS::buildMuTableTCRSWithData(huge));
+
+    // Regression: records without columns take no room, and a set claiming
+    // two billion of them in nine bytes kept a reader busy for minutes.
+    Bytes empty = {0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 0};
+    auto none = ZELTCRS::buildMuTableTCRSWithData(empty);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->front()->rowsAffected(), 0);
 }
 
 std::shared_ptr<ZELTCRS> numbers(int rows) {

@@ -123,11 +123,17 @@ std::vector<RecordSet> menuSets() {
     add(21, 2, "沪深A股涨幅", listLink("list", "market=1|2&class=00000&type=5&direct=0&count=15&offset=0"));
     add(22, 2, "沪深A股成交额", listLink("list", "market=1|2&class=00000&type=7&direct=0&count=15&offset=0"));
     add(3, -1, "指数", listLink("zgzs", "class=00001&type=0&direct=1&count=15&offset=0"));
-    add(4, -1, "板块", "blocklist");
+    // The "more" menu: its children become the hidden quote tabs (sectors,
+    // funds, global markets) and the branch map, in this order.
+    add(12, -1, "更多", "morelist");
+    add(4, 12, "板块分析", "blocklist");
     add(41, 4, "行业板块", listLink("list", "market=99&class=00099&type=5&direct=0&count=15&offset=0"));
-    add(5, -1, "基金", "morelist");
+    add(5, 12, "基金超市", "morelist");
     add(51, 5, "开放式基金", listLink("list", "class=00005&type=5&direct=0&count=15&offset=0"));
     add(52, 5, "基金公司", "openfundcolist?tc_mfuncno=504&tc_sfuncno=36");
+    add(13, 12, "全球市场", "morelist");
+    add(131, 13, "主要指数", listLink("list", "class=00001&type=0&direct=1&count=15&offset=0"));
+    add(14, 12, "身边澄屿", "nearby");
     add(6, -1, "资讯", "infolist");
     add(61, 6, "要闻", "newslist?tc_mfuncno=504&tc_sfuncno=1&cont_sfunc=2&lmdm=yw");
     add(62, 6, "公司动态", "newslist?tc_mfuncno=504&tc_sfuncno=3&cont_sfunc=4&lmdm=gsdt");
