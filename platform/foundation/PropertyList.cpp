@@ -191,9 +191,57 @@ bool looksLikePropertyList(const Bytes& bytes) {
 
 } // namespace
 
+namespace {
+
+std::uint64_t bigEndian(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+// libplist aborts the process (an assertion) when it hands out a key or a
+// string that holds a NUL character, and the writer never makes one, so a
+// binary list whose text objects hold a NUL is damaged: it is refused before
+// the library sees it.
+bool holdsTextWithNul(const Bytes& b) {
+    const std::size_t size = b.size();
+    if (size < 40 || std::memcmp(b.data(), "bplist", 6) != 0) return false;
+    const std::uint8_t* trailer = b.data() + size - 32;
+    const std::size_t offsetSize = trailer[6];
+    const std::uint64_t count = bigEndian(trailer + 8, 8);
+    const std::uint64_t table = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || table >= size) return false;
+    for (std::uint64_t i = 0; i < count && i <= (size - table) / offsetSize; ++i) {
+        const std::uint64_t at = table + i * offsetSize;
+        if (at + offsetSize > size) break;
+        std::uint64_t p = bigEndian(b.data() + at, offsetSize);
+        if (p >= size) continue;
+        const int kind = b[p] >> 4;
+        if (kind != 5 && kind != 6) continue;
+        std::uint64_t length = b[p] & 15;
+        ++p;
+        if (length == 15) {
+            if (p >= size || (b[p] >> 4) != 1) continue;
+            const std::size_t n = std::size_t(1) << (b[p] & 3);
+            if (p + 1 + n > size) continue;
+            length = bigEndian(b.data() + p + 1, n);
+            p += 1 + n;
+        }
+        const std::uint64_t unit = kind == 6 ? 2 : 1;
+        for (std::uint64_t k = 0; k < length && p + (k + 1) * unit <= size; ++k) {
+            if (b[p + k * unit] == 0 && (unit == 1 || b[p + k * unit + 1] == 0)) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<Value> propertyListFromBytes(const Bytes& bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() || !looksLikePropertyList(bytes))
         return std::nullopt;
+    if (holdsTextWithNul(bytes)) return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
                       &root);

@@ -55,9 +55,13 @@ RunLoop::RunLoop() : state_(std::make_unique<State>()) {}
 
 RunLoop::~RunLoop() = default;
 
-asio::io_context& RunLoop::context() { return state_->io; }
+asio::io_context& RunLoop::context() {
+    return state_->io;
+}
 
-double RunLoop::now() const { return state_->virtualClock ? state_->virtualNow : state_->realNow(); }
+double RunLoop::now() const {
+    return state_->virtualClock ? state_->virtualNow : state_->realNow();
+}
 
 void RunLoop::setVirtualClock(bool on) {
     if (on == state_->virtualClock) return;
@@ -76,7 +80,9 @@ void RunLoop::setVirtualClock(bool on) {
     armWakeTimer();
 }
 
-bool RunLoop::isVirtualClock() const { return state_->virtualClock; }
+bool RunLoop::isVirtualClock() const {
+    return state_->virtualClock;
+}
 
 RunLoop::TimerId RunLoop::schedule(double delaySeconds, std::function<void()> fn) {
     const TimerId id = state_->nextId++;
@@ -94,7 +100,9 @@ void RunLoop::cancel(TimerId id) {
     state_->dueById.erase(it);
 }
 
-bool RunLoop::isScheduled(TimerId id) const { return state_->dueById.count(id) != 0; }
+bool RunLoop::isScheduled(TimerId id) const {
+    return state_->dueById.count(id) != 0;
+}
 
 bool RunLoop::nextDueTime(double& due) const {
     if (state_->timers.empty()) return false;
@@ -102,9 +110,13 @@ bool RunLoop::nextDueTime(double& due) const {
     return true;
 }
 
-void RunLoop::post(std::function<void()> fn) { asio::post(state_->io, std::move(fn)); }
+void RunLoop::post(std::function<void()> fn) {
+    asio::post(state_->io, std::move(fn));
+}
 
-bool RunLoop::isLoopThread() const { return std::this_thread::get_id() == state_->loopThread; }
+bool RunLoop::isLoopThread() const {
+    return std::this_thread::get_id() == state_->loopThread;
+}
 
 void RunLoop::run() {
     state_->loopThread = std::this_thread::get_id();
@@ -113,7 +125,9 @@ void RunLoop::run() {
     state_->io.run();
 }
 
-void RunLoop::stop() { state_->io.stop(); }
+void RunLoop::stop() {
+    state_->io.stop();
+}
 
 void RunLoop::fireDueTimers(double upTo, std::size_t& count) {
     while (!state_->timers.empty()) {
@@ -159,8 +173,8 @@ void RunLoop::advance(double seconds) {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeconds) {
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(realTimeoutSeconds));
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(realTimeoutSeconds));
     const auto previousThread = state_->loopThread;
     state_->loopThread = std::this_thread::get_id();
     bool result = false;

@@ -53,3 +53,16 @@ TEST(PropertyListDamagedText, IllFormedTextsBecomeUtf8AndWriteBack) {
         }
     }
 }
+
+// Regression: a damaged binary list whose key or string held a NUL made the
+// plist library abort the whole process at start-up.
+TEST(PropertyListDamagedText, TextHoldingNulIsRefusedNotFatal) {
+    for (const std::string target : {"kk", "vv"}) {
+        auto bytes = foundation::propertyListToBytes(Value::dictionary({{"kk", "vv"}}), PlistFormat::Binary);
+        ASSERT_TRUE(bytes);
+        auto at = std::search(bytes->begin(), bytes->end(), target.begin(), target.end());
+        ASSERT_NE(at, bytes->end());
+        at[1] = 0;
+        EXPECT_FALSE(foundation::propertyListFromBytes(*bytes)) << target;
+    }
+}
