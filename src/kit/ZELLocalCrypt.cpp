@@ -86,31 +86,39 @@ std::optional<std::string> ZELDecryptLocalString(const std::string& text) {
     return openedText(*plain);
 }
 
-std::optional<std::vector<std::uint8_t>> ZELEncryptLocalData(const std::vector<std::uint8_t>& data) {
+namespace {
+
+// Seals or opens bytes under a key made for the call and wiped after it.
+template <typename Operation>
+std::optional<std::vector<std::uint8_t>> withLocalKey(const std::vector<std::uint8_t>& data,
+                                                      void (*makeKey)(_zel_key_&), Operation operation) {
     if (data.empty()) return std::nullopt;
     _zel_key_ key;
-    ZELDeviceKey(key);
-    auto sealed = ZELCoder::dataByEncryptData(data, key);
+    makeKey(key);
+    auto result = operation(data, key);
     std::memset(key.bytes, 0, sizeof key.bytes);
-    return sealed;
+    return result;
+}
+
+auto sealBytes = [](const std::vector<std::uint8_t>& data, const _zel_key_& key) {
+    return ZELCoder::dataByEncryptData(data, key);
+};
+auto openBytes = [](const std::vector<std::uint8_t>& data, const _zel_key_& key) {
+    return ZELCoder::dataByDecryptData(data, key);
+};
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> ZELEncryptLocalData(const std::vector<std::uint8_t>& data) {
+    return withLocalKey(data, ZELDeviceKey, sealBytes);
 }
 
 std::optional<std::vector<std::uint8_t>> ZELDecryptLocalData(const std::vector<std::uint8_t>& data) {
-    if (data.empty()) return std::nullopt;
-    _zel_key_ key;
-    ZELDeviceKey(key);
-    auto plain = ZELCoder::dataByDecryptData(data, key);
-    std::memset(key.bytes, 0, sizeof key.bytes);
-    return plain;
+    return withLocalKey(data, ZELDeviceKey, openBytes);
 }
 
 std::optional<std::vector<std::uint8_t>> ZELDecryptWithTerminalKey(const std::vector<std::uint8_t>& data) {
-    if (data.empty()) return std::nullopt;
-    _zel_key_ key;
-    ZELTerminalKey(key);
-    auto plain = ZELCoder::dataByDecryptData(data, key);
-    std::memset(key.bytes, 0, sizeof key.bytes);
-    return plain;
+    return withLocalKey(data, ZELTerminalKey, openBytes);
 }
 
 void ZELResetLocalKeysForTesting() {

@@ -21,6 +21,7 @@
 #include "quote/ZELShellBridge.h"
 #include "shell/WatchList.h"
 #include "shell/kpNavigationController.h"
+#include "support/KitOnFirmsim.h"
 
 namespace markettest {
 
@@ -53,15 +54,7 @@ protected:
         resetQuoteState();
         std::string error;
         ASSERT_TRUE(server.start(&error)) << error;
-        auto& defaults = foundation::UserDefaults::standard();
-        defaults.setBool("ZELUseAutoSelectSever", false);
-        defaults.setString("ZELDefaultServer", "127.0.0.1:" + std::to_string(server.port()));
-        std::filesystem::remove(ZELMenuCachePath());
-        ZELResetSessionForTesting();
-        ZELNetwork::resetNetworkForTesting();
-        manager.resetForTesting();
-        ZELNetwork::network();
-        ASSERT_TRUE(waitFor([] { return ZELNetwork::network().isConnected(); }));
+        ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
         manager.setBconnected(true);
         ask(ZELRequest_LogonServer::requestWithObserver(&logon));
         ask(ZELRequest_LogonMenu::requestWithObserver(&logon));

@@ -15,6 +15,7 @@
 #include "quote/ZELRequestsInfo.h"
 #include "quote/ZELRequestsQuote.h"
 #include "quote/ZELShellBridge.h"
+#include "support/KitOnFirmsim.h"
 
 #include <filesystem>
 
@@ -42,15 +43,7 @@ protected:
         QuoteStateTest::SetUp();
         std::string error;
         ASSERT_TRUE(server.start(&error)) << error;
-        auto& defaults = foundation::UserDefaults::standard();
-        defaults.setBool("ZELUseAutoSelectSever", false);
-        defaults.setString("ZELDefaultServer", "127.0.0.1:" + std::to_string(server.port()));
-        std::filesystem::remove(ZELMenuCachePath());
-        ZELResetSessionForTesting();
-        ZELNetwork::resetNetworkForTesting();
-        manager.resetForTesting();
-        ZELNetwork::network();
-        ASSERT_TRUE(waitFor([] { return ZELNetwork::network().isConnected(); }));
+        ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
         // The loading screen's part: requests may go once the connection is up.
         manager.setBconnected(true);
     }
