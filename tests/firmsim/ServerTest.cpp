@@ -78,6 +78,24 @@ TEST_F(ServerTest, ReachabilityProbeAnswersTwoBytes) {
     EXPECT_EQ(reply->body.size(), 2u);
 }
 
+TEST_F(ServerTest, WebRoutesAnswerByLongestPrefixAndLeaveTheProbeAlone) {
+    server.web().set("/docs", [](const WebRequest&) { return WebReply::text("docs"); });
+    server.web().set("/docs/agree", [](const WebRequest& r) -> std::optional<WebReply> {
+        if (r.params.count("skip")) return std::nullopt; // falls through to "/docs"
+        return WebReply::text("agree " + r.params.at("q"));
+    });
+    RawClient client(server.port());
+    auto get = [&](const std::string& target) {
+        client.send("GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        auto reply = client.read();
+        return reply ? std::string(reply->body.begin(), reply->body.end()) : std::string("(none)");
+    };
+    EXPECT_EQ(get("/docs/agree.html?q=a%20b+c"), "agree a b c");
+    EXPECT_EQ(get("/docs/agree?skip=1"), "docs");
+    EXPECT_EQ(get("/docs/other"), "docs");
+    EXPECT_EQ(get("/"), "OK");
+}
+
 TEST_F(ServerTest, KeyExchangeAtLogOnThenSealedCompressedReplies) {
     RawClient client(server.port());
     const std::string token = logOn(client);

@@ -107,7 +107,8 @@ std::optional<HttpRequest> RequestCutter::next() {
 }
 
 Bytes formatReply(const HttpReply& reply) {
-    std::string head = "HTTP/1.1 200 OK\r\n";
+    const char* reason = reply.status == 200 ? "OK" : reply.status == 404 ? "Not Found" : "Error";
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason + "\r\n";
     for (const auto& [k, v] : reply.headers)
         head += k + ": " + v + "\r\n";
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n";

@@ -48,6 +48,7 @@ private:
 struct HttpReply {
     std::vector<std::pair<std::string, std::string>> headers;
     Bytes body;
+    int status = 200;
 };
 
 // The reply bytes: status line, the headers, Content-Length, blank line, body.

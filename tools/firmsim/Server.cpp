@@ -2,6 +2,7 @@
 
 #include "firmsim/Http.h"
 #include "firmsim/ServerSetup.h"
+#include "firmsim/WebRoutes.h"
 
 #include <asio.hpp>
 
@@ -32,6 +33,7 @@ struct Server::Impl {
     std::atomic<std::uint16_t> port{0};
 
     HandlerTable handlers;
+    WebRoutes web;
     FaultPlan faults;
     RequestLog log;
     std::shared_ptr<const KeyPair> key;
@@ -102,10 +104,16 @@ private:
 
     void handle(HttpRequest request) {
         if (request.method == "GET") {
-            // Reachability probe: a body of exactly two bytes means "direct".
             HttpReply reply;
             reply.headers = {{"Connection", "Keep-Alive"}};
-            reply.body = {'O', 'K'};
+            if (auto page = impl_.web.answer(parseWebTarget(request.path))) {
+                reply.status = page->status;
+                reply.headers.emplace_back("Content-Type", page->contentType);
+                reply.body = std::move(page->body);
+            } else {
+                // Reachability probe: a body of exactly two bytes means "direct".
+                reply.body = {'O', 'K'};
+            }
             Envelope none;
             impl_.log.record(id_, "GET", none, {});
             send(formatReply(reply), Fault{});
@@ -392,6 +400,10 @@ bool Server::running() const {
 std::uint16_t Server::port() const {
     return impl_->port;
 }
+WebRoutes& Server::web() {
+    return impl_->web;
+}
+
 HandlerTable& Server::handlers() {
     return impl_->handlers;
 }

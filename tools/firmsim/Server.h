@@ -4,6 +4,7 @@
 #include "firmsim/Handlers.h"
 #include "firmsim/Keys.h"
 #include "firmsim/RequestLog.h"
+#include "firmsim/WebRoutes.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,8 @@ public:
     std::uint16_t port() const;
 
     HandlerTable& handlers();
+    // Plain HTTP GET routes (documents, web services); see WebRoutes.h.
+    WebRoutes& web();
     FaultPlan& faults();
     RequestLog& log();
     const KeyPair& key() const;
