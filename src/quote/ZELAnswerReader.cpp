@@ -1,8 +1,18 @@
 #include "quote/ZELAnswerReader.h"
 
+#include "quote/ZELF10Info.h"
 #include "quote/ZELLogonAnswers.h"
+#include "quote/ZELNewsErInt.h"
+#include "quote/ZELNewsFavInfo.h"
+#include "quote/ZELNewsInfo.h"
 #include "quote/ZELRequest_Price.h"
 #include "quote/ZELShellBridge.h"
+#include "quote/ZELStockNewsInfo.h"
+#include "quote/ZELStockReportsContent.h"
+#include "quote/ZELStockReportsInfo.h"
+#include "quote/ZELStockZhenduanDeFen.h"
+#include "quote/ZELStockZhenduanInfo.h"
+#include "quote/ZELXXLDInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +64,7 @@ ZELField plainField(const ZELTCRS& set, int column) {
 }
 
 std::shared_ptr<ZELBaseResponse> readSearch(const ZELTCRS::List& sets) {
-    auto result = std::make_shared<ZELResponse_Price>();
+    auto result = ZELResponse_Price::make();
     if (!hasRecords(sets, 0)) return result;
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
@@ -68,7 +78,7 @@ std::shared_ptr<ZELBaseResponse> readSearch(const ZELTCRS::List& sets) {
 }
 
 std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCRS::List& sets) {
-    auto result = std::make_shared<ZELResponse_Price>();
+    auto result = ZELResponse_Price::make();
     if (!hasRecords(sets, 0)) return result;
     auto* price = dynamic_cast<ZELRequest_Price*>(&request);
     const std::vector<std::string> hidden = price ? price->hiddenColumns() : std::vector<std::string>{};
@@ -102,7 +112,7 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
 }
 
 std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets) {
-    auto result = std::make_shared<ZELResponse_Simplekmins>();
+    auto result = ZELResponse_Simplekmins::make();
     if (!hasRecords(sets, 0)) return result;
     ZELTCRS& head = *sets[0];
     head.fetchFirst();
@@ -143,7 +153,7 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets) {
 }
 
 std::shared_ptr<ZELBaseResponse> readKline(const ZELTCRS::List& sets) {
-    auto result = std::make_shared<ZELResponse_kline>();
+    auto result = ZELResponse_kline::make();
     auto contains = [](const ZELTCRS& set, const char* word) {
         return !set.RecordsetInfo() || set.RecordsetInfo()->find(word) != std::string::npos;
     };
@@ -164,27 +174,30 @@ std::shared_ptr<ZELBaseResponse> readKline(const ZELTCRS::List& sets) {
     return result;
 }
 
-template <class Result, class Fill>
-std::shared_ptr<Result> readInfoList(const ZELTCRS::List& sets, Fill fill) {
-    auto result = std::make_shared<Result>();
+// A result whose `infolistArray` holds one dictionary per record of set 0,
+// each read into its record class and turned into its dictionary.
+template <class Result, class Record>
+std::shared_ptr<Result> readInfoList(const ZELTCRS::List& sets) {
+    auto result = Result::make();
     if (sets.empty() || !sets[0]) return result;
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
-        ZELInfoDictionary d;
-        fill(set, d);
-        result->infolistArray.push_back(std::move(d));
+        result->infolistArray.push_back(Record::fromRecord(set).toDictionary());
     });
     return result;
 }
 
 template <class Result>
 std::shared_ptr<Result> readErInt(const ZELTCRS::List& sets, const char* key) {
-    return readInfoList<Result>(sets, [&](ZELTCRS& set, ZELInfoDictionary& d) {
-        d.set(key, std::to_string(set.toIntWithFieldName("ER_Int")));
+    auto result = Result::make();
+    if (sets.empty() || !sets[0]) return result;
+    forEachRecord(*sets[0], [&](ZELTCRS& set) {
+        result->infolistArray.push_back(ZELNewsErInt::fromRecord(set).toDictionary(key));
     });
+    return result;
 }
 
 std::shared_ptr<ZELBaseResponse> readUpLoad(const ZELTCRS::List& sets) {
-    auto result = std::make_shared<ZELResponse_UpLoad>();
+    auto result = ZELResponse_UpLoad::make();
     result->bsucess = false;
     if (hasRecords(sets, 0)) {
         sets[0]->fetchFirst();
@@ -194,7 +207,7 @@ std::shared_ptr<ZELBaseResponse> readUpLoad(const ZELTCRS::List& sets) {
 }
 
 std::shared_ptr<ZELBaseResponse> readDownLoad(const ZELTCRS::List& sets) {
-    auto result = std::make_shared<ZELResponse_DownLoad>();
+    auto result = ZELResponse_DownLoad::make();
     if (!hasRecords(sets, 0)) return result;
     sets[0]->fetchFirst();
     std::string text = sets[0]->toStringWithFieldName("ER_String");
@@ -219,7 +232,7 @@ std::shared_ptr<ZELBaseResponse> readDownLoad(const ZELTCRS::List& sets) {
 }
 
 std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets) {
-    auto result = std::make_shared<ZELResponse_List>();
+    auto result = ZELResponse_List::make();
     if (!hasRecords(sets, 0)) return result;
     result->mainTitles.emplace();
     forEachRecord(*sets[0],
@@ -228,73 +241,34 @@ std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets) {
 }
 
 std::shared_ptr<ZELBaseResponse> readF10(const ZELTCRS::List& sets) {
-    if (!sets.empty() && sets[0] && infoText(*sets[0]) == "get xxld") {
-        return readInfoList<ZELResponse_XXLD>(sets, [](ZELTCRS& set, ZELInfoDictionary& d) {
-            d.set("Zt", set.toStringWithFieldName("title"));
-            d.set("id", std::to_string(set.toIntWithFieldName("id")));
-            d.set("date", set.toStringWithFieldName("date"));
-            d.set("time", std::to_string(set.toIntWithFieldName("time")));
-            d.set("scode", set.toStringWithFieldName("secucode"));
-        });
-    }
-    auto result = std::make_shared<ZELResponse_F10>();
+    if (!sets.empty() && sets[0] && infoText(*sets[0]) == "get xxld")
+        return readInfoList<ZELResponse_XXLD, ZELXXLDInfo>(sets);
+    auto result = ZELResponse_F10::make();
     if (sets.empty() || !sets[0]) return result;
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
-        ZELInfoDictionary d;
-        d.set("nr", set.toStringWithFieldName("content"));
-        result->infoContent.push_back(std::move(d));
+        result->infoContent.push_back(ZELF10Info::fromRecord(set).toDictionary());
     });
     return result;
 }
 
 std::shared_ptr<ZELBaseResponse> readReports(const ZELTCRS::List& sets) {
-    if (!sets.empty() && sets[0] && infoText(*sets[0]) == "get GongSiYanJiuSuLan") {
-        return readInfoList<ZELResponse_StockReports>(sets, [](ZELTCRS& set, ZELInfoDictionary& d) {
-            d.set("title", set.toStringWithFieldName("title"));
-            d.set("id", std::to_string(set.toIntWithFieldName("pid")));
-            d.set("Date", set.toStringWithFieldName("pdate"));
-            d.set("pjjg", set.toStringWithFieldName("psource"));
-            d.set("pj", set.toStringWithFieldName("typj"));
-        });
-    }
-    return readInfoList<ZELResponse_StockReportsNews>(sets, [](ZELTCRS& set, ZELInfoDictionary& d) {
-        d.set("title", set.toStringWithFieldName("ptitle"));
-        d.set("Content", set.toStringWithFieldName("psummurize"));
-        for (const char* key : {"vgood", "good", "yiban", "nogood"})
-            d.set(key, std::to_string(set.toIntWithFieldName(key)));
-        d.set("flag", std::to_string(set.toIntWithFieldName("isSc")));
-    });
+    if (!sets.empty() && sets[0] && infoText(*sets[0]) == "get GongSiYanJiuSuLan")
+        return readInfoList<ZELResponse_StockReports, ZELStockReportsInfo>(sets);
+    return readInfoList<ZELResponse_StockReportsNews, ZELStockReportsContent>(sets);
 }
 
+// Null for a diagnosis answer of another kind.
 std::shared_ptr<ZELBaseResponse> readZhenduan(const ZELTCRS::List& sets) {
     const std::string info = !sets.empty() && sets[0] ? infoText(*sets[0]) : std::string();
-    if (info == "get GeGuZhenDuanDeFen") {
-        return readInfoList<ZELResponse_StockZhenduan>(sets, [](ZELTCRS& set, ZELInfoDictionary& d) {
-            d.set("z", std::to_string(set.toIntWithFieldName("zhdf")));
-            d.set("jb", set.toStringWithFieldName("jbmdf"));
-            d.set("js", set.toStringWithFieldName("jsmdf"));
-            d.set("jg", set.toStringWithFieldName("jgrtddf"));
-        });
-    }
-    if (info == "get GeGuZhenDuan") {
-        return readInfoList<ZELResponse_StockZhenduanDetailed>(sets, [](ZELTCRS& set, ZELInfoDictionary& d) {
-            const std::int32_t kind = ZELLeadingInt(set.toStringWithFieldName("CXLX"));
-            const int type = kind >= 10201 && kind <= 10203 ? 1 : kind >= 10301 && kind <= 10303 ? 2 : 0;
-            d.set("scode", set.toStringWithFieldName("GPDM"));
-            d.set("markettype", set.toStringWithFieldName("SCLX"));
-            d.set("imgtype", set.toStringWithFieldName("TPGS"));
-            if (auto cell = set.fieldValueWithName("TPNR")) {
-                if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&*cell))
-                    d.setBytes("imgdata", *bytes);
-            }
-            d.set("itype", std::to_string(type));
-        });
-    }
+    if (info == "get GeGuZhenDuanDeFen")
+        return readInfoList<ZELResponse_StockZhenduan, ZELStockZhenduanDeFen>(sets);
+    if (info == "get GeGuZhenDuan")
+        return readInfoList<ZELResponse_StockZhenduanDetailed, ZELStockZhenduanInfo>(sets);
     return nullptr;
 }
 
 std::shared_ptr<ZELBaseResponse> readCJMX(const ZELTCRS::List& sets) {
-    auto result = std::make_shared<ZELResponse_StockCJMX>();
+    auto result = ZELResponse_StockCJMX::make();
     std::vector<std::shared_ptr<ZELStock>> stocks;
     std::optional<ZELField> close;
     for (std::size_t index = 0; index < sets.size(); ++index) {
@@ -355,15 +329,8 @@ std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZE
         return readPrice(request, sets);
     if (startsWith(key, "ZELRequestSimplekmins")) return readSimplekmins(sets);
     if (startsWith(key, "ZELRequestkline")) return readKline(sets);
-    if (startsWith(key, "ZELRequestNewsFavorited")) {
-        auto result = readInfoList<ZELResponse_News_Favorited>(sets, [](ZELTCRS& set, ZELInfoDictionary& d) {
-            d.set("title", set.toStringWithFieldName("title"));
-            d.set("id", std::to_string(set.toIntWithFieldName("zixunid")));
-            d.set("Date", set.toStringWithFieldName("zixuntime"));
-            d.set("sum", set.toStringWithFieldName("psummurize"));
-        });
-        return result;
-    }
+    if (startsWith(key, "ZELRequestNewsFavorited"))
+        return readInfoList<ZELResponse_News_Favorited, ZELNewsFavInfo>(sets);
     if (startsWith(key, "ZELRequestNewsAddFavorited"))
         return readErInt<ZELResponse_News_AddFavorited>(sets, "fkey");
     if (startsWith(key, "ZELRequestNewsDelFavorited"))
@@ -372,29 +339,18 @@ std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZE
     if (startsWith(key, "ZELRequestUpLoad")) return readUpLoad(sets);
     if (startsWith(key, "ZELRequestDownLoad")) return readDownLoad(sets);
     if (startsWith(key, "ZELRequestList")) return readList(sets);
-    if (startsWith(key, "ZELRequestNews")) {
-        return readInfoList<ZELResponse_News>(sets, [](ZELTCRS& set, ZELInfoDictionary& d) {
-            d.set("title", set.toStringWithFieldName("title"));
-            d.set("id", std::to_string(set.toIntWithFieldName("pid")));
-            d.set("Date", set.toStringWithFieldName("pdate"));
-            d.set("sum", set.toStringWithFieldName("digest"));
-        });
-    }
+    if (startsWith(key, "ZELRequestNews")) return readInfoList<ZELResponse_News, ZELNewsInfo>(sets);
     if (startsWith(key, "ZELRequestF10")) return readF10(sets);
-    if (startsWith(key, "ZELRequestStockNews")) {
-        return readInfoList<ZELResponse_StockNews>(sets, [](ZELTCRS& set, ZELInfoDictionary& d) {
-            d.set("Zt", set.toStringWithFieldName("ptitle"));
-            d.set("Guid", set.toStringWithFieldName("pid"));
-        });
-    }
+    if (startsWith(key, "ZELRequestStockNews"))
+        return readInfoList<ZELResponse_StockNews, ZELStockNewsInfo>(sets);
     if (startsWith(key, "ZELRequestStockReports")) return readReports(sets);
     if (startsWith(key, "ZELRequestStockCurData")) {
-        auto result = std::make_shared<ZELResponse_StockCurData>();
+        auto result = ZELResponse_StockCurData::make();
         if (!sets.empty()) result->zelResult = sets[0];
         return result;
     }
     if (startsWith(key, "ZELRequestStockFschart")) {
-        auto result = std::make_shared<ZELResponse_StockFschart>();
+        auto result = ZELResponse_StockFschart::make();
         result->zelSet = sets;
         return result;
     }

@@ -1,0 +1,167 @@
+#include "RecordSetBuilder.h"
+
+#include "kit/ZELTCRS.h"
+
+#include "quote/ZELF10Info.h"
+#include "quote/ZELNewsErInt.h"
+#include "quote/ZELNewsFavInfo.h"
+#include "quote/ZELNewsInfo.h"
+#include "quote/ZELStockNewsInfo.h"
+#include "quote/ZELStockReportsContent.h"
+#include "quote/ZELStockReportsInfo.h"
+#include "quote/ZELStockZhenduanDeFen.h"
+#include "quote/ZELStockZhenduanInfo.h"
+#include "quote/ZELXXLDInfo.h"
+
+#include <gtest/gtest.h>
+
+using B = RecordSetBuilder;
+
+namespace {
+
+// The first set of the body, its cursor on the first record.
+std::shared_ptr<ZELTCRS> firstSet(const B& builder) {
+    auto list = ZELTCRS::buildMuTableTCRSWithData(B::body({builder}));
+    EXPECT_TRUE(list && !list->empty());
+    auto set = list->front();
+    set->fetchFirst();
+    return set;
+}
+
+} // namespace
+
+TEST(InfoRecords, NewsEntriesReadTheirColumnsAndRoundTripTheirDictionaries) {
+    auto set = firstSet(
+        B().column("title", B::WText)
+            .column("pid", B::Int32)
+            .column("pdate", B::Text)
+            .column("digest", B::WText)
+            .row({std::string("要闻"), std::int64_t{42}, std::string("2026-01-05"), std::string("摘要")})
+            .row({std::string("b"), std::int64_t{43}, std::string(""), std::string("")}));
+    const ZELNewsInfo news = ZELNewsInfo::fromRecord(*set);
+    EXPECT_EQ(news.title, "要闻");
+    EXPECT_EQ(news.pid, 42);
+    EXPECT_EQ(news.date, "2026-01-05");
+    EXPECT_EQ(news.digest, "摘要");
+    EXPECT_EQ(news.total, 2);
+    const ZELInfoDictionary entry = news.toDictionary();
+    EXPECT_EQ(entry.size(), 4u); // the total stays out of the dictionary
+    const ZELNewsInfo back = ZELNewsInfo::fromDictionary(entry);
+    EXPECT_EQ(back.title, news.title);
+    EXPECT_EQ(back.pid, 42);
+    EXPECT_EQ(back.digest, news.digest);
+    EXPECT_EQ(back.total, 0);
+
+    auto fav =
+        firstSet(B().column("zixunid", B::Int32)
+                     .column("title", B::Text)
+                     .column("zixuntime", B::Text)
+                     .column("psummurize", B::Text)
+                     .row({std::int64_t{7}, std::string("t"), std::string("09:30"), std::string("s")}));
+    const ZELInfoDictionary favEntry = ZELNewsFavInfo::fromRecord(*fav).toDictionary();
+    EXPECT_EQ(favEntry.text("id"), "7");
+    EXPECT_EQ(favEntry.text("Date"), "09:30");
+    EXPECT_EQ(ZELNewsFavInfo::fromDictionary(favEntry).zixunid, 7);
+
+    auto erInt = firstSet(B().column("ER_Int", B::Int32).row({std::int64_t{-1}}));
+    const ZELInfoDictionary scored = ZELNewsErInt::fromRecord(*erInt).toDictionary("skey");
+    EXPECT_EQ(scored.text("skey"), "-1");
+    EXPECT_EQ(ZELNewsErInt::fromDictionary(scored, "skey").erInt, -1);
+}
+
+TEST(InfoRecords, CompanyDataResearchAndMineEntries) {
+    auto mine = firstSet(B("get xxld")
+                             .column("title", B::WText)
+                             .column("id", B::Int32)
+                             .column("date", B::Text)
+                             .column("time", B::Int32)
+                             .column("secucode", B::Text)
+                             .row({std::string("公告"), std::int64_t{9}, std::string("20260105"),
+                                   std::int64_t{1030}, std::string("600000")}));
+    const ZELXXLDInfo marker = ZELXXLDInfo::fromDictionary(ZELXXLDInfo::fromRecord(*mine).toDictionary());
+    EXPECT_EQ(marker.title, "公告");
+    EXPECT_EQ(marker.newsID, 9);
+    EXPECT_EQ(marker.time, 1030);
+    EXPECT_EQ(marker.secucode, "600000");
+
+    auto f10 = firstSet(B().column("content", B::WText).row({std::string("主营")}));
+    EXPECT_EQ(ZELF10Info::fromRecord(*f10).toDictionary().text("nr"), "主营");
+
+    auto stockNews = firstSet(
+        B().column("ptitle", B::Text).column("pid", B::Text).row({std::string("h"), std::string("g-1")}));
+    const ZELInfoDictionary headline = ZELStockNewsInfo::fromRecord(*stockNews).toDictionary();
+    EXPECT_EQ(headline.text("Zt"), "h");
+    EXPECT_EQ(headline.text("Guid"), "g-1");
+
+    auto reports = firstSet(B("get GongSiYanJiuSuLan")
+                                .column("title", B::Text)
+                                .column("pid", B::Int32)
+                                .column("pdate", B::Text)
+                                .column("psource", B::WText)
+                                .column("typj", B::WText)
+                                .row({std::string("r"), std::int64_t{3}, std::string("d"),
+                                      std::string("某证券"), std::string("买入")}));
+    const ZELStockReportsInfo report =
+        ZELStockReportsInfo::fromDictionary(ZELStockReportsInfo::fromRecord(*reports).toDictionary());
+    EXPECT_EQ(report.pid, 3);
+    EXPECT_EQ(report.source, "某证券");
+    EXPECT_EQ(report.level, "买入");
+
+    auto content = firstSet(B().column("ptitle", B::Text)
+                                .column("psummurize", B::WText)
+                                .column("vgood", B::Int32)
+                                .column("good", B::Int32)
+                                .column("yiban", B::Int32)
+                                .column("nogood", B::Int32)
+                                .column("isSc", B::Int32)
+                                .row({std::string("t"), std::string("正文"), std::int64_t{5}, std::int64_t{4},
+                                      std::int64_t{3}, std::int64_t{2}, std::int64_t{1}}));
+    const ZELInfoDictionary text = ZELStockReportsContent::fromRecord(*content).toDictionary();
+    EXPECT_EQ(text.text("Content"), "正文");
+    EXPECT_EQ(text.text("flag"), "1");
+    const ZELStockReportsContent votes = ZELStockReportsContent::fromDictionary(text);
+    EXPECT_EQ(votes.vgood + votes.good + votes.yiban + votes.nogood, 14);
+    EXPECT_EQ(votes.isSc, 1);
+}
+
+TEST(InfoRecords, DiagnosisScoresAndPictures) {
+    auto scores =
+        firstSet(B("get GeGuZhenDuanDeFen")
+                     .column("zhdf", B::Int32)
+                     .column("jbmdf", B::Text)
+                     .column("jsmdf", B::Text)
+                     .column("jgrtddf", B::Text)
+                     .row({std::int64_t{78}, std::string("7.5"), std::string("6"), std::string("8")}));
+    const ZELStockZhenduanDeFen score =
+        ZELStockZhenduanDeFen::fromDictionary(ZELStockZhenduanDeFen::fromRecord(*scores).toDictionary());
+    EXPECT_EQ(score.zhdf, 78);
+    EXPECT_EQ(score.jbmdf, "7.5");
+
+    struct Case {
+        const char* cxlx;
+        std::int32_t type;
+    };
+    for (const Case& c : {Case{"10200", 0}, Case{"10201", 1}, Case{"10203", 1}, Case{"10204", 0},
+                          Case{"10301", 2}, Case{"10303", 2}, Case{"", 0}, Case{"x", 0}})
+        EXPECT_EQ(ZELStockZhenduanInfo::typeOfKind(c.cxlx), c.type) << c.cxlx;
+
+    auto pictures = firstSet(B("get GeGuZhenDuan")
+                                 .column("GPDM", B::Text)
+                                 .column("CXLX", B::Text)
+                                 .column("TPGS", B::Text)
+                                 .column("TPNR", B::Block)
+                                 .row({std::string("600000"), std::string("10302"), std::string("png"),
+                                       B::Bytes{0x89, 'P', 'N', 'G'}}));
+    const ZELStockZhenduanInfo picture = ZELStockZhenduanInfo::fromRecord(*pictures);
+    EXPECT_EQ(picture.type, 2);
+    ASSERT_TRUE(picture.tpnr);
+    EXPECT_EQ(picture.tpnr->size(), 4u);
+    const ZELStockZhenduanInfo back = ZELStockZhenduanInfo::fromDictionary(picture.toDictionary());
+    EXPECT_EQ(back.gpdm, "600000");
+    EXPECT_EQ(back.tpnr, picture.tpnr);
+
+    auto noPicture = firstSet(B("get GeGuZhenDuan").column("GPDM", B::Text).row({std::string("1")}));
+    const ZELStockZhenduanInfo bare = ZELStockZhenduanInfo::fromRecord(*noPicture);
+    EXPECT_FALSE(bare.tpnr);
+    EXPECT_FALSE(bare.toDictionary().has("imgdata"));
+}
