@@ -1,5 +1,7 @@
 #include "ui/Application.h"
 
+#include "device/PhoneCall.h"
+
 #include <algorithm>
 
 #include "ui/Event.h"
@@ -48,6 +50,12 @@ bool Application::canOpenURL(const std::string& url) const {
 bool Application::openURL(const std::string& url) {
     if (!canOpenURL(url)) return false;
     openedURLs_.push_back(url);
+    // A phone number goes to the phone.
+    if (url.rfind("tel:", 0) == 0) {
+        std::string number = url.substr(4);
+        if (number.rfind("//", 0) == 0) number.erase(0, 2);
+        device::PhoneCall::dial(number);
+    }
     return true;
 }
 
@@ -114,6 +122,7 @@ void Application::resetForTesting() {
     state_ = ApplicationState::Inactive;
     keyWindow_ = nullptr;
     openedURLs_.clear();
+    device::PhoneCall::resetForTesting();
     statusBarStyle_ = StatusBarStyle::Default;
     statusBarHidden_ = false;
     orientation_ = InterfaceOrientation::Portrait;

@@ -23,7 +23,7 @@ class kpNetConfigController;
 // locator at the end of start-up, and their defaults.
 inline constexpr const char* kLocatorDataBoxSetting = "QuorvelLocatorDataBox";
 inline constexpr const char* kLocatorCloudKeySetting = "QuorvelLocatorCloudKey";
-inline constexpr std::int32_t kLocatorDataBoxDefault = 10995;
+inline constexpr std::int32_t kLocatorDataBoxDefault = 77277;
 inline constexpr const char* kLocatorCloudKeyDefault = "0d4f6a3c9e2b47d1a8c5f3e6b9d20c71";
 
 // The application delegate: chooses the first screen (disclaimer or loading

@@ -162,7 +162,7 @@ TEST_F(AppDelegateTest, LocatorGetsItsSettingsWithTheDefaults) {
         box = b, key = k;
     };
     delegate.presentTabBarController();
-    EXPECT_EQ(box, 10995);
+    EXPECT_EQ(box, 77277);
     EXPECT_EQ(key.size(), 32u);
 }
 

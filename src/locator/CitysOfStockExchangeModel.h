@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "kit/ZELRequestObserver.h"
+#include "locator/BaseModel.h"
+#include "locator/LBSCityGroup.h"
+#include "locator/LocalSerialization.h"
+
+// The provinces and cities that have branch offices, from the firm's
+// server (400/1) and kept in "CitysOfStockExchangeModel.plist" with their
+// version. Until a reply brings a newer version the stored list (or, on a
+// first start, the built-in list of version "1.0.0") stands.
+//
+// Hands its responders an LBSCityList.
+class CitysOfStockExchangeModel final : public BaseModel,
+                                        public LocalSerializationProtocal,
+                                        public ZELRequestObserver {
+public:
+    static constexpr const char* kModelName = "CitysOfStockExchangeModel";
+    static constexpr const char* kRequestKey = "CitysOfStockExchangeRequest";
+    static constexpr const char* kDefaultVersion = "1.0.0";
+
+    CitysOfStockExchangeModel();
+    ~CitysOfStockExchangeModel() override;
+
+    // Asks the firm's server for the list (3 tries).
+    void requestData();
+    const std::string& version() const { return version_; }
+    void setVersion(std::string version) { version_ = std::move(version); }
+    const LBSCityList& cityArray() const { return cityArray_; }
+
+    // The built-in list: 30 provinces, 90 cities.
+    static LBSCityList defaultCityList();
+
+    // ---- LocalSerializationProtocal
+    std::string filenameWithLocalSerialization() const override { return kModelName; }
+    foundation::Value::Dictionary encoderWithLocalSerialization() const override;
+    void decoderWithLocalSerialization(const std::optional<foundation::Value::Dictionary>& stored) override;
+    std::string serializationClassName() const override { return kModelName; }
+
+    // ---- ZELRequestObserver
+    std::optional<std::string> requestStringForIndentifier(const std::string& identifier) override;
+    std::optional<bool> requestEcryptForIndentifier(const std::string& identifier) override { return false; }
+    std::optional<bool> requestCompressForIndentifier(const std::string& identifier) override { return true; }
+    bool respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) override;
+
+private:
+    LBSCityList cityArray_;
+    std::string version_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// A failure of a locator request: the domain text and a code, with a
+// message for the log where there is one.
+struct LBSError {
+    std::string domain;
+    int code = 0;
+    std::string message;
+
+    bool operator==(const LBSError&) const = default;
+};
+
+// Domains and codes the locator gives its failures.
+// Offline (code 0) and a map service status other than 0 (the status).
+inline constexpr const char* kLBSOSStatusErrorDomain = "NSOSStatusErrorDomain";
+// Transfers that failed, and replies that could not be read (the HTTP
+// client's codes: a refused connection, a time-out, a bad reply).
+inline constexpr const char* kLBSURLErrorDomain = "NSURLErrorDomain";
+// Location services switched off or refused, or locating failed.
+inline constexpr const char* kLBSLocationUnavailable = "定位不可用";
+inline constexpr int kLBSLocationUnavailableCode = 100;
