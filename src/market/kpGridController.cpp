@@ -4,6 +4,7 @@
 
 #include "gfx/Text.h"
 #include "market/RukRefreshTableHeaderView.h"
+#include "market/kpFundFilterSheet.h"
 #include "market/kpSearchController.h"
 #include "market/kpShowGoodsController.h"
 #include "quote/ZELManager.h"
@@ -77,7 +78,7 @@ std::shared_ptr<kpGridController> kpGridController::initWithGroups(std::int32_t 
     std::vector<std::string> names;
     std::vector<std::int32_t> ids;
     if (menuId == ZxhqMenuId) {
-        names = {"我的自选"};
+        names = {kWatchListTitle};
         ids = {menuId};
     } else if (menuId == PhlistMenuId || menuId == MorelistMenuId || menuId == BlocklistMenuId) {
         if (const auto& all = ZELManager::sharedZELManager().menuAllArray())
@@ -87,10 +88,10 @@ std::shared_ptr<kpGridController> kpGridController::initWithGroups(std::int32_t 
                     ids.push_back(m->cm_menu_id);
                 }
         if (names.empty()) {
-            names = {"列表"};
+            names = {kFallbackGroupTitle};
             ids = {menuId};
         }
-        if (menuId == BlocklistMenuId) grid->type_ = 1;
+        if (menuId == BlocklistMenuId) grid->type_ = kGroupTypeSectors;
     }
     grid->initGroups(std::move(names), std::move(ids), current, sortId);
     return grid;
@@ -113,14 +114,13 @@ void kpGridController::setUpEmpty(std::int32_t menuId, const std::string& title,
                                   bool fashion, bool split) {
     groupId_ = menuId;
     groupName_ = title;
-    sordId_ = sortId;
+    model_.reset(model_.startIndex(), sortId, 0);
     isFashionStyle_ = fashion;
     if (!split) {
         bNOsplit_ = true;
         isFashionStyle_ = false;
     }
-    nameWidth_ = 75;
-    fieldsWidths_.fill(0);
+    layout_ = kpGridColumnLayout{};
     auto& center = foundation::NotificationCenter::defaultCenter();
     center.removeObserver(this, kUploadListTypeNotification);
     center.addObserver(this, kUploadListTypeNotification, nullptr,
@@ -128,25 +128,20 @@ void kpGridController::setUpEmpty(std::int32_t menuId, const std::string& title,
 }
 
 void kpGridController::initGroup(std::int32_t menuId, const std::string& title, std::int16_t sortId) {
-    if (!childMarket_ || menuType_ == 1 || menuType_ == 2) groupId_ = menuId;
+    if (!childMarket_ || menuType_ == kListMenuTypeKeepClass || menuType_ == kListMenuTypeFundCompany)
+        groupId_ = menuId;
     groupName_ = title;
-    offset_ = 0;
-    bResponded_ = false;
     selectedRow_ = -1;
-    nameHeight_ = 0;
-    stockArray_.clear();
-    recvLines_ = 0;
-    startIndex_ = ZELManager::sharedZELManager().is_gsi_or_cex(menuId) ? 1 : 2;
-    sordId_ = sortId;
-    fieldDescArray_.clear();
-    hideIndexs_.clear();
-    fieldsCount_ = isWatchList() ? 4 : 0;
-    nameWidth_ = 75;
+    layout_.nameHeight = 0;
+    layout_.nameWidth = kpGridColumnLayout::kMinNameWidth;
+    const std::int32_t startIndex = ZELManager::sharedZELManager().is_gsi_or_cex(menuId) ? 1 : 2;
+    model_.reset(startIndex, sortId, isWatchList() ? kWatchListFixedColumns : 0);
     if (titleLabel_) titleLabel_->setText(groupName_);
 }
 
 bool kpGridController::isWatchList() const {
-    return !childMarket_ && menuType_ != 2 && groupId_ == ZxhqMenuId && ZxhqMenuId != 0;
+    return !childMarket_ && menuType_ != kListMenuTypeFundCompany && groupId_ == ZxhqMenuId &&
+           ZxhqMenuId != 0;
 }
 
 bool kpGridController::isRecentList() const {
@@ -158,8 +153,18 @@ bool kpGridController::isZgzsList() const {
 }
 
 std::int32_t kpGridController::placeholderColumns() const {
-    if (isWatchList() && !bResponded_) return 4;
-    return std::max(0, fieldsCount_ - startIndex_);
+    if (isWatchList() && !model_.bResponded()) return kWatchListFixedColumns;
+    return std::max(0, model_.fieldsCount() - model_.startIndex());
+}
+
+kpGridColumnLayout kpGridController::columnLayout() const {
+    kpGridColumnLayout layout = layout_;
+    layout.fashionStyle = isFashionStyle_;
+    layout.startIndex = model_.startIndex();
+    layout.fieldsCount = model_.fieldsCount();
+    layout.placeholderColumns = placeholderColumns();
+    layout.groupId = groupId_;
+    return layout;
 }
 
 bool kpGridController::isVisibleOrAlwaysShown() const {
@@ -167,7 +172,7 @@ bool kpGridController::isVisibleOrAlwaysShown() const {
 }
 
 bool kpGridController::showsStyleButton() const {
-    return !bNOsplit_ && type_ != 2 && groupName_ != "重点指数";
+    return !bNOsplit_ && type_ != kGroupTypeNoGraph && groupName_ != kKeyIndexListTitle;
 }
 
 int kpGridController::tabBarHeight() const {
@@ -189,25 +194,17 @@ void kpGridController::schedule(foundation::RunLoop::TimerId& id, double seconds
 
 // ---- Sending
 
-const ZELField* kpGridController::sortField() const {
-    if (sordId_ == 0 || stockArray_.empty() || !stockArray_.front()->fields) return nullptr;
-    const auto& fields = *stockArray_.front()->fields;
-    const int index = std::abs(int(sordId_)) + startIndex_ - 1;
-    return index >= 0 && index < int(fields.size()) ? &fields[std::size_t(index)] : nullptr;
-}
-
-bool kpGridController::sortFieldIsServerSortable() const {
-    const ZELField* field = sortField();
-    return field && field->bsort;
-}
-
 void kpGridController::sendPackage() {
     if (preReleased()) return;
     if (!bAppear_ && !isWatchList() && !isZgzsList()) return;
-    if (auto* tabs = tabBar(); tabs && tabs->selectedIndex() > 6 && bResponded_ && !forceRefresh_) return;
-    if (menuType_ != 2 && OpenfundcolistMenuId != 0 && groupId_ == OpenfundcolistMenuId) return;
+    if (auto* tabs = tabBar();
+        tabs && tabs->selectedIndex() > kLastRefreshingTabIndex && model_.bResponded() && !forceRefresh_)
+        return;
+    if (menuType_ != kListMenuTypeFundCompany && OpenfundcolistMenuId != 0 &&
+        groupId_ == OpenfundcolistMenuId)
+        return;
     auto& manager = ZELManager::sharedZELManager();
-    if (menuType_ == 2) {
+    if (menuType_ == kListMenuTypeFundCompany) {
         auto request = ZELRequest_Cyjj::requestWithObserver(this, groupName_);
         request->count = kPageRows;
         manager.SendRequest(request);
@@ -217,16 +214,11 @@ void kpGridController::sendPackage() {
     std::shared_ptr<ZELRequest_Price> request;
     if (ownList)
         request = ZELRequest_Price::requestWithObserver(this, ZxhqMenuId);
-    else if (!childMarket_ || menuType_ == 1)
+    else if (!childMarket_ || menuType_ == kListMenuTypeKeepClass)
         request = ZELRequest_Price::requestWithObserver(this, groupId_);
     else
         request = ZELRequest_Price::requestWithObserver(this, bkId_, groupId_);
-    request->offset = offset_;
-    request->count = kPageRows;
-    if (const ZELField* field = sortField(); field && field->bsort) {
-        request->sort = field->sortId;
-        request->direct = sordId_ > 0 ? 1 : 0;
-    }
+    model_.fillPriceRequest(*request);
     if (ownList) {
         const auto& list = isWatchList() ? WatchList() : RecentList();
         request->count = std::int32_t(list.size());
@@ -254,8 +246,8 @@ void kpGridController::responds(ZELBaseRequest& request) {
             // first page without one, as no row told the sort field yet;
             // the rows shown would not match the marked title until the
             // next refresh. Ask again at once, now with the sort.
-            if (price->sort < 0 && sortFieldIsServerSortable() && !isWatchList() && !isRecentList() &&
-                menuType_ != 2)
+            if (price->sort < 0 && model_.sortFieldIsServerSortable() && !isWatchList() && !isRecentList() &&
+                menuType_ != kListMenuTypeFundCompany)
                 sendPackage();
         } else {
             handleFailedPriceReply();
@@ -268,17 +260,8 @@ void kpGridController::responds(ZELBaseRequest& request) {
         // The stock asked for: the reply's own code field may carry a
         // sector's "BK" prefix.
         auto identity = stockSelf::stockSelfWithCode(mini->strCode, mini->market, 0, std::nullopt);
-        bResponded_ = true;
-        auto same = [&](const std::shared_ptr<ZELStock>& row) {
-            auto s = row ? row->toStockSelf() : nullptr;
-            return s && s->strCode == identity->strCode && s->market == identity->market;
-        };
-        for (auto& row : stockArray_)
-            if (same(row)) row->simplekmins = result->stock->simplekmins;
-        std::erase_if(simpleKMinsArray_, [&](const KeptMiniChart& k) {
-            return k.code == identity->strCode && k.market == identity->market;
-        });
-        simpleKMinsArray_.push_back({identity->strCode, identity->market, result->stock});
+        model_.setResponded(true);
+        model_.keepMiniChart(identity->strCode, identity->market, result->stock);
         if (!valueTable_) return;
         for (auto* cell : valueTable_->visibleCells()) {
             auto* card = dynamic_cast<kpGridFashionPriceViewCell*>(cell);
@@ -294,21 +277,7 @@ void kpGridController::responds(ZELBaseRequest& request) {
 }
 
 void kpGridController::handlePriceReply(const ZELResponse_Price& result) {
-    stockArray_ = result.stockArray.value_or(std::vector<std::shared_ptr<ZELStock>>{});
-    std::erase(stockArray_, nullptr);
-    if (!stockArray_.empty()) {
-        const auto& first = *stockArray_.front();
-        fieldsCount_ = first.fields ? std::int32_t(first.fields->size()) : 0;
-        fieldDescArray_ = first.fieldDes.value_or(std::vector<std::shared_ptr<TCRSField>>{});
-        hideIndexs_.clear();
-        for (std::size_t i = 0; i < fieldDescArray_.size(); ++i)
-            if (fieldDescArray_[i] && fieldDescArray_[i]->fieldName() == "exchid")
-                hideIndexs_.push_back(std::to_string(i));
-        fieldsCount_ = std::max(0, fieldsCount_ - std::int32_t(hideIndexs_.size()));
-    }
-    if (isWatchList()) stockArray_ = sortArray(stockArray_);
-    bResponded_ = true;
-    attachKeptMiniCharts();
+    model_.takeReply(result, isWatchList());
     setOrderButtons();
     updateData();
     if (reloading_) schedule(pageEndTimer_, 0.1, [this] { dataSourceDidFinishLoadingNewData(); });
@@ -317,37 +286,23 @@ void kpGridController::handlePriceReply(const ZELResponse_Price& result) {
 }
 
 void kpGridController::handleFailedPriceReply() {
-    if (!isWatchList() && stockArray_.empty()) {
+    if (!isWatchList() && model_.stockArray().empty()) {
         clearRows();
         setOrderButtons();
         if (view()) view()->setNeedsLayout();
         reloadData();
     }
-    bResponded_ = true;
+    model_.setResponded(true);
     if (IsOutsideTradingSession() && bAppear_) schedule(retryTimer_, 1.0, [this] { sendPackage(); });
 }
 
 void kpGridController::clearRows() {
-    stockArray_.clear();
-    recvLines_ = 0;
-    fieldsCount_ = 0;
-    fieldDescArray_.clear();
-    hideIndexs_.clear();
-}
-
-void kpGridController::attachKeptMiniCharts() {
-    for (const auto& kept : simpleKMinsArray_) {
-        for (auto& row : stockArray_) {
-            auto s = row->toStockSelf();
-            if (s && s->strCode == kept.code && s->market == kept.market)
-                row->simplekmins = kept.row->simplekmins;
-        }
-    }
+    model_.clearRows();
 }
 
 void kpGridController::updateData() {
-    recvLines_ = std::int32_t(stockArray_.size());
-    if (recvLines_ > 0 && view()) {
+    model_.setRecvLines(std::int32_t(model_.stockArray().size()));
+    if (model_.recvLines() > 0 && view()) {
         if (!isFashionStyle_) {
             layoutNameColumn();
             layoutValueColumns();
@@ -355,15 +310,14 @@ void kpGridController::updateData() {
         view()->setNeedsLayout();
     }
     reloadData();
-    if (recvLines_ > 0) setTBRefreshView();
+    if (model_.recvLines() > 0) setTBRefreshView();
 }
 
 void kpGridController::requestVisibleMiniCharts() {
-    if (!isFashionStyle_ || type_ == 2 || !valueTable_) return;
+    if (!isFashionStyle_ || type_ == kGroupTypeNoGraph || !valueTable_) return;
     valueTable_->layoutIfNeeded();
     for (const auto& path : valueTable_->indexPathsForVisibleRows()) {
-        if (path.row < 0 || path.row >= int(stockArray_.size())) continue;
-        auto stock = stockArray_[std::size_t(path.row)]->toStockSelf();
+        auto stock = model_.stockAt(path.row);
         if (!stock) continue;
         if (auto* card = dynamic_cast<kpGridFashionPriceViewCell*>(valueTable_->cellForRowAtIndexPath(path)))
             card->setChartStock(stock->strCode, stock->market);
@@ -377,12 +331,12 @@ void kpGridController::requestVisibleMiniCharts() {
 // ---- Navigation
 
 void kpGridController::openRow(int row) {
-    if (stockArray_.empty() || row < 0 || row >= int(stockArray_.size()) || bNOsplit_) return;
-    auto stock = stockArray_[std::size_t(row)]->toStockSelf();
+    if (bNOsplit_) return;
+    auto stock = model_.stockAt(row);
     if (!stock) return;
     AddRecentStock(stock.get());
     auto page = kpShowGoodsController::initWithStock(stock);
-    page->setStockArray(stockArray_);
+    page->setStockArray(model_.stockArray());
     page->setCurrent(row);
     page->setSGroup(bkId_);
     if (auto* nav = navigationController()) nav->pushViewController(page, true);
@@ -397,7 +351,7 @@ void kpGridController::backButtonTouched() {
     auto* nav = navigationController();
     auto* tabs = tabBar();
     const std::size_t depth = nav ? nav->viewControllers().size() : 0;
-    if (nav && (depth > 2 || (depth > 1 && tabs && tabs->selectedIndex() == 1))) {
+    if (nav && (depth > 2 || (depth > 1 && tabs && tabs->selectedIndex() == kMarketTabIndex))) {
         nav->setNavigationBarHidden(false);
         nav->popViewControllerAnimated(true);
     } else if (tabs) {
@@ -427,7 +381,8 @@ void kpGridController::nextGroup() {
 
 void kpGridController::firstAppearOfGroupSet() {
     bFirstappear_ = false;
-    if (isWatchList() || childMarket_ || menuType_ == 1 || menuType_ == 2) {
+    if (isWatchList() || childMarket_ || menuType_ == kListMenuTypeKeepClass ||
+        menuType_ == kListMenuTypeFundCompany) {
         sendPackage();
         return;
     }
@@ -457,16 +412,16 @@ void kpGridController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
     view()->setNeedsLayout();
     view()->layoutIfNeeded();
-    if (isWatchList() && !stockArray_.empty()) sendPackage();
+    if (isWatchList() && !model_.stockArray().empty()) sendPackage();
 }
 
 void kpGridController::viewDidAppear(bool) {
-    if (bFirstappear_ && Settings().startupComplete && !groupNames_.empty() && stockArray_.empty()) {
+    if (bFirstappear_ && Settings().startupComplete && !groupNames_.empty() && model_.stockArray().empty()) {
         firstAppearOfGroupSet();
         return;
     }
     bFirstappear_ = false;
-    if (IsOutsideTradingSession() && bResponded_ && !isWatchList() && !isRecentList()) return;
+    if (IsOutsideTradingSession() && model_.bResponded() && !isWatchList() && !isRecentList()) return;
     sendPackage();
 }
 

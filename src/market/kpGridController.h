@@ -11,7 +11,11 @@
 #include "foundation/RunLoop.h"
 #include "kit/ZELTCRS.h"
 #include "market/OrderTitleView.h"
+#include "market/kpGridColumnLayout.h"
 #include "market/kpGridViewCell.h"
+#include "market/kpQuoteListModel.h"
+#include "market/kpQuoteListNames.h"
+#include "market/kpWatchListEditor.h"
 #include "quote/ZELStock.h"
 #include "shell/kpBaseController.h"
 #include "ui/ActionSheet.h"
@@ -23,20 +27,19 @@
 #include "ui/TableView.h"
 
 class RukRefreshTableHeaderView;
+class kpFundFilterSheet;
 class kpSearchController;
-
-// The list-style notification and the watch-list notifications of the quote
-// lists.
-inline constexpr const char* kUploadListTypeNotification = "uploadListType";
-inline constexpr const char* kUpdateZxgNotification = "updateZxg_content";
-inline constexpr const char* kUploadZxgNotification = "uploadzxg_content";
-inline constexpr const char* kDownloadZxgNotification = "downloadzxg_content";
 
 // The quote list screen: one list of stocks with their quote fields, 15 rows
 // a page, for a server menu, a sector's constituents, a fund company's
 // funds, the watch list or the recently viewed list; in list style (a fixed
 // name column and scrolling value columns under sortable titles) or graph
 // style (one card per row with a mini intraday chart).
+//
+// The screen shows and drives; the parts it is made of can be used alone:
+// kpQuoteListModel holds the rows, fields, sort and page; the cells draw
+// from a kpGridColumnLayout value; kpWatchListEditor edits the watch list;
+// kpFundFilterSheet is the fund filter.
 class kpGridController : public kpBaseController,
                          public ui::TableViewDataSource,
                          public ui::TableViewDelegate,
@@ -44,8 +47,8 @@ class kpGridController : public kpBaseController,
                          public OrderTitleViewDelegate,
                          public ui::ProgressHUDDelegate {
 public:
-    static constexpr std::int32_t kPageRows = 15;
-    static constexpr int kMaxColumns = 30;
+    static constexpr std::int32_t kPageRows = kpQuoteListModel::kPageRows;
+    static constexpr int kMaxColumns = kpGridColumnLayout::kMaxColumns;
     static constexpr int kMaxGroups = 100;
     static constexpr double kPullDistance = 65;
     static constexpr double kTitleBarHeight = 44;
@@ -86,13 +89,14 @@ public:
     void setType(std::uint8_t type) { type_ = type; }
     std::uint8_t type() const { return type_; }
 
-    // ---- Read by the row views
+    // ---- What the row cells are handed (columnLayout) and its parts
+    kpGridColumnLayout columnLayout() const;
     bool isFashionStyle() const { return isFashionStyle_; }
-    std::int32_t fieldsCount() const { return fieldsCount_; }
-    const std::array<std::int32_t, kMaxColumns>& fieldsWidths() const { return fieldsWidths_; }
-    std::int32_t xSpace() const { return xSpace_; }
-    std::int32_t startIndex() const { return startIndex_; }
-    std::int32_t nameHeight() const { return nameHeight_; }
+    std::int32_t fieldsCount() const { return model_.fieldsCount(); }
+    const std::array<std::int32_t, kMaxColumns>& fieldsWidths() const { return layout_.fieldsWidths; }
+    std::int32_t xSpace() const { return layout_.xSpace; }
+    std::int32_t startIndex() const { return model_.startIndex(); }
+    std::int32_t nameHeight() const { return layout_.nameHeight; }
     std::int32_t groupId() const { return groupId_; }
     const std::string& groupName() const { return groupName_; }
     bool bNOsplit() const { return bNOsplit_; }
@@ -101,19 +105,20 @@ public:
     std::int32_t placeholderColumns() const;
 
     // ---- State
-    const std::vector<std::shared_ptr<ZELStock>>& stockArray() const { return stockArray_; }
-    const std::vector<std::shared_ptr<TCRSField>>& fieldDescArray() const { return fieldDescArray_; }
-    const std::vector<std::string>& hideIndexs() const { return hideIndexs_; }
-    std::size_t keptMiniCharts() const { return simpleKMinsArray_.size(); }
-    std::int16_t sordId() const { return sordId_; }
-    std::int32_t offset() const { return offset_; }
-    std::int32_t recvLines() const { return recvLines_; }
-    bool bResponded() const { return bResponded_; }
+    const kpQuoteListModel& model() const { return model_; }
+    const std::vector<std::shared_ptr<ZELStock>>& stockArray() const { return model_.stockArray(); }
+    const std::vector<std::shared_ptr<TCRSField>>& fieldDescArray() const { return model_.fieldDescArray(); }
+    const std::vector<std::string>& hideIndexs() const { return model_.hideIndexs(); }
+    std::size_t keptMiniCharts() const { return model_.keptMiniCharts(); }
+    std::int16_t sordId() const { return model_.sordId(); }
+    std::int32_t offset() const { return model_.offset(); }
+    std::int32_t recvLines() const { return model_.recvLines(); }
+    bool bResponded() const { return model_.bResponded(); }
     bool forceRefresh() const { return forceRefresh_; }
     bool reloading() const { return reloading_; }
-    bool bEditing() const { return bEditing_; }
-    bool needSave() const { return needSave_; }
-    std::int32_t nameWidth() const { return nameWidth_; }
+    bool bEditing() const { return editor_.editing(); }
+    bool needSave() const { return editor_.needSave(); }
+    std::int32_t nameWidth() const { return layout_.nameWidth; }
     std::int32_t currentGroupIndex() const { return currentGroupIndex_; }
     const std::vector<std::string>& groupNames() const { return groupNames_; }
     bool needsRefresh() const { return true; }
@@ -184,8 +189,8 @@ public:
     bool deleteRow(int row);
     void moveRow(int from, int to);
 
-    // ---- Fund filter sheet: two picker columns under a Done bar; Done
-    // asks the list again from its first page.
+    // ---- Fund filter sheet (kpFundFilterSheet); Done asks the list again
+    // from its first page.
     void changeFund();
     void showPicker();
     void fundFilterDone();
@@ -216,11 +221,10 @@ public:
     void onCellHighlighted(kpGridViewCell& cell, bool highlighted) override;
     void hudWasHidden(ui::ProgressHUD& hud) override;
 
-    // The local sort table of the watch list: the field name of a column,
-    // empty for column 0 and for columns beyond the table.
-    static std::string localSortField(int column);
-    // The number a display text sorts by ("亿" counts 10000 times).
-    static double localSortValue(const std::optional<std::string>& text);
+    static std::string localSortField(int column) { return kpQuoteListModel::localSortField(column); }
+    static double localSortValue(const std::optional<std::string>& text) {
+        return kpQuoteListModel::localSortValue(text);
+    }
 
 private:
     // List identity
@@ -231,40 +235,20 @@ private:
     std::int32_t menuType_ = 0;
     bool childMarket_ = false;
     std::int32_t bkId_ = 0;
-    std::int16_t sordId_ = 0;
     std::uint8_t type_ = 0;
-    // Rows and columns
-    std::int32_t offset_ = 0;
-    std::int32_t recvLines_ = 0;
-    std::vector<std::shared_ptr<ZELStock>> stockArray_;
-    std::vector<std::shared_ptr<TCRSField>> fieldDescArray_;
-    std::int32_t fieldsCount_ = 0;
-    std::vector<std::string> hideIndexs_;
-    std::int32_t startIndex_ = 2;
-    std::array<std::int32_t, kMaxColumns> fieldsWidths_{};
-    std::int32_t xSpace_ = 16;
-    std::int32_t nameWidth_ = 75;
-    std::int32_t nameHeight_ = 0;
+    // Rows, fields, sort and page; the column layout the cells get.
+    kpQuoteListModel model_;
+    kpGridColumnLayout layout_;
+    kpWatchListEditor editor_;
     // Flags
     bool isFashionStyle_ = false;
-    bool isFashionStyleBfEdit_ = false;
-    bool bEditing_ = false;
-    bool needSave_ = false;
     bool bNOsplit_ = false;
-    bool bResponded_ = false;
     bool forceRefresh_ = false;
     bool reloading_ = false;
     bool bShowWait_ = false;
     bool bFirstappear_ = true;
     bool mirroring_ = false;
     std::int32_t selectedRow_ = -1;
-    // Mini-chart replies kept for re-attachment, one per code and market.
-    struct KeptMiniChart {
-        std::string code;
-        std::int32_t market = 0;
-        std::shared_ptr<ZELStock> row;
-    };
-    std::vector<KeptMiniChart> simpleKMinsArray_;
     // Group set
     std::vector<std::string> groupNames_;
     std::array<std::int32_t, kMaxGroups> groupIds_{};
@@ -284,8 +268,7 @@ private:
     std::shared_ptr<RukRefreshTableHeaderView> refreshHeaderView_;
     std::shared_ptr<RukRefreshTableHeaderView> refreshBottomView_;
     std::shared_ptr<ui::ProgressHUD> hud_;
-    class FundFilter;
-    std::shared_ptr<FundFilter> fundFilter_;
+    std::shared_ptr<kpFundFilterSheet> fundFilter_;
     // Delayed work
     foundation::RunLoop::TimerId retryTimer_ = 0;
     foundation::RunLoop::TimerId pageEndTimer_ = 0;
@@ -301,19 +284,17 @@ private:
     void layoutValueColumns();
     void layoutTitles();
     void clearRows();
-    void placePlaceholderRows();
-    void attachKeptMiniCharts();
+    // Hands the current column layout to the shown cells.
+    void applyLayoutToVisibleCells();
+    void requestFromFirstPage();
     void selectRowInBoth(int row, bool selected);
     void setEditingLook(bool editing);
     void leaveEditingForListStyle();
     void cancelTimer(foundation::RunLoop::TimerId& id);
     void schedule(foundation::RunLoop::TimerId& id, double seconds, std::function<void()> fn);
     bool isVisibleOrAlwaysShown() const;
-    // The field of the sort column in the first row held, if any.
-    const ZELField* sortField() const;
-    bool sortFieldIsServerSortable() const;
     bool showsStyleButton() const;
-    std::int32_t rowHeight() const;
+    std::int32_t rowHeight() const { return columnLayout().rowHeight(); }
     int tabBarHeight() const;
     void firstAppearOfGroupSet();
 };

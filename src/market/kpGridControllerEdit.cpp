@@ -5,25 +5,16 @@
 #include "gfx/Image.h"
 #include "market/kpSearchController.h"
 #include "shell/GlobalConfig.h"
-#include "shell/WatchList.h"
 #include "shell/kpParamSettingContoller.h"
 #include "shell/kpTabBarController.h"
 #include "ui/Animation.h"
 
-namespace {
-
-bool isSeedIndex(const stockSelf& s) {
-    return (s.strCode == "000001" && s.market == 2) || (s.strCode == "399001" && s.market == 1);
-}
-
-} // namespace
-
 void kpGridController::listButtonPressed() {
-    if (bEditing_) {
+    if (editor_.editing()) {
         auto search = std::make_shared<kpSearchController>();
         search->setBForAdd(true);
         presentModalViewController(search, true);
-        needSave_ = true;
+        editor_.markChanged();
         return;
     }
     isFashionStyle_ = !isFashionStyle_;
@@ -54,7 +45,7 @@ void kpGridController::notifyChangelistType(const foundation::Notification&) {
     const bool fashion = LoadStockListType();
     const bool turnedToList = isFashionStyle_ && !fashion;
     isFashionStyle_ = fashion;
-    if (turnedToList && bEditing_) leaveEditingForListStyle();
+    if (turnedToList && editor_.editing()) leaveEditingForListStyle();
     retitleStyleButton();
     if (view()) {
         view()->setNeedsLayout();
@@ -64,7 +55,7 @@ void kpGridController::notifyChangelistType(const foundation::Notification&) {
 }
 
 void kpGridController::leaveEditingForListStyle() {
-    bEditing_ = false;
+    editor_.abandon();
     if (valueTable_) valueTable_->setEditing(false, false);
     setEditingLook(false);
 }
@@ -91,9 +82,8 @@ void kpGridController::setEditingLook(bool editing) {
 }
 
 void kpGridController::editZxg() {
-    if (!bEditing_) {
-        bEditing_ = true;
-        isFashionStyleBfEdit_ = isFashionStyle_;
+    if (!editor_.editing()) {
+        editor_.begin(isFashionStyle_);
         if (!isFashionStyle_) {
             isFashionStyle_ = true;
             reloadData();
@@ -102,11 +92,10 @@ void kpGridController::editZxg() {
         if (valueTable_) valueTable_->setEditing(true, true);
         return;
     }
-    bEditing_ = false;
-    commitChangedZXG();
+    const bool fashionBefore = editor_.end();
     setEditingLook(false);
     if (valueTable_) valueTable_->setEditing(false, true);
-    if (!isFashionStyleBfEdit_) {
+    if (!fashionBefore) {
         // Back to list style through the style button's own action, which
         // stores the setting and tells every list.
         listButtonPressed();
@@ -116,16 +105,15 @@ void kpGridController::editZxg() {
 }
 
 void kpGridController::commitChangedZXG() {
-    if (needSave_) SaveStockList(StockListWatch, "zxg");
+    editor_.commit();
 }
 
 void kpGridController::upLoadZxg() {
-    foundation::NotificationCenter::defaultCenter().post(kUploadZxgNotification, this);
-    SaveStockList(StockListWatch, "zxg");
+    editor_.upload(this);
 }
 
 void kpGridController::downLoadZxg() {
-    foundation::NotificationCenter::defaultCenter().post(kDownloadZxgNotification, this);
+    editor_.download(this);
 }
 
 void kpGridController::updateZxg(const foundation::Notification&) {
@@ -135,36 +123,15 @@ void kpGridController::updateZxg(const foundation::Notification&) {
 }
 
 void kpGridController::afterZXGAdded() {
-    needSave_ = true;
+    editor_.markChanged();
     sendPackage();
 }
 
 bool kpGridController::deleteRow(int row) {
-    if (row < 0) return false;
-    std::shared_ptr<stockSelf> stock;
-    if (row < int(stockArray_.size()))
-        stock = stockArray_[std::size_t(row)]->toStockSelf();
-    else if (row < int(WatchList().size()))
-        stock = std::make_shared<stockSelf>(WatchList()[std::size_t(row)]);
-    if (!stock) return false;
-    if (isSeedIndex(*stock)) {
-        bool onlySeeds = true;
-        if (!stockArray_.empty()) {
-            for (const auto& r : stockArray_) {
-                auto s = r->toStockSelf();
-                if (!s || !isSeedIndex(*s)) onlySeeds = false;
-            }
-        } else {
-            for (const auto& s : WatchList())
-                if (!isSeedIndex(s)) onlySeeds = false;
-        }
-        if (onlySeeds) return false;
-    }
-    RemoveFromWatchList(*stock);
-    if (row < int(stockArray_.size())) stockArray_.erase(stockArray_.begin() + row);
-    needSave_ = true;
-    recvLines_ = std::max(0, recvLines_ - 1);
-    if (!WatchList().empty()) {
+    switch (editor_.deleteRow(model_, row)) {
+    case kpWatchListEditor::Deleted::Refused:
+        return false;
+    case kpWatchListEditor::Deleted::Removed:
         if (valueTable_)
             valueTable_->deleteRowsAtIndexPaths({ui::IndexPath::indexPathForRow(row, 0)},
                                                 ui::TableViewRowAnimation::None);
@@ -172,45 +139,16 @@ bool kpGridController::deleteRow(int row) {
         // their new rows and tags.
         reloadData();
         return true;
+    case kpWatchListEditor::Deleted::Reseeded:
+        reloadData();
+        sendPackage();
+        return true;
     }
-    AddStockToList("000001", 2, std::string("上证指数"), true, false, false);
-    AddStockToList("399001", 1, std::string("深圳成指"), true, false, false);
-    stockArray_.clear();
-    recvLines_ = std::int32_t(WatchList().size());
-    bResponded_ = false;
-    reloadData();
-    sendPackage();
-    return true;
+    return false;
 }
 
 void kpGridController::moveRow(int from, int to) {
-    auto& list = WatchList();
-    if (from < 0 || to < 0 || from == to) return;
-    // Shown positions name stocks; while a local sort shows another order
-    // than the stored one, the stored list moves the same stock next to the
-    // same neighbour.
-    auto storedIndex = [&](int shown) -> int {
-        if (shown < int(stockArray_.size())) {
-            auto s = stockArray_[std::size_t(shown)]->toStockSelf();
-            if (!s) return -1;
-            for (std::size_t i = 0; i < list.size(); ++i)
-                if (list[i].strCode == s->strCode && list[i].market == s->market) return int(i);
-            return -1;
-        }
-        return shown < int(list.size()) ? shown : -1;
-    };
-    const int storedFrom = storedIndex(from);
-    const int storedTo = storedIndex(to);
-    if (storedFrom < 0 || storedTo < 0) return;
-    stockSelf moved = list[std::size_t(storedFrom)];
-    list.erase(list.begin() + storedFrom);
-    list.insert(list.begin() + storedTo, std::move(moved));
-    if (from < int(stockArray_.size()) && to < int(stockArray_.size())) {
-        auto row = stockArray_[std::size_t(from)];
-        stockArray_.erase(stockArray_.begin() + from);
-        stockArray_.insert(stockArray_.begin() + to, std::move(row));
-    }
-    needSave_ = true;
+    editor_.moveRow(model_, from, to);
 }
 
 bool kpGridController::canMoveRowAtIndexPath(ui::TableView& tableView, ui::IndexPath) {

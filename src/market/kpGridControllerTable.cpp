@@ -23,13 +23,15 @@ std::string rangeText(std::int32_t from, std::int32_t to) {
 // ---- Table data source and delegate
 
 int kpGridController::numberOfRowsInSection(ui::TableView&, int) {
-    return recvLines_;
+    return model_.recvLines();
 }
 
 std::shared_ptr<ui::TableViewCell> kpGridController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                            ui::IndexPath indexPath) {
     const int row = indexPath.row;
-    const ZELStock* data = row < int(stockArray_.size()) ? stockArray_[std::size_t(row)].get() : nullptr;
+    const auto& rows = model_.stockArray();
+    const ZELStock* data = row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)].get() : nullptr;
+    const kpGridColumnLayout layout = columnLayout();
     const stockSelf* entry = nullptr;
     if (!data && isWatchList() && row < int(WatchList().size())) entry = &WatchList()[std::size_t(row)];
     if (&tableView == nameTable_.get()) {
@@ -39,9 +41,9 @@ std::shared_ptr<ui::TableViewCell> kpGridController::cellForRowAtIndexPath(ui::T
         cell->setTouchDelegate(this);
         cell->setTag(row + 100);
         if (data || !entry)
-            cell->setValue(data, groupId_, this);
+            cell->setValue(data, groupId_, layout);
         else
-            cell->setValue2(entry, groupId_, this);
+            cell->setValue2(entry, groupId_, layout);
         return cell;
     }
     if (isFashionStyle_) {
@@ -51,9 +53,9 @@ std::shared_ptr<ui::TableViewCell> kpGridController::cellForRowAtIndexPath(ui::T
         cell->setTouchDelegate(this);
         cell->setTag(row);
         if (data || !entry)
-            cell->setGrid(this, data);
+            cell->setGrid(layout, data);
         else
-            cell->setGrid2(this, entry);
+            cell->setGrid2(layout, entry);
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<kpGridTraditionPriceViewCell>(
@@ -61,7 +63,7 @@ std::shared_ptr<ui::TableViewCell> kpGridController::cellForRowAtIndexPath(ui::T
     if (!cell) cell = std::make_shared<kpGridTraditionPriceViewCell>();
     cell->setTouchDelegate(this);
     cell->setTag(row);
-    cell->setGrid(this, data);
+    cell->setGrid(layout, data);
     return cell;
 }
 
@@ -159,7 +161,8 @@ void kpGridController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool
         const double h = valueTable_->bounds().height();
         const double H = std::max(valueTable_->contentSize().height, container_->bounds().height());
         const bool ownList = isWatchList() || isRecentList();
-        if (y <= -kPullDistance && !reloading_ && offset_ != 0 && !ownList && menuType_ != 2) {
+        const bool pages = !ownList && menuType_ != kListMenuTypeFundCompany;
+        if (y <= -kPullDistance && !reloading_ && model_.offset() != 0 && pages) {
             reloading_ = true;
             pageUp();
             if (refreshHeaderView_) refreshHeaderView_->setState(RukRefreshTableHeaderView::Loading);
@@ -167,8 +170,7 @@ void kpGridController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool
             inset.top = 60;
             valueTable_->setContentInset(inset);
             schedule(edgeTimer_, 0.2, [this] { tableViewResetEdge(); });
-        } else if (y + h >= H + kPullDistance && !reloading_ && recvLines_ == kPageRows && !ownList &&
-                   menuType_ != 2) {
+        } else if (y + h >= H + kPullDistance && !reloading_ && model_.showsFullPage() && pages) {
             reloading_ = true;
             pageDown();
             if (refreshBottomView_) refreshBottomView_->setState(RukRefreshTableHeaderView::Loading);
@@ -187,9 +189,7 @@ void kpGridController::scrollViewDidEndDecelerating(ui::ScrollView&) {
 // ---- Paging
 
 void kpGridController::pageUp() {
-    const std::int32_t before = offset_;
-    offset_ = std::max(0, offset_ - kPageRows);
-    if (offset_ == before && !(valueTable_ && valueTable_->isEditing())) {
+    if (!model_.pageUp() && !(valueTable_ && valueTable_->isEditing())) {
         schedule(pageEndTimer_, 0.1, [this] { dataSourceDidFinishLoadingNewData(); });
         return;
     }
@@ -198,7 +198,7 @@ void kpGridController::pageUp() {
 }
 
 void kpGridController::pageDown() {
-    offset_ += kPageRows;
+    model_.pageDown();
     forceRefresh_ = true;
     sendPackage();
 }
@@ -232,7 +232,7 @@ void kpGridController::reloadData() {
 }
 
 void kpGridController::setTBRefreshView() {
-    if (menuType_ == 2 || !valueTable_) return;
+    if (menuType_ == kListMenuTypeFundCompany || !valueTable_) return;
     if (isWatchList() || isRecentList()) {
         for (auto* v : {refreshHeaderView_.get(), refreshBottomView_.get()})
             if (v) v->setHidden(true);
@@ -251,14 +251,15 @@ void kpGridController::setTBRefreshView() {
         valueTable_->addSubview(refreshHeaderView_);
         valueTable_->addSubview(refreshBottomView_);
     }
-    refreshHeaderView_->setHidden(offset_ == 0);
-    refreshBottomView_->setHidden(recvLines_ != kPageRows);
+    const std::int32_t offset = model_.offset();
+    refreshHeaderView_->setHidden(offset == 0);
+    refreshBottomView_->setHidden(!model_.showsFullPage());
     if (!refreshHeaderView_->isHidden() || !refreshBottomView_->isHidden()) {
-        if (offset_ < kPageRows)
+        if (offset < kPageRows)
             refreshHeaderView_->setCurrentDate(rangeText(1, kPageRows));
         else
-            refreshHeaderView_->setCurrentDate(rangeText(offset_ - 14, offset_));
-        refreshBottomView_->setCurrentDate(rangeText(offset_ + 16, offset_ + 30));
+            refreshHeaderView_->setCurrentDate(rangeText(offset - kPageRows + 1, offset));
+        refreshBottomView_->setCurrentDate(rangeText(offset + kPageRows + 1, offset + 2 * kPageRows));
     }
     modifyRefreshViewPosition();
 }
@@ -275,53 +276,17 @@ void kpGridController::modifyRefreshViewPosition() {
 
 // ---- Sorting
 
-std::string kpGridController::localSortField(int column) {
-    static const char* const table[] = {"",    "zjcj", "zdf",   "zhd",  "cjsl",  "cjje", "hsl",
-                                        "lb",  "zhf",  "m5zdf", "zgcj", "zdcj",  "jrkp", "zrsp",
-                                        "syl", "wb",   "bj1",   "sj1",  "exchid"};
-    column = std::abs(column);
-    if (column < 0 || column >= int(std::size(table))) return {};
-    return table[column];
-}
-
-double kpGridController::localSortValue(const std::optional<std::string>& text) {
-    const double v = kpLeadingNumber(text);
-    return text && text->find("亿") != std::string::npos ? v * 10000 : v;
-}
-
 std::vector<std::shared_ptr<ZELStock>>
 kpGridController::sortArray(const std::vector<std::shared_ptr<ZELStock>>& rows) const {
-    std::vector<std::shared_ptr<ZELStock>> out = rows;
-    const std::string field = localSortField(sordId_);
-    if (sordId_ == 0 || field.empty()) return out;
-    std::vector<std::pair<double, std::shared_ptr<ZELStock>>> keyed;
-    keyed.reserve(out.size());
-    for (auto& row : out) {
-        kpField f;
-        f.setQuoteValue(row.get(), field);
-        keyed.emplace_back(localSortValue(f.getString()), row);
-    }
-    const bool ascending = sordId_ > 0;
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
-        return ascending ? a.first < b.first : a.first > b.first;
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        out[i] = keyed[i].second;
-    return out;
+    return model_.sortArray(rows);
 }
 
 void kpGridController::orderButtonDown(OrderTitleView& view) {
-    const std::int16_t before = sordId_;
-    if (view.tag() == sordId_ || view.tag() == -sordId_)
-        sordId_ = std::int16_t(-sordId_);
-    else
-        sordId_ = std::int16_t(std::abs(view.tag()));
-    if (sordId_ == before) return;
+    if (!model_.orderBy(view.tag())) return;
     setOrderButtons();
-    offset_ = 0;
     updateData();
-    if (isWatchList() && !stockArray_.empty()) {
-        stockArray_ = sortArray(stockArray_);
+    if (isWatchList() && !model_.stockArray().empty()) {
+        model_.sortRowsLocally();
         setOrderButtons();
         updateData();
     } else {

@@ -26,10 +26,6 @@ std::shared_ptr<ui::Button> imageButton(const std::string& image, double leftCap
     return button;
 }
 
-std::int32_t nameFieldIndex(std::int32_t startIndex) {
-    return startIndex == 1 ? 0 : 1;
-}
-
 } // namespace
 
 void kpGridController::loadView() {
@@ -79,10 +75,10 @@ void kpGridController::loadView() {
     center.addObserver(this, kUploadListTypeNotification, nullptr,
                        [this](const foundation::Notification& n) { notifyChangelistType(n); });
 
-    if (isWatchList() && !bResponded_) {
+    if (isWatchList() && !model_.bResponded()) {
         // The stored entries show at once, their values as placeholders.
         setOrderButtonsZxg();
-        recvLines_ = std::int32_t(WatchList().size());
+        model_.setRecvLines(std::int32_t(WatchList().size()));
     }
 }
 
@@ -160,13 +156,8 @@ void kpGridController::buildZxgBar() {
 
 void kpGridController::retitleStyleButton() {
     if (!styleButton_) return;
-    const char* title = bEditing_ ? "添加" : isFashionStyle_ ? "列表" : "图形";
+    const char* title = editor_.editing() ? "添加" : isFashionStyle_ ? "列表" : "图形";
     styleButton_->setTitle(std::string(title), ui::ControlState::Normal);
-}
-
-std::int32_t kpGridController::rowHeight() const {
-    if (isFashionStyle_) return 56;
-    return nameHeight_ != 0 ? nameHeight_ + 22 : 40;
 }
 
 void kpGridController::layoutSubviewsForView(DelegatingView& view) {
@@ -186,39 +177,39 @@ void kpGridController::layoutSubviewsForView(DelegatingView& view) {
         const double x = arrow == prevButton_.get() ? w / 4 : 3 * w / 4 - s.width;
         arrow->setFrame({x, 4, s.width, s.height});
     }
-    leftButton_->setFrame({8, 8, isWatchList() && !bEditing_ ? 40.0 : 57.0, 30});
-    if (isWatchList() && bEditing_) leftButton_->setFrame({8, 8, 57, 30});
+    const bool editing = editor_.editing();
+    leftButton_->setFrame({8, 8, isWatchList() && !editing ? 40.0 : 57.0, 30});
     styleButton_->setHidden(!showsStyleButton());
-    styleButton_->setFrame({bEditing_ ? w - 45 : w - 90, 8, 40, 30});
+    styleButton_->setFrame({editing ? w - 45 : w - 90, 8, 40, 30});
     searchButton_->setFrame({w - 45, 8, 40, 30});
-    searchButton_->setHidden(bEditing_);
+    searchButton_->setHidden(editing);
 
     const double top = kTitleBarHeight;
     const double rest = h - top;
     if (isFashionStyle_) {
         nameTable_->setFrame({0, top, 0, 0});
         nameTable_->setHidden(true);
-        const double tableHeight = rest - (bEditing_ ? tabBarHeight() : 0);
+        const double tableHeight = rest - (editing ? tabBarHeight() : 0);
         container_->setFrame({0, top, w, tableHeight});
         valueTable_->setFrame({0, 0, w, tableHeight});
         container_->setContentSize({w, tableHeight});
         container_->setContentOffset({0, 0});
     } else {
         nameTable_->setHidden(false);
-        if (!stockArray_.empty()) layoutNameColumn();
-        nameTable_->setFrame({0, top, double(nameWidth_), rest});
+        const bool haveRows = !model_.stockArray().empty();
+        if (haveRows) layoutNameColumn();
+        const double nameWidth = layout_.nameWidth;
+        nameTable_->setFrame({0, top, nameWidth, rest});
         const gfx::Point keep = container_->contentOffset();
-        container_->setFrame({double(nameWidth_), top, w - nameWidth_, rest});
-        if (!stockArray_.empty()) layoutValueColumns();
+        container_->setFrame({nameWidth, top, w - nameWidth, rest});
+        if (haveRows) layoutValueColumns();
         layoutTitles();
-        double total = 0;
-        for (std::int32_t i = 0; i < std::min(placeholderColumns(), kMaxColumns); ++i)
-            total += fieldsWidths_[std::size_t(i)] + xSpace_;
-        total = std::max(total + 4, w - nameWidth_);
+        const double total = std::max(double(layout_.columnsWidth(placeholderColumns())) + 4, w - nameWidth);
         valueTable_->setFrame({0, 0, total, rest});
         container_->setContentSize({total, rest});
-        container_->setContentOffset({std::min(keep.x, std::max(0.0, total - (w - nameWidth_))), 0});
+        container_->setContentOffset({std::min(keep.x, std::max(0.0, total - (w - nameWidth))), 0});
     }
+    applyLayoutToVisibleCells();
     if (zxgBar_->image()) {
         const gfx::Size s = zxgBar_->image()->size();
         zxgBar_->setFrame({0, h - s.height, w, s.height});
@@ -238,76 +229,27 @@ void kpGridController::layoutSubviewsForView(DelegatingView& view) {
 }
 
 void kpGridController::layoutNameColumn() {
-    const std::int32_t sw = Settings().screenWidth;
-    const std::int32_t limit = sw / 3 + 30;
-    double widest = 0;
-    std::optional<std::string> widestName;
-    const std::size_t index = std::size_t(nameFieldIndex(startIndex_));
-    for (const auto& row : stockArray_) {
-        if (!row->fields || index >= row->fields->size()) continue;
-        kpField f;
-        f.setQuoteValue(row.get(), (*row->fields)[index].textId);
-        const auto text = f.getString();
-        const double tw = SizeOfText(text, 2).width;
-        if (tw > widest) {
-            widest = tw;
-            widestName = text;
-        }
-    }
-    const std::int32_t width = std::int32_t(std::max(75.0, widest)) + 8;
-    if (width > limit) {
-        nameWidth_ = limit;
-        double wrapped = 0;
-        if (widestName && FontForType(2))
-            wrapped =
-                gfx::measureText(*widestName, *FontForType(2), sw / 3 + 22, gfx::LineBreak::CharWrap).height;
-        nameHeight_ = std::int32_t(wrapped) + 20;
-    } else {
-        nameWidth_ = width;
-        nameHeight_ = 0;
-    }
-    nameTitleView_->setFrame({0, 0, double(nameWidth_), 30});
+    layout_.startIndex = model_.startIndex();
+    layout_.fitNameColumn(model_.stockArray(), Settings().screenWidth);
+    const double nameWidth = layout_.nameWidth;
+    nameTitleView_->setFrame({0, 0, nameWidth, 30});
     if (!nameTitleView_->subviews().empty())
-        nameTitleView_->subviews().front()->setFrame({0, 2.5, double(nameWidth_), 25});
+        nameTitleView_->subviews().front()->setFrame({0, 2.5, nameWidth, 25});
 }
 
 void kpGridController::layoutValueColumns() {
-    if (stockArray_.empty() || fieldsCount_ <= startIndex_) return;
-    xSpace_ = 16;
-    const auto& first = *stockArray_.front();
-    const std::int32_t columns = std::min(fieldsCount_ - startIndex_, kMaxColumns);
-    std::int32_t sum = 0;
-    for (std::int32_t c = 0; c < columns; ++c) {
-        const std::size_t i = std::size_t(c + startIndex_);
-        std::optional<std::string> title;
-        if (i < fieldDescArray_.size() && fieldDescArray_[i]) title = fieldDescArray_[i]->fieldDesc();
-        const bool sortable = first.fields && i < first.fields->size() && (*first.fields)[i].bsort;
-        double width = SizeOfText(title, 1).width + (sortable ? 18 : 0);
-        for (const auto& row : stockArray_) {
-            if (!row->fields || i >= row->fields->size()) continue;
-            kpField f;
-            f.setQuoteValue(row.get(), (*row->fields)[i].textId);
-            width = std::max(width, SizeOfText(f.getString(), 18).width);
-        }
-        fieldsWidths_[std::size_t(c)] = std::int32_t(width);
-        sum += std::int32_t(width);
-    }
-    const std::int32_t available =
-        std::int32_t(view() ? view()->bounds().width() : Settings().screenWidth) - nameWidth_;
-    if (columns > 0 && sum + columns * xSpace_ < available) xSpace_ = (available - sum) / columns;
-    // No column is shown cut on the first screen: a column that the right
-    // edge would cut begins at the edge, and the room before it goes to the
-    // columns on its left.
-    std::int32_t end = 0;
-    for (std::int32_t c = 0; c < columns; ++c) {
-        const std::int32_t start = end;
-        end = start + fieldsWidths_[std::size_t(c)] + xSpace_;
-        if (c > 0 && start < available && end > available) {
-            const std::int32_t leftover = available - start;
-            for (std::int32_t k = 0; k < c; ++k)
-                fieldsWidths_[std::size_t(k)] += leftover / c + (k < leftover % c ? 1 : 0);
-            break;
-        }
+    layout_.startIndex = model_.startIndex();
+    layout_.fieldsCount = model_.fieldsCount();
+    const std::int32_t width = std::int32_t(view() ? view()->bounds().width() : Settings().screenWidth);
+    layout_.fitValueColumns(model_.stockArray(), model_.fieldDescArray(), width - layout_.nameWidth);
+}
+
+void kpGridController::applyLayoutToVisibleCells() {
+    const kpGridColumnLayout layout = columnLayout();
+    for (auto* table : {nameTable_.get(), valueTable_.get()}) {
+        if (!table) continue;
+        for (auto* cell : table->visibleCells())
+            if (auto* row = dynamic_cast<kpGridViewCell*>(cell)) row->setColumnLayout(layout);
     }
 }
 
@@ -315,8 +257,8 @@ void kpGridController::layoutTitles() {
     std::int32_t end = 0;
     double total = 0;
     for (std::size_t c = 0; c < orderTitles_.size() && c < std::size_t(kMaxColumns); ++c) {
-        end += fieldsWidths_[c] + xSpace_;
-        const double width = fieldsWidths_[c] + 16;
+        end += layout_.fieldsWidths[c] + layout_.xSpace;
+        const double width = layout_.fieldsWidths[c] + 16;
         orderTitles_[c]->setFrame({end - width, 2.5, width, 25});
         total = end;
     }
@@ -328,40 +270,44 @@ void kpGridController::setOrderButtonsZxg() {
     for (auto& t : orderTitles_)
         t->removeFromSuperview();
     orderTitles_.clear();
+    static const std::vector<std::string> kTitles = {"现价", "涨跌", "涨跌幅", "成交量"};
+    static_assert(kWatchListFixedColumns == 4);
     int tag = 1;
-    for (const char* title : {"现价", "涨跌", "涨跌幅", "成交量"}) {
+    for (const std::string& title : kTitles) {
         auto view = ui::View::create<OrderTitleView>(gfx::Rect{0, 2.5, 60, 25});
         view->setTitle(title);
         view->setTitleColor(MyColor::rgbText());
         view->setIsOrder(false);
-        view->setTag(tag);
-        fieldsWidths_[std::size_t(tag - 1)] = std::int32_t(SizeOfText(std::string(title), 2).width) + 16;
-        ++tag;
+        view->setTag(tag++);
         orderTitlesView_->addSubview(view);
         orderTitles_.push_back(view);
     }
-    xSpace_ = 16;
+    layout_.fitTitles(kTitles);
     layoutTitles();
 }
 
 void kpGridController::setOrderButtons() {
     if (!orderTitlesView_) return;
-    if (fieldsCount_ > 0) {
+    const auto& rows = model_.stockArray();
+    const auto& descs = model_.fieldDescArray();
+    const std::int32_t startIndex = model_.startIndex();
+    const std::int16_t sortId = model_.sordId();
+    if (model_.fieldsCount() > 0) {
         for (auto& t : orderTitles_)
             t->removeFromSuperview();
         orderTitles_.clear();
-        const ZELStock* first = stockArray_.empty() ? nullptr : stockArray_.front().get();
-        for (std::int32_t i = startIndex_; i < fieldsCount_ && i - startIndex_ < kMaxColumns; ++i) {
+        const ZELStock* first = rows.empty() ? nullptr : rows.front().get();
+        for (std::int32_t i = startIndex; i < model_.fieldsCount() && i - startIndex < kMaxColumns; ++i) {
             auto title = ui::View::create<OrderTitleView>(gfx::Rect{0, 2.5, 60, 25});
             title->setDelegate(this);
-            title->setTag(i - startIndex_ + 1);
+            title->setTag(i - startIndex + 1);
             const bool sortable = first && first->fields && std::size_t(i) < first->fields->size() &&
                                   (*first->fields)[std::size_t(i)].bsort;
             title->setIsOrder(isWatchList() || sortable);
             orderTitlesView_->addSubview(title);
             orderTitles_.push_back(title);
         }
-    } else if (fieldDescArray_.empty() && !isWatchList()) {
+    } else if (descs.empty() && !isWatchList()) {
         for (auto& t : orderTitles_)
             t->removeFromSuperview();
         orderTitles_.clear();
@@ -369,19 +315,18 @@ void kpGridController::setOrderButtons() {
     for (std::size_t c = 0; c < orderTitles_.size(); ++c) {
         auto& title = orderTitles_[c];
         title->setSelected(false);
-        const std::size_t i = c + std::size_t(startIndex_);
-        std::string text =
-            i < fieldDescArray_.size() && fieldDescArray_[i] ? fieldDescArray_[i]->fieldDesc() : "";
+        const std::size_t i = c + std::size_t(startIndex);
+        std::string text = i < descs.size() && descs[i] ? descs[i]->fieldDesc() : "";
         title->setTitle(text);
         title->setTitleColor(MyColor::rgbText());
         title->setEnabled(true);
         const int column = int(c) + 1;
         title->setTag(column);
-        if (sordId_ != 0 && (column == sordId_ || column == -sordId_)) {
+        if (sortId != 0 && (column == sortId || column == -sortId)) {
             title->setSelected(true);
-            if (sordId_ < 0) {
+            if (sortId < 0) {
                 title->setTitle(text + "↓");
-                title->setTag(sordId_);
+                title->setTag(sortId);
             } else {
                 title->setTitle(text + "↑");
             }

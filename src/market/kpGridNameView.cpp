@@ -1,7 +1,6 @@
 #include "market/kpGridNameView.h"
 
 #include "gfx/Text.h"
-#include "market/kpGridController.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/GlobalConfig.h"
 #include "shell/MyColor.h"
@@ -33,8 +32,8 @@ kpGridNameView::kpGridNameView(const gfx::Rect& frame) : ui::View(frame) {
 void kpGridNameView::drawRect(gfx::Context& context, const gfx::Rect&) {
     GraphicsContextScope scope(context);
     const double w = bounds().width(), h = bounds().height();
-    const std::int32_t startIndex = grid_ ? grid_->startIndex() : 2;
-    const std::int32_t nameHeight = grid_ ? grid_->nameHeight() : 0;
+    const std::int32_t startIndex = grid_.startIndex;
+    const std::int32_t nameHeight = grid_.nameHeight;
     const double wrapWidth = Settings().screenWidth / 3 + 22;
 
     kpField name;

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 
+#include "market/kpGridColumnLayout.h"
 #include "quote/ZELStock.h"
 #include "quote/stockSelf.h"
 #include "ui/View.h"
-
-class kpGridController;
 
 // The name and code of a quote list row; before the row's quote arrives, of
 // a stored watch-list entry.
@@ -20,8 +19,9 @@ public:
     void setSelfPrice(const stockSelf* entry) { selfPrice_ = entry; }
     std::int32_t groupId() const { return groupId_; }
     void setGroupId(std::int32_t id) { groupId_ = id; }
-    const kpGridController* grid() const { return grid_; }
-    void setGrid(const kpGridController* grid) { grid_ = grid; }
+    // The list's column layout the row is drawn by.
+    const kpGridColumnLayout& grid() const { return grid_; }
+    void setGrid(const kpGridColumnLayout& layout) { grid_ = layout; }
 
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
 
@@ -29,5 +29,5 @@ private:
     const ZELStock* basicPrice_ = nullptr; // not owned
     const stockSelf* selfPrice_ = nullptr; // not owned
     std::int32_t groupId_ = 0;
-    const kpGridController* grid_ = nullptr; // not owned
+    kpGridColumnLayout grid_;
 };

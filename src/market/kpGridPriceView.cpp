@@ -5,7 +5,6 @@
 
 #include "gfx/Context.h"
 #include "gfx/Image.h"
-#include "market/kpGridController.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/MyColor.h"
 #include "shell/kpField.h"
@@ -52,24 +51,23 @@ const char* kpGridPriceView::zdfBadge(const std::optional<std::string>& zdf) {
 }
 
 void kpGridPriceView::drawRect(gfx::Context& context, const gfx::Rect&) {
-    if (grid_ && grid_->isFashionStyle())
+    if (grid_.fashionStyle)
         drawFashion(context);
     else
         drawList(context);
 }
 
 void kpGridPriceView::drawList(gfx::Context& context) {
-    if (!grid_) return;
     GraphicsContextScope scope(context);
-    const auto& widths = grid_->fieldsWidths();
-    const std::int32_t space = grid_->xSpace();
-    const bool wrapped = grid_->nameHeight() != 0;
+    const auto& widths = grid_.fieldsWidths;
+    const std::int32_t space = grid_.xSpace;
+    const bool wrapped = grid_.nameHeight != 0;
     const double h = bounds().height();
     std::int32_t end = 0;
 
     if (!basicPrice_ || !basicPrice_->fields) {
         const std::int32_t columns =
-            std::min<std::int32_t>(grid_->placeholderColumns(), kpGridController::kMaxColumns);
+            std::min<std::int32_t>(grid_.placeholderColumns, kpGridColumnLayout::kMaxColumns);
         for (std::int32_t i = 0; i < columns; ++i) {
             end += widths[std::size_t(i)] + space;
             DrawTextAt(std::string("--"), end, 8, kAnchorRight, MyColor::rgbText(), 2);
@@ -85,11 +83,11 @@ void kpGridPriceView::drawList(gfx::Context& context) {
     if (!change) change = fieldText(row, "ZD");
 
     const auto& fields = *row->fields;
-    const std::int32_t last = std::min<std::int32_t>(grid_->fieldsCount(), std::int32_t(fields.size()));
+    const std::int32_t last = std::min<std::int32_t>(grid_.fieldsCount, std::int32_t(fields.size()));
     const double textY = wrapped ? (h - 22) / 2 : 8;
-    for (std::int32_t i = grid_->startIndex(); i < last; ++i) {
-        const std::int32_t column = i - grid_->startIndex();
-        if (column >= kpGridController::kMaxColumns) break;
+    for (std::int32_t i = grid_.startIndex; i < last; ++i) {
+        const std::int32_t column = i - grid_.startIndex;
+        if (column >= kpGridColumnLayout::kMaxColumns) break;
         const std::int32_t start = end;
         end += widths[std::size_t(column)] + space;
         const std::string& name = fields[std::size_t(i)].textId;
@@ -122,7 +120,7 @@ void kpGridPriceView::drawFashion(gfx::Context& context) {
     GraphicsContextScope scope(context);
     const double w = bounds().width(), h = bounds().height();
     const ZELStock* row = basicPrice_ && basicPrice_->fields ? basicPrice_ : nullptr;
-    if (!row && (!grid_ || grid_->fieldsCount() <= 0)) return;
+    if (!row && grid_.fieldsCount <= 0) return;
     const auto zdf = fieldText(row, "zdf");
     drawImage(context, fashionBackground(zdf), {0, 0, w, h}, true);
     const std::string arrow = fashionArrow(zdf);

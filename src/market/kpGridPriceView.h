@@ -2,11 +2,10 @@
 
 #include <cstdint>
 
+#include "market/kpGridColumnLayout.h"
 #include "quote/ZELStock.h"
 #include "quote/stockSelf.h"
 #include "ui/View.h"
-
-class kpGridController;
 
 // The values of a quote list row: the value columns in list style, the main
 // prices on a rise/fall card in graph style.
@@ -18,8 +17,9 @@ public:
     void setBasicPrice(const ZELStock* row) { basicPrice_ = row; }
     const stockSelf* selfPrice() const { return selfPrice_; }
     void setSelfPrice(const stockSelf* entry) { selfPrice_ = entry; }
-    const kpGridController* grid() const { return grid_; }
-    void setGrid(const kpGridController* grid) { grid_ = grid; }
+    // The list's column layout the row is drawn by.
+    const kpGridColumnLayout& grid() const { return grid_; }
+    void setGrid(const kpGridColumnLayout& layout) { grid_ = layout; }
 
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
     void drawFashion(gfx::Context& context);
@@ -35,9 +35,9 @@ public:
     static const char* zdfBadge(const std::optional<std::string>& zdf);
 
 private:
-    const ZELStock* basicPrice_ = nullptr;   // not owned
-    const stockSelf* selfPrice_ = nullptr;   // not owned
-    const kpGridController* grid_ = nullptr; // not owned
+    const ZELStock* basicPrice_ = nullptr; // not owned
+    const stockSelf* selfPrice_ = nullptr; // not owned
+    kpGridColumnLayout grid_;
 };
 
 // The mini intraday chart slot of a graph-style row: draws the row's mini

@@ -1,7 +1,7 @@
 #include "market/kpGridViewCell.h"
 
 #include "gfx/Image.h"
-#include "market/kpGridController.h"
+#include "market/kpGridColumnLayout.h"
 
 kpGridViewCell::kpGridViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
@@ -36,19 +36,26 @@ kpGridNameViewCell::kpGridNameViewCell(std::string reuseIdentifier)
     contentView().addSubview(nameView_);
 }
 
-void kpGridNameViewCell::setValue(const ZELStock* row, std::int32_t group, const kpGridController* grid) {
+void kpGridNameViewCell::setValue(const ZELStock* row, std::int32_t group, const kpGridColumnLayout& layout) {
     nameView_->setBasicPrice(row);
     nameView_->setSelfPrice(nullptr);
     nameView_->setGroupId(group);
-    nameView_->setGrid(grid);
+    nameView_->setGrid(layout);
     nameView_->setNeedsDisplay();
 }
 
-void kpGridNameViewCell::setValue2(const stockSelf* entry, std::int32_t group, const kpGridController* grid) {
+void kpGridNameViewCell::setValue2(const stockSelf* entry, std::int32_t group,
+                                   const kpGridColumnLayout& layout) {
     nameView_->setBasicPrice(nullptr);
     nameView_->setSelfPrice(entry);
     nameView_->setGroupId(group);
-    nameView_->setGrid(grid);
+    nameView_->setGrid(layout);
+    nameView_->setNeedsDisplay();
+}
+
+void kpGridNameViewCell::setColumnLayout(const kpGridColumnLayout& layout) {
+    if (nameView_->grid() == layout) return;
+    nameView_->setGrid(layout);
     nameView_->setNeedsDisplay();
 }
 
@@ -68,10 +75,16 @@ kpGridTraditionPriceViewCell::kpGridTraditionPriceViewCell(std::string reuseIden
     contentView().addSubview(priceView_);
 }
 
-void kpGridTraditionPriceViewCell::setGrid(const kpGridController* grid, const ZELStock* row) {
-    priceView_->setGrid(grid);
+void kpGridTraditionPriceViewCell::setGrid(const kpGridColumnLayout& layout, const ZELStock* row) {
+    priceView_->setGrid(layout);
     priceView_->setBasicPrice(row);
     priceView_->setSelfPrice(nullptr);
+    priceView_->setNeedsDisplay();
+}
+
+void kpGridTraditionPriceViewCell::setColumnLayout(const kpGridColumnLayout& layout) {
+    if (priceView_->grid() == layout) return;
+    priceView_->setGrid(layout);
     priceView_->setNeedsDisplay();
 }
 
@@ -100,12 +113,12 @@ kpGridFashionPriceViewCell::kpGridFashionPriceViewCell(std::string reuseIdentifi
         contentView().addSubview(v);
 }
 
-void kpGridFashionPriceViewCell::setGrid(const kpGridController* grid, const ZELStock* row) {
-    nameView_->setGrid(grid);
+void kpGridFashionPriceViewCell::setGrid(const kpGridColumnLayout& layout, const ZELStock* row) {
+    nameView_->setGrid(layout);
     nameView_->setBasicPrice(row);
     nameView_->setSelfPrice(nullptr);
-    nameView_->setGroupId(grid ? grid->groupId() : 0);
-    priceView_->setGrid(grid);
+    nameView_->setGroupId(layout.groupId);
+    priceView_->setGrid(layout);
     priceView_->setBasicPrice(row);
     priceView_->setSelfPrice(nullptr);
     if (auto stock = row ? row->toStockSelf() : nullptr) setChartStock(stock->strCode, stock->market);
@@ -115,14 +128,22 @@ void kpGridFashionPriceViewCell::setGrid(const kpGridController* grid, const ZEL
     priceView_->setNeedsDisplay();
 }
 
-void kpGridFashionPriceViewCell::setGrid2(const kpGridController* grid, const stockSelf* entry) {
-    nameView_->setGrid(grid);
+void kpGridFashionPriceViewCell::setGrid2(const kpGridColumnLayout& layout, const stockSelf* entry) {
+    nameView_->setGrid(layout);
     nameView_->setBasicPrice(nullptr);
     nameView_->setSelfPrice(entry);
-    priceView_->setGrid(grid);
+    priceView_->setGrid(layout);
     priceView_->setBasicPrice(nullptr);
     priceView_->setSelfPrice(entry);
     if (entry) setChartStock(entry->strCode, entry->market);
+    nameView_->setNeedsDisplay();
+    priceView_->setNeedsDisplay();
+}
+
+void kpGridFashionPriceViewCell::setColumnLayout(const kpGridColumnLayout& layout) {
+    if (priceView_->grid() == layout) return;
+    nameView_->setGrid(layout);
+    priceView_->setGrid(layout);
     nameView_->setNeedsDisplay();
     priceView_->setNeedsDisplay();
 }

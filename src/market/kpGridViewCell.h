@@ -11,6 +11,7 @@
 #include "ui/TableViewCell.h"
 
 class kpGridViewCell;
+class kpGridColumnLayout;
 
 // Told when a row cell of a quote list changes its selection or highlight.
 class TableViewCellTouchDelegate {
@@ -27,7 +28,11 @@ public:
 
     void setTouchDelegate(TableViewCellTouchDelegate* delegate) { touchDelegate_ = delegate; }
     TableViewCellTouchDelegate* touchDelegate() const { return touchDelegate_; }
-    virtual void setGrid(const kpGridController* grid, const ZELStock* row) {}
+    // Shows a row laid out by the list's column layout.
+    virtual void setGrid(const kpGridColumnLayout& layout, const ZELStock* row) {}
+    // The list's column layout changed (widths, gaps, style): redraws the
+    // same row by it.
+    virtual void setColumnLayout(const kpGridColumnLayout& layout) {}
 
     void setSelected(bool selected, bool animated) override;
     void setHighlighted(bool highlighted, bool animated) override;
@@ -47,8 +52,9 @@ public:
     static constexpr const char* kReuseId = "gridcell_name";
     explicit kpGridNameViewCell(std::string reuseIdentifier = kReuseId);
 
-    void setValue(const ZELStock* row, std::int32_t group, const kpGridController* grid);
-    void setValue2(const stockSelf* entry, std::int32_t group, const kpGridController* grid);
+    void setValue(const ZELStock* row, std::int32_t group, const kpGridColumnLayout& layout);
+    void setValue2(const stockSelf* entry, std::int32_t group, const kpGridColumnLayout& layout);
+    void setColumnLayout(const kpGridColumnLayout& layout) override;
     kpGridNameView& nameView() const { return *nameView_; }
     void layoutSubviews() override;
 
@@ -62,7 +68,8 @@ public:
     static constexpr const char* kReuseId = "gridcell_price2";
     explicit kpGridTraditionPriceViewCell(std::string reuseIdentifier = kReuseId);
 
-    void setGrid(const kpGridController* grid, const ZELStock* row) override;
+    void setGrid(const kpGridColumnLayout& layout, const ZELStock* row) override;
+    void setColumnLayout(const kpGridColumnLayout& layout) override;
     kpGridPriceView& priceView() const { return *priceView_; }
     void layoutSubviews() override;
 
@@ -76,8 +83,9 @@ public:
     static constexpr const char* kReuseId = "gridcell_price";
     explicit kpGridFashionPriceViewCell(std::string reuseIdentifier = kReuseId);
 
-    void setGrid(const kpGridController* grid, const ZELStock* row) override;
-    void setGrid2(const kpGridController* grid, const stockSelf* entry);
+    void setGrid(const kpGridColumnLayout& layout, const ZELStock* row) override;
+    void setGrid2(const kpGridColumnLayout& layout, const stockSelf* entry);
+    void setColumnLayout(const kpGridColumnLayout& layout) override;
 
     kpGridNameView& nameView() const { return *nameView_; }
     kpGridPriceView& priceView() const { return *priceView_; }

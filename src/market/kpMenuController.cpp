@@ -135,8 +135,9 @@ void kpMenuController::selectRow(int row) {
     std::shared_ptr<ui::ViewController> next;
     if (isFundCompanyMenu()) {
         if (row < 0 || row >= int(tableTitles_jjlb_.size())) return;
-        auto grid = kpGridController::init(2, tableTitles_jjlb_[std::size_t(row)], 0, false, false);
-        grid->setMenuType(2);
+        auto grid =
+            kpGridController::init(kFundCompanyListId, tableTitles_jjlb_[std::size_t(row)], 0, false, false);
+        grid->setMenuType(kListMenuTypeFundCompany);
         next = grid;
     } else {
         if (row < 0 || row >= int(tableTitles_.size()) || !tableTitles_[std::size_t(row)]) return;
@@ -154,7 +155,7 @@ void kpMenuController::selectRow(int row) {
             if (collist) {
                 grid = kpGridController::init(node->cm_menu_id, node->cm_menu_name, 0, false, false);
             } else {
-                const bool fashion = node->cm_menu_name == "重点指数" ? false : LoadStockListType();
+                const bool fashion = node->cm_menu_name == kKeyIndexListTitle ? false : LoadStockListType();
                 grid = kpGridController::init(node->cm_menu_id, node->cm_menu_name, 0, fashion, true);
             }
             if (menuInfo_ && BlocklistMenuId != 0 && menuInfo_->cm_menu_id == BlocklistMenuId)

@@ -1,0 +1,95 @@
+#include "market/kpGridColumnLayout.h"
+
+#include <algorithm>
+
+#include "gfx/Text.h"
+#include "quote/ZELStock.h"
+#include "shell/DrawingFunctions.h"
+#include "shell/kpField.h"
+
+std::int32_t kpGridColumnLayout::rowHeight() const {
+    if (fashionStyle) return 56;
+    return nameHeight != 0 ? nameHeight + 22 : 40;
+}
+
+std::int32_t kpGridColumnLayout::columnsWidth(std::int32_t columns) const {
+    std::int32_t total = 0;
+    for (std::int32_t i = 0; i < std::min(columns, kMaxColumns); ++i)
+        total += fieldsWidths[std::size_t(i)] + xSpace;
+    return total;
+}
+
+void kpGridColumnLayout::fitNameColumn(const std::vector<std::shared_ptr<ZELStock>>& rows,
+                                       std::int32_t screenWidth) {
+    const std::int32_t limit = screenWidth / 3 + 30;
+    double widest = 0;
+    std::optional<std::string> widestName;
+    const std::size_t index = std::size_t(nameFieldIndex());
+    for (const auto& row : rows) {
+        if (!row || !row->fields || index >= row->fields->size()) continue;
+        kpField f;
+        f.setQuoteValue(row.get(), (*row->fields)[index].textId);
+        const auto text = f.getString();
+        const double width = SizeOfText(text, 2).width;
+        if (width > widest) {
+            widest = width;
+            widestName = text;
+        }
+    }
+    const std::int32_t width = std::int32_t(std::max(double(kMinNameWidth), widest)) + 8;
+    if (width <= limit) {
+        nameWidth = width;
+        nameHeight = 0;
+        return;
+    }
+    nameWidth = limit;
+    double wrapped = 0;
+    if (widestName && FontForType(2))
+        wrapped =
+            gfx::measureText(*widestName, *FontForType(2), screenWidth / 3 + 22, gfx::LineBreak::CharWrap)
+                .height;
+    nameHeight = std::int32_t(wrapped) + 20;
+}
+
+void kpGridColumnLayout::fitValueColumns(const std::vector<std::shared_ptr<ZELStock>>& rows,
+                                         const std::vector<std::shared_ptr<TCRSField>>& fieldDescs,
+                                         std::int32_t available) {
+    if (rows.empty() || !rows.front() || fieldsCount <= startIndex) return;
+    xSpace = kMinColumnSpace;
+    const ZELStock& first = *rows.front();
+    const std::int32_t columns = std::min(fieldsCount - startIndex, kMaxColumns);
+    std::int32_t sum = 0;
+    for (std::int32_t c = 0; c < columns; ++c) {
+        const std::size_t i = std::size_t(c + startIndex);
+        std::optional<std::string> title;
+        if (i < fieldDescs.size() && fieldDescs[i]) title = fieldDescs[i]->fieldDesc();
+        const bool sortable = first.fields && i < first.fields->size() && (*first.fields)[i].bsort;
+        double width = SizeOfText(title, 1).width + (sortable ? 18 : 0);
+        for (const auto& row : rows) {
+            if (!row || !row->fields || i >= row->fields->size()) continue;
+            kpField f;
+            f.setQuoteValue(row.get(), (*row->fields)[i].textId);
+            width = std::max(width, SizeOfText(f.getString(), 18).width);
+        }
+        fieldsWidths[std::size_t(c)] = std::int32_t(width);
+        sum += std::int32_t(width);
+    }
+    if (columns > 0 && sum + columns * xSpace < available) xSpace = (available - sum) / columns;
+    std::int32_t end = 0;
+    for (std::int32_t c = 0; c < columns; ++c) {
+        const std::int32_t start = end;
+        end = start + fieldsWidths[std::size_t(c)] + xSpace;
+        if (c > 0 && start < available && end > available) {
+            const std::int32_t leftover = available - start;
+            for (std::int32_t k = 0; k < c; ++k)
+                fieldsWidths[std::size_t(k)] += leftover / c + (k < leftover % c ? 1 : 0);
+            break;
+        }
+    }
+}
+
+void kpGridColumnLayout::fitTitles(const std::vector<std::string>& titles) {
+    for (std::size_t i = 0; i < titles.size() && i < std::size_t(kMaxColumns); ++i)
+        fieldsWidths[i] = std::int32_t(SizeOfText(titles[i], 2).width) + 16;
+    xSpace = kMinColumnSpace;
+}

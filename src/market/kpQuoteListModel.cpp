@@ -1,0 +1,162 @@
+#include "market/kpQuoteListModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "quote/ZELRequest_Price.h"
+#include "shell/kpField.h"
+
+void kpQuoteListModel::reset(std::int32_t startIndex, std::int16_t sortId, std::int32_t initialFieldsCount) {
+    offset_ = 0;
+    responded_ = false;
+    rows_.clear();
+    recvLines_ = 0;
+    startIndex_ = startIndex;
+    sordId_ = sortId;
+    fieldDescs_.clear();
+    hideIndexs_.clear();
+    fieldsCount_ = initialFieldsCount;
+}
+
+void kpQuoteListModel::clearRows() {
+    rows_.clear();
+    recvLines_ = 0;
+    fieldsCount_ = 0;
+    fieldDescs_.clear();
+    hideIndexs_.clear();
+}
+
+void kpQuoteListModel::takeReply(const ZELResponse_Price& result, bool sortLocally) {
+    rows_ = result.stockArray.value_or(Rows{});
+    std::erase(rows_, nullptr);
+    if (!rows_.empty()) {
+        const ZELStock& first = *rows_.front();
+        fieldsCount_ = first.fields ? std::int32_t(first.fields->size()) : 0;
+        fieldDescs_ = first.fieldDes.value_or(std::vector<std::shared_ptr<TCRSField>>{});
+        hideIndexs_.clear();
+        for (std::size_t i = 0; i < fieldDescs_.size(); ++i)
+            if (fieldDescs_[i] && fieldDescs_[i]->fieldName() == "exchid")
+                hideIndexs_.push_back(std::to_string(i));
+        fieldsCount_ = std::max(0, fieldsCount_ - std::int32_t(hideIndexs_.size()));
+    }
+    if (sortLocally) sortRowsLocally();
+    responded_ = true;
+    attachKeptMiniCharts();
+}
+
+std::shared_ptr<stockSelf> kpQuoteListModel::stockAt(int row) const {
+    if (row < 0 || row >= int(rows_.size())) return nullptr;
+    return rows_[std::size_t(row)]->toStockSelf();
+}
+
+// ---- Sorting
+
+const ZELField* kpQuoteListModel::sortField() const {
+    if (sordId_ == 0 || rows_.empty() || !rows_.front()->fields) return nullptr;
+    const auto& fields = *rows_.front()->fields;
+    const int index = std::abs(int(sordId_)) + startIndex_ - 1;
+    return index >= 0 && index < int(fields.size()) ? &fields[std::size_t(index)] : nullptr;
+}
+
+bool kpQuoteListModel::sortFieldIsServerSortable() const {
+    const ZELField* field = sortField();
+    return field && field->bsort;
+}
+
+void kpQuoteListModel::fillPriceRequest(ZELRequest_Price& request) const {
+    request.offset = offset_;
+    request.count = kPageRows;
+    if (const ZELField* field = sortField(); field && field->bsort) {
+        request.sort = field->sortId;
+        request.direct = sordId_ > 0 ? 1 : 0;
+    }
+}
+
+bool kpQuoteListModel::orderBy(std::int32_t column) {
+    const std::int16_t before = sordId_;
+    if (column == sordId_ || column == -sordId_)
+        sordId_ = std::int16_t(-sordId_);
+    else
+        sordId_ = std::int16_t(std::abs(column));
+    if (sordId_ == before) return false;
+    offset_ = 0;
+    return true;
+}
+
+std::string kpQuoteListModel::localSortField(int column) {
+    static const char* const table[] = {"",    "zjcj", "zdf",   "zhd",  "cjsl",  "cjje", "hsl",
+                                        "lb",  "zhf",  "m5zdf", "zgcj", "zdcj",  "jrkp", "zrsp",
+                                        "syl", "wb",   "bj1",   "sj1",  "exchid"};
+    column = std::abs(column);
+    if (column < 0 || column >= int(std::size(table))) return {};
+    return table[column];
+}
+
+double kpQuoteListModel::localSortValue(const std::optional<std::string>& text) {
+    const double v = kpLeadingNumber(text);
+    return text && text->find("亿") != std::string::npos ? v * 10000 : v;
+}
+
+kpQuoteListModel::Rows kpQuoteListModel::sortArray(const Rows& rows) const {
+    Rows out = rows;
+    const std::string field = localSortField(sordId_);
+    if (sordId_ == 0 || field.empty()) return out;
+    std::vector<std::pair<double, std::shared_ptr<ZELStock>>> keyed;
+    keyed.reserve(out.size());
+    for (auto& row : out) {
+        kpField f;
+        f.setQuoteValue(row.get(), field);
+        keyed.emplace_back(localSortValue(f.getString()), row);
+    }
+    const bool ascending = sordId_ > 0;
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+        return ascending ? a.first < b.first : a.first > b.first;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        out[i] = keyed[i].second;
+    return out;
+}
+
+// ---- Paging
+
+bool kpQuoteListModel::pageUp() {
+    const std::int32_t before = offset_;
+    offset_ = std::max(0, offset_ - kPageRows);
+    return offset_ != before;
+}
+
+// ---- Mini intraday charts
+
+void kpQuoteListModel::keepMiniChart(const std::string& code, std::int32_t market,
+                                     std::shared_ptr<ZELStock> reply) {
+    for (auto& row : rows_) {
+        auto s = row->toStockSelf();
+        if (s && s->strCode == code && s->market == market) row->simplekmins = reply->simplekmins;
+    }
+    std::erase_if(kept_, [&](const KeptMiniChart& k) { return k.code == code && k.market == market; });
+    kept_.push_back({code, market, std::move(reply)});
+}
+
+void kpQuoteListModel::attachKeptMiniCharts() {
+    for (const auto& kept : kept_) {
+        for (auto& row : rows_) {
+            auto s = row->toStockSelf();
+            if (s && s->strCode == kept.code && s->market == kept.market)
+                row->simplekmins = kept.row->simplekmins;
+        }
+    }
+}
+
+// ---- Editing
+
+void kpQuoteListModel::eraseRow(int row) {
+    if (row >= 0 && row < int(rows_.size())) rows_.erase(rows_.begin() + row);
+    recvLines_ = std::max(0, recvLines_ - 1);
+}
+
+void kpQuoteListModel::moveRow(int from, int to) {
+    if (from < 0 || to < 0 || from >= int(rows_.size()) || to >= int(rows_.size())) return;
+    auto row = rows_[std::size_t(from)];
+    rows_.erase(rows_.begin() + from);
+    rows_.insert(rows_.begin() + to, std::move(row));
+}
