@@ -14,7 +14,15 @@ State& state() {
     static State s;
     return s;
 }
+SmsComposer::Presenter& presenter() {
+    static SmsComposer::Presenter p;
+    return p;
+}
 } // namespace
+
+void SmsComposer::setPresenter(Presenter p) {
+    presenter() = std::move(p);
+}
 
 bool SmsComposer::canSendText() {
     return state().canSend;
@@ -28,6 +36,7 @@ bool SmsComposer::compose(std::string body, std::vector<std::string> recipients,
     if (!s.canSend || s.draft) return false;
     s.draft = SmsDraft{std::move(body), std::move(recipients)};
     s.completion = std::move(completion);
+    if (presenter().show) presenter().show(*s.draft);
     return true;
 }
 
@@ -42,12 +51,15 @@ bool SmsComposer::finishPending(SmsResult result) {
     s.draft.reset();
     auto completion = std::move(s.completion);
     s.completion = nullptr;
+    if (presenter().hide) presenter().hide();
     if (completion) completion(result);
     return true;
 }
 
 void SmsComposer::reset() {
+    const bool shown = state().draft.has_value();
     state() = State{};
+    if (shown && presenter().hide) presenter().hide();
 }
 
 } // namespace device

@@ -14,12 +14,20 @@ struct SmsDraft {
     std::vector<std::string> recipients;
 };
 
-// Stand-in for the system's message composer. compose() "shows" a draft; the
-// user's answer comes from a test or the app's script mode through
-// finishPending(), which calls the completion once.
+// Stand-in for the system's message composer. compose() shows a draft
+// through the presenter (the UI layer installs a composer sheet whose
+// buttons answer); the answer comes through finishPending(), from that
+// sheet, a test or the app's script mode, and calls the completion once.
 class SmsComposer {
 public:
     using Completion = std::function<void(SmsResult)>;
+
+    // How a draft is put on screen and taken off again. Kept by reset().
+    struct Presenter {
+        std::function<void(const SmsDraft&)> show;
+        std::function<void()> hide;
+    };
+    static void setPresenter(Presenter presenter);
 
     // Whether the device can send text messages (true unless set otherwise).
     static bool canSendText();
@@ -29,10 +37,11 @@ public:
     // draft is already on screen.
     static bool compose(std::string body, std::vector<std::string> recipients, Completion completion);
     static std::optional<SmsDraft> pending();
-    // Ends the draft on screen with that result; false when there is none.
+    // Ends the draft on screen with that result (taking it off the screen
+    // first); false when there is none.
     static bool finishPending(SmsResult result);
 
-    // Tests: no draft, sending possible.
+    // Tests: no draft, sending possible (the presenter stays).
     static void reset();
 };
 

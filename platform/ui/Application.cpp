@@ -5,11 +5,17 @@
 #include <algorithm>
 
 #include "ui/Event.h"
+#include "ui/MessageComposeSheet.h"
+#include "ui/Screen.h"
 #include "ui/Touch.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace ui {
+
+Application::Application() {
+    MessageComposeSheet::install();
+}
 
 Application& Application::sharedApplication() {
     static Application app;
@@ -115,6 +121,23 @@ void Application::rotateDevice(InterfaceOrientation orientation) {
         if (w == keyWindow_ || !keyWindow_) orientation_ = orientation;
         root->rotateTo(orientation);
     }
+}
+
+void Application::setStatusBarStyle(StatusBarStyle style, bool) {
+    if (style == statusBarStyle_) return;
+    statusBarStyle_ = style;
+    repaintStatusBars();
+}
+
+void Application::setStatusBarHidden(bool hidden, bool) {
+    if (hidden == statusBarHidden_) return;
+    statusBarHidden_ = hidden;
+    repaintStatusBars();
+}
+
+void Application::repaintStatusBars() {
+    for (Window* w : windows_)
+        w->invalidateRect({0, 0, w->bounds().width(), Screen::kStatusBarHeight});
 }
 
 void Application::resetForTesting() {

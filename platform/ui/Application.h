@@ -55,9 +55,10 @@ public:
 
     // ---- Status bar
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
-    void setStatusBarStyle(StatusBarStyle style, bool animated = false) { statusBarStyle_ = style; }
+    // A change repaints the status bar's strip of every window.
+    void setStatusBarStyle(StatusBarStyle style, bool animated = false);
     bool isStatusBarHidden() const { return statusBarHidden_; }
-    void setStatusBarHidden(bool hidden, bool animated = false) { statusBarHidden_ = hidden; }
+    void setStatusBarHidden(bool hidden, bool animated = false);
     InterfaceOrientation statusBarOrientation() const { return orientation_; }
     void setStatusBarOrientation(InterfaceOrientation o) { orientation_ = o; }
     bool isNetworkActivityIndicatorVisible() const { return networkActivityVisible_; }
@@ -94,7 +95,9 @@ public:
     void resetForTesting();
 
 private:
-    Application() = default;
+    // Installs the platform's own screens of the device's services (the
+    // message composer sheet).
+    Application();
     ApplicationDelegate* delegate_ = nullptr;
     ApplicationState state_ = ApplicationState::Inactive;
     Window* keyWindow_ = nullptr;
@@ -108,6 +111,8 @@ private:
     bool idleTimerDisabled_ = false;
     int ignoring_ = 0;
     RemoteNotificationType remoteTypes_ = RemoteNotificationType::None;
+
+    void repaintStatusBars();
 };
 
 } // namespace ui

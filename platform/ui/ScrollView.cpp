@@ -5,6 +5,9 @@
 
 #include "foundation/RunLoop.h"
 #include "ui/Event.h"
+#include "ui/PickerView.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Slider.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -86,65 +89,86 @@ void ScrollView::scrollToTop() {
     if (delegate_) delegate_->scrollViewDidScrollToTop(*this);
 }
 
+bool ScrollView::canScrollHorizontally() const {
+    if (!scrollEnabled_) return false;
+    return contentSize_.width + contentInset_.left + contentInset_.right > bounds().width() ||
+           alwaysBounceHorizontal_;
+}
+
+bool ScrollView::canScrollVertically() const {
+    if (!scrollEnabled_) return false;
+    return contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height() ||
+           alwaysBounceVertical_;
+}
+
+bool ScrollView::touchesShouldCancelInContentView(const View& view) const {
+    for (const View* v = &view; v && v != this; v = v->superview())
+        if (dynamic_cast<const Slider*>(v) || dynamic_cast<const PickerView*>(v) ||
+            dynamic_cast<const ProgressHUD*>(v))
+            return false;
+    return true;
+}
+
+void ScrollView::stopDecelerating() {
+    if (!decelerating_) return;
+    // A finger on decelerating content stops it where it is.
+    cancelPending();
+    decelerating_ = false;
+    settle(contentOffset());
+}
+
 void ScrollView::touchesBegan(const TouchSet& touches, const Event& event) {
     if (touches.empty()) return;
-    if (decelerating_) {
-        // A finger on decelerating content stops it where it is.
-        cancelPending();
-        decelerating_ = false;
-        settle(contentOffset());
-    }
+    stopDecelerating();
     tracking_ = true;
-    dragging_ = false;
-    touchStart_ = touches.front()->locationInWindow();
-    offsetAtStart_ = contentOffset();
-    lastDelta_ = {};
     touchDownAt(touches.front()->locationInView(this));
 }
 
 void ScrollView::touchesMoved(const TouchSet& touches, const Event& event) {
-    if (touches.empty() || !tracking_) return;
-    const Touch& t = *touches.front();
-    const gfx::Point p = t.locationInWindow();
-    double dx = p.x - touchStart_.x, dy = p.y - touchStart_.y;
-    if (!dragging_) {
-        if (!scrollEnabled_ || std::hypot(dx, dy) < kDragThreshold) return;
-        dragging_ = true;
-        touchCancelledByDrag();
-        if (delegate_) delegate_->scrollViewWillBeginDragging(*this);
-    }
-    const gfx::Point prev = t.previousLocationInView(nullptr);
-    lastDelta_ = {p.x - prev.x, p.y - prev.y};
-    const bool canX = contentSize_.width > bounds().width() || alwaysBounceHorizontal_;
-    const bool canY = contentSize_.height > bounds().height() || alwaysBounceVertical_ || !canX;
-    if (!canX) dx = 0;
-    if (!canY) dy = 0;
-    gfx::Point target{offsetAtStart_.x - dx, offsetAtStart_.y - dy};
-    if (!bounces_) target = clampedOffset(target);
-    setContentOffset(target);
+    // Dragging comes through the window (beginDragging); a touch that moves
+    // less stays a tap.
 }
 
 void ScrollView::touchesEnded(const TouchSet& touches, const Event& event) {
     if (!tracking_) return;
     tracking_ = false;
-    if (dragging_) {
-        endDrag();
-    } else if (!touches.empty()) {
-        tapAt(touches.front()->locationInView(this), *touches.front());
-    }
+    if (!touches.empty()) tapAt(touches.front()->locationInView(this), *touches.front());
 }
 
 void ScrollView::touchesCancelled(const TouchSet& touches, const Event& event) {
     if (!tracking_) return;
     tracking_ = false;
-    if (dragging_) {
-        endDrag();
-    } else {
-        touchCancelledByDrag();
-    }
+    touchCancelledByDrag();
 }
 
-void ScrollView::endDrag() {
+void ScrollView::beginDragging(gfx::Point start) {
+    stopDecelerating();
+    if (tracking_) {
+        tracking_ = false;
+        touchCancelledByDrag();
+    }
+    dragging_ = true;
+    touchStart_ = start;
+    offsetAtStart_ = contentOffset();
+    lastDelta_ = {};
+    if (delegate_) delegate_->scrollViewWillBeginDragging(*this);
+}
+
+void ScrollView::dragTouchMoved(const Touch& t) {
+    if (!dragging_) return;
+    const gfx::Point p = t.locationInWindow();
+    double dx = p.x - touchStart_.x, dy = p.y - touchStart_.y;
+    const gfx::Point prev = t.previousLocationInView(nullptr);
+    lastDelta_ = {p.x - prev.x, p.y - prev.y};
+    if (!canScrollHorizontally()) dx = 0, lastDelta_.x = 0;
+    if (!canScrollVertically()) dy = 0, lastDelta_.y = 0;
+    gfx::Point target{offsetAtStart_.x - dx, offsetAtStart_.y - dy};
+    if (!bounces_) target = clampedOffset(target);
+    setContentOffset(target);
+}
+
+void ScrollView::endDragging() {
+    if (!dragging_) return;
     dragging_ = false;
     gfx::Point target = contentOffset();
     const bool fast = std::hypot(lastDelta_.x, lastDelta_.y) >= 10;
@@ -160,13 +184,17 @@ void ScrollView::endDrag() {
         if (page.height > 0) target.y = std::round(target.y / page.height) * page.height;
         target = clampedOffset(target);
     }
+    // Keep the view alive through its delegate's callbacks.
+    const auto keep = sharedFromThis();
     const bool decelerate = fast || pagingEnabled_ || target != contentOffset();
     if (delegate_) delegate_->scrollViewDidEndDragging(*this, decelerate);
     if (!decelerate) return;
     decelerating_ = true;
     if (delegate_) delegate_->scrollViewWillBeginDecelerating(*this);
-    // The content lands at once; the end is reported after the glide's time.
-    settle(target);
+    // The content lands where the delegate left it, within the content (a
+    // delegate may have changed the insets on release); the end is reported
+    // after the glide's time.
+    settle(fast || pagingEnabled_ ? target : contentOffset());
     cancelPending();
     pendingTimer_ = foundation::RunLoop::main().schedule(kDecelerationDuration, [this] {
         pendingTimer_ = 0;

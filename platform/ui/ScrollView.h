@@ -31,6 +31,14 @@ enum class ScrollViewIndicatorStyle { Default, Black, White };
 // drag decelerates (on the run loop's clock) and a paging view settles on a
 // page. Animated offset changes apply at once and report their end after the
 // animation's duration.
+//
+// Who drags is the window's choice: a touch that begins anywhere inside
+// scroll views (on a cell, a button, a title) goes to the view it landed
+// on; once it has moved kDragThreshold points the window hands it to the
+// innermost scroll view that can scroll in the direction the finger took
+// (sideways or up and down), the touched view gets touchesCancelled, and the
+// scroll view follows the finger until it lifts. A touch that never moved
+// that far stays a tap of the view it landed on.
 class ScrollView : public View {
 public:
     ScrollView();
@@ -83,6 +91,22 @@ public:
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_; }
 
+    // Whether a drag sideways (up and down) moves the content: there is more
+    // content than room that way, or the view bounces that way anyway.
+    bool canScrollHorizontally() const;
+    bool canScrollVertically() const;
+    // Whether a drag that starts on view (a descendant) may take the touch
+    // from it. True except for views that follow a finger themselves
+    // (sliders, pickers) and waiting overlays, which hold every touch.
+    virtual bool touchesShouldCancelInContentView(const View& view) const;
+
+    // The window's side of a drag (see above): the finger, which landed at
+    // start (window coordinates), has moved far enough; it moves; it lifts
+    // or is cancelled.
+    void beginDragging(gfx::Point start);
+    void dragTouchMoved(const Touch& touch);
+    void endDragging();
+
     // Scrolls the least needed to show rect (content coordinates).
     void scrollRectToVisible(const gfx::Rect& rect, bool animated);
     // The status-bar tap: scrolls to the top when allowed.
@@ -92,7 +116,8 @@ public:
     // How long an animated scroll and a deceleration take.
     static constexpr double kScrollAnimationDuration = 0.3;
     static constexpr double kDecelerationDuration = 0.5;
-    // A finger must move this far before the content follows.
+    // A finger must move this far before the content follows (and before a
+    // touch stops counting as a tap).
     static constexpr double kDragThreshold = 8;
 
     void touchesBegan(const TouchSet& touches, const Event& event) override;
@@ -107,6 +132,8 @@ protected:
     // coordinates).
     virtual void tapAt(gfx::Point p, const Touch& touch) {}
     virtual void touchDownAt(gfx::Point p) {}
+    // The touch became a drag (of this or another scroll view) or was
+    // cancelled: no tap comes.
     virtual void touchCancelledByDrag() {}
 
     gfx::Point clampedOffset(gfx::Point offset) const;
@@ -138,7 +165,7 @@ private:
     std::uint64_t pendingTimer_ = 0;
 
     void cancelPending();
-    void endDrag();
+    void stopDecelerating();
     void settle(gfx::Point target);
 };
 

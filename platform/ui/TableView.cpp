@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/Label.h"
+#include "ui/TableViewCellEditingControls.h"
 
 namespace ui {
 
@@ -139,8 +140,12 @@ void TableView::reloadData() {
     if (highlighted_) highlighted_.reset();
     computeGeometry();
     if (selected_ && !validPath(*selected_)) selected_.reset();
+    if (confirming_ && !validPath(*confirming_)) confirming_.reset();
+    if (moving_ && !validPath(moving_->from)) moving_.reset();
+    // While a finger drags the content (past an edge, say) it stays where the
+    // finger holds it; the release brings it back within the content.
     const gfx::Point clamped = clampedOffset(contentOffset());
-    if (!(clamped == contentOffset())) setContentOffset(clamped);
+    if (!isDragging() && !(clamped == contentOffset())) setContentOffset(clamped);
     layoutVisibleRows();
 }
 
@@ -246,6 +251,20 @@ gfx::Rect TableView::rectForRowAtIndexPath(IndexPath p) const {
 
 gfx::Rect TableView::cellFrame(IndexPath p) const {
     gfx::Rect r = rectForRowAtIndexPath(p);
+    if (moving_ && p.section == moving_->from.section) {
+        // The moved row follows the finger; the rows between its place and
+        // where it would land step aside by its height.
+        const Move& m = *moving_;
+        const double h = rectForRowAtIndexPath(m.from).height();
+        if (p == m.from) {
+            const Section& s = sections_[std::size_t(p.section)];
+            r.origin.y = std::clamp(r.y() + m.dy, s.rowTops.front(), s.rowTops.back() - h);
+        } else if (p.row > m.from.row && p.row <= m.to) {
+            r.origin.y -= h;
+        } else if (p.row < m.from.row && p.row >= m.to) {
+            r.origin.y += h;
+        }
+    }
     if (style_ == TableViewStyle::Grouped)
         r = {kGroupedInset, r.y(), r.width() - 2 * kGroupedInset, r.height()};
     return r;
@@ -382,6 +401,14 @@ void TableView::layoutVisibleRows() {
             if (tableDelegate_) tableDelegate_->willDisplayCell(*this, *cell, p);
         }
         cell->setFrame(cellFrame(p));
+        if (editing_ || cell->isShowingDeleteConfirmation()) updateEditingControls(*cell, p);
+        const bool lifted = moving_ && moving_->from == p;
+        if (lifted != (cell->layer().zPosition() == 2)) {
+            cell->layer().setZPosition(lifted ? 2 : 0);
+            cell->layer().setShadowOpacity(lifted ? 0.5 : 0);
+            cell->layer().setShadowRadius(4);
+            cell->layer().setShadowOffset({0, 2});
+        }
         if (style_ == TableViewStyle::Grouped) {
             const int rows = numberOfRowsInSection(p.section);
             cell->setGroupPosition(rows == 1           ? TableViewCellGroupPosition::Single
@@ -480,6 +507,12 @@ void TableView::touchCancelledByDrag() {
 
 void TableView::tapAt(gfx::Point p, const Touch&) {
     touchCancelledByDrag();
+    if (confirming_) {
+        // A tap beside the delete button takes the question back.
+        confirming_.reset();
+        layoutVisibleRows();
+        return;
+    }
     if (!allowsSelection_ || (editing_ && !allowsSelectionDuringEditing_)) return;
     auto path = indexPathForRowAtPoint(p);
     if (path) userSelect(*path);
@@ -506,8 +539,94 @@ void TableView::userSelect(IndexPath p) {
 
 void TableView::setEditing(bool editing, bool animated) {
     editing_ = editing;
-    for (const auto& v : visible_)
+    confirming_.reset();
+    moving_.reset();
+    for (const auto& v : visible_) {
         v.cell->setEditing(editing, animated);
+        updateEditingControls(*v.cell, v.path);
+    }
+}
+
+std::string TableView::deleteConfirmationTitle(IndexPath p) {
+    std::optional<std::string> title;
+    if (tableDelegate_) title = tableDelegate_->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, p);
+    return title.value_or("删除");
+}
+
+void TableView::updateEditingControls(TableViewCell& cell, IndexPath p) {
+    auto style = TableViewCellEditingStyle::None;
+    bool reorder = false;
+    if (editing_ && dataSource_) {
+        if (dataSource_->canEditRowAtIndexPath(*this, p))
+            style = tableDelegate_ ? tableDelegate_->editingStyleForRowAtIndexPath(*this, p)
+                                   : TableViewCellEditingStyle::Delete;
+        reorder = dataSource_->canMoveRowAtIndexPath(*this, p);
+    }
+    cell.setEditingControls(style, reorder);
+    const bool confirming = editing_ && confirming_ && *confirming_ == p;
+    if (confirming || cell.isShowingDeleteConfirmation())
+        cell.setShowingDeleteConfirmation(confirming, confirming ? deleteConfirmationTitle(p) : std::string());
+}
+
+void TableView::toggleDeleteConfirmation(TableViewCell& cell) {
+    const auto p = indexPathForCell(cell);
+    if (!p || !editing_ || cell.editingStyle() != TableViewCellEditingStyle::Delete) {
+        if (p && editing_ && cell.editingStyle() == TableViewCellEditingStyle::Insert) {
+            auto self = sharedFromThis();
+            if (dataSource_) dataSource_->commitEditingStyle(*this, TableViewCellEditingStyle::Insert, *p);
+        }
+        return;
+    }
+    if (confirming_ && *confirming_ == *p)
+        confirming_.reset();
+    else
+        confirming_ = *p;
+    layoutVisibleRows();
+}
+
+void TableView::confirmDelete(TableViewCell& cell) {
+    const auto p = indexPathForCell(cell);
+    confirming_.reset();
+    if (p) commitDeleteByUser(*p);
+    // The data source may have refused: the row then simply stays.
+    layoutVisibleRows();
+}
+
+bool TableView::beginMovingCell(TableViewCell& cell) {
+    const auto p = indexPathForCell(cell);
+    if (!p || !editing_ || !dataSource_ || !dataSource_->canMoveRowAtIndexPath(*this, *p)) return false;
+    confirming_.reset();
+    moving_ = Move{*p, 0, p->row};
+    layoutVisibleRows();
+    return true;
+}
+
+void TableView::moveCell(double dy) {
+    if (!moving_) return;
+    moving_->dy = dy;
+    // The row lands where the middle of the moved cell now lies.
+    const gfx::Rect from = rectForRowAtIndexPath(moving_->from);
+    const Section& s = sections_[std::size_t(moving_->from.section)];
+    const double mid = std::clamp(from.midY() + dy, s.rowTops.front(), s.rowTops.back() - 0.5);
+    auto it = std::upper_bound(s.rowTops.begin(), s.rowTops.end(), mid);
+    moving_->to = std::clamp(int(it - s.rowTops.begin()) - 1, 0, int(s.rowTops.size()) - 2);
+    layoutVisibleRows();
+}
+
+void TableView::endMovingCell(bool cancelled) {
+    if (!moving_) return;
+    const Move m = *moving_;
+    moving_.reset();
+    if (!cancelled && m.to != m.from.row)
+        moveRowByUser(m.from, {m.from.section, m.to});
+    else
+        layoutVisibleRows();
+}
+
+bool TableView::touchesShouldCancelInContentView(const View& view) const {
+    for (const View* v = &view; v && v != this; v = v->superview())
+        if (dynamic_cast<const TableViewCellReorderControl*>(v)) return false;
+    return ScrollView::touchesShouldCancelInContentView(view);
 }
 
 bool TableView::commitDeleteByUser(IndexPath p) {

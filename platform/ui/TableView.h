@@ -166,6 +166,24 @@ public:
     bool commitDeleteByUser(IndexPath indexPath);
     bool moveRowByUser(IndexPath from, IndexPath to);
 
+    // While editing, each row shows the delegate's editing style as a round
+    // mark at its left and, when the data source lets it move, a grip at
+    // its right. A tap on a delete mark asks to confirm: the row shows a red
+    // button (the delegate's title, "删除" by default) that deletes it; a tap
+    // on the mark again, or anywhere else in the table, takes the question
+    // back. A finger on the grip lifts the row; the rows it passes make room
+    // and lifting the finger moves it there (moveRowByUser).
+    std::optional<IndexPath> deleteConfirmationRow() const { return confirming_; }
+    void toggleDeleteConfirmation(TableViewCell& cell);
+    void confirmDelete(TableViewCell& cell);
+    // The grip's side of a move: false when the row cannot move. A reload
+    // meanwhile keeps the move going while the row still exists.
+    bool beginMovingCell(TableViewCell& cell);
+    void moveCell(double dy);
+    void endMovingCell(bool cancelled);
+    bool isMovingRow() const { return moving_.has_value(); }
+    bool touchesShouldCancelInContentView(const View& view) const override;
+
     // ---- Look
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double h) { rowHeight_ = h; }
@@ -241,6 +259,15 @@ private:
     std::shared_ptr<View> backgroundView_;
     bool inLayout_ = false;
     std::vector<IndexPath> wantedScratch_;
+    std::optional<IndexPath> confirming_;
+    // The row being moved by its grip: where it was, how far the finger took
+    // it, and the row it would land on.
+    struct Move {
+        IndexPath from;
+        double dy = 0;
+        int to = 0;
+    };
+    std::optional<Move> moving_;
 
     void collectRowsInRect(const gfx::Rect& rect, std::vector<IndexPath>& out) const;
     void computeGeometry();
@@ -249,6 +276,8 @@ private:
     void recycle(std::shared_ptr<TableViewCell> cell);
     bool validPath(IndexPath p) const;
     gfx::Rect cellFrame(IndexPath p) const;
+    void updateEditingControls(TableViewCell& cell, IndexPath p);
+    std::string deleteConfirmationTitle(IndexPath p);
     void placeSupplementary(Section& s, int index, const gfx::Rect& visible);
     void ensureLoaded();
     void userSelect(IndexPath p);

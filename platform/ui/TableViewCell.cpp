@@ -4,9 +4,11 @@
 
 #include "gfx/Context.h"
 #include "gfx/Surface.h" // before Context.h, which names PixelFormat
+#include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCellEditingControls.h"
 
 namespace ui {
 
@@ -16,6 +18,66 @@ constexpr double kMargin = 10;
 const gfx::Color kBlueSelection = gfx::Color::rgb255(4, 116, 230);
 const gfx::Color kGraySelection = gfx::Color::white(0.78);
 const gfx::Color kDetailBlue = gfx::Color::rgb255(56, 84, 135);
+
+// The standard accessories (chevron, check mark, detail button), drawn above
+// the cell's background pictures.
+class AccessoryMark : public View {
+public:
+    explicit AccessoryMark(const TableViewCell& cell) : cell_(cell) {
+        setBackgroundColor(std::nullopt);
+        setOpaque(false);
+        setUserInteractionEnabled(false);
+    }
+    TableViewCellAccessoryType type = TableViewCellAccessoryType::None;
+
+    void drawRect(gfx::Context& ctx, const gfx::Rect&) override {
+        const gfx::Rect b = bounds();
+        const double cx = b.midX(), cy = b.midY();
+        const bool white =
+            cell_.showsSelection() && cell_.selectionStyle() == TableViewCellSelectionStyle::Blue;
+        ctx.saveGState();
+        ctx.setLineWidth(2.5);
+        ctx.setLineCap(gfx::LineCap::Square);
+        ctx.setLineJoin(gfx::LineJoin::Miter);
+        switch (type) {
+        case TableViewCellAccessoryType::None:
+            break;
+        case TableViewCellAccessoryType::Checkmark:
+            ctx.setStrokeColor(white ? gfx::Color::whiteColor() : kDetailBlue);
+            ctx.beginPath();
+            ctx.moveTo(cx - 6, cy);
+            ctx.addLineTo(cx - 2, cy + 5);
+            ctx.addLineTo(cx + 6, cy - 6);
+            ctx.strokePath();
+            break;
+        case TableViewCellAccessoryType::DetailDisclosureButton:
+            ctx.setFillColor(gfx::Color::rgb255(36, 112, 216));
+            ctx.beginPath();
+            ctx.addArc(cx, cy, 10, 0, 6.2831853, false);
+            ctx.fillPath();
+            ctx.setStrokeColor(gfx::Color::whiteColor());
+            ctx.beginPath();
+            ctx.moveTo(cx - 2, cy - 5);
+            ctx.addLineTo(cx + 3, cy);
+            ctx.addLineTo(cx - 2, cy + 5);
+            ctx.strokePath();
+            break;
+        case TableViewCellAccessoryType::DisclosureIndicator:
+            ctx.setStrokeColor(white ? gfx::Color::whiteColor() : gfx::Color::white(0.5));
+            ctx.beginPath();
+            ctx.moveTo(cx - 3, cy - 5);
+            ctx.addLineTo(cx + 2, cy);
+            ctx.addLineTo(cx - 3, cy + 5);
+            ctx.strokePath();
+            break;
+        }
+        ctx.restoreGState();
+    }
+
+private:
+    const TableViewCell& cell_;
+};
+
 } // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
@@ -28,7 +90,10 @@ TableViewCell::TableViewCell(const gfx::Rect& frame, std::string reuseIdentifier
     init();
 }
 
-TableViewCell::~TableViewCell() = default;
+TableViewCell::~TableViewCell() {
+    if (editControl_) editControl_->removeTarget(this);
+    if (deleteButton_) deleteButton_->removeTarget(this);
+}
 
 void TableViewCell::init() {
     setBackgroundColor(gfx::Color::whiteColor());
@@ -99,7 +164,6 @@ void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
     if (accessoryType_ == type) return;
     accessoryType_ = type;
     setNeedsLayout();
-    setNeedsDisplay();
 }
 
 void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
@@ -151,14 +215,88 @@ void TableViewCell::updateSelectionLook() {
     if (textLabel_) textLabel_->setHighlighted(whiteText);
     if (detailTextLabel_) detailTextLabel_->setHighlighted(whiteText);
     if (imageView_) imageView_->setHighlighted(on);
+    if (accessoryMark_) accessoryMark_->setNeedsDisplay();
     setNeedsDisplay();
 }
 
 void TableViewCell::setEditing(bool editing, bool animated) {
     if (editing_ == editing) return;
     editing_ = editing;
+    if (!editing) confirming_ = false;
     setNeedsLayout();
     setNeedsDisplay();
+}
+
+void TableViewCell::setEditingControls(TableViewCellEditingStyle style, bool reorder) {
+    if (style == editingStyle_ && reorder == showsReorder_) return;
+    editingStyle_ = style;
+    showsReorder_ = reorder;
+    if (style != TableViewCellEditingStyle::None && !editControl_) {
+        editControl_ = View::create<TableViewCellEditControl>();
+        editControl_->addTarget(
+            this,
+            [this](Control*) {
+                if (TableView* table = tableView()) table->toggleDeleteConfirmation(*this);
+            },
+            ControlEvents::TouchUpInside);
+        addSubview(editControl_);
+    }
+    if (editControl_) editControl_->setEditingStyle(style);
+    if (reorder && !reorderControl_) {
+        reorderControl_ = View::create<TableViewCellReorderControl>();
+        addSubview(reorderControl_);
+    }
+    setNeedsLayout();
+}
+
+void TableViewCell::setShowingDeleteConfirmation(bool showing, const std::string& title) {
+    if (showing && !deleteButton_) {
+        deleteButton_ = View::create<Button>();
+        deleteButton_->setBackgroundColor(gfx::Color::rgb255(214, 44, 38));
+        deleteButton_->layer().setCornerRadius(5);
+        deleteButton_->layer().setBorderWidth(1);
+        deleteButton_->layer().setBorderColor(gfx::Color::rgb255(150, 24, 20));
+        deleteButton_->setTitleColor(gfx::Color::whiteColor(), ControlState::Normal);
+        deleteButton_->titleLabel().setFont(gfx::Font::boldSystem(15));
+        deleteButton_->addTarget(
+            this,
+            [this](Control*) {
+                if (TableView* table = tableView()) table->confirmDelete(*this);
+            },
+            ControlEvents::TouchUpInside);
+        addSubview(deleteButton_);
+    }
+    if (deleteButton_) deleteButton_->setTitle(title, ControlState::Normal);
+    if (showing == confirming_) return;
+    confirming_ = showing;
+    setNeedsLayout();
+}
+
+void TableViewCell::placeEditingControls(const gfx::Rect& b, double& left, double& right) {
+    const bool mark = editing_ && editingStyle_ != TableViewCellEditingStyle::None;
+    if (editControl_) {
+        editControl_->setHidden(!mark);
+        editControl_->setConfirming(confirming_);
+        editControl_->setFrame({0, 0, TableViewCellEditControl::kWidth, b.height()});
+        bringSubviewToFront(editControl_.get());
+    }
+    const bool grip = editing_ && showsReorder_;
+    if (reorderControl_) {
+        reorderControl_->setHidden(!grip || confirming_);
+        reorderControl_->setFrame(
+            {b.width() - TableViewCellReorderControl::kWidth, 0, TableViewCellReorderControl::kWidth, b.height()});
+        bringSubviewToFront(reorderControl_.get());
+    }
+    if (grip) right = std::min(right, b.width() - TableViewCellReorderControl::kWidth);
+    const bool confirm = editing_ && confirming_;
+    if (deleteButton_) {
+        deleteButton_->setHidden(!confirm);
+        const double w = std::max(64.0, deleteButton_->sizeThatFits({}).width + 16);
+        deleteButton_->setFrame({b.width() - 8 - w, (b.height() - 30) / 2, w, 30});
+        bringSubviewToFront(deleteButton_.get());
+        if (confirm) right = std::min(right, b.width() - 16 - w);
+    }
+    if (editing_) left = 32;
 }
 
 void TableViewCell::prepareForReuse() {
@@ -182,7 +320,21 @@ void TableViewCell::layoutSubviews() {
     } else if (accessory != TableViewCellAccessoryType::None) {
         right = b.width() - kAccessoryWidth - kMargin;
     }
-    const double left = editing_ ? 32 : 0;
+    const TableViewCellAccessoryType drawn = accessoryView_ ? TableViewCellAccessoryType::None : accessory;
+    if (drawn != TableViewCellAccessoryType::None && !accessoryMark_) {
+        accessoryMark_ = View::create<AccessoryMark>(*this);
+        addSubview(accessoryMark_);
+    }
+    if (accessoryMark_) {
+        auto& mark = static_cast<AccessoryMark&>(*accessoryMark_);
+        if (mark.type != drawn) mark.setNeedsDisplay();
+        mark.type = drawn;
+        mark.setHidden(drawn == TableViewCellAccessoryType::None);
+        mark.setFrame({b.width() - kMargin - kAccessoryWidth, 0, kAccessoryWidth, b.height()});
+        bringSubviewToFront(accessoryMark_.get());
+    }
+    double left = 0;
+    placeEditingControls(b, left, right);
     contentView_->setFrame({left, 0, std::max(0.0, right - left), b.height()});
 
     const gfx::Rect c = contentView_->bounds();
@@ -279,46 +431,6 @@ void TableViewCell::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
         ctx.setFillColor(selectionStyle_ == TableViewCellSelectionStyle::Blue ? kBlueSelection
                                                                               : kGraySelection);
         ctx.fillRect(b);
-    }
-    const TableViewCellAccessoryType accessory = editing_ ? editingAccessoryType_ : accessoryType_;
-    if (!accessoryView_ && accessory != TableViewCellAccessoryType::None) {
-        const double cx = b.width() - kMargin - kAccessoryWidth / 2, cy = b.height() / 2;
-        const bool white = showsSelection() && selectionStyle_ == TableViewCellSelectionStyle::Blue;
-        ctx.saveGState();
-        ctx.setLineWidth(2.5);
-        ctx.setLineCap(gfx::LineCap::Square);
-        ctx.setLineJoin(gfx::LineJoin::Miter);
-        switch (accessory) {
-        case TableViewCellAccessoryType::Checkmark:
-            ctx.setStrokeColor(white ? gfx::Color::whiteColor() : kDetailBlue);
-            ctx.beginPath();
-            ctx.moveTo(cx - 6, cy);
-            ctx.addLineTo(cx - 2, cy + 5);
-            ctx.addLineTo(cx + 6, cy - 6);
-            ctx.strokePath();
-            break;
-        case TableViewCellAccessoryType::DetailDisclosureButton:
-            ctx.setFillColor(gfx::Color::rgb255(36, 112, 216));
-            ctx.beginPath();
-            ctx.addArc(cx, cy, 10, 0, 6.2831853, false);
-            ctx.fillPath();
-            ctx.setStrokeColor(gfx::Color::whiteColor());
-            ctx.beginPath();
-            ctx.moveTo(cx - 2, cy - 5);
-            ctx.addLineTo(cx + 3, cy);
-            ctx.addLineTo(cx - 2, cy + 5);
-            ctx.strokePath();
-            break;
-        default:
-            ctx.setStrokeColor(white ? gfx::Color::whiteColor() : gfx::Color::white(0.5));
-            ctx.beginPath();
-            ctx.moveTo(cx - 3, cy - 5);
-            ctx.addLineTo(cx + 2, cy);
-            ctx.addLineTo(cx - 3, cy + 5);
-            ctx.strokePath();
-            break;
-        }
-        ctx.restoreGState();
     }
     // A grouped section's last row has the box's edge instead.
     const bool lastInGroup = groupPosition_ == TableViewCellGroupPosition::Bottom ||

@@ -7,9 +7,12 @@
 
 namespace ui {
 
+class Button;
 class ImageView;
 class Label;
 class TableView;
+class TableViewCellEditControl;
+class TableViewCellReorderControl;
 
 enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
 enum class TableViewCellSelectionStyle { None, Blue, Gray };
@@ -70,6 +73,19 @@ public:
 
     bool isEditing() const { return editing_; }
     virtual void setEditing(bool editing, bool animated);
+
+    // ---- Editing controls, set by the table while it edits: the round
+    // delete (or insert) mark at the left, the reorder grip at the right
+    // for a row that can move, and the red confirmation button that a tap
+    // on the delete mark brings up. The content view makes room for them.
+    void setEditingControls(TableViewCellEditingStyle style, bool reorder);
+    TableViewCellEditingStyle editingStyle() const { return editingStyle_; }
+    bool showsReorderControl() const { return showsReorder_; }
+    bool isShowingDeleteConfirmation() const { return confirming_; }
+    void setShowingDeleteConfirmation(bool showing, const std::string& title);
+    TableViewCellEditControl* editControl() const { return editControl_.get(); }
+    TableViewCellReorderControl* reorderControl() const { return reorderControl_.get(); }
+    Button* deleteConfirmationButton() const { return deleteButton_.get(); }
     int indentationLevel() const { return indentationLevel_; }
     void setIndentationLevel(int level) { indentationLevel_ = level; }
     double indentationWidth() const { return indentationWidth_; }
@@ -108,12 +124,19 @@ private:
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     TableViewCellAccessoryType editingAccessoryType_ = TableViewCellAccessoryType::None;
     std::shared_ptr<View> accessoryView_;
+    std::shared_ptr<View> accessoryMark_;
     std::shared_ptr<View> backgroundView_;
     std::shared_ptr<View> selectedBackgroundView_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Blue;
     bool selected_ = false;
     bool highlighted_ = false;
     bool editing_ = false;
+    TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::None;
+    bool showsReorder_ = false;
+    bool confirming_ = false;
+    std::shared_ptr<TableViewCellEditControl> editControl_;
+    std::shared_ptr<TableViewCellReorderControl> reorderControl_;
+    std::shared_ptr<Button> deleteButton_;
     int indentationLevel_ = 0;
     double indentationWidth_ = 10;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::None;
@@ -123,6 +146,7 @@ private:
 
     void init();
     void updateSelectionLook();
+    void placeEditingControls(const gfx::Rect& bounds, double& left, double& right);
 };
 
 } // namespace ui

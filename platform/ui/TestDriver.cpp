@@ -192,8 +192,10 @@ void TestDriver::tapAt(gfx::Point p, int tapCount) {
 bool TestDriver::tapAt(View* view, gfx::Point point, int tapCount) {
     if (!view || view->window() != window_ || !isVisible(*view)) return false;
     const gfx::Point p = view->convertPointTo(point, nullptr);
+    // The touch must reach the view, or the control or cell that the view
+    // is part of (a button's title, a row's label).
     View* hit = window_->hitTest(p, nullptr);
-    if (!hit || !hit->isDescendantOfView(view)) return false;
+    if (!hit || !(hit->isDescendantOfView(view) || view->isDescendantOfView(hit))) return false;
     tapAt(p, tapCount);
     return true;
 }

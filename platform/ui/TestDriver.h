@@ -69,7 +69,9 @@ public:
 
     // ---- Touches
     // Taps the view's centre (or point, in the view's coordinates). Returns
-    // false when the view is not on screen or something else takes the touch.
+    // false when the view is not on screen or something else takes the touch
+    // (a view that contains it, as a button holds its title, does not count
+    // as something else).
     bool tap(View* view, int tapCount = 1);
     bool tapAt(View* view, gfx::Point point, int tapCount = 1);
     void tapAt(gfx::Point windowPoint, int tapCount = 1);

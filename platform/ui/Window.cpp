@@ -1,12 +1,14 @@
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "ui/Modal.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
 #include "ui/Touch.h"
 #include "ui/ViewController.h"
 
@@ -89,6 +91,75 @@ void Window::sendEvent(const Event& event) {
     dispatch(event);
 }
 
+void Window::noteDragCandidate(const std::shared_ptr<Touch>& touch, View* hit) {
+    std::erase_if(drags_, [](const DragCandidate& d) { return d.touch.expired(); });
+    DragCandidate candidate{touch, touch->locationInWindow(), {}, {}};
+    for (View* v = hit; v && v != this; v = v->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(v);
+        if (scroll && scroll->isUserInteractionEnabled() && scroll->touchesShouldCancelInContentView(*hit))
+            candidate.scrollViews.push_back(scroll->weak_from_this());
+    }
+    if (!candidate.scrollViews.empty()) drags_.push_back(std::move(candidate));
+}
+
+bool Window::routeDrag(const std::shared_ptr<Touch>& touch, const Event& event) {
+    auto it = std::find_if(drags_.begin(), drags_.end(),
+                           [&](const DragCandidate& d) { return d.touch.lock() == touch; });
+    if (it == drags_.end()) return false;
+    const TouchPhase phase = touch->phase();
+    auto dragging = std::dynamic_pointer_cast<ScrollView>(it->dragging.lock());
+    if (!dragging && phase == TouchPhase::Moved) {
+        const gfx::Point p = touch->locationInWindow();
+        const double dx = p.x - it->start.x, dy = p.y - it->start.y;
+        if (std::hypot(dx, dy) < ScrollView::kDragThreshold) return false;
+        // The innermost scroll view that moves the way the finger went
+        // takes the drag; failing that, one that moves the other way.
+        const bool sideways = std::abs(dx) > std::abs(dy);
+        for (int pass = 0; pass < 2 && !dragging; ++pass) {
+            const bool horizontal = pass == 0 ? sideways : !sideways;
+            for (const auto& weak : it->scrollViews) {
+                auto scroll = std::dynamic_pointer_cast<ScrollView>(weak.lock());
+                if (!scroll || scroll->window() != this) continue;
+                if (horizontal ? scroll->canScrollHorizontally() : scroll->canScrollVertically()) {
+                    dragging = scroll;
+                    break;
+                }
+            }
+        }
+        if (!dragging) {
+            // Nothing scrolls: the touch stays with its view.
+            drags_.erase(it);
+            return false;
+        }
+        it->dragging = dragging;
+        // The view the finger landed on loses the touch: no tap, no button
+        // press comes of it.
+        if (View* landed = touch->view()) {
+            const auto hold = landed->weak_from_this().lock();
+            landed->touchesCancelled({touch.get()}, event);
+        }
+        touch->setView(dragging.get());
+        dragging->beginDragging(it->start);
+    }
+    if (!dragging) {
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) drags_.erase(it);
+        return false;
+    }
+    switch (phase) {
+    case TouchPhase::Moved:
+        dragging->dragTouchMoved(*touch);
+        break;
+    case TouchPhase::Ended:
+    case TouchPhase::Cancelled:
+        drags_.erase(it);
+        dragging->endDragging();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
 void Window::dispatch(const Event& event) {
     if (event.type() != EventType::Touches) return;
     // Bind new touches to the view they land on. A view that does not take
@@ -102,11 +173,18 @@ void Window::dispatch(const Event& event) {
                 if (other != touch && other->view() == hit) hit = nullptr;
         }
         touch->setView(hit);
+        if (hit && event.allTouches().size() == 1) noteDragCandidate(touch, hit);
     }
-    // Deliver per view and phase; hold each view while it handles its touches.
+    // Drags go to their scroll view; the rest is delivered per view and
+    // phase, holding each view while it handles its touches.
+    std::vector<std::shared_ptr<Touch>> plain;
+    for (const auto& touch : event.allTouches()) {
+        if (!drags_.empty() && touch->phase() != TouchPhase::Began && routeDrag(touch, event)) continue;
+        plain.push_back(touch);
+    }
     std::vector<View*> views;
     std::vector<std::shared_ptr<View>> holds;
-    for (const auto& touch : event.allTouches()) {
+    for (const auto& touch : plain) {
         View* v = touch->view();
         if (!v || std::find(views.begin(), views.end(), v) != views.end()) continue;
         views.push_back(v);
@@ -114,7 +192,7 @@ void Window::dispatch(const Event& event) {
     }
     for (View* v : views) {
         TouchSet began, moved, ended, cancelled;
-        for (const auto& touch : event.allTouches()) {
+        for (const auto& touch : plain) {
             if (touch->view() != v) continue;
             switch (touch->phase()) {
             case TouchPhase::Began:

@@ -38,7 +38,10 @@ public:
 
     // Dispatches a touch event: touches that begin are hit-tested and bound to
     // the view they land on; every touch then goes to its view's
-    // touchesBegan/Moved/Ended/Cancelled.
+    // touchesBegan/Moved/Ended/Cancelled. A touch that lands inside scroll
+    // views and moves far enough becomes a drag of one of them (see
+    // ScrollView): its view gets touchesCancelled and the scroll view the
+    // rest of the touch.
     virtual void sendEvent(const Event& event);
 
     // ---- Modals
@@ -78,8 +81,21 @@ private:
     std::vector<gfx::Rect> dirty_;
     std::function<void()> repaintHandler_;
     bool closing_ = false;
+    // Touches that landed inside scroll views: where they landed, the
+    // enclosing scroll views (innermost first) and the one dragging, if any.
+    struct DragCandidate {
+        std::weak_ptr<Touch> touch;
+        gfx::Point start;
+        std::vector<std::weak_ptr<View>> scrollViews;
+        std::weak_ptr<View> dragging;
+    };
+    std::vector<DragCandidate> drags_;
 
     void dispatch(const Event& event);
+    void noteDragCandidate(const std::shared_ptr<Touch>& touch, View* hit);
+    // Handles the touch as a drag when it is one (or now becomes one);
+    // false when it goes to its view as usual.
+    bool routeDrag(const std::shared_ptr<Touch>& touch, const Event& event);
 };
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "shell/kpRegHelpViewController.h"
 #include "shell/kpRegInfoController.h"
 #include "shell/kpRegisterController.h"
+#include "ui/MessageComposeSheet.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 
@@ -102,6 +103,27 @@ TEST_F(RegistrationTest, EveryComposerOutcomeTurnsTheButtonIntoLogOn) {
         manager.setBconnected(true);
         reg->view()->removeFromSuperview();
     }
+}
+
+TEST_F(RegistrationTest, TheComposerSheetSendsAndCancelsByItsButtons) {
+    showRegister();
+    answerRegister();
+    ASSERT_TRUE(driver->tap(reg->mainButton()));
+    ASSERT_NE(ui::MessageComposeSheet::shown(), nullptr);
+    EXPECT_NE(driver->findByText("1065800"), nullptr);
+    EXPECT_NE(driver->findByText("ZC8812"), nullptr);
+    driver->renderPng(tabbartest::shotPath("register-composer.png"));
+    // Cancelled: asked to send again.
+    ASSERT_TRUE(driver->tap(driver->findByText("取消")));
+    EXPECT_EQ(topMessage(), "短信未发送,请重发短信！");
+    driver->tapModalButton(0);
+    ASSERT_TRUE(driver->tap(reg->resendButton()));
+    ASSERT_TRUE(driver->tap(driver->findByText("发送")));
+    EXPECT_EQ(topMessage(), "短信已发送,请稍等5秒后,再进行登录！");
+    driver->tapModalButton(0);
+    EXPECT_EQ(reg->mainButton()->currentTitle(), "登录");
+    ASSERT_TRUE(driver->tap(reg->mainButton()));
+    EXPECT_NE(queued("ZELRequestLogonServer"), nullptr);
 }
 
 TEST_F(RegistrationTest, WithoutSmsTheButtonLogsOnDirectly) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlsTestSupport.h"
+#include "ui/Button.h"
+#include "ui/TableView.h"
 
 using namespace ui;
 
@@ -96,4 +98,83 @@ TEST_F(ScrollFixture, ADelegateGoneBeforeTheTimerIsNotCalled) {
     scroll.reset(); // the view goes with its pending timer
     foundation::RunLoop::main().advance(1);
     EXPECT_EQ(log.calls.back(), "end+decel");
+}
+
+namespace {
+
+// A value table inside a sideways container under a title button, as a
+// quote list lays out its columns.
+struct NestedFixture : ::testing::Test {
+    uitest::TestWindow window;
+    Log outerLog, innerLog;
+    std::shared_ptr<ScrollView> outer = View::create<ScrollView>(gfx::Rect{0, 0, 200, 400});
+    std::shared_ptr<ScrollView> inner = View::create<ScrollView>(gfx::Rect{0, 30, 600, 370});
+    std::shared_ptr<Button> title = View::create<Button>(gfx::Rect{0, 0, 100, 30});
+    int taps = 0;
+    void SetUp() override {
+        outer->setContentSize({600, 400});
+        outer->setBounces(false);
+        inner->setContentSize({600, 2000});
+        outer->setDelegate(&outerLog);
+        inner->setDelegate(&innerLog);
+        outer->addSubview(inner);
+        outer->addSubview(title);
+        window->addSubview(outer);
+        title->addTarget(this, [this](Control*) { ++taps; }, ControlEvents::TouchUpInside);
+    }
+    void TearDown() override {
+        title->removeTarget(this);
+        outer->setDelegate(nullptr);
+        inner->setDelegate(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(NestedFixture, TheDirectionOfTheDragChoosesTheScrollView) {
+    uitest::drag(*window.window, {150, 300}, {50, 305}, 25); // sideways: the container
+    EXPECT_EQ(outer->contentOffset(), gfx::Point(100, 0));
+    EXPECT_EQ(inner->contentOffset(), gfx::Point(0, 0));
+    uitest::drag(*window.window, {150, 300}, {145, 200}, 25); // up: the rows
+    EXPECT_EQ(outer->contentOffset(), gfx::Point(100, 0));
+    EXPECT_EQ(inner->contentOffset(), gfx::Point(0, 100));
+    EXPECT_EQ(outerLog.calls, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_EQ(innerLog.calls, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST_F(NestedFixture, ADragThatStartsOnAButtonScrollsAndIsNeverATap) {
+    uitest::drag(*window.window, {60, 15}, {10, 15});
+    EXPECT_EQ(outer->contentOffset().x, 50);
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(title->isHighlighted());
+    // A finger that wanders less than the drag distance still taps.
+    uitest::Finger f(*window.window, {30, 15});
+    f.moveTo({34, 18});
+    f.lift();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(outer->contentOffset().x, 50);
+}
+
+TEST_F(ScrollFixture, AFingerThatHoldsThePullKeepsItThroughAReload) {
+    // A table reloading under a held pull (a refresh timer) must not take the
+    // content from under the finger.
+    auto table = View::create<TableView>(gfx::Rect{0, 0, 320, 400});
+    struct Few : TableViewDataSource {
+        int numberOfRowsInSection(TableView&, int) override { return 3; }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath) override {
+            return View::create<TableViewCell>(TableViewCellStyle::Default, "r");
+        }
+    } few;
+    table->setDataSource(&few);
+    window->addSubview(table);
+    table->layoutIfNeeded();
+    uitest::Finger f(*window.window, {100, 100});
+    for (int y = 104; y <= 180; y += 4)
+        f.moveTo({100, double(y)});
+    EXPECT_EQ(table->contentOffset().y, -80);
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, -80);
+    f.lift();
+    EXPECT_EQ(table->contentOffset().y, 0);
+    table->setDataSource(nullptr);
 }

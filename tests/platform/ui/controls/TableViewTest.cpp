@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ControlsTestSupport.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TableViewCellEditingControls.h"
+#include "ui/TestDriver.h"
 
 using namespace ui;
 
@@ -200,6 +203,130 @@ TEST_F(TableFixture, EditingDeleteGoesToTheDataSourceOnlyWhenAllowed) {
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
     table->setDataSource(&rows);
     table->setDelegate(&rows);
+}
+
+namespace {
+
+// Rows named by their labels that can be deleted and moved, as a watch list
+// edits them.
+struct EditableRows : Rows {
+    std::vector<std::string> names{"A", "B", "C", "D", "E"};
+    std::vector<std::string> log;
+    int numberOfRowsInSection(TableView&, int) override { return int(names.size()); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, IndexPath p) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("Row");
+        if (!cell) cell = View::create<TableViewCell>(TableViewCellStyle::Default, "Row");
+        cell->textLabel().setText(names[std::size_t(p.row)]);
+        return cell;
+    }
+    bool canMoveRowAtIndexPath(TableView&, IndexPath) override { return true; }
+    void commitEditingStyle(TableView& t, TableViewCellEditingStyle, IndexPath p) override {
+        log.push_back("delete " + names[std::size_t(p.row)]);
+        names.erase(names.begin() + p.row);
+        t.deleteRowsAtIndexPaths({p}, TableViewRowAnimation::None);
+    }
+    void moveRowAtIndexPath(TableView&, IndexPath from, IndexPath to) override {
+        log.push_back("move " + std::to_string(from.row) + " " + std::to_string(to.row));
+        auto name = names[std::size_t(from.row)];
+        names.erase(names.begin() + from.row);
+        names.insert(names.begin() + to.row, name);
+    }
+};
+
+struct EditingFixture : TableFixture {
+    EditableRows editable;
+    TestDriver driver{window.window.get()};
+    void SetUp() override {
+        TableFixture::SetUp();
+        table->setDataSource(&editable);
+        table->setDelegate(&editable);
+        table->reloadData();
+        table->setEditing(true);
+        table->layoutIfNeeded();
+    }
+    TableViewCell& cell(int row) { return *table->cellForRowAtIndexPath({0, row}); }
+    std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        for (int r = 0; r < table->numberOfRowsInSection(0); ++r)
+            out.push_back(cell(r).textLabel().text());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(EditingFixture, TheDeleteMarkAsksToConfirmAndTheRedButtonDeletes) {
+    ASSERT_NE(cell(1).editControl(), nullptr);
+    EXPECT_FALSE(cell(1).editControl()->isHidden());
+    EXPECT_GE(cell(1).contentView().frame().x(), TableViewCellEditControl::kWidth);
+    EXPECT_FALSE(cell(1).reorderControl()->isHidden());
+    ASSERT_TRUE(driver.tap(cell(1).editControl()));
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->deleteConfirmationRow(), (IndexPath{0, 1}));
+    Button* confirm = cell(1).deleteConfirmationButton();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->currentTitle(), "删除");
+    EXPECT_TRUE(cell(1).reorderControl()->isHidden()); // the button takes the grip's place
+    // A tap elsewhere takes the question back and deletes nothing.
+    ASSERT_TRUE(driver.tap(&cell(3)));
+    table->layoutIfNeeded();
+    EXPECT_FALSE(table->deleteConfirmationRow());
+    EXPECT_TRUE(confirm->isHidden());
+    EXPECT_TRUE(editable.log.empty());
+    EXPECT_EQ(rows.calls, std::vector<std::string>{}); // no selection while editing
+    // Asked again and confirmed: the row goes.
+    ASSERT_TRUE(driver.tap(cell(1).editControl()));
+    table->layoutIfNeeded();
+    ASSERT_TRUE(driver.tap(cell(1).deleteConfirmationButton()));
+    EXPECT_EQ(editable.log, std::vector<std::string>{"delete B"});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A", "C", "D", "E"}));
+    EXPECT_FALSE(table->deleteConfirmationRow());
+    // Leaving editing hides every control.
+    table->setEditing(false);
+    table->layoutIfNeeded();
+    EXPECT_TRUE(cell(0).editControl()->isHidden());
+    EXPECT_TRUE(cell(0).reorderControl()->isHidden());
+    EXPECT_EQ(cell(0).contentView().frame().x(), 0);
+}
+
+TEST_F(EditingFixture, TheGripMovesARowAndTheRowsItPassesMakeRoom) {
+    const gfx::Point grip = cell(0).reorderControl()->convertPointTo(
+        cell(0).reorderControl()->bounds().center(), nullptr);
+    driver.touchDown(grip);
+    driver.touchMove({grip.x, grip.y + 30});
+    driver.touchMove({grip.x, grip.y + 100}); // past B and C: it lands on C's place
+    EXPECT_TRUE(table->isMovingRow());
+    EXPECT_EQ(cell(1).frame().y(), 0);  // B stepped up
+    EXPECT_EQ(cell(2).frame().y(), 44); // and C
+    EXPECT_EQ(table->contentOffset().y, 0); // the table itself did not scroll
+    table->reloadData();                     // a refresh meanwhile keeps the move
+    EXPECT_TRUE(table->isMovingRow());
+    driver.touchUp({grip.x, grip.y + 100});
+    EXPECT_EQ(editable.log, std::vector<std::string>{"move 0 2"});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"B", "C", "A", "D", "E"}));
+    EXPECT_EQ(cell(2).layer().zPosition(), 0);
+    // A cancelled move and one that ends where it began move nothing.
+    driver.touchDown(grip);
+    driver.touchMove({grip.x, grip.y + 60});
+    driver.touchCancel();
+    driver.drag(grip, {grip.x, grip.y + 10});
+    EXPECT_EQ(editable.log.size(), 1u);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"B", "C", "A", "D", "E"}));
+}
+
+TEST(TableCellTest, TheDisclosureChevronLiesAboveTheCellsBackgroundPicture) {
+    auto cell = View::create<TableViewCell>(TableViewCellStyle::Default, "c");
+    cell->setBackgroundView(View::create<View>());
+    cell->setSelectedBackgroundView(View::create<View>());
+    cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+    cell->layoutIfNeeded();
+    const auto order = cell->subviewsInDrawingOrder();
+    auto at = [&](const View* v) { return std::find(order.begin(), order.end(), v) - order.begin(); };
+    const View* mark = order.back();
+    EXPECT_GT(at(mark), at(cell->backgroundView()));
+    EXPECT_GT(at(mark), at(cell->selectedBackgroundView()));
+    EXPECT_GT(at(mark), at(&cell->contentView()));
+    EXPECT_LE(cell->contentView().frame().maxX(), mark->frame().x());
 }
 
 TEST(GroupedTableTest, CellsKnowTheirPlaceInTheirSectionsRoundedBox) {

@@ -65,6 +65,19 @@ TEST_F(RendererTest, PaintsBackgroundsCornersBordersAlphaAndClipping) {
     EXPECT_TRUE(near(s.pixelAt({75, 25}), gfx::Color::white(0.5)));
 }
 
+TEST_F(RendererTest, ShowingTheStatusBarRepaintsItsStripAtTheNextFrame) {
+    Renderer renderer(*window);
+    renderer.render();
+    EXPECT_TRUE(near(renderer.surface().pixelAt({50, 10}), gfx::Color::whiteColor()));
+    Application::sharedApplication().setStatusBarStyle(StatusBarStyle::BlackOpaque);
+    Application::sharedApplication().setStatusBarHidden(false);
+    EXPECT_FALSE(renderer.render().empty());
+    EXPECT_TRUE(near(renderer.surface().pixelAt({95, 10}), gfx::Color::black()));
+    Application::sharedApplication().setStatusBarHidden(true);
+    renderer.render();
+    EXPECT_TRUE(near(renderer.surface().pixelAt({95, 10}), gfx::Color::whiteColor()));
+}
+
 TEST_F(RendererTest, RepaintsOnlyWhatChanged) {
     auto a = View::create<Painter>(gfx::Rect(0, 0, 40, 40));
     auto b = View::create<Painter>(gfx::Rect(50, 50, 40, 40));
