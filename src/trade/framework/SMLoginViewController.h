@@ -43,6 +43,15 @@ public:
 
     void loadView() override;
 
+    // The waiting indicator of trade requests: one more request under way /
+    // one fewer. (The stand-in only counts them.)
+    void showWaitingHud() { ++waitTimes_; }
+    void hudWasHidden() {
+        if (waitTimes_ > 0) --waitTimes_;
+    }
+    int waitTimes() const { return waitTimes_; }
+
 private:
     std::optional<QuickTrade> pending_;
+    int waitTimes_ = 0;
 };

@@ -1,13 +1,225 @@
 #include "trade/framework/TradeDataBase.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "foundation/UserDefaults.h"
+#include "shell/MyColor.h"
+#include "trade/framework/TradeValueText.h"
+
+TradeDataBase& TradeDataBase::sharedInstance() {
+    // Made on first use (thread-safe by the language) and never freed.
+    static TradeDataBase* store = new TradeDataBase();
+    return *store;
+}
+
+TradeDataBase::TradeDataBase() = default;
+
+void TradeDataBase::resetForTesting() {
+    clearDataBase();
+    prompt_.clear();
+    checkcode_.clear();
+    singleflag_.clear();
+    bullion_.clear();
+}
+
+// ---- Session set-up and teardown -------------------------------------------
+
+void TradeDataBase::setErString(const std::optional<std::string>& session, const std::vector<AccountInfo>& accounts) {
+    if (session) erString_ = *session;
+    if (!accounts.empty()) account_ = accounts;
+    isAvailable_ = true;
+}
+
+void TradeDataBase::setErStringPT(const std::vector<AccountInfo>& accounts) {
+    if (!accounts.empty()) accountPT_ = accounts;
+}
+
+void TradeDataBase::clearDataBase() {
+    isAvailable_ = false;
+    account_.clear();
+    accountPT_.clear();
+    fundTransfer_.clear();
+    erString_.reset();
+    newSharesNeedShow_ = true;
+}
+
+// ---- Session-string editing -------------------------------------------------
+//
+// The session string is the server's list of key=value pairs. The pairs the
+// client edits are found by their exact key, so that a pair whose key merely
+// starts the same way ("fundidtype", "newtrdpwd") is never rewritten.
+
+std::string TradeDataBase::getNewErStringByFundid(const std::string& fundid) const {
+    if (!erString_ || erString_->empty()) return {};
+    auto pieces = trade::splitPieces(*erString_);
+    if (!pieces.empty() && pieces.front().empty()) pieces.erase(pieces.begin());
+    for (auto& piece : pieces)
+        if (trade::pieceHasKey(piece, "fundid")) piece = "fundid=" + fundid;
+    return trade::joinPieces(pieces);
+}
+
+std::optional<std::string> TradeDataBase::getErStringReplaceNewPwd(const std::string& password) const {
+    if (password.empty() || !erString_ || erString_->empty()) return std::nullopt;
+    auto pieces = trade::splitPieces(*erString_);
+    std::optional<std::string> old;
+    for (const auto& piece : pieces)
+        if (trade::pieceHasKey(piece, "trdpwd")) old = piece;
+    if (!old) return *erString_;
+    for (auto& piece : pieces)
+        if (piece == *old) piece = "trdpwd=" + password;
+    return trade::joinPieces(pieces);
+}
+
+void TradeDataBase::erStringReplaceNewPwd(const std::string& password) {
+    if (auto replaced = getErStringReplaceNewPwd(password)) erString_ = std::move(*replaced);
+}
+
+std::optional<std::string> TradeDataBase::lastValueOf(const char* key) const {
+    if (!erString_) return std::nullopt;
+    const std::string prefix = std::string(key) + "=";
+    std::optional<std::string> value;
+    for (const auto& piece : trade::splitPieces(*erString_))
+        if (piece.compare(0, prefix.size(), prefix) == 0) value = piece.substr(prefix.size());
+    return value;
+}
+
+std::optional<std::string> TradeDataBase::getFundidFromErString() const {
+    return lastValueOf("fundid");
+}
+
+std::optional<std::string> TradeDataBase::getOrgidFromErString() const {
+    return lastValueOf("orgid");
+}
+
+std::optional<std::string> TradeDataBase::getLoginTypeFromErString() const {
+    return lastValueOf("logintype");
+}
+
+std::string TradeDataBase::getLockUrl() const {
+    constexpr int kSoftName = 400;
+    char orgid[32];
+    std::snprintf(orgid, sizeof orgid, "%04d", trade::intValue(getOrgidFromErString().value_or("")));
+    return "TC_MFUNCNO=500&TC_SFUNCNO=501&operway=B&soft_name=" + std::to_string(kSoftName) +
+           "&inputtype=Z&orgid=" + orgid + "&inputid=" + getFundidFromErString().value_or("") +
+           "&logintype=" + getLoginTypeFromErString().value_or("");
+}
+
+// ---- Bank links ---------------------------------------------------------------
+
+bool TradeDataBase::isHadFundTransferData(const FundTransferInfo& entry) const {
+    return std::any_of(fundTransfer_.begin(), fundTransfer_.end(),
+                       [&](const FundTransferInfo& stored) { return stored.isEqualByObject(entry); });
+}
+
+void TradeDataBase::addFundTransferData(const FundTransferInfo& entry) {
+    if (!isHadFundTransferData(entry)) fundTransfer_.push_back(entry);
+}
+
+std::vector<FundTransferInfo> TradeDataBase::getShowMoneyArray() const {
+    std::vector<FundTransferInfo> out;
+    for (const auto& entry : fundTransfer_) {
+        const bool seen = std::any_of(out.begin(), out.end(),
+                                      [&](const FundTransferInfo& o) { return o.moneytype == entry.moneytype; });
+        if (seen) continue;
+        const std::int32_t value = trade::intValue(entry.moneytype);
+        auto at = std::find_if(out.begin(), out.end(),
+                               [&](const FundTransferInfo& o) { return trade::intValue(o.moneytype) > value; });
+        out.insert(at, entry);
+    }
+    return out;
+}
+
+std::vector<FundTransferInfo> TradeDataBase::getShowBankArrayByMoneyType(const std::string& moneytype) const {
+    std::vector<FundTransferInfo> out;
+    for (const auto& entry : fundTransfer_) {
+        if (entry.moneytype != moneytype) continue;
+        const bool seen =
+            std::any_of(out.begin(), out.end(), [&](const FundTransferInfo& o) { return o.fundid == entry.fundid; });
+        if (seen) continue;
+        if (trade::intValue(entry.fundseq) == 0)
+            out.insert(out.begin(), entry);
+        else
+            out.push_back(entry);
+    }
+    return out;
+}
+
+std::optional<FundTransferInfo>
+TradeDataBase::getFundTransferInfoByBankcode(const std::optional<std::string>& bankcode,
+                                             const std::optional<std::string>& moneytype,
+                                             const std::optional<std::string>& banktrantype,
+                                             const std::optional<std::string>& fundid) const {
+    if (!bankcode || !moneytype || !banktrantype || !fundid) return std::nullopt;
+    for (const auto& entry : fundTransfer_)
+        if (entry.bankcode == *bankcode && entry.moneytype == *moneytype && entry.banktrantype == *banktrantype &&
+            entry.fundid == *fundid)
+            return entry;
+    return std::nullopt;
+}
+
+// ---- Class-level tables -------------------------------------------------------
+
+std::optional<std::string> TradeDataBase::getMoneyName(const std::optional<std::string>& moneytype) {
+    if (!moneytype) return std::nullopt;
+    switch (trade::intValue(*moneytype)) {
+    case 0: return std::string("人民币");
+    case 1: return std::string("港元");
+    case 2: return std::string("美金");
+    default: return std::string();
+    }
+}
+
+std::optional<std::string> TradeDataBase::getBankName(const std::optional<std::string>& bankname,
+                                                      const std::optional<std::string>& fundseq) {
+    if (!bankname || !fundseq) return std::nullopt;
+    return trade::intValue(*fundseq) == 0 ? *bankname + "（主）" : *bankname;
+}
+
+gfx::Color TradeDataBase::getShowPriceColor(const std::optional<std::string>& price,
+                                            const std::optional<std::string>& zrsp) {
+    if (!price || !zrsp) return MyColor::rgbEqual();
+    const double now = trade::doubleValue(*price);
+    const double close = trade::doubleValue(*zrsp);
+    if (now > close) return MyColor::rgbRise();
+    if (now < close) return MyColor::rgbFall();
+    return MyColor::rgbEqual();
+}
 
 std::int32_t TradeDataBase::getLockTimeMinites() {
     auto& store = foundation::UserDefaults::standard();
     if (store.isUnavailable()) return kDefaultLockMinutes;
     if (!store.objectForKey(kLockTimeKey)) {
         store.setInteger(kLockTimeKey, kDefaultLockMinutes);
+        store.synchronize();
         return kDefaultLockMinutes;
     }
     return std::int32_t(store.integerForKey(kLockTimeKey));
+}
+
+void TradeDataBase::setLockTimeMinites(std::int32_t minutes) {
+    auto& store = foundation::UserDefaults::standard();
+    store.setInteger(kLockTimeKey, minutes);
+    store.synchronize();
+}
+
+std::vector<TradeOrderType> TradeDataBase::getOrderTypeDescript(std::int32_t market, std::int32_t bsType,
+                                                                bool isNhg) {
+    const bool buy = bsType == 0;
+    if (!isNhg && market == 0) {
+        if (buy)
+            return {{"限价委托", 'B', '1'},           {"对方最优价格委托", 'a', '2'},
+                    {"本方最优价格委托", 'b', '3'},   {"即时成交剩余撤销委托", 'c', '4'},
+                    {"五档即时成交剩余撤销", 'd', '5'}, {"全额成交或撤销委托", 'e', '6'}};
+        return {{"限价委托", 'S', 'B'},           {"对方最优价格委托", 'f', 'C'},
+                {"本方最优价格委托", 'g', 'D'},   {"即时成交剩余撤销委托", 'h', 'E'},
+                {"五档即时成交剩余撤销", 'i', 'F'}, {"全额成交或撤销委托", 'j', 'H'}};
+    }
+    if (!isNhg && market == 1) {
+        if (buy)
+            return {{"限价委托", 'B', '7'}, {"五档即时成交剩余撤销", 'd', '8'}, {"五档即时成交剩余转限", 'q', '9'}};
+        return {{"限价委托", 'S', 'I'}, {"五档即时成交剩余撤销", 'i', 'J'}, {"五档即时成交剩余转限", 'r', 'K'}};
+    }
+    if (buy) return {{"限价委托", 'B', 'A'}};
+    return {{"限价委托", 'S', 'L'}};
 }

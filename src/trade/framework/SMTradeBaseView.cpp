@@ -1,0 +1,232 @@
+#include "trade/framework/SMTradeBaseView.h"
+
+#include <algorithm>
+
+#include "foundation/NotificationCenter.h"
+#include "trade/framework/SMLoginViewController.h"
+#include "trade/framework/TradeAlerts.h"
+#include "trade/framework/Utility.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace {
+
+std::weak_ptr<ui::ActionSheet>& sharedSheet() {
+    static std::weak_ptr<ui::ActionSheet> sheet;
+    return sheet;
+}
+
+// Lets go of a panel the page is delegate of, and of the lists inside it.
+void releasePanel(ui::ModalButtonPanel& panel, const ui::AlertViewDelegate* alertDelegate,
+                  const ui::ActionSheetDelegate* sheetDelegate, const MenuListViewDelegate* listDelegate) {
+    if (auto* alert = dynamic_cast<ui::AlertView*>(&panel); alert && alert->delegate() == alertDelegate)
+        alert->setDelegate(nullptr);
+    if (auto* sheet = dynamic_cast<ui::ActionSheet*>(&panel); sheet && sheet->delegate() == sheetDelegate)
+        sheet->setDelegate(nullptr);
+    for (const auto& sub : panel.subviews())
+        if (auto* list = dynamic_cast<MenuListView*>(sub.get()); list && list->m_delegate() == listDelegate)
+            list->setM_delegate(nullptr);
+}
+
+} // namespace
+
+SMTradeBaseView::SMTradeBaseView(const gfx::Rect& frame) : ui::View(frame) {
+    Utility::setLayer(*this, gfx::Color::black(), 6);
+}
+
+SMTradeBaseView::~SMTradeBaseView() {
+    requests_.reset();
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    for (const auto& weak : panels_) {
+        auto panel = weak.lock();
+        if (!panel) continue;
+        releasePanel(*panel, this, this, this);
+        // A sheet of a page that is gone has nothing to report to.
+        const bool isSheet = panel.get() == alertSheet_.lock().get() ||
+                             (dynamic_cast<ui::ActionSheet*>(panel.get()) != nullptr);
+        if (isSheet && panel->isVisible()) panel->dismissWithClickedButtonIndex(1, false);
+    }
+    superViewDelegate_ = nullptr;
+}
+
+// ---- Hooks -----------------------------------------------------------------------
+
+void SMTradeBaseView::errorAction(std::int16_t, const std::string& message) {
+    showAlertWithButton(TradeAlerts::kTipTitle, message, kAlertTypeClose);
+}
+
+void SMTradeBaseView::netError(const std::string& message) {
+    showAlertWithButton(TradeAlerts::kTipTitle, message, kAlertTypeClose);
+}
+
+// ---- Alerts ----------------------------------------------------------------------
+
+void SMTradeBaseView::keep(const std::shared_ptr<ui::AlertView>& alert) {
+    baseAlert_ = alert;
+    panels_.push_back(alert);
+    std::erase_if(panels_, [](const auto& weak) { return weak.expired(); });
+}
+
+void SMTradeBaseView::showAlertWithButton(const std::string& title, const std::string& message, int type) {
+    if (type == kAlertTypeClose) {
+        keep(TradeAlerts::showAlert(title, message, this, {TradeAlerts::kCloseButton}));
+    } else if (type == kAlertTypeConfirm) {
+        keep(TradeAlerts::showAlert(title, message, this, {"确定", TradeAlerts::kBackButton}));
+    } else if (auto held = baseAlert_.lock(); held && !held->isVisible()) {
+        held->show();
+    }
+}
+
+void SMTradeBaseView::showAlertMsg(const std::string& title, const std::string& message, float) {
+    showAlertWithButton(title, message, kAlertTypeClose);
+}
+
+void SMTradeBaseView::showAlertMsg(const std::string& title, const std::string& message,
+                                   const std::string& onlyButton) {
+    if (onlyButton.empty()) {
+        showAlertWithButton(title, message, kAlertTypeClose);
+        return;
+    }
+    keep(TradeAlerts::showAlert(title, message, this, {onlyButton}));
+}
+
+void SMTradeBaseView::showConfirmAlert(const std::string& title, const std::string& message,
+                                       const std::string& confirm, gfx::Color confirmColor) {
+    keep(TradeAlerts::showConfirm(title, message, this, confirm, confirmColor));
+}
+
+void SMTradeBaseView::showAlertWithList(const std::string& title, const std::string& message,
+                                        const std::vector<std::string>& buttons) {
+    keep(TradeAlerts::showAlert(title, message, this, buttons));
+}
+
+void SMTradeBaseView::performDismiss() {
+    if (auto alert = baseAlert_.lock()) alert->dismissWithClickedButtonIndex(0, false);
+}
+
+// ---- Sheets ----------------------------------------------------------------------
+
+void SMTradeBaseView::showSheetView(const std::shared_ptr<ui::View>& content) {
+    auto sheet = TradeAlerts::showHostingAlert(TradeAlerts::kSheetTitle, content, this);
+    alertSheet_ = sheet;
+    panels_.push_back(sheet);
+}
+
+void SMTradeBaseView::dismissSheetView() {
+    auto sheet = alertSheet_.lock();
+    alertSheet_.reset();
+    if (sheet) sheet->dismissWithClickedButtonIndex(1, true);
+}
+
+void SMTradeBaseView::setActionSheetBounds(const gfx::Rect& bounds) {
+    if (auto sheet = alertSheet_.lock()) sheet->setBounds(bounds);
+}
+
+void SMTradeBaseView::showListSheet(int tag, const std::string& title, const std::vector<std::string>& items,
+                                    std::function<void(int row)> onChoice, int selected) {
+    constexpr double kWidth = 280;
+    constexpr double kMaxHeight = 320;
+    const double height = std::min(kMaxHeight, MenuListView::kTitleBarHeight + 44.0 * double(std::max<std::size_t>(items.size(), 1)));
+    auto list = std::make_shared<MenuListView>(gfx::Rect{0, 0, kWidth, height}, items, title);
+    list->setM_delegate(this);
+    list->selectMenuIndex(selected);
+    listHandler_ = std::move(onChoice);
+    showSheetView(list);
+    if (auto* sheet = alertSheet()) sheet->setTag(tag);
+}
+
+void SMTradeBaseView::menuSelected(int index) {
+    auto handler = std::move(listHandler_);
+    listHandler_ = nullptr;
+    dismissSheetView();
+    if (handler && index >= 0) handler(index);
+}
+
+void SMTradeBaseView::showActionSheet(const std::shared_ptr<ui::View>& content, ui::View* host) {
+    ui::View* in = host ? host : superview();
+    auto sheet = TradeAlerts::showHostingSheet(content, in, this, std::string("OK"), std::string("OK"), {"确认"});
+    sharedSheet() = sheet;
+    panels_.push_back(sheet);
+}
+
+void SMTradeBaseView::cancelActionSheet() {
+    if (auto sheet = sharedSheet().lock()) sheet->dismissWithClickedButtonIndex(1, true);
+}
+
+ui::ActionSheet* SMTradeBaseView::sharedActionSheet() {
+    return sharedSheet().lock().get();
+}
+
+// ---- Waiting indicator -----------------------------------------------------------
+
+void SMTradeBaseView::showWaitingHUD() {
+    if (auto* login = SMLoginViewController::getInstance()) login->showWaitingHud();
+}
+
+void SMTradeBaseView::hideWaitingHUD() {
+    if (auto* login = SMLoginViewController::getInstance()) login->hudWasHidden();
+}
+
+// ---- Styling ---------------------------------------------------------------------
+
+void SMTradeBaseView::setButtonTitle(ui::Button& button, const std::string& title, gfx::Color color) {
+    button.setTitle(title, ui::ControlState::Normal);
+    button.setTitle(title, ui::ControlState::Highlighted);
+    button.setTitleColor(color, ui::ControlState::Normal);
+    button.setTitleColor(color, ui::ControlState::Highlighted);
+}
+
+void SMTradeBaseView::setButtonTitle(ui::Button& button, const std::string& title, gfx::Color color,
+                                     const gfx::Font& font) {
+    setButtonTitle(button, title, color);
+    button.titleLabel().setFont(font);
+}
+
+void SMTradeBaseView::setTextField(ui::TextField& field, const std::string& placeholder) {
+    field.setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    field.setPlaceholder(placeholder);
+    field.setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
+    field.setFont(gfx::Font::system(14));
+    field.setTextAlignment(ui::TextAlignment::Left);
+    field.setDelegate(this);
+}
+
+void SMTradeBaseView::setDefaultLabel(ui::Label& label, const std::string& text, gfx::Color color) {
+    label.setText(text);
+    label.setTextColor(color);
+    label.setBackgroundColor(gfx::Color::clear());
+    label.setFont(gfx::Font::boldSystem(15));
+    label.setAdjustsFontSizeToFitWidth(true);
+}
+
+void SMTradeBaseView::setFontSize(int size, ui::Label& label) {
+    label.setFont(gfx::Font::boldSystem(size));
+    label.setBackgroundColor(gfx::Color::clear());
+    label.setTextColor(gfx::Color::whiteColor());
+    label.setTextAlignment(ui::TextAlignment::Left);
+}
+
+// ---- Requests --------------------------------------------------------------------
+
+TradeRequester& SMTradeBaseView::requests() {
+    if (!requests_) requests_ = std::make_unique<TradeRequester>(*this);
+    return *requests_;
+}
+
+void SMTradeBaseView::tradeRequestFailed(const std::string&, const std::string& message) {
+    showAlertWithButton(TradeAlerts::kErrorTitle, message, kAlertTypeClose);
+}
+
+void SMTradeBaseView::tradeRequestRefused(const std::string&, const std::string&) {
+    showAlertWithButton(TradeAlerts::kTipTitle, TradeAlerts::kRefusedInput, kAlertTypeClose);
+}
+
+// ---- Protocol answers ------------------------------------------------------------
+
+void SMTradeBaseView::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
+    alertView(alert, buttonIndex);
+}
+
+void SMTradeBaseView::willMoveToSuperview(ui::View* newSuperview) {
+    if (!newSuperview) foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/Color.h"
+#include "trade/framework/MenuListView.h"
+#include "trade/framework/TradeRequester.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/TextField.h"
+#include "ui/View.h"
+
+namespace ui {
+class Button;
+class Label;
+} // namespace ui
+
+// The base view of every trade page. A page is a plain view that a trade
+// menu or a sub-menu container lays into its page area; it overrides the
+// hooks it needs and states its requests, rows and checks:
+//
+// - hooks: prepareSomething (first query of a page a container builds),
+//   clearData, updateData, setTradeFrame, alertView (an alert's answer),
+//   menuSelected (a list sheet's answer), the text-field change test;
+// - requests(): the page's request observer (TradeRequester): requests go out
+//   under their keys, replies reach the handler given with each, error sets
+//   and transport failures are shown under "错误提示", and the shared waiting
+//   indicator runs while any is under way; pending requests are dropped when
+//   the page goes;
+// - alerts (type 4 "关闭"; type 8 "确定"/"返回"; the coloured confirmation;
+//   a list of buttons), each tag 0 with the page as delegate, kept in
+//   m_baseAlert so that the page can tag it;
+// - the list sheet (showSheetView, or showListSheet for a titled
+//   MenuListView with its handler) and the action sheet that hosts a keypad
+//   or picker;
+// - styling of buttons, labels and text fields.
+class SMTradeBaseView : public ui::View,
+                        public ui::AlertViewDelegate,
+                        public ui::ActionSheetDelegate,
+                        public ui::TextFieldDelegate,
+                        public MenuListViewDelegate,
+                        public TradeRequestHost {
+public:
+    explicit SMTradeBaseView(const gfx::Rect& frame);
+    ~SMTradeBaseView() override;
+
+    // ---- Hooks
+    virtual void prepareSomething() {}
+    virtual void action(int code) {}
+    // A failed reply's text under "温馨提示" with "关闭".
+    virtual void errorAction(std::int16_t code, const std::string& message);
+    virtual void netError(const std::string& message);
+    virtual void clearData() {}
+    // An alert of the page was answered (index 0 is the confirm button).
+    virtual void alertView(ui::AlertView& alert, int buttonIndex) {}
+    virtual void initUI() {}
+    virtual void setTradeFrame(const gfx::Rect& frame) { setFrame(frame); }
+    virtual void updateData() {}
+    virtual void SendPackage() {}
+    virtual void showLastError() {}
+
+    // ---- Alerts
+    // Type 4: "关闭"; type 8: "确定", "返回"; another type shows the alert
+    // held (if it is not on screen).
+    void showAlertWithButton(const std::string& title, const std::string& message, int type);
+    void showAlertMsg(const std::string& title, const std::string& message, float seconds);
+    // One button with the given text ("关闭" when empty).
+    void showAlertMsg(const std::string& title, const std::string& message, const std::string& onlyButton);
+    void showConfirmAlert(const std::string& title, const std::string& message, const std::string& confirm,
+                          gfx::Color confirmColor);
+    void showAlertWithList(const std::string& title, const std::string& message,
+                           const std::vector<std::string>& buttons);
+    // Dismisses m_baseAlert as if button 0 were pressed.
+    void performDismiss();
+    ui::AlertView* m_baseAlert() const { return baseAlert_.lock().get(); }
+
+    // ---- Sheets
+    // The list sheet: an alert titled "标题" covered by the content (as a
+    // rule a MenuListView whose delegate is the page). The caller tags it
+    // through alertSheet().
+    void showSheetView(const std::shared_ptr<ui::View>& content);
+    // Closes the list sheet (as button 1) and forgets it.
+    void dismissSheetView();
+    void setActionSheetBounds(const gfx::Rect& bounds);
+    ui::AlertView* alertSheet() const { return alertSheet_.lock().get(); }
+    // A titled list in the list sheet under the tag; the choice goes to the
+    // handler after the sheet is closed (a closed list reports nothing).
+    void showListSheet(int tag, const std::string& title, const std::vector<std::string>& items,
+                       std::function<void(int row)> onChoice, int selected = -1);
+    // The action sheet (one for all pages) hosting the content, shown in the
+    // page's superview or the given host.
+    void showActionSheet(const std::shared_ptr<ui::View>& content, ui::View* host = nullptr);
+    void cancelActionSheet();
+    static ui::ActionSheet* sharedActionSheet();
+
+    // ---- Waiting indicator (the trade login's)
+    void showWaitingHUD();
+    void hideWaitingHUD();
+
+    // ---- Styling
+    void setButtonTitle(ui::Button& button, const std::string& title, gfx::Color color);
+    void setButtonTitle(ui::Button& button, const std::string& title, gfx::Color color, const gfx::Font& font);
+    // Rounded border, placeholder, numbers-and-punctuation keyboard, system
+    // font 14, left-aligned; the page becomes the field's delegate.
+    void setTextField(ui::TextField& field, const std::string& placeholder);
+    void setDefaultLabel(ui::Label& label, const std::string& text, gfx::Color color);
+    void setFontSize(int size, ui::Label& label);
+    void setBorderColor(gfx::Color color) { layer().setBorderColor(color); }
+
+    // The sub-menu container that built the page (not owned), or null.
+    ui::View* m_superViewDelegate() const { return superViewDelegate_; }
+    void setM_superViewDelegate(ui::View* container) { superViewDelegate_ = container; }
+
+    // ---- Requests
+    TradeRequester& requests();
+
+    // ---- Protocol answers
+    void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
+    void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override {}
+    void menuSelected(int index) override;
+    void tradeRequestStarted(const std::string& key) override { showWaitingHUD(); }
+    void tradeRequestStopped(const std::string& key) override { hideWaitingHUD(); }
+    void tradeRequestFailed(const std::string& key, const std::string& message) override;
+    void tradeRequestRefused(const std::string& key, const std::string& field) override;
+
+    // The page stops observing notifications as it leaves its superview.
+    void willMoveToSuperview(ui::View* newSuperview) override;
+
+    // Alert types of showAlertWithButton.
+    static constexpr int kAlertTypeClose = 4;
+    static constexpr int kAlertTypeConfirm = 8;
+
+private:
+    void keep(const std::shared_ptr<ui::AlertView>& alert);
+    void listSheetAnswered(int row);
+
+    std::weak_ptr<ui::AlertView> baseAlert_;
+    std::weak_ptr<ui::AlertView> alertSheet_;
+    ui::View* superViewDelegate_ = nullptr;
+    std::unique_ptr<TradeRequester> requests_;
+    // Panels this page is delegate of, to be let go when the page goes.
+    std::vector<std::weak_ptr<ui::ModalButtonPanel>> panels_;
+    std::function<void(int)> listHandler_;
+};

@@ -1,0 +1,82 @@
+#include "trade/framework/TradeAlerts.h"
+
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace {
+
+TradeAlerts::Observer& observer() {
+    static TradeAlerts::Observer o;
+    return o;
+}
+
+} // namespace
+
+void TradeAlerts::setObserver(Observer o) {
+    observer() = std::move(o);
+}
+
+void TradeAlerts::shown(const std::shared_ptr<ui::ModalButtonPanel>& panel) {
+    if (observer()) observer()(panel);
+}
+
+std::shared_ptr<ui::AlertView> TradeAlerts::showAlert(const std::string& title, const std::string& message,
+                                                      ui::AlertViewDelegate* delegate,
+                                                      std::vector<std::string> buttons) {
+    if (buttons.empty()) buttons.push_back(kCloseButton);
+    auto alert = ui::View::create<ui::AlertView>(title, message, delegate, std::nullopt, std::move(buttons));
+    alert->setTag(0);
+    alert->show();
+    shown(alert);
+    return alert;
+}
+
+std::shared_ptr<ui::AlertView> TradeAlerts::showConfirm(const std::string& title, const std::string& message,
+                                                        ui::AlertViewDelegate* delegate, const std::string& confirm,
+                                                        gfx::Color confirmColor) {
+    auto alert = ui::View::create<ui::AlertView>(title, message, delegate, std::nullopt,
+                                                 std::vector<std::string>{confirm, kCancelButton});
+    alert->setTag(0);
+    alert->show();
+    ui::Label& text = alert->messageLabel();
+    text.setTextAlignment(ui::TextAlignment::Left);
+    const gfx::Rect frame = text.frame();
+    text.setFrame({frame.x() + 30, frame.y(), frame.width(), frame.height()});
+    if (ui::Button* button = alert->buttonAtIndex(0)) {
+        button->setBackgroundColor(confirmColor);
+        button->layer().setCornerRadius(5);
+        button->layer().setBorderWidth(1);
+        button->layer().setBorderColor(confirmColor);
+    }
+    shown(alert);
+    return alert;
+}
+
+std::shared_ptr<ui::AlertView> TradeAlerts::showHostingAlert(const std::string& title,
+                                                             const std::shared_ptr<ui::View>& content,
+                                                             ui::AlertViewDelegate* delegate) {
+    auto alert =
+        ui::View::create<ui::AlertView>(title, "", delegate, std::nullopt, std::vector<std::string>{std::string()});
+    alert->setTag(0);
+    if (content) alert->addSubview(content);
+    alert->show();
+    alert->setBounds(content ? content->bounds() : gfx::Rect{});
+    shown(alert);
+    return alert;
+}
+
+std::shared_ptr<ui::ActionSheet> TradeAlerts::showHostingSheet(const std::shared_ptr<ui::View>& content,
+                                                               ui::View* host, ui::ActionSheetDelegate* delegate,
+                                                               std::optional<std::string> cancel,
+                                                               std::optional<std::string> destructive,
+                                                               std::vector<std::string> others) {
+    auto sheet = ui::View::create<ui::ActionSheet>(kSheetTitle, delegate, std::move(cancel), std::move(destructive),
+                                                   std::move(others));
+    if (content) sheet->addSubview(content);
+    if (host) sheet->showInView(*host);
+    sheet->setBounds(content ? content->bounds() : gfx::Rect{});
+    shown(sheet);
+    return sheet;
+}

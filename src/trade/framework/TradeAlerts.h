@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/Color.h"
+
+namespace ui {
+class ActionSheet;
+class ActionSheetDelegate;
+class AlertView;
+class AlertViewDelegate;
+class ModalButtonPanel;
+class View;
+} // namespace ui
+
+// The alerts and sheets of the trade pages and screens, made one way:
+// buttons in index order, tag 0, the page or screen as delegate, shown at
+// once in the key window. Every panel shown here is also reported to the
+// observer (tests record them).
+class TradeAlerts {
+public:
+    // Titles and texts the trade side uses.
+    static constexpr const char* kTipTitle = "温馨提示";
+    static constexpr const char* kErrorTitle = "错误提示";
+    static constexpr const char* kCloseButton = "关闭";
+    static constexpr const char* kCancelButton = "取消";
+    static constexpr const char* kBackButton = "返回";
+    static constexpr const char* kSheetTitle = "标题";
+    // A request value with a character a request text cannot carry.
+    static constexpr const char* kRefusedInput = "输入内容不能包含&、=或%";
+
+    // An alert with the buttons in index order (none: one "关闭").
+    static std::shared_ptr<ui::AlertView> showAlert(const std::string& title, const std::string& message,
+                                                    ui::AlertViewDelegate* delegate, std::vector<std::string> buttons);
+    // The confirmation: the confirm text on the given colour (rounded
+    // border of radius 5, width 1) at index 0, "取消" at 1; the message
+    // left-aligned and moved 30 points right.
+    static std::shared_ptr<ui::AlertView> showConfirm(const std::string& title, const std::string& message,
+                                                      ui::AlertViewDelegate* delegate, const std::string& confirm,
+                                                      gfx::Color confirmColor);
+    // An alert titled "标题" with one empty button and the content on top,
+    // sized to the content's bounds (empty bounds without content).
+    static std::shared_ptr<ui::AlertView> showHostingAlert(const std::string& title,
+                                                           const std::shared_ptr<ui::View>& content,
+                                                           ui::AlertViewDelegate* delegate);
+    // An action sheet with the content on top, shown in the host view and
+    // sized to the content's bounds.
+    static std::shared_ptr<ui::ActionSheet>
+    showHostingSheet(const std::shared_ptr<ui::View>& content, ui::View* host, ui::ActionSheetDelegate* delegate,
+                     std::optional<std::string> cancel, std::optional<std::string> destructive,
+                     std::vector<std::string> others);
+
+    // Told of every panel shown above (null clears).
+    using Observer = std::function<void(const std::shared_ptr<ui::ModalButtonPanel>& panel)>;
+    static void setObserver(Observer observer);
+
+private:
+    static void shown(const std::shared_ptr<ui::ModalButtonPanel>& panel);
+};

@@ -1,0 +1,40 @@
+#include "trade/framework/TradeNetwork.h"
+
+#include "kit/ZELNetwork.h"
+
+namespace {
+
+class SharedNetworkTransport : public TradeTransport {
+public:
+    void sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) override {
+        ZELNetwork::network().sendRequestWithObserver(&observer, key, tryTimes);
+    }
+    void cancelRequests(ZELRequestObserver& observer) override {
+        // Nothing can be pending before the network exists.
+        if (ZELNetwork::hasNetwork()) ZELNetwork::network().cancelRequestWithObserver(&observer);
+    }
+};
+
+TradeTransport*& installed() {
+    static TradeTransport* transport = nullptr;
+    return transport;
+}
+
+} // namespace
+
+TradeTransport& TradeNetwork::transport() {
+    static SharedNetworkTransport shared;
+    return installed() ? *installed() : shared;
+}
+
+void TradeNetwork::setTransport(TradeTransport* transport) {
+    installed() = transport;
+}
+
+void TradeNetwork::send(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) {
+    transport().sendRequest(observer, key, tryTimes);
+}
+
+void TradeNetwork::cancel(ZELRequestObserver& observer) {
+    transport().cancelRequests(observer);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ZELRequestObserver;
+
+// Where trade requests go: the shared network client, or a stand-in that a
+// test puts in its place.
+class TradeTransport {
+public:
+    virtual ~TradeTransport() = default;
+    // Drops the observer's pending request under the key, then sends the new
+    // one (the observer is asked for its text and encryption).
+    virtual void sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) = 0;
+    // Drops every request of the observer without any callback.
+    virtual void cancelRequests(ZELRequestObserver& observer) = 0;
+};
+
+// The trade side's one way to the network. Trade pages try queries 3 times
+// and submits (orders, cancels, transfers, answers, bookings) once.
+class TradeNetwork {
+public:
+    static constexpr std::uint32_t kQueryTries = 3;
+    static constexpr std::uint32_t kSubmitTries = 1;
+
+    static void send(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes);
+    static void cancel(ZELRequestObserver& observer);
+
+    // Routes trade requests to the transport (not owned); null goes back to
+    // the shared network client.
+    static void setTransport(TradeTransport* transport);
+    static TradeTransport& transport();
+};

@@ -1,0 +1,95 @@
+#include "trade/framework/TradeRequester.h"
+
+#include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeReply.h"
+
+TradeRequester::~TradeRequester() {
+    cancelAll();
+}
+
+bool TradeRequester::send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
+                          ReplyHandler onReply, Options options) {
+    auto built = text.text();
+    if (!built) {
+        host_.tradeRequestRefused(key, text.refusedField());
+        return false;
+    }
+    if (built->empty()) return false;
+    pending_[key] = Pending{std::move(*built), std::move(onReply), std::move(options)};
+    TradeNetwork::send(*this, key, tryTimes);
+    return true;
+}
+
+void TradeRequester::cancelAll() {
+    pending_.clear();
+    TradeNetwork::cancel(*this);
+}
+
+std::optional<std::string> TradeRequester::requestStringForIndentifier(const std::string& identifier) {
+    auto it = pending_.find(identifier);
+    if (it == pending_.end()) return std::nullopt;
+    return it->second.text;
+}
+
+std::optional<bool> TradeRequester::requestEcryptForIndentifier(const std::string& identifier) {
+    auto it = pending_.find(identifier);
+    return it == pending_.end() || it->second.options.encrypt;
+}
+
+void TradeRequester::starNetworkActivityIndicatorForIndentifier(const std::string& identifier) {
+    host_.tradeRequestStarted(identifier);
+}
+
+void TradeRequester::stopNetworkActivityIndicatorForIndentifier(const std::string& identifier) {
+    host_.tradeRequestStopped(identifier);
+}
+
+bool TradeRequester::respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) {
+    auto it = pending_.find(identifier);
+    // A request that wants the plain body too: the network offers that form
+    // only when this one declines.
+    if (it != pending_.end() && it->second.options.onReplyWithData) return false;
+    deliver(recordSets, identifier, nullptr);
+    return true;
+}
+
+bool TradeRequester::respondWithRecordSetForIndentifierWithData(const RecordSets& recordSets,
+                                                               const std::string& identifier,
+                                                               const std::vector<std::uint8_t>& data) {
+    deliver(recordSets, identifier, &data);
+    return true;
+}
+
+void TradeRequester::deliver(const RecordSets& recordSets, const std::string& identifier,
+                             const std::vector<std::uint8_t>* body) {
+    auto it = pending_.find(identifier);
+    if (it == pending_.end()) return;
+    Pending pending = std::move(it->second);
+    pending_.erase(it);
+    static const ZELTCRS::List kNone;
+    const ZELTCRS::List& sets = recordSets ? *recordSets : kNone;
+    if (auto error = trade::errorText(sets)) {
+        fail(pending, identifier, *error);
+        return;
+    }
+    if (body && pending.options.onReplyWithData) {
+        pending.options.onReplyWithData(sets, *body);
+    } else if (pending.onReply) {
+        pending.onReply(sets);
+    }
+}
+
+void TradeRequester::respondWithError(const ZELError& error, const std::string& identifier) {
+    auto it = pending_.find(identifier);
+    if (it == pending_.end()) return;
+    Pending pending = std::move(it->second);
+    pending_.erase(it);
+    fail(pending, identifier, trade::failureText(error.message, error.code, pending.options.fullWidthBrackets));
+}
+
+void TradeRequester::fail(Pending& pending, const std::string& key, const std::string& message) {
+    if (pending.options.onFailure)
+        pending.options.onFailure(message);
+    else
+        host_.tradeRequestFailed(key, message);
+}

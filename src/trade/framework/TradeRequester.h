@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "kit/ZELRequestObserver.h"
+#include "trade/framework/TradeRequestText.h"
+
+// What a TradeRequester asks of the page or screen it works for.
+class TradeRequestHost {
+public:
+    virtual ~TradeRequestHost() = default;
+    // A request went out and is waiting for its reply (the trade pages show
+    // the shared waiting indicator) / its wait is over.
+    virtual void tradeRequestStarted(const std::string& key) {}
+    virtual void tradeRequestStopped(const std::string& key) {}
+    // A failure a request left to the host: the error set's message or the
+    // transport failure's text. Trade pages show it under "错误提示".
+    virtual void tradeRequestFailed(const std::string& key, const std::string& message) {}
+    // A request whose text held a refused value was not sent.
+    virtual void tradeRequestRefused(const std::string& key, const std::string& field) {}
+};
+
+// The request observer of one trade page or screen: it sends the page's
+// requests under their keys, answers the network's questions from what was
+// registered, and routes each reply to the request's own handler. The page
+// states only what differs per request:
+//
+//   requests().send("TradeReqStkInfo", TradeNetwork::kQueryTries,
+//                   TradeRequestText().functions(500, 101).session().pair("stkcode", code),
+//                   [this](const ZELTCRS::List& sets) { showStock(sets); });
+//
+// A reply holding an error set, and a transport failure, go to the
+// request's onFailure when it has one, else to the host. Requests still
+// pending are dropped (without callbacks) when the requester goes away.
+class TradeRequester : public ZELRequestObserver {
+public:
+    using ReplyHandler = std::function<void(const ZELTCRS::List& sets)>;
+    using FailureHandler = std::function<void(const std::string& message)>;
+
+    struct Options {
+        bool encrypt = true;
+        // Transport failures read "text［code］" instead of "text [code]".
+        bool fullWidthBrackets = false;
+        // Called instead of the host for an error set or transport failure.
+        FailureHandler onFailure;
+        // Called with the plain reply body too (the few replies that need it).
+        std::function<void(const ZELTCRS::List& sets, const std::vector<std::uint8_t>& body)> onReplyWithData;
+    };
+
+    explicit TradeRequester(TradeRequestHost& host) : host_(host) {}
+    ~TradeRequester() override;
+    TradeRequester(const TradeRequester&) = delete;
+    TradeRequester& operator=(const TradeRequester&) = delete;
+
+    // Sends the request (replacing a pending one of the same key). False,
+    // with nothing sent, when the text refused a value (the host hears) or
+    // is empty.
+    bool send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text, ReplyHandler onReply,
+              Options options);
+    bool send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text, ReplyHandler onReply) {
+        return send(key, tryTimes, text, std::move(onReply), Options{});
+    }
+    // Drops every pending request without callbacks.
+    void cancelAll();
+    bool isPending(const std::string& key) const { return pending_.count(key) != 0; }
+
+    // ---- ZELRequestObserver
+    std::optional<std::string> requestStringForIndentifier(const std::string& identifier) override;
+    std::optional<bool> requestEcryptForIndentifier(const std::string& identifier) override;
+    std::optional<bool> requestCompressForIndentifier(const std::string& identifier) override { return true; }
+    void starNetworkActivityIndicatorForIndentifier(const std::string& identifier) override;
+    void stopNetworkActivityIndicatorForIndentifier(const std::string& identifier) override;
+    bool respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) override;
+    bool respondWithRecordSetForIndentifierWithData(const RecordSets& recordSets, const std::string& identifier,
+                                                    const std::vector<std::uint8_t>& data) override;
+    void respondWithError(const ZELError& error, const std::string& identifier) override;
+
+private:
+    struct Pending {
+        std::string text; // holds the session string: never logged
+        ReplyHandler onReply;
+        Options options;
+    };
+
+    void deliver(const RecordSets& recordSets, const std::string& identifier,
+                 const std::vector<std::uint8_t>* body);
+    void fail(Pending& pending, const std::string& key, const std::string& message);
+
+    TradeRequestHost& host_;
+    std::map<std::string, Pending> pending_;
+};

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/AppHome.h"
+#include "foundation/UserDefaults.h"
+#include "trade/framework/BusinessDepartmentInfo.h"
+#include "trade/support/RecordSetBuilder.h"
+
+namespace {
+
+class BranchListTest : public ::testing::Test {
+protected:
+    BusinessDepartmentInfo& info = BusinessDepartmentInfo::sharedInstance();
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    void reset() {
+        std::error_code ignored;
+        std::filesystem::remove(foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName), ignored);
+        foundation::UserDefaults::standard().removeObjectForKey(BusinessDepartmentInfo::kAnnouncedVersionKey);
+        info.reloadForTesting();
+    }
+    static std::shared_ptr<ZELTCRS> rows(const std::vector<std::vector<std::string>>& cells) {
+        return tradetest::recordSet({"eb_area_id:int", "area_name", "org_code:int", "prefix_code:int", "org_name"},
+                                    cells);
+    }
+};
+
+} // namespace
+
+TEST_F(BranchListTest, RowsGroupByArea) {
+    auto areas = BusinessDepartmentInfo::areasFromRecordSet(*rows({{"5", "上海", "8", "12", "浦东"},
+                                                                   {"5", "上海", "9", "13", "徐汇"},
+                                                                   {"7", "北京", "20", "30", "西城"}}));
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].areaId, 5);
+    EXPECT_EQ(areas[0].areaName, "上海");
+    EXPECT_EQ(areas[0].orgList, (std::vector<BranchOffice>{{8, 12, "浦东营业部"}, {9, 13, "徐汇营业部"}}));
+    EXPECT_EQ(areas[1].orgList, (std::vector<BranchOffice>{{20, 30, "西城营业部"}}));
+
+    auto split = BusinessDepartmentInfo::areasFromRecordSet(
+        *rows({{"5", "上海", "8", "12", "浦东"}, {"7", "北京", "20", "30", "西城"}, {"5", "上海", "9", "13", "徐汇"}}));
+    EXPECT_EQ(split.size(), 3u) << "an area that comes back starts a new entry";
+}
+
+TEST_F(BranchListTest, VersionDecidesTheUpdate) {
+    EXPECT_FALSE(info.isNeedUpdate(std::nullopt));
+    EXPECT_FALSE(info.isNeedUpdate(""));
+    EXPECT_TRUE(info.isNeedUpdate("1"));
+    EXPECT_FALSE(info.isNeedUpdateForAnnouncedVersion()) << "nothing announced";
+    foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "3");
+    EXPECT_TRUE(info.isNeedUpdateForAnnouncedVersion());
+    info.readBranchListReply({rows({{"5", "上海", "8", "12", "浦东"}})});
+    EXPECT_EQ(info.getVersion(), "3");
+    EXPECT_FALSE(info.isNeedUpdate("3"));
+    EXPECT_FALSE(info.isNeedUpdateForAnnouncedVersion());
+
+    foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "4");
+    info.readBranchListReply({rows({})});
+    EXPECT_EQ(info.getVersion(), "4");
+    EXPECT_TRUE(info.getArray().empty()) << "a reply without rows empties the cache";
+}
+
+TEST_F(BranchListTest, CacheFileRoundTrip) {
+    const std::vector<BranchArea> areas{{5, "上海", {{8, 12, "浦东营业部"}, {9, 13, "徐汇营业部"}}},
+                                        {7, "北京", {{20, 30, "西城营业部"}}}};
+    info.setNewVersion("2", areas);
+    info.setNewVersion(std::nullopt, areas);
+    info.setNewVersion("9", std::nullopt);
+    info.setVersion("scratch");
+    info.reloadForTesting();
+    EXPECT_EQ(info.getVersion(), "2");
+    EXPECT_EQ(info.getArray(), areas);
+}
+
+TEST_F(BranchListTest, DamagedCacheLeavesTheListEmpty) {
+    std::ofstream(foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName)) << "not a plist";
+    info.reloadForTesting();
+    EXPECT_EQ(info.getVersion(), "");
+    EXPECT_TRUE(info.getArray().empty());
+    EXPECT_EQ(info.positionOf(5, 8), std::nullopt);
+}
+
+TEST_F(BranchListTest, PositionOfAChosenBranch) {
+    info.setNewVersion("2", std::vector<BranchArea>{{5, "上海", {{8, 12, "浦东营业部"}, {9, 13, "徐汇营业部"}}},
+                                                    {7, "北京", {{20, 30, "西城营业部"}, {21, 31, "东城营业部"}}}});
+    struct Case {
+        std::int32_t area, org;
+        BranchPosition at;
+    };
+    for (const Case& c : {Case{7, 21, {1, 1}}, Case{7, 99, {1, 0}}, Case{6, 21, {0, 0}}, Case{-1, 21, {0, 0}},
+                          Case{7, -1, {0, 0}}})
+        EXPECT_EQ(info.positionOf(c.area, c.org), c.at) << c.area << "/" << c.org;
+}

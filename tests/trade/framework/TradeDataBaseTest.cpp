@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "foundation/UserDefaults.h"
+#include "shell/MyColor.h"
+#include "trade/framework/TradeDataBase.h"
+
+namespace {
+
+class TradeDataBaseTest : public ::testing::Test {
+protected:
+    TradeDataBase& store = TradeDataBase::sharedInstance();
+    void SetUp() override { store.resetForTesting(); }
+    void TearDown() override { store.resetForTesting(); }
+    void login(const std::string& session) { store.setErString(session, {}); }
+};
+
+FundTransferInfo entry(std::string bank, std::string money, std::string fundid, std::string seq,
+                       std::string trantype = "1") {
+    FundTransferInfo e;
+    e.bankcode = std::move(bank);
+    e.bankname = "银行" + e.bankcode;
+    e.moneytype = std::move(money);
+    e.banktrantype = std::move(trantype);
+    e.fundid = std::move(fundid);
+    e.fundseq = std::move(seq);
+    return e;
+}
+
+std::string indexes(const std::vector<TradeOrderType>& types) {
+    std::string out;
+    for (const auto& t : types)
+        out += t.index;
+    return out;
+}
+
+std::string keys(const std::vector<TradeOrderType>& types) {
+    std::string out;
+    for (const auto& t : types)
+        out += t.key;
+    return out;
+}
+
+} // namespace
+
+TEST_F(TradeDataBaseTest, SessionStringEdits) {
+    struct Case {
+        const char* session;
+        const char* fundid;
+        const char* byFundid;
+    };
+    const Case cases[] = {
+        {"a=1&fundid=9&b=2", "7", "a=1&fundid=7&b=2"},
+        {"&a=1&fundid=9", "7", "a=1&fundid=7"},                       // the empty first piece goes
+        {"fundid=1&x=2&fundid=3", "5", "fundid=5&x=2&fundid=5"},      // every fundid pair
+        {"fundidtype=2&fundid=1", "5", "fundidtype=2&fundid=5"},      // only the pair named so
+        {"a=1", "5", "a=1"},
+    };
+    for (const Case& c : cases) {
+        login(c.session);
+        EXPECT_EQ(store.getNewErStringByFundid(c.fundid), c.byFundid) << c.session;
+        EXPECT_EQ(store.erString(), c.session) << "the stored string stays";
+    }
+    store.clearDataBase();
+    EXPECT_EQ(store.getNewErStringByFundid("7"), "");
+}
+
+TEST_F(TradeDataBaseTest, PasswordReplacement) {
+    EXPECT_EQ(store.getErStringReplaceNewPwd("123456"), std::nullopt) << "no session";
+    login("fundid=1&trdpwd=111&orgid=8");
+    EXPECT_EQ(store.getErStringReplaceNewPwd(""), std::nullopt);
+    EXPECT_EQ(store.getErStringReplaceNewPwd("222"), "fundid=1&trdpwd=222&orgid=8");
+
+    // The last trdpwd piece is the one replaced, wherever it occurs; a pair
+    // whose key only ends in trdpwd is left alone.
+    login("trdpwd=1&newtrdpwd=1&x=2&trdpwd=3&y=trdpwd=3");
+    EXPECT_EQ(store.getErStringReplaceNewPwd("9"), "trdpwd=1&newtrdpwd=1&x=2&trdpwd=9&y=trdpwd=3");
+
+    login("fundid=1&x=2");
+    EXPECT_EQ(store.getErStringReplaceNewPwd("9"), "fundid=1&x=2") << "no trdpwd: an unchanged copy";
+
+    login("fundid=1&trdpwd=111");
+    store.erStringReplaceNewPwd("");
+    EXPECT_EQ(store.erString(), "fundid=1&trdpwd=111");
+    store.erStringReplaceNewPwd("555");
+    EXPECT_EQ(store.erString(), "fundid=1&trdpwd=555");
+}
+
+TEST_F(TradeDataBaseTest, LastMatchingPieceGettersAndLockText) {
+    EXPECT_EQ(store.getFundidFromErString(), std::nullopt);
+    login("fundid=111&orgid=0012&logintype=1&fundid=222");
+    EXPECT_EQ(store.getFundidFromErString(), "222");
+    EXPECT_EQ(store.getOrgidFromErString(), "0012");
+    EXPECT_EQ(store.getLoginTypeFromErString(), "1");
+    EXPECT_EQ(store.getLockUrl(), "TC_MFUNCNO=500&TC_SFUNCNO=501&operway=B&soft_name=400&inputtype=Z&orgid=0012"
+                                  "&inputid=222&logintype=1");
+    login("fundid=9");
+    EXPECT_EQ(store.getOrgidFromErString(), std::nullopt);
+    EXPECT_EQ(store.getLockUrl(),
+              "TC_MFUNCNO=500&TC_SFUNCNO=501&operway=B&soft_name=400&inputtype=Z&orgid=0000&inputid=9&logintype=");
+}
+
+TEST_F(TradeDataBaseTest, SetUpAndClear) {
+    EXPECT_FALSE(store.isAvailable());
+    EXPECT_TRUE(store.newSharesNeedShow());
+    AccountInfo sz{"0123456789", "深A", "张三", "C1", 0};
+    AccountInfo sh{"A123456789", "沪A", "张三", "C1", 1};
+    store.setErString("fundid=1", {sz, sh});
+    store.setErString(std::nullopt, {});
+    EXPECT_TRUE(store.isAvailable());
+    EXPECT_EQ(store.erString(), "fundid=1") << "no text keeps the session";
+    EXPECT_EQ(store.account().size(), 2u) << "an empty list keeps the accounts";
+    store.setErStringPT({});
+    EXPECT_TRUE(store.accountPT().empty());
+    store.setErStringPT({sz});
+    store.setPrompt("我的预留信息");
+    store.setCheckcode("1234");
+    store.bullion().push_back({"公告", "内容", "20240101"});
+    store.addFundTransferData(entry("01", "0", "F1", "0"));
+    store.setNewSharesNeedShow(false);
+
+    store.clearDataBase();
+    EXPECT_FALSE(store.isAvailable());
+    EXPECT_EQ(store.erString(), std::nullopt);
+    EXPECT_TRUE(store.account().empty());
+    EXPECT_TRUE(store.accountPT().empty());
+    EXPECT_FALSE(store.isHadFundTransfer());
+    EXPECT_TRUE(store.newSharesNeedShow());
+    EXPECT_EQ(store.getPrompt(), "我的预留信息");
+    EXPECT_EQ(store.getCheckcode(), "1234");
+    EXPECT_EQ(store.bullion().size(), 1u);
+}
+
+TEST_F(TradeDataBaseTest, BankEntriesDedupeAndOrder) {
+    store.addFundTransferData(entry("01", "2", "F1", "1"));
+    store.addFundTransferData(entry("02", "0", "F2", "1"));
+    store.addFundTransferData(entry("03", "0", "F2", "1"));
+    store.addFundTransferData(entry("04", "1", "F1", "1"));
+    store.addFundTransferData(entry("05", "0", "F9", "0"));
+    auto same = entry("02", "0", "F2", "1");
+    same.bankname = "另一个名字";
+    same.fundseq = "7";
+    EXPECT_TRUE(store.isHadFundTransferData(same)) << "name and sequence are not compared";
+    store.addFundTransferData(same);
+    EXPECT_EQ(store.fundTransfer().size(), 5u);
+
+    std::vector<std::string> money;
+    for (const auto& e : store.getShowMoneyArray())
+        money.push_back(e.moneytype + ":" + e.bankcode);
+    EXPECT_EQ(money, (std::vector<std::string>{"0:02", "1:04", "2:01"}));
+
+    std::vector<std::string> banks;
+    for (const auto& e : store.getShowBankArrayByMoneyType("0"))
+        banks.push_back(e.bankcode);
+    EXPECT_EQ(banks, (std::vector<std::string>{"05", "02"})) << "main account first, one per fund account";
+
+    EXPECT_EQ(store.getFundTransferInfoByBankcode("04", "1", "1", "F1")->bankcode, "04");
+    EXPECT_EQ(store.getFundTransferInfoByBankcode("04", "1", "2", "F1"), std::nullopt);
+    EXPECT_EQ(store.getFundTransferInfoByBankcode(std::nullopt, "1", "1", "F1"), std::nullopt);
+    store.removeFundTransferAllData();
+    EXPECT_FALSE(store.isHadFundTransfer());
+    EXPECT_TRUE(store.getShowMoneyArray().empty());
+}
+
+TEST_F(TradeDataBaseTest, NamesAndColours) {
+    EXPECT_EQ(TradeDataBase::getMoneyName("0"), "人民币");
+    EXPECT_EQ(TradeDataBase::getMoneyName("1"), "港元");
+    EXPECT_EQ(TradeDataBase::getMoneyName("2"), "美金");
+    EXPECT_EQ(TradeDataBase::getMoneyName("3"), "");
+    EXPECT_EQ(TradeDataBase::getMoneyName(std::nullopt), std::nullopt);
+    EXPECT_EQ(TradeDataBase::getBankName("工商银行", "0"), "工商银行（主）");
+    EXPECT_EQ(TradeDataBase::getBankName("工商银行", "2"), "工商银行");
+    EXPECT_EQ(TradeDataBase::getBankName(std::nullopt, "0"), std::nullopt);
+
+    EXPECT_EQ(TradeDataBase::getShowPriceColor("10.51", "10.5"), MyColor::rgbRise());
+    EXPECT_EQ(TradeDataBase::getShowPriceColor("10.49", "10.5"), MyColor::rgbFall());
+    EXPECT_EQ(TradeDataBase::getShowPriceColor("10.50", "10.5"), MyColor::rgbEqual());
+    EXPECT_EQ(TradeDataBase::getShowPriceColor("10.50", std::nullopt), MyColor::rgbEqual());
+}
+
+TEST_F(TradeDataBaseTest, OrderTypesPerMarketAndSide) {
+    struct Case {
+        std::int32_t market, side;
+        bool repo;
+        const char* keys;
+        const char* indexes;
+    };
+    const Case cases[] = {
+        {0, 0, false, "Babcde", "123456"}, {0, 1, false, "Sfghij", "BCDEFH"}, {1, 0, false, "Bdq", "789"},
+        {1, 1, false, "Sir", "IJK"},       {1, 0, true, "B", "A"},             {1, 1, true, "S", "L"},
+        {2, 0, false, "B", "A"},           {2, 5, false, "S", "L"},
+    };
+    for (const Case& c : cases) {
+        auto types = TradeDataBase::getOrderTypeDescript(c.market, c.side, c.repo);
+        EXPECT_EQ(keys(types), c.keys) << c.market << "/" << c.side << "/" << c.repo;
+        EXPECT_EQ(indexes(types), c.indexes) << c.market << "/" << c.side << "/" << c.repo;
+        ASSERT_FALSE(types.empty());
+        EXPECT_EQ(types[0].name, "限价委托");
+        EXPECT_TRUE(types[0].isLimit());
+    }
+    EXPECT_EQ(TradeDataBase::getOrderTypeDescript(0, 1, false)[5].name, "全额成交或撤销委托");
+}
+
+TEST_F(TradeDataBaseTest, LockMinutesDefaultToFiveAndStay) {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.removeObjectForKey(TradeDataBase::kLockTimeKey);
+    EXPECT_EQ(TradeDataBase::getLockTimeMinites(), 5);
+    EXPECT_EQ(defaults.integerForKey(TradeDataBase::kLockTimeKey), 5);
+    TradeDataBase::setLockTimeMinites(0);
+    EXPECT_EQ(TradeDataBase::getLockTimeMinites(), 0);
+    defaults.removeObjectForKey(TradeDataBase::kLockTimeKey);
+}

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "support/PhoneWindow.h"
+#include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeDataBase.h"
+#include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeReply.h"
+#include "trade/support/FakeTradeNetwork.h"
+#include "trade/support/RecordSetBuilder.h"
+#include "trade/support/TradeModalRecorder.h"
+
+namespace {
+
+// A page with one query, as the trade pages write them.
+class QuotePage : public SMTradeBaseView {
+public:
+    using SMTradeBaseView::SMTradeBaseView;
+    std::vector<std::string> names;
+    void query(const std::string& code) {
+        requests().send("TradeReqStkInfo", TradeNetwork::kQueryTries,
+                        TradeRequestText().functions(500, 101).session().pair("stkcode", code),
+                        [this](const ZELTCRS::List& sets) {
+                            trade::forEachRow(*sets.at(0), [&](ZELTCRS& row) {
+                                names.push_back(row.toStringWithFieldName("stkname"));
+                            });
+                        });
+    }
+};
+
+class TradeRequesterTest : public ::testing::Test {
+protected:
+    testsupport::PhoneWindow phone;
+    tradetest::FakeTradeNetwork net;
+    tradetest::TradeModalRecorder modals;
+    std::shared_ptr<QuotePage> page = std::make_shared<QuotePage>(gfx::Rect{0, 46, 320, 370});
+    void SetUp() override {
+        TradeDataBase::sharedInstance().resetForTesting();
+        TradeDataBase::sharedInstance().setErString("fundid=1&trdpwd=9", {});
+        phone.window->addSubview(page);
+    }
+    void TearDown() override { TradeDataBase::sharedInstance().resetForTesting(); }
+};
+
+} // namespace
+
+TEST(TradeRequestTextTest, BuildsAndRefuses) {
+    TradeDataBase::sharedInstance().resetForTesting();
+    EXPECT_EQ(TradeRequestText().functions(500, 302).session().pair("a", "1").text(),
+              "TC_MFUNCNO=500&TC_SFUNCNO=302&a=1") << "no session, nothing added";
+    EXPECT_EQ(TradeRequestText().functions(501, 29, true).raw("x=1").pair("n", std::int64_t(-3)).text(),
+              "tc_mfuncno=501&tc_sfuncno=29&x=1&n=-3");
+    EXPECT_EQ(TradeRequestText().session("a=1&b=2").functions(500, 1).text(), "a=1&b=2&TC_MFUNCNO=500&TC_SFUNCNO=1");
+    for (const char* bad : {"1&trdpwd=0", "a=b", "50%", "x&"}) {
+        TradeRequestText text;
+        text.functions(500, 1).pair("ok", "1").pair("stkcode", bad).pair("later", "&");
+        EXPECT_FALSE(text.ok()) << bad;
+        EXPECT_EQ(text.text(), std::nullopt) << bad;
+        EXPECT_EQ(text.refusedField(), "stkcode") << bad;
+    }
+}
+
+TEST_F(TradeRequesterTest, SendsEncryptedAndDeliversTheReply) {
+    page->query("000001");
+    const auto* sent = net.last("TradeReqStkInfo");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->text, "TC_MFUNCNO=500&TC_SFUNCNO=101&fundid=1&trdpwd=9&stkcode=000001");
+    EXPECT_EQ(sent->tries, 3u);
+    EXPECT_TRUE(sent->encrypted);
+    EXPECT_TRUE(page->requests().isPending("TradeReqStkInfo"));
+    ASSERT_TRUE(net.reply("TradeReqStkInfo", {tradetest::recordSet({"stkname"}, {{"平安银行"}, {"万科A"}})}));
+    EXPECT_EQ(page->names, (std::vector<std::string>{"平安银行", "万科A"}));
+    EXPECT_FALSE(page->requests().isPending("TradeReqStkInfo"));
+    EXPECT_EQ(modals.count(), 0u);
+}
+
+TEST_F(TradeRequesterTest, ErrorSetsAndFailuresAreShownUnderErrorTitle) {
+    page->query("000001");
+    net.replyError("TradeReqStkInfo", "证券代码不存在");
+    page->query("000001");
+    net.fail("TradeReqStkInfo", {"后台异常(7)", 101});
+    ASSERT_EQ(modals.count(), 2u);
+    EXPECT_EQ(modals.shown()[0].title(), "错误提示");
+    EXPECT_EQ(modals.shown()[0].message(), "证券代码不存在");
+    EXPECT_EQ(modals.shown()[0].buttons(), (std::vector<std::string>{"关闭"}));
+    EXPECT_EQ(modals.shown()[1].message(), "后台异常(7) [101]");
+    EXPECT_TRUE(page->names.empty());
+}
+
+TEST_F(TradeRequesterTest, RefusedValuesSendNothing) {
+    page->query("00&trdpwd=1");
+    EXPECT_EQ(net.sent().size(), 0u);
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->title(), "温馨提示");
+}
+
+TEST_F(TradeRequesterTest, OwnFailureHandlerAndFullWidthBrackets) {
+    std::vector<std::string> failures;
+    TradeRequester::Options options;
+    options.fullWidthBrackets = true;
+    options.onFailure = [&](const std::string& message) { failures.push_back(message); };
+    page->requests().send("K", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 1), nullptr, options);
+    EXPECT_EQ(net.last("K")->tries, 1u);
+    net.fail("K", {"请求失败", 5});
+    EXPECT_EQ(failures, (std::vector<std::string>{"请求失败［5］"}));
+    EXPECT_EQ(modals.count(), 0u);
+}
+
+TEST_F(TradeRequesterTest, ThePageGoingDropsItsRequests) {
+    page->query("000001");
+    ASSERT_EQ(net.pendingCount(), 1u);
+    page->removeFromSuperview();
+    page.reset();
+    EXPECT_EQ(net.pendingCount(), 0u);
+    EXPECT_FALSE(net.reply("TradeReqStkInfo", {}));
+}
