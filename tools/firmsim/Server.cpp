@@ -3,6 +3,7 @@
 #include "firmsim/Http.h"
 #include "firmsim/ServerSetup.h"
 #include "firmsim/WebRoutes.h"
+#include "firmsim/counter/TradeCounter.h"
 
 #include <asio.hpp>
 
@@ -340,6 +341,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(
         installDemoHandlers(*this);
         installQuoteServiceHandlers(*this);
         installLocatorHandlers(*this);
+        installTradeCounter(*this);
     }
 }
 

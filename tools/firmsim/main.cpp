@@ -1,6 +1,7 @@
 // firmsim [--port N] [--demo] [--script FILE] [--log FILE] [--key PEM]
 //         [--write-key PEM PUBKEY]
 #include "firmsim/Server.h"
+#include "firmsim/counter/DemoCustomers.h"
 
 #include <csignal>
 #include <cstdio>
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("firmsim listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
+    if (options.demo) std::printf("%s", firmsim::counter::demoCustomersText().c_str());
     std::fflush(stdout);
 
     int received = 0;

@@ -1,0 +1,110 @@
+// The framework's own requests against the demo counter, through the real
+// network client: sealed and in clear, as the firm's server takes them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "firmsim/Server.h"
+#include "foundation/AppHome.h"
+#include "foundation/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "kit/ZELNetwork.h"
+#include "kit/ZELSessionKey.h"
+#include "quote/ZELLogonState.h"
+#include "quote/ZELManager.h"
+#include "support/KitOnFirmsim.h"
+#include "trade/framework/BusinessDepartmentInfo.h"
+#include "trade/framework/PushNotificationManage.h"
+#include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeRequester.h"
+
+namespace {
+
+firmsim::Options demoOptions() {
+    firmsim::Options options;
+    options.demo = true;
+    return options;
+}
+
+struct Host : TradeRequestHost {
+    std::vector<std::string> failures;
+    void tradeRequestFailed(const std::string&, const std::string& message) override { failures.push_back(message); }
+};
+
+class TradeFrameworkOnFirmsimTest : public ::testing::Test {
+protected:
+    firmsim::Server server{demoOptions()};
+    ZELManager& manager = ZELManager::sharedZELManager();
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.start(&error)) << error;
+        ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
+    }
+    void TearDown() override {
+        ZELNetwork::resetNetworkForTesting();
+        manager.resetForTesting();
+        ZELResetSessionForTesting();
+        server.stop();
+        auto& defaults = foundation::UserDefaults::standard();
+        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer", "ZELyybVersion",
+                                PushNotificationManage::kDeviceTokenKey})
+            defaults.removeObjectForKey(key);
+        std::error_code ignored;
+        std::filesystem::remove(foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName), ignored);
+        BusinessDepartmentInfo::sharedInstance().reloadForTesting();
+        ZELLogonState::shared().utid.reset();
+        PushNotificationManage::sharedInstance().resetForTesting();
+    }
+    static bool waitFor(const std::function<bool()>& done) {
+        auto& loop = foundation::RunLoop::main();
+        for (int step = 0; step < 50; ++step) {
+            if (loop.runUntil(done, 0.2)) return true;
+            loop.advance(0.1);
+        }
+        return done();
+    }
+};
+
+} // namespace
+
+TEST_F(TradeFrameworkOnFirmsimTest, BranchListArrivesSealedAndIsCached) {
+    foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "1");
+    auto& info = BusinessDepartmentInfo::sharedInstance();
+    info.reloadForTesting();
+    ASSERT_TRUE(info.isNeedUpdateForAnnouncedVersion());
+    Host host;
+    TradeRequester requests(host);
+    bool answered = false;
+    ASSERT_TRUE(requests.send(BusinessDepartmentInfo::kRequestKey, TradeNetwork::kQueryTries,
+                              TradeRequestText().raw(BusinessDepartmentInfo::kRequestText),
+                              [&](const ZELTCRS::List& sets) {
+                                  info.readBranchListReply(sets);
+                                  answered = true;
+                              }));
+    ASSERT_TRUE(waitFor([&] { return answered || !host.failures.empty(); }));
+    EXPECT_TRUE(host.failures.empty());
+    EXPECT_FALSE(info.isNeedUpdateForAnnouncedVersion());
+    ASSERT_EQ(info.getArray().size(), 3u);
+    EXPECT_EQ(info.getArray()[0].areaName, "上海");
+    EXPECT_EQ(info.getArray()[0].orgList[0], (BranchOffice{8, 12, "浦东南路营业部"}));
+    // (A sealed request on a connection without a session is renewed and
+    // sent again by the kit.)
+    auto sent = server.log().entriesFor("501", "44");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_TRUE(sent.back().envelope.encrypted);
+}
+
+TEST_F(TradeFrameworkOnFirmsimTest, PushTokenIsConfirmedAndStored) {
+    ZELLogonState::shared().utid = "DEMO0001";
+    auto& push = PushNotificationManage::sharedInstance();
+    push.resetForTesting();
+    push.setDeviceToken("0a1b2c3d");
+    ASSERT_TRUE(waitFor([] {
+        return foundation::UserDefaults::standard().stringForKey(PushNotificationManage::kDeviceTokenKey).has_value();
+    }));
+    EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(PushNotificationManage::kDeviceTokenKey), "0a1b2c3d");
+    auto sent = server.log().entriesFor("501", "29");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].envelope.encrypted);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "firmsim/counter/Counter.h"
+
+#include <memory>
+
+namespace firmsim {
+class Server;
+}
+
+// The counter's function groups, one file each. A new group adds its file
+// and its line here and in TradeCounter.cpp.
+namespace firmsim::counter {
+
+// 501/44: the branch-office list.
+void installBranchHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 501/29: push-token registration.
+void installPushHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+
+} // namespace firmsim::counter

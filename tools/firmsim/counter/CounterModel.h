@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The demo trade counter's books: customers with their fund accounts (cash
+// per currency), shareholder accounts per market, positions, bank links,
+// orders and deals. Amounts and prices are kept in thousandths of a unit
+// (Money) so that sums are exact; reply texts are made with formatMoney.
+namespace firmsim::counter {
+
+using Money = std::int64_t; // thousandths of a currency unit (or of a price)
+
+// "12.34" -> 12340; nothing for a text that is not a plain decimal with at
+// most three decimals.
+std::optional<Money> parseMoney(const std::string& text);
+// 12340 -> "12.34" with the given decimals (2 for cash, 3 for prices of
+// funds and bonds; 0 to 3).
+std::string formatMoney(Money value, int decimals = 2);
+
+// Market codes as the counter numbers shareholder accounts (and the login's
+// account kinds for shareholder accounts).
+enum MarketCode : std::int32_t {
+    kMarketShenzhenA = 0,
+    kMarketShanghaiA = 1,
+    kMarketShenzhenB = 2,
+    kMarketShanghaiB = 3,
+    kMarketTransferA = 6,
+    kMarketTransferB = 7,
+};
+// "深A", "沪A", "深B", "沪B", "三板A", "三板B".
+std::string marketName(std::int32_t market);
+// The quote service's market of a trade market (1 Shenzhen, 2 Shanghai).
+int quoteMarketOf(std::int32_t market);
+
+// Currency codes: "0" yuan, "1" Hong Kong dollar, "2" US dollar.
+struct Cash {
+    Money balance = 0;   // 资金余额
+    Money available = 0; // 可用资金: balance less what open buy orders hold
+    Money frozen = 0;    // 冻结资金
+};
+
+struct FundAccount {
+    std::string fundid;
+    std::string fundseq;                // "0" marks the main fund account
+    std::map<std::string, Cash> cash;   // by currency code
+    std::string fundPassword;           // 资金密码 (bank transfers)
+};
+
+struct ShareholderAccount {
+    std::string secuid;
+    std::int32_t market = kMarketShenzhenA;
+    // 0 an ordinary account, 1 a credit (margin) account.
+    std::int32_t secuidType = 0;
+};
+
+struct Position {
+    std::string secuid;
+    std::int32_t market = kMarketShenzhenA;
+    std::string stkcode;
+    std::string stkname;
+    std::int64_t quantity = 0;  // 股份余额
+    std::int64_t available = 0; // 可卖数量: quantity less what open sell orders hold and today's buys
+    Money costPrice = 0;        // 成本价
+};
+
+struct BankLink {
+    std::string bankcode;
+    std::string bankname;
+    std::string moneytype;
+    std::string banktrantype = "1";
+    std::string fundpwdflag = "1"; // the fund password is asked for
+    std::string bankpwdflag = "0"; // the bank password is asked for
+    std::string fundid;
+    std::string fundseq;
+    Money bankBalance = 0; // what the bank account holds
+    std::string bankPassword;
+};
+
+// One order as the counter keeps it. Later function groups place, cancel
+// and fill them; queries read them.
+struct Order {
+    std::string ordersno;  // 委托编号
+    std::string orderdate; // yyyyMMdd (GMT+8)
+    std::string ordertime; // HHmmss
+    std::string fundid;
+    std::string secuid;
+    std::int32_t market = kMarketShenzhenA;
+    std::string stkcode;
+    std::string stkname;
+    std::string bsflag;    // "B" buy, "S" sell, or the function's own code
+    std::string orderType; // the order-type key ("B", "S", "a", ...)
+    Money price = 0;
+    std::int64_t quantity = 0;
+    std::int64_t matched = 0;
+    std::int64_t cancelled = 0;
+    Money frozenAmount = 0; // cash a buy order holds
+    bool isOpen() const { return matched + cancelled < quantity; }
+};
+
+struct Deal {
+    std::string matchcode; // 成交编号
+    std::string ordersno;
+    std::string matchdate;
+    std::string matchtime;
+    std::string fundid;
+    std::string secuid;
+    std::int32_t market = kMarketShenzhenA;
+    std::string stkcode;
+    std::string stkname;
+    std::string bsflag;
+    Money price = 0;
+    std::int64_t quantity = 0;
+    Money amount = 0;
+};
+
+struct Customer {
+    std::string custid;
+    std::string name;
+    std::int32_t orgId = 0;     // branch code
+    std::int32_t orgPrefix = 0; // the branch's account prefix
+    bool margin = false;        // a credit (margin) customer
+    std::string tradePassword;
+    std::vector<FundAccount> fundAccounts; // the main one first
+    std::vector<ShareholderAccount> accounts;
+    std::vector<Position> positions;
+    std::vector<BankLink> banks;
+    std::vector<Order> orders;
+    std::vector<Deal> deals;
+    std::string typedAccount; // the fund account as the customer types it (demo listing)
+
+    FundAccount& mainFund() { return fundAccounts.front(); }
+    FundAccount* fundAccount(const std::string& fundid);
+    const ShareholderAccount* account(const std::string& secuid) const;
+    // The first ordinary (or credit) shareholder account of a market.
+    const ShareholderAccount* accountOf(std::int32_t market, std::int32_t secuidType = 0) const;
+    Position* position(const std::string& secuid, const std::string& stkcode);
+};
+
+struct Branch {
+    std::int32_t areaId = 0;
+    std::string areaName;
+    std::int32_t orgCode = 0;
+    std::int32_t prefixCode = 0;
+    std::string orgName; // without "营业部" (the client adds it)
+};
+
+} // namespace firmsim::counter

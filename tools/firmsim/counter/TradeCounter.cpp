@@ -1,0 +1,14 @@
+#include "firmsim/counter/TradeCounter.h"
+
+#include "firmsim/Server.h"
+#include "firmsim/counter/CounterHandlers.h"
+
+namespace firmsim {
+
+std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::shared_ptr<counter::Counter> books) {
+    counter::installBranchHandlers(server, books);
+    counter::installPushHandlers(server, books);
+    return books;
+}
+
+} // namespace firmsim
