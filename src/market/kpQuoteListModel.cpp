@@ -87,7 +87,8 @@ std::string kpQuoteListModel::sortFieldName(const Rows& rows) const {
     if (sordId_ == 0 || rows.empty() || !rows.front() || !rows.front()->fields) return {};
     const auto& fields = *rows.front()->fields;
     const int index = std::abs(int(sordId_)) + startIndex_ - 1;
-    return index >= startIndex_ && index < int(fields.size()) ? fields[std::size_t(index)].textId : std::string();
+    return index >= startIndex_ && index < int(fields.size()) ? fields[std::size_t(index)].textId
+                                                              : std::string();
 }
 
 double kpQuoteListModel::localSortValue(const std::optional<std::string>& text) {

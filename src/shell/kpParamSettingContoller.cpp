@@ -332,8 +332,7 @@ void kpParamSettingContoller::showPicker() {
     picker_->selectRow(row, 0, false);
 
     sheet_->showInView(*tableView_);
-    // Sized to the toolbar and the picker, on the bottom of the page.
-    sheet_->setBounds({0, 0, 320, 44 + 216});
+    sheet_->setBounds({0, 0, 320, kSheetHeight});
 }
 
 void kpParamSettingContoller::closeSheet() {

@@ -26,6 +26,8 @@ class kpParamSettingContoller : public kpBaseController,
 public:
     enum class Picker { None, Site, Indicator, Style };
 
+    // The picker sheet: its toolbar and picker stand at its top.
+    static constexpr double kSheetHeight = 464;
     static constexpr int kFrequencySliderTag = 100;
     static constexpr int kLimitSliderTag = 101;
     static constexpr int kPickerTag = 104;

@@ -324,6 +324,18 @@ TEST_F(GridControllerTest, StyleButtonStoresTheSettingAndEveryListFollows) {
     render("ranking_graph");
 }
 
+TEST_F(GridControllerTest, EditButtonIsAPictureWithoutTitle) {
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, true, true));
+    auto* edit = dynamic_cast<ui::Button*>(grid->titleBar()->viewWithTag(kpGridController::kLeftButtonTag));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->backgroundImageForState(ui::ControlState::Normal));
+    EXPECT_FALSE(edit->titleForState(ui::ControlState::Normal));
+    grid->editZxg();
+    EXPECT_EQ(edit->titleForState(ui::ControlState::Normal), "完成");
+    grid->editZxg();
+    EXPECT_FALSE(edit->titleForState(ui::ControlState::Normal));
+}
+
 TEST_F(GridControllerTest, WatchListEditingDeletesMovesAndReseeds) {
     AddStockToList("600100", 2, std::string("华辰科技"), true, false, false);
     open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));

@@ -8,10 +8,10 @@
 #include "market/kpGridPriceView.h"
 #include "market/kpGridViewCell.h"
 #include "market/kpMarketTabRoots.h"
-#include "shell/kpTabRoots.h"
 #include "quote/ZELMenuTree.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/WatchList.h"
+#include "shell/kpTabRoots.h"
 
 namespace {
 

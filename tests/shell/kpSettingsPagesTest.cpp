@@ -89,6 +89,13 @@ TEST_F(SettingsPageTest, SlidersStoreWholeValuesWithTheirFloors) {
     }
 }
 
+TEST_F(SettingsPageTest, PickerSheetIsAsLargeAsThePageAllows) {
+    auto page = open<kpParamSettingContoller>();
+    tapRow(*page->tableView(), 0, 0);
+    ASSERT_NE(page->sheet(), nullptr);
+    EXPECT_EQ(page->sheet()->bounds().size, (gfx::Size{320, 464}));
+}
+
 TEST_F(SettingsPageTest, OnlyASitePickerClosedOnAnotherSiteReconnects) {
     auto page = open<kpParamSettingContoller>();
     // Indicator: kept, no reconnect.
