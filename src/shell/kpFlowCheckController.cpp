@@ -5,11 +5,6 @@
 #include "shell/kpPopupPage.h"
 #include "ui/Label.h"
 
-namespace {
-constexpr const char* kWifiKey = "flow_wifi";
-constexpr const char* kMobileKey = "flow_wap";
-} // namespace
-
 kpFlowCheckController::kpFlowCheckController() {
     setTitle("流量统计");
 }
@@ -22,19 +17,13 @@ kpFlowCheckController::~kpFlowCheckController() {
     }
 }
 
-// The counters are kept whole: cutting them to 32 bits would show a
-// negative figure from 2 GB on and lose everything above 4 GB.
 void kpFlowCheckController::loadSettings() {
-    auto& store = foundation::UserDefaults::standard();
-    WifiTrafficBytes() = static_cast<std::uint64_t>(store.integerForKey(kWifiKey));
-    CellularTrafficBytes() = static_cast<std::uint64_t>(store.integerForKey(kMobileKey));
+    LoadTrafficCounters();
 }
 
 void kpFlowCheckController::saveSettings() {
-    auto& store = foundation::UserDefaults::standard();
-    store.setInteger(kWifiKey, static_cast<std::int64_t>(WifiTrafficBytes()));
-    store.setInteger(kMobileKey, static_cast<std::int64_t>(CellularTrafficBytes()));
-    store.synchronize();
+    SaveTrafficCounters();
+    foundation::UserDefaults::standard().synchronize();
 }
 
 std::string kpFlowCheckController::kilobytesText(std::uint64_t bytes) {
