@@ -11,10 +11,6 @@ kpFlowCheckController::kpFlowCheckController() {
 
 kpFlowCheckController::~kpFlowCheckController() {
     if (clearAlert_) clearAlert_->setDelegate(nullptr);
-    if (tableView_) {
-        tableView_->setDataSource(nullptr);
-        tableView_->setDelegate(nullptr);
-    }
 }
 
 void kpFlowCheckController::loadSettings() {
@@ -31,30 +27,14 @@ std::string kpFlowCheckController::kilobytesText(std::uint64_t bytes) {
 }
 
 void kpFlowCheckController::viewDidLoad() {
-    kpBaseController::viewDidLoad();
-    tableView_ = ui::View::create<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth |
-                                    ui::AutoresizingMask::FlexibleHeight);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    view()->addSubview(tableView_);
+    kpSettingsTablePage::viewDidLoad();
     saveSettings();
     loadSettings();
-}
-
-void kpFlowCheckController::viewWillAppear(bool animated) {
-    kpBaseController::viewWillAppear(animated);
-    ShowBarsForPopupPage(*this);
-    tableView_->reloadData();
 }
 
 void kpFlowCheckController::viewDidDisappear(bool animated) {
     kpBaseController::viewDidDisappear(animated);
     saveSettings();
-}
-
-void kpFlowCheckController::layoutSubviewsForView(DelegatingView& view) {
-    if (tableView_) tableView_->setFrame(view.bounds());
 }
 
 std::shared_ptr<ui::TableViewCell> kpFlowCheckController::cellForRowAtIndexPath(ui::TableView& tableView,
