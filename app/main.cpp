@@ -121,6 +121,14 @@ bool useOwnPublicKey(const std::string& keyFile) {
     return true;
 }
 
+// A resource folder with our pictures in it: without them every screen
+// draws white on white.
+bool haveResources() {
+    const auto root = foundation::AppHome::resourceRoot();
+    std::error_code ec;
+    return root && std::filesystem::is_directory(std::filesystem::path(*root) / "images", ec);
+}
+
 long residentKilobytes() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -136,6 +144,11 @@ int main(int argc, char** argv) {
     Options options;
     if (auto status = parse(argc, argv, options)) return *status;
     foundation::AppHome::applyArguments(argc, argv);
+    if (!haveResources()) {
+        std::fprintf(stderr, "quorvel: %s\n", foundation::AppHome::missingResourcesMessage().c_str());
+        return 72;
+    }
+    std::fprintf(stderr, "quorvel: resources from %s\n", foundation::AppHome::resourceRoot()->c_str());
     if (options.pubkey && !useOwnPublicKey(*options.pubkey)) return 66;
     if (!options.servers.empty()) {
         std::string list;

@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace {
@@ -54,6 +56,10 @@ private:
 struct Setup {
     Setup() {
         foundation::AppHome::setRoot((std::filesystem::temp_directory_path() / "quorvel-kit-bench").string());
+        if (!foundation::AppHome::resourcePath("pubkey", "bin")) {
+            std::fprintf(stderr, "kit_bench: %s\n", foundation::AppHome::missingResourcesMessage().c_str());
+            std::exit(72);
+        }
         device::Reachability::setOverride(device::NetworkStatus::ReachableViaWiFi);
         firmsim::Options options;
         options.compressThreshold = 0; // every reply body compressed

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace foundation {
 
@@ -41,6 +42,35 @@ std::optional<fs::path> findResourcesUpwards(fs::path from) {
         from = from.parent_path();
     }
     return std::nullopt;
+}
+
+// A place the resource folder may be: the folder itself, or a folder whose
+// "resources" subfolder is looked for in it and its parents.
+struct Place {
+    fs::path path;
+    bool upwards = false;
+};
+
+std::vector<Place> resourcePlaces() {
+    std::vector<Place> places;
+    if (const char* env = std::getenv("QV_RESOURCE_DIR"); env && *env) places.push_back({env});
+    if (const char* source = std::getenv("QV_SOURCE_DIR"); source && *source)
+        places.push_back({fs::path(source) / "resources"});
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        // Installed: <prefix>/bin/quorvel with <prefix>/share/quorvel/resources.
+        places.push_back({(executable.parent_path().parent_path() / "share" / "quorvel" / "resources")});
+        places.push_back({executable.parent_path(), true});
+    }
+#ifdef QV_CONFIGURED_RESOURCE_DIR
+    // The source tree the build was configured from, for build folders
+    // anywhere.
+    places.push_back({QV_CONFIGURED_RESOURCE_DIR});
+#endif
+    const fs::path cwd = fs::current_path(error);
+    if (!error) places.push_back({cwd, true});
+    return places;
 }
 } // namespace
 
@@ -116,20 +146,36 @@ std::optional<std::string> AppHome::resourceRoot() {
         std::lock_guard<std::mutex> lock(settings().mutex);
         if (!settings().resourceRoot.empty()) return settings().resourceRoot;
     }
+    // The environment variable is taken as given, even when it names no
+    // folder: a wrong setting shows as missing resources, not as others.
     if (const char* env = std::getenv("QV_RESOURCE_DIR"); env && *env) return std::string(env);
-    if (const char* source = std::getenv("QV_SOURCE_DIR"); source && *source) {
-        if (isFolder(fs::path(source) / "resources")) return (fs::path(source) / "resources").string();
-    }
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        if (auto found = findResourcesUpwards(executable.parent_path())) return found->string();
-    }
-    const fs::path cwd = fs::current_path(error);
-    if (!error) {
-        if (auto found = findResourcesUpwards(cwd)) return found->string();
+    for (const Place& place : resourcePlaces()) {
+        if (place.upwards) {
+            if (auto found = findResourcesUpwards(place.path)) return found->string();
+        } else if (isFolder(place.path)) {
+            return place.path.string();
+        }
     }
     return std::nullopt;
+}
+
+std::vector<std::string> AppHome::resourceSearchPlaces() {
+    std::vector<std::string> out;
+    {
+        std::lock_guard<std::mutex> lock(settings().mutex);
+        if (!settings().resourceRoot.empty()) out.push_back(settings().resourceRoot + " (--resources)");
+    }
+    for (const Place& place : resourcePlaces())
+        out.push_back(place.upwards ? (place.path / "resources").string() + " and above" : place.path.string());
+    return out;
+}
+
+std::string AppHome::missingResourcesMessage() {
+    std::string text = "no resource folder found (pictures, keys and demo data); looked in:";
+    for (const auto& place : resourceSearchPlaces())
+        text += "\n  " + place;
+    text += "\nGive one with --resources DIR or QV_RESOURCE_DIR.";
+    return text;
 }
 
 std::optional<std::string> AppHome::resourcePath(const std::string& name, const std::string& type) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace foundation {
 
@@ -14,8 +15,10 @@ namespace foundation {
 // when first asked for.
 //
 // The resource folder is, in order: what setResourceRoot() set, the
-// environment variable QV_RESOURCE_DIR, "<QV_SOURCE_DIR>/resources", then the
-// first "resources" folder found walking up from the executable's folder and
+// environment variable QV_RESOURCE_DIR, "<QV_SOURCE_DIR>/resources", the
+// installed "<prefix>/share/quorvel/resources" beside "<prefix>/bin", the
+// first "resources" folder found walking up from the executable's folder, the
+// source tree's folder fixed when the build was configured, then walking up
 // from the working folder. Resources are files named "<name>.<type>".
 class AppHome {
 public:
@@ -35,6 +38,10 @@ public:
 
     static void setResourceRoot(const std::string& path);
     static std::optional<std::string> resourceRoot();
+    // The places looked in, in order, for a message when none is found.
+    static std::vector<std::string> resourceSearchPlaces();
+    // That message, naming the places (several lines, no trailing newline).
+    static std::string missingResourcesMessage();
     // Path of "<name>.<type>" (or just name when type is empty) if the file
     // exists.
     static std::optional<std::string> resourcePath(const std::string& name, const std::string& type);

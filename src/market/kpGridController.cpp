@@ -238,20 +238,14 @@ void kpGridController::responds(ZELBaseRequest& request) {
         hud_.reset();
     }
     const auto& response = request.response;
-    if (auto* price = dynamic_cast<ZELRequest_Price*>(&request)) {
+    if (dynamic_cast<ZELRequest_Price*>(&request)) {
+        // A list opened with a sort asked its first page without one (no
+        // row told the sort field yet); the sort goes with the next refresh.
         auto* result = dynamic_cast<ZELResponse_Price*>(response.get());
-        if (response && response->bsucess && result) {
+        if (response && response->bsucess && result)
             handlePriceReply(*result);
-            // A list opened with a sort (a sector's constituents) asks its
-            // first page without one, as no row told the sort field yet;
-            // the rows shown would not match the marked title until the
-            // next refresh. Ask again at once, now with the sort.
-            if (price->sort < 0 && model_.sortFieldIsServerSortable() && !isWatchList() && !isRecentList() &&
-                menuType_ != kListMenuTypeFundCompany)
-                sendPackage();
-        } else {
+        else
             handleFailedPriceReply();
-        }
         return;
     }
     if (auto* mini = dynamic_cast<ZELRequest_Simplekmins*>(&request)) {

@@ -221,7 +221,6 @@ public:
     void onCellHighlighted(kpGridViewCell& cell, bool highlighted) override;
     void hudWasHidden(ui::ProgressHUD& hud) override;
 
-    static std::string localSortField(int column) { return kpQuoteListModel::localSortField(column); }
     static double localSortValue(const std::optional<std::string>& text) {
         return kpQuoteListModel::localSortValue(text);
     }

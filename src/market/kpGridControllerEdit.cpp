@@ -69,7 +69,7 @@ void kpGridController::setEditingLook(bool editing) {
         leftButton_->setTitle(std::string("完成"), ui::ControlState::Normal);
     } else {
         leftButton_->setBackgroundImage(gfx::Image::named("1_bianji.png"), ui::ControlState::Normal);
-        leftButton_->setTitle(std::string("编辑"), ui::ControlState::Normal);
+        leftButton_->setTitle(std::nullopt, ui::ControlState::Normal);
     }
     retitleStyleButton();
     if (zxgBar_) zxgBar_->setHidden(!editing);

@@ -107,9 +107,8 @@ void kpGridController::buildTitleBar() {
     titleBar_->addSubview(nextButton_);
 
     if (isWatchList()) {
+        // The edit picture carries its own sign: no title.
         leftButton_ = imageButton("1_bianji.png");
-        // Our edit picture is a plain button face: it carries its word.
-        leftButton_->setTitle(std::string("编辑"), ui::ControlState::Normal);
         leftButton_->addTarget(this, &kpGridController::editZxg, ui::ControlEvents::TouchUpInside);
     } else {
         leftButton_ = imageButton("backbutton.png");

@@ -9,7 +9,8 @@ void InstallMarketTabRoots() {
     roots.watchList = [](std::int32_t menuId, const std::string& title, std::int32_t sortId,
                          std::int32_t listStyle,
                          std::int32_t splitType) -> std::shared_ptr<ui::ViewController> {
-        return kpGridController::init(menuId, title, std::int16_t(sortId), listStyle != 0, splitType != 0);
+        // Stored style 1 is the graph style; any other (0 included) the list.
+        return kpGridController::init(menuId, title, std::int16_t(sortId), listStyle == 1, splitType != 0);
     };
     roots.menu = [](std::shared_ptr<ZELMenuInfo> item) -> std::shared_ptr<ui::ViewController> {
         auto menu = std::make_shared<kpMenuController>();

@@ -83,13 +83,12 @@ bool kpQuoteListModel::orderBy(std::int32_t column) {
     return true;
 }
 
-std::string kpQuoteListModel::localSortField(int column) {
-    static const char* const table[] = {"",    "zjcj", "zdf",   "zhd",  "cjsl",  "cjje", "hsl",
-                                        "lb",  "zhf",  "m5zdf", "zgcj", "zdcj",  "jrkp", "zrsp",
-                                        "syl", "wb",   "bj1",   "sj1",  "exchid"};
-    column = std::abs(column);
-    if (column < 0 || column >= int(std::size(table))) return {};
-    return table[column];
+std::string kpQuoteListModel::sortFieldName(const Rows& rows) const {
+    if (sordId_ == 0 || rows.empty() || !rows.front() || !rows.front()->fields) return {};
+    const auto& fields = *rows.front()->fields;
+    const int index = std::abs(int(sordId_)) + startIndex_ - 1;
+    return index >= startIndex_ && index < int(fields.size()) ? fields[std::size_t(index)].textId
+                                                              : std::string();
 }
 
 double kpQuoteListModel::localSortValue(const std::optional<std::string>& text) {
@@ -99,8 +98,10 @@ double kpQuoteListModel::localSortValue(const std::optional<std::string>& text) 
 
 kpQuoteListModel::Rows kpQuoteListModel::sortArray(const Rows& rows) const {
     Rows out = rows;
-    const std::string field = localSortField(sordId_);
-    if (sordId_ == 0 || field.empty()) return out;
+    // By the field the sort column shows: servers differ in the order of
+    // their columns, so the column's position alone does not name it.
+    const std::string field = sortFieldName(rows);
+    if (field.empty()) return out;
     std::vector<std::pair<double, std::shared_ptr<ZELStock>>> keyed;
     keyed.reserve(out.size());
     for (auto& row : out) {

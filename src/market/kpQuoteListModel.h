@@ -61,9 +61,9 @@ public:
     // The rows sorted on the device by the current sort (stable).
     Rows sortArray(const Rows& rows) const;
     void sortRowsLocally() { rows_ = sortArray(rows_); }
-    // The local sort table: the field name of a column, empty for column 0
-    // and for columns beyond the table.
-    static std::string localSortField(int column);
+    // The name of the field the sort column shows in the first of the rows,
+    // empty without a sort or such a field.
+    std::string sortFieldName(const Rows& rows) const;
     // The number a display text sorts by ("亿" counts 10000 times).
     static double localSortValue(const std::optional<std::string>& text);
 

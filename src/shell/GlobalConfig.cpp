@@ -3,6 +3,7 @@
 #include "device/DeviceInfo.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
+#include "kit/ZELNetwork.h"
 #include "quote/ZELShellBridge.h"
 #include "shell/WatchList.h"
 #include "ui/Screen.h"
@@ -12,10 +13,8 @@
 
 namespace {
 
-std::uint64_t ownWifi = 0;
-std::uint64_t ownCellular = 0;
-std::uint64_t* wifiCounter = &ownWifi;
-std::uint64_t* cellularCounter = &ownCellular;
+std::uint64_t* wifiCounter = &ZELWifiTrafficBytes;
+std::uint64_t* cellularCounter = &ZELCellularTrafficBytes;
 
 foundation::UserDefaults& store() {
     return foundation::UserDefaults::standard();
@@ -34,8 +33,8 @@ GlobalSettings& Settings() {
 }
 
 void SetTrafficCounters(std::uint64_t* wifi, std::uint64_t* cellular) {
-    wifiCounter = wifi ? wifi : &ownWifi;
-    cellularCounter = cellular ? cellular : &ownCellular;
+    wifiCounter = wifi ? wifi : &ZELWifiTrafficBytes;
+    cellularCounter = cellular ? cellular : &ZELCellularTrafficBytes;
 }
 std::uint64_t& WifiTrafficBytes() {
     return *wifiCounter;
@@ -53,10 +52,30 @@ void LoadUserSettings() {
     s.regTime = st.stringForKey("regTime");
     s.welcomeImgDate = st.integerForKey("welcomeimgdate");
     s.refreshInterval = st.integerForKey("refreshinterfal");
-    // Counters are stored whole; a 32-bit value of an older version reads
-    // back widened with its sign, as it always did.
-    WifiTrafficBytes() = static_cast<std::uint64_t>(st.integerForKey("flow_wifi"));
-    CellularTrafficBytes() = static_cast<std::uint64_t>(st.integerForKey("flow_wap"));
+    LoadTrafficCounters();
+}
+
+std::uint64_t TrafficCounterFromStored(std::int64_t stored) {
+    if (stored >= 0) return std::uint64_t(stored);
+    // A negative 32-bit number of an older version: its unsigned value.
+    if (stored >= INT32_MIN) return std::uint64_t(std::uint32_t(std::int32_t(stored)));
+    return 0;
+}
+
+void LoadTrafficCounters() {
+    auto& st = store();
+    if (st.isUnavailable()) return;
+    WifiTrafficBytes() = TrafficCounterFromStored(st.integerForKey(kTrafficWifiKey));
+    CellularTrafficBytes() = TrafficCounterFromStored(st.integerForKey(kTrafficCellularKey));
+}
+
+void SaveTrafficCounters() {
+    auto& st = store();
+    if (st.isUnavailable()) return;
+    // Whole: cut to 32 bits they would read back negative from 2 GB on and
+    // lose everything above 4 GB.
+    st.setInteger(kTrafficWifiKey, static_cast<std::int64_t>(WifiTrafficBytes()));
+    st.setInteger(kTrafficCellularKey, static_cast<std::int64_t>(CellularTrafficBytes()));
 }
 
 void SaveUserSettings() {
@@ -73,8 +92,7 @@ void SaveUserSettings() {
         st.removeObjectForKey("regTime");
     st.setInteger("welcomeimgdate", s.welcomeImgDate);
     st.setInteger("refreshinterfal", s.refreshInterval);
-    st.setInteger("flow_wifi", static_cast<std::int64_t>(WifiTrafficBytes()));
-    st.setInteger("flow_wap", static_cast<std::int64_t>(CellularTrafficBytes()));
+    SaveTrafficCounters();
     st.synchronize();
 }
 

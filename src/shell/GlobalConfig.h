@@ -34,11 +34,20 @@ GlobalSettings& Settings();
 inline constexpr const char* kDefaultTradeServerSetting = "QuorvelDefaultTradeServer";
 inline constexpr const char* kDefaultTradeServerAddress = "127.0.0.1:8002";
 
-// The network's byte counters (kept by the connection); the settings store
-// them under "flow_wifi" and "flow_wap".
+// The network's byte counters: the connection's own (ZELWifiTrafficBytes and
+// ZELCellularTrafficBytes) unless a test points them elsewhere (null points
+// back). The settings store them under "flow_wifi" and "flow_wap".
+inline constexpr const char* kTrafficWifiKey = "flow_wifi";
+inline constexpr const char* kTrafficCellularKey = "flow_wap";
 void SetTrafficCounters(std::uint64_t* wifi, std::uint64_t* cellular);
 std::uint64_t& WifiTrafficBytes();
 std::uint64_t& CellularTrafficBytes();
+// A stored counter: whole 64-bit values, and the negative 32-bit values of
+// older versions as their unsigned value (2 GB to 4 GB).
+std::uint64_t TrafficCounterFromStored(std::int64_t stored);
+void LoadTrafficCounters();
+// Writes the counters (the caller synchronises the store).
+void SaveTrafficCounters();
 
 void InitGlobalConfig();
 void LoadUserSettings();

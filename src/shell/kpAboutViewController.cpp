@@ -90,26 +90,6 @@ kpAboutViewController::~kpAboutViewController() {
     }
     for (auto& alert : alerts_)
         alert->setDelegate(nullptr);
-    if (tableView_) {
-        tableView_->setDataSource(nullptr);
-        tableView_->setDelegate(nullptr);
-    }
-}
-
-void kpAboutViewController::viewDidLoad() {
-    kpBaseController::viewDidLoad();
-    tableView_ = ui::View::create<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth |
-                                    ui::AutoresizingMask::FlexibleHeight);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    view()->addSubview(tableView_);
-}
-
-void kpAboutViewController::viewWillAppear(bool animated) {
-    kpBaseController::viewWillAppear(animated);
-    ShowBarsForPopupPage(*this);
-    tableView_->reloadData();
 }
 
 void kpAboutViewController::viewWillDisappear(bool animated) {
@@ -117,10 +97,6 @@ void kpAboutViewController::viewWillDisappear(bool animated) {
     newVersion_.reset();
     upgradeInfo_.reset();
     upgradeURL_.reset();
-}
-
-void kpAboutViewController::layoutSubviewsForView(DelegatingView& view) {
-    if (tableView_) tableView_->setFrame(view.bounds());
 }
 
 std::shared_ptr<ui::AlertView> kpAboutViewController::keep(std::shared_ptr<ui::AlertView> alert) {

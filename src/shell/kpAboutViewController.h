@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kit/ZELRequestObserver.h"
-#include "shell/kpBaseController.h"
+#include "shell/kpSettingsTablePage.h"
 #include "ui/AlertView.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
@@ -15,10 +15,8 @@
 // The version information page ("版本信息"): name, version, system, date,
 // firm, web site, telephone, developer; it asks the server for a newer
 // version on request and offers the update.
-class kpAboutViewController : public kpBaseController,
+class kpAboutViewController : public kpSettingsTablePage,
                               public ZELRequestObserver,
-                              public ui::TableViewDataSource,
-                              public ui::TableViewDelegate,
                               public ui::AlertViewDelegate {
 public:
     static constexpr const char* kVersionRequestKey = "AboutRequestVersionInfo";
@@ -55,12 +53,8 @@ public:
     // Whether a server version sorts after ours in plain text order.
     static bool isNewerVersion(const std::optional<std::string>& version);
 
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void layoutSubviewsForView(DelegatingView& view) override;
     void backButtonTouched() override;
-    bool implementsSendPackage() const override { return false; }
 
     void checkSoftWare();
     void upDateSoftWare();
@@ -93,11 +87,9 @@ public:
     const std::optional<std::string>& newVersion() const { return newVersion_; }
     const std::optional<std::string>& upgradeInfo() const { return upgradeInfo_; }
     const std::optional<std::string>& upgradeURL() const { return upgradeURL_; }
-    ui::TableView* tableView() const { return tableView_.get(); }
     ui::ProgressHUD* HUD() const { return HUD_.get(); }
 
 private:
-    std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::ProgressHUD> HUD_;
     std::optional<std::string> newVersion_;
     std::optional<std::string> upgradeInfo_;

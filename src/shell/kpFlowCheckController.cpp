@@ -5,36 +5,21 @@
 #include "shell/kpPopupPage.h"
 #include "ui/Label.h"
 
-namespace {
-constexpr const char* kWifiKey = "flow_wifi";
-constexpr const char* kMobileKey = "flow_wap";
-} // namespace
-
 kpFlowCheckController::kpFlowCheckController() {
     setTitle("流量统计");
 }
 
 kpFlowCheckController::~kpFlowCheckController() {
     if (clearAlert_) clearAlert_->setDelegate(nullptr);
-    if (tableView_) {
-        tableView_->setDataSource(nullptr);
-        tableView_->setDelegate(nullptr);
-    }
 }
 
-// The counters are kept whole: cutting them to 32 bits would show a
-// negative figure from 2 GB on and lose everything above 4 GB.
 void kpFlowCheckController::loadSettings() {
-    auto& store = foundation::UserDefaults::standard();
-    WifiTrafficBytes() = static_cast<std::uint64_t>(store.integerForKey(kWifiKey));
-    CellularTrafficBytes() = static_cast<std::uint64_t>(store.integerForKey(kMobileKey));
+    LoadTrafficCounters();
 }
 
 void kpFlowCheckController::saveSettings() {
-    auto& store = foundation::UserDefaults::standard();
-    store.setInteger(kWifiKey, static_cast<std::int64_t>(WifiTrafficBytes()));
-    store.setInteger(kMobileKey, static_cast<std::int64_t>(CellularTrafficBytes()));
-    store.synchronize();
+    SaveTrafficCounters();
+    foundation::UserDefaults::standard().synchronize();
 }
 
 std::string kpFlowCheckController::kilobytesText(std::uint64_t bytes) {
@@ -42,30 +27,14 @@ std::string kpFlowCheckController::kilobytesText(std::uint64_t bytes) {
 }
 
 void kpFlowCheckController::viewDidLoad() {
-    kpBaseController::viewDidLoad();
-    tableView_ = ui::View::create<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth |
-                                    ui::AutoresizingMask::FlexibleHeight);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    view()->addSubview(tableView_);
+    kpSettingsTablePage::viewDidLoad();
     saveSettings();
     loadSettings();
-}
-
-void kpFlowCheckController::viewWillAppear(bool animated) {
-    kpBaseController::viewWillAppear(animated);
-    ShowBarsForPopupPage(*this);
-    tableView_->reloadData();
 }
 
 void kpFlowCheckController::viewDidDisappear(bool animated) {
     kpBaseController::viewDidDisappear(animated);
     saveSettings();
-}
-
-void kpFlowCheckController::layoutSubviewsForView(DelegatingView& view) {
-    if (tableView_) tableView_->setFrame(view.bounds());
 }
 
 std::shared_ptr<ui::TableViewCell> kpFlowCheckController::cellForRowAtIndexPath(ui::TableView& tableView,

@@ -3,16 +3,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/kpBaseController.h"
+#include "shell/kpSettingsTablePage.h"
 #include "ui/AlertView.h"
 #include "ui/TableView.h"
 
 // The traffic statistics page ("流量统计"): the bytes received over Wi-Fi
 // and over the mobile network, in KB, and a row that clears both.
-class kpFlowCheckController : public kpBaseController,
-                              public ui::TableViewDataSource,
-                              public ui::TableViewDelegate,
-                              public ui::AlertViewDelegate {
+class kpFlowCheckController : public kpSettingsTablePage, public ui::AlertViewDelegate {
 public:
     kpFlowCheckController();
     ~kpFlowCheckController() override;
@@ -23,16 +20,12 @@ public:
     // The text of a counter's row.
     static std::string kilobytesText(std::uint64_t bytes);
 
-    ui::TableView* tableView() const { return tableView_.get(); }
     // The alert that asks before clearing (null when none is up).
     ui::AlertView* clearAlert() const { return clearAlert_.get(); }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void layoutSubviewsForView(DelegatingView& view) override;
     void backButtonTouched() override;
-    bool implementsSendPackage() const override { return false; }
 
     int numberOfSectionsInTableView(ui::TableView& tableView) override { return 3; }
     int numberOfRowsInSection(ui::TableView& tableView, int section) override { return 1; }
@@ -43,6 +36,5 @@ public:
     void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
 private:
-    std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::AlertView> clearAlert_;
 };

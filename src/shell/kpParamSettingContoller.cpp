@@ -93,10 +93,6 @@ kpParamSettingContoller::~kpParamSettingContoller() {
         picker_->setDelegate(nullptr);
     }
     if (sheet_ && sheet_->isVisible()) sheet_->dismissWithClickedButtonIndex(-1, false);
-    if (tableView_) {
-        tableView_->setDataSource(nullptr);
-        tableView_->setDelegate(nullptr);
-    }
 }
 
 void kpParamSettingContoller::loadSettings() {
@@ -117,14 +113,8 @@ std::vector<std::string> kpParamSettingContoller::siteNames() const {
 }
 
 void kpParamSettingContoller::viewDidLoad() {
-    kpBaseController::viewDidLoad();
     loadSettings();
-    tableView_ = ui::View::create<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth |
-                                    ui::AutoresizingMask::FlexibleHeight);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    view()->addSubview(tableView_);
+    kpSettingsTablePage::viewDidLoad();
     makeSliders();
 }
 
@@ -150,12 +140,6 @@ void kpParamSettingContoller::makeSliders() {
     limitLabel_->setText(std::to_string(s.bigDealLimit / 100));
 }
 
-void kpParamSettingContoller::viewWillAppear(bool animated) {
-    kpBaseController::viewWillAppear(animated);
-    ShowBarsForPopupPage(*this);
-    tableView_->reloadData();
-}
-
 void kpParamSettingContoller::viewDidDisappear(bool animated) {
     kpBaseController::viewDidDisappear(animated);
     auto& s = Settings();
@@ -167,10 +151,6 @@ void kpParamSettingContoller::viewDidDisappear(bool animated) {
     s.refreshInterval = interval;
     s.bigDealLimit = static_cast<std::int64_t>(std::trunc(limitSlider_->value())) * 10000;
     saveSettings();
-}
-
-void kpParamSettingContoller::layoutSubviewsForView(DelegatingView& view) {
-    if (tableView_) tableView_->setFrame(view.bounds());
 }
 
 void kpParamSettingContoller::ActionSlider(ui::Slider* slider) {
@@ -332,8 +312,7 @@ void kpParamSettingContoller::showPicker() {
     picker_->selectRow(row, 0, false);
 
     sheet_->showInView(*tableView_);
-    // Sized to the toolbar and the picker, on the bottom of the page.
-    sheet_->setBounds({0, 0, 320, 44 + 216});
+    sheet_->setBounds({0, 0, 320, kSheetHeight});
 }
 
 void kpParamSettingContoller::closeSheet() {

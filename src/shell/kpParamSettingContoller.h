@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/kpBaseController.h"
+#include "shell/kpSettingsTablePage.h"
 #include "ui/ActionSheet.h"
 #include "ui/Label.h"
 #include "ui/PickerView.h"
@@ -18,14 +18,14 @@
 // refresh interval, the big-deal limit, the K-line indicator and the watch
 // list's style. Choosing an indicator or a style never reconnects; only a
 // site picker closed on another site does.
-class kpParamSettingContoller : public kpBaseController,
-                                public ui::TableViewDataSource,
-                                public ui::TableViewDelegate,
+class kpParamSettingContoller : public kpSettingsTablePage,
                                 public ui::PickerViewDataSource,
                                 public ui::PickerViewDelegate {
 public:
     enum class Picker { None, Site, Indicator, Style };
 
+    // The picker sheet: its toolbar and picker stand at its top.
+    static constexpr double kSheetHeight = 464;
     static constexpr int kFrequencySliderTag = 100;
     static constexpr int kLimitSliderTag = 101;
     static constexpr int kPickerTag = 104;
@@ -51,11 +51,8 @@ public:
     static void saveSettings();
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void layoutSubviewsForView(DelegatingView& view) override;
     void backButtonTouched() override;
-    bool implementsSendPackage() const override { return false; }
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) const override {
         return o == ui::InterfaceOrientation::Portrait;
     }
@@ -78,7 +75,6 @@ public:
     // setting).
     static std::string styleName(std::int64_t style);
 
-    ui::TableView* tableView() const { return tableView_.get(); }
     ui::Slider* frequencySlider() const { return frequencySlider_.get(); }
     ui::Slider* limitSlider() const { return limitSlider_.get(); }
     ui::Label* frequencyLabel() const { return frequencyLabel_.get(); }
@@ -105,7 +101,6 @@ public:
     void didSelectRow(ui::PickerView& pickerView, int row, int component) override;
 
 private:
-    std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Slider> frequencySlider_;
     std::shared_ptr<ui::Label> frequencyLabel_;
     std::shared_ptr<ui::Slider> limitSlider_;

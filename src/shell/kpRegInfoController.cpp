@@ -32,10 +32,6 @@ kpRegInfoController::kpRegInfoController() {
 kpRegInfoController::~kpRegInfoController() {
     for (auto& alert : alerts_)
         alert->setDelegate(nullptr);
-    if (tableView_) {
-        tableView_->setDataSource(nullptr);
-        tableView_->setDelegate(nullptr);
-    }
 }
 
 void kpRegInfoController::loadSettings() {
@@ -85,30 +81,14 @@ void kpRegInfoController::deleteRegistration() {
     ClearVersionTip();
 }
 
-void kpRegInfoController::viewDidLoad() {
-    kpBaseController::viewDidLoad();
-    tableView_ = ui::View::create<ui::TableView>(view()->bounds(), ui::TableViewStyle::Grouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth |
-                                    ui::AutoresizingMask::FlexibleHeight);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    view()->addSubview(tableView_);
-}
-
 void kpRegInfoController::viewWillAppear(bool animated) {
-    kpBaseController::viewWillAppear(animated);
     loadSettings();
-    tableView_->reloadData();
-    ShowBarsForPopupPage(*this);
+    kpSettingsTablePage::viewWillAppear(animated);
 }
 
 void kpRegInfoController::viewWillDisappear(bool animated) {
     kpBaseController::viewWillDisappear(animated);
     saveSettings();
-}
-
-void kpRegInfoController::layoutSubviewsForView(DelegatingView& view) {
-    if (tableView_) tableView_->setFrame(view.bounds());
 }
 
 std::optional<std::string> kpRegInfoController::titleForHeaderInSection(ui::TableView&, int section) {

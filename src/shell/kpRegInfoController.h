@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/kpBaseController.h"
+#include "shell/kpSettingsTablePage.h"
 #include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -15,10 +15,7 @@ class kpRegisterController;
 // The registration information page ("注册信息"): the registered number,
 // the device id and the registration time, and a row that deletes the
 // registration (the user then registers again).
-class kpRegInfoController : public kpBaseController,
-                            public ui::TableViewDataSource,
-                            public ui::TableViewDelegate,
-                            public ui::AlertViewDelegate {
+class kpRegInfoController : public kpSettingsTablePage, public ui::AlertViewDelegate {
 public:
     static constexpr int kConfirmAlertTag = 100;
     static constexpr int kDeletedAlertTag = 101;
@@ -38,12 +35,9 @@ public:
     using RegisterPresenter = std::function<void(std::shared_ptr<kpRegisterController>)>;
     static void setRegisterPresenter(RegisterPresenter presenter);
 
-    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void layoutSubviewsForView(DelegatingView& view) override;
     void backButtonTouched() override;
-    bool implementsSendPackage() const override { return false; }
 
     int numberOfSectionsInTableView(ui::TableView& tableView) override { return 2; }
     int numberOfRowsInSection(ui::TableView& tableView, int section) override { return section == 0 ? 3 : 1; }
@@ -56,11 +50,9 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
     void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
-    ui::TableView* tableView() const { return tableView_.get(); }
     ui::Label* deviceLabel() const { return deviceLabel_.get(); }
 
 private:
-    std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Label> deviceLabel_;
     std::vector<std::shared_ptr<ui::AlertView>> alerts_;
     bool deviceRemoved_ = false;

@@ -98,7 +98,7 @@ void kpRegisterController::loadView() {
     title->setBackgroundColor(std::nullopt);
     headerView_->addSubview(title);
 
-    tipsView_ = ui::View::create<ui::TextView>(gfx::Rect{10, 58, W - 20, bgH - 268});
+    tipsView_ = ui::View::create<ui::TextView>(gfx::Rect{10, 40, W - 20, bgH - 250});
     tipsView_->setTag(kTipsTag);
     tipsView_->setFont(gfx::Font::boldSystem(16));
     tipsView_->setTextColor(gfx::Color::whiteColor());

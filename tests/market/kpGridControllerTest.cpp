@@ -196,12 +196,29 @@ TEST_F(GridControllerTest, ConstituentListSendsTheSectorListWithItsCode) {
     ASSERT_TRUE(waitRows(1));
     EXPECT_EQ(sent("market"), "1|2");
     EXPECT_EQ(sent("class"), "1");
-    // Opened with sort 1: once the first reply tells the sort field, the
-    // list is asked again in that order.
-    ASSERT_TRUE(waitFor([&] { return sent("type") == "3" && manager.requestQueue().empty(); }));
-    EXPECT_EQ(sent("direct"), "1");
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.1);
+    // Opened with sort 1: the first request carries no sort (no row told
+    // the sort field yet), and the first reply sends nothing more.
+    ASSERT_TRUE(waitFor([&] { return manager.requestQueue().empty(); }));
+    foundation::RunLoop::main().runUntil([] { return false; }, 0.2);
+    ASSERT_EQ(listRequests().size(), 1u);
+    EXPECT_EQ(sent("type"), "5") << "the link's own order, not the sort field's id 3";
     render("sector_constituents");
+}
+
+TEST_F(GridControllerTest, ListOpenedWithASortSortsFromTheNextRefresh) {
+    Settings().refreshInterval = 5;
+    manager.setRefresh(std::string("1"));
+    manager.setOpentime(std::string("00:00-23:59"));
+    auto list = kpGridController::initWithGroupNames("半导体板块", 1, 1);
+    list->setBkId(41);
+    open(list);
+    ASSERT_TRUE(waitRows(1));
+    ASSERT_TRUE(waitFor([&] { return manager.requestQueue().empty(); }));
+    ASSERT_EQ(listRequests().size(), 1u);
+    phone->advance(5);
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() == 2 && manager.requestQueue().empty(); }));
+    EXPECT_EQ(sent("type"), "3");
+    EXPECT_EQ(sent("direct"), "1");
 }
 
 TEST_F(GridControllerTest, FundCompanyListAsksForItsFunds) {
@@ -305,6 +322,18 @@ TEST_F(GridControllerTest, StyleButtonStoresTheSettingAndEveryListFollows) {
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
     ASSERT_TRUE(waitFor([&] { return grid->keptMiniCharts() >= 5; }));
     render("ranking_graph");
+}
+
+TEST_F(GridControllerTest, EditButtonIsAPictureWithoutTitle) {
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, true, true));
+    auto* edit = dynamic_cast<ui::Button*>(grid->titleBar()->viewWithTag(kpGridController::kLeftButtonTag));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->backgroundImageForState(ui::ControlState::Normal));
+    EXPECT_FALSE(edit->titleForState(ui::ControlState::Normal));
+    grid->editZxg();
+    EXPECT_EQ(edit->titleForState(ui::ControlState::Normal), "完成");
+    grid->editZxg();
+    EXPECT_FALSE(edit->titleForState(ui::ControlState::Normal));
 }
 
 TEST_F(GridControllerTest, WatchListEditingDeletesMovesAndReseeds) {

@@ -7,9 +7,11 @@
 #include "market/kpGridController.h"
 #include "market/kpGridPriceView.h"
 #include "market/kpGridViewCell.h"
+#include "market/kpMarketTabRoots.h"
 #include "quote/ZELMenuTree.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/WatchList.h"
+#include "shell/kpTabRoots.h"
 
 namespace {
 
@@ -117,12 +119,7 @@ TEST_F(GridViewsTest, ChangeChoosesBackgroundArrowAndBadge) {
     }
 }
 
-TEST_F(GridViewsTest, LocalSortTableAndUnits) {
-    EXPECT_EQ(kpGridController::localSortField(0), "");
-    EXPECT_EQ(kpGridController::localSortField(5), "cjje");
-    EXPECT_EQ(kpGridController::localSortField(-2), "zdf");
-    EXPECT_EQ(kpGridController::localSortField(18), "exchid");
-    EXPECT_EQ(kpGridController::localSortField(19), "");
+TEST_F(GridViewsTest, LocalSortUnits) {
     EXPECT_GT(kpGridController::localSortValue(std::string("1.2亿")),
               kpGridController::localSortValue(std::string("9000万")));
     EXPECT_DOUBLE_EQ(kpGridController::localSortValue(std::string("-2.75%")), -2.75);
@@ -160,6 +157,45 @@ TEST_F(GridViewsTest, WatchListSortsEveryReplyLocallyAndFlipsOnTap) {
     // The next reply comes back in the stored order and is sorted again.
     grid->handlePriceReply(reply);
     EXPECT_EQ(names(), "乙丙甲");
+}
+
+TEST_F(GridViewsTest, WatchListSortsByTheFieldItsColumnShows) {
+    // The server may send the change before the change in percent: the
+    // column titled by "zhd" sorts by "zhd", whatever its position.
+    auto grid = kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true);
+    grid->view();
+    ZELResponse_Price reply;
+    reply.stockArray = std::vector<std::shared_ptr<ZELStock>>{
+        row("600100", "甲", {{"zjcj", "40.00"}, {"zhd", "2.00"}, {"zdf", "5.26"}}, true),
+        row("600101", "乙", {{"zjcj", "10.00"}, {"zhd", "1.00"}, {"zdf", "11.11"}}),
+        row("600102", "丙", {{"zjcj", "100.00"}, {"zhd", "-3.00"}, {"zdf", "-2.91"}}),
+    };
+    grid->handlePriceReply(reply);
+    auto names = [&] {
+        std::string out;
+        for (const auto& r : grid->stockArray())
+            out += *(*r->fields)[1].value;
+        return out;
+    };
+    grid->orderButtonDown(*grid->orderTitles()[1]);
+    EXPECT_EQ(grid->orderTitles()[1]->title(), "Tzhd↑");
+    EXPECT_EQ(names(), "丙乙甲");
+    grid->orderButtonDown(*grid->orderTitles()[2]);
+    EXPECT_EQ(names(), "丙甲乙");
+}
+
+TEST_F(GridViewsTest, WatchListRootTakesGraphStyleOnlyForStoredStyleOne) {
+    InstallMarketTabRoots();
+    struct Case {
+        std::int32_t stored;
+        bool graph;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, false}}) {
+        auto screen = TabRoots().watchList(ZxhqMenuId, "我的自选", 0, c.stored, 1);
+        auto grid = std::dynamic_pointer_cast<kpGridController>(screen);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->isFashionStyle(), c.graph) << c.stored;
+    }
 }
 
 TEST_F(GridViewsTest, MoveWhileSortedMovesTheShownStockInTheStoredList) {

@@ -2,6 +2,7 @@
 
 #include "../quote/RecordSetBuilder.h"
 
+#include "gfx/Image.h"
 #include "kit/ZELNetwork.h"
 #include "shell/kpNetConfigController.h"
 #include "shell/kpRegisterController.h"
@@ -45,6 +46,23 @@ protected:
         answer(*request, std::make_shared<ZELResponse_LogonServer>());
     }
 };
+
+TEST_F(LoadingScreenTest, StartPicturesLeaveTheVersionLineFree) {
+    // The version line (y 255, a quarter to three quarters of the width,
+    // 22 high) crosses no light pixel of either start-up picture.
+    for (const char* name : {"Default.png", "Default-568h.png"}) {
+        auto picture = gfx::Image::named(name);
+        ASSERT_TRUE(picture) << name;
+        const double scale = double(picture->pixelWidth()) / picture->size().width;
+        int light = 0;
+        for (int y = int(255 * scale); y < int(277 * scale); ++y)
+            for (int x = int(80 * scale); x < int(240 * scale); ++x) {
+                const gfx::Color c = picture->pixel(x, y);
+                if (c.r + c.g + c.b > 1.2) ++light;
+            }
+        EXPECT_EQ(light, 0) << name;
+    }
+}
 
 TEST_F(LoadingScreenTest, LogOnAtStep35AfterTheJumpWhenTheNetworkIsThere) {
     manager.setUtid("U1");

@@ -68,6 +68,7 @@ TEST_F(RegistrationTest, TheAnswerFillsTheTipsAndTheSmsGoesToTheFirstNumber) {
     answerRegister();
     EXPECT_EQ(reg->tipsArray(), (std::vector<std::string>{"请发送短信完成注册", "短信免费"}));
     EXPECT_EQ(reg->tipsView()->text(), "请发送短信完成注册\n短信免费");
+    EXPECT_EQ(reg->tipsView()->frame(), (gfx::Rect{10, 40, reg->view()->bounds().width() - 20, 480 - 250}));
     EXPECT_EQ(reg->spName(), "移动");
     driver->renderPng(tabbartest::shotPath("register.png"));
     ASSERT_TRUE(driver->tap(reg->mainButton()));

@@ -89,6 +89,13 @@ TEST_F(SettingsPageTest, SlidersStoreWholeValuesWithTheirFloors) {
     }
 }
 
+TEST_F(SettingsPageTest, PickerSheetIsAsLargeAsThePageAllows) {
+    auto page = open<kpParamSettingContoller>();
+    tapRow(*page->tableView(), 0, 0);
+    ASSERT_NE(page->sheet(), nullptr);
+    EXPECT_EQ(page->sheet()->bounds().size, (gfx::Size{320, 464}));
+}
+
 TEST_F(SettingsPageTest, OnlyASitePickerClosedOnAnotherSiteReconnects) {
     auto page = open<kpParamSettingContoller>();
     // Indicator: kept, no reconnect.
@@ -179,6 +186,36 @@ TEST_F(SettingsPageTest, TrafficCountersKeepTheirWholeValue) {
         EXPECT_NE(driver->findByText("2KB"), nullptr);
     }
     EXPECT_EQ(kpFlowCheckController::kilobytesText(1023), "0KB");
+}
+
+TEST_F(SettingsPageTest, TrafficPageShowsWhatTheConnectionReadAndKeepsItOverARestart) {
+    // The connection counts into the kit's counters; the page shows them.
+    ZELWifiTrafficBytes = 30 * 1024;
+    ZELCellularTrafficBytes = 7 * 1024;
+    auto page = open<kpFlowCheckController>();
+    EXPECT_NE(driver->findByText("30KB"), nullptr);
+    EXPECT_NE(driver->findByText("7KB"), nullptr);
+    leave(*page);
+    // A restart reads the stored counters back into the kit's.
+    ZELWifiTrafficBytes = 0;
+    ZELCellularTrafficBytes = 0;
+    LoadUserSettings();
+    EXPECT_EQ(ZELWifiTrafficBytes, 30u * 1024);
+    EXPECT_EQ(ZELCellularTrafficBytes, 7u * 1024);
+}
+
+TEST_F(SettingsPageTest, OlderNegativeCountersReadBackAsTheirUnsignedValue) {
+    // Older versions stored the counters as signed 32-bit numbers: from
+    // 2 GB to 4 GB they were negative.
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setInteger("flow_wifi", -1);
+    defaults.setInteger("flow_wap", std::int64_t(INT32_MIN));
+    LoadUserSettings();
+    EXPECT_EQ(WifiTrafficBytes(), 0xFFFFFFFFull);
+    EXPECT_EQ(CellularTrafficBytes(), 0x80000000ull);
+    kpFlowCheckController::loadSettings();
+    EXPECT_EQ(WifiTrafficBytes(), 0xFFFFFFFFull);
+    EXPECT_EQ(CellularTrafficBytes(), 0x80000000ull);
 }
 
 TEST_F(SettingsPageTest, ClearingTrafficAsksFirstAndStoresZerosOnLeaving) {

@@ -283,8 +283,9 @@ const std::map<std::string, StyleFn>& styles() {
              const Rect r = a.bounds;
              verticalGradient(ctx, r, a.color(0), a.color(1, Color::black()));
              const double side = 96;
-             // Logo, name and subtitle stand above the loading screen's version line.
-             const Rect logo(r.midX() - side / 2, r.height() * 0.3 - 50, side, side);
+             // Logo, name and subtitle stand above the loading screen's version
+             // line, which is at y 255 on every screen height.
+             const Rect logo(r.midX() - side / 2, std::min(r.height() * 0.3 - 50, 94.0), side, side);
              ctx.setFillColor(Color::whiteColor().withAlpha(0.12));
              ctx.addRoundedRect(logo, 22);
              ctx.fillPath();
