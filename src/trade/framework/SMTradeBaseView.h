@@ -26,7 +26,8 @@ class Label;
 //
 // - hooks: prepareSomething (first query of a page a container builds),
 //   clearData, updateData, setTradeFrame, alertView (an alert's answer),
-//   menuSelected (a list sheet's answer), the text-field change test;
+//   menuSelected (a list sheet's answer), the text-field change test
+//   (trade::acceptsChange of TradeInputFilter.h judges the whole text);
 // - requests(): the page's request observer (TradeRequester): requests go out
 //   under their keys, replies reach the handler given with each, error sets
 //   and transport failures are shown under "错误提示", and the shared waiting
