@@ -1,4 +1,5 @@
 #include "firmsim/DemoData.h"
+#include "firmsim/charts/DemoPricePath.h"
 
 #include <cmath>
 #include <ctime>
@@ -60,14 +61,11 @@ const Security* find(const std::string& code, int market) {
 }
 
 double priceAt(const Security& s, int minute) {
-    const double t = minute;
-    const double drift = 0.025 * std::sin(t / 55.0 + s.phase) + 0.008 * std::sin(t / 7.0 + 2 * s.phase);
-    const double decimals = s.prevClose < 10 && s.classId == 5 ? 1000.0 : 100.0;
-    return std::round(s.prevClose * (1 + drift) * decimals) / decimals;
+    return todayPrice(s, minute);
 }
 
 int sessionMinute() {
-    std::time_t t = std::time(nullptr) + 8 * 3600;
+    std::time_t t = now() + 8 * 3600;
     const int secondOfDay = static_cast<int>(t % 86400);
     const int hhmm = secondOfDay / 3600 * 100 + secondOfDay / 60 % 60;
     if (hhmm < 930) return 240; // before the open the demo shows a whole day
