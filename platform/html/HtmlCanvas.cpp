@@ -10,8 +10,8 @@ namespace html {
 namespace {
 
 bool isVisible(const litehtml::border& b) {
-    return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden &&
-           b.color.alpha > 0;
+    return b.width > 0 && b.style != litehtml::border_style_none &&
+           b.style != litehtml::border_style_hidden && b.color.alpha > 0;
 }
 
 bool sameBorder(const litehtml::border& a, const litehtml::border& b) {

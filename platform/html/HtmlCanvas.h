@@ -32,11 +32,13 @@ public:
 
     gfx::Context& context() const { return ctx_; }
 
-    void text(HtmlFont& font, std::string_view word, litehtml::web_color color, const litehtml::position& pos);
+    void text(HtmlFont& font, std::string_view word, litehtml::web_color color,
+              const litehtml::position& pos);
     void background(const litehtml::background_paint& bg, const gfx::ImagePtr& image);
     void borders(const litehtml::borders& borders, const litehtml::position& box);
     void listMarker(const litehtml::list_marker& marker, const gfx::ImagePtr& image);
-    void pushClip(const litehtml::position& pos, const litehtml::border_radiuses& radii, bool validX, bool validY);
+    void pushClip(const litehtml::position& pos, const litehtml::border_radiuses& radii, bool validX,
+                  bool validY);
     void popClip();
     // Shows what is gathered and closes any clip left open.
     void finish();
@@ -61,7 +63,8 @@ private:
     // The rounded outline of a box (per-corner radii, elliptical allowed).
     void addBoxPath(const litehtml::position& box, const litehtml::border_radiuses& r);
     void drawImageLayer(const litehtml::background_paint& bg, const gfx::Image& image);
-    void uniformBorder(const litehtml::border& side, const litehtml::borders& all, const litehtml::position& box);
+    void uniformBorder(const litehtml::border& side, const litehtml::borders& all,
+                       const litehtml::position& box);
     void borderSide(int side, const litehtml::borders& all, const litehtml::position& box);
 };
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <string_view>
 
 #include "foundation/Text.h"
 #include "gfx/Font.h"
@@ -48,20 +49,17 @@ std::string pickFamily(const char* faceName) {
 // punctuation (so "。" stays with the word before it).
 enum class BreakClass { Other, Ideograph, Opening, Closing };
 
+// Punctuation that closes (never starts a line) and that opens (never ends
+// one).
+constexpr std::u32string_view kClosingPunctuation = U"，。、；：？！）」』】》〉〕］｝’”…—．％·";
+constexpr std::u32string_view kOpeningPunctuation = U"（「『【《〈〔［｛‘“";
+
 BreakClass breakClassOf(char32_t c) {
-    switch (c) {
-    case U'，': case U'。': case U'、': case U'；': case U'：': case U'？': case U'！': case U'）':
-    case U'」': case U'』': case U'】': case U'》': case U'〉': case U'〕': case U'］': case U'｝':
-    case U'’': case U'”': case U'…': case U'—': case U'．': case U'％': case U'·':
-        return BreakClass::Closing;
-    case U'（': case U'「': case U'『': case U'【': case U'《': case U'〈': case U'〔': case U'［':
-    case U'｛': case U'‘': case U'“':
-        return BreakClass::Opening;
-    default:
-        break;
-    }
+    if (kClosingPunctuation.find(c) != std::u32string_view::npos) return BreakClass::Closing;
+    if (kOpeningPunctuation.find(c) != std::u32string_view::npos) return BreakClass::Opening;
     const bool cjk = (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-                     (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+                     (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+                     (c >= 0x20000 && c <= 0x2FFFF);
     return cjk ? BreakClass::Ideograph : BreakClass::Other;
 }
 

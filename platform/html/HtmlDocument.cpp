@@ -119,7 +119,8 @@ std::optional<gfx::Rect> HtmlDocument::anchorBox(std::string_view name) const {
         if (found) return false;
         const char* id = el->get_attr("id");
         const char* tag = el->get_tagName();
-        const char* anchorName = tag && litehtml::t_strcasecmp(tag, "a") == 0 ? el->get_attr("name") : nullptr;
+        const char* anchorName =
+            tag && litehtml::t_strcasecmp(tag, "a") == 0 ? el->get_attr("name") : nullptr;
         if ((id && name == id) || (anchorName && name == anchorName)) {
             found = boxOf(el);
             return false;
@@ -127,6 +128,21 @@ std::optional<gfx::Rect> HtmlDocument::anchorBox(std::string_view name) const {
         return true;
     });
     return found;
+}
+
+std::optional<gfx::Color> HtmlDocument::canvasColor() const {
+    const litehtml::element::ptr root = impl_->document->root();
+    if (!root) return std::nullopt;
+    litehtml::element::ptr from = root;
+    const litehtml::background* own = root->get_background(true);
+    if (!own || own->m_color.alpha == 0) {
+        from = nullptr;
+        for (std::size_t i = 0; i < root->get_children_count() && !from; ++i)
+            if (auto child = root->get_child(int(i)); child && child->is_body()) from = child;
+    }
+    const litehtml::background* bg = from ? from->get_background(true) : nullptr;
+    if (!bg || bg->m_color.alpha == 0) return std::nullopt;
+    return HtmlCanvas::colorOf(bg->m_color);
 }
 
 const std::string& HtmlDocument::title() const {

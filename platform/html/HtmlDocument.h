@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/Color.h"
 #include "gfx/Geometry.h"
 #include "gfx/Image.h"
 
@@ -49,6 +50,10 @@ public:
     // The box of the element whose id (or, for anchors, name) is given: where
     // a "#name" link scrolls to.
     std::optional<gfx::Rect> anchorBox(std::string_view name) const;
+
+    // The colour behind the whole page, past its end too: the page's root
+    // background, or its body's when the root has none (as in CSS).
+    std::optional<gfx::Color> canvasColor() const;
 
     const std::string& title() const;
     const std::string& baseAddress() const;

@@ -48,7 +48,9 @@ HtmlFont::HtmlFont(const std::string& family, int size, int weight, bool italic,
     description_ = pango_font_description_new();
     pango_font_description_set_family(description_, family.c_str());
     pango_font_description_set_absolute_size(description_, double(size) * PANGO_SCALE);
-    pango_font_description_set_weight(description_, PangoWeight(weight < 100 ? 400 : weight > 900 ? 900 : weight));
+    pango_font_description_set_weight(description_, PangoWeight(weight < 100   ? 400
+                                                                : weight > 900 ? 900
+                                                                               : weight));
     pango_font_description_set_style(description_, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 
     auto& engine = gfx::TextEngine::shared();
@@ -136,7 +138,8 @@ int HtmlFont::width(std::string_view word) {
     return whole;
 }
 
-bool HtmlFont::appendGlyphs(std::string_view word, double x, double baseline, std::vector<cairo_glyph_t>& run) {
+bool HtmlFont::appendGlyphs(std::string_view word, double x, double baseline,
+                            std::vector<cairo_glyph_t>& run) {
     const std::size_t start = run.size();
     for (std::size_t i = 0; i < word.size();) {
         const char32_t c = nextCodePoint(word, i);

@@ -77,7 +77,8 @@ void PageLoader::startImages() {
         WebFetcher& f = *fetcher;
         imageFetchers_.push_back(std::move(fetcher));
         ++running_;
-        f.start(*decision.address, [this, address](WebFetchResult result) { imageFetched(address, std::move(result)); });
+        f.start(*decision.address,
+                [this, address](WebFetchResult result) { imageFetched(address, std::move(result)); });
     }
 }
 

@@ -59,7 +59,8 @@ std::string charsetOfMarkup(std::string_view head) {
     std::size_t at = 0;
     while ((at = lowered.find("<meta", at)) != std::string::npos) {
         const auto end = lowered.find('>', at);
-        const std::string tag = lowered.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        const std::string tag =
+            lowered.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
         if (std::string charset = charsetAfter(tag); !charset.empty()) return charset;
         at += 5;
     }
@@ -99,12 +100,13 @@ PageSource pageSourceFrom(std::string_view contentType, const std::vector<std::u
     if (!isHtml && media != "text/plain") return {{}, "无法显示这种内容（" + media + "）"};
     std::string charset = charsetOfContentType(contentType);
     if (charset.empty() && isHtml) {
-        charset = charsetOfMarkup(
-            std::string_view(reinterpret_cast<const char*>(body.data()), std::min<std::size_t>(body.size(), 1024)));
+        charset = charsetOfMarkup(std::string_view(reinterpret_cast<const char*>(body.data()),
+                                                   std::min<std::size_t>(body.size(), 1024)));
     }
     std::string text = toUtf8(charset, body);
     if (isHtml) return {std::move(text), {}};
-    return {"<html><body><pre style=\"white-space:pre-wrap\">" + escapeHtml(text) + "</pre></body></html>", {}};
+    return {"<html><body><pre style=\"white-space:pre-wrap\">" + escapeHtml(text) + "</pre></body></html>",
+            {}};
 }
 
 } // namespace html

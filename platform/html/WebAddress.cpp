@@ -113,7 +113,8 @@ std::optional<WebAddress> WebAddress::resolve(std::string_view reference, std::s
     if (!baseAddress || !baseAddress->isWeb()) return std::nullopt;
     Url url(curl_url());
     if (!url) return std::nullopt;
-    if (curl_url_set(url.get(), CURLUPART_URL, baseAddress->text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (curl_url_set(url.get(), CURLUPART_URL, baseAddress->text.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
     if (reference.empty()) return baseAddress;
     // A fragment or a query alone keeps the base's path (curl would drop its
     // last segment).

@@ -137,7 +137,8 @@ TEST(HtmlDocumentTest, ALongPageGrowsDownwardAndAWideOneSideways) {
 }
 
 TEST(HtmlDocumentTest, AnchorsByIdAndByName) {
-    HtmlDocument doc(R"(<p>一</p><h2 id="terms">条款</h2><p style="margin-top:300px"><a name="end">末</a></p>)", "");
+    HtmlDocument doc(
+        R"(<p>一</p><h2 id="terms">条款</h2><p style="margin-top:300px"><a name="end">末</a></p>)", "");
     doc.layout(320, 480);
     const auto terms = doc.anchorBox("terms");
     const auto end = doc.anchorBox("end");

@@ -27,7 +27,10 @@ TEST(PageTextTest, ReadsPagesInTheirCharacterSet) {
     declared.insert(declared.end(), gbk.begin(), gbk.end());
     EXPECT_EQ(html::pageSourceFrom("text/html", declared).html, "<meta charset=\"gb2312\"><p>风险揭示书</p>");
     EXPECT_EQ(html::pageSourceFrom("", bytes("\xEF\xBB\xBF<p>协议</p>")).html, "<p>协议</p>");
-    EXPECT_EQ(html::pageSourceFrom("text/html", bytes("a\xFF" "b")).html, "a\uFFFDb");
+    EXPECT_EQ(html::pageSourceFrom("text/html", bytes("a\xFF"
+                                                      "b"))
+                  .html,
+              "a\uFFFDb");
 }
 
 TEST(PageTextTest, PlainTextIsShownAsItIsAndOtherKindsAreRefused) {

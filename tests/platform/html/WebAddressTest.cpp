@@ -32,8 +32,8 @@ TEST(WebAddressTest, TakesWebAddressesApart) {
 }
 
 TEST(WebAddressTest, OtherSchemesKeepOnlyTheirSchemeAndNonsenseIsNoAddress) {
-    for (const char* text : {"javascript:alert(1)", "file:///etc/passwd", "ftp://h/x", "data:text/html,hi",
-                             "tel:4008808888"}) {
+    for (const char* text :
+         {"javascript:alert(1)", "file:///etc/passwd", "ftp://h/x", "data:text/html,hi", "tel:4008808888"}) {
         const auto address = WebAddress::parse(text);
         ASSERT_TRUE(address.has_value()) << text;
         EXPECT_FALSE(address->isWeb()) << text;

@@ -45,7 +45,8 @@ protected:
 };
 
 TEST_F(WebFetcherTest, FetchesWithoutTheFragmentAndKeepsTheContentType) {
-    answers["http://docs.example/a.html"] = reply(200, "<p>协议</p>", {{"Content-Type", "text/html; charset=utf-8"}});
+    answers["http://docs.example/a.html"] =
+        reply(200, "<p>协议</p>", {{"Content-Type", "text/html; charset=utf-8"}});
     WebFetcher fetcher;
     const auto got = fetch(fetcher, "http://docs.example/a.html#part2");
     ASSERT_TRUE(got && got->ok());

@@ -10,7 +10,9 @@ using html::WebPolicy;
 class WebPolicyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WebPolicy::setHostSource([] { return std::vector<std::string>{"127.0.0.1:8002", "Trade.Example:9100"}; });
+        WebPolicy::setHostSource([] {
+            return std::vector<std::string>{"127.0.0.1:8002", "Trade.Example:9100"};
+        });
     }
     void TearDown() override {
         WebPolicy::setHostSource(nullptr);
@@ -46,15 +48,16 @@ TEST_F(WebPolicyTest, OnlyWebAddressesOfTrustedHostsLoad) {
         const auto decision = WebPolicy::check(c.address);
         EXPECT_EQ(decision.allowed(), c.allowed) << c.address;
         if (!c.allowed) {
-            EXPECT_NE(decision.refusal.find(c.refusalPart), std::string::npos) << c.address << ": "
-                                                                              << decision.refusal;
+            EXPECT_NE(decision.refusal.find(c.refusalPart), std::string::npos)
+                << c.address << ": " << decision.refusal;
         }
     }
 }
 
 TEST_F(WebPolicyTest, TheSettingMayBeAListAndTheSourceIsAskedEachTime) {
     foundation::Value::Array hosts{foundation::Value("help.example"), foundation::Value("bad entry:x")};
-    foundation::UserDefaults::standard().setObject(WebPolicy::kTrustedWebHostsSetting, foundation::Value(hosts));
+    foundation::UserDefaults::standard().setObject(WebPolicy::kTrustedWebHostsSetting,
+                                                   foundation::Value(hosts));
     EXPECT_TRUE(WebPolicy::check("http://help.example/").allowed());
     EXPECT_FALSE(WebPolicy::check("http://bad entry/").allowed());
 
