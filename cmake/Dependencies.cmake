@@ -7,6 +7,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo fontconfig)
 find_package(SDL2 QUIET)
+# HTML and CSS layout of the web view (the shared library, with gumbo).
+find_package(litehtml REQUIRED)
 
 # Standalone Asio is header-only.
 add_library(qv_asio INTERFACE)

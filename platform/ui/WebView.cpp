@@ -6,7 +6,13 @@
 
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
-#include "ui/TextView.h"
+#include "html/HtmlDocument.h"
+#include "html/PageLoader.h"
+#include "html/PageText.h"
+#include "html/WebPolicy.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/WebViewPageView.h"
+#include "ui/WebViewScrollView.h"
 
 namespace ui {
 
@@ -81,26 +87,64 @@ std::size_t decodeEntity(const std::string& s, std::size_t i, std::string& out) 
     return 0;
 }
 
+// The page shown in place of one that could not be loaded.
+std::string errorPage(const std::string& error) {
+    return "<html><head><meta charset=\"utf-8\"><title>无法打开网页</title></head>"
+           "<body style=\"margin:0;background:#f2f2f2;color:#555\">"
+           "<div style=\"padding:48px 24px;text-align:center\">"
+           "<h3 style=\"color:#333;margin:0 0 12px 0\">无法打开网页</h3>"
+           "<p style=\"font-size:14px;line-height:1.5\">" +
+           html::escapeHtml(error) + "</p></div></body></html>";
+}
+
+// The smallest a wide page is shrunk to fit.
+constexpr double kMinimumPageScale = 0.25;
+
 } // namespace
 
 WebView::WebView() : WebView(gfx::Rect{}) {}
 
 WebView::WebView(const gfx::Rect& frame) : View(frame) {
     setBackgroundColor(gfx::Color::whiteColor());
-    textView_ = View::create<TextView>(bounds());
-    textView_->setEditable(false);
-    textView_->setFont(gfx::Font::system(15));
-    textView_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    addSubview(textView_);
+    scrollView_ = std::make_shared<WebViewScrollView>(*this);
+    scrollView_->setFrame(bounds());
+    scrollView_->setBackgroundColor(gfx::Color::clear());
+    scrollView_->setAlwaysBounceVertical(true);
+    addSubview(scrollView_);
+    pageView_ = View::create<WebViewPageView>();
+    scrollView_->addSubview(pageView_);
+    spinner_ = View::create<ActivityIndicatorView>(ActivityIndicatorViewStyle::Gray);
+    addSubview(spinner_);
+    html::PageLoader::Events events;
+    events.page = [this](const std::string& address, const std::string& text) { pageArrived(address, text); };
+    events.failed = [this](const std::string& error) { failLoad(error); };
+    events.image = [this](const std::string& address, gfx::ImagePtr image) { imageArrived(address, image); };
+    // A load ends on the turn after its last picture, as it would for a
+    // page without any.
+    events.imagesDone = [this] {
+        if (loading_) later(&WebView::finishLoad);
+    };
+    loader_ = std::make_unique<html::PageLoader>(std::move(events));
 }
 
 WebView::~WebView() {
-    stopLoading();
+    cancelLater();
+    loader_.reset();
 }
 
-void WebView::setFrame(const gfx::Rect& frame) {
-    View::setFrame(frame);
-    textView_->setFrame(bounds());
+ScrollView& WebView::scrollView() const {
+    return *scrollView_;
+}
+
+const std::string& WebView::title() const {
+    static const std::string none;
+    return document_ ? document_->title() : none;
+}
+
+void WebView::setScalesPageToFit(bool on) {
+    if (scalesPageToFit_ == on) return;
+    scalesPageToFit_ = on;
+    setNeedsLayout();
 }
 
 std::string WebView::plainTextFromHtml(const std::string& html) {
@@ -176,41 +220,207 @@ std::string WebView::plainTextFromHtml(const std::string& html) {
     return foundation::text::sanitizeUtf8(clean);
 }
 
-void WebView::begin(std::string shownText) {
-    stopLoading();
-    text_ = std::move(shownText);
-    textView_->setText(text_);
-    if (delegate_) delegate_->webViewDidStartLoad(*this);
-    pending_ = foundation::RunLoop::main().schedule(0, [this] {
-        pending_ = 0;
-        if (delegate_) delegate_->webViewDidFinishLoad(*this);
-    });
-}
+// ---- Loading
 
 void WebView::loadRequest(const std::string& url) {
     if (delegate_ && !delegate_->shouldStartLoadWithRequest(*this, url, WebViewNavigationType::Other)) return;
+    navigate(url);
+}
+
+void WebView::navigate(const std::string& url) {
+    stopLoading();
     url_ = url;
-    html_.clear();
-    begin(url);
+    source_ = Source::Address;
+    const html::WebPolicy::Decision decision = html::WebPolicy::check(url);
+    if (!decision.allowed()) {
+        // Refused before it starts: told on the next turn, as a failed load.
+        error_ = decision.refusal;
+        later(&WebView::reportRefusal);
+        return;
+    }
+    loading_ = true;
+    error_.clear();
+    spinner_->startAnimating();
+    if (delegate_) delegate_->webViewDidStartLoad(*this);
+    if (loading_ && url_ == url) loader_->loadPage(*decision.address);
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+    stopLoading();
     url_ = baseURL;
-    html_ = html;
-    begin(plainTextFromHtml(html));
+    source_ = Source::Html;
+    error_.clear();
+    auto document = std::make_shared<html::HtmlDocument>(html, baseURL);
+    show(document, html);
+    loading_ = true;
+    if (delegate_) delegate_->webViewDidStartLoad(*this);
+    if (!loading_ || document_ != document) return;
+    loader_->loadImages(document->wantedImages());
 }
 
 void WebView::stopLoading() {
-    if (pending_ == 0) return;
-    foundation::RunLoop::main().cancel(pending_);
-    pending_ = 0;
+    cancelLater();
+    loader_->cancel();
+    spinner_->stopAnimating();
+    loading_ = false;
 }
 
 void WebView::reload() {
-    if (!html_.empty())
+    if (source_ == Source::Html) {
         loadHTMLString(html_, url_);
-    else if (!url_.empty())
-        loadRequest(url_);
+    } else if (source_ == Source::Address && !url_.empty()) {
+        const std::string url = url_;
+        if (delegate_ && !delegate_->shouldStartLoadWithRequest(*this, url, WebViewNavigationType::Reload))
+            return;
+        navigate(url);
+    }
+}
+
+void WebView::pageArrived(const std::string& address, const std::string& text) {
+    url_ = address;
+    spinner_->stopAnimating();
+    auto document = std::make_shared<html::HtmlDocument>(text, address);
+    show(document, text);
+    const auto hash = address.find('#');
+    pendingFragment_ = hash == std::string::npos ? std::string() : address.substr(hash + 1);
+    scrollToFragment(); // or at the first layout, when there has been none
+    loader_->loadImages(document->wantedImages());
+}
+
+void WebView::imageArrived(const std::string& address, std::shared_ptr<const gfx::Image> image) {
+    if (!document_) return;
+    document_->setImage(address, std::move(image));
+    if (document_->needsLayout()) setNeedsLayout();
+    pageView_->setNeedsDisplay();
+}
+
+void WebView::finishLoad() {
+    cancelLater();
+    if (!loading_) return;
+    loading_ = false;
+    spinner_->stopAnimating();
+    if (delegate_) delegate_->webViewDidFinishLoad(*this);
+}
+
+void WebView::failLoad(const std::string& error) {
+    loader_->cancel();
+    loading_ = false;
+    spinner_->stopAnimating();
+    error_ = error;
+    showError(error);
+    if (delegate_) delegate_->didFailLoadWithError(*this, error);
+}
+
+void WebView::reportRefusal() {
+    showError(error_);
+    if (delegate_) delegate_->didFailLoadWithError(*this, error_);
+}
+
+void WebView::later(void (WebView::*step)()) {
+    cancelLater();
+    pendingCall_ = foundation::RunLoop::main().schedule(0, [this, step] {
+        pendingCall_ = 0;
+        (this->*step)();
+    });
+}
+
+void WebView::cancelLater() {
+    if (pendingCall_ == 0) return;
+    foundation::RunLoop::main().cancel(pendingCall_);
+    pendingCall_ = 0;
+}
+
+// ---- Showing
+
+void WebView::show(std::shared_ptr<html::HtmlDocument> document, const std::string& html) {
+    document_ = std::move(document);
+    html_ = html;
+    pendingFragment_.clear();
+    scrollView_->setContentOffset({0, 0});
+    zoom_ = 1;
+    // What lies past the page's end shows the page's own background.
+    scrollView_->setBackgroundColor(document_->canvasColor().value_or(gfx::Color::clear()));
+    setNeedsLayout();
+    layoutPage();
+    text_ = document_->visibleText();
+}
+
+void WebView::showError(const std::string& error) {
+    show(std::make_shared<html::HtmlDocument>(errorPage(error), std::string()), std::string());
+}
+
+void WebView::layoutSubviews() {
+    scrollView_->setFrame(bounds());
+    const gfx::Size s = spinner_->frame().size;
+    spinner_->setFrame(
+        {(bounds().width() - s.width) / 2, (bounds().height() - s.height) / 2, s.width, s.height});
+    layoutPage();
+}
+
+void WebView::layoutPage() {
+    const gfx::Rect b = bounds();
+    if (!document_ || b.width() <= 0) {
+        pageView_->setDocument(document_, 1);
+        return;
+    }
+    const gfx::Size size = document_->layout(b.width(), b.height());
+    zoom_ =
+        scalesPageToFit_ && size.width > b.width() ? std::max(kMinimumPageScale, b.width() / size.width) : 1;
+    const gfx::Size shown{size.width * zoom_, size.height * zoom_};
+    pageView_->setFrame({0, 0, shown.width, shown.height});
+    pageView_->setDocument(document_, zoom_);
+    scrollView_->setContentSize(shown);
+    // The offset stays inside the new size.
+    const gfx::Point least = scrollView_->minimumContentOffset(), most = scrollView_->maximumContentOffset();
+    const gfx::Point at = scrollView_->contentOffset();
+    scrollView_->setContentOffset({std::clamp(at.x, least.x, std::max(least.x, most.x)),
+                                   std::clamp(at.y, least.y, std::max(least.y, most.y))});
+    scrollToFragment();
+}
+
+void WebView::scrollToFragment() {
+    if (pendingFragment_.empty() || !document_ || bounds().width() <= 0) return;
+    const auto box =
+        document_->anchorBox(foundation::text::percentUnescape(pendingFragment_).value_or(pendingFragment_));
+    pendingFragment_.clear();
+    if (!box) return;
+    const gfx::Point most = scrollView_->maximumContentOffset();
+    scrollView_->setContentOffset({0, std::clamp(box->minY() * zoom_, 0.0, std::max(0.0, most.y))});
+}
+
+// ---- Links
+
+std::optional<std::string> WebView::linkAtPoint(gfx::Point point) const {
+    if (!document_) return std::nullopt;
+    const gfx::Point inContent = convertPointTo(point, pageView_.get());
+    return document_->linkAt({inContent.x / zoom_, inContent.y / zoom_});
+}
+
+void WebView::tapped(gfx::Point contentPoint) {
+    if (!document_) return;
+    const auto link = document_->linkAt({contentPoint.x / zoom_, contentPoint.y / zoom_});
+    if (!link || link->empty()) return;
+    if (delegate_ && !delegate_->shouldStartLoadWithRequest(*this, *link, WebViewNavigationType::LinkClicked))
+        return;
+    const auto target = html::WebAddress::parse(*link);
+    const auto here = html::WebAddress::parse(url_);
+    const bool samePage =
+        link->front() == '#' || (target && here && target->isWeb() && !target->fragment.empty() &&
+                                 target->withoutFragment() == here->withoutFragment());
+    if (samePage) {
+        // A place in this page: scroll to it.
+        pendingFragment_ = link->substr(link->find('#') + 1);
+        if (target) url_ = target->text;
+        scrollToFragment();
+        return;
+    }
+    const html::WebPolicy::Decision decision = html::WebPolicy::check(target);
+    if (!decision.allowed()) {
+        // The page stays as it was; the delegate hears why nothing happened.
+        if (delegate_) delegate_->didFailLoadWithError(*this, decision.refusal);
+        return;
+    }
+    navigate(*link);
 }
 
 } // namespace ui

@@ -1,14 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/View.h"
 
+namespace html {
+class HtmlDocument;
+class PageLoader;
+} // namespace html
+
 namespace ui {
 
-class TextView;
+class ActivityIndicatorView;
+class ScrollView;
 class WebView;
+class WebViewPageView;
+class WebViewScrollView;
 
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
@@ -26,10 +36,25 @@ public:
     virtual void didFailLoadWithError(WebView& webView, const std::string& error) {}
 };
 
-// A stand-in for a browser view: it fetches nothing and runs no scripts. It
-// records the address it was asked to load, and shows the plain text of HTML
-// it is given (tags dropped, entities decoded, scripts and styles left
-// out). Loads finish on the next turn of the run loop.
+// A browser view: shows web pages (HTML and CSS, laid out by the html
+// library on the drawing layer) in a scroll view, and follows the links the
+// customer taps. Scripts never run.
+//
+// Loading: loadRequest() fetches an address off the main thread and shows
+// the page, then its pictures; loadHTMLString() shows given HTML at once.
+// Only http and https addresses of trusted hosts load (html::WebPolicy);
+// anything else fails with a reason. The delegate hears, in order:
+// shouldStartLoadWithRequest (for loadRequest, reload and taps on links),
+// webViewDidStartLoad, then webViewDidFinishLoad once the page and its
+// pictures are in, or didFailLoadWithError. A refused address fails without
+// starting. stopLoading() (or a new load) ends a load silently: nothing more
+// is heard of it.
+//
+// What it shows: the page laid out at the view's width, scrolling when
+// longer. With scalesPageToFit a page wider than the view is shrunk to fit
+// it; without, it scrolls sideways. While a fetched page loads a spinner
+// turns; a failed load shows a short page that says why, except when a
+// tapped link is refused, which leaves the page as it was.
 class WebView : public View {
 public:
     WebView();
@@ -39,37 +64,72 @@ public:
     WebViewDelegate* delegate() const { return delegate_; }
     void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
 
-    // An address: recorded; the view shows the address itself.
     void loadRequest(const std::string& url);
     void loadHTMLString(const std::string& html, const std::string& baseURL = {});
     void stopLoading();
     void reload();
-    bool isLoading() const { return pending_ != 0; }
+    bool isLoading() const { return loading_; }
 
-    // The last address asked for (empty after loading HTML without a base).
+    // The address of what is shown or loading (the last asked for, or the
+    // link followed; empty after HTML without a base).
     const std::string& url() const { return url_; }
+    // The HTML shown (given, or as fetched and read); empty while none.
     const std::string& html() const { return html_; }
-    // What the view shows.
+    // The text the page shows, block by block on lines of its own.
     const std::string& plainText() const { return text_; }
+    const std::string& title() const;
+    // Why the last load failed; empty after a success.
+    const std::string& lastError() const { return error_; }
+
     bool scalesPageToFit() const { return scalesPageToFit_; }
-    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+    void setScalesPageToFit(bool on);
+    // The scroll view the page scrolls in.
+    ScrollView& scrollView() const;
+    // How much the page is shrunk to fit (1 when not).
+    double pageScale() const { return zoom_; }
+    // The link under a point of the view, as an absolute address, if any.
+    std::optional<std::string> linkAtPoint(gfx::Point point) const;
 
     // HTML reduced to its visible text: block tags become line breaks.
     static std::string plainTextFromHtml(const std::string& html);
 
-    void setFrame(const gfx::Rect& frame) override;
+    void layoutSubviews() override;
     std::string displayedText() const override { return {}; }
 
 private:
+    friend class WebViewScrollView;
+
     WebViewDelegate* delegate_ = nullptr;
     std::string url_;
     std::string html_;
     std::string text_;
+    std::string error_;
     bool scalesPageToFit_ = false;
-    std::uint64_t pending_ = 0;
-    std::shared_ptr<TextView> textView_;
+    bool loading_ = false;
+    double zoom_ = 1;
+    std::string pendingFragment_;
+    std::uint64_t pendingCall_ = 0;
+    enum class Source { None, Html, Address } source_ = Source::None;
 
-    void begin(std::string shownText);
+    std::shared_ptr<WebViewScrollView> scrollView_;
+    std::shared_ptr<WebViewPageView> pageView_;
+    std::shared_ptr<ActivityIndicatorView> spinner_;
+    std::shared_ptr<html::HtmlDocument> document_;
+    std::unique_ptr<html::PageLoader> loader_;
+
+    void navigate(const std::string& url);
+    void show(std::shared_ptr<html::HtmlDocument> document, const std::string& html);
+    void showError(const std::string& error);
+    void pageArrived(const std::string& address, const std::string& html);
+    void imageArrived(const std::string& address, std::shared_ptr<const gfx::Image> image);
+    void finishLoad();
+    void failLoad(const std::string& error);
+    void reportRefusal();
+    void later(void (WebView::*step)());
+    void cancelLater();
+    void layoutPage();
+    void scrollToFragment();
+    void tapped(gfx::Point contentPoint);
 };
 
 } // namespace ui

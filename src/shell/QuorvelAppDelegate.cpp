@@ -12,6 +12,7 @@
 #include "shell/KTWindow.h"
 #include "shell/QuorvelServices.h"
 #include "shell/TradingSession.h"
+#include "shell/TrustedWebHosts.h"
 #include "shell/kpBaseController.h"
 #include "shell/kpNetConfigController.h"
 #include "shell/kpTabBarController.h"
@@ -133,6 +134,7 @@ bool QuorvelAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Applicatio
 
     InitGlobalConfig();
     installNetworkHooks();
+    InstallTrustedWebHosts();
 
     const gfx::Rect full{0, 0, double(settings.screenWidth), double(settings.screenHeight)};
     if (DisclaimerViewController::needShowDisclaimer()) {

@@ -4,6 +4,7 @@
 #include "firmsim/ServerSetup.h"
 #include "firmsim/WebRoutes.h"
 #include "firmsim/counter/TradeCounter.h"
+#include "firmsim/web/WebDocuments.h"
 
 #include <asio.hpp>
 
@@ -447,6 +448,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(
         installQuoteServiceHandlers(*this);
         installLocatorHandlers(*this);
         installTradeCounter(*this);
+        installWebDocuments(*this);
     }
 }
 

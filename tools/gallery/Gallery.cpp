@@ -23,6 +23,7 @@
 #include "ui/Window.h"
 
 #include "ControlsScenes.h"
+#include "WebScenes.h"
 #ifdef QV_GALLERY_WINDOW
 #include "uihost/SdlHost.h"
 #endif
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     tabs->setSelectedIndex(TabBarController::kMoreIndex);
     ok = render(driver, dir, "07-more.png") && ok;
     ok = renderControlScenes(driver, *window, dir) && ok;
+    ok = renderWebScenes(driver, *window, dir) && ok;
 
 #ifdef QV_GALLERY_WINDOW
     if (showWindow) {

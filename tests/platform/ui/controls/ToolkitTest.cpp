@@ -174,39 +174,6 @@ TEST(ToolkitTest, PopoverTakesItsContentSizeAndPointsAtTheRectangle) {
     EXPECT_EQ(content->view()->superview(), nullptr);
 }
 
-TEST(ToolkitTest, WebViewShowsPlainTextAndRecordsAddresses) {
-    struct Case {
-        const char* html;
-        const char* text;
-    } cases[] = {
-        {"<p>风险揭示书</p><p>第一条&nbsp;&amp;</p>", "风险揭示书\n第一条 &"},
-        {"<script>alert(1)</script>Hi <b>there</b>", "Hi there"},
-        {"A&#20013;&#x6587;", "A中文"},
-        {"cut <b", "cut"},
-        {"bad &#99999999; end", "bad \uFFFD end"},
-        {"<!-- hidden -->shown", "shown"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(WebView::plainTextFromHtml(c.html), c.text) << c.html;
-    struct Loads : WebViewDelegate {
-        std::vector<std::string> calls;
-        void webViewDidStartLoad(WebView&) override { calls.push_back("start"); }
-        void webViewDidFinishLoad(WebView&) override { calls.push_back("finish"); }
-    } loads;
-    WebView web(gfx::Rect{0, 0, 320, 400});
-    web.setDelegate(&loads);
-    web.loadRequest("http://www.example.com/calc");
-    EXPECT_EQ(web.url(), "http://www.example.com/calc");
-    EXPECT_TRUE(web.isLoading());
-    foundation::RunLoop::main().poll();
-    EXPECT_EQ(loads.calls, (std::vector<std::string>{"start", "finish"}));
-    web.loadHTMLString("<p>x</p>");
-    web.stopLoading();
-    foundation::RunLoop::main().poll();
-    EXPECT_EQ(loads.calls.size(), 3u);
-    web.setDelegate(nullptr);
-}
-
 TEST(ToolkitTest, NetworkImageViewKeepsTheDefaultUntilGoodBytesArrive) {
     std::vector<NetworkImageView::Completion> pending;
     NetworkImageView::setLoader(

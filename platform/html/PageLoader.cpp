@@ -1,0 +1,96 @@
+#include "html/PageLoader.h"
+
+#include "html/PageText.h"
+#include "html/WebPolicy.h"
+
+namespace html {
+
+namespace {
+
+std::string httpStatusError(long status) {
+    return "服务器无法提供这个网页（HTTP " + std::to_string(status) + "）";
+}
+
+} // namespace
+
+PageLoader::PageLoader(Events events) : events_(std::move(events)) {}
+
+PageLoader::~PageLoader() {
+    cancel();
+}
+
+void PageLoader::cancel() {
+    ++generation_;
+    page_.cancel();
+    imageFetchers_.clear(); // each cancels its transfer
+    queue_.clear();
+    running_ = 0;
+}
+
+void PageLoader::loadPage(const WebAddress& address) {
+    cancel();
+    page_.start(address, [this, fragment = address.fragment](WebFetchResult result) {
+        pageFetched(fragment, std::move(result));
+    });
+}
+
+void PageLoader::pageFetched(const std::string& fragment, WebFetchResult result) {
+    if (!result.ok()) {
+        if (events_.failed) events_.failed(result.error);
+        return;
+    }
+    const WebResource& resource = *result.resource;
+    PageSource source = pageSourceFrom(resource.contentType, resource.body);
+    // An error status with nothing to show is a failure; with a page of its
+    // own (the server's "not found" page) that page is shown, as browsers do.
+    if (resource.status >= 400 && (resource.body.empty() || !source.ok())) {
+        if (events_.failed) events_.failed(httpStatusError(resource.status));
+        return;
+    }
+    if (!source.ok()) {
+        if (events_.failed) events_.failed(source.error);
+        return;
+    }
+    const std::string address = fragment.empty() ? resource.address : resource.address + "#" + fragment;
+    if (events_.page) events_.page(address, source.html);
+}
+
+void PageLoader::loadImages(const std::vector<std::string>& addresses) {
+    for (const auto& address : addresses)
+        queue_.push_back(address);
+    startImages();
+    if (!isLoadingImages() && events_.imagesDone) events_.imagesDone();
+}
+
+void PageLoader::startImages() {
+    while (running_ < kParallelImages && !queue_.empty()) {
+        const std::string address = queue_.front();
+        queue_.pop_front();
+        const WebPolicy::Decision decision = WebPolicy::check(address);
+        if (!decision.allowed()) {
+            const std::uint64_t generation = generation_;
+            if (events_.image) events_.image(address, nullptr);
+            if (generation != generation_) return;
+            continue;
+        }
+        auto fetcher = std::make_unique<WebFetcher>();
+        WebFetcher& f = *fetcher;
+        imageFetchers_.push_back(std::move(fetcher));
+        ++running_;
+        f.start(*decision.address,
+                [this, address](WebFetchResult result) { imageFetched(address, std::move(result)); });
+    }
+}
+
+void PageLoader::imageFetched(const std::string& address, WebFetchResult result) {
+    --running_;
+    gfx::ImagePtr image;
+    if (result.ok() && result.resource->status < 400) image = gfx::Image::fromPngBytes(result.resource->body);
+    const std::uint64_t generation = generation_;
+    if (events_.image) events_.image(address, std::move(image));
+    if (generation != generation_) return;
+    startImages();
+    if (!isLoadingImages() && events_.imagesDone) events_.imagesDone();
+}
+
+} // namespace html

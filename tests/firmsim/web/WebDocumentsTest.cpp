@@ -1,0 +1,54 @@
+#include "firmsim/web/WebDocuments.h"
+
+#include "firmsim/RawClient.h"
+#include "firmsim/Server.h"
+
+namespace {
+
+using firmsim::test::RawClient;
+
+struct Got {
+    std::string type;
+    std::string body;
+};
+
+Got get(RawClient& client, const std::string& target) {
+    client.send("GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    auto reply = client.read();
+    if (!reply) return {"(none)", ""};
+    return {reply->headers["Content-Type"], std::string(reply->body.begin(), reply->body.end())};
+}
+
+TEST(WebDocumentsTest, TheDemoServesItsDocumentsAndPicturesAndNothingElse) {
+    firmsim::Server server(firmsim::Options{.demo = true});
+    ASSERT_TRUE(server.start());
+    RawClient client(server.port());
+    for (const char* name :
+         {firmsim::kAgreementDocument, firmsim::kRiskDisclosureDocument, firmsim::kContractDocument,
+          firmsim::kCalculatorDocument, firmsim::kHelpDocument}) {
+        const Got page = get(client, std::string("/web/") + name);
+        EXPECT_EQ(page.type, "text/html; charset=utf-8") << name;
+        EXPECT_NE(page.body.find("<title>"), std::string::npos) << name;
+    }
+    EXPECT_GE(get(client, "/web/agreement.html").body.size(), 20000u);
+    const Got logo = get(client, "/web/img/logo.png");
+    EXPECT_EQ(logo.type, "image/png");
+    EXPECT_EQ(logo.body.substr(1, 3), "PNG");
+    for (const char* outside : {"/web/../firmsim/demo-private.pem", "/web/%2e%2e/firmsim/demo-private.pem",
+                                "/web/img/../../firmsim/demo-private.pem", "/web//etc/passwd", "/web/",
+                                "/web/missing.html", "/web/img/sub/logo.png"}) {
+        const Got refused = get(client, outside);
+        EXPECT_EQ(refused.body, "not found") << outside;
+    }
+    EXPECT_EQ(firmsim::webDocumentAddress(server, firmsim::kAgreementDocument),
+              "http://127.0.0.1:" + std::to_string(server.port()) + "/web/agreement.html");
+}
+
+TEST(WebDocumentsTest, OnlyTheDemoHasThem) {
+    firmsim::Server server;
+    ASSERT_TRUE(server.start());
+    RawClient client(server.port());
+    EXPECT_EQ(get(client, "/web/agreement.html").body, "OK"); // the reachability probe
+}
+
+} // namespace
