@@ -109,3 +109,22 @@ TEST_F(DemoTest, UnknownStockIsAnErrorSet) {
     ASSERT_FALSE(body.empty());
     EXPECT_EQ(firstInfo(body), "error");
 }
+
+// Numbers a client may send anywhere in the int range (and beyond it): the
+// pages come back empty or short, and the server keeps answering.
+TEST_F(DemoTest, ExtremePagingNumbersAnswerShortPages) {
+    const char* cases[] = {
+        "tc_mfuncno=31000&tc_sfuncno=2&market=1|2&class=00000&field=1|2|3&offset=2147483600&count=200",
+        "tc_mfuncno=31000&tc_sfuncno=2&market=1|2&class=00000&field=1|2|3&offset=99999999999999&count=-5",
+        "tc_mfuncno=31000&tc_sfuncno=2&market=1|2&class=2147483647&field=1|2|3&offset=-2147483648&count=15",
+        "tc_mfuncno=31000&tc_sfuncno=39&code=600100.2&direct=1&count=20&offset=2147483647",
+        "tc_mfuncno=504&tc_sfuncno=1&cont_sfunc=2&lmdm=yw&size=-2147483648",
+    };
+    for (const char* text : cases) {
+        const Bytes body = call(text);
+        ASSERT_FALSE(body.empty()) << text;
+        EXPECT_GE(countSets(body), 1) << text;
+    }
+    // Still answering.
+    EXPECT_EQ(countSets(call("tc_mfuncno=31000&tc_sfuncno=40&code=399001.1&date=0")), 1);
+}

@@ -34,6 +34,15 @@ public:
 
     void send(const std::string& bytes) { asio::write(socket_, asio::buffer(bytes)); }
 
+    // Sends what the peer takes within a few seconds; answers how much went
+    // out (for peers that may stop reading).
+    std::size_t sendSome(const std::string& bytes) {
+        timeval tv{3, 0};
+        ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+        asio::error_code ec;
+        return asio::write(socket_, asio::buffer(bytes), ec);
+    }
+
     // The next reply, or nothing when the peer closed (or nothing came).
     std::optional<RawReply> read() {
         for (;;) {

@@ -5,6 +5,8 @@
 #include "firmsim/ServerSetup.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -15,10 +17,26 @@ namespace {
 
 using demo::Security;
 
+// The leading decimal number of a request value, held to the int range (a
+// request may carry any number, such as an offset near the largest int).
 int toInt(const std::string& s, int fallback = 0) {
     char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    return end == s.c_str() ? fallback : static_cast<int>(v);
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (end == s.c_str()) return fallback;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// Rows [offset, offset + count) of a list of `size`, worked out in 64 bits so
+// that no offset or count the client sends can overflow.
+struct Page {
+    std::size_t begin = 0, end = 0;
+};
+
+Page pageOf(std::size_t size, int offset, int count) {
+    const std::int64_t first = std::clamp<std::int64_t>(offset, 0, static_cast<std::int64_t>(size));
+    const std::int64_t last =
+        std::clamp<std::int64_t>(first + std::max(count, 0), first, static_cast<std::int64_t>(size));
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -368,7 +386,7 @@ Reply quoteList(const Call& call) {
             else if (cls == "00000")
                 take = s.classId == 0;
             else
-                take = s.classId == 0 && (std::stoi(s.code) + toInt(cls)) % 3 == 0; // a sector's members
+                take = s.classId == 0 && (std::int64_t{std::stoi(s.code)} + toInt(cls)) % 3 == 0; // a sector's members
             if (take) rows.push_back(&s);
         }
     }
@@ -389,16 +407,16 @@ Reply quoteList(const Call& call) {
             return ascending ? x < y : x > y;
         });
     }
-    const int offset = std::max(0, toInt(env.value("offset").value_or("0")));
-    const int count = std::clamp(toInt(env.value("count").value_or("15"), 15), 0, 200);
+    const Page page = pageOf(rows.size(), toInt(env.value("offset").value_or("0")),
+                             std::clamp(toInt(env.value("count").value_or("15"), 15), 0, 200));
     RecordSet set("hq.list");
     for (const auto* f : fields)
         set.column(f->name, f->type, f->desc);
-    for (int i = offset; i < std::min<int>(static_cast<int>(rows.size()), offset + count); ++i) {
-        const Quote q = quoteAt(*rows[static_cast<std::size_t>(i)], minute);
+    for (std::size_t i = page.begin; i < page.end; ++i) {
+        const Quote q = quoteAt(*rows[i], minute);
         std::vector<Cell> row;
         for (const auto* f : fields)
-            row.push_back(fieldValue(*f, *rows[static_cast<std::size_t>(i)], q));
+            row.push_back(fieldValue(*f, *rows[i], q));
         set.row(std::move(row));
     }
     return Reply::ok({set});

@@ -27,6 +27,15 @@ std::optional<std::int64_t> toInt(const std::string& s) {
     return std::stoll(s);
 }
 
+// More "&"-joined pieces than a request part may hold.
+bool tooManyPairs(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '&')) >= kMaxPairs;
+}
+
+std::string tooManyPairsError(const char* part) {
+    return std::string(part) + " holds more than " + std::to_string(kMaxPairs) + " pairs";
+}
+
 } // namespace
 
 std::optional<std::string> findPair(const Pairs& pairs, const std::string& name) {
@@ -70,7 +79,12 @@ EnvelopeResult decodeEnvelope(const Bytes& body, const KeyResolver& keys) {
         return result;
     }
     Envelope& env = result.envelope;
-    env.clear = parsePairs(codec::textOf(body));
+    const std::string text = codec::textOf(body);
+    if (tooManyPairs(text)) {
+        result.error = tooManyPairsError("envelope");
+        return result;
+    }
+    env.clear = parsePairs(text);
     // The envelope appends its package id last; the menu request carries a
     // package-id pair of its own ahead of it, so the last one counts.
     for (const auto& [k, v] : env.clear)
@@ -122,14 +136,21 @@ EnvelopeResult decodeEnvelope(const Bytes& body, const KeyResolver& keys) {
             result.error = "opened data is not printable ASCII";
             return result;
         }
-        env.opened = parsePairs(codec::textOf(*plain));
+        const std::string opened = codec::textOf(*plain);
+        if (tooManyPairs(opened)) {
+            result.error = tooManyPairsError("TC_REQDATA");
+            return result;
+        }
+        env.opened = parsePairs(opened);
     }
     if (auto direct = findPair(env.clear, "DIRECTENC")) {
         // Sealed device text; kept unread when it does not open.
         if (key) {
             if (auto sealed = codec::unbase64(*direct))
-                if (auto plain = codec::open(*sealed, *key); plain && isPrintableAscii(*plain))
-                    env.direct = parsePairs(codec::textOf(*plain));
+                if (auto plain = codec::open(*sealed, *key); plain && isPrintableAscii(*plain)) {
+                    const std::string deviceText = codec::textOf(*plain);
+                    if (!tooManyPairs(deviceText)) env.direct = parsePairs(deviceText);
+                }
         }
     }
 

@@ -19,6 +19,10 @@ std::optional<std::string> findPair(const Pairs& pairs, const std::string& name)
 // "=" has an empty value.
 Pairs parsePairs(const std::string& text);
 
+// Most pairs one part of a request (clear, sealed or device text) may hold;
+// real requests carry a few dozen. A request with more is refused unread.
+inline constexpr std::size_t kMaxPairs = 10000;
+
 // One decoded request envelope.
 struct Envelope {
     Pairs clear;  // the pairs that travelled in clear, in order

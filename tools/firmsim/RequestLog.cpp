@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <unordered_map>
 
 namespace firmsim {
 
@@ -14,10 +16,34 @@ void mask(Pairs& pairs) {
         if (RequestLog::isSecretName(k)) v = RequestLog::kMask;
 }
 
-nlohmann::ordered_json object(const Pairs& pairs) {
-    auto out = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : pairs)
-        out[k] = v;
+std::string jsonText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The pairs as one JSON object, in linear time: a name that comes again keeps
+// its first place and takes its last value (as a JSON object reader would).
+std::string object(const Pairs& pairs) {
+    std::unordered_map<std::string_view, std::size_t> slot;
+    std::vector<std::size_t> order;
+    std::vector<const std::string*> values;
+    slot.reserve(pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        auto [it, fresh] = slot.try_emplace(pairs[i].first, values.size());
+        if (fresh) {
+            order.push_back(i);
+            values.push_back(&pairs[i].second);
+        } else {
+            values[it->second] = &pairs[i].second;
+        }
+    }
+    std::string out = "{";
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k) out += ',';
+        out += jsonText(pairs[order[k]].first);
+        out += ':';
+        out += jsonText(*values[k]);
+    }
+    out += '}';
     return out;
 }
 
@@ -48,26 +74,35 @@ void RequestLog::record(std::uint64_t connection, const std::string& method, con
     mask(e.envelope.opened);
     mask(e.envelope.direct);
 
-    nlohmann::ordered_json j;
-    j["connection"] = connection;
-    j["method"] = method;
-    j["mfunc"] = e.envelope.mfunc;
-    j["sfunc"] = e.envelope.sfunc;
-    j["packageid"] = e.envelope.packageId;
-    j["encrypted"] = e.envelope.encrypted;
-    j["clear"] = object(e.envelope.clear);
-    if (!e.envelope.opened.empty()) j["opened"] = object(e.envelope.opened);
-    if (!e.envelope.direct.empty()) j["direct"] = object(e.envelope.direct);
-    if (!error.empty()) j["error"] = error;
-    e.line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string& line = e.line;
+    line = "{\"connection\":" + std::to_string(connection) + ",\"method\":" + jsonText(method) +
+           ",\"mfunc\":" + jsonText(e.envelope.mfunc) + ",\"sfunc\":" + jsonText(e.envelope.sfunc) +
+           ",\"packageid\":" + std::to_string(e.envelope.packageId) +
+           ",\"encrypted\":" + (e.envelope.encrypted ? "true" : "false") +
+           ",\"clear\":" + object(e.envelope.clear);
+    if (!e.envelope.opened.empty()) line += ",\"opened\":" + object(e.envelope.opened);
+    if (!e.envelope.direct.empty()) line += ",\"direct\":" + object(e.envelope.direct);
+    if (!error.empty()) line += ",\"error\":" + jsonText(error);
+    line += '}';
 
     std::lock_guard lock(mutex_);
     if (file_.is_open()) {
         file_ << e.line << '\n';
         file_.flush();
     }
-    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 2);
+    keptBytes_ += e.line.size();
     entries_.push_back(std::move(e));
+    if (entries_.size() > kMaxEntries || keptBytes_ > maxKeptBytes_) {
+        // Drop the oldest half of the entries or of the bytes, at once.
+        std::size_t drop = 0, dropped = 0;
+        while (drop + 1 < entries_.size() &&
+               (drop < entries_.size() / 2 || keptBytes_ - dropped > maxKeptBytes_ / 2)) {
+            dropped += entries_[drop].line.size();
+            ++drop;
+        }
+        entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(drop));
+        keptBytes_ -= dropped;
+    }
 }
 
 std::vector<RequestLog::Entry> RequestLog::entries() const {
@@ -92,6 +127,7 @@ std::size_t RequestLog::size() const {
 void RequestLog::clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
+    keptBytes_ = 0;
 }
 
 } // namespace firmsim

@@ -24,6 +24,8 @@ public:
         std::string line; // the JSON line
     };
 
+    explicit RequestLog(std::size_t maxKeptBytes = kMaxKeptBytes) : maxKeptBytes_(maxKeptBytes) {}
+
     // Also appends every line to this file (empty: memory only).
     bool openFile(const std::string& path);
 
@@ -36,8 +38,10 @@ public:
     std::size_t size() const;
     void clear();
 
-    // Memory keeps the latest entries only; the file gets every line.
+    // Memory keeps the latest entries only (by count and by the size of their
+    // lines, a measure of the pairs they hold); the file gets every line.
     static constexpr std::size_t kMaxEntries = 20000;
+    static constexpr std::size_t kMaxKeptBytes = 64u << 20;
 
     static bool isSecretName(const std::string& name);
     static constexpr const char* kMask = "******";
@@ -45,6 +49,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
+    std::size_t keptBytes_ = 0;
+    std::size_t maxKeptBytes_;
     std::ofstream file_;
 };
 

@@ -21,6 +21,8 @@ using asio::ip::tcp;
 
 class Connection;
 
+using Clock = std::chrono::steady_clock;
+
 struct Server::Impl {
     explicit Impl(Server& owner, Options opts) : owner(owner), options(std::move(opts)) {}
 
@@ -46,10 +48,25 @@ struct Server::Impl {
     std::atomic<std::uint64_t> nextConnection{1};
     std::atomic<std::size_t> liveConnections{0};
     std::atomic<std::size_t> replies{0};
+    std::atomic<std::size_t> refused{0};
+    std::atomic<std::size_t> timedOut{0};
     std::map<std::uint64_t, std::weak_ptr<Connection>> connections; // I/O thread only
+    asio::steady_timer sweepTimer{io};
 
     void accept();
+    void refuse(tcp::socket socket);
+    // Closes the connections that idle, stall or trickle past their limits.
+    void sweep();
+    Clock::duration sweepInterval() const;
 };
+
+namespace {
+
+Clock::duration seconds(double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(s, 0.0)));
+}
+
+} // namespace
 
 // One client connection: cuts requests from the stream, decodes and answers
 // each as soon as its reply is ready (a held reply does not hold the others
@@ -57,12 +74,27 @@ struct Server::Impl {
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(Server::Impl& impl, tcp::socket socket, std::uint64_t id)
-        : impl_(impl), socket_(std::move(socket)), id_(id) {
+        : impl_(impl), socket_(std::move(socket)), id_(id), lastActivity_(Clock::now()) {
         asio::error_code ec;
         socket_.set_option(tcp::no_delay(true), ec);
     }
 
     void start() { read(); }
+
+    // Closes the connection when it has idled, left a request unfinished or
+    // left a reply unread for too long. True when it closed.
+    bool closeIfOverdue(Clock::time_point now) {
+        if (closed_) return false;
+        const auto& o = impl_.options;
+        const bool stalledWrite = writing_ && now - writeSince_ > seconds(o.idleTimeoutSeconds);
+        const bool slowRequest = partialSince_ && now - *partialSince_ > seconds(o.requestTimeoutSeconds);
+        const bool idle = !writing_ && outbox_.empty() && heldReplies_ == 0 && !partialSince_ && !held_ &&
+                          now - lastActivity_ > seconds(o.idleTimeoutSeconds);
+        if (!stalledWrite && !slowRequest && !idle) return false;
+        ++impl_.timedOut;
+        close();
+        return true;
+    }
 
     void close() {
         if (closed_) return;
@@ -80,17 +112,22 @@ public:
 
 private:
     void read() {
+        reading_ = true;
         auto self = shared_from_this();
         socket_.async_read_some(asio::buffer(buffer_), [this, self](asio::error_code ec, std::size_t n) {
+            reading_ = false;
             if (ec || closed_) {
                 close();
                 return;
             }
+            lastActivity_ = Clock::now();
             cutter_.feed(buffer_.data(), n);
             // Bounded by the bytes buffered: every turn consumes a request.
+            bool cut = false;
             while (!closed_) {
                 auto request = cutter_.next();
                 if (!request) break;
+                cut = true;
                 handle(std::move(*request));
             }
             if (cutter_.failed()) {
@@ -99,8 +136,26 @@ private:
                 close();
                 return;
             }
-            if (!closed_) read();
+            // The clock of an unfinished request starts with its first byte.
+            if (cutter_.buffered() == 0)
+                partialSince_.reset();
+            else if (cut || !partialSince_)
+                partialSince_ = lastActivity_;
+            resumeReading();
         });
+    }
+
+    // Reads on unless the client has left too many replies unread: then the
+    // next read waits until the writes have caught up.
+    void resumeReading() {
+        if (closed_ || reading_) return;
+        if (queuedBytes_ > impl_.options.maxQueuedReplyBytes) {
+            readPaused_ = true;
+            return;
+        }
+        if (readPaused_ && queuedBytes_ > impl_.options.maxQueuedReplyBytes / 2) return;
+        readPaused_ = false;
+        read();
     }
 
     void handle(HttpRequest request) {
@@ -164,8 +219,12 @@ private:
             return;
         case FaultMode::Delay: {
             std::weak_ptr<Connection> weak = shared_from_this();
+            ++heldReplies_;
             auto fire = [weak, env, reply, fault]() {
-                if (auto self = weak.lock()) self->sendReply(env, reply, fault);
+                if (auto self = weak.lock()) {
+                    --self->heldReplies_;
+                    self->sendReply(env, reply, fault);
+                }
             };
             if (fault.gate) {
                 asio::io_context* io = &impl_.io;
@@ -277,6 +336,7 @@ private:
     }
 
     void enqueue(Bytes bytes) {
+        queuedBytes_ += bytes.size();
         outbox_.push_back(std::move(bytes));
         if (!writing_) writeNext();
     }
@@ -287,14 +347,18 @@ private:
             return;
         }
         writing_ = true;
+        writeSince_ = Clock::now();
         asio::async_write(socket_, asio::buffer(outbox_.front()),
                           [this, self = shared_from_this()](asio::error_code ec, std::size_t) {
                               if (ec) {
                                   close();
                                   return;
                               }
+                              lastActivity_ = Clock::now();
+                              queuedBytes_ -= outbox_.front().size();
                               outbox_.pop_front();
                               writeNext();
+                              if (readPaused_) resumeReading();
                           });
     }
 
@@ -305,8 +369,15 @@ private:
     std::array<std::uint8_t, 8192> buffer_{};
     std::optional<std::string> key_;
     std::deque<Bytes> outbox_;
+    std::size_t queuedBytes_ = 0; // bytes in the outbox
     bool writing_ = false;
+    bool reading_ = false;
+    bool readPaused_ = false;
     bool closed_ = false;
+    int heldReplies_ = 0; // delayed replies not yet sent
+    Clock::time_point lastActivity_;
+    Clock::time_point writeSince_;
+    std::optional<Clock::time_point> partialSince_;
     std::optional<Bytes> held_;
     std::vector<std::shared_ptr<asio::steady_timer>> timers_;
 };
@@ -319,10 +390,13 @@ void Server::Impl::accept() {
         }
         // A connection accepted just before stop() closed the acceptor would
         // keep the context running, and stop() waiting, for ever.
-        if (!acceptor.is_open() || liveConnections >= options.maxConnections) {
+        if (!acceptor.is_open()) {
             asio::error_code ignored;
             socket.close(ignored);
-            if (!acceptor.is_open()) return;
+            return;
+        }
+        if (liveConnections >= options.maxConnections) {
+            refuse(std::move(socket));
         } else {
             const std::uint64_t id = nextConnection++;
             ++liveConnections;
@@ -331,6 +405,37 @@ void Server::Impl::accept() {
             connection->start();
         }
         accept();
+    });
+}
+
+void Server::Impl::refuse(tcp::socket socket) {
+    // A clear answer instead of a silent close: the client sees a reply
+    // without status, then the end of the stream.
+    static const std::string kBusy =
+        "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    ++refused;
+    auto held = std::make_shared<tcp::socket>(std::move(socket));
+    asio::async_write(*held, asio::buffer(kBusy), [held](asio::error_code, std::size_t) {
+        asio::error_code ignored;
+        held->shutdown(tcp::socket::shutdown_both, ignored);
+        held->close(ignored);
+    });
+}
+
+Clock::duration Server::Impl::sweepInterval() const {
+    const double shortest = std::min(options.idleTimeoutSeconds, options.requestTimeoutSeconds);
+    return seconds(std::clamp(shortest / 4, 0.01, 1.0));
+}
+
+void Server::Impl::sweep() {
+    sweepTimer.expires_after(sweepInterval());
+    sweepTimer.async_wait([this](asio::error_code ec) {
+        if (ec || !acceptor.is_open()) return;
+        const auto now = Clock::now();
+        auto current = connections; // closing one erases it from the map
+        for (auto& [id, weak] : current)
+            if (auto c = weak.lock()) c->closeIfOverdue(now);
+        sweep();
     });
 }
 
@@ -377,6 +482,7 @@ bool Server::start(std::string* error) {
     impl_->io.restart();
     impl_->work.emplace(asio::make_work_guard(impl_->io));
     impl_->accept();
+    impl_->sweep();
     impl_->running = true;
     impl_->thread = std::thread([this] { impl_->io.run(); });
     return true;
@@ -387,6 +493,7 @@ void Server::stop() {
     asio::post(impl_->io, [this] {
         asio::error_code ignored;
         impl_->acceptor.close(ignored);
+        impl_->sweepTimer.cancel();
         auto connections = impl_->connections;
         for (auto& [id, weak] : connections)
             if (auto c = weak.lock()) c->close();
@@ -424,6 +531,12 @@ std::size_t Server::connectionCount() const {
 }
 std::size_t Server::replyCount() const {
     return impl_->replies;
+}
+std::size_t Server::refusedCount() const {
+    return impl_->refused;
+}
+std::size_t Server::timedOutCount() const {
+    return impl_->timedOut;
 }
 
 std::string Server::issueSession(const std::string& sessionKey) {

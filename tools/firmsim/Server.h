@@ -20,7 +20,20 @@ struct Options {
     std::string logFile;                 // request log as JSON lines
     std::string keyPemFile;              // private key; empty or unreadable: a fresh pair
     std::size_t compressThreshold = 256; // bodies at least this long are compressed when allowed
+
+    // Limits that keep one client from starving the others.
+    // Connections beyond this many are answered 503 and closed at once.
     std::size_t maxConnections = 64;
+    // A connection with nothing going on (no request begun, no reply owed or
+    // being written) is closed after this long; a client's 15 s heartbeat
+    // keeps a live one open. A reply the client does not read within this
+    // long closes the connection too.
+    double idleTimeoutSeconds = 60;
+    // A request begun must arrive whole within this long.
+    double requestTimeoutSeconds = 15;
+    // While this many reply bytes wait to be written, the connection reads no
+    // further requests (until half of them have gone).
+    std::size_t maxQueuedReplyBytes = 4u << 20;
 };
 
 // The test and demo server. It listens on 127.0.0.1 and runs its own I/O
@@ -60,6 +73,9 @@ public:
 
     std::size_t connectionCount() const;
     std::size_t replyCount() const;
+    // Connections refused at the limit, and closed for idling or stalling.
+    std::size_t refusedCount() const;
+    std::size_t timedOutCount() const;
 
     struct Impl; // the server's state, private to its source
 
