@@ -139,15 +139,17 @@ TEST_F(ServerLimitsTest, ClientThatDoesNotReadIsNoLongerReadFrom) {
         stream += httpPost(envelope("tc_mfuncno=9&tc_sfuncno=2", i));
     RawClient greedy(server->port());
     greedy.sendSome(stream);
-    // The server stops taking requests once the unread replies pile up.
+    // The server stops taking requests once the unread replies pile up: the
+    // count of requests read settles (half a second without change).
     std::size_t seen = 0;
-    ASSERT_TRUE(eventually([&] {
+    int still = 0;
+    for (int polls = 0; polls < 600 && still < 5; ++polls) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const std::size_t now = server->log().size();
-        const bool still = now == seen && now > 0;
+        still = now == seen && now > 0 ? still + 1 : 0;
         seen = now;
-        if (!still) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return still;
-    }));
+    }
+    ASSERT_EQ(still, 5);
     EXPECT_LT(seen, static_cast<std::size_t>(kRequests / 2));
     EXPECT_TRUE(answers(*server));
 
