@@ -166,6 +166,16 @@ int lineCount(std::string_view text, const Font& font, double maxWidth, LineBrea
     return withLayout(key, font, [&](PangoLayout* l) { return pango_layout_get_line_count(l); });
 }
 
+void addTextToPath(Context& ctx, std::string_view text, Point point, const Font& font) {
+    if (text.empty()) return;
+    withLayout(keyFor(clean(text, true)), font, [&](PangoLayout* l) {
+        cairo_t* cr = ctx.native();
+        cairo_move_to(cr, point.x, point.y);
+        pango_cairo_layout_path(cr, l);
+        return 0;
+    });
+}
+
 Size drawText(Context& ctx, std::string_view text, Point point, const Font& font, Color color) {
     if (text.empty()) return {0, font.lineHeight()};
     const double h = font.lineHeight();

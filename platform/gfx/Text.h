@@ -44,6 +44,11 @@ Size drawTextInRect(Context& ctx, std::string_view text, const Rect& rect, const
 Size drawTextInRect(Context& ctx, std::string_view text, const Rect& rect, const Font& font, Color color,
                     TextAlignment alignment, LineBreak lineBreak, int maxLines);
 
+// Adds the glyph outlines of one line of text, its top-left corner at point,
+// to the context's current path: to fill text with a gradient (clip to the
+// path) or to outline it (stroke the path).
+void addTextToPath(Context& ctx, std::string_view text, Point point, const Font& font);
+
 // The text as one line cut to width with "…" at the tail (what tail
 // truncation draws).
 std::string truncatedText(std::string_view text, const Font& font, double width,

@@ -140,6 +140,21 @@ void Renderer::drawStatusBar(gfx::Context& ctx) {
     ctx.fillRect({battery.maxX(), 8.5, 2, 4});
 }
 
+void Renderer::drawKept(View& view, gfx::Context& ctx) {
+    const gfx::Rect bounds = view.bounds();
+    const double scale = ctx.scale();
+    const auto& kept = view.keptDrawing();
+    if (!kept || kept->scale() != scale || !(kept->size() == bounds.size)) {
+        if (bounds.width() < 1 || bounds.height() < 1) return;
+        gfx::BitmapContext picture(bounds.size, scale);
+        picture.translate(-bounds.x(), -bounds.y());
+        picture.clipToRect(bounds);
+        view.drawRect(picture, bounds);
+        view.setKeptDrawing(picture.image());
+    }
+    ctx.drawImage(*view.keptDrawing(), bounds);
+}
+
 void Renderer::drawView(View& view, gfx::Context& ctx, const gfx::Rect& clip) {
     drawTree(view, ctx, clip, 1);
 }
@@ -205,7 +220,12 @@ void Renderer::drawTree(View& view, gfx::Context& ctx, const gfx::Rect& clip, do
         ctx.saveGState();
         ctx.clipToRect(bounds);
         const gfx::Rect dirty = localClip.intersection(bounds);
-        if (!dirty.isEmpty()) view.drawRect(ctx, dirty);
+        if (!dirty.isEmpty()) {
+            if (view.keepsDrawing())
+                drawKept(view, ctx);
+            else
+                view.drawRect(ctx, dirty);
+        }
         ctx.restoreGState();
     }
     view.clearNeedsDisplay();

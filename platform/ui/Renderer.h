@@ -58,6 +58,8 @@ private:
     bool drawsStatusBar_ = true;
 
     static void drawTree(View& view, gfx::Context& ctx, const gfx::Rect& clip, double parentAlpha);
+    // A view that keeps its drawing: from its picture, made anew when gone.
+    static void drawKept(View& view, gfx::Context& ctx);
     void ensureSurface();
     void paint(const gfx::Rect& area);
     void drawStatusBar(gfx::Context& ctx);

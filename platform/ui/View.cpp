@@ -430,8 +430,14 @@ void View::resizeSubviews(gfx::Size oldSize) {
 
 // ---- Drawing
 
+void View::setKeepsDrawing(bool keep) {
+    keepsDrawing_ = keep;
+    keptDrawing_.reset();
+}
+
 void View::setNeedsDisplay() {
     needsDisplay_ = true;
+    keptDrawing_.reset();
     if (!window_) return;
     gfx::Rect area = bounds_;
     if (layer_.shadowOpacity() > 0) {
@@ -444,6 +450,7 @@ void View::setNeedsDisplay() {
 
 void View::setNeedsDisplayInRect(const gfx::Rect& rect) {
     needsDisplay_ = true;
+    keptDrawing_.reset();
     if (window_) window_->invalidateRect(convertRectTo(rect, nullptr));
 }
 

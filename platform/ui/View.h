@@ -202,6 +202,18 @@ public:
     bool needsDisplay() const { return needsDisplay_; }
     // Cleared by the renderer after it painted the view.
     void clearNeedsDisplay() { needsDisplay_ = false; }
+    // Keeps what drawRect() painted as a picture (at the surface's scale) and
+    // paints from it until setNeedsDisplay() or a new size asks for a new
+    // one. A view whose drawing is costly (a chart) turns it on: repainting
+    // an area because something above it changed (a cross-hair overlay)
+    // then copies the picture instead of drawing again. Such a view must ask
+    // for display whenever what it draws changes; its drawRect() is always
+    // given its whole bounds.
+    bool keepsDrawing() const { return keepsDrawing_; }
+    void setKeepsDrawing(bool keep);
+    // The kept picture, valid for the scale it was made at (renderers).
+    const std::shared_ptr<const gfx::Image>& keptDrawing() const { return keptDrawing_; }
+    void setKeptDrawing(std::shared_ptr<const gfx::Image> picture) { keptDrawing_ = std::move(picture); }
 
     // The text the view shows (a label's text, a button's current title), for
     // finding views and dumping the tree. Empty when it shows none.
@@ -250,6 +262,8 @@ private:
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
     bool needsDisplay_ = true;
+    bool keepsDrawing_ = false;
+    std::shared_ptr<const gfx::Image> keptDrawing_;
     // The layoutIfNeeded passes walking subviews_ now, innermost first.
     struct SubviewWalk;
     SubviewWalk* subviewWalk_ = nullptr;

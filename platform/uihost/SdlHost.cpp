@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct SdlHost::Impl {
     std::unique_ptr<Renderer> renderer;
     foundation::RunLoop::TimerId timer = 0;
     std::shared_ptr<Touch> touch;
+    // The second finger of a control-drag pinch, mirrored about pinchCentre.
+    std::shared_ptr<Touch> pinchTouch;
+    gfx::Point pinchCentre;
+    gfx::Point pressPoint;
     bool open = false;
     bool sdlStarted = false;
     bool landscape = false;
@@ -44,22 +49,46 @@ struct SdlHost::Impl {
         return {x / scale, y / scale};
     }
 
-    void sendTouch(TouchPhase phase, gfx::Point p) {
+    // Half the distance of the two fingers when a pinch starts.
+    static constexpr double kPinchHalfSpan = 40;
+
+    void sendTouch(TouchPhase phase, gfx::Point p, int clicks = 1, bool pinch = false) {
         if (phase == TouchPhase::Began) {
             touch = std::make_shared<Touch>();
-            touch->setLocation(p);
             touch->setWindow(&window);
+            touch->setTapCount(std::max(1, clicks));
+            pinchTouch.reset();
+            pressPoint = p;
+            if (pinch) {
+                pinchCentre = p;
+                pinchTouch = std::make_shared<Touch>();
+                pinchTouch->setWindow(&window);
+                touch->setLocation({p.x + kPinchHalfSpan, p.y});
+                pinchTouch->setLocation({p.x - kPinchHalfSpan, p.y});
+            } else {
+                touch->setLocation(p);
+            }
         } else if (!touch) {
             return;
+        } else if (pinchTouch) {
+            const double dx = p.x - pressPoint.x, dy = p.y - pressPoint.y;
+            touch->moveTo({pinchCentre.x + kPinchHalfSpan + dx, pinchCentre.y + dy});
+            pinchTouch->moveTo({pinchCentre.x - kPinchHalfSpan - dx, pinchCentre.y - dy});
         } else {
             touch->moveTo(p);
         }
-        touch->setPhase(phase);
         Event event(EventType::Touches, foundation::RunLoop::main().now());
-        touch->setTimestamp(event.timestamp());
-        event.addTouch(touch);
+        for (const auto& t : {touch, pinchTouch}) {
+            if (!t) continue;
+            t->setPhase(phase);
+            t->setTimestamp(event.timestamp());
+            event.addTouch(t);
+        }
         Application::sharedApplication().sendEvent(event);
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touch.reset();
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            touch.reset();
+            pinchTouch.reset();
+        }
     }
 
     TextInput* input() const { return dynamic_cast<TextInput*>(Responder::firstResponder()); }
@@ -74,7 +103,8 @@ struct SdlHost::Impl {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    sendTouch(TouchPhase::Began, toPoints(e.button.x, e.button.y));
+                    sendTouch(TouchPhase::Began, toPoints(e.button.x, e.button.y), e.button.clicks,
+                              (SDL_GetModState() & KMOD_CTRL) != 0);
                 break;
             case SDL_MOUSEMOTION:
                 if (touch && (e.motion.state & SDL_BUTTON_LMASK))

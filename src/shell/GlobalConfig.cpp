@@ -1,4 +1,5 @@
 #include "shell/GlobalConfig.h"
+#include "shell/IndicatorParameters.h"
 
 #include "device/DeviceInfo.h"
 #include "foundation/UserDefaults.h"
@@ -143,6 +144,7 @@ void InitGlobalConfig() {
     s.tradeServerAddress = std::string();
     s.welcomeImgDate = 0;
     s.startupComplete = false;
+    ResetIndicatorParameters();
 
     s.systemVersionText = device::DeviceInfo::current().systemVersion();
     s.systemVersion = std::strtof(s.systemVersionText.c_str(), nullptr);

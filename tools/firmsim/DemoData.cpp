@@ -1,4 +1,5 @@
 #include "firmsim/DemoData.h"
+#include "firmsim/charts/DemoPricePath.h"
 
 #include <cmath>
 #include <ctime>
@@ -67,7 +68,7 @@ double priceAt(const Security& s, int minute) {
 }
 
 int sessionMinute() {
-    std::time_t t = std::time(nullptr) + 8 * 3600;
+    std::time_t t = now() + 8 * 3600;
     const int secondOfDay = static_cast<int>(t % 86400);
     const int hhmm = secondOfDay / 3600 * 100 + secondOfDay / 60 % 60;
     if (hhmm < 930) return 240; // before the open the demo shows a whole day

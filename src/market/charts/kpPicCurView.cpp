@@ -1,0 +1,496 @@
+#include "market/charts/kpPicCurView.h"
+
+#include "gfx/Context.h"
+#include "gfx/Image.h"
+#include "kit/ZELTCRS.h"
+#include "market/charts/kpChartNumbers.h"
+#include "market/charts/kpChartStroke.h"
+#include "market/charts/kpFieldVal.h"
+#include "market/kpTipView.h"
+#include "quote/ZELManager.h"
+#include "quote/ZELRequestsInfo.h"
+#include "quote/ZELRequestsQuote.h"
+#include "quote/ZELStock.h"
+#include "shell/DrawingFunctions.h"
+#include "shell/GlobalConfig.h"
+#include "shell/KTGoods.h"
+#include "shell/MyColor.h"
+#include "shell/ShellFunctions.h"
+#include "ui/Button.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+bool rotateHintShown = false;
+
+std::string priceText(std::int64_t value, const kpLineGoodsInfo& info) {
+    const double m = info.magnification() > 0 ? info.magnification() : 1;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, info.precision() == 2 ? "%.2f" : "%.3f", double(value) / m);
+    return buffer;
+}
+
+// Marker ids and dates travel back in a request text: only plain ones do.
+bool plainRequestValue(const std::string& text) {
+    if (text.empty()) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+               c == ':' || c == '.' || c == ' ';
+    });
+}
+
+bool sameMarker(const kpXXLDData& a, const kpXXLDData& b) {
+    return a.xxldID == b.xxldID && a.title == b.title && a.date == b.date && a.time == b.time;
+}
+
+} // namespace
+
+kpPicCurView::kpPicCurView(const gfx::Rect& frame) : kpPicView(frame) {
+    isHis = false;
+    auto image = gfx::Image::named("asterisk_orange.png");
+    for (std::size_t i = 0; i < kMarkerButtons; ++i) {
+        auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+        button->setFrame({0, 0, 15, 15});
+        button->setTag(kMarkerButtonTag + int(i));
+        if (image) button->setBackgroundImage(image, ui::ControlState::Normal);
+        button->setShowsTouchWhenHighlighted(true);
+        button->addTarget(this, &kpPicCurView::showXXLD, ui::ControlEvents::TouchUpInside);
+        button->setHidden(true);
+        addSubview(button);
+        buttons_.push_back(button);
+    }
+    installCheckView();
+}
+
+kpPicCurView::~kpPicCurView() = default;
+
+void kpPicCurView::resetRotateHintForTesting() {
+    rotateHintShown = false;
+}
+
+// ---- Geometry
+
+std::int32_t kpPicCurView::slotsOfMarket(std::int32_t market) {
+    switch (market) {
+    case 1:
+    case 2:
+    case 99:
+        return 240;
+    case 3:
+        return 330;
+    case 4:
+        return 270;
+    case 7:
+        return 215;
+    case 8:
+    case 9:
+        return 225;
+    default:
+        return 300;
+    }
+}
+
+void kpPicCurView::calcLineCount() {
+    if (stock()) pages = slotsOfMarket(stock()->market) + 1;
+}
+
+void kpPicCurView::calcTB() {
+    const gfx::Rect b = bounds();
+    bottom = std::int32_t(b.height() - 11);
+    top = 1;
+    topP = 2;
+    const std::int32_t q = (topP + 2 * bottom) / 3;
+    bottomP = q - 1;
+    topV = q + 1;
+    bottomV = bottom - 1;
+    right = std::int32_t(b.width() - 2);
+    const std::int32_t oldLeft = left;
+    if (axePrice[0] < 1 || !goodsInfo()) {
+        left = 60;
+    } else {
+        kpFieldVal cell;
+        cell.setFont(1);
+        cell.setFieldsId(kpFieldVal::kPrice);
+        cell.setMagnification(goodsInfo()->magnification());
+        cell.setPrecision(goodsInfo()->precision());
+        cell.setValue(axePrice[0]);
+        const std::int32_t priceWidth = cell.getStringWidth();
+        cell.setFieldsId(kpFieldVal::kLots);
+        cell.setValue(auxVolume[0]);
+        left = std::max(priceWidth, cell.getStringWidth()) + 2;
+    }
+    if (left != oldLeft) setNeedsDisplay();
+}
+
+void kpPicCurView::calcMM() {
+    if (!stock()) return;
+    calcLineCount();
+    const std::int32_t c = goodsInfo() ? goodsInfo()->close() : 0;
+    std::int32_t max = c, min = c;
+    std::int64_t volume = 0;
+    if (minsResult_ && !minsResult_->empty()) {
+        volume = minsResult_->front().volume;
+        for (const kpMinute& m : *minsResult_) {
+            max = std::max(max, m.price);
+            min = std::min(min, m.price);
+            max = std::max(max, m.avePrice);
+            if (m.avePrice > 0) min = std::min(min, m.avePrice);
+            volume = std::max(volume, m.volume);
+        }
+    }
+    std::int64_t d = std::max<std::int64_t>(std::int64_t(max) - c, std::int64_t(c) - min);
+    d = d < 20 ? 20 : (d + 19) / 20 * 20;
+    const std::int32_t span = std::int32_t(std::min<std::int64_t>(d, 0x3fffffff));
+    axePrice = {c + span, c + span / 2, c, c - span / 2, c - span};
+    auxVolume[0] = volume < 2 ? 2 : volume;
+    auxVolume[1] = auxVolume[0] >> 1;
+    auxVolume[2] = 0;
+}
+
+std::int32_t kpPicCurView::getDataSize() const {
+    return minsResult_ ? std::int32_t(minsResult_->size()) : 0;
+}
+
+std::int32_t kpPicCurView::pos2X(std::int32_t i) const {
+    if (pages == 0) return left + 1;
+    return std::int32_t((std::int64_t(left) * (pages - i) + std::int64_t(i) * right) / pages + 1);
+}
+
+std::int64_t kpPicCurView::getValue(std::int32_t, std::int16_t field) const {
+    if (field == 3 && stock() && goodsInfo()) return goodsInfo()->close();
+    return 0;
+}
+
+std::int32_t kpPicCurView::strong2Y(std::int32_t r) const {
+    return std::int32_t((std::int64_t(topP) * (r + 10000) + std::int64_t(bottomP) * (10000 - r)) / 20000);
+}
+
+// ---- Data
+
+void kpPicCurView::setMinData(ZELTCRS* set) {
+    if (!set || !goodsInfo() || goodsInfo()->magnification() == 0) return;
+    const std::int32_t m = goodsInfo()->magnification();
+    if (!minsResult_) minsResult_.emplace();
+    minsResult_->clear();
+    const int time = set->fieldsIndexWithName("hqtm"), price = set->fieldsIndexWithName("zjcj");
+    const int volume = set->fieldsIndexWithName("cjsl"), average = set->fieldsIndexWithName("cjjj");
+    const int rows = set->rowsAffected();
+    minsResult_->reserve(std::size_t(std::max(rows, 0)));
+    set->fetchFirst();
+    for (int i = 0; i < rows; ++i) {
+        kpMinute point;
+        point.time = std::int16_t(set->toIntAtIndex(time));
+        point.price = kpScaledDecimal(set->toZELFloatAtIndex(price), m);
+        point.volume = volume < 0 ? 0 : kpColumnInteger(*set, volume);
+        point.avePrice = kpScaledDecimal(set->toZELFloatAtIndex(average), m);
+        minsResult_->push_back(point);
+        set->fetchNext();
+    }
+}
+
+void kpPicCurView::updateResult() {
+    if (minsResult_ && !minsResult_->empty()) {
+        calcMM();
+        calcTB();
+        setNeedsDisplay();
+        if (checkPos >= 0) reportCheck();
+    }
+    showRotateHint();
+}
+
+// ---- Markers
+
+void kpPicCurView::setXXDLData(ZELTCRS* set) {
+    if (!set || set->RecordsetInfo().value_or("") != "get xxld") return;
+    if (set->rowsAffected() == 0) {
+        xxldArray_.clear();
+        placeMarkerButtons(false, std::nullopt);
+        return;
+    }
+    if (set->currentRecord() < 0) set->fetchFirst();
+    const int code = set->fieldsIndexWithName("secucode"), date = set->fieldsIndexWithName("date");
+    const int time = set->fieldsIndexWithName("time"), id = set->fieldsIndexWithName("id");
+    const int title = set->fieldsIndexWithName("title");
+    for (; set->currentRecord() < set->rowsAffected(); set->fetchNext()) {
+        kpXXLDData marker;
+        marker.strCode = set->toStringAtIndex(code);
+        marker.date = set->toStringAtIndex(date);
+        marker.time = set->toStringAtIndex(time);
+        marker.xxldID = set->toStringAtIndex(id);
+        marker.title = set->toStringAtIndex(title);
+        auto held = std::find_if(xxldArray_.begin(), xxldArray_.end(),
+                                 [&](const kpXXLDData& m) { return sameMarker(m, marker); });
+        if (held != xxldArray_.end()) {
+            // Known: fetched already, or asked again while its text is missing
+            // (the list does not take a second copy).
+            if (!held->content) reqXXLD(*marker.xxldID, *marker.date);
+            continue;
+        }
+        xxldArray_.push_back(marker);
+        reqXXLD(*marker.xxldID, *marker.date);
+    }
+}
+
+void kpPicCurView::reqXXLD(const std::string& newsId, const std::string& date) {
+    if (xxldArray_.empty() || !stock()) return;
+    if (!plainRequestValue(newsId) || !plainRequestValue(date)) return;
+    auto request =
+        ZELRequest_F10_XXLD_Content::requestWithObserver(this, stock()->strCode, stock()->market, newsId, date);
+    if (request) ZELManager::sharedZELManager().SendRequest(request);
+}
+
+void kpPicCurView::sendPackage() {
+    if (!stock()) return;
+    ZELManager::sharedZELManager().SendRequest(ZELRequest_StockFschart::requestWithObserver(
+        this, stock()->strCode, stock()->market, 0, kpMissingValue));
+}
+
+void kpPicCurView::responds(ZELBaseRequest& request) {
+    if (auto* text = dynamic_cast<ZELRequest_F10_XXLD_Content*>(&request)) {
+        auto* result = dynamic_cast<ZELResponse_F10*>(text->response.get());
+        if (!result || result->infoContent.empty()) return;
+        const ZELInfoDictionary& first = result->infoContent.front();
+        if (!first.has("nr") || !stock()) return;
+        const std::string& content = first.text("nr");
+        if (text->strCode != stock()->strCode || text->market != stock()->market) return;
+        for (kpXXLDData& marker : xxldArray_) {
+            if (marker.xxldID && *marker.xxldID == text->newsID) {
+                marker.content = content;
+                setXxldTime(marker.time);
+                break;
+            }
+        }
+        return;
+    }
+    auto* minutes = dynamic_cast<ZELRequest_StockFschart*>(&request);
+    if (!minutes || !request.response || !request.response->bsucess) return;
+    auto* result = dynamic_cast<ZELResponse_StockFschart*>(request.response.get());
+    if (!result || result->zelSet.empty() || !result->zelSet.front()) return;
+    if (result->zelSet.front()->getFieldNameAtIndex(0) == "ER_String") return;
+    updateResult();
+}
+
+ui::Button* kpPicCurView::markerButton(std::size_t index) const {
+    return index < buttons_.size() ? buttons_[index].get() : nullptr;
+}
+
+void kpPicCurView::placeMarkerButtons(bool showMatching, const std::optional<std::string>& time) {
+    const bool hk = stock() && stock()->market == 3;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        ui::Button& button = *buttons_[i];
+        if (i >= xxldArray_.size()) {
+            button.setHidden(true);
+            continue;
+        }
+        const kpXXLDData& marker = xxldArray_[i];
+        const std::int32_t m = ZELLeadingInt(marker.time.value_or(""));
+        const std::int32_t hhmm = m + (m / 60) * 40 + 1;
+        const std::int32_t x = pos2X(KTGoods::min2Pos(std::int16_t(hhmm), hk));
+        button.setCenter({double(x), double(topP + 20)});
+        if (showMatching && marker.time == time) button.setHidden(false);
+    }
+}
+
+void kpPicCurView::setXxldTime(const std::optional<std::string>& time) {
+    if (!time) return;
+    placeMarkerButtons(true, time);
+    setNeedsDisplay();
+}
+
+void kpPicCurView::showXXLD(ui::Button* button) {
+    if (!button || button->isHidden()) return;
+    const int index = button->tag() - kMarkerButtonTag;
+    if (index < 0 || std::size_t(index) >= xxldArray_.size()) return;
+    const kpXXLDData& marker = xxldArray_[std::size_t(index)];
+    if (!marker.content) return;
+    ShowMessageAlert("信息地雷", *marker.content);
+}
+
+void kpPicCurView::doPopXXLD() {
+    if (!xxldArray_.empty() && xxldArray_.front().content)
+        ShowMessageAlert("信息地雷", *xxldArray_.front().content);
+}
+
+bool kpPicCurView::cleanStockInfo() {
+    xxldArray_.clear();
+    for (auto& button : buttons_)
+        button->setHidden(true);
+    ZELManager::sharedZELManager().removeObserver(this);
+    return true;
+}
+
+void kpPicCurView::onTwoTap(gfx::Point) {
+    if (delegate_) delegate_->changeViewSize();
+}
+
+// ---- Layout and the rotation hint
+
+void kpPicCurView::layoutSubviews() {
+    if (checkView_) checkView_->setFrame(bounds());
+    calcMM();
+    calcTB();
+    setNeedsDisplay();
+    placeMarkerButtons(false, std::nullopt);
+    placeRotateHint();
+}
+
+void kpPicCurView::showRotateHint() {
+    if (rotateHintShown) return;
+    rotateHintShown = true;
+    auto tip = kpTipView::initWithImageName("tip_rotate.png");
+    tip->setTag(kRotateTipTag);
+    addSubview(tip);
+    placeRotateHint();
+    if (auto* still = dynamic_cast<kpTipView*>(viewWithTag(kRotateTipTag)))
+        still->removeFromSuperview("removeRotateTip", false);
+}
+
+void kpPicCurView::placeRotateHint() {
+    auto* tip = dynamic_cast<kpTipView*>(viewWithTag(kRotateTipTag));
+    if (!tip) return;
+    if (!isPortrait()) {
+        tip->removeFromSuperview("removeRotateTip", true);
+        return;
+    }
+    // Across the middle of the screen, at the chart's middle height.
+    tip->setCenter({tip->center().x, bounds().height() / 2});
+    gfx::Rect f = tip->frame();
+    f.origin.x = (Settings().screenWidth - f.width()) / 2 - frame().x();
+    f.origin.y = std::floor(f.origin.y);
+    tip->setFrame(f);
+}
+
+// ---- Drawing
+
+void kpPicCurView::drawTimeLabels() {
+    const char* labels[4] = {"09:30", "11:30", "13:00", "15:00"};
+    const auto& info = goodsInfo();
+    if (info && info->IsZS()) {
+        labels[0] = "09:15";
+        labels[3] = "15:15";
+    } else if (info && info->IsHK()) {
+        labels[1] = "12:00";
+        labels[3] = "16:00";
+    }
+    const gfx::Color color = MyColor::rgbText();
+    const std::int32_t middle = info && info->IsHK()
+                                    ? dataArrayIndex2Pos(HHMMToMinutes(1200) - HHMMToMinutes(930))
+                                    : (left + right) / 2;
+    DrawTextAt(labels[0], left, bottomV, right <= 300 ? kAnchorHCenter : 0, color, 0);
+    DrawTextAt(labels[3], right, bottomV, kAnchorRight, color, 0);
+    DrawTextAt(labels[1], middle - 2, bottomV, kAnchorRight, color, 0);
+    DrawTextAt(labels[2], middle + 2, bottomV, 0, color, 0);
+}
+
+void kpPicCurView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
+    kpPicView::drawRect(ctx, rect);
+    if (!stock()) return;
+    GraphicsContextScope scope(ctx);
+    if (minsResult_ && !minsResult_->empty()) {
+        const auto& points = *minsResult_;
+        const bool smooth = Settings().systemVersion <= 0 || Settings().systemVersion >= 4;
+        ctx.setLineWidth(1);
+        kpChartStroke average(ctx, smooth), price(ctx, smooth);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const std::int32_t x = pos2X(std::int32_t(i));
+            average.lineTo(x, price2Y(points[i].avePrice));
+        }
+        average.stroke(MyColor::rgbLine2());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            price.lineTo(pos2X(std::int32_t(i)), price2Y(points[i].price));
+        price.stroke(MyColor::rgbLine1());
+
+        kpChartStroke rise(ctx, false), fall(ctx, false), equal(ctx, false);
+        std::int32_t previous = axePrice[2];
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const kpMinute& m = points[i];
+            if (m.volume > 0) {
+                const std::int32_t x = pos2X(std::int32_t(i));
+                kpChartStroke& s = m.price > previous ? rise : m.price < previous ? fall : equal;
+                s.segment(x, bottomV - 1, x, volumn2Y(m.volume));
+            }
+            previous = m.price;
+        }
+        rise.stroke(MyColor::rgbRise());
+        fall.stroke(MyColor::rgbFall());
+        equal.stroke(MyColor::rgbEqual());
+    }
+    drawTimeLabels();
+}
+
+void kpPicCurView::drawCheckBox(gfx::Context& ctx, std::int32_t x, const kpMinute& point) {
+    const auto& info = *goodsInfo();
+    const std::int32_t x0 = (left + right) / 2 < x ? left : right - 90;
+    ctx.setShouldAntialias(false);
+    ctx.setFillColor(gfx::Color::black().withAlpha(0.75));
+    ctx.fillRect({double(x0), double(topP), 90, 100});
+    ctx.setStrokeColor(MyColor::rgbBorder());
+    ctx.setLineWidth(1);
+    ctx.strokeRect({double(x0), double(topP), 90, 100});
+    static const std::pair<const char*, std::int16_t> rows[] = {{"价格", kpFieldVal::kPrice},
+                                                               {"涨跌", kpFieldVal::kChange},
+                                                               {"涨幅", kpFieldVal::kChangePercent},
+                                                               {"现手", kpFieldVal::kVolume},
+                                                               {"时间", kpFieldVal::kTime}};
+    kpFieldVal cell;
+    cell.setFont(1);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::int32_t y = topP + 20 * std::int32_t(i);
+        DrawTextAt(rows[i].first, x0 + 3, y, 0, MyColor::rgbText(), 1);
+        cell.setKLineMinValue(point, info.close(), rows[i].second, info.precision(), info.magnification());
+        cell.drawAt(x0 + 88, y, kAnchorRight);
+    }
+}
+
+void kpPicCurView::drawCheck(gfx::Context& ctx) {
+    if (checkPos < 0 || checkPos >= getDataSize()) return;
+    GraphicsContextScope scope(ctx);
+    const std::int32_t x = pos2X(checkPos - first);
+    ctx.setLineWidth(1);
+    const gfx::Color grey = gfx::Color::white(0.5);
+    DrawLine(ctx, x, topP, x, bottomP, grey);
+    DrawLine(ctx, x, topV, x, bottomV, grey);
+    if (!goodsInfo() || isPortrait()) return;
+    DrawLine(ctx, x, topP, x, bottomP - 1, MyColor::rgbMemo());
+    DrawLine(ctx, x, topV, x, bottomV - 1, MyColor::rgbMemo());
+    drawCheckBox(ctx, x, (*minsResult_)[std::size_t(checkPos)]);
+}
+
+void kpPicCurView::reportCheck() {
+    if (!checkObserver() || !goodsInfo() || !isPortrait()) return;
+    if (checkPos < 0 || checkPos >= getDataSize()) return;
+    const kpLineGoodsInfo& info = *goodsInfo();
+    const kpMinute& point = (*minsResult_)[std::size_t(checkPos)];
+    char time[32];
+    std::snprintf(time, sizeof time, "时间 %02d:%02d", point.time / 100, point.time % 100);
+    checkObserver()->checkValueUpdated2(priceText(info.close(), info), priceText(point.price, info),
+                                        priceText(info.high(), info), priceText(info.low(), info),
+                                        priceText(std::int64_t(point.price) - info.close(), info), time);
+}
+
+// ---- Touches
+
+void kpPicCurView::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    const std::int32_t before = checkPos;
+    kpPicView::touchesBegan(touches, event);
+    if (checkPos != before && checkPos >= 0) reportCheck();
+}
+
+void kpPicCurView::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
+    const std::int32_t before = checkPos;
+    kpPicView::touchesMoved(touches, event);
+    if (checkPos != before && checkPos >= 0) reportCheck();
+}
+
+void kpPicCurView::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    kpPicView::touchesEnded(touches, event);
+    showCheckView(false);
+}
+
+void kpPicCurView::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
+    kpPicView::touchesCancelled(touches, event);
+    showCheckView(false);
+}

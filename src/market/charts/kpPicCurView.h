@@ -1,0 +1,122 @@
+#pragma once
+
+#include "market/charts/kpMinute.h"
+#include "market/charts/kpPicView.h"
+#include "market/charts/kpXXLDData.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ZELTCRS;
+class kpTipView;
+
+namespace ui {
+class Button;
+}
+
+// Asked by the intraday chart to hide or show the page's side panel (a
+// double tap on the chart).
+class kpPicCurViewDelegate {
+public:
+    virtual ~kpPicCurViewDelegate() = default;
+    virtual void changeViewSize() {}
+};
+
+// The intraday minute chart: the price and average-price lines of the day
+// in the upper two thirds, the minute volumes below, the session's time
+// labels underneath, a cross-hair that reports the minute under the finger,
+// and up to ten markers of the information mine whose text opens on a tap.
+//
+// The detail page hands it its data: setGoodsInfo (the header), setMinData
+// (the minute set), setXXDLData (marker sets), then updateResult. The chart
+// requests the text of each new marker itself.
+class kpPicCurView : public kpPicView {
+public:
+    explicit kpPicCurView(const gfx::Rect& frame = {});
+    ~kpPicCurView() override;
+
+    // ---- Data
+    // Replaces the minute points from a minute record set (columns hqtm,
+    // zjcj, cjsl, cjjj). Ignored without a header or with a nil set.
+    void setMinData(ZELTCRS* set);
+    // Adds the markers of a "get xxld" set and requests their texts; an empty
+    // set clears them.
+    void setXXDLData(ZELTCRS* set);
+    // Recomputes the levels and geometry and redraws (when there are minutes).
+    void updateResult();
+    const std::optional<std::vector<kpMinute>>& minsResult() const { return minsResult_; }
+    void setMinsResult(std::vector<kpMinute> points) { minsResult_ = std::move(points); }
+    const std::vector<kpXXLDData>& xxldArray() const { return xxldArray_; }
+
+    // ---- Requests
+    // The whole day's minutes (time 0, maximum volume 999999999).
+    void sendPackage();
+    // The text of a marker.
+    void reqXXLD(const std::string& newsId, const std::string& date);
+    void responds(ZELBaseRequest& request) override;
+
+    // ---- Markers
+    // Shows the buttons of the markers of that time (minutes since midnight).
+    void setXxldTime(const std::optional<std::string>& time);
+    // Shows a marker's text in an alert.
+    void showXXLD(ui::Button* button);
+    // Shows the first marker's text, if fetched.
+    void doPopXXLD();
+    ui::Button* markerButton(std::size_t index) const;
+    static constexpr std::size_t kMarkerButtons = 10;
+    static constexpr int kMarkerButtonTag = 100;
+    static constexpr int kRotateTipTag = 6876;
+
+    // ---- Page
+    kpPicCurViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(kpPicCurViewDelegate* delegate) { delegate_ = delegate; }
+    const std::optional<std::string>& xxldText() const { return xxldText_; }
+    void setXxldText(std::optional<std::string> text) { xxldText_ = std::move(text); }
+    bool bshowQuoted() const { return bshowQuoted_; }
+    void setBshowQuoted(bool on) { bshowQuoted_ = on; }
+    void getXXLD() {}
+
+    // ---- Chart
+    // Slots of the stock's market: 240 for markets 1, 2 and 99, 330 for Hong
+    // Kong (3), 270 for 4, 215 for 7, 225 for 8 and 9, 300 otherwise.
+    static std::int32_t slotsOfMarket(std::int32_t market);
+    void calcLineCount();
+    void calcTB() override;
+    void calcMM() override;
+    std::int32_t getDataSize() const override;
+    std::int32_t pos2X(std::int32_t slot) const override;
+    std::int64_t getValue(std::int32_t index, std::int16_t field) const override;
+    void onTwoTap(gfx::Point point) override;
+    bool cleanStockInfo() override;
+    // y of a ratio in ten-thousandths: +10000 at topP, -10000 at bottomP.
+    std::int32_t strong2Y(std::int32_t ratio) const;
+
+    void layoutSubviews() override;
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    void drawCheck(gfx::Context& context) override;
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
+
+    // The rotation hint shows once per process; tests start afresh.
+    static void resetRotateHintForTesting();
+
+private:
+    std::optional<std::vector<kpMinute>> minsResult_;
+    std::vector<kpXXLDData> xxldArray_;
+    kpPicCurViewDelegate* delegate_ = nullptr; // not owned
+    std::optional<std::string> xxldText_;
+    bool bshowQuoted_ = false;
+    std::vector<std::shared_ptr<ui::Button>> buttons_;
+
+    void placeMarkerButtons(bool showMatching, const std::optional<std::string>& time);
+    void showRotateHint();
+    void placeRotateHint();
+    // Tells the observer about the minute under the cross-hair (portrait).
+    void reportCheck();
+    void drawTimeLabels();
+    void drawCheckBox(gfx::Context& ctx, std::int32_t x, const kpMinute& point);
+};

@@ -1,0 +1,680 @@
+#include "market/charts/kpPicHisView.h"
+
+#include "gfx/Context.h"
+#include "gfx/Image.h"
+#include "kit/ZELTCRS.h"
+#include "market/charts/kpChartNumbers.h"
+#include "market/charts/kpFieldVal.h"
+#include "market/charts/kpIndicators.h"
+#include "quote/ZELAnswerReader.h"
+#include "quote/ZELManager.h"
+#include "quote/ZELRequestsQuote.h"
+#include "shell/DrawingFunctions.h"
+#include "shell/MyColor.h"
+#include "shell/ShellFunctions.h"
+#include "ui/ActionSheet.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Event.h"
+#include "ui/Label.h"
+#include "ui/Toolbar.h"
+#include "ui/Touch.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Period {
+    const char* title;
+    std::int32_t code;
+};
+constexpr Period kPeriods[] = {{"5分", 0x101},  {"15分", 0x103}, {"30分", 0x106}, {"60分", 0x10c},
+                               {"日线", 0x201}, {"周线", 0x301}, {"月线", 0x401}};
+
+std::string priceText(std::int64_t value, const kpLineGoodsInfo& info) {
+    const double m = info.magnification() > 0 ? info.magnification() : 1;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, info.precision() == 2 ? "%.2f" : "%.3f", double(value) / m);
+    return buffer;
+}
+
+std::shared_ptr<ui::Button> toolButton(const char* image, int tag) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    button->setTag(tag);
+    if (auto picture = gfx::Image::named(image)) {
+        if (tag == kpPicHisView::kPeriodButtonTag || tag == kpPicHisView::kIndicatorButtonTag)
+            picture = picture->stretchable(8, 0);
+        button->setBackgroundImage(picture, ui::ControlState::Normal);
+    }
+    button->setShowsTouchWhenHighlighted(true);
+    return button;
+}
+
+std::shared_ptr<ui::Label> whiteLabel(const char* text, int tag) {
+    auto label = ui::View::create<ui::Label>(gfx::Rect{});
+    label->setTag(tag);
+    if (text) label->setText(text);
+    label->setTextColor(gfx::Color::whiteColor());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(*FontForType(1));
+    label->setBackgroundColor(std::nullopt);
+    return label;
+}
+
+// The quote row of an answer's first set: every column a field, packed
+// decimals written as decimals.
+ZELStock rowOf(ZELTCRS& set) {
+    ZELStock row;
+    row.fields.emplace();
+    set.fetchFirst();
+    for (int i = 0; i < set.fieldCount(); ++i)
+        row.fields->push_back(ZELField{set.getFieldNameAtIndex(i), ZELColumnText(set, i)});
+    return row;
+}
+
+} // namespace
+
+std::string_view kpPicHisView::periodTitle(std::int32_t index) {
+    if (index < 0 || index >= kPeriodCount) return {};
+    return kPeriods[index].title;
+}
+
+std::int32_t kpPicHisView::periodCode(std::int32_t index) {
+    if (index < 0 || index >= kPeriodCount) return 0;
+    return kPeriods[index].code;
+}
+
+kpPicHisView::kpPicHisView(const gfx::Rect& frame)
+    : kpPicView(frame), indMA_(std::make_unique<kpInd_MA>()), kIndArray_(std::make_shared<kpIndDictionary>()) {
+    isHis = true;
+    setMultipleTouchEnabled(true);
+    setBackgroundColor(gfx::Color::blue());
+    setKeepsDrawing(true);
+    indMA_->setIndCalcDelegate(this);
+    indMA_->setField(kpFieldVal::kPrice);
+    indMA_->setKIndArray(kIndArray_.get());
+
+    periodButton_ = toolButton("blackbutton.png", kPeriodButtonTag);
+    periodButton_->setTitle(std::string(periodTitle(periodIndex_)), ui::ControlState::Normal);
+    periodButton_->titleLabel().setFont(*FontForType(1));
+    periodButton_->addTarget(this, &kpPicHisView::changePeriod, ui::ControlEvents::TouchUpInside);
+    scrollView_ = ui::View::create<kpIndScrollView>(gfx::Rect{});
+    scrollView_->setOwner(this);
+    scrollView_->setkIndArray(kIndArray_.get());
+    tempIndIndex_ = scrollView_->currIndex;
+    indicatorButton_ = toolButton("blackbutton.png", kIndicatorButtonTag);
+    indicatorButton_->setTitle(std::string(kpIndicatorTitle(scrollView_->currIndex)), ui::ControlState::Normal);
+    indicatorButton_->titleLabel().setFont(*FontForType(1));
+    indicatorButton_->addTarget(this, &kpPicHisView::changeIndex, ui::ControlEvents::TouchUpInside);
+    periodLabel_ = whiteLabel("周期:", kPeriodLabelTag);
+    indicatorLabel_ = whiteLabel("指标:", kIndicatorLabelTag);
+    zoomInButton_ = toolButton("zoomin.png", kZoomInTag);
+    zoomInButton_->addTarget(this, &kpPicHisView::zoomIn, ui::ControlEvents::TouchUpInside);
+    zoomOutButton_ = toolButton("zoomout.png", kZoomOutTag);
+    zoomOutButton_->addTarget(this, &kpPicHisView::zoomOut, ui::ControlEvents::TouchUpInside);
+    checkLabel_ = whiteLabel(nullptr, kCheckLabelTag);
+    checkLabel_->setHidden(true);
+
+    addSubview(scrollView_);
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
+             periodButton_, indicatorButton_, periodLabel_, indicatorLabel_, zoomInButton_, zoomOutButton_,
+             checkLabel_})
+        addSubview(v);
+    installCheckView();
+}
+
+kpPicHisView::~kpPicHisView() {
+    closePicker();
+}
+
+// ---- Stock and header
+
+void kpPicHisView::setStock(std::shared_ptr<stockSelf> stock) {
+    const bool none = !stock;
+    kpPicView::setStock(std::move(stock));
+    first = last_ = 0;
+    if (none) {
+        days_ = 0;
+        axePrice = {};
+        auxVolume = {};
+    }
+}
+
+void kpPicHisView::setgoodsInfo(std::shared_ptr<kpLineGoodsInfo> info) {
+    kpPicView::setGoodsInfo(info);
+    indMA_->setMagnification(info ? info->magnification() : 0);
+    indMA_->setPrecision(info ? info->precision() : 0);
+    scrollView_->setGoodsInfo(info.get());
+    setNeedsDisplay();
+}
+
+bool kpPicHisView::cleanStockInfo() {
+    ZELManager::sharedZELManager().removeObserver(this);
+    return true;
+}
+
+// ---- Period and indicator
+
+void kpPicHisView::setPeriodIndex(std::int32_t index) {
+    if (index < 0 || index >= kPeriodCount) return;
+    periodIndex_ = index;
+    periodButton_->setTitle(std::string(periodTitle(index)), ui::ControlState::Normal);
+}
+
+std::int32_t kpPicHisView::getIndType() const {
+    return scrollView_->getIndType();
+}
+
+std::int32_t kpPicHisView::getIndTypeIndex() const {
+    return scrollView_ ? scrollView_->currIndex : -1;
+}
+
+void kpPicHisView::setIndTypeIndex(std::int32_t index) {
+    if (index < 0 || index >= kpIndicatorPaneCount) return;
+    scrollView_->setIndTypeIndex(index);
+    updateIndex();
+    scrollView_->loadPageWithId(index, 1);
+}
+
+void kpPicHisView::updateIndex() {
+    indicatorButton_->setTitle(std::string(kpIndicatorTitle(scrollView_->currIndex)), ui::ControlState::Normal);
+}
+
+// ---- Requests and answers
+
+void kpPicHisView::sendPackage() {
+    if (!stock()) return;
+    auto request = ZELRequest_kline::requestWithObserver(this);
+    request->strCode = stock()->strCode;
+    request->market = stock()->market;
+    request->klnPeriod = getPeriod();
+    request->count = getCount();
+    request->direct = 1;
+    request->ind = getIndType();
+    ZELManager::sharedZELManager().SendRequest(request);
+}
+
+void kpPicHisView::responds(ZELBaseRequest& request) {
+    auto* kline = dynamic_cast<ZELRequest_kline*>(&request);
+    auto* result = kline ? dynamic_cast<ZELResponse_kline*>(request.response.get()) : nullptr;
+    if (result && result->bsucess) {
+        if (!stock() || kline->strCode != stock()->strCode || kline->market != stock()->market) return;
+        for (std::size_t i = 0; i < result->zelSet.size(); ++i) {
+            ZELTCRS* set = result->zelSet[i].get();
+            if (!set) continue;
+            set->fetchFirst();
+            if (set->getFieldNameAtIndex(0) == "ER_String") return;
+            const std::string info = set->RecordsetInfo().value_or("");
+            if (i == 0) {
+                const ZELStock row = rowOf(*set);
+                setgoodsInfo(kpLineGoodsInfo::initWithObject(&row));
+            } else if (info.empty() || info.find("hq.zx") != std::string::npos) {
+                if (goodsController_) goodsController_->setTitleQuoteViewData(*set);
+            } else {
+                setHisData(set);
+            }
+        }
+        updateResult();
+    }
+    if (goodsController_) goodsController_->resendPackage(&request, hisController_);
+}
+
+bool kpPicHisView::getCorrect(ZELTCRS* set, std::string_view fieldName) {
+    if (!set || fieldName.empty()) return false;
+    const int column = set->fieldsIndexWithName(fieldName);
+    return kpColumnInteger(*set, column) != kpMissingValue;
+}
+
+void kpPicHisView::setHisData(ZELTCRS* set) {
+    if (!set || !goodsInfo() || goodsInfo()->magnification() == 0) return;
+    const std::string info = set->RecordsetInfo().value_or("");
+    if (const kpIndicatorInfo* indicator = kpIndicatorForSet(info)) {
+        if (indicator->id == 1)
+            readVolumeAverages(*set);
+        else
+            readIndicator(*set, indicator->key);
+    } else if (info.find("hq.kx") != std::string::npos) {
+        readBars(*set);
+    }
+}
+
+void kpPicHisView::readBars(ZELTCRS& set) {
+    const std::int32_t m = goodsInfo()->magnification();
+    const int day = set.fieldsIndexWithName("hqda"), time = set.fieldsIndexWithName("hqtm");
+    const int close = set.fieldsIndexWithName("zjcj"), open = set.fieldsIndexWithName("jrkp");
+    const int high = set.fieldsIndexWithName("zgcj"), low = set.fieldsIndexWithName("zdcj");
+    const int previous = set.fieldsIndexWithName("zrsp");
+    const int volume = set.fieldsIndexWithName("cjsl"), amount = set.fieldsIndexWithName("cjje");
+    klineArray_.clear();
+    const int rows = set.rowsAffected();
+    klineArray_.reserve(std::size_t(std::max(rows, 0)));
+    set.fetchFirst();
+    for (int i = 0; i < rows; ++i, set.fetchNext()) {
+        kpDay bar;
+        bar.day = set.toIntAtIndex(day);
+        bar.time = set.toIntAtIndex(time);
+        bar.close = kpScaledDecimal(set.toZELFloatAtIndex(close), m);
+        bar.open = kpScaledDecimal(set.toZELFloatAtIndex(open), m);
+        bar.high = kpScaledDecimal(set.toZELFloatAtIndex(high), m);
+        bar.low = kpScaledDecimal(set.toZELFloatAtIndex(low), m);
+        bar.yestodayClose = kpScaledDecimal(set.toZELFloatAtIndex(previous), m);
+        bar.volume = volume < 0 ? 0 : kpColumnInteger(set, volume);
+        bar.amount = amount < 0 ? 0 : kpColumnInteger(set, amount);
+        klineArray_.push_back(bar);
+    }
+}
+
+void kpPicHisView::readIndicator(ZELTCRS& set, std::string_view key) {
+    const float m = float(goodsInfo()->magnification());
+    kpIndList& list = (*kIndArray_)[std::string(key)];
+    list.clear();
+    const int rows = set.rowsAffected();
+    const int columns = std::min(set.fieldCount(), 4);
+    list.reserve(std::size_t(std::max(rows, 0)));
+    set.fetchFirst();
+    for (int i = 0; i < rows; ++i, set.fetchNext()) {
+        kpIndData values;
+        for (int k = 0; k < columns; ++k) {
+            const auto cell = set.fieldValueAtIndex(k);
+            // One read per cell: a packed decimal is its packed integer, and
+            // the missing mark is that integer.
+            if (cell && std::holds_alternative<std::int32_t>(*cell)) {
+                const std::int32_t raw = std::get<std::int32_t>(*cell);
+                values.nIsTechCorrect[std::size_t(k)] = raw == kpMissingValue ? 0 : 1;
+                const auto decimal = set.fieldDescAtIndex(k)->fieldType() >= 102
+                                         ? ZELFloat::floatWithLong(raw)
+                                         : std::optional<ZELFloat>(ZELFloat(raw, 0));
+                values.plInd[std::size_t(k)] =
+                    decimal ? ZELClampToInt32(kpDecimalFloat(*decimal) * m) : 0;
+                continue;
+            }
+            values.nIsTechCorrect[std::size_t(k)] = kpColumnInteger(set, k) == kpMissingValue ? 0 : 1;
+            values.plInd[std::size_t(k)] = kpScaledDecimal(set.toZELFloatAtIndex(k), std::int32_t(m));
+        }
+        list.push_back(values);
+    }
+}
+
+void kpPicHisView::readVolumeAverages(ZELTCRS& set) {
+    kpIndList& list = (*kIndArray_)["VMA"];
+    list.clear();
+    const int averages[3] = {set.fieldsIndexWithName("AVOLMA0"), set.fieldsIndexWithName("AVOLMA1"),
+                             set.fieldsIndexWithName("AVOLMA2")};
+    const int rows = set.rowsAffected();
+    list.reserve(std::size_t(std::max(rows, 0)));
+    set.fetchFirst();
+    for (int i = 0; i < rows; ++i, set.fetchNext()) {
+        kpIndData values;
+        if (std::size_t(i) < klineArray_.size()) {
+            const kpDay& bar = klineArray_[std::size_t(i)];
+            const bool known = bar.volume != kpMissingValue;
+            values.plInd[0] = known ? bar.volume : 0;
+            values.nIsTechCorrect[0] = known ? 1 : 0;
+            values.isRise = bar.close >= bar.open;
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const std::int64_t v = averages[k - 1] < 0 ? 0 : kpColumnInteger(set, averages[k - 1]);
+            values.plInd[std::size_t(k)] = v;
+            values.nIsTechCorrect[std::size_t(k)] = averages[k - 1] >= 0 && v != kpMissingValue ? 1 : 0;
+        }
+        list.push_back(values);
+    }
+}
+
+void kpPicHisView::updateResult() {
+    days_ = std::int32_t(klineArray_.size());
+    if (days_ == 0) return;
+    indMA_->setKIndArray(kIndArray_.get());
+    scrollView_->setkIndArray(kIndArray_.get());
+    calcMM();
+    redraw();
+}
+
+void kpPicHisView::redraw() {
+    setNeedsDisplay();
+    scrollView_->redrawPage();
+}
+
+// ---- Geometry
+
+void kpPicHisView::calcTB() {
+    const gfx::Rect b = bounds();
+    top = 1;
+    bottom = std::int32_t(b.height() - 1);
+    topP = top + 16;
+    const std::int32_t q = 3 * (top + bottom) / 5;
+    bottomP = q - 1;
+    topV = q + 16;
+    bottomV = bottom - (isPortrait() ? 36 : 6);
+    left = getAxeWidth() + 1;
+    right = std::int32_t(b.width() - 1);
+    scrollView_->setLeftPos(left, 0, 0, widthPerDay_);
+}
+
+std::int32_t kpPicHisView::pos2X(std::int32_t i) const {
+    return left + i * widthPerDay_ + widthPerDay_ / 2;
+}
+
+void kpPicHisView::calcMM() {
+    left = getAxeWidth() + 1;
+    pages = (right - left) / widthPerDay_ - 2;
+    if (last_ < 1 || last_ > days_) last_ = days_;
+    first = last_ - pages;
+    if (first <= 0) {
+        last_ = std::min(days_, pages);
+        first = 0;
+    }
+    scrollView_->setLeftPos(left, first, last_, widthPerDay_);
+    std::int32_t max = 0, min = 0;
+    bool any = false;
+    for (std::int32_t i = first; i < last_ && std::size_t(i) < klineArray_.size(); ++i) {
+        const kpDay& bar = klineArray_[std::size_t(i)];
+        if (i == first) {
+            max = bar.high;
+            if (bar.low != 0) min = bar.low, any = true;
+            continue;
+        }
+        max = std::max(max, bar.high);
+        if (bar.low != 0 && (!any || bar.low < min)) min = bar.low, any = true;
+    }
+    // The moving averages stay inside the price area: the range takes them
+    // in.
+    auto ma = kIndArray_->find("MA");
+    if (ma != kIndArray_->end() && !ma->second.empty()) {
+        indMA_->calcMM(first, last_);
+        if (indMA_->hasRange()) {
+            const auto clamp32 = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, 0, INT32_MAX)); };
+            max = std::max(max, clamp32(indMA_->max()));
+            const std::int32_t maMin = clamp32(indMA_->min());
+            if (maMin > 0) min = any ? std::min(min, maMin) : maMin;
+        }
+    }
+    if (max - min < 40) max = min + 40;
+    axePrice = {max, (min + 3 * max) / 4, (min + max) / 2, (max + 3 * min) / 4, min};
+}
+
+// ---- Zoom
+
+void kpPicHisView::zoomIn() {
+    if (widthPerDay_ > 9) return;
+    widthPerDay_ += 2;
+    calcMM();
+    redraw();
+}
+
+void kpPicHisView::zoomOut() {
+    if (widthPerDay_ < 3) return;
+    widthPerDay_ -= 2;
+    calcMM();
+    redraw();
+}
+
+// ---- Layout
+
+void kpPicHisView::layoutSubviews() {
+    if (checkView_) checkView_->setFrame(bounds());
+    calcTB();
+    const double w = bounds().width();
+    const double paneHeight = std::max(0, bottomV - bottomP);
+    scrollView_->setFrame({0, double(bottomP), w, paneHeight});
+    scrollView_->setContentSize({3 * w, paneHeight});
+    scrollView_->adjustOffset();
+    const bool portrait = isPortrait();
+    const double y = bottomV + 3;
+    periodButton_->setFrame({60, y, 60, 30});
+    indicatorButton_->setFrame({220, y, 60, 30});
+    periodLabel_->setFrame({10, y, 40, 30});
+    indicatorLabel_->setFrame({140, y, 80, 30});
+    for (ui::View* v : {static_cast<ui::View*>(periodButton_.get()), static_cast<ui::View*>(indicatorButton_.get()),
+                        static_cast<ui::View*>(periodLabel_.get()), static_cast<ui::View*>(indicatorLabel_.get())})
+        v->setHidden(!portrait);
+    zoomInButton_->setFrame({double(right - 80), double(topP - 13), 26, 26});
+    checkLabel_->setFrame({double(right - 70), double(topP - 23), 80, 26});
+    zoomOutButton_->setFrame({double(right - 30), double(topP - 13), 26, 26});
+    if (days_ > 0) {
+        calcMM();
+        redraw();
+    }
+}
+
+// ---- Drawing
+
+void kpPicHisView::drawCandles(gfx::Context& ctx) {
+    const std::int32_t w = widthPerDay_, half = w / 2 - 1;
+    ctx.setLineWidth(1);
+    ctx.setShouldAntialias(false);
+    // Rising and unchanged bars: hollow red bodies and their shadows, one
+    // path; falling bars: filled bodies, then their shadows.
+    ctx.beginPath();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (std::int32_t i = first; i < last_ && std::size_t(i) < klineArray_.size(); ++i) {
+            const kpDay& bar = klineArray_[std::size_t(i)];
+            if (bar.open == 0 || bar.high == 0 || bar.low == 0 || bar.close == 0) continue;
+            const bool falling = bar.close < bar.open;
+            if (falling != (pass > 0)) continue;
+            const std::int32_t x = pos2X(i - first);
+            const std::int32_t yo = price2Y(bar.open), yc = price2Y(bar.close);
+            const std::int32_t yh = price2Y(bar.high), yl = price2Y(bar.low);
+            const std::int32_t bodyTop = std::min(yo, yc), bodyBottom = std::max(yo, yc);
+            if (pass == 1) {
+                // The filled bodies of the falling bars.
+                if (yo != yc)
+                    ctx.addRect({double(x - half), double(bodyTop), double(2 * half), double(bodyBottom - bodyTop)});
+                continue;
+            }
+            if (yo == yc) {
+                ctx.moveTo(x - half, yo);
+                ctx.addLineTo(x + w / 2, yo);
+            } else if (!falling) {
+                ctx.addRect({double(x - half), double(bodyTop), double(2 * half), double(bodyBottom - bodyTop)});
+            }
+            if (yh < bodyTop) {
+                ctx.moveTo(x, yh);
+                ctx.addLineTo(x, bodyTop);
+            }
+            if (yl > bodyBottom) {
+                ctx.moveTo(x, bodyBottom);
+                ctx.addLineTo(x, yl);
+            }
+        }
+        if (pass == 0) {
+            ctx.setStrokeColor(MyColor::rgbRise());
+            ctx.strokePath();
+        } else if (pass == 1) {
+            ctx.setFillColor(MyColor::rgbPicFall());
+            ctx.setStrokeColor(MyColor::rgbPicFall());
+            ctx.drawPath(gfx::PathDrawingMode::FillStroke);
+        } else {
+            ctx.setStrokeColor(MyColor::rgbPicFall());
+            ctx.strokePath();
+        }
+        ctx.beginPath();
+    }
+}
+
+void kpPicHisView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
+    kpPicView::drawRect(ctx, rect);
+    if (days_ == 0) return;
+    GraphicsContextScope scope(ctx);
+    ctx.saveGState();
+    ctx.clipToRect({double(left), double(topP), double(right - left), double(bottomP - topP + 1)});
+    indMA_->draw(ctx, first, last_);
+    drawCandles(ctx);
+    ctx.restoreGState();
+    if (checkPos < 0) indMA_->drawCheck(ctx, 10, 16, days_ - 1);
+}
+
+void kpPicHisView::drawCheckBox(gfx::Context& ctx, std::int32_t x, const kpDay& bar) {
+    const auto& info = *goodsInfo();
+    const std::int32_t x0 = (left + right) / 2 < x ? left : right - 90;
+    ctx.setShouldAntialias(false);
+    ctx.setFillColor(gfx::Color::black().withAlpha(0.75));
+    ctx.fillRect({double(x0), double(topP), 90, 130});
+    ctx.setStrokeColor(MyColor::rgbBorder());
+    ctx.setLineWidth(1);
+    ctx.strokeRect({double(x0), double(topP), 90, 130});
+    static const std::pair<const char*, std::int16_t> rows[] = {
+        {"最高", kpFieldVal::kHigh},  {"最低", kpFieldVal::kLow},    {"开盘", kpFieldVal::kOpen},
+        {"收盘", kpFieldVal::kClose}, {"涨跌", kpFieldVal::kChange}, {"涨幅", kpFieldVal::kChangePercent}};
+    kpFieldVal cell;
+    cell.setFont(1);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::int32_t y = topP + 18 * std::int32_t(i);
+        DrawTextAt(rows[i].first, x0 + 3, y, 0, MyColor::rgbText(), 1);
+        cell.setKLineDayValue(bar, rows[i].second, info.precision(), info.magnification());
+        cell.drawAt(x0 + 88, y, kAnchorRight);
+    }
+    const bool minutes = periodIndex_ < 4;
+    DrawTextAt(minutes ? "时间:" : "日期:", x0 + 3, topP + 108, 0, MyColor::rgbText(), 1);
+    cell.setKLineDayValue(bar, minutes ? kpFieldVal::kTime : kpFieldVal::kDate, info.precision(),
+                          info.magnification());
+    cell.drawAt(x0 + 88, topP + 108, kAnchorRight);
+}
+
+void kpPicHisView::drawCheck(gfx::Context& ctx) {
+    if (checkPos < 0) return;
+    GraphicsContextScope scope(ctx);
+    const bool onBar = first <= checkPos && checkPos < days_ && !kIndArray_->empty() && goodsInfo() &&
+                       std::size_t(checkPos) < klineArray_.size();
+    if (onBar) {
+        const std::int32_t x = pos2X(checkPos - first);
+        ctx.setLineWidth(1);
+        DrawLine(ctx, x, topP, x, bottomP - 1, MyColor::rgbMemo());
+        DrawLine(ctx, x, topV, x, bottomV - 1, MyColor::rgbMemo());
+        if (!isPortrait()) drawCheckBox(ctx, x, klineArray_[std::size_t(checkPos)]);
+    }
+    indMA_->drawCheck(ctx, 10, 16, checkPos);
+    scrollView_->drawCheck(ctx, 2, topV - 1, checkPos);
+}
+
+void kpPicHisView::reportCheck() {
+    if (!isPortrait() || !goodsInfo() || checkPos < first || checkPos >= days_ ||
+        std::size_t(checkPos) >= klineArray_.size())
+        return;
+    const kpDay& bar = klineArray_[std::size_t(checkPos)];
+    const kpLineGoodsInfo& info = *goodsInfo();
+    if (checkObserver())
+        checkObserver()->checkValueUpdated(priceText(bar.yestodayClose, info), priceText(bar.close, info),
+                                           priceText(bar.high, info), priceText(bar.low, info),
+                                           priceText(std::int64_t(bar.close) - bar.yestodayClose, info));
+    kpFieldVal cell;
+    cell.setKLineDayValue(bar, periodIndex_ < 4 ? kpFieldVal::kTime : kpFieldVal::kDate, info.precision(),
+                          info.magnification());
+    checkLabel_->setText(cell.getString());
+    checkLabel_->setHidden(false);
+}
+
+// ---- Touches
+
+void kpPicHisView::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    kpPicView::touchesBegan(touches, event);
+    scrollView_->setCheckPos(checkPos);
+    redraw();
+    if (checkPos >= 0) reportCheck();
+}
+
+void kpPicHisView::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
+    if (touches.size() == 2) {
+        const gfx::Point a = touches[0]->locationInView(this), b = touches[1]->locationInView(this);
+        const float d = PointDistance(float(a.x), float(a.y), float(b.x), float(b.y));
+        if (initialDistance_ == 0) {
+            initialDistance_ = d;
+        } else if (d - initialDistance_ > 20) {
+            zoomIn();
+            initialDistance_ = d;
+        } else if (initialDistance_ - d > 20) {
+            zoomOut();
+            initialDistance_ = d;
+        }
+        return;
+    }
+    const std::int32_t before = checkPos;
+    kpPicView::touchesMoved(touches, event);
+    if (checkPos != before && checkPos >= 0) reportCheck();
+}
+
+void kpPicHisView::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    kpPicView::touchesEnded(touches, event);
+    // Each pinch is measured from where it starts.
+    initialDistance_ = 0;
+    scrollView_->setCheckPos(-1);
+    checkLabel_->setHidden(true);
+    redraw();
+}
+
+void kpPicHisView::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
+    kpPicView::touchesCancelled(touches, event);
+    initialDistance_ = 0;
+    scrollView_->setCheckPos(checkPos);
+    checkLabel_->setHidden(true);
+    redraw();
+}
+
+// ---- Pickers
+
+void kpPicHisView::showPicker(int tag) {
+    closePicker();
+    tempPeriodIndex_ = periodIndex_;
+    tempIndIndex_ = scrollView_->currIndex;
+    const double width = bounds().width();
+    sheet_ = std::make_shared<ui::ActionSheet>(tag == kPeriodPicker ? "选择周期" : "选择指标", nullptr,
+                                               std::nullopt, std::nullopt);
+    auto toolbar = ui::View::create<ui::Toolbar>(gfx::Rect{0, 0, width, 44});
+    toolbar->setBarStyle(ui::BarStyle::Black);
+    auto done = std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Done, this,
+                                                    [this, tag](ui::BarButtonItem*) { datePickerDoneClick(tag); });
+    done->setTag(tag);
+    toolbar->setItems({std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FlexibleSpace), done});
+    toolbar->sizeToFit();
+    sheet_->addSubview(toolbar);
+    pickerView_ = ui::View::create<ui::PickerView>(gfx::Rect{0, 44, width, ui::PickerView::kDefaultHeight});
+    pickerView_->setTag(tag);
+    pickerView_->setShowsSelectionIndicator(true);
+    pickerView_->setDataSource(this);
+    pickerView_->setDelegate(this);
+    pickerView_->selectRow(tag == kPeriodPicker ? periodIndex_ : scrollView_->currIndex, 0, false);
+    sheet_->addSubview(pickerView_);
+    ui::View* host = superview() && superview()->superview() ? superview()->superview()
+                     : superview()                           ? superview()
+                                                             : this;
+    sheet_->showInView(*host);
+    sheet_->setBounds({0, 0, width, 464});
+}
+
+void kpPicHisView::closePicker() {
+    if (pickerView_) {
+        pickerView_->setDataSource(nullptr);
+        pickerView_->setDelegate(nullptr);
+    }
+    if (sheet_ && sheet_->isVisible()) sheet_->dismissWithClickedButtonIndex(0, true);
+    sheet_.reset();
+    pickerView_.reset();
+}
+
+void kpPicHisView::datePickerDoneClick(int tag) {
+    closePicker();
+    if (tag == kPeriodPicker) {
+        setPeriodIndex(tempPeriodIndex_);
+    } else {
+        scrollView_->setCurrIndex(tempIndIndex_);
+        updateIndex();
+        scrollView_->loadPageWithId(scrollView_->currIndex, 1);
+    }
+    requestNew();
+}
+
+int kpPicHisView::numberOfRowsInComponent(ui::PickerView& picker, int) {
+    return picker.tag() == kPeriodPicker ? kPeriodCount : kpIndicatorPaneCount;
+}
+
+std::optional<std::string> kpPicHisView::titleForRow(ui::PickerView& picker, int row, int) {
+    return std::string(picker.tag() == kPeriodPicker ? periodTitle(row) : kpIndicatorTitle(row));
+}
+
+void kpPicHisView::didSelectRow(ui::PickerView& picker, int row, int) {
+    if (picker.tag() == kPeriodPicker)
+        tempPeriodIndex_ = row;
+    else
+        tempIndIndex_ = row;
+}

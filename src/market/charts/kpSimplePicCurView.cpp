@@ -1,0 +1,138 @@
+#include "market/charts/kpSimplePicCurView.h"
+
+#include "gfx/Context.h"
+#include "market/charts/kpChartStroke.h"
+#include "market/charts/kpPicCurView.h"
+#include "quote/ZELStock.h"
+#include "shell/DrawingFunctions.h"
+#include "shell/MyColor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+std::int64_t scaledText(const std::optional<std::string>& text, float m) {
+    const float v = std::strtof(text.value_or("").c_str(), nullptr) * m;
+    return std::isfinite(v) ? ZELClampToInt64(v) : 0;
+}
+
+} // namespace
+
+void kpDrawMiniChartGrid(gfx::Context& ctx, const gfx::Rect& bounds, std::int32_t left, std::int32_t right,
+                         std::int32_t topP, std::int32_t bottomP) {
+    const gfx::Rect box = bounds.insetBy(1, 1);
+    const gfx::Color red = MyColor::rgbDarkRed();
+    ctx.setLineWidth(1);
+    ctx.setShouldAntialias(false);
+    ctx.setFillColor(gfx::Color::black());
+    ctx.fillRect(box);
+    ctx.setStrokeColor(red);
+    ctx.strokeRect(box);
+    kpChartStroke grid(ctx, false);
+    for (std::int32_t y : {(topP + bottomP) / 2, (bottomP + 3 * topP) / 4, (topP + 3 * bottomP) / 4})
+        grid.segment(left, y, right, y);
+    for (std::int32_t x : {(left + right) / 2, (right + 3 * left) / 4, (left + 3 * right) / 4})
+        grid.segment(x, topP, x, bottomP);
+    grid.stroke(red);
+}
+
+kpSimplePicCurView::kpSimplePicCurView(const gfx::Rect& frame) : ui::View(frame) {
+    setBackgroundColor(std::nullopt);
+    setOpaque(false);
+    setUserInteractionEnabled(false);
+    calcTB();
+}
+
+void kpSimplePicCurView::setKlnMinsResult(const ZELStock* row) {
+    if (!row || !row->simplekmins) {
+        minArray_.reset();
+        return;
+    }
+    if (row->simplekmins->empty()) return;
+    std::vector<kpSimpleMinute> points;
+    points.reserve(row->simplekmins->size());
+    for (const ZELSimplekmin& k : *row->simplekmins) {
+        points.push_back({k.priceValue, k.avgPriceValue});
+        close = k.closeValue;
+    }
+    const float m = float(row->simplekmins->back().magnification);
+    minArray_ = std::move(points);
+    if (!row->fields) return;
+    for (const ZELField& f : *row->fields) {
+        if (f.textId == "exchid")
+            market_ = ZELLeadingInt(f.value.value_or(""));
+        else if (f.textId == "zrsp")
+            close = scaledText(f.value, m);
+        else if (f.textId == "zgcj")
+            high = scaledText(f.value, m);
+        else if (f.textId == "zdcj")
+            low = scaledText(f.value, m);
+    }
+}
+
+void kpSimplePicCurView::setFrame(const gfx::Rect& frame) {
+    ui::View::setFrame(frame);
+    layer().setMasksToBounds(true);
+    layer().setBorderWidth(1.0);
+    layer().setBorderColor(gfx::Color::white(0.5));
+    layer().setCornerRadius(8.0);
+    calcTB();
+}
+
+void kpSimplePicCurView::calcTB() {
+    const gfx::Rect b = bounds();
+    topP = 1;
+    bottomP = std::int32_t(b.height() - 2);
+    left = 2;
+    right = std::int32_t(b.width() - 2);
+}
+
+void kpSimplePicCurView::calcLineCount() {
+    pages = kpPicCurView::slotsOfMarket(market_) + 1;
+}
+
+void kpSimplePicCurView::calcMM() {
+    std::int32_t h = std::int32_t(high), l = std::int32_t(low);
+    const std::int32_t c = std::int32_t(close);
+    if (minArray_) {
+        for (const kpSimpleMinute& p : *minArray_) {
+            const std::int32_t a = std::int32_t(p.ival_average_price);
+            if (a > h) h = a;
+            if (a > 0 && (l == 0 || a < l)) l = a;
+        }
+    }
+    std::int64_t d = std::max<std::int64_t>(std::int64_t(h) - c, std::int64_t(c) - l);
+    if (d < 20)
+        d = 20;
+    else if (d % 2)
+        d += 1;
+    const std::int32_t span = std::int32_t(std::min<std::int64_t>(d, 0x3fffffff));
+    axePrice = {c + span, c + span / 2, c, c - span / 2, c - span};
+}
+
+std::int32_t kpSimplePicCurView::price2Y(std::int32_t p) const {
+    const std::int64_t span = std::int64_t(axePrice[0]) - axePrice[4];
+    if (span == 0) return bottomP;
+    const std::int64_t y =
+        ((std::int64_t(axePrice[0]) - p) * bottomP + (std::int64_t(p) - axePrice[4]) * (topP + 2)) / span;
+    return std::int32_t(std::clamp<std::int64_t>(y, topP + 2, std::max(topP + 2, bottomP)));
+}
+
+std::int32_t kpSimplePicCurView::pos2X(std::int32_t i) const {
+    if (pages == 0) return left + 1;
+    return std::int32_t((std::int64_t(left) * (pages - i) + std::int64_t(right) * i) / pages + 1);
+}
+
+void kpSimplePicCurView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
+    kpDrawMiniChartGrid(ctx, bounds(), left, right, topP, bottomP);
+    if (!minArray_ || minArray_->empty()) return;
+    calcLineCount();
+    calcMM();
+    kpChartStroke line(ctx, true);
+    for (std::size_t i = 0; i < minArray_->size(); ++i)
+        line.lineTo(pos2X(std::int32_t(i)), price2Y(std::int32_t((*minArray_)[i].ival_price)));
+    ctx.setLineWidth(1);
+    line.stroke(gfx::Color::whiteColor());
+}

@@ -1,0 +1,99 @@
+#include "firmsim/charts/DemoQuotes.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace firmsim::demo {
+
+Cell fieldValue(const FieldDef& f, const Security& s, const Quote& q) {
+    const int d = decimalsOf(s);
+    if (f.name == "code") return s.code;
+    if (f.name == "name") return s.name;
+    if (f.name == "zjcj") return packDecimal(q.last, d);
+    if (f.name == "zhd") return packDecimal(q.last - q.prev, d);
+    if (f.name == "zdf") return packDecimal((q.last - q.prev) / q.prev * 100, 2);
+    if (f.name == "cjsl") return q.volume;
+    if (f.name == "cjje") return q.amount;
+    if (f.name == "zrsp") return packDecimal(q.prev, d);
+    if (f.name == "jrkp") return packDecimal(q.open, d);
+    if (f.name == "zgcj") return packDecimal(q.high, d);
+    if (f.name == "zdcj") return packDecimal(q.low, d);
+    if (f.name == "hsl") return packDecimal(static_cast<double>(q.volume) / 1e7, 2);
+    if (f.name == "syl") return packDecimal(8 + std::fmod(s.prevClose * 3.1, 40), 2);
+    if (f.name == "zhf") return packDecimal((q.high - q.low) / q.prev * 100, 2);
+    if (f.name == "lb") return packDecimal(0.6 + std::fmod(s.phase, 1.2), 2);
+    if (f.name == "exchid") return std::int64_t{s.market};
+    if (f.name == "classid") return std::int64_t{s.classId};
+    return std::int64_t{0};
+}
+
+RecordSet quoteRow(const Security& s, int minute, const std::string& info) {
+    const Quote q = quoteAt(s, minute);
+    const int d = decimalsOf(s);
+    RecordSet set(info);
+    std::vector<Cell> row;
+    for (const auto& f : fieldDefs()) {
+        set.column(f.name, f.type, f.desc);
+        row.push_back(fieldValue(f, s, q));
+    }
+    const double tick = d == 3 ? 0.001 : 0.01;
+    for (int i = 1; i <= 5; ++i) {
+        set.column("sj" + std::to_string(i), FieldType::Packed, "卖" + std::to_string(i));
+        row.push_back(packDecimal(q.last + tick * i, d));
+        set.column("sl" + std::to_string(i), FieldType::Int64);
+        row.push_back(std::int64_t{(1000 + 37 * i * (minute + 3)) % 9000 + 100});
+        set.column("bj" + std::to_string(i), FieldType::Packed, "买" + std::to_string(i));
+        row.push_back(packDecimal(q.last - tick * (i - 1), d));
+        set.column("bl" + std::to_string(i), FieldType::Int64);
+        row.push_back(std::int64_t{(1300 + 53 * i * (minute + 5)) % 9000 + 100});
+    }
+    const double limit = s.classId == 1 || s.market == 99 ? 0 : 0.1;
+    set.column("zt", FieldType::Packed, "涨停").column("dt", FieldType::Packed, "跌停");
+    row.push_back(packDecimal(q.prev * (1 + limit), d));
+    row.push_back(packDecimal(q.prev * (1 - limit), d));
+    set.column("cjjj", FieldType::Packed, "均价").column("wp", FieldType::Int64, "外盘");
+    row.push_back(packDecimal(q.avg, d));
+    row.push_back(q.volume / 2 + 1000);
+    set.column("np", FieldType::Int64, "内盘").column("wb", FieldType::Packed, "委比");
+    row.push_back(q.volume / 2 - 1000);
+    row.push_back(packDecimal(std::sin(minute + s.phase) * 30, 2));
+    set.column("lastupd", FieldType::Int32).column("precision", FieldType::Int32);
+    row.push_back(std::int64_t{minuteTime(minute) * 100});
+    row.push_back(std::int64_t{d});
+    set.column("market", FieldType::Int32);
+    row.push_back(std::int64_t{s.market});
+    set.row(std::move(row));
+    return set;
+}
+
+RecordSet minuteSet(const Security& s, int upTo, int fromTime) {
+    const int d = decimalsOf(s);
+    RecordSet set("hq.fs");
+    set.column("hqtm", FieldType::Int32).column("zjcj", FieldType::Packed).column("cjsl", FieldType::Int64);
+    set.column("cjjj", FieldType::Packed);
+    double sum = 0;
+    for (int m = 0; m <= upTo; ++m) {
+        const double p = priceAt(s, m);
+        sum += p;
+        if (minuteTime(m) < fromTime) continue;
+        set.row({std::int64_t{minuteTime(m)}, packDecimal(p, d), minuteVolume(s, m), packDecimal(sum / (m + 1), d)});
+    }
+    return set;
+}
+
+RecordSet mineSet(const Security& s) {
+    std::time_t t = now() + 8 * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    RecordSet set("get xxld");
+    set.column("title", FieldType::Unicode).column("id", FieldType::Int32).column("date", FieldType::Text);
+    set.column("time", FieldType::Int32).column("secucode", FieldType::Text);
+    // 10:00 and 13:30, as minutes since midnight.
+    set.row({s.name + "发布季度经营情况公告", std::int64_t{9001}, std::string(date), std::int64_t{600}, s.code});
+    set.row({s.name + "股东大会决议公告", std::int64_t{9002}, std::string(date), std::int64_t{810}, s.code});
+    return set;
+}
+
+} // namespace firmsim::demo
