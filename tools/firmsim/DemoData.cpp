@@ -61,10 +61,7 @@ const Security* find(const std::string& code, int market) {
 }
 
 double priceAt(const Security& s, int minute) {
-    const double t = minute;
-    const double drift = 0.025 * std::sin(t / 55.0 + s.phase) + 0.008 * std::sin(t / 7.0 + 2 * s.phase);
-    const double decimals = s.prevClose < 10 && s.classId == 5 ? 1000.0 : 100.0;
-    return std::round(s.prevClose * (1 + drift) * decimals) / decimals;
+    return todayPrice(s, minute);
 }
 
 int sessionMinute() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/Color.h"
+#include "gfx/Path.h"
 
 #include <cstdint>
 
@@ -8,14 +9,14 @@ namespace gfx {
 class Context;
 }
 
-// Collects the segments of one colour and strokes them as one path: a chart
+// Collects the segments of one colour (in a path of its own, so several can
+// be filled at once) and strokes them as one path: a chart
 // line of a hundred points is one stroke with round joins (smooth, and a
 // fraction of the cost of a stroke per segment).
 class kpChartStroke {
 public:
     // antialiased: the price and indicator curves; otherwise crisp lines.
     kpChartStroke(gfx::Context& ctx, bool antialiased);
-    ~kpChartStroke();
     kpChartStroke(const kpChartStroke&) = delete;
     kpChartStroke& operator=(const kpChartStroke&) = delete;
 
@@ -28,11 +29,11 @@ public:
     void segment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
     // Paints what was collected in the colour and starts afresh.
     void stroke(gfx::Color color);
-    bool empty() const { return empty_; }
+    bool empty() const { return path_.isEmpty(); }
 
 private:
     gfx::Context& ctx_;
     bool antialiased_;
     bool open_ = false;
-    bool empty_ = true;
+    gfx::Path path_;
 };

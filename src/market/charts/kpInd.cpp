@@ -160,18 +160,33 @@ void kpInd::drawStick(gfx::Context& ctx, std::int32_t line, std::int32_t first, 
     down.stroke(MyColor::rgbFall());
 }
 
-void kpInd::drawCheck(gfx::Context&, std::int32_t x, std::int32_t y, std::int32_t bar) const {
-    DrawTextAt(name_, x, y, kAnchorBottom, MyColor::rgbHighLight(), 1);
-    std::int32_t at = x + std::int32_t(SizeOfText(name_, 1).width);
+std::vector<std::string> kpInd::titleTexts(std::int32_t bar) const {
+    std::vector<std::string> texts = {name_};
     kpFieldVal cell;
-    cell.setFont(1);
     cell.setMagnification(magnification_);
     cell.setPrecision(precision_);
     cell.setFieldsId(std::int16_t(field_));
     for (std::int32_t i = 0; i < std::int32_t(expNames_.size()); ++i) {
         cell.setValue(getExpFirst(bar, i) >= 1 ? getExpValue(bar, i) : 0);
-        const std::string text = expNames_[std::size_t(i)] + cell.getString() + " ";
-        DrawTextAt(text, at, y, kAnchorBottom, MyColor::rgbInd(i).value_or(MyColor::rgbText()), 1);
-        at += std::int32_t(SizeOfText(text, 1).width);
+        texts.push_back(expNames_[std::size_t(i)] + cell.getString() + " ");
+    }
+    return texts;
+}
+
+std::int32_t kpInd::titleFont(std::int32_t bar, std::int32_t room) const {
+    std::int32_t width = 0;
+    for (const std::string& text : titleTexts(bar))
+        width += std::int32_t(SizeOfText(text, 1).width);
+    return width <= room ? 1 : 0;
+}
+
+void kpInd::drawCheck(gfx::Context&, std::int32_t x, std::int32_t y, std::int32_t bar, std::int32_t font) const {
+    const std::vector<std::string> texts = titleTexts(bar);
+    std::int32_t at = x;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const gfx::Color color =
+            i == 0 ? MyColor::rgbHighLight() : MyColor::rgbInd(std::int32_t(i - 1)).value_or(MyColor::rgbText());
+        DrawTextAt(texts[i], at, y, kAnchorBottom, color, font);
+        at += std::int32_t(SizeOfText(texts[i], font).width);
     }
 }

@@ -31,7 +31,7 @@ public:
     // negative bar or one the list lacks.
     virtual std::int64_t getExpValue(std::int32_t bar, std::int32_t line) const;
     // Whether the server had a value there (1) or not (0).
-    std::int32_t getExpFirst(std::int32_t bar, std::int32_t line) const;
+    virtual std::int32_t getExpFirst(std::int32_t bar, std::int32_t line) const;
 
     // ---- Range over the bars first ... end - 1
     virtual void calcMM(std::int32_t first, std::int32_t end);
@@ -45,8 +45,12 @@ public:
     void drawLine(gfx::Context& ctx, std::int32_t line, std::int32_t first, std::int32_t end, gfx::Color color);
     void drawVolumn(gfx::Context& ctx, std::int32_t line, std::int32_t first, std::int32_t end);
     void drawStick(gfx::Context& ctx, std::int32_t line, std::int32_t first, std::int32_t end);
-    // The title row at (x, y) (its bottom at y) for a bar.
-    void drawCheck(gfx::Context& ctx, std::int32_t x, std::int32_t y, std::int32_t bar) const;
+    // The title row at (x, y) (its bottom at y) for a bar, in a font type
+    // (1; 0 where the row would not fit in font 1).
+    void drawCheck(gfx::Context& ctx, std::int32_t x, std::int32_t y, std::int32_t bar,
+                   std::int32_t font = 1) const;
+    // The font type the title row fits in within `room` points: 1, else 0.
+    std::int32_t titleFont(std::int32_t bar, std::int32_t room) const;
 
     std::int32_t pos2X(std::int32_t slot) const;
     std::int32_t value2Y(std::int64_t value) const;
@@ -79,6 +83,8 @@ protected:
     // Name, labels and id (each subclass's constructor).
     void initExp(std::string name, std::vector<std::string> labels, std::int32_t id);
     const kpIndList* list() const;
+    // The title row's texts: the name, then label and value of each line.
+    std::vector<std::string> titleTexts(std::int32_t bar) const;
     // The list of another key (the moving averages read "MA").
     const kpIndList* listFor(std::string_view key) const;
 

@@ -21,6 +21,11 @@ std::int64_t kpInd_MA::getExpValue(std::int32_t bar, std::int32_t line) const {
     return kpInd::getExpValue(bar, line);
 }
 
+std::int32_t kpInd_MA::getExpFirst(std::int32_t bar, std::int32_t line) const {
+    if (bar == 0) return 0;
+    return kpInd::getExpFirst(bar, line);
+}
+
 void kpInd_VMA::onDraw(gfx::Context& ctx, std::int32_t first, std::int32_t end) {
     if (expNames_.size() != 3) return;
     drawVolumn(ctx, 0, first, end);

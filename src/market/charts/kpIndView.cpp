@@ -108,7 +108,7 @@ std::int32_t kpIndView::value2Y(std::int64_t v) const {
 }
 
 void kpIndView::drawCheck(gfx::Context& ctx, std::int32_t x, std::int32_t y, std::int32_t bar) const {
-    if (ind_) ind_->drawCheck(ctx, x, y, bar);
+    if (ind_) ind_->drawCheck(ctx, x, y, bar, ind_->titleFont(bar, std::int32_t(bounds().width()) - x));
 }
 
 void kpIndView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
@@ -146,5 +146,5 @@ void kpIndView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     ctx.clipToRect({double(left), 15, double(w - left), double(h - 15)});
     ind_->draw(ctx, first, pages);
     ctx.restoreGState();
-    if (checkPos < 0 && pages > first) ind_->drawCheck(ctx, 2, 16, pages - 1);
+    if (checkPos < 0 && pages > first) drawCheck(ctx, 2, 16, pages - 1);
 }

@@ -502,7 +502,12 @@ void kpPicHisView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     indMA_->draw(ctx, first, last_);
     drawCandles(ctx);
     ctx.restoreGState();
-    if (checkPos < 0) indMA_->drawCheck(ctx, 10, 16, days_ - 1);
+    if (checkPos < 0) drawMATitle(ctx, days_ - 1);
+}
+
+void kpPicHisView::drawMATitle(gfx::Context& ctx, std::int32_t bar) {
+    // Smaller where the row would run under the zoom buttons.
+    indMA_->drawCheck(ctx, 10, 16, bar, indMA_->titleFont(bar, right - 80 - 10));
 }
 
 void kpPicHisView::drawCheckBox(gfx::Context& ctx, std::int32_t x, const kpDay& bar) {
@@ -544,7 +549,7 @@ void kpPicHisView::drawCheck(gfx::Context& ctx) {
         DrawLine(ctx, x, topV, x, bottomV - 1, MyColor::rgbMemo());
         if (!isPortrait()) drawCheckBox(ctx, x, klineArray_[std::size_t(checkPos)]);
     }
-    indMA_->drawCheck(ctx, 10, 16, checkPos);
+    drawMATitle(ctx, checkPos);
     scrollView_->drawCheck(ctx, 2, topV - 1, checkPos);
 }
 

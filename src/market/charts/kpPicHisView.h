@@ -175,6 +175,7 @@ private:
     // Reports the bar under the cross-hair (portrait) and shows its date.
     void reportCheck();
     void drawCandles(gfx::Context& ctx);
+    void drawMATitle(gfx::Context& ctx, std::int32_t bar);
     void drawCheckBox(gfx::Context& ctx, std::int32_t x, const kpDay& bar);
     void closePicker();
 };

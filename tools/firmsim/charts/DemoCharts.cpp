@@ -96,7 +96,10 @@ std::vector<RecordSet> klineSets(const Security& s, Period period, int count,
     const std::vector<Bar> bars = barsOf(s, period, count + kIndicatorWarmUp);
     std::vector<RecordSet> sets = {quoteRow(s, minute, "hq.kxbase"), quoteRow(s, minute, "hq.zx"),
                                    barSet(s, bars, std::size_t(count))};
-    for (const auto& name : indicatorSets) {
+    std::vector<std::string> names = {"USEMA"};
+    for (const auto& name : indicatorSets)
+        if (name != "USEMA") names.push_back(name);
+    for (const auto& name : names) {
         const auto lines = indicatorLines(name, bars);
         if (!lines.empty()) sets.push_back(indicatorSet(name, lines, std::size_t(count)));
     }

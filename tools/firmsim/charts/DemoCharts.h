@@ -19,7 +19,7 @@ std::vector<RecordSet> intradaySets(const Security& s, int fromTime);
 
 // The answer to the K-line request (31000/22): the header row
 // ("hq.kxbase"), the latest quote ("hq.zx"), `count` bars of the period
-// ("hq.kx") and the indicator sets named (always "USEMA" first).
+// ("hq.kx"), the moving averages ("USEMA") and the indicator sets named.
 std::vector<RecordSet> klineSets(const Security& s, Period period, int count,
                                  const std::vector<std::string>& indicatorSets);
 // The indicator sets a "techname" pair asks for: "USEMA|3|5|10|30" followed

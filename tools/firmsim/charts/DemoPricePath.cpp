@@ -9,6 +9,10 @@
 
 namespace firmsim::demo {
 
+int decimalsOf(const Security& s) {
+    return s.classId == 5 ? 3 : 2;
+}
+
 namespace {
 
 std::atomic<std::int64_t> fixedTime{-1};
@@ -36,44 +40,83 @@ int tradingDate(int back) {
     return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
-// A day before today: its previous close, and its path as a function of the
-// session minute. Day k (k >= 1 days back) closes where day k - 1 starts.
-struct PastDay {
-    double prev;
-    double close;
-    double gap, trend, a, b;
-    int j;
-    std::int64_t volumeFactor; // in percent
+// A number in [0, 1) that looks random but is fixed by its arguments.
+double noise(double a, double b) {
+    const double x = std::sin(a * 12.9898 + b * 78.233) * 43758.5453;
+    return x - std::floor(x);
+}
 
-    double price(int m, int decimals) const {
-        if (m >= kMinutes) return close;
-        const double t = double(m) / kMinutes;
-        const double shape = gap * (1 - t) + trend * t + a * std::sin(M_PI * t * j) + b * std::sin(M_PI * t * 5);
-        return roundTo(prev * (1 + shape), decimals);
-    }
-};
+// The same, varying smoothly with x (between whole x the values blend).
+double smoothNoise(double x, double b) {
+    const double i = std::floor(x), f = x - i;
+    const double w = f * f * (3 - 2 * f);
+    return noise(i, b) * (1 - w) + noise(i + 1, b) * w;
+}
 
 double seed(const Security& s, int k, double scale, double offset) {
     return std::sin(k * scale + offset + s.phase * 1.7);
 }
 
-// The day k back, given its close.
-PastDay pastDay(const Security& s, int k, double close) {
+// A trading day k days back (0 is today): its previous close and its path
+// as a function of the session minute. Its close is where day k - 1 starts.
+struct PastDay {
+    int k = 0;
+    double prev = 0;
+    double close = 0;
+    double gap = 0, trend = 0, a = 0, b = 0, phase = 0;
+    int j = 1;
+    double volumeFactor = 1;
+
+    // The shape about the previous close at minute m: an opening gap that
+    // fades, the day's move spread over the session, two swings and a
+    // ripple of ticks.
+    double shape(int m) const {
+        const double t = double(m) / kMinutes;
+        const double swings = a * std::sin(M_PI * t * j) + b * std::sin(M_PI * t * 5);
+        const double ticks = 0.005 * (smoothNoise(m / 6.0, k + phase) - 0.5) + 0.0008 * (noise(m, k + phase) - 0.5);
+        return gap * (1 - t) + trend * t + swings + (m == 0 || m == kMinutes ? 0 : ticks);
+    }
+    double price(int m, int decimals) const {
+        if (k > 0 && m >= kMinutes) return close;
+        return roundTo(prev * (1 + shape(m)), decimals);
+    }
+};
+
+PastDay dayShape(const Security& s, int k) {
     PastDay d{};
-    d.close = close;
-    // Close-to-close change: slow swings, faster ripples and a slight rise.
-    d.trend = 0.012 * seed(s, k, 0.21, 0) + 0.009 * seed(s, k, 0.83, 1.3) + 0.006 * seed(s, k, 2.9, 2.1) + 0.0004;
-    d.gap = 0.006 * seed(s, k, 1.7, 0.4);
-    d.a = 0.008 * seed(s, k, 0.57, 2.8);
-    d.b = 0.004 * seed(s, k, 1.13, 0.9);
+    d.k = k;
+    d.phase = s.phase * 3.1;
+    // Close-to-close change: slow swings, faster ones, a random part and a
+    // slight rise.
+    d.trend = 0.010 * seed(s, k, 0.21, 0) + 0.006 * seed(s, k, 0.53, 1.3) + 0.005 * seed(s, k, 1.37, 2.1) +
+              0.024 * (noise(k, s.phase) - 0.5) + 0.0004;
+    d.gap = 0.01 * (noise(k + 0.5, s.phase) - 0.5);
+    const double a = seed(s, k, 0.57, 2.8), b = seed(s, k, 1.13, 0.9);
+    d.a = (a < 0 ? -1 : 1) * (0.006 + 0.008 * std::fabs(a));
+    d.b = (b < 0 ? -1 : 1) * (0.003 + 0.004 * std::fabs(b));
     d.j = 1 + (k % 3);
-    d.prev = roundTo(close / (1 + d.trend), decimalsOf(s));
-    d.volumeFactor = 70 + std::int64_t(40 * (1 + seed(s, k, 0.77, 0.2)));
+    d.volumeFactor = 0.6 + 0.8 * noise(k + 0.25, s.phase) + 0.3 * std::fabs(d.trend) / 0.02;
     return d;
 }
 
-std::int64_t pastMinuteVolume(const Security& s, const PastDay& d, int k, int m) {
-    return s.baseVolume / kMinutes * (1 + (m + k) % 7) * d.volumeFactor / 100;
+// The day k back, given its close.
+PastDay pastDay(const Security& s, int k, double close) {
+    PastDay d = dayShape(s, k);
+    d.close = close;
+    d.prev = roundTo(close / (1 + d.trend), decimalsOf(s));
+    return d;
+}
+
+// Volume of minute m of a day: heavy at the open, again towards the close,
+// with some scatter.
+std::int64_t volumeAt(const Security& s, const PastDay& d, int m) {
+    const double shape = 0.55 + 1.5 * std::exp(-m / 18.0) + 0.7 * std::exp(-(kMinutes - m) / 25.0);
+    const double scatter = 0.45 + 1.1 * noise(m + 0.37, d.k + s.phase);
+    return std::int64_t(double(s.baseVolume) / kMinutes * shape * scatter * d.volumeFactor) / 100 * 100 + 100;
+}
+
+std::int64_t pastMinuteVolume(const Security& s, const PastDay& d, int, int m) {
+    return volumeAt(s, d, m);
 }
 
 // The days back from today, cached per security (they do not change within
@@ -204,12 +247,16 @@ void setFixedTime(std::optional<std::time_t> time) {
     fixedTime.store(time ? std::int64_t(*time) : -1);
 }
 
-int decimalsOf(const Security& s) {
-    return s.classId == 5 ? 3 : 2;
+
+double todayPrice(const Security& s, int minute) {
+    PastDay d = dayShape(s, 0);
+    d.prev = s.prevClose;
+    return d.price(std::clamp(minute, 0, kMinutes), decimalsOf(s));
 }
 
 std::int64_t minuteVolume(const Security& s, int minute) {
-    return s.baseVolume / kMinutes * (1 + minute % 7);
+    PastDay d = dayShape(s, 0);
+    return volumeAt(s, d, minute);
 }
 
 Quote quoteAt(const Security& s, int minute) {

@@ -19,6 +19,9 @@ namespace firmsim::demo {
 std::time_t now();
 void setFixedTime(std::optional<std::time_t> time);
 
+// Today's price at a session minute (0 to 240): what priceAt answers.
+double todayPrice(const Security& s, int minute);
+
 // Today's numbers of a security up to a session minute.
 struct Quote {
     double last, open, high, low, prev, avg;
