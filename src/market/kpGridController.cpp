@@ -260,11 +260,8 @@ void kpGridController::responds(ZELBaseRequest& request) {
         for (auto* cell : valueTable_->visibleCells()) {
             auto* card = dynamic_cast<kpGridFashionPriceViewCell*>(cell);
             if (card && card->chartCode() == identity->strCode && card->chartMarket() == identity->market) {
-                auto* chart = dynamic_cast<kpMiniChartView*>(&card->chartView());
-                if (chart) {
-                    chart->setKlnMinsResult(result->stock.get());
-                    chart->updateResult();
-                }
+                card->chartView().setKlnMinsResult(result->stock.get());
+                card->chartView().updateResult();
             }
         }
     }

@@ -158,32 +158,3 @@ void kpGridPriceView::drawZdfBar(gfx::Context& context, std::int32_t change) {
     bar->drawAtPoint(context, {0, 0});
     context.restoreGState();
 }
-
-kpMiniChartView::kpMiniChartView(const gfx::Rect& frame) : ui::View(frame) {
-    setBackgroundColor(gfx::Color::clear());
-    setOpaque(false);
-}
-
-void kpMiniChartView::setKlnMinsResult(const ZELStock* row) {
-    if (!row || !row->simplekmins || row->simplekmins->empty()) return;
-    points_ = *row->simplekmins;
-    setNeedsDisplay();
-}
-
-void kpMiniChartView::drawRect(gfx::Context& context, const gfx::Rect&) {
-    if (points_.empty()) return;
-    const double w = bounds().width(), h = bounds().height();
-    const double close = double(points_.front().closeValue);
-    double spread = 0;
-    for (const auto& p : points_)
-        spread = std::max(spread, std::abs(double(p.priceValue) - close));
-    if (spread <= 0) spread = std::max(1.0, close * 0.01);
-    auto yOf = [&](double v) { return h / 2 - (v - close) / spread * (h / 2 - 2); };
-    DrawDashLine(context, 0, std::int32_t(h / 2), std::int32_t(w), std::int32_t(h / 2), MyColor::rgbBorder());
-    const double step = w / 240.0;
-    for (std::size_t i = 1; i < points_.size() && i < 241; ++i) {
-        DrawLine(context, std::int32_t((i - 1) * step), std::int32_t(yOf(double(points_[i - 1].priceValue))),
-                 std::int32_t(i * step), std::int32_t(yOf(double(points_[i].priceValue))),
-                 MyColor::rgbText());
-    }
-}

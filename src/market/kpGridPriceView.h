@@ -40,22 +40,3 @@ private:
     kpGridColumnLayout grid_;
 };
 
-// The mini intraday chart slot of a graph-style row: draws the row's mini
-// intraday points (price line against the previous close).
-class kpMiniChartView : public ui::View {
-public:
-    explicit kpMiniChartView(const gfx::Rect& frame = {});
-    // Keeps the previous picture when the row is null or has no points.
-    void setKlnMinsResult(const ZELStock* row);
-    const std::vector<ZELSimplekmin>& points() const { return points_; }
-    void updateResult() { setNeedsDisplay(); }
-    // Forgets the picture (the view now shows another stock).
-    void clear() {
-        points_.clear();
-        setNeedsDisplay();
-    }
-    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
-
-private:
-    std::vector<ZELSimplekmin> points_;
-};

@@ -101,7 +101,8 @@ kpGridFashionPriceViewCell::kpGridFashionPriceViewCell(std::string reuseIdentifi
     setSelectedBackgroundView(backgroundImage("gridbg_selected.png", 0, 0));
     nameView_ = ui::View::create<kpGridNameView>(gfx::Rect{0, 0, 75, 56});
     nameView_->setTag(101);
-    chartView_ = ui::View::create<kpMiniChartView>(gfx::Rect{78, 5, 80, 46});
+    chartView_ = ui::View::create<kpSimplePicCurView>();
+    chartView_->setFrame({78, 5, 80, 46});
     chartView_->setTag(103);
     priceView_ = ui::View::create<kpGridPriceView>(gfx::Rect{161, 5, 136, 46});
     priceView_->setTag(102);
@@ -150,9 +151,12 @@ void kpGridFashionPriceViewCell::setColumnLayout(const kpGridColumnLayout& layou
 
 void kpGridFashionPriceViewCell::setChartStock(std::string code, std::int32_t market) {
     // A reused card must not keep another stock's picture.
-    if (code != chartCode_ || market != chartMarket_) chartView_->clear();
-    chartCode_ = std::move(code);
-    chartMarket_ = market;
+    if (code != chartCode() || market != chartMarket()) {
+        chartView_->setKlnMinsResult(nullptr);
+        chartView_->updateResult();
+    }
+    chartView_->setGoodsId(std::move(code));
+    chartView_->setMarket(market);
 }
 
 void kpGridFashionPriceViewCell::layoutSubviews() {

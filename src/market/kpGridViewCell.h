@@ -6,6 +6,7 @@
 #include <string>
 
 #include "market/kpGridNameView.h"
+#include "market/charts/kpSimplePicCurView.h"
 #include "market/kpGridPriceView.h"
 #include "ui/ImageView.h"
 #include "ui/TableViewCell.h"
@@ -89,11 +90,11 @@ public:
 
     kpGridNameView& nameView() const { return *nameView_; }
     kpGridPriceView& priceView() const { return *priceView_; }
-    ui::View& chartView() const { return *chartView_; }
+    kpSimplePicCurView& chartView() const { return *chartView_; }
     ui::ImageView& arrowView() const { return *arrowView_; }
     // The stock the mini chart shows, for its request.
-    const std::string& chartCode() const { return chartCode_; }
-    std::int32_t chartMarket() const { return chartMarket_; }
+    std::string chartCode() const { return chartView_->goodsId().value_or(""); }
+    std::int32_t chartMarket() const { return chartView_->market(); }
     void setChartStock(std::string code, std::int32_t market);
 
     void layoutSubviews() override;
@@ -102,8 +103,6 @@ public:
 private:
     std::shared_ptr<kpGridNameView> nameView_;
     std::shared_ptr<kpGridPriceView> priceView_;
-    std::shared_ptr<kpMiniChartView> chartView_;
+    std::shared_ptr<kpSimplePicCurView> chartView_;
     std::shared_ptr<ui::ImageView> arrowView_;
-    std::string chartCode_;
-    std::int32_t chartMarket_ = 0;
 };

@@ -131,7 +131,7 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets) {
                 for (std::int32_t k = 0; k <= precision; ++k)
                     magnification *= 10;
         } else if (f.textId == "zrsp") {
-            close = head.toStringWithFieldName("zrsp");
+            close = f.value.value_or(""); // packed decimals as decimals, not as their packed integer
         }
         stock->fields->push_back(std::move(f));
     }
@@ -143,7 +143,7 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets) {
     forEachRecord(*sets[1], [&](ZELTCRS& set) {
         ZELSimplekmin point;
         point.time = set.toIntWithFieldName("hqtm");
-        point.priceValue = scaled(set.toStringWithFieldName("zjcj"), magnification);
+        point.priceValue = scaled(ZELColumnText(set, set.fieldsIndexWithName("zjcj")), magnification);
         point.avgPriceValue = point.priceValue;
         point.magnification = magnification;
         point.closeValue = closeValue;

@@ -365,20 +365,21 @@ void kpPicCurView::placeRotateHint() {
 
 // ---- Drawing
 
+std::array<const char*, 4> kpPicCurView::timeLabels(const kpLineGoodsInfo* info) {
+    if (info && info->IsZS()) return {"09:15", "11:30", "13:00", "15:15"};
+    if (info && info->IsHK()) return {"09:30", "12:00", "13:00", "16:00"};
+    return {"09:30", "11:30", "13:00", "15:00"};
+}
+
+std::int32_t kpPicCurView::lunchX() const {
+    if (goodsInfo() && goodsInfo()->IsHK()) return dataArrayIndex2Pos(HHMMToMinutes(1200) - HHMMToMinutes(930));
+    return (left + right) / 2;
+}
+
 void kpPicCurView::drawTimeLabels() {
-    const char* labels[4] = {"09:30", "11:30", "13:00", "15:00"};
-    const auto& info = goodsInfo();
-    if (info && info->IsZS()) {
-        labels[0] = "09:15";
-        labels[3] = "15:15";
-    } else if (info && info->IsHK()) {
-        labels[1] = "12:00";
-        labels[3] = "16:00";
-    }
+    const auto labels = timeLabels(goodsInfo().get());
     const gfx::Color color = MyColor::rgbText();
-    const std::int32_t middle = info && info->IsHK()
-                                    ? dataArrayIndex2Pos(HHMMToMinutes(1200) - HHMMToMinutes(930))
-                                    : (left + right) / 2;
+    const std::int32_t middle = lunchX();
     DrawTextAt(labels[0], left, bottomV, right <= 300 ? kAnchorHCenter : 0, color, 0);
     DrawTextAt(labels[3], right, bottomV, kAnchorRight, color, 0);
     DrawTextAt(labels[1], middle - 2, bottomV, kAnchorRight, color, 0);

@@ -4,6 +4,7 @@
 #include "market/charts/kpPicView.h"
 #include "market/charts/kpXXLDData.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,11 @@ public:
     std::int64_t getValue(std::int32_t index, std::int16_t field) const override;
     void onTwoTap(gfx::Point point) override;
     bool cleanStockInfo() override;
+    // The session's time labels: start, end of the morning, start of the
+    // afternoon, end (index 4, Hong Kong and other stocks differ).
+    static std::array<const char*, 4> timeLabels(const kpLineGoodsInfo* info);
+    // x of the middle time label: the lunch break (slot 150 for Hong Kong).
+    std::int32_t lunchX() const;
     // y of a ratio in ten-thousandths: +10000 at topP, -10000 at bottomP.
     std::int32_t strong2Y(std::int32_t ratio) const;
 

@@ -356,6 +356,11 @@ std::int32_t kpPicHisView::pos2X(std::int32_t i) const {
     return left + i * widthPerDay_ + widthPerDay_ / 2;
 }
 
+std::int32_t kpPicHisView::x2Pos(std::int32_t x) const {
+    if (widthPerDay_ <= 0 || x < left) return -1;
+    return (x - left) / widthPerDay_;
+}
+
 void kpPicHisView::calcMM() {
     left = getAxeWidth() + 1;
     pages = (right - left) / widthPerDay_ - 2;
@@ -644,7 +649,8 @@ void kpPicHisView::showPicker(int tag) {
                      : superview()                           ? superview()
                                                              : this;
     sheet_->showInView(*host);
-    sheet_->setBounds({0, 0, width, 464});
+    // The toolbar and the wheel, at the bottom of the screen.
+    sheet_->setBounds({0, 0, width, 44 + ui::PickerView::kDefaultHeight});
 }
 
 void kpPicHisView::closePicker() {

@@ -123,6 +123,9 @@ public:
     void calcMM() override;
     std::int32_t getDataSize() const override { return days_; }
     std::int32_t pos2X(std::int32_t slot) const override;
+    // The bar slot under x: slots are widthPerDay wide from left, the way
+    // the candles are drawn.
+    std::int32_t x2Pos(std::int32_t x) const override;
     bool cleanStockInfo() override;
     // Redraws the chart and the pane.
     void redraw();

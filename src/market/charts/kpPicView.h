@@ -50,7 +50,7 @@ public:
     // Volume to y, clamped to the volume area.
     std::int32_t volumn2Y(std::int64_t volume) const;
     // x to a slot (pages / 2 when the plot has no width).
-    std::int32_t x2Pos(std::int32_t x) const;
+    virtual std::int32_t x2Pos(std::int32_t x) const;
     // x of a slot's left edge.
     std::int32_t dataArrayIndex2Pos(std::int32_t slot) const;
     static constexpr std::int32_t getAxeWidth() { return 60; }

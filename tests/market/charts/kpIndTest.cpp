@@ -1,0 +1,117 @@
+// Indicator drawers: values from the dictionary, the range over the visible
+// bars with its floors, and the title row's font.
+#include <gtest/gtest.h>
+
+#include "market/charts/kpIndView.h"
+#include "market/charts/kpInd_MA.h"
+#include "market/charts/kpInd_MACD.h"
+#include "market/charts/kpInd_SAR.h"
+#include "market/charts/kpInd_VMA.h"
+#include "market/charts/kpInd_KDJ.h"
+#include "shell/GlobalConfig.h"
+#include "shell/IndicatorParameters.h"
+
+namespace {
+
+kpIndList values(std::vector<std::vector<std::int64_t>> rows) {
+    kpIndList list;
+    for (const auto& r : rows) {
+        kpIndData d;
+        for (std::size_t k = 0; k < r.size() && k < 4; ++k) {
+            d.plInd[k] = r[k];
+            d.nIsTechCorrect[k] = r[k] == 999999999 ? 0 : 1;
+            if (r[k] == 999999999) d.plInd[k] = 0;
+        }
+        list.push_back(d);
+    }
+    return list;
+}
+
+TEST(kpIndTest, RangeOverTheVisibleBarsWithItsFloors) {
+    kpIndDictionary dictionary;
+    dictionary["KDJ"] = values({{20000, 20000, 20000}, {20000, 20000, 20000}});
+    dictionary["SAR"] = values({{20000}, {20000}});
+    dictionary["VMA"] = values({{5000000, 4000000, 4500000}, {6000000, 999999999, 4800000}});
+    dictionary["MACD"] = values({{100, 50, -1}, {120, 60, 0}, {900, 800, 700}});
+
+    kpInd_KDJ kdj;
+    kdj.setKIndArray(&dictionary);
+    kdj.calcMM(0, 2);
+    EXPECT_EQ(kdj.min(), 20000);
+    EXPECT_EQ(kdj.max(), 20010);
+    kdj.calcMM();
+    EXPECT_EQ(kdj.max(), 100000);
+    EXPECT_EQ(kdj.min(), 0);
+
+    kpInd_SAR sar;
+    sar.setKIndArray(&dictionary);
+    sar.calcMM(0, 2);
+    EXPECT_EQ(sar.min(), 20000);
+    EXPECT_EQ(sar.max(), 20100);
+
+    kpInd_VMA volume;
+    volume.setKIndArray(&dictionary);
+    volume.calcMM(0, 2);
+    EXPECT_EQ(volume.min(), 0); // the bars stand on zero
+    EXPECT_EQ(volume.max(), 6000000);
+
+    // Only the visible bars count; a window without values starts afresh.
+    kpInd_MACD macd;
+    macd.setKIndArray(&dictionary);
+    macd.calcMM(0, 2);
+    EXPECT_EQ(macd.min(), -1);
+    EXPECT_EQ(macd.max(), 120);
+    macd.calcMM(5, 9);
+    EXPECT_EQ(macd.min(), 0);
+    EXPECT_EQ(macd.max(), 10);
+}
+
+TEST(kpIndTest, ValuesOfMissingListsAndBarsAreZero) {
+    kpIndDictionary dictionary;
+    dictionary["MA"] = values({{10000, 10100, 999999999}, {10200, 10300, 10400}});
+    kpInd_MA ma;
+    EXPECT_EQ(ma.getExpValue(1, 0), 0); // no dictionary
+    ma.setKIndArray(&dictionary);
+    EXPECT_EQ(ma.getExpValue(1, 2), 10400);
+    EXPECT_EQ(ma.getExpFirst(1, 2), 1);
+    EXPECT_EQ(ma.getExpValue(0, 0), 0); // the first bar has none
+    EXPECT_EQ(ma.getExpFirst(0, 0), 0);
+    EXPECT_EQ(ma.getExpValue(-1, 0), 0);
+    EXPECT_EQ(ma.getExpValue(7, 0), 0);
+    kpInd_KDJ kdj;
+    kdj.setKIndArray(&dictionary);
+    EXPECT_EQ(kdj.getExpValue(1, 0), 0); // no "KDJ" list
+}
+
+TEST(kpIndTest, MovingAverageLabelsComeFromTheParameterTable) {
+    ResetIndicatorParameters();
+    EXPECT_EQ(kpInd_MA().expNames(), (std::vector<std::string>{"5=", "10=", "30="}));
+    IndicatorParameterTable()[kMAPeriods + 2] = 60;
+    EXPECT_EQ(kpInd_MA().expNames(), (std::vector<std::string>{"5=", "10=", "60="}));
+    ResetIndicatorParameters();
+    EXPECT_EQ(IndicatorParameterTable().size(), 81u);
+}
+
+TEST(kpIndTest, PanePageMapsValuesBelowItsTitleBand) {
+    kpIndDictionary dictionary;
+    dictionary["KDJ"] = values({{0, 50000, 100000}});
+    kpIndView page(gfx::Rect{0, 0, 320, 115});
+    page.setIndType(3);
+    page.setKlineArray(&dictionary);
+    page.left = 61;
+    page.perDayWidth = 6;
+    page.ind()->calcMM(0, 1);
+    EXPECT_EQ(page.value2Y(100000), 15);
+    EXPECT_EQ(page.value2Y(0), 114);
+    EXPECT_EQ(page.value2Y(200000), 15);
+    EXPECT_EQ(page.value2X(2), 61 + 12 + 3);
+    EXPECT_TRUE(page.drawV1);
+    // A new indicator keeps the dictionary; the volume one writes volumes.
+    page.setIndType(1);
+    EXPECT_EQ(page.ind()->kIndArray(), &dictionary);
+    EXPECT_EQ(page.ind()->field(), 10);
+    page.setIndType(6);
+    EXPECT_FALSE(page.drawV1);
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// The intraday chart: levels around the previous close, slots by market,
+// the lunch break and Hong Kong hours, the cross-hair and its observer, and
+// the information-mine markers.
+#include "ChartTestSupport.h"
+
+#include "quote/ZELBaseResponse.h"
+#include "quote/ZELManager.h"
+#include "quote/ZELRequestsInfo.h"
+#include "shell/KTGoods.h"
+#include "ui/Button.h"
+
+namespace charttest {
+namespace {
+
+using firmsim::FieldType;
+using firmsim::RecordSet;
+
+struct Minute {
+    int hhmm;
+    double price, average;
+    std::int64_t volume;
+};
+
+RecordSet minutes(const std::vector<Minute>& points) {
+    RecordSet set("hq.fs");
+    set.column("hqtm", FieldType::Int32).column("zjcj", FieldType::Packed).column("cjsl", FieldType::Int64);
+    set.column("cjjj", FieldType::Packed);
+    for (const Minute& m : points)
+        set.row({std::int64_t{m.hhmm}, firmsim::packDecimal(m.price, 3), m.volume,
+                 firmsim::packDecimal(m.average, 3)});
+    return set;
+}
+
+std::string labels(const kpLineGoodsInfo* info) {
+    std::string out;
+    for (const char* l : kpPicCurView::timeLabels(info))
+        out += (out.empty() ? "" : " ") + std::string(l);
+    return out;
+}
+
+class RecordingObserver : public kpCheckPicViewObserver {
+public:
+    void checkValueUpdated(const std::string& close, const std::string& price, const std::string& high,
+                           const std::string& low, const std::string& zhd) override {
+        kline.push_back({close, price, high, low, zhd});
+    }
+    void checkValueUpdated2(const std::string& close, const std::string& price, const std::string& high,
+                            const std::string& low, const std::string& zhd, const std::string& time) override {
+        intraday.push_back({close, price, high, low, zhd, time});
+    }
+    void checkValueReset() override { ++resets; }
+    std::vector<std::vector<std::string>> kline, intraday;
+    int resets = 0;
+};
+
+class Resizer : public kpPicCurViewDelegate {
+public:
+    void changeViewSize() override { ++calls; }
+    int calls = 0;
+};
+
+class kpPicCurViewTest : public ChartTest {
+protected:
+    // A chart of a made-up stock of the market with a previous close of
+    // 10.00, fed the points.
+    std::shared_ptr<kpPicCurView> chartWith(int market, const std::vector<Minute>& points) {
+        auto chart = ui::View::create<kpPicCurView>(gfx::Rect{0, 0, 320, 260});
+        page->addSubview(chart);
+        chart->setStock(stockSelf::stockSelfWithCode("600000", market, 0, std::string("样本")));
+        chart->setGoodsInfo(kpLineGoodsInfo::initWithClose(10000, 10000, 9000, 11000, 1000, 2, market));
+        auto set = readSet(minutes(points));
+        chart->setMinData(set.get());
+        chart->updateResult();
+        settle();
+        return chart;
+    }
+};
+
+TEST_F(kpPicCurViewTest, LevelsAreSymmetricAboutThePreviousCloseInStepsOf20) {
+    struct Case {
+        std::vector<Minute> points;
+        std::array<std::int32_t, 5> levels;
+        std::int64_t topVolume;
+    };
+    const Case cases[] = {
+        {{{931, 9.99, 10.00, 500}, {932, 10.013, 10.01, 300}}, {10020, 10010, 10000, 9990, 9980}, 500},
+        {{{931, 10.041, 10.00, 500}, {932, 10.00, 10.00, 300}}, {10060, 10030, 10000, 9970, 9940}, 500},
+        // An average price of 0 does not pull the bottom down; a price of 0 does.
+        {{{931, 10.00, 0, 1}, {932, 10.00, 10.00, 0}}, {10020, 10010, 10000, 9990, 9980}, 2},
+        {{{931, 0, 10.00, 1}}, {20000, 15000, 10000, 5000, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        auto chart = chartWith(1, c.points);
+        EXPECT_EQ(chart->axePrice, c.levels);
+        EXPECT_EQ(chart->auxVolume[0], c.topVolume);
+        EXPECT_EQ(chart->auxVolume[1], c.topVolume / 2);
+        EXPECT_EQ(chart->auxVolume[2], 0);
+        chart->removeFromSuperview();
+    }
+}
+
+TEST_F(kpPicCurViewTest, SlotsByMarketAndTheLunchBreak) {
+    for (auto [market, slots] : {std::pair{1, 241}, std::pair{2, 241}, std::pair{99, 241}, std::pair{3, 331},
+                                 std::pair{4, 271}, std::pair{7, 216}, std::pair{8, 226}, std::pair{5, 301}}) {
+        auto chart = chartWith(market, {{931, 10, 10, 100}});
+        EXPECT_EQ(chart->pages, slots) << market;
+        chart->removeFromSuperview();
+    }
+    // Minutes are placed by their order: 11:30 and 13:01 stand side by side.
+    auto chart = chartWith(1, {{1129, 10, 10, 1}, {1130, 10, 10, 1}, {1301, 10, 10, 1}, {1302, 10, 10, 1}});
+    ASSERT_EQ(chart->getDataSize(), 4);
+    EXPECT_EQ(chart->minsResult()->at(2).time, 1301);
+    EXPECT_EQ(chart->pos2X(2) - chart->pos2X(1), chart->pos2X(1) - chart->pos2X(0));
+    EXPECT_EQ(chart->lunchX(), (chart->left + chart->right) / 2);
+    EXPECT_EQ(labels(chart->goodsInfo().get()), "09:30 11:30 13:00 15:00");
+}
+
+TEST_F(kpPicCurViewTest, HongKongHoursPutTheLunchBreakAfter150Minutes) {
+    std::vector<Minute> day;
+    for (int m = 0; m <= 330; ++m) {
+        const int t = m <= 150 ? 9 * 60 + 30 + m : 13 * 60 + (m - 150);
+        day.push_back({t / 60 * 100 + t % 60, 10 + 0.001 * m, 10, 1000});
+    }
+    auto chart = chartWith(3, day);
+    EXPECT_EQ(chart->pages, 331);
+    EXPECT_EQ(chart->lunchX(), chart->dataArrayIndex2Pos(150));
+    EXPECT_LT(chart->lunchX(), (chart->left + chart->right) / 2);
+    EXPECT_EQ(labels(chart->goodsInfo().get()), "09:30 12:00 13:00 16:00");
+    const auto index = kpLineGoodsInfo::initWithClose(1, 1, 1, 1, 1000, 2, 4);
+    EXPECT_EQ(labels(index.get()), "09:15 11:30 13:00 15:15");
+    shoot("intraday-hongkong.png");
+}
+
+TEST_F(kpPicCurViewTest, CrossHairReportsTheMinuteUnderTheFingerAndResetsWhenLifted) {
+    auto chart = chartWith(1, {{931, 10.10, 10.05, 100}, {932, 9.95, 10.02, 200}, {933, 10.00, 10.01, 300}});
+    RecordingObserver observer;
+    chart->setCheckObserver(&observer);
+    const gfx::Point origin = chart->convertPointTo({0, 0}, nullptr);
+    // The second minute, inside the price area.
+    const double x = chart->pos2X(1), y = (chart->topP + chart->bottomP) / 2;
+    driver().touchDown({origin.x + x, origin.y + y});
+    EXPECT_EQ(chart->checkPos, 1);
+    EXPECT_FALSE(chart->checkView()->isHidden());
+    ASSERT_EQ(observer.intraday.size(), 1u);
+    EXPECT_EQ(observer.intraday[0],
+              (std::vector<std::string>{"10.00", "9.95", "11.00", "9.00", "-0.05", "时间 09:32"}));
+    // Down into the volume area: the cross-hair follows along it.
+    driver().touchMove({origin.x + chart->pos2X(2), origin.y + chart->topV + 5});
+    EXPECT_EQ(chart->checkPos, 2);
+    EXPECT_EQ(observer.intraday.back()[1], "10.00");
+    driver().touchUp({origin.x + chart->pos2X(2), origin.y + chart->topV + 5});
+    EXPECT_EQ(chart->checkPos, -1);
+    EXPECT_TRUE(chart->checkView()->isHidden());
+    EXPECT_EQ(observer.resets, 1);
+
+    // A tap in the volume area places nothing.
+    driver().touchDown({origin.x + x, origin.y + chart->topV + 5});
+    EXPECT_EQ(chart->checkPos, -1);
+    EXPECT_TRUE(chart->checkView()->isHidden());
+    driver().touchUp({origin.x + x, origin.y + chart->topV + 5});
+
+    // A double tap removes the cross-hair and asks the page to resize.
+    Resizer resizer;
+    chart->setDelegate(&resizer);
+    driver().tapAt({origin.x + x, origin.y + y}, 2);
+    EXPECT_EQ(resizer.calls, 1);
+    EXPECT_EQ(chart->checkPos, -1);
+}
+
+TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setBconnected(true);
+    std::vector<std::string> sent;
+    manager.setSender([&](ZELRequestObserver&, const std::string& key, std::uint32_t) { sent.push_back(key); });
+
+    auto chart = chartWith(1, {{931, 10, 10, 100}, {932, 10, 10, 100}});
+    RecordSet marks("get xxld");
+    marks.column("title", FieldType::Unicode).column("id", FieldType::Int32).column("date", FieldType::Text);
+    marks.column("time", FieldType::Int32).column("secucode", FieldType::Text);
+    for (int i = 0; i < 11; ++i)
+        marks.row({std::string("公告") + std::to_string(i), std::int64_t{9000 + i}, std::string("20261210"),
+                   std::int64_t{600 + i}, std::string("600000")});
+    chart->setXXDLData(readSet(marks).get());
+    EXPECT_EQ(chart->xxldArray().size(), 11u); // the eleventh has no button, but its text is fetched
+    EXPECT_EQ(sent.size(), 11u);
+    EXPECT_TRUE(chart->markerButton(0)->isHidden());
+
+    // The text of marker 0 arrives: its button shows at 10:01 (600 minutes).
+    auto* request = dynamic_cast<ZELRequest_F10_XXLD_Content*>(manager.requestQueue().front().get());
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->newsID, "9000");
+    auto result = std::make_shared<ZELResponse_F10>();
+    ZELInfoDictionary text;
+    text.set("nr", "季度公告全文");
+    result->infoContent.push_back(text);
+    request->response = result;
+    chart->responds(*request);
+    EXPECT_EQ(chart->xxldArray()[0].content, "季度公告全文");
+    ui::Button* button = chart->markerButton(0);
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_EQ(button->center().x, chart->pos2X(KTGoods::min2Pos(1001, false)));
+    EXPECT_TRUE(chart->markerButton(1)->isHidden());
+
+    chart->showXXLD(button);
+    ASSERT_EQ(driver().modals().size(), 1u);
+    EXPECT_EQ(driver().modals()[0].title, "信息地雷");
+    EXPECT_EQ(driver().modals()[0].message, "季度公告全文");
+    driver().tapModalButton("关闭");
+
+    // The next refresh brings the same markers: the fetched one is kept
+    // as it is; the others are asked for again, not added twice.
+    sent.clear();
+    chart->setXXDLData(readSet(marks).get());
+    EXPECT_EQ(chart->xxldArray().size(), 11u);
+    EXPECT_EQ(sent.size(), 10u);
+
+    // An empty marker set clears them.
+    RecordSet none("get xxld");
+    none.column("title", FieldType::Unicode);
+    chart->setXXDLData(readSet(none).get());
+    EXPECT_TRUE(chart->xxldArray().empty());
+    EXPECT_TRUE(button->isHidden());
+    manager.resetForTesting();
+}
+
+} // namespace
+} // namespace charttest

@@ -1,0 +1,357 @@
+// The K-line chart: reading the answer, the window of bars and its levels,
+// candle colours, zoom and pinch, the cross-hair, the pane's carousel and
+// the pickers, and the hand-back of each answer to the detail page.
+#include "ChartTestSupport.h"
+
+#include "market/charts/kpIndicators.h"
+#include "quote/ZELBaseResponse.h"
+#include "quote/ZELManager.h"
+#include "quote/ZELRequestsQuote.h"
+#include "gfx/Surface.h"
+#include "shell/MyColor.h"
+#include "ui/ActionSheet.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace charttest {
+namespace {
+
+using firmsim::FieldType;
+using firmsim::RecordSet;
+
+class Host : public kpShowGoodsHost {
+public:
+    void setTitleQuoteViewData(ZELTCRS& set) override { quoteSets.push_back(set.RecordsetInfo().value_or("")); }
+    void resendPackage(ZELBaseRequest* request, ui::ViewController* controller) override { ++handBacks; }
+    std::vector<std::string> quoteSets;
+    int handBacks = 0;
+};
+
+class Observer : public kpCheckPicViewObserver {
+public:
+    void checkValueUpdated(const std::string& close, const std::string& price, const std::string& high,
+                           const std::string& low, const std::string& zhd) override {
+        values = {close, price, high, low, zhd};
+    }
+    void checkValueReset() override { ++resets; }
+    std::vector<std::string> values;
+    int resets = 0;
+};
+
+class kpPicHisViewTest : public ChartTest {
+protected:
+    ZELManager& manager = ZELManager::sharedZELManager();
+    void SetUp() override {
+        ChartTest::SetUp();
+        manager.resetForTesting();
+        manager.setBconnected(true);
+        manager.setSender([](ZELRequestObserver&, const std::string&, std::uint32_t) {});
+    }
+    void TearDown() override {
+        manager.resetForTesting();
+        ChartTest::TearDown();
+    }
+    // The chart's last request.
+    ZELRequest_kline* lastRequest() {
+        return manager.requestQueue().empty()
+                   ? nullptr
+                   : dynamic_cast<ZELRequest_kline*>(manager.requestQueue().back().get());
+    }
+    // Answers a request with the sets, as the quote service does.
+    static void answer(kpPicHisView& chart, ZELRequest_kline& request, const std::vector<RecordSet>& sets) {
+        request.response = ZELReadAnswer(request, readSets(sets));
+        chart.responds(request);
+    }
+    static std::vector<kpDay> bars(const std::vector<std::array<std::int32_t, 4>>& ohlc) {
+        std::vector<kpDay> out;
+        for (const auto& b : ohlc) {
+            kpDay d;
+            d.day = 20261201 + std::int32_t(out.size());
+            d.open = b[0], d.high = b[1], d.low = b[2], d.close = b[3];
+            d.yestodayClose = out.empty() ? b[0] : out.back().close;
+            d.volume = 1000;
+            out.push_back(d);
+        }
+        return out;
+    }
+    gfx::Point inWindow(const ui::View& view, double x, double y) { return view.convertPointTo({x, y}, nullptr); }
+};
+
+TEST_F(kpPicHisViewTest, AnswerFillsHeaderBarsAndIndicatorsAndHandsTheRefreshBack) {
+    const auto& s = demoStock("600114", 2);
+    auto chart = kline(s, {});
+    Host host;
+    chart->setGoodsController(&host);
+    chart->sendPackage();
+    ZELRequest_kline* request = lastRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->strCode, "600114");
+    EXPECT_EQ(request->klnPeriod, 0x201);
+    EXPECT_EQ(request->count, 120);
+    EXPECT_EQ(request->direct, 1);
+    EXPECT_EQ(request->ind, chart->getIndType());
+
+    answer(*chart, *request, firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 120, {"AVOLMA", "USEKDJ"}));
+    EXPECT_EQ(chart->days(), 120);
+    EXPECT_EQ(host.quoteSets, std::vector<std::string>{"hq.zx"});
+    EXPECT_EQ(host.handBacks, 1);
+    ASSERT_TRUE(chart->goodsInfo());
+    EXPECT_EQ(chart->goodsInfo()->magnification(), 1000);
+    // The newest bar is today's quote: the list row and the header agree.
+    const auto q = firmsim::demo::quoteAt(s, firmsim::demo::sessionMinute());
+    EXPECT_EQ(chart->klineArray().back().close, std::int32_t(std::lround(q.last * 1000)));
+    EXPECT_EQ(chart->klineArray().back().yestodayClose, std::int32_t(std::lround(s.prevClose * 1000)));
+    const auto& dictionary = chart->kIndArray();
+    for (const char* key : {"MA", "VMA", "KDJ"}) {
+        ASSERT_TRUE(dictionary.count(key)) << key;
+        EXPECT_EQ(dictionary.at(key).size(), 120u) << key;
+    }
+    // The volume bars come from the bars themselves, the averages raw.
+    const kpIndData& last = dictionary.at("VMA").back();
+    EXPECT_EQ(last.plInd[0], chart->klineArray().back().volume);
+    EXPECT_EQ(last.isRise, chart->klineArray().back().close >= chart->klineArray().back().open);
+    EXPECT_GT(last.plInd[1], 0);
+    EXPECT_EQ(last.nIsTechCorrect, (std::array<std::int32_t, 4>{1, 1, 1, 1}));
+}
+
+TEST_F(kpPicHisViewTest, IndicatorValuesAreScaledAndMissingOnesFlagged) {
+    auto chart = kline(demoStock("600114", 2), {});
+    RecordSet kdj("USEKDJ");
+    kdj.column("USEKDJ0", FieldType::Packed).column("USEKDJ1", FieldType::Packed).column("USEKDJ2", FieldType::Packed);
+    kdj.row({firmsim::packDecimal(55.3, 3), std::int64_t{999999999}, firmsim::packDecimal(-12.5, 1)});
+    chart->setHisData(readSet(kdj).get());
+    const kpIndData& v = chart->kIndArray().at("KDJ").at(0);
+    EXPECT_EQ(v.plInd[0], 55300);
+    EXPECT_EQ(v.nIsTechCorrect[0], 1);
+    EXPECT_EQ(v.nIsTechCorrect[1], 0);
+    EXPECT_EQ(v.plInd[2], -12500);
+}
+
+TEST_F(kpPicHisViewTest, ForeignErrorAndFailedAnswers) {
+    const auto& s = demoStock("600114", 2);
+    auto chart = kline(s, {});
+    Host host;
+    chart->setGoodsController(&host);
+    const std::int32_t before = chart->days();
+
+    // Another stock's answer: dropped, no hand-back.
+    chart->sendPackage();
+    ZELRequest_kline* request = lastRequest();
+    request->strCode = "600100";
+    answer(*chart, *request, firmsim::demo::klineSets(demoStock("600100", 2), firmsim::demo::Period::Day, 30, {}));
+    EXPECT_EQ(chart->days(), before);
+    EXPECT_EQ(host.handBacks, 0);
+
+    // An error set after the header: the header applies, the rest not.
+    chart->sendPackage();
+    request = lastRequest();
+    auto sets = firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {});
+    sets.insert(sets.begin() + 2, RecordSet::error("行情服务忙"));
+    answer(*chart, *request, sets);
+    EXPECT_EQ(chart->days(), before);
+    EXPECT_EQ(host.handBacks, 0);
+
+    // A failed answer still hands the refresh back.
+    chart->sendPackage();
+    request = lastRequest();
+    request->response = ZELBaseResponse::failure("请求超时");
+    chart->responds(*request);
+    EXPECT_EQ(host.handBacks, 1);
+}
+
+TEST_F(kpPicHisViewTest, WindowOfBarsAndLevels) {
+    auto chart = kline(demoStock("600114", 2), {});
+    ASSERT_EQ(chart->right, 319);
+    EXPECT_EQ(chart->pages, 41);
+    EXPECT_EQ(chart->first, 79);
+    EXPECT_EQ(chart->last(), 120);
+
+    // A stock flat at 5.000 for the whole window spans 40 price units.
+    chart->setKIndArray({});
+    chart->setKlineArray(bars(std::vector<std::array<std::int32_t, 4>>(60, {5000, 5000, 5000, 5000})));
+    chart->updateResult();
+    EXPECT_EQ(chart->axePrice, (std::array<std::int32_t, 5>{5040, 5030, 5020, 5010, 5000}));
+}
+
+TEST_F(kpPicHisViewTest, ZoomStopsAtItsLimitsAndAPinchStepsOnce) {
+    auto chart = kline(demoStock("600114", 2), {});
+    for (int i = 0; i < 3; ++i)
+        chart->zoomIn();
+    EXPECT_EQ(chart->widthPerDay(), 10);
+    EXPECT_EQ(chart->pages, 23);
+    for (int i = 0; i < 5; ++i)
+        chart->zoomOut();
+    EXPECT_EQ(chart->widthPerDay(), 2);
+    EXPECT_EQ(chart->pages, 127);
+    EXPECT_EQ(chart->first, 0);
+    EXPECT_EQ(chart->last(), 120);
+
+    // Back to 6 by the buttons.
+    driver().tap(driver().findByTag(kpPicHisView::kZoomInTag));
+    driver().tap(driver().findByTag(kpPicHisView::kZoomInTag));
+    EXPECT_EQ(chart->widthPerDay(), 6);
+    // Fingers spreading by 50 points in one move: one step in; each pinch
+    // is measured from where it starts.
+    const gfx::Point centre = inWindow(*chart, 190, 120);
+    driver().pinch(centre, 100, 200, 2);
+    EXPECT_EQ(chart->widthPerDay(), 8);
+    driver().pinch(centre, 200, 150, 2);
+    EXPECT_EQ(chart->widthPerDay(), 6);
+    driver().pinch(centre, 100, 110, 2);
+    EXPECT_EQ(chart->widthPerDay(), 6);
+}
+
+TEST_F(kpPicHisViewTest, CandlesAreRedHollowUpCyanFilledDownAndALineWhenFlat) {
+    auto chart = kline(demoStock("600114", 2), {});
+    chart->setKIndArray({});
+    // A rising, a falling and a flat bar.
+    chart->setKlineArray(bars({{10000, 10600, 9900, 10500}, {10500, 10550, 9950, 10050}, {10050, 10300, 9800, 10050}}));
+    chart->updateResult();
+    settle();
+    const gfx::Surface& surface = driver().renderer().surface();
+    auto colourAt = [&](std::int32_t x, std::int32_t y) {
+        const gfx::Point p = inWindow(*chart, x, y);
+        return surface.pixel(int(p.x * 2), int(p.y * 2)).withAlpha(1);
+    };
+    auto near = [](gfx::Color a, gfx::Color b) {
+        return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02;
+    };
+    const std::int32_t half = chart->widthPerDay() / 2 - 1;
+    // Rising: the body's edge in red, its inside empty.
+    const std::int32_t x0 = chart->pos2X(0), yMid0 = (chart->price2Y(10000) + chart->price2Y(10500)) / 2;
+    EXPECT_TRUE(near(colourAt(x0 - half, yMid0), MyColor::rgbRise()));
+    EXPECT_FALSE(near(colourAt(x0, yMid0), MyColor::rgbRise()));
+    // Falling: filled.
+    const std::int32_t x1 = chart->pos2X(1), yMid1 = (chart->price2Y(10500) + chart->price2Y(10050)) / 2;
+    EXPECT_TRUE(near(colourAt(x1 - 1, yMid1), MyColor::rgbPicFall()));
+    // Flat: a red line across at the close.
+    const std::int32_t x2 = chart->pos2X(2);
+    EXPECT_TRUE(near(colourAt(x2 + half, chart->price2Y(10050)), MyColor::rgbRise()));
+    shoot("kline-candles.png");
+}
+
+TEST_F(kpPicHisViewTest, CrossHairReportsTheBarAndItsDate) {
+    auto chart = kline(demoStock("600114", 2), {"USEMACD"});
+    Observer observer;
+    chart->setCheckObserver(&observer);
+    const std::int32_t bar = 100;
+    const gfx::Point p = inWindow(*chart, chart->pos2X(bar - chart->first), chart->topP + 40);
+    driver().touchDown(p);
+    ASSERT_EQ(chart->checkPos, bar);
+    const kpDay& day = chart->klineArray()[bar];
+    char close[16];
+    std::snprintf(close, sizeof close, "%.2f", day.close / 1000.0);
+    ASSERT_EQ(observer.values.size(), 5u);
+    EXPECT_EQ(observer.values[1], close);
+    auto* date = dynamic_cast<ui::Label*>(driver().findByTag(kpPicHisView::kCheckLabelTag));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->text().size(), 6u);
+    EXPECT_EQ(date->text(), std::to_string(day.day).substr(2));
+    EXPECT_EQ(chart->scrollView().page(1).checkPos, bar);
+    driver().touchUp(p);
+    EXPECT_EQ(observer.resets, 1);
+    EXPECT_TRUE(date->isHidden());
+    EXPECT_EQ(chart->scrollView().page(1).checkPos, -1);
+}
+
+TEST_F(kpPicHisViewTest, MovingTheCrossHairRepaintsOnlyTheOverlay) {
+    class Counting : public kpPicHisView {
+    public:
+        using kpPicHisView::kpPicHisView;
+        void drawRect(gfx::Context& c, const gfx::Rect& r) override {
+            ++draws;
+            kpPicHisView::drawRect(c, r);
+        }
+        int draws = 0;
+    };
+    const auto& s = demoStock("600114", 2);
+    auto chart = ui::View::create<Counting>(gfx::Rect{0, 0, 320, 440});
+    page->addSubview(chart);
+    chart->setStock(stockSelf::stockSelfWithCode(s.code, s.market, s.classId, s.name));
+    feed(*chart, firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 120, {"USEMACD"}));
+    settle();
+    driver().touchDown(inWindow(*chart, chart->pos2X(10), chart->topP + 30));
+    settle();
+    const int draws = chart->draws;
+    for (int i = 11; i < 20; ++i) {
+        driver().touchMove(inWindow(*chart, chart->pos2X(i), chart->topP + 30));
+        EXPECT_FALSE(driver().renderer().render().empty());
+    }
+    EXPECT_EQ(chart->draws, draws);
+    driver().touchUp(inWindow(*chart, chart->pos2X(19), chart->topP + 30));
+}
+
+TEST_F(kpPicHisViewTest, SwipingThePaneStepsThroughTheIndicatorsInARing) {
+    Settings().defaultIndicator = 0;
+    auto chart = kline(demoStock("600114", 2), {});
+    EXPECT_EQ(chart->getIndTypeIndex(), 0);
+    auto* title = dynamic_cast<ui::Button*>(driver().findByTag(kpPicHisView::kIndicatorButtonTag));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->displayedText(), "VMA");
+    kpIndScrollView& pane = chart->scrollView();
+    const gfx::Point middle = inWindow(*chart, 160, pane.frame().y() + pane.frame().height() / 2);
+    // The finger moves right: the previous page, "SAR".
+    driver().drag(middle, {middle.x + 150, middle.y});
+    phone->advance(1);
+    EXPECT_EQ(chart->getIndTypeIndex(), 9);
+    EXPECT_EQ(title->displayedText(), "SAR");
+    ASSERT_TRUE(lastRequest());
+    EXPECT_EQ(lastRequest()->ind, 10);
+    EXPECT_EQ(pane.contentOffset().x, pane.bounds().width());
+    // And left twice: VMA, then MACD.
+    for (int i = 0; i < 2; ++i) {
+        driver().drag(middle, {middle.x - 150, middle.y});
+        phone->advance(1);
+    }
+    EXPECT_EQ(chart->getIndTypeIndex(), 1);
+    EXPECT_EQ(title->displayedText(), "MACD");
+    EXPECT_EQ(lastRequest()->ind, 2);
+    EXPECT_EQ(pane.page(0).ind()->indType(), 1);
+    EXPECT_EQ(pane.page(2).ind()->indType(), 3);
+}
+
+TEST_F(kpPicHisViewTest, PickersChooseThePeriodAndTheIndicator) {
+    auto chart = kline(demoStock("600114", 2), {});
+    EXPECT_TRUE(driver().tap(driver().findByTag(kpPicHisView::kPeriodButtonTag)));
+    ASSERT_TRUE(chart->picker());
+    EXPECT_EQ(driver().modals().back().title, "选择周期");
+    shoot("kline-period-picker.png");
+    // (The picker shares its tag with the zoom-in button.)
+    auto* wheel = driver().find<ui::PickerView>();
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->selectedRowInComponent(0), 4);
+    chart->didSelectRow(*wheel, 5, 0);
+    chart->datePickerDoneClick(kpPicHisView::kPeriodPicker);
+    EXPECT_FALSE(chart->picker());
+    EXPECT_EQ(chart->getPeriodIndex(), 5);
+    EXPECT_EQ(driver().findByTag(kpPicHisView::kPeriodButtonTag)->displayedText(), "周线");
+    ASSERT_TRUE(lastRequest());
+    EXPECT_EQ(lastRequest()->klnPeriod, 0x301);
+
+    chart->changeIndex();
+    EXPECT_EQ(driver().modals().back().title, "选择指标");
+    auto* indicators = driver().find<ui::PickerView>();
+    ASSERT_TRUE(indicators);
+    EXPECT_EQ(indicators->numberOfRowsInComponent(0), 10);
+    EXPECT_EQ(indicators->titleForRow(3, 0), "RSI");
+    chart->didSelectRow(*indicators, 3, 0);
+    chart->datePickerDoneClick(kpPicHisView::kIndicatorPicker);
+    EXPECT_EQ(chart->getIndTypeIndex(), 3);
+    EXPECT_EQ(driver().findByTag(kpPicHisView::kIndicatorButtonTag)->displayedText(), "RSI");
+    EXPECT_EQ(chart->scrollView().page(1).ind()->indType(), 4);
+    EXPECT_EQ(lastRequest()->ind, 4);
+}
+
+TEST_F(kpPicHisViewTest, LandscapeHidesThePickersButtons) {
+    landscape();
+    auto chart = kline(demoStock("600114", 2), {}, {0, 0, 480, 300});
+    chart->setPortraitSource([] { return false; });
+    chart->setNeedsLayout();
+    settle();
+    for (int tag : {100, 101, 102, 103})
+        EXPECT_TRUE(chart->viewWithTag(tag)->isHidden()) << tag;
+    EXPECT_EQ(chart->bottomV, chart->bottom - 6);
+}
+
+} // namespace
+} // namespace charttest
