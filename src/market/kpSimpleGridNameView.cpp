@@ -1,0 +1,26 @@
+#include "market/kpSimpleGridNameView.h"
+
+#include "shell/DrawingFunctions.h"
+#include "shell/MyColor.h"
+
+kpSimpleGridNameView::kpSimpleGridNameView(const gfx::Rect& frame) : ui::View(frame) {
+    setBackgroundColor(std::nullopt);
+    setOpaque(false);
+}
+
+void kpSimpleGridNameView::setNameStr(std::optional<std::string> name) {
+    nameStr_ = std::move(name);
+    setNeedsDisplay();
+}
+
+void kpSimpleGridNameView::setCodeStr(std::optional<std::string> code) {
+    codeStr_ = std::move(code);
+    setNeedsDisplay();
+}
+
+void kpSimpleGridNameView::drawRect(gfx::Context& context, const gfx::Rect&) {
+    GraphicsContextScope scope(context);
+    const bool withCode = codeStr_ && !codeStr_->empty();
+    DrawTextAt(nameStr_, 0, withCode ? 2 : 12, 0, MyColor::rgbName(), 1);
+    if (withCode) DrawTextAt(codeStr_, 0, 20, 0, MyColor::rgbText(), 1);
+}
