@@ -1,5 +1,6 @@
 #include "kit/ZELTCRS.h"
 
+#include "foundation/Text.h"
 #include "kit/ZELCoder.h"
 
 #include "foundation/Log.h"
@@ -50,25 +51,6 @@ std::string cellText(const ZELTCRSCell& cell) {
     return std::visit(Visitor{}, cell);
 }
 
-// The leading decimal integer of a text (leading spaces and a sign allowed),
-// saturating at the 32-bit range; 0 when there is none.
-std::int32_t leadingInteger(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return std::int32_t(value);
-}
-
 std::int32_t cellInt(const ZELTCRSCell& cell, std::int32_t type) {
     struct Visitor {
         std::int32_t type;
@@ -80,7 +62,9 @@ std::int32_t cellInt(const ZELTCRSCell& cell, std::int32_t type) {
         }
         std::int32_t operator()(float v) const { return ZELClampToInt32(v); }
         std::int32_t operator()(double v) const { return ZELClampToInt32(v); }
-        std::int32_t operator()(const std::string& v) const { return type == 9 ? leadingInteger(v) : 0; }
+        std::int32_t operator()(const std::string& v) const {
+            return type == 9 ? foundation::text::intValue(v) : 0;
+        }
         std::int32_t operator()(const std::vector<std::uint8_t>&) const { return 0; }
     };
     return std::visit(Visitor{type}, cell);

@@ -41,5 +41,3 @@ public:
     const ZELField* fieldNamed(const std::string& textId) const;
 };
 
-// Leading decimal integer of a text (spaces and a sign allowed), 0 without one.
-std::int32_t ZELLeadingInt(const std::string& text);

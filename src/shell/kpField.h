@@ -66,5 +66,3 @@ private:
     std::uint8_t bs_ = 0;
 };
 
-// The leading decimal number of a text; 0 without one.
-double kpLeadingNumber(const std::optional<std::string>& text);
