@@ -307,7 +307,7 @@ std::shared_ptr<ZELBaseResponse> readCJMX(const ZELTCRS::List& sets) {
 
 std::string ZELColumnText(const ZELTCRS& set, int column) {
     auto desc = set.fieldDescAtIndex(column);
-    if (desc && desc->fieldType() == 102) {
+    if (desc && desc->fieldType() == ZELTCRSTypePacked) {
         auto value = set.toZELFloatAtIndex(column);
         return value ? value->toString() : std::string();
     }
