@@ -1,5 +1,6 @@
 #include "kit/ZELHTTPResponse.h"
 
+#include "foundation/Text.h"
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -9,26 +10,6 @@ namespace {
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-// The integer value of a text: leading white space, an optional sign and the
-// decimal digits that follow; 0 without digits; saturated at the 32-bit range.
-long long leadingInteger(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > std::numeric_limits<std::int32_t>::max()) {
-            value = std::numeric_limits<std::int32_t>::max();
-            if (negative) return std::numeric_limits<std::int32_t>::min();
-            return value;
-        }
-    }
-    return negative ? -value : value;
 }
 
 ZELHTTPResponse::Headers parseHeaderBlock(std::string_view block) {
@@ -81,7 +62,8 @@ std::optional<ZELHTTPResponse> ZELHTTPResponse::cutFromBytes(const std::uint8_t*
 
     auto headers = parseHeaderBlock(view.substr(0, headerEnd));
     long long length = 0;
-    if (auto it = headers.find("Content-Length"); it != headers.end()) length = leadingInteger(it->second);
+    if (auto it = headers.find("Content-Length"); it != headers.end())
+        length = foundation::text::intValue(it->second);
     // A negative length is read as no body rather than as a range before
     // the body.
     const std::size_t bodyLength = length > 0 ? static_cast<std::size_t>(length) : 0;

@@ -1,5 +1,6 @@
 #include "kit/ZELReplyReader.h"
 
+#include "foundation/Text.h"
 #include "kit/ZELCoder.h"
 #include "kit/ZELSessionKey.h"
 
@@ -7,20 +8,6 @@
 #include <vector>
 
 namespace {
-
-// Leading decimal digits (an optional sign first); 0 when there are none.
-long long leadingNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < 10'000'000'000LL) value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
-}
 
 std::int32_t clampToInt32(long long value) {
     if (value > INT32_MAX) return INT32_MAX;
@@ -53,7 +40,7 @@ std::optional<ZELReplyStatus> ZELReadReplyStatus(const ZELHTTPResponse::Headers&
     const auto items = splitItems(tag);
     ZELReplyStatus status;
     status.status = items[0];
-    if (items.size() >= 4) status.packageID = clampToInt32(leadingNumber(items[1]));
+    if (items.size() >= 4) status.packageID = foundation::text::intValue(items[1]);
     if (items.size() > 2) status.compressFlag = items[2];
     if (items.size() > 3) status.encryptFlag = items[3];
     return status;
@@ -61,7 +48,7 @@ std::optional<ZELReplyStatus> ZELReadReplyStatus(const ZELHTTPResponse::Headers&
 
 ZELError ZELErrorForStatus(const ZELReplyStatus& status, const ZELHTTPResponse::Bytes& body) {
     if (status.status == "100") return {ZELErrorTextSessionExpired, ZELErrorCodeSessionExpired};
-    const long long number = leadingNumber(status.status);
+    const long long number = foundation::text::longLongValue(status.status);
     if (number < 100)
         return {std::string(ZELErrorTextServer) + "(" + status.status + ")", ZELErrorCodeServer};
     auto text = ZELStringEncode::stringWithUnicodeBytes(body.data(), body.size());

@@ -1,5 +1,6 @@
 #include "kit/ZELTCRS.h"
 
+#include "foundation/Text.h"
 #include "kit/ZELCoder.h"
 
 #include "foundation/Log.h"
@@ -50,25 +51,6 @@ std::string cellText(const ZELTCRSCell& cell) {
     return std::visit(Visitor{}, cell);
 }
 
-// The leading decimal integer of a text (leading spaces and a sign allowed),
-// saturating at the 32-bit range; 0 when there is none.
-std::int32_t leadingInteger(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return std::int32_t(value);
-}
-
 std::int32_t cellInt(const ZELTCRSCell& cell, std::int32_t type) {
     struct Visitor {
         std::int32_t type;
@@ -80,7 +62,9 @@ std::int32_t cellInt(const ZELTCRSCell& cell, std::int32_t type) {
         }
         std::int32_t operator()(float v) const { return ZELClampToInt32(v); }
         std::int32_t operator()(double v) const { return ZELClampToInt32(v); }
-        std::int32_t operator()(const std::string& v) const { return type == 9 ? leadingInteger(v) : 0; }
+        std::int32_t operator()(const std::string& v) const {
+            return type == ZELTCRSTypeText ? foundation::text::intValue(v) : 0;
+        }
         std::int32_t operator()(const std::vector<std::uint8_t>&) const { return 0; }
     };
     return std::visit(Visitor{type}, cell);
@@ -134,21 +118,21 @@ ZELTCRS::ZELTCRS() = default;
 
 std::uint32_t ZELTCRS::getDataTypeLength(std::int32_t type) {
     switch (type) {
-    case 1:
-    case 2:
+    case ZELTCRSTypeInt8:
+    case ZELTCRSTypeInt8B:
         return 1;
-    case 3:
+    case ZELTCRSTypeInt16:
         return 2;
-    case 4:
-    case 6:
-    case 102:
-    case 103:
+    case ZELTCRSTypeInt32:
+    case ZELTCRSTypeFloat:
+    case ZELTCRSTypePacked:
+    case ZELTCRSTypePackedB:
         return 4;
-    case 5:
-    case 7:
-    case 9:
-    case 14:
-    case 101:
+    case ZELTCRSTypeInt64:
+    case ZELTCRSTypeDouble:
+    case ZELTCRSTypeText:
+    case ZELTCRSTypeBlock:
+    case ZELTCRSTypeWideText:
         return 8;
     default:
         return 0;
@@ -247,33 +231,33 @@ ZELTCRSCell ZELTCRS::wireCell(std::uint32_t wireRow, int column) const {
     const std::uint8_t* p = body_->data() + recordsOffset_ + std::size_t(wireRow) * recordWidth_ + wc.offset;
     const std::uint8_t* ext = body_->data() + extOffset_;
     switch (wc.type) {
-    case 1:
-    case 2:
+    case ZELTCRSTypeInt8:
+    case ZELTCRSTypeInt8B:
         return std::int8_t(p[0]);
-    case 3:
+    case ZELTCRSTypeInt16:
         return std::int16_t(std::uint16_t(p[0] | p[1] << 8));
-    case 4:
-    case 102:
-    case 103:
+    case ZELTCRSTypeInt32:
+    case ZELTCRSTypePacked:
+    case ZELTCRSTypePackedB:
         return std::int32_t(readWord(p));
-    case 5:
+    case ZELTCRSTypeInt64:
         return std::int64_t(readLong(p));
-    case 6:
+    case ZELTCRSTypeFloat:
         return std::bit_cast<float>(readWord(p));
-    case 7:
+    case ZELTCRSTypeDouble:
         return std::bit_cast<double>(readLong(p));
-    case 9:
-    case 14:
-    case 101: {
+    case ZELTCRSTypeText:
+    case ZELTCRSTypeBlock:
+    case ZELTCRSTypeWideText: {
         const std::uint32_t offset = readWord(p);
         const std::int32_t length = std::int32_t(readWord(p + 4));
         const bool inside = length > 0 && offset <= extLength_ && std::size_t(length) <= extLength_ - offset;
-        if (wc.type == 14) {
+        if (wc.type == ZELTCRSTypeBlock) {
             if (!inside) return std::vector<std::uint8_t>();
             return std::vector<std::uint8_t>(ext + offset, ext + offset + length);
         }
         if (!inside) return std::string();
-        if (wc.type == 9) return ZELTCRSByteText(ext + offset, std::size_t(length));
+        if (wc.type == ZELTCRSTypeText) return ZELTCRSByteText(ext + offset, std::size_t(length));
         auto text = ZELStringEncode::stringWithUnicodeBytes(ext + offset, std::size_t(length));
         return text ? std::move(*text) : std::string();
     }
@@ -382,28 +366,11 @@ std::int32_t ZELTCRS::toIntAtIndex(int index) const {
     if (!onRecord() || index < 0) return 0;
     const Row row = rowAt(nCurrRecord_);
     if (!row.cells && std::size_t(index) < wireColumns_.size()) {
-        // Numbers straight from the record, without building a cell.
-        const WireColumn& wc = wireColumns_[std::size_t(index)];
-        const std::uint8_t* p =
-            body_->data() + recordsOffset_ + std::size_t(row.wire) * recordWidth_ + wc.offset;
-        switch (wc.type) {
-        case 1:
-        case 2:
-            return std::int8_t(p[0]);
-        case 3:
-            return std::int16_t(std::uint16_t(p[0] | p[1] << 8));
-        case 4:
-        case 102:
-        case 103:
-            return std::int32_t(readWord(p));
-        case 5:
-            return std::int32_t(readWord(p));
-        case 14:
-        case 101:
-            return 0;
-        default:
-            break;
-        }
+        // Straight from the record; texts other than 8-bit ones give 0
+        // without being decoded.
+        const std::int32_t type = wireColumns_[std::size_t(index)].type;
+        if (type == ZELTCRSTypeBlock || type == ZELTCRSTypeWideText) return 0;
+        return cellInt(wireCell(row.wire, index), type);
     }
     auto cell = fieldValueAtIndex(index);
     return cell ? cellInt(*cell, fieldType(index)) : 0;
@@ -418,7 +385,7 @@ std::optional<ZELFloat> ZELTCRS::toZELFloatAtIndex(int index) const {
     auto cell = fieldValueAtIndex(index);
     if (!cell) return std::nullopt;
     const std::int32_t type = fieldType(index);
-    if ((type >= 1 && type <= 4) || type == 6) {
+    if ((type >= ZELTCRSTypeInt8 && type <= ZELTCRSTypeInt32) || type == ZELTCRSTypeFloat) {
         const std::string text = cellText(*cell);
         QV_LOG_DEBUG("fieldName = " + getFieldNameAtIndex(index) + " ; real4 data = " + text);
         const auto point = text.find('.');
@@ -427,8 +394,10 @@ std::optional<ZELFloat> ZELTCRS::toZELFloatAtIndex(int index) const {
         if (text.size() - point - 1 == 3) return ZELFloat(ZELClampToInt32(number * 1000.0f), 3);
         return ZELFloat(ZELClampToInt32(number * 100.0f), 2);
     }
-    if (type == 5 || type == 7) return ZELFloat::floatWithInt8(ZELClampToInt64(cellNumber(*cell)));
-    if (type == 102 || type == 103) return ZELFloat::floatWithLong(cellInt(*cell, type));
+    if (type == ZELTCRSTypeInt64 || type == ZELTCRSTypeDouble)
+        return ZELFloat::floatWithInt8(ZELClampToInt64(cellNumber(*cell)));
+    if (type == ZELTCRSTypePacked || type == ZELTCRSTypePackedB)
+        return ZELFloat::floatWithLong(cellInt(*cell, type));
     return std::nullopt;
 }
 

@@ -40,6 +40,23 @@ private:
 
 // A decoded cell: a number of the width it was read with, a text (UTF-8) or
 // a byte block.
+// Column types of the record-set wire format. 1 and 2 are read alike, and so
+// are 102 and 103.
+enum ZELTCRSType : std::int32_t {
+    ZELTCRSTypeInt8 = 1,
+    ZELTCRSTypeInt8B = 2,
+    ZELTCRSTypeInt16 = 3,
+    ZELTCRSTypeInt32 = 4,
+    ZELTCRSTypeInt64 = 5,
+    ZELTCRSTypeFloat = 6,
+    ZELTCRSTypeDouble = 7,
+    ZELTCRSTypeText = 9,       // 8-bit text in the extension area
+    ZELTCRSTypeBlock = 14,     // byte block in the extension area
+    ZELTCRSTypeWideText = 101, // UTF-16LE text in the extension area
+    ZELTCRSTypePacked = 102,   // packed decimal (ZELFloat)
+    ZELTCRSTypePackedB = 103,
+};
+
 using ZELTCRSCell = std::variant<std::int8_t, std::int16_t, std::int32_t, std::int64_t, float, double,
                                  std::string, std::vector<std::uint8_t>>;
 using ZELTCRSRecord = std::vector<ZELTCRSCell>;

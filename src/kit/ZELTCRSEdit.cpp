@@ -5,7 +5,8 @@
 namespace {
 
 bool isNumericType(std::int32_t type) {
-    return (type >= 1 && type <= 7) || type == 102 || type == 103;
+    return (type >= ZELTCRSTypeInt8 && type <= ZELTCRSTypeDouble) || type == ZELTCRSTypePacked ||
+           type == ZELTCRSTypePackedB;
 }
 
 } // namespace

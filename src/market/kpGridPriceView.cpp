@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Text.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
 #include "shell/DrawingFunctions.h"
@@ -36,17 +37,17 @@ kpGridPriceView::kpGridPriceView(const gfx::Rect& frame) : ui::View(frame) {
 }
 
 const char* kpGridPriceView::fashionBackground(const std::optional<std::string>& zdf) {
-    const double c = kpLeadingNumber(zdf);
+    const double c = foundation::text::doubleValue(zdf.value_or(""));
     return c > 0 ? "grid_rise.png" : c < 0 ? "grid_fall.png" : "grid_equal.png";
 }
 
 const char* kpGridPriceView::fashionArrow(const std::optional<std::string>& zdf) {
-    const double c = kpLeadingNumber(zdf);
+    const double c = foundation::text::doubleValue(zdf.value_or(""));
     return c > 0 ? "uparrow.png" : c < 0 ? "downarrow.png" : "";
 }
 
 const char* kpGridPriceView::zdfBadge(const std::optional<std::string>& zdf) {
-    const double c = kpLeadingNumber(zdf);
+    const double c = foundation::text::doubleValue(zdf.value_or(""));
     return c > 0 ? "1_redbk.png" : c < 0 ? "1_greenbk.png" : "1_graybk.png";
 }
 

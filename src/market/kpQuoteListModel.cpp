@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/Text.h"
 #include "quote/ZELRequest_Price.h"
 #include "shell/kpField.h"
 
@@ -92,7 +93,7 @@ std::string kpQuoteListModel::sortFieldName(const Rows& rows) const {
 }
 
 double kpQuoteListModel::localSortValue(const std::optional<std::string>& text) {
-    const double v = kpLeadingNumber(text);
+    const double v = foundation::text::doubleValue(text.value_or(""));
     return text && text->find("亿") != std::string::npos ? v * 10000 : v;
 }
 

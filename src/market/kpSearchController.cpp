@@ -1,5 +1,7 @@
 #include "market/kpSearchController.h"
 
+#include "shell/kpNotOpenPage.h"
+
 #include "shell/MyColor.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -39,12 +41,7 @@ void kpSearchController::loadView() {
     searchBar_->addSubview(back_);
     root->addSubview(searchBar_);
 
-    auto note = ui::View::create<ui::Label>(gfx::Rect{0, 120, w, 30});
-    note->setText("该功能暂未开放");
-    note->setTextAlignment(ui::TextAlignment::Center);
-    note->setTextColor(MyColor::rgbMemo());
-    note->setBackgroundColor(gfx::Color::clear());
-    root->addSubview(note);
+    root->addSubview(MakeNotOpenNote(120, w));
 }
 
 void kpSearchController::close() {

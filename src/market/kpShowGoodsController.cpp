@@ -1,6 +1,7 @@
 #include "market/kpShowGoodsController.h"
 
 #include "shell/MyColor.h"
+#include "shell/kpNotOpenPage.h"
 #include "ui/Label.h"
 
 kpShowGoodsController::kpShowGoodsController(std::shared_ptr<stockSelf> stock) {
@@ -22,11 +23,5 @@ void kpShowGoodsController::loadView() {
     name->setFont(gfx::Font::boldSystem(18));
     name->setBackgroundColor(gfx::Color::clear());
     root->addSubview(name);
-    auto note = ui::View::create<ui::Label>(gfx::Rect{0, 110, w, 30});
-    note->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
-    note->setText("该功能暂未开放");
-    note->setTextAlignment(ui::TextAlignment::Center);
-    note->setTextColor(MyColor::rgbMemo());
-    note->setBackgroundColor(gfx::Color::clear());
-    root->addSubview(note);
+    root->addSubview(MakeNotOpenNote(110, w));
 }

@@ -1,5 +1,6 @@
 #include "quote/ZELAnswerReader.h"
 
+#include "foundation/Text.h"
 #include "quote/ZELF10Info.h"
 #include "quote/ZELLogonAnswers.h"
 #include "quote/ZELNewsErInt.h"
@@ -126,7 +127,7 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets) {
         ZELField f = plainField(head, i);
         if (f.textId == "precision") {
             // 10 to the power precision + 1; a precision outside 0..8 keeps the default.
-            const std::int32_t precision = ZELLeadingInt(f.value.value_or(""));
+            const std::int32_t precision = foundation::text::intValue(f.value.value_or(""));
             if (precision >= 0 && precision <= 8)
                 for (std::int32_t k = 0; k <= precision; ++k)
                     magnification *= 10;
@@ -224,7 +225,7 @@ std::shared_ptr<ZELBaseResponse> readDownLoad(const ZELTCRS::List& sets) {
         const std::string piece = text.substr(start, end - start);
         // A piece without "." names no market and is skipped.
         if (auto dot = piece.find('.'); !piece.empty() && dot != std::string::npos)
-            stocks.emplace_back(piece.substr(0, dot), ZELLeadingInt(piece.substr(dot + 1)), 0);
+            stocks.emplace_back(piece.substr(0, dot), foundation::text::intValue(piece.substr(dot + 1)), 0);
         start = end + 1;
     }
     if (auto& replace = ZELShellBridge::shared().replaceWatchList) replace(stocks);
@@ -306,7 +307,7 @@ std::shared_ptr<ZELBaseResponse> readCJMX(const ZELTCRS::List& sets) {
 
 std::string ZELColumnText(const ZELTCRS& set, int column) {
     auto desc = set.fieldDescAtIndex(column);
-    if (desc && desc->fieldType() == 102) {
+    if (desc && desc->fieldType() == ZELTCRSTypePacked) {
         auto value = set.toZELFloatAtIndex(column);
         return value ? value->toString() : std::string();
     }

@@ -26,5 +26,5 @@ std::string ZELPercentEscape(const std::string& text) {
 std::optional<std::int32_t> ZELContSfunc(const std::string& link) {
     auto at = link.find("cont_sfunc=");
     if (at == std::string::npos) return std::nullopt;
-    return ZELLeadingInt(link.substr(at + 11));
+    return foundation::text::intValue(link.substr(at + 11));
 }

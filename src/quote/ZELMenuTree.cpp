@@ -1,5 +1,6 @@
 #include "quote/ZELMenuTree.h"
 
+#include "foundation/Text.h"
 #include "quote/ZELRequestsConfig.h"
 #include "quote/ZELStock.h"
 
@@ -103,7 +104,7 @@ bool ZELMenuTree::is_gsi_or_cex(std::int32_t menuId) const {
     for (const auto* list : {&gsi_price_Array, &cex_price_Array}) {
         if (!*list) continue;
         for (const auto& text : **list)
-            if (ZELLeadingInt(text) == menuId) return true;
+            if (foundation::text::intValue(text) == menuId) return true;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "quote/ZELRequest_Price.h"
 
 #include "foundation/Format.h"
+#include "foundation/Text.h"
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELStock.h"
 
@@ -98,7 +99,7 @@ std::optional<std::string> ZELRequest_Price::makeURL() {
             const auto sortable = split(sortParam->sys_conf_value, '^');
             const auto items = split(piece.substr(at + 6), '|');
             for (std::size_t j = 0; j < items.size() && j < kMaxColumns; ++j) {
-                varg_field[j] = ZELLeadingInt(items[j]);
+                varg_field[j] = foundation::text::intValue(items[j]);
                 // Every sortable id is followed by "^": the last piece after
                 // the final "^" is not an entry.
                 for (std::size_t k = 0; k + 1 < sortable.size(); ++k)

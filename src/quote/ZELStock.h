@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Text.h"
 #include "kit/ZELTCRS.h"
 #include "quote/stockSelf.h"
 
@@ -41,5 +42,8 @@ public:
     const ZELField* fieldNamed(const std::string& textId) const;
 };
 
-// Leading decimal integer of a text (spaces and a sign allowed), 0 without one.
-std::int32_t ZELLeadingInt(const std::string& text);
+// The leading decimal integer of a text (foundation's reader; 0 without one,
+// clamped to 32 bits).
+inline std::int32_t ZELLeadingInt(const std::string& text) {
+    return foundation::text::intValue(text);
+}

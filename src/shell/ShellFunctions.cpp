@@ -30,3 +30,17 @@ float PointDistance(float x1, float y1, float x2, float y2) {
 std::string CopyStockCode(const stockSelf* stock) {
     return stock ? stock->strCode : std::string();
 }
+
+std::string ExpandLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}

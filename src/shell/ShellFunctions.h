@@ -18,3 +18,6 @@ bool IsPortrait();
 float PointDistance(float x1, float y1, float x2, float y2);
 // A new text equal to the stock's code (empty without a stock).
 std::string CopyStockCode(const stockSelf* stock);
+// A server text with every two-character sequence backslash and "n" made a
+// line break (upgrade notes, tips).
+std::string ExpandLineBreaks(const std::string& text);

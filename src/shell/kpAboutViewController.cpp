@@ -4,6 +4,7 @@
 #include "kit/ZELNetwork.h"
 #include "quote/ZELManager.h"
 #include "shell/GlobalConfig.h"
+#include "shell/ShellFunctions.h"
 #include "shell/kpPopupPage.h"
 #include "shell/kpWebViewContoller.h"
 #include "ui/Application.h"
@@ -31,20 +32,6 @@ std::string setting(const char* key, const char* fallback) {
 }
 
 } // namespace
-
-std::string ServerTextWithLineBreaks(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 std::string kpAboutViewController::companyName() {
     return setting(kCompanyNameSetting, kDefaultCompanyName);
@@ -183,7 +170,7 @@ void kpAboutViewController::respondWithError(const ZELError&, const std::string&
 
 void kpAboutViewController::upDateSoftWare() {
     auto alert = ui::View::create<ui::AlertView>(
-        "发现新版本" + newVersion_.value_or(""), ServerTextWithLineBreaks(upgradeInfo_.value_or("")), this,
+        "发现新版本" + newVersion_.value_or(""), ExpandLineBreaks(upgradeInfo_.value_or("")), this,
         std::string("稍后再说"), std::vector<std::string>{"立即更新"});
     alert->setTag(kUpgradeAlertTag);
     keep(alert)->show();

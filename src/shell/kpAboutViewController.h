@@ -99,6 +99,3 @@ private:
     std::shared_ptr<ui::AlertView> keep(std::shared_ptr<ui::AlertView> alert);
     void versionButtonFor(ui::TableViewCell& cell);
 };
-
-// Every backslash-n sequence of a server text made a line break.
-std::string ServerTextWithLineBreaks(const std::string& text);

@@ -1,5 +1,6 @@
 #include "shell/kpField.h"
 
+#include "foundation/Text.h"
 #include "quote/ZELStock.h"
 #include "shell/MyColor.h"
 #include "shell/NumberFormat.h"
@@ -9,25 +10,6 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
-
-double kpLeadingNumber(const std::optional<std::string>& text) {
-    if (!text) return 0;
-    const std::string& s = *text;
-    std::size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    double v = 0;
-    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
-        v = v * 10 + (s[i] - '0');
-    if (i < s.size() && s[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i, scale /= 10)
-            v += (s[i] - '0') * scale;
-    }
-    return negative ? -v : v;
-}
 
 namespace {
 
@@ -60,7 +42,7 @@ const ZELField* findIgnoringCase(const ZELStock* row, const std::string& name) {
 }
 
 gfx::Color signColor(const std::optional<std::string>& zdf) {
-    const double v = kpLeadingNumber(zdf);
+    const double v = foundation::text::doubleValue(zdf.value_or(""));
     if (v < 0) return MyColor::rgbFall();
     if (v == 0) return MyColor::rgbEqual();
     return gfx::Color::red();
@@ -154,10 +136,9 @@ void kpField::setQuoteValue(const ZELStock* row, const std::string& name) {
     if (traits.levelVolume) {
         valText_ = v.size() >= 3 ? v.substr(0, v.size() - 2) : std::string("0");
     } else {
-        valText_ =
-            v.size() >= 3
-                ? FormatBigInteger(static_cast<std::int64_t>(kpLeadingNumber(v.substr(0, v.size() - 2))))
-                : std::string("0");
+        valText_ = v.size() >= 3 ? FormatBigInteger(static_cast<std::int64_t>(
+                                       foundation::text::doubleValue(v.substr(0, v.size() - 2))))
+                                 : std::string("0");
     }
 }
 
@@ -170,7 +151,7 @@ std::optional<std::string> kpField::getString() const {
         return field->value.value_or("") + "%";
     const bool volume = equalIgnoringCase(name, "cjsl");
     if (volume || equalIgnoringCase(name, "cjje")) {
-        float amount = static_cast<float>(kpLeadingNumber(field->value));
+        float amount = static_cast<float>(foundation::text::doubleValue(field->value.value_or("")));
         if (volume) amount /= 100;
         return FormatBigFloat(amount);
     }
@@ -187,8 +168,8 @@ gfx::Color kpField::getColor() const {
         return MyColor::rgbName();
     case Price: {
         if (!valText_ || valText_->empty()) {
-            const double v = kpLeadingNumber(getString());
-            const double c = kpLeadingNumber(zrsp_);
+            const double v = foundation::text::doubleValue(getString().value_or(""));
+            const double c = foundation::text::doubleValue(zrsp_.value_or(""));
             if (v == 0) return gfx::Color::whiteColor();
             if (v > c) return gfx::Color::red();
             if (v < c) return gfx::Color::green();
@@ -223,7 +204,9 @@ gfx::Color kpField::getColor() const {
     case Imbalance: {
         if (!hasFields(basicPrice_)) return MyColor::rgbText();
         const ZELField* wb = findExact(basicPrice_, "wb");
-        const long long k = wb ? static_cast<long long>(std::trunc(kpLeadingNumber(wb->value) * 100)) : 0;
+        const long long k = wb ? static_cast<long long>(
+                                     std::trunc(foundation::text::doubleValue(wb->value.value_or("")) * 100))
+                               : 0;
         if (k == 0) return gfx::Color::whiteColor();
         return k > 0 ? gfx::Color::red() : gfx::Color::green();
     }

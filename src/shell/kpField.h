@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Text.h"
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
 
@@ -66,5 +67,7 @@ private:
     std::uint8_t bs_ = 0;
 };
 
-// The leading decimal number of a text; 0 without one.
-double kpLeadingNumber(const std::optional<std::string>& text);
+// The leading decimal number of a text (foundation's reader); 0 without one.
+inline double kpLeadingNumber(const std::optional<std::string>& text) {
+    return text ? foundation::text::doubleValue(*text) : 0;
+}

@@ -13,6 +13,7 @@
 #include "shell/KTWindow.h"
 #include "shell/QuorvelAppDelegate.h"
 #include "shell/QuorvelServices.h"
+#include "shell/ShellFunctions.h"
 #include "shell/kpRegisterController.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
@@ -29,20 +30,6 @@ std::string ClientVersionText() {
 
 std::string ClientVersionLabel() {
     return "V" + ClientVersionText();
-}
-
-std::string ExpandLineBreaks(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 bool ServerVersionIsNewer(const std::optional<std::string>& serverVersion) {

@@ -122,8 +122,6 @@ private:
     void handleRegisterAnswer(ZELBaseRequest& request);
 };
 
-// Every two-character sequence backslash and "n" made a line break.
-std::string ExpandLineBreaks(const std::string& text);
 // Whether the server's version text sorts after ours in plain character
 // order.
 bool ServerVersionIsNewer(const std::optional<std::string>& serverVersion);

@@ -320,7 +320,7 @@ void kpRegisterController::responds(ZELBaseRequest& request) {
 
 void kpRegisterController::handleLogonAnswer() {
     auto& manager = ZELManager::sharedZELManager();
-    const std::string upgradeText = ServerTextWithLineBreaks(manager.upgrade_info().value_or(""));
+    const std::string upgradeText = ExpandLineBreaks(manager.upgrade_info().value_or(""));
     const bool hasUrl = manager.upgrade_url() && !manager.upgrade_url()->empty();
     if (manager.config_id() && !manager.config_id()->empty()) {
         const auto& version = manager.soft_version();

@@ -1,9 +1,6 @@
 #include "shell/kpTabRoots.h"
 
 #include "quote/ZELMenuInfo.h"
-#include "ui/Label.h"
-#include "ui/Screen.h"
-#include "ui/View.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -51,29 +48,6 @@ kpTabRoots standIns() {
     return roots;
 }
 
-std::shared_ptr<ui::View> noteView(const std::string& title, const std::string& note) {
-    auto view = ui::View::create(ui::Screen::mainScreen().bounds());
-    view->setBackgroundColor(gfx::Color::black());
-    view->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    auto heading = ui::View::create<ui::Label>(gfx::Rect{0, 150, view->bounds().width(), 30});
-    heading->setText(title);
-    heading->setTextColor(gfx::Color::whiteColor());
-    heading->setFont(gfx::Font::boldSystem(20));
-    heading->setTextAlignment(ui::TextAlignment::Center);
-    heading->setBackgroundColor(std::nullopt);
-    heading->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
-    view->addSubview(heading);
-    auto line = ui::View::create<ui::Label>(gfx::Rect{0, 190, view->bounds().width(), 24});
-    line->setText(note);
-    line->setTextColor(gfx::Color::white(0.7));
-    line->setFont(gfx::Font::system(15));
-    line->setTextAlignment(ui::TextAlignment::Center);
-    line->setBackgroundColor(std::nullopt);
-    line->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
-    view->addSubview(line);
-    return view;
-}
-
 } // namespace
 
 kpTabRoots& TabRoots() {
@@ -87,18 +61,5 @@ void ResetTabRootsToStandIns() {
 
 kpQuoteListStandIn::kpQuoteListStandIn(Kind kind, std::string title, std::int32_t menuId,
                                        std::int32_t listStyle)
-    : kind_(kind), menuId_(menuId), listStyle_(listStyle) {
-    setTitle(std::move(title));
-}
-
-void kpQuoteListStandIn::loadView() {
-    setView(noteView(title(), "行情列表暂未开放"));
-}
-
-kpUnavailableStandIn::kpUnavailableStandIn(std::string title) {
-    setTitle(std::move(title));
-}
-
-void kpUnavailableStandIn::loadView() {
-    setView(noteView(title(), "该功能暂未开放"));
-}
+    : kpNotOpenPage(std::move(title), "行情列表暂未开放"), kind_(kind), menuId_(menuId),
+      listStyle_(listStyle) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/kpNotOpenPage.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,7 +46,7 @@ void ResetTabRootsToStandIns();
 // STAND-IN until the quote list and menu screens are built: a screen that
 // names the list or menu it stands for and says it is not available yet.
 // The real screens replace it through TabRoots().
-class kpQuoteListStandIn : public ui::ViewController {
+class kpQuoteListStandIn : public kpNotOpenPage {
 public:
     enum class Kind { WatchList, Menu };
     kpQuoteListStandIn(Kind kind, std::string title, std::int32_t menuId, std::int32_t listStyle);
@@ -52,8 +54,6 @@ public:
     Kind kind() const { return kind_; }
     std::int32_t menuId() const { return menuId_; }
     std::int32_t listStyle() const { return listStyle_; }
-
-    void loadView() override;
 
 private:
     Kind kind_;
@@ -64,8 +64,7 @@ private:
 // STAND-IN for a screen of a later layer (news, trade login, locator) until
 // the application installs the real one: a title and a note that the
 // function is not available yet.
-class kpUnavailableStandIn : public ui::ViewController {
+class kpUnavailableStandIn : public kpNotOpenPage {
 public:
-    explicit kpUnavailableStandIn(std::string title);
-    void loadView() override;
+    explicit kpUnavailableStandIn(std::string title) : kpNotOpenPage(std::move(title)) {}
 };

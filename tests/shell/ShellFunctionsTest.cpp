@@ -45,3 +45,10 @@ TEST_F(ShellFunctionsTest, WindowHideViewCoversTheScreenWhenAsked) {
 }
 
 } // namespace
+
+TEST(ShellFunctions, ExpandLineBreaksTurnsEscapedNewlinesIntoLineBreaks) {
+    EXPECT_EQ(ExpandLineBreaks("1. 修复\\n2. 优化"), "1. 修复\n2. 优化");
+    EXPECT_EQ(ExpandLineBreaks("a\\\\nb"), "a\\\nb");
+    EXPECT_EQ(ExpandLineBreaks("end\\"), "end\\");
+    EXPECT_EQ(ExpandLineBreaks(""), "");
+}
