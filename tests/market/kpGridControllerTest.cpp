@@ -122,7 +122,7 @@ TEST_F(GridControllerTest, ServerListSortsOnTheServerAndFlipsTheArrow) {
             if (std::abs(t->tag()) == step.column) title = t.get();
         ASSERT_NE(title, nullptr);
         ASSERT_TRUE(title->isOrder());
-        title->button().sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+        title->button().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
         EXPECT_EQ(grid->offset(), 0);
         ASSERT_TRUE(waitAnswerAfter(before)) << step.title;
         EXPECT_EQ(sent("direct"), step.direct) << step.title;
