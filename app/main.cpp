@@ -4,7 +4,8 @@
 //   --server HOST:PORT  a server to use (repeatable; replaces the built-in list)
 //   --pubkey FILE       the server's public-key file (default: the bundled one)
 //   --screen 320x480|320x568
-//   --script FILE       drive the app from a script (see ScriptRunner.h)
+//   --script FILE       drive the app from a script (see ScriptRunner.h); with a
+//                       window, through the window's mouse
 //   --headless          no desktop window
 #include "AppServices.h"
 #include "ScriptRunner.h"
@@ -216,6 +217,22 @@ int main(int argc, char** argv) {
                 exiting = true;
                 loop.stop();
             });
+#if QV_HAVE_WINDOW
+        if (host) {
+            // The script's finger is the mouse of the window, and its shots
+            // are what the window shows.
+            script->setHost({[&host](ScriptRunner::FingerAction action, gfx::Point p) {
+                                 host->sendMouse(action == ScriptRunner::FingerAction::Down ? ui::MouseAction::Press
+                                                 : action == ScriptRunner::FingerAction::Move
+                                                     ? ui::MouseAction::Move
+                                                     : ui::MouseAction::Release,
+                                                 p);
+                             },
+                             [&host](const std::string& path, std::string* error) {
+                                 return host->writeScreenshot(path, error);
+                             }});
+        }
+#endif
         script->start();
     }
 

@@ -138,7 +138,10 @@ void ActionSheet::modalWillShow(Window& window) {
     gfx::Rect host = window.bounds();
     if (pendingHost_ && pendingHost_ != &window)
         host = pendingHost_->convertRectTo(pendingHost_->bounds(), nullptr);
-    anchorBottom_ = host.maxY();
+    // Whatever view it is shown in, a sheet rises from the bottom of the
+    // screen (over a tab bar): the same sheet lands in the same place
+    // whether or not the view was laid out above a bar yet.
+    anchorBottom_ = window.bounds().maxY();
     anchorX_ = host.x();
     anchorWidth_ = host.width();
     const gfx::Size s = sizeThatFits({});

@@ -29,13 +29,13 @@ public:
 
 enum class ActionSheetStyle { Automatic, Default, BlackTranslucent, BlackOpaque };
 
-// A panel that rises from the bottom of the view it is shown in, with a
-// title and a column of buttons: the destructive button first (index 0),
-// then the others in order, then the cancel button last.
+// A panel that rises from the bottom of the screen, as wide as the view it
+// is shown in, with a title and a column of buttons: the destructive button
+// first (index 0), then the others in order, then the cancel button last.
 //
 // It also hosts panels: views added to the sheet lie above its own, and
 // setting its bounds while shown resizes it with its bottom edge kept on the
-// bottom of the host view, so a toolbar and picker (or a keypad) added at
+// bottom of the screen, so a toolbar and picker (or a keypad) added at
 // the top of a sheet sized to them fill it.
 class ActionSheet : public ModalButtonPanel {
 public:
@@ -58,8 +58,8 @@ public:
     int firstOtherButtonIndex() const;
     Label& titleLabel() const { return *titleLabel_; }
 
-    // Shows the sheet at the bottom of view (in its window). False when the
-    // view is in no window.
+    // Shows the sheet at the bottom of view's window, across view. False
+    // when the view is in no window.
     bool showInView(View& view);
 
     // ---- Modal

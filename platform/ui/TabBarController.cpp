@@ -139,6 +139,8 @@ void TabBarController::returnLentStack() {
     lent_ = nullptr;
     const auto stack = more_->viewControllers();
     std::vector<std::shared_ptr<ViewController>> back(stack.begin() + (stack.empty() ? 0 : 1), stack.end());
+    if (lentRoot_ && (back.empty() || back.front() != lentRoot_)) back.insert(back.begin(), lentRoot_);
+    lentRoot_.reset();
     more_->popToRootViewControllerAnimated(false);
     owner->setViewControllers(std::move(back));
 }
@@ -176,6 +178,7 @@ void TabBarController::setSelectedIndex(std::size_t index) {
                 nav->setViewControllers({});
                 stack.insert(stack.end(), lent.begin(), lent.end());
                 lent_ = nav;
+                lentRoot_ = lent.empty() ? nullptr : lent.front();
             } else {
                 stack.push_back(vc);
             }

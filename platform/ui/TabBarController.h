@@ -72,6 +72,9 @@ private:
     // A navigation tab shown through the "more" list lends its stack to the
     // "more" navigation controller while selected (one bar, one stack).
     NavigationController* lent_ = nullptr;
+    // The lent stack's root: a back button that pops it to the "more"
+    // list must not take it from its own tab.
+    std::shared_ptr<ViewController> lentRoot_;
     bool hiddenForPush_ = false;
 
     void returnLentStack();

@@ -329,7 +329,14 @@ std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
 }
 
 void TableView::placeSupplementary(Section& s, int index, const gfx::Rect& visible) {
-    const gfx::Rect headerRect{0, s.top, bounds().width(), s.headerHeight};
+    gfx::Rect headerRect{0, s.top, bounds().width(), s.headerHeight};
+    // A plain table's header stays at the top while its section scrolls under
+    // it: that is where it shows (and so where it must be made, also after a
+    // reload with the section scrolled).
+    if (style_ == TableViewStyle::Plain) {
+        const double top = contentOffset().y + contentInset().top;
+        headerRect.origin.y = std::clamp(top, s.top, std::max(s.top, s.rowTops.back() - s.headerHeight));
+    }
     if (s.headerHeight > 0 && headerRect.intersects(visible) && !s.headerAsked) {
         s.headerAsked = true;
         if (tableDelegate_) s.header = tableDelegate_->viewForHeaderInSection(*this, index);
@@ -340,13 +347,7 @@ void TableView::placeSupplementary(Section& s, int index, const gfx::Rect& visib
         if (s.header) addSubview(s.header);
     }
     if (s.header) {
-        gfx::Rect r = headerRect;
-        // A plain table's header stays at the top while its section scrolls under it.
-        if (style_ == TableViewStyle::Plain) {
-            const double top = contentOffset().y + contentInset().top;
-            r.origin.y = std::clamp(top, s.top, std::max(s.top, s.rowTops.back() - s.headerHeight));
-        }
-        s.header->setFrame(r);
+        s.header->setFrame(headerRect);
         s.header->layer().setZPosition(1);
     }
     const gfx::Rect footerRect{0, s.rowTops.back(), bounds().width(), s.footerHeight};

@@ -138,6 +138,10 @@ public:
     std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
     std::vector<IndexPath> indexPathsForRowsInRect(const gfx::Rect& rect) const;
 
+    // The header view shown for the section, or null when none is shown.
+    View* headerViewForSection(int section) const {
+        return section >= 0 && section < numberOfSections() ? sections_[std::size_t(section)].header.get() : nullptr;
+    }
     // The cell showing the row, or null when the row is not on screen.
     TableViewCell* cellForRowAtIndexPath(IndexPath indexPath) const;
     std::vector<TableViewCell*> visibleCells() const;

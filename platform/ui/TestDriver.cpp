@@ -8,6 +8,7 @@
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "ui/Renderer.h"
+#include "ui/ScrollView.h"
 #include "ui/TextInput.h"
 #include "ui/Touch.h"
 #include "ui/Window.h"
@@ -343,6 +344,9 @@ std::string TestDriver::dumpTree(const View* root) const {
         out << std::string(std::size_t(depth) * 2, ' ') << v.className() << " (" << number(f.x()) << ", "
             << number(f.y()) << ", " << number(f.width()) << ", " << number(f.height()) << ")";
         if (v.tag() != 0) out << " tag=" << v.tag();
+        if (auto* scroll = dynamic_cast<const ScrollView*>(&v); scroll && !(scroll->contentOffset() == gfx::Point{}))
+            out << " offset=(" << number(scroll->contentOffset().x) << ", " << number(scroll->contentOffset().y)
+                << ")";
         const std::string text = v.displayedText();
         if (!text.empty()) out << " \"" << text << "\"";
         if (v.isHidden()) out << " hidden";

@@ -113,7 +113,8 @@ public:
     void advance(double seconds);
 
     // ---- Output
-    // One line per view: indentation, class, frame, texts shown, "hidden".
+    // One line per view: indentation, class, frame, tag, a scroll view's
+    // offset (when not zero), texts shown, "hidden".
     std::string dumpTree(const View* root = nullptr) const;
     bool renderPng(const std::string& path, std::string* error = nullptr);
     Renderer& renderer();

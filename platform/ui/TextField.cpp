@@ -72,6 +72,11 @@ void TextField::setTextAlignment(TextAlignment alignment) {
 }
 
 void TextField::setBorderStyle(TextBorderStyle style) {
+    // A rounded field keeps a background colour inside its rounded border.
+    if (style == TextBorderStyle::RoundedRect)
+        layer().setCornerRadius(kRoundedRadius);
+    else if (borderStyle_ == TextBorderStyle::RoundedRect)
+        layer().setCornerRadius(0);
     borderStyle_ = style;
     setNeedsLayout();
     setNeedsDisplay();
@@ -369,11 +374,11 @@ void TextField::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
         switch (borderStyle_) {
         case TextBorderStyle::RoundedRect:
             ctx.beginPath();
-            ctx.addRoundedRect(b.insetBy(0.5, 0.5), 7);
-            ctx.setFillColor(gfx::Color::whiteColor());
+            ctx.addRoundedRect(b.insetBy(0.5, 0.5), kRoundedRadius);
+            ctx.setFillColor(backgroundColor().value_or(gfx::Color::whiteColor()));
             ctx.fillPath();
             ctx.beginPath();
-            ctx.addRoundedRect(b.insetBy(0.5, 0.5), 7);
+            ctx.addRoundedRect(b.insetBy(0.5, 0.5), kRoundedRadius);
             ctx.setLineWidth(1);
             ctx.setStrokeColor(gfx::Color::white(0.62));
             ctx.strokePath();

@@ -66,6 +66,8 @@ inline constexpr const char* kTextFieldTextDidEndEditingNotification =
 // notification; setText() does neither.
 class TextField : public Control, public TextInput {
 public:
+    // The corner radius of the RoundedRect border.
+    static constexpr double kRoundedRadius = 7;
     TextField();
     explicit TextField(const gfx::Rect& frame);
     ~TextField() override;

@@ -1,8 +1,10 @@
 #include "uihost/SdlHost.h"
 
 #include <SDL2/SDL.h>
+#include <cairo.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -44,10 +46,9 @@ struct SdlHost::Impl {
         });
     }
 
-    gfx::Point toPoints(int x, int y) const {
-        const double scale = 2;
-        return {x / scale, y / scale};
-    }
+    static constexpr double kScale = 2;
+
+    gfx::Point toPoints(int x, int y) const { return {x / kScale, y / kScale}; }
 
     // Half the distance of the two fingers when a pinch starts.
     static constexpr double kPinchHalfSpan = 40;
@@ -178,6 +179,64 @@ struct SdlHost::Impl {
         SDL_RenderPresent(sdlRenderer);
     }
 };
+
+void SdlHost::sendMouse(MouseAction action, gfx::Point p) {
+    if (!impl_->open) return;
+    SDL_Event e{};
+    const int x = int(p.x * Impl::kScale), y = int(p.y * Impl::kScale);
+    if (action == MouseAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(impl_->sdlWindow);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = action == MouseAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(impl_->sdlWindow);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == MouseAction::Press ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+    impl_->pump();
+}
+
+bool SdlHost::writeScreenshot(const std::string& path, std::string* error) {
+    if (!impl_->open) {
+        if (error) *error = "the window is not open";
+        return false;
+    }
+    impl_->paint();
+    if (!impl_->texture) {
+        if (error) *error = "nothing has been drawn";
+        return false;
+    }
+    // The frame just shown, drawn again to read it back (a presented back
+    // buffer need not keep its pixels).
+    SDL_RenderClear(impl_->sdlRenderer);
+    SDL_RenderCopy(impl_->sdlRenderer, impl_->texture, nullptr, nullptr);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    gfx::Surface shot(gfx::Size{w / Impl::kScale, h / Impl::kScale}, Impl::kScale);
+    cairo_surface_t* native = shot.nativeSurface();
+    cairo_surface_flush(native);
+    if (SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                             cairo_image_surface_get_data(native), cairo_image_surface_get_stride(native)) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    cairo_surface_mark_dirty(native);
+    SDL_RenderPresent(impl_->sdlRenderer);
+    std::error_code ec;
+    const auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    return shot.writePng(path, error);
+}
 
 SdlHost::SdlHost(Window& window, std::string title)
     : impl_(std::make_unique<Impl>(window, std::move(title))) {}

@@ -3,9 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "gfx/Geometry.h"
+
 namespace ui {
 
 class Window;
+
+enum class MouseAction { Press, Move, Release };
 
 // Shows a window's view tree in a desktop window at scale 2: the mouse acts
 // as one finger (press, drag, release; a double click is a double tap), and
@@ -30,6 +34,13 @@ public:
     // Stops polling and closes the window.
     void close();
     bool isOpen() const;
+
+    // A mouse press, move (with the button down) or release at p (in
+    // points), put on SDL's own event queue and handled at once, as if the
+    // mouse had done it (scripts and tests drive the window this way).
+    void sendMouse(MouseAction action, gfx::Point p);
+    // Writes what the window shows now (its presented pixels) as a PNG.
+    bool writeScreenshot(const std::string& path, std::string* error = nullptr);
 
 private:
     struct Impl;

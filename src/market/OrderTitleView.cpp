@@ -31,9 +31,11 @@ void OrderTitleView::setTitleColor(gfx::Color color) {
 void OrderTitleView::setIsOrder(bool on) {
     isOrder_ = on;
     button_->removeTarget(this);
+    // The tap counts when the finger lifts on the title: a finger that
+    // lands on a title and drags scrolls the columns instead.
     if (on)
         button_->addTarget(
-            this, [this](ui::Control*) { orderButtonDown(); }, ui::ControlEvents::TouchDown);
+            this, [this](ui::Control*) { orderButtonDown(); }, ui::ControlEvents::TouchUpInside);
 }
 
 void OrderTitleView::orderButtonDown() {

@@ -28,7 +28,8 @@ public:
     void setTitle(std::string title);
     const std::string& title() const { return title_; }
     void setTitleColor(gfx::Color color);
-    // Whether a touch-down on the title tells the delegate.
+    // Whether a tap on the title (the finger lifting on it) tells the
+    // delegate.
     void setIsOrder(bool on);
     bool isOrder() const { return isOrder_; }
     void orderButtonDown();

@@ -1,6 +1,7 @@
 #include "market/kpGridColumnLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gfx/Text.h"
 #include "quote/ZELStock.h"
@@ -51,11 +52,21 @@ void kpGridColumnLayout::fitNameColumn(const std::vector<std::shared_ptr<ZELStoc
     nameHeight = std::int32_t(wrapped) + 20;
 }
 
+double kpGridColumnLayout::badgeTextWidth() {
+    return SizeOfText(std::string("-100.00%"), 18).width;
+}
+
+std::int32_t kpGridColumnLayout::overhang(std::int32_t c) const {
+    if (c != badgeColumn) return 0;
+    return xSpace > 10 ? kBadgeTail : xSpace / 2;
+}
+
 void kpGridColumnLayout::fitValueColumns(const std::vector<std::shared_ptr<ZELStock>>& rows,
                                          const std::vector<std::shared_ptr<TCRSField>>& fieldDescs,
                                          std::int32_t available) {
     if (rows.empty() || !rows.front() || fieldsCount <= startIndex) return;
     xSpace = kMinColumnSpace;
+    badgeColumn = -1;
     const ZELStock& first = *rows.front();
     const std::int32_t columns = std::min(fieldsCount - startIndex, kMaxColumns);
     std::int32_t sum = 0;
@@ -71,20 +82,34 @@ void kpGridColumnLayout::fitValueColumns(const std::vector<std::shared_ptr<ZELSt
             f.setQuoteValue(row.get(), (*row->fields)[i].textId);
             width = std::max(width, SizeOfText(f.getString(), 18).width);
         }
-        fieldsWidths[std::size_t(c)] = std::int32_t(width);
-        sum += std::int32_t(width);
+        // The badge lies behind the whole value: the column holds it, so it
+        // never reaches the values on its left.
+        if (first.fields && i < first.fields->size() && (*first.fields)[i].textId == "zdf") {
+            if (badgeColumn < 0) badgeColumn = c;
+            if (badgeColumn == c) width = std::max(width, std::ceil(badgeTextWidth()));
+        }
+        fieldsWidths[std::size_t(c)] = std::int32_t(std::ceil(width));
+        sum += fieldsWidths[std::size_t(c)];
     }
-    if (columns > 0 && sum + columns * xSpace < available) xSpace = (available - sum) / columns;
+    // The gaps widen to fill the room, up to the last badge's tail.
+    const std::int32_t tail = badgeColumn >= 0 && badgeColumn == columns - 1 ? kBadgeTail : 0;
+    if (columns > 0 && sum + columns * xSpace + tail < available) xSpace = (available - tail - sum) / columns;
+    // The first column whose drawing the right edge would cut begins at the
+    // edge (where what the column before it draws ends); the room before it
+    // goes evenly to the columns on its left.
     std::int32_t end = 0;
     for (std::int32_t c = 0; c < columns; ++c) {
         const std::int32_t start = end;
         end = start + fieldsWidths[std::size_t(c)] + xSpace;
-        if (c > 0 && start < available && end > available) {
-            const std::int32_t leftover = available - start;
-            for (std::int32_t k = 0; k < c; ++k)
-                fieldsWidths[std::size_t(k)] += leftover / c + (k < leftover % c ? 1 : 0);
-            break;
+        if (end + overhang(c) <= available) continue;
+        if (c > 0 && start < available) {
+            const std::int32_t edge = available - overhang(c - 1);
+            const std::int32_t leftover = edge - start;
+            if (leftover > 0)
+                for (std::int32_t k = 0; k < c; ++k)
+                    fieldsWidths[std::size_t(k)] += leftover / c + (k < leftover % c ? 1 : 0);
         }
+        break;
     }
 }
 

@@ -27,6 +27,9 @@ public:
     std::int32_t nameWidth = kMinNameWidth;
     std::int32_t nameHeight = 0; // height of a wrapped name; 0 when names fit one line
     std::int32_t groupId = 0;    // menu id of the list
+    // The value column (from 0) of the change percentage, which draws a
+    // badge behind its value; -1 when none.
+    std::int32_t badgeColumn = -1;
 
     bool operator==(const kpGridColumnLayout&) const = default;
 
@@ -40,11 +43,21 @@ public:
     // The name column: as wide as the widest name (at least 75) plus 8; past
     // screen width / 3 + 30 names wrap and `nameHeight` tells their height.
     void fitNameColumn(const std::vector<std::shared_ptr<ZELStock>>& rows, std::int32_t screenWidth);
-    // The value columns: each as wide as its title or widest value; gaps
-    // widen to fill `available`; a column the right edge would cut begins
-    // at the edge, its room going to the columns on its left.
+    // The value columns: each as wide as its title or widest value (the
+    // change-percentage column at least as wide as its badge); gaps widen to
+    // fill `available`; a column the right edge would cut begins at the
+    // edge, its room going to the columns on its left, so that nothing drawn
+    // on the first screen is cut (a badge's tail past its column included).
+    // Also fills `badgeColumn`.
     void fitValueColumns(const std::vector<std::shared_ptr<ZELStock>>& rows,
                          const std::vector<std::shared_ptr<TCRSField>>& fieldDescs, std::int32_t available);
+    // The badge behind a change percentage: as wide as "-100.00%" and, with
+    // gaps wider than 10, reaching kBadgeTail past its column's end.
+    static double badgeTextWidth();
+    static constexpr std::int32_t kBadgeTail = 5;
+    // How far what column c draws reaches past its end (a badge's tail).
+    std::int32_t overhang(std::int32_t c) const;
+
     // Fixed titles as the column widths (each its text's width plus 16).
     void fitTitles(const std::vector<std::string>& titles);
 };

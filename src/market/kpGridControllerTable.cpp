@@ -129,7 +129,9 @@ void kpGridController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     }
     if (!mirroring_ && (&scrollView == nameTable_.get() || &scrollView == valueTable_.get())) {
         ui::TableView* other = &scrollView == nameTable_.get() ? valueTable_.get() : nameTable_.get();
-        if (other && !other->isHidden()) {
+        // A table under the finger leads: a reload of the other one (which
+        // brings its offset back within its rows) must not move it.
+        if (other && !other->isHidden() && !other->isDragging()) {
             mirroring_ = true;
             other->setContentOffset({other->contentOffset().x, scrollView.contentOffset().y});
             mirroring_ = false;
@@ -222,12 +224,24 @@ void kpGridController::tableViewResetEdge() {
 }
 
 void kpGridController::reloadData() {
+    // A table under the finger keeps its place (a pull being held); the
+    // other one follows it once reloaded.
+    ui::TableView* held = nullptr;
+    for (auto* table : {nameTable_.get(), valueTable_.get()})
+        if (table && table->isDragging()) held = table;
     for (auto* table : {nameTable_.get(), valueTable_.get()}) {
         if (!table) continue;
         table->reloadData();
-        if (forceRefresh_ && table->numberOfRowsInSection(0) > 0)
-            table->scrollToRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0),
-                                          ui::TableViewScrollPosition::Top, false);
+        // A forced refresh (a new page) starts at the top: the titles and
+        // the first row under them.
+        if (forceRefresh_ && !held && table->numberOfRowsInSection(0) > 0)
+            table->setContentOffset({table->contentOffset().x, 0});
+    }
+    if (held) {
+        mirroring_ = true;
+        for (auto* table : {nameTable_.get(), valueTable_.get()})
+            if (table && table != held) table->setContentOffset({table->contentOffset().x, held->contentOffset().y});
+        mirroring_ = false;
     }
 }
 

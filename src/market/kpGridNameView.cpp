@@ -29,6 +29,13 @@ kpGridNameView::kpGridNameView(const gfx::Rect& frame) : ui::View(frame) {
     setBackgroundColor(gfx::Color::clear());
 }
 
+std::string kpGridNameView::displayedText() const {
+    kpField name;
+    if (fieldAt(basicPrice_, grid_.startIndex == 1 ? 0 : 1, name)) return name.getString().value_or("");
+    if (!basicPrice_ && selfPrice_) return selfPrice_->goodsName.value_or("");
+    return {};
+}
+
 void kpGridNameView::drawRect(gfx::Context& context, const gfx::Rect&) {
     GraphicsContextScope scope(context);
     const double w = bounds().width(), h = bounds().height();

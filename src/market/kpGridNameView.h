@@ -24,6 +24,8 @@ public:
     void setGrid(const kpGridColumnLayout& layout) { grid_ = layout; }
 
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    // The name drawn (so that a script or test finds the row by it).
+    std::string displayedText() const override;
 
 private:
     const ZELStock* basicPrice_ = nullptr; // not owned

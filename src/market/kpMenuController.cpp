@@ -6,6 +6,7 @@
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELRequestsInfo.h"
 #include "shell/GlobalConfig.h"
+#include "shell/MyColor.h"
 #include "shell/ShellFunctions.h"
 #include "shell/kpTabBarController.h"
 #include "ui/Label.h"
@@ -44,6 +45,8 @@ bool kpMenuController::isFundCompanyMenu() const {
 void kpMenuController::loadView() {
     kpBaseController::loadView();
     if (auto* nav = navigationController()) nav->navigationBar().setTintColor(gfx::Color::black());
+    // Dark under the rows too, like every quote screen.
+    view()->setBackgroundColor(MyColor::rgbBackGround());
     tableView_ = ui::View::create<ui::TableView>(view()->bounds());
     tableView_->setBackgroundColor(gfx::Color::clear());
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -71,6 +74,9 @@ void kpMenuController::sendPackageList() {
 }
 
 void kpMenuController::viewDidAppear(bool) {
+    // Back from the screen a row opened: the row is no longer lit.
+    if (tableView_)
+        if (auto row = tableView_->indexPathForSelectedRow()) tableView_->deselectRowAtIndexPath(*row, true);
     if (auto* tabs = kpTabBarController::tab()) tabs->makeTabBarHidden(false);
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(false);
 }

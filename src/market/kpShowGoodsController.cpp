@@ -3,10 +3,16 @@
 #include "shell/MyColor.h"
 #include "shell/kpNotOpenPage.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 
 kpShowGoodsController::kpShowGoodsController(std::shared_ptr<stockSelf> stock) {
     setStock(std::move(stock));
     if (stock_) setTitle(stock_->goodsName.value_or(stock_->strCode));
+}
+
+void kpShowGoodsController::viewWillAppear(bool animated) {
+    kpBaseController::viewWillAppear(animated);
+    if (auto* nav = navigationController()) nav->setNavigationBarHidden(false);
 }
 
 void kpShowGoodsController::loadView() {

@@ -27,6 +27,9 @@ public:
     void setSGroup(std::int32_t menuId) { sGroup_ = menuId; }
 
     void loadView() override;
+    // The lists draw their own title bar; this page shows the navigation
+    // bar, whose back button leads to the list again.
+    void viewWillAppear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) const override { return true; }
 
 private:

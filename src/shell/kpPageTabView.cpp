@@ -33,6 +33,8 @@ void kpPageTabView::addPage(const std::string& title, std::vector<std::shared_pt
     button->setTitleColor(gfx::Color::black(), ui::ControlState::Selected);
     button->titleLabel().setFont(gfx::Font::boldSystem(16));
     button->setTitle(title, ui::ControlState::Normal);
+    // The light page button is the current page's: its title is dark.
+    button->setSelected(buttons_.empty());
     button->setTag(int(buttons_.size()));
     button->addTarget(this, &kpPageTabView::pageTouchDown, ui::ControlEvents::TouchUpInside);
     addSubview(button);
@@ -82,9 +84,12 @@ void kpPageTabView::pageTouchDown(ui::Button* button) {
     const int page = button->tag();
     if (page < 0 || std::size_t(page) >= tabGroups_.size()) return;
     currentPage_ = page;
-    for (auto& b : buttons_)
+    for (auto& b : buttons_) {
         b->setBackgroundImage(gfx::Image::named(kDarkPage), ui::ControlState::Normal);
+        b->setSelected(false);
+    }
     button->setBackgroundImage(gfx::Image::named(kLightPage), ui::ControlState::Normal);
+    button->setSelected(true);
     setPageItems();
     loadData();
     setNeedsLayout();

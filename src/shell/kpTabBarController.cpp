@@ -80,6 +80,7 @@ kpTabBarController::~kpTabBarController() {
     for (auto& b : buttons_)
         b->removeTarget(this);
     if (delegate() == this) setDelegate(nullptr);
+    if (hasMoreTab() && moreNavigationController().delegate() == this) moreNavigationController().setDelegate(nullptr);
     if (gTab == this) gTab = nullptr;
 }
 
@@ -119,6 +120,7 @@ void kpTabBarController::viewDidLoad() {
         addButtonWithImage(kBarButtons[i].normal, kBarButtons[i].selected, i);
 
     setDelegate(this);
+    if (hasMoreTab()) moreNavigationController().setDelegate(this);
     popMenu_.reset();
     auto& center = foundation::NotificationCenter::defaultCenter();
     center.addObserver(this, kUploadNotification, nullptr,
@@ -285,6 +287,16 @@ void kpTabBarController::setSelectedIndex(std::size_t index) {
     selIndex_ = n;
     showButtonImages(n < 5 ? n : -1);
     if (index < viewControllers().size()) ui::TabBarController::setSelectedIndex(index);
+}
+
+void kpTabBarController::willShowViewController(ui::NavigationController& nav, ui::ViewController& vc,
+                                                bool animated) {
+    // Tabs switch with unanimated pops; a back button pops animated.
+    if (!animated || nav.viewControllers().empty() || nav.viewControllers().front().get() != &vc) return;
+    foundation::RunLoop::main().post([weak = weak_from_this()] {
+        auto self = std::dynamic_pointer_cast<kpTabBarController>(weak.lock());
+        if (self) self->setSelectedIndex(std::size_t(std::max(0, self->lastIndexBeforeTrade())));
+    });
 }
 
 void kpTabBarController::dismissPopMenu(bool animated) {

@@ -22,6 +22,7 @@
 // pages. Its own bar of five picture buttons lies over the platform tab bar.
 class kpTabBarController : public ui::TabBarController,
                            public ui::TabBarControllerDelegate,
+                           public ui::NavigationControllerDelegate,
                            public kpMenuBarDelegate,
                            public ZELQuoteObserver {
 public:
@@ -49,6 +50,11 @@ public:
     void menuBarDidSelectItem(kpMenuBar& menuBar, kpbaseTabItem& item) override;
     // ui::TabBarControllerDelegate
     void didSelectViewController(ui::TabBarController& tabs, ui::ViewController& vc) override;
+    // ui::NavigationControllerDelegate of the "more" navigation controller:
+    // its list lies under this controller's own bar, so a page's back button
+    // that would lead there ("更多") goes to the tab the page was reached
+    // from instead.
+    void willShowViewController(ui::NavigationController& nav, ui::ViewController& vc, bool animated) override;
 
     // The tab a pop-up title selects, or -1: the settings pages by their
     // page, the further quote screens at their fixed places when the

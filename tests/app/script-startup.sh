@@ -32,12 +32,15 @@ cat >"$work/first.txt" <<SCRIPT
 tap 我接受
 wait 0.5
 shot $work/01-loading.png
+# registration: the message composer's own send button
 tap 注册
-sms sent
+tap 发送
 alert 0
 shot $work/02-registration.png
 tap 登录
-tap 我的自选
+wait 我的自选
+# the first start explains the branch map over everything: a tap closes it
+tapat 160 240
 shot $work/03-tabbar.png
 dump $work/03-tabbar.txt
 background
@@ -55,7 +58,7 @@ grep -q 'TabBar' "$work/03-tabbar.txt" || fail "the view dump shows no tab bar: 
 
 # Second launch: no disclaimer, log-on with the stored terminal id.
 cat >"$work/second.txt" <<SCRIPT
-tap 我的自选
+wait 我的自选
 dump $work/05-logon.txt
 shot $work/05-logon.png
 quit

@@ -122,7 +122,7 @@ TEST_F(GridControllerTest, ServerListSortsOnTheServerAndFlipsTheArrow) {
             if (std::abs(t->tag()) == step.column) title = t.get();
         ASSERT_NE(title, nullptr);
         ASSERT_TRUE(title->isOrder());
-        title->button().sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+        title->button().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
         EXPECT_EQ(grid->offset(), 0);
         ASSERT_TRUE(waitAnswerAfter(before)) << step.title;
         EXPECT_EQ(sent("direct"), step.direct) << step.title;
@@ -295,6 +295,18 @@ TEST_F(GridControllerTest, OpeningARowAddsItToTheRecentListFirst) {
     EXPECT_EQ(page->stockArray().size(), 15u);
     ASSERT_EQ(RecentList().size(), 1u);
     EXPECT_EQ(RecentList().front().strCode, page->stock()->strCode);
+    // The page shows the navigation bar with a way back to the list, which
+    // draws its own title bar again.
+    phone->window->layoutTree();
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    ui::Button* back = nullptr;
+    for (auto* b : phone->driver->findAll<ui::Button>())
+        if (b->currentTitle() == "返回" && b->isDescendantOfView(&nav->navigationBar())) back = b;
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(phone->driver->tap(back));
+    foundation::RunLoop::main().poll();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
 }
 
 TEST_F(GridControllerTest, StyleButtonStoresTheSettingAndEveryListFollows) {

@@ -60,6 +60,8 @@ TEST_F(GridViewsTest, OrderTitleReactsOnlyWhenSortableAndMarksTheSortColumn) {
     EXPECT_EQ(recorder.taps, 0);
     title->setIsOrder(true);
     title->button().sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    EXPECT_EQ(recorder.taps, 0); // a finger landing may still drag
+    title->button().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     EXPECT_EQ(recorder.taps, 1);
 
     title->setSelected(true);

@@ -3,6 +3,7 @@
 
 #include "market/kpGridController.h"
 #include "market/kpMenuController.h"
+#include "shell/MyColor.h"
 
 namespace {
 
@@ -29,6 +30,23 @@ TEST_F(MenuControllerTest, ListsChildrenAndOpensAListWithoutAnimation) {
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->groupId(), 21);
     EXPECT_FALSE(grid->bNOsplit());
+}
+
+TEST_F(MenuControllerTest, ARowTappedAndLeftIsNoLongerLitOnReturnAndTheScreenIsDarkThrough) {
+    auto menu = std::make_shared<kpMenuController>();
+    menu->setMenuInfo(menuWithId(PhlistMenuId));
+    auto nav = show(menu);
+    phone->window->layoutTree();
+    EXPECT_EQ(menu->view()->backgroundColor(), MyColor::rgbBackGround());
+    ASSERT_TRUE(phone->driver->tap(phone->driver->findByText("沪深A股涨幅")));
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_TRUE(menu->tableView()->indexPathForSelectedRow());
+    nav->popViewControllerAnimated(false);
+    phone->window->layoutTree();
+    EXPECT_FALSE(menu->tableView()->indexPathForSelectedRow());
+    auto* cell = menu->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->showsSelection());
 }
 
 TEST_F(MenuControllerTest, FundCompanyMenuAsksOnceForItsNames) {

@@ -110,8 +110,9 @@ TEST(GridColumnLayout, ValueColumnsFillTheWidthAndNoneIsCutAtTheEdge) {
     // Two narrow columns on a wide screen: the gaps grow to fill it.
     layout.fitValueColumns(rows, *rows.front()->fieldDes, 600);
     EXPECT_GT(layout.xSpace, kpGridColumnLayout::kMinColumnSpace);
-    EXPECT_LE(layout.columnsWidth(2), 600);
-    EXPECT_GE(layout.columnsWidth(2), 600 - 2);
+    // (the change badge reaches a few points past its column's end)
+    EXPECT_LE(layout.columnsWidth(2) + layout.overhang(1), 600);
+    EXPECT_GE(layout.columnsWidth(2) + layout.overhang(1), 600 - 2);
     // A column the right edge would cut starts at the edge instead.
     layout.fitValueColumns(rows, *rows.front()->fieldDes, layout.fieldsWidths[0] + 20);
     EXPECT_EQ(layout.fieldsWidths[0] + layout.xSpace, layout.columnsWidth(1));

@@ -1,6 +1,7 @@
 #include "TabBarTestSupport.h"
 
 #include "shell/kpBaseController.h"
+#include "ui/BarButtonView.h"
 #include "ui/NavigationController.h"
 
 namespace {
@@ -46,6 +47,33 @@ TEST_F(TabBarTest, AHiddenQuoteTabsBackButtonReturnsToTheTabItCameFrom) {
         tabs->setLastIndexBeforeTrade(2);
         page->backButtonTouched();
         EXPECT_EQ(tabs->selectedIndex(), 2u);
+    }
+}
+
+// A hidden tab whose root is not a quote page (the branch map) shows the
+// "more" navigation bar's own back button; it leads to the recorded tab, as
+// the quote pages' own back buttons do (the "more" list lies under the main
+// bar), and the page stays its tab's root for the next visit.
+TEST_F(TabBarTest, TheMoreBackButtonOfAPlainHiddenTabReturnsToTheTabItCameFrom) {
+    install();
+    const std::size_t nearby = 8;
+    auto& more = tabs->moreNavigationController();
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        tabs->setSelectedIndex(1);
+        tabs->setSelectedIndex(nearby);
+        tabs->setLastIndexBeforeTrade(2);
+        window->layoutTree();
+        ui::ViewController* page = more.topViewController();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page, tabs->rootOfTab(std::int32_t(nearby)));
+        ui::BarButtonView* back = more.navigationBar().backButtonView();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->displayedText(), "更多");
+        ASSERT_TRUE(driver->tap(back));
+        advance(0.5);
+        EXPECT_EQ(tabs->selectedIndex(), 2u);
+        EXPECT_NE(tabs->rootOfTab(std::int32_t(nearby)), nullptr);
     }
 }
 

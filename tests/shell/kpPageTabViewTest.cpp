@@ -31,4 +31,19 @@ TEST(kpPageTabViewTitles, EachAddedPageKeepsItsTitleInOrder) {
             << k;
 }
 
+// The current page's button is light with a dark title; the others dark
+// with a white one.
+TEST(kpPageTabViewTitles, TheCurrentPagesButtonHasADarkTitle) {
+    auto menu = ui::View::create<kpPageTabView>();
+    menu->addPage("其他功能", items(4));
+    menu->addPage("设置帮助", items(5));
+    const auto& buttons = menu->button_array();
+    auto titleIsDark = [&](std::size_t k) { return buttons[k]->currentTitleColor().r < 0.5; };
+    EXPECT_TRUE(titleIsDark(0));
+    EXPECT_FALSE(titleIsDark(1));
+    menu->pageTouchDown(buttons[1].get());
+    EXPECT_FALSE(titleIsDark(0));
+    EXPECT_TRUE(titleIsDark(1));
+}
+
 } // namespace

@@ -123,13 +123,20 @@ const std::map<std::string, StyleFn>& styles() {
          }},
         {"tab",
          [](Context& ctx, Args& a) {
+             // tab COLOR GLYPH [on|off] [LABEL]: the label goes under the glyph.
              const Color c = a.color(0);
              const bool on = a.text(2) == "on";
+             const std::string label = a.text(3);
              verticalGradient(ctx, a.bounds, on ? Color::hex(0x4A5260) : Color::hex(0x3A3F47),
                               on ? Color::hex(0x2E343D) : Color::hex(0x1E2227));
-             const double side = std::min(a.bounds.width(), a.bounds.height()) * 0.62;
-             const Rect box(a.bounds.midX() - side / 2, 3, side, side);
+             const double side = std::min(a.bounds.width(), a.bounds.height()) * (label.empty() ? 0.62 : 0.5);
+             const Rect box(a.bounds.midX() - side / 2, label.empty() ? 3 : 4, side, side);
              if (!drawGlyph(ctx, a.text(1), box, c)) a.error = "unknown glyph \"" + a.text(1) + "\"";
+             if (!label.empty()) {
+                 const Font f = Font::boldSystem(10.5);
+                 drawTextInRect(ctx, label, {0, box.maxY() + 2, a.bounds.width(), f.lineHeight()}, f, c,
+                                TextAlignment::Center, LineBreak::Clip);
+             }
              if (on) {
                  ctx.setFillColor(Color::hex(0x5DADE2));
                  ctx.fillRect({8, a.bounds.height() - 3, a.bounds.width() - 16, 2});

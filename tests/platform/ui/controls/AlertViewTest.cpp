@@ -149,6 +149,21 @@ TEST(ActionSheetTest, DestructiveFirstCancelLastAndHostedPanelKeepsTheBottomEdge
     EXPECT_FALSE(sheet->isVisible());
 }
 
+TEST(ActionSheetTest, ASheetShownInAViewAboveATabBarStillRisesFromTheScreensBottom) {
+    uitest::TestWindow window;
+    auto page = View::create<View>(gfx::Rect{0, 20, 320, 411}); // above a 49-point bar
+    window->addSubview(page);
+    for (int i = 0; i < 2; ++i) {
+        auto sheet = View::create<ActionSheet>();
+        sheet->addSubview(View::create<View>(gfx::Rect{0, 0, 320, 260}));
+        ASSERT_TRUE(sheet->showInView(*page));
+        sheet->setBounds({0, 0, 320, 260});
+        EXPECT_EQ(sheet->frame(), (gfx::Rect{0, 220, 320, 260}));
+        sheet->dismissWithClickedButtonIndex(0, false);
+        page->setFrame({0, 20, 320, 460}); // laid out again: the sheet does not move
+    }
+}
+
 TEST(ActionSheetTest, AddedButtonsGoBeforeCancel) {
     uitest::TestWindow window;
     Recorder r;

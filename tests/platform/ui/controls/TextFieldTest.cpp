@@ -6,6 +6,8 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Text.h"
 #include "ui/KeyboardNotifications.h"
+#include "ui/Renderer.h"
+#include "gfx/Surface.h"
 
 using namespace ui;
 
@@ -194,4 +196,19 @@ TEST_F(TextFieldFixture, TheKeyboardComesAndGoesWithEditing) {
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(hidden, 1);
     center.removeObserver(this);
+}
+
+TEST(TextFieldLook, ARoundedFieldKeepsItsBackgroundInsideItsRoundedBorder) {
+    uitest::TestWindow window;
+    window->setBackgroundColor(gfx::Color::black());
+    auto field = View::create<TextField>(gfx::Rect{20, 20, 200, 40});
+    field->setBorderStyle(TextBorderStyle::RoundedRect);
+    field->setBackgroundColor(gfx::Color::whiteColor());
+    window->addSubview(field);
+    Renderer renderer(*window.window);
+    renderer.render();
+    const auto corner = renderer.surface().pixelAt({20.5, 20.5});
+    EXPECT_LT(corner.r, 0.2); // the window shows through the corner
+    const auto inside = renderer.surface().pixelAt({120, 40});
+    EXPECT_GT(inside.r, 0.9);
 }

@@ -1,0 +1,174 @@
+#include "ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "support/PhoneWindow.h"
+#include "support/TestHome.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/PickerView.h"
+#include "ui/ScrollView.h"
+#include "ui/TableView.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string message;
+};
+
+// Runs a script on the virtual clock until it ends (or a minute passes).
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    testsupport::PhoneWindow phone;
+    ui::Window& window() { return *phone.window; }
+
+    Outcome run(std::vector<std::string> lines) {
+        Outcome out;
+        bool done = false;
+        ScriptRunner runner(std::move(lines), [&](int status, const std::string& message) {
+            out = {status, message};
+            done = true;
+        });
+        runner.start();
+        for (int i = 0; i < 1200 && !done; ++i)
+            phone.advance(0.05);
+        return out;
+    }
+
+    std::shared_ptr<ui::Button> button(const std::string& title, gfx::Rect frame, int* presses) {
+        auto b = ui::View::create<ui::Button>(frame);
+        b->setTitle(title, ui::ControlState::Normal);
+        b->addTarget(this, [presses](ui::Control*) { ++*presses; }, ui::ControlEvents::TouchUpInside);
+        window().addSubview(b);
+        return b;
+    }
+};
+
+struct ScrollLog : ui::ScrollViewDelegate {
+    std::vector<double> began, ended;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override {
+        began.push_back(foundation::RunLoop::main().now());
+    }
+    void scrollViewDidEndDragging(ui::ScrollView&, bool) override {
+        ended.push_back(foundation::RunLoop::main().now());
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptRunnerTest, TapPressesTheViewAFingerReachesInTheFrontmostLayer) {
+    int screen = 0;
+    auto ok = button("确定", {20, 100, 100, 40}, &screen);
+    EXPECT_EQ(run({"tap 确定"}).status, 0);
+    EXPECT_EQ(screen, 1);
+    // An alert over the screen shows the same word: the alert's button is
+    // the one pressed.
+    auto alert = ui::View::create<ui::AlertView>("提示", "", nullptr, std::string("确定"));
+    alert->show();
+    EXPECT_EQ(run({"tap 确定"}).status, 0);
+    EXPECT_EQ(screen, 1);
+    EXPECT_FALSE(alert->isVisible());
+    ok->removeTarget(this);
+}
+
+TEST_F(ScriptRunnerTest, TapFailsClearlyForTextsAFingerCannotTap) {
+    int presses = 0;
+    auto a = button("同名", {20, 60, 100, 40}, &presses);
+    auto b = button("同名", {160, 60, 100, 40}, &presses);
+    auto low = button("下面", {20, 600, 100, 40}, &presses); // below the screen
+    auto clip = ui::View::create<ui::View>(gfx::Rect{0, 200, 320, 40});
+    clip->setClipsToBounds(true);
+    window().addSubview(clip);
+    auto hidden = ui::View::create<ui::Button>(gfx::Rect{0, 50, 100, 40}); // clipped away
+    hidden->setTitle("滚走", ui::ControlState::Normal);
+    clip->addSubview(hidden);
+    auto under = button("盖住", {20, 300, 100, 40}, &presses);
+    auto cover = ui::View::create<ui::View>(gfx::Rect{0, 280, 320, 100});
+    window().addSubview(cover);
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"同名", "2 views show \"同名\", at (70, 80) (210, 80)"},
+        {"下面", "\"下面\" is off screen"},
+        {"滚走", "\"滚走\" is off screen"},
+        {"盖住", "\"盖住\" is covered by View"},
+        {"没有", "no view shows \"没有\""},
+    };
+    for (const auto& c : cases) {
+        const Outcome out = run({"# a comment", std::string("tap ") + c.text});
+        EXPECT_EQ(out.status, 2) << c.text;
+        EXPECT_NE(out.message.find("line 2 (tap "), std::string::npos) << out.message;
+        EXPECT_NE(out.message.find(c.says), std::string::npos) << out.message;
+    }
+    EXPECT_EQ(presses, 0);
+    for (auto* v : {a.get(), b.get(), low.get(), under.get()})
+        v->removeTarget(this);
+}
+
+TEST_F(ScriptRunnerTest, DragsScrollOverTheirTimeAndHoldKeepsTheFingerDown) {
+    auto scroll = ui::View::create<ui::ScrollView>(gfx::Rect{0, 0, 320, 480});
+    scroll->setContentSize({640, 2000});
+    ScrollLog log;
+    scroll->setDelegate(&log);
+    window().addSubview(scroll);
+    EXPECT_EQ(run({"drag 160 400 160 200 0.5"}).status, 0);
+    EXPECT_EQ(scroll->contentOffset(), gfx::Point(0, 200));
+    ASSERT_EQ(log.ended.size(), 1u);
+    EXPECT_NEAR(log.ended[0] - log.began[0], 0.5, 0.05);
+    // Pulled and held: the finger stays down for the hold.
+    EXPECT_EQ(run({"drag 160 100 160 200 0.2", "hold 3"}).status, 0);
+    ASSERT_EQ(log.ended.size(), 2u);
+    EXPECT_NEAR(log.ended[1] - log.began[1], 3.2, 0.05);
+    EXPECT_EQ(scroll->contentOffset(), gfx::Point(0, 100));
+    // A swipe goes 150 points the way it says.
+    EXPECT_EQ(run({"swipe left", "wait 1"}).status, 0);
+    EXPECT_GE(scroll->contentOffset().x, 150);
+    const Outcome bad = run({"hold 1"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.message.find("follows a drag"), std::string::npos) << bad.message;
+    EXPECT_EQ(run({"drag 1 2 3"}).status, 2);
+    scroll->setDelegate(nullptr);
+}
+
+TEST_F(ScriptRunnerTest, ShotMakesItsFolderAndWaitWaitsForAText) {
+    testsupport::TemporaryFolder folder;
+    const auto path = std::filesystem::path(folder.string()) / "deep" / "er" / "shot.png";
+    auto label = ui::View::create<ui::Label>(gfx::Rect{10, 10, 200, 30});
+    window().addSubview(label);
+    foundation::RunLoop::main().schedule(2, [&] { label->setText("已到"); });
+    EXPECT_EQ(run({"wait 已到", "shot " + path.string(), "dump " + (path.parent_path() / "t.txt").string()}).status,
+              0);
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    EXPECT_TRUE(std::filesystem::exists(path.parent_path() / "t.txt"));
+}
+
+TEST_F(ScriptRunnerTest, PickTurnsAPickersWheelToTheRowWithTheText) {
+    struct Sites : ui::PickerViewDataSource, ui::PickerViewDelegate {
+        std::vector<int> chosen;
+        int numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+        int numberOfRowsInComponent(ui::PickerView&, int) override { return 10; }
+        std::optional<std::string> titleForRow(ui::PickerView&, int row, int) override {
+            return "站点" + std::to_string(row + 1);
+        }
+        void didSelectRow(ui::PickerView&, int row, int) override { chosen.push_back(row); }
+    } sites;
+    auto picker = ui::View::create<ui::PickerView>(gfx::Rect{0, 264, 320, 216});
+    picker->setDataSource(&sites);
+    picker->setDelegate(&sites);
+    window().addSubview(picker);
+    picker->selectRow(1, 0, false);
+    EXPECT_EQ(run({"pick 站点7"}).status, 0);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 6);
+    EXPECT_FALSE(sites.chosen.empty());
+    EXPECT_EQ(run({"pick 站点1"}).status, 0);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    EXPECT_EQ(run({"pick 站点99"}).status, 2);
+    picker->setDataSource(nullptr);
+    picker->setDelegate(nullptr);
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the real client in its SDL window (under Xvfb when it is installed,
+# else SDL's dummy video driver) against the demo server from a fresh home,
+# and drives it with mouse events through the window's own event queue:
+# disclaimer, registration through the message composer's send button,
+# log-on, the tab bar, a ranking list, and a sideways drag of its value
+# columns. Checks the window's own pixels and the view dump.
+# usage: window-startup.sh QUORVEL FIRMSIM
+set -euo pipefail
+quorvel=$1
+firmsim=$2
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "window-startup: $*" >&2; exit 1; }
+
+"$firmsim" --port 0 --demo >"$work/firmsim.out" 2>&1 &
+server_pid=$!
+port=
+for _ in $(seq 100); do
+    port=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/firmsim.out" 2>/dev/null | head -1 | cut -d: -f2 || true)
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "$port" ] || fail "firmsim did not start: $(cat "$work/firmsim.out")"
+
+# Points of the 320 x 480 screen: the ranking tab's button, the middle of
+# the screen (where the first start's map help lies), the value columns.
+cat >"$work/window.txt" <<SCRIPT
+tap 我接受
+tap 注册
+shot $work/shots/01-composer.png
+tap 发送
+alert 0
+tap 登录
+wait 我的自选
+tapat 160 240
+shot $work/shots/02-watchlist.png
+tapat 96 455
+tap 沪深A股涨幅
+wait 1
+shot $work/shots/03-list.png
+drag 280 200 120 205 0.4
+wait 0.6
+shot $work/shots/04-sideways.png
+dump $work/shots/04-sideways.txt
+quit
+SCRIPT
+run=("$quorvel" --home "$work/home" --server "127.0.0.1:$port" --script "$work/window.txt")
+unset WAYLAND_DISPLAY
+if command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null; then
+    xvfb-run -a -s "-screen 0 800x1100x24" "${run[@]}" 2>"$work/run.err" || fail "the run failed: $(cat "$work/run.err")"
+else
+    SDL_VIDEODRIVER=dummy "${run[@]}" 2>"$work/run.err" || fail "the run failed: $(cat "$work/run.err")"
+fi
+if grep -q "running headless" "$work/run.err"; then fail "no window opened: $(cat "$work/run.err")"; fi
+for shot in 01-composer 02-watchlist 03-list 04-sideways; do
+    file="$work/shots/$shot.png"
+    [ -s "$file" ] || fail "no screenshot $shot"
+    # The window's pixels: 640 x 960 (the screen at scale 2).
+    size=$(od -An -tx1 -j16 -N8 "$file" | tr -d ' \n')
+    [ "$size" = "00000280000003c0" ] || fail "$shot is not a 640 x 960 window picture ($size)"
+done
+# Screens differ from each other: the window really changed.
+if cmp -s "$work/shots/03-list.png" "$work/shots/04-sideways.png"; then fail "the drag changed nothing"; fi
+grep -q 'ScrollView .* offset=([1-9][0-9]*, 0)' "$work/shots/04-sideways.txt" ||
+    fail "the value columns did not scroll sideways: $(grep ScrollView "$work/shots/04-sideways.txt")"
+echo "window-startup: ok"
