@@ -112,8 +112,8 @@ gfx::ImagePtr HtmlContainer::imageFor(const std::string& src, const std::string&
 litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                               litehtml::font_style italic, unsigned int decoration,
                                               litehtml::font_metrics* fm) {
-    auto font = std::make_unique<HtmlFont>(pickFamily(faceName), std::max(1, size), weight,
-                                           italic == litehtml::fontStyleItalic, decoration);
+    auto font = HtmlFont::shared(pickFamily(faceName), std::max(1, size), weight,
+                                 italic == litehtml::fontStyleItalic, decoration);
     if (fm) {
         fm->ascent = font->ascent();
         fm->descent = font->descent();

@@ -99,7 +99,7 @@ private:
     std::string title_;
     int viewportWidth_ = 320;
     int viewportHeight_ = 480;
-    std::map<litehtml::uint_ptr, std::unique_ptr<HtmlFont>> fonts_;
+    std::map<litehtml::uint_ptr, std::shared_ptr<HtmlFont>> fonts_;
     std::map<std::string, ImageSlot> images_;
     std::vector<std::string> imageOrder_;
     HtmlCanvas* canvas_ = nullptr;

@@ -1,6 +1,7 @@
 #include "html/HtmlFont.h"
 
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "gfx/TextEngine.h"
@@ -41,6 +42,22 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     }
     i += length;
     return c;
+}
+
+std::shared_ptr<HtmlFont> HtmlFont::shared(const std::string& family, int size, int weight, bool italic,
+                                           unsigned decoration) {
+    static std::map<std::string, std::shared_ptr<HtmlFont>> fonts;
+    constexpr std::size_t kKept = 96;
+    const std::string key = family + "|" + std::to_string(size) + "|" + std::to_string(weight) + "|" +
+                            (italic ? "i" : "n") + "|" + std::to_string(decoration);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (fonts.size() >= kKept) {
+        for (auto it = fonts.begin(); it != fonts.end();)
+            it = it->second.use_count() == 1 ? fonts.erase(it) : std::next(it);
+    }
+    auto font = std::make_shared<HtmlFont>(family, size, weight, italic, decoration);
+    fonts.emplace(key, font);
+    return font;
 }
 
 HtmlFont::HtmlFont(const std::string& family, int size, int weight, bool italic, unsigned decoration)
@@ -134,6 +151,7 @@ int HtmlFont::width(std::string_view word) {
     // Rounded up (less a hair, so that whole widths stay whole): the engine
     // places words at whole points, and a word must not reach into the next.
     const int whole = int(std::ceil(w - 1e-3));
+    if (widths_.size() >= kMaxWidths) widths_.clear();
     widths_.emplace(key, whole);
     return whole;
 }

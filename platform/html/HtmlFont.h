@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,9 +18,17 @@ namespace html {
 // font itself: they are measured from cached glyph advances and drawn as
 // glyph runs, without shaping. A word with a character the font lacks (an
 // emoji, a rare ideograph) goes through a full pango layout, which finds a
-// fallback font. Not shared between threads.
+// fallback font. Fonts are shared by every page (shared()), so that what
+// they measured and drew stays warm from one page to the next. Main thread
+// only.
 class HtmlFont {
 public:
+    // The font of these properties, made on first use and kept while the
+    // process runs (fewer than a hundred are ever needed; past that, those
+    // no page holds are let go).
+    static std::shared_ptr<HtmlFont> shared(const std::string& family, int size, int weight, bool italic,
+                                            unsigned decoration);
+
     HtmlFont(const std::string& family, int size, int weight, bool italic, unsigned decoration);
     ~HtmlFont();
     HtmlFont(const HtmlFont&) = delete;
@@ -69,6 +78,7 @@ private:
     double strikethroughPosition_ = 0;
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::unordered_map<std::string, int> widths_;
+    static constexpr std::size_t kMaxWidths = 50000; // words remembered before starting afresh
 
     const Glyph& glyph(char32_t c);
     // The word's width from glyph advances; negative when a glyph is missing.
