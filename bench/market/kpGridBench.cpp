@@ -86,7 +86,8 @@ struct Screen {
     // Hands the answer to the list; answers how many rows it shows then.
     int reply(const RecordSetBuilder::Bytes& body) {
         auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
-        auto result = sets ? std::dynamic_pointer_cast<ZELResponse_Price>(ZELReadAnswer(*request, *sets)) : nullptr;
+        auto result =
+            sets ? std::dynamic_pointer_cast<ZELResponse_Price>(ZELReadAnswer(*request, *sets)) : nullptr;
         if (!result) return 0;
         grid->handlePriceReply(*result);
         window->layoutIfNeeded();

@@ -565,7 +565,8 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
             // What the server did to the request has reached the client: the
             // close is seen, the reply without a tag is read before the next.
             if (c.mode == FaultMode::Close)
-                ASSERT_TRUE(waitFor([&] { return !network->connection() || !network->connection()->isConnected(); }));
+                ASSERT_TRUE(
+                    waitFor([&] { return !network->connection() || !network->connection()->isConnected(); }));
             else
                 barrier();
             EXPECT_EQ(a.count("stop"), 0u);
