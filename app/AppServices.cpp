@@ -1,10 +1,6 @@
 #include "AppServices.h"
 
 #include "foundation/DelayedCall.h"
-#include "framework/LockScreenView.h"
-#include "framework/PushNotificationManage.h"
-#include "framework/SMLoginViewController.h"
-#include "framework/TradeDataBase.h"
 #include "locator/BaseModel.h"
 #include "locator/LBSDataCenter.h"
 #include "locator/LBSMapController.h"
@@ -14,6 +10,10 @@
 #include "shell/QuorvelAppDelegate.h"
 #include "shell/QuorvelServices.h"
 #include "shell/kpTabRoots.h"
+#include "trade/framework/LockScreenView.h"
+#include "trade/framework/PushNotificationManage.h"
+#include "trade/framework/SMLoginViewController.h"
+#include "trade/framework/TradeDataBase.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 

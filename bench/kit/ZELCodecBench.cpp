@@ -139,8 +139,10 @@ void BM_RecordSetReadEveryCell(benchmark::State& state) {
     for (auto _ : state) {
         auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
         auto& set = *sets->front();
+        int rows = 0;
         if (set.fetchFirst()) {
             do {
+                ++rows;
                 for (int c = 0; c < kColumns; ++c) {
                     switch (c % 3) {
                     case 0:
@@ -156,6 +158,10 @@ void BM_RecordSetReadEveryCell(benchmark::State& state) {
                 }
             } while (set.fetchNext());
         }
+        if (rows != kRows) {
+            state.SkipWithError("rows missing");
+            break;
+        }
     }
     benchmark::DoNotOptimize(sink);
     state.counters["ns_per_cell"] =
@@ -165,13 +171,23 @@ void BM_RecordSetReadEveryCell(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordSetReadEveryCell);
 
-void BM_RecordSetParseOnly(benchmark::State& state) {
+// Opening the same set without reading a cell: the reader takes the column
+// layout, the column names and the place of the records, and reads a record
+// only when it is asked for, so this is a cost per set, not per byte.
+void BM_RecordSetOpenWithoutReading(benchmark::State& state) {
     auto body = std::make_shared<const Bytes>(recordSetBody());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ZELTCRS::buildMuTableTCRSWithData(body));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(recordSetBody().size()));
+    for (auto _ : state) {
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        if (!sets || sets->front()->rowsAffected() != kRows) {
+            state.SkipWithError("the set did not open with its rows");
+            break;
+        }
+        benchmark::DoNotOptimize(sets);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("sets opened; records left unread");
 }
-BENCHMARK(BM_RecordSetParseOnly);
+BENCHMARK(BM_RecordSetOpenWithoutReading);
 
 void BM_MemcpyRecordSetBody(benchmark::State& state) {
     const Bytes& body = recordSetBody();

@@ -99,11 +99,12 @@ void BM_PipelinedQuoteRoundTrips(benchmark::State& state) {
         observers.push_back(std::make_unique<QuoteObserver>("tc_mfuncno=31000&tc_sfuncno=40&code=60000" +
                                                             std::to_string(i) + ".1&count=15&sort=0"));
     auto& loop = foundation::RunLoop::main();
-    std::size_t total = 0;
+    std::size_t total = 0, errors = 0;
     const CpuTimes start = threadCpu();
     for (auto _ : state) {
         for (auto& o : observers) {
             o->replies = 0;
+            o->errors = 0;
             s.network->sendRequestWithObserver(o.get(), "q", 0);
         }
         const bool done = loop.runUntil(
@@ -113,13 +114,22 @@ void BM_PipelinedQuoteRoundTrips(benchmark::State& state) {
                 return true;
             },
             10);
+        for (auto& o : observers) {
+            total += o->replies;
+            errors += o->errors;
+        }
         if (!done) {
             state.SkipWithError("replies missing");
             break;
         }
-        total += inFlight;
+        if (errors > 0) {
+            // An error reply is not a round trip: the figures would be wrong.
+            state.SkipWithError((std::to_string(errors) + " error replies").c_str());
+            break;
+        }
     }
     const CpuTimes end = threadCpu();
+    state.counters["error_replies"] = double(errors);
     state.SetItemsProcessed(static_cast<std::int64_t>(total));
     const double perRequest = total ? 1e6 / double(total) : 0;
     state.counters["client_us_per_req"] = (end.user - start.user + end.system - start.system) * perRequest;

@@ -83,11 +83,15 @@ struct Screen {
         request = ZELRequest_Price::requestWithObserver(nullptr, menuId);
         request->makeURL();
     }
-    void reply(const RecordSetBuilder::Bytes& body) {
+    // Hands the answer to the list; answers how many rows it shows then.
+    int reply(const RecordSetBuilder::Bytes& body) {
         auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
-        auto result = std::dynamic_pointer_cast<ZELResponse_Price>(ZELReadAnswer(*request, *sets));
-        if (result) grid->handlePriceReply(*result);
+        auto result =
+            sets ? std::dynamic_pointer_cast<ZELResponse_Price>(ZELReadAnswer(*request, *sets)) : nullptr;
+        if (!result) return 0;
+        grid->handlePriceReply(*result);
         window->layoutIfNeeded();
+        return grid->numberOfRowsInSection(*grid->valueTable(), 0);
     }
 };
 
@@ -98,7 +102,10 @@ void BM_RefreshFifteenRowList(benchmark::State& state) {
     screen.reply(body);
     renderer.renderAll();
     for (auto _ : state) {
-        screen.reply(body);
+        if (screen.reply(body) != 15) {
+            state.SkipWithError("the list did not show the 15 rows");
+            break;
+        }
         benchmark::DoNotOptimize(renderer.render());
     }
     state.SetLabel("reply reading, rows, cell texts and colours, repaint of the visible rows");
@@ -108,7 +115,10 @@ BENCHMARK(BM_RefreshFifteenRowList)->Unit(benchmark::kMicrosecond);
 void BM_ScrollHundredStockWatchList(benchmark::State& state) {
     ZxhqMenuId = 1;
     Screen screen(1);
-    screen.reply(answer(100));
+    if (screen.reply(answer(100)) != 100) {
+        state.SkipWithError("the list did not show the 100 rows");
+        return;
+    }
     auto* table = screen.grid->valueTable();
     auto* names = screen.grid->nameTable();
     const double rowHeight = 40;
@@ -124,8 +134,7 @@ void BM_ScrollHundredStockWatchList(benchmark::State& state) {
     const std::size_t before = allocations.load();
     // Moving the offset lays out the visible rows of the value table, and
     // (mirrored) of the name table: rows that come into view take reused
-    // cells. The full layout pass of the view tree is measured apart: the
-    // platform's layoutIfNeeded copies each view's subview list.
+    // cells. The full layout pass of the view tree is measured apart.
     for (auto _ : state) {
         y = y + rowHeight > maxY ? 0 : y + rowHeight;
         table->setContentOffset({0, y});

@@ -45,7 +45,11 @@ void BM_ReadQuoteList15Rows(benchmark::State& state) {
     const auto body = fifteenRowAnswer();
     for (auto _ : state) {
         auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
-        auto result = ZELReadAnswer(*request, *sets);
+        auto result = std::dynamic_pointer_cast<ZELResponse_Price>(ZELReadAnswer(*request, *sets));
+        if (!result || !result->stockArray || result->stockArray->size() != 15) {
+            state.SkipWithError("the answer did not give 15 rows");
+            break;
+        }
         benchmark::DoNotOptimize(result);
     }
     state.counters["rows"] = benchmark::Counter(15 * double(state.iterations()), benchmark::Counter::kIsRate);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <span>
 #include <unistd.h>
 
 namespace foundation {
@@ -179,7 +180,7 @@ plist_t toPlist(const Value& value, int depth) {
     return nullptr;
 }
 
-bool looksLikePropertyList(const Bytes& bytes) {
+bool looksLikePropertyList(std::span<const std::uint8_t> bytes) {
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0) return true;
     // XML: optional byte-order mark and blanks, then '<'.
     std::size_t i = 0;
@@ -204,7 +205,7 @@ std::uint64_t bigEndian(const std::uint8_t* p, std::size_t n) {
 // string that holds a NUL character, and the writer never makes one, so a
 // binary list whose text objects hold a NUL is damaged: it is refused before
 // the library sees it.
-bool holdsTextWithNul(const Bytes& b) {
+bool holdsTextWithNul(std::span<const std::uint8_t> b) {
     const std::size_t size = b.size();
     if (size < 40 || std::memcmp(b.data(), "bplist", 6) != 0) return false;
     const std::uint8_t* trailer = b.data() + size - 32;
@@ -239,6 +240,11 @@ bool holdsTextWithNul(const Bytes& b) {
 } // namespace
 
 std::optional<Value> propertyListFromBytes(const Bytes& bytes) {
+    return propertyListFromBytes(bytes.data(), bytes.size());
+}
+
+std::optional<Value> propertyListFromBytes(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() || !looksLikePropertyList(bytes))
         return std::nullopt;
     if (holdsTextWithNul(bytes)) return std::nullopt;

@@ -23,6 +23,7 @@ std::optional<Value> readPropertyList(const std::string& path);
 bool writePropertyList(const std::string& path, const Value& value, PlistFormat format = PlistFormat::Xml);
 
 std::optional<Value> propertyListFromBytes(const Bytes& bytes);
+std::optional<Value> propertyListFromBytes(const std::uint8_t* data, std::size_t size);
 std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format = PlistFormat::Xml);
 
 // Writes bytes to a file atomically (temporary file, flush, rename); the file

@@ -66,16 +66,20 @@ std::optional<ZELCoder::Bytes> ZELCoder::dataByCompressData(const Bytes& data) {
 }
 
 std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const Bytes& data) {
-    if (data.size() < 4) return std::nullopt;
+    return dataByUncompressData(data.data(), data.size());
+}
+
+std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr || size < 4) return std::nullopt;
     const std::uint32_t declared = std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 |
                                    std::uint32_t(data[2]) << 16 | std::uint32_t(data[3]) << 24;
-    const std::uint64_t streamLength = data.size() - 4;
+    const std::uint64_t streamLength = size - 4;
     if (declared > streamLength * kMaxInflateRatio + 64) return std::nullopt;
     Bytes out(declared);
     uLongf outLength = declared;
     // zlib wants a valid pointer even for an empty output.
     std::uint8_t none = 0;
-    if (uncompress(declared ? out.data() : &none, &outLength, data.data() + 4, uLong(streamLength)) != Z_OK)
+    if (uncompress(declared ? out.data() : &none, &outLength, data + 4, uLong(streamLength)) != Z_OK)
         return std::nullopt;
     return out;
 }

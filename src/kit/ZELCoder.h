@@ -37,6 +37,7 @@ public:
     // 4 bytes, the stream is damaged or inflates to more than it declares. A
     // stream that yields fewer bytes leaves the rest zero.
     static std::optional<Bytes> dataByUncompressData(const Bytes& data);
+    static std::optional<Bytes> dataByUncompressData(const std::uint8_t* data, std::size_t size);
 
     // A key record of `length` (0 to 64) characters from the Base64 alphabet,
     // drawn from the system's secure random source.

@@ -2,6 +2,7 @@
 #include "kit/ZELBlowfish.h"
 
 #include "foundation/Bytes.h"
+#include "support/GuardedBytes.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,14 @@ TEST(ZELCoder, SealVectorAndSizes) {
     EXPECT_EQ(*ZELCoder::dataByEncryptData({}, key), Bytes(8, 0));
 }
 
+// The seal opened from a copy that ends at a guard page: libcrypto reads the
+// cipher text where the sanitizers cannot see, so a read past the end must
+// fault here rather than go unnoticed.
+std::optional<Bytes> openGuarded(const Bytes& sealed, const _zel_key_& key) {
+    const testsupport::GuardedBytes guarded(sealed);
+    return ZELCoder::dataByDecryptData(guarded.data(), guarded.size(), key);
+}
+
 // Corrupt seals: each is refused, none reads out of bounds.
 TEST(ZELCoder, OpeningRefusesBadSeals) {
     const _zel_key_ key = keyOf("0123456789abcdef");
@@ -160,13 +169,14 @@ TEST(ZELCoder, OpeningRefusesBadSeals) {
         {"truncated", Bytes(good.begin(), good.end() - 8)},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(ZELCoder::dataByDecryptData(c.data, key)) << c.name;
-    EXPECT_FALSE(ZELCoder::dataByDecryptData(good, keyOf("0123456789abcdeX")));
+        EXPECT_FALSE(openGuarded(c.data, key)) << c.name;
+    EXPECT_FALSE(openGuarded(good, keyOf("0123456789abcdeX")));
+    EXPECT_EQ(openGuarded(good, key), foundation::bytesOf("hello, sealed world"));
     // A stray byte after the last block is decrypted without reading past
     // the input; the plain bytes before it still check.
     Bytes odd = good;
     odd.push_back(0);
-    auto opened = ZELCoder::dataByDecryptData(odd, key);
+    auto opened = openGuarded(odd, key);
     ASSERT_TRUE(opened);
     EXPECT_EQ(*opened, foundation::bytesOf("hello, sealed world"));
 
@@ -215,22 +225,29 @@ TEST(ZELCoder, CompressionRoundTripAndRefusals) {
     EXPECT_FALSE(ZELCoder::dataByCompressData({}));
 }
 
+// Inflated from a copy that ends at a guard page: zlib reads the stream
+// where the sanitizers cannot see.
+std::optional<Bytes> inflateGuarded(const Bytes& packed) {
+    const testsupport::GuardedBytes guarded(packed);
+    return ZELCoder::dataByUncompressData(guarded.data(), guarded.size());
+}
+
 TEST(ZELCoder, InflatingChecksTheDeclaredLength) {
     const Bytes six = foundation::bytesOf("sixsix");
-    auto padded = ZELCoder::dataByUncompressData(withPrefix(10, six));
+    auto padded = inflateGuarded(withPrefix(10, six));
     ASSERT_TRUE(padded);
     EXPECT_EQ(*padded, foundation::bytesOf(std::string("sixsix\0\0\0\0", 10)));
-    EXPECT_FALSE(ZELCoder::dataByUncompressData(withPrefix(10, Bytes(11, 'x'))));
-    EXPECT_EQ(ZELCoder::dataByUncompressData(withPrefix(11, Bytes(11, 'x')))->size(), 11u);
+    EXPECT_FALSE(inflateGuarded(withPrefix(10, Bytes(11, 'x'))));
+    EXPECT_EQ(inflateGuarded(withPrefix(11, Bytes(11, 'x')))->size(), 11u);
 
-    Bytes truncated = withPrefix(1000, Bytes(1000, 'y'));
-    truncated.resize(truncated.size() - 3);
-    EXPECT_FALSE(ZELCoder::dataByUncompressData(truncated));
-    EXPECT_FALSE(ZELCoder::dataByUncompressData({1, 0, 0}));
-    EXPECT_FALSE(ZELCoder::dataByUncompressData({5, 0, 0, 0, 'g', 'a', 'r', 'b'}));
+    const Bytes whole = withPrefix(1000, Bytes(1000, 'y'));
+    for (std::size_t cut = 1; cut < whole.size(); ++cut)
+        EXPECT_FALSE(inflateGuarded(Bytes(whole.begin(), whole.end() - long(cut)))) << cut;
+    EXPECT_FALSE(inflateGuarded({1, 0, 0}));
+    EXPECT_FALSE(inflateGuarded({5, 0, 0, 0, 'g', 'a', 'r', 'b'}));
     // A header that claims far more than any stream of this size can give
     // is refused before anything is allocated.
-    EXPECT_FALSE(ZELCoder::dataByUncompressData(withPrefix(0xfffffff0u, six)));
+    EXPECT_FALSE(inflateGuarded(withPrefix(0xfffffff0u, six)));
 }
 
 TEST(ZELCoder, RandomKeysAreBase64CharactersAndDifferWithinOneSecond) {

@@ -19,6 +19,13 @@ bool waitFor(const std::function<bool()>& done) {
     return loop().runUntil(done, 5);
 }
 
+// Runs every handler that is ready, until none is: completions of writes
+// the kernel has taken, and whatever they set off.
+void drain() {
+    while (loop().poll() > 0) {
+    }
+}
+
 // A connection with the HTTP context against a scripted loopback peer.
 class ZELConnectionTest : public ::testing::Test {
 protected:
@@ -171,10 +178,12 @@ TEST_F(ZELConnectionTest, IdleConnectionSendsAZeroByteEvery15Seconds) {
     ASSERT_TRUE(peer.waitForRequests(1));
     reply("0,1,0,0");
     ASSERT_TRUE(waitForReplies(1));
+    // The delegate hears of every write as it is made.
+    const std::size_t written = network.bytesWritten;
     loop().advance(14.9);
-    loop().poll();
-    EXPECT_EQ(peer.zeroBytes(), 0u);
+    EXPECT_EQ(network.bytesWritten, written);
     loop().advance(0.2);
+    EXPECT_EQ(network.bytesWritten, written + 1);
     ASSERT_TRUE(waitFor([&] { return peer.zeroBytes() == 1; }));
     loop().advance(15);
     ASSERT_TRUE(waitFor([&] { return peer.zeroBytes() == 2; }));
@@ -300,7 +309,8 @@ TEST_F(ZELConnectionTest, ProxyModeWaitsForEachReplyAndNamesTheServer) {
     connection->sendReuqestWithBuilder(&a, &a, 0, "k1");
     connection->sendReuqestWithBuilder(&a, &a, 0, "k2");
     ASSERT_TRUE(peer.waitForRequests(1));
-    loop().runUntil([] { return false; }, 0.05);
+    drain(); // the first write's completion has run: the second still waits
+    EXPECT_EQ(context->roughDraftBox().size(), 1u);
     ASSERT_EQ(peer.requests().size(), 1u);
     EXPECT_EQ(peer.requests()[0].headers["X-Online-Host"], "10.0.0.1:8002");
     reply("0,1,0,0");
@@ -351,7 +361,8 @@ TEST_F(ZELConnectionTest, RebuildWithoutTextIsDroppedAndTheNextWrittenAfterTheRe
     a.texts.erase("k1");                                 // the observer has nothing to send any more
     connection->sendReuqestWithBuilder(&b, &b, 0, "k1"); // connects again
     ASSERT_TRUE(waitFor([&] { return network.connected == 2; }));
-    loop().runUntil([] { return false; }, 0.05);
+    drain(); // connected, and nothing written before the retry delay
+    EXPECT_EQ(context->roughDraftBox().size(), 1u);
     EXPECT_TRUE(peer.requests().empty());
     loop().advance(0.3);
     ASSERT_TRUE(peer.waitForRequests(1));
@@ -374,7 +385,7 @@ TEST_F(ZELConnectionTest, TargetMayReleaseTheConnectionInsideACallback) {
     both.insert(both.end(), two.begin(), two.end());
     peer.send(both);
     ASSERT_TRUE(waitForReplies(1));
-    loop().runUntil([] { return false; }, 0.05);
+    drain();
     EXPECT_EQ(network.replies.size(), 1u); // nothing after the release
     EXPECT_EQ(connection, nullptr);
 }

@@ -44,10 +44,11 @@ bool waitAdvancing(const std::function<bool()>& done, int steps = 40) {
     return done();
 }
 
-// Runs the loop for a moment of real time (to see that something does NOT
-// happen).
-void settle(double seconds = 0.3) {
-    foundation::RunLoop::main().runUntil([] { return false; }, seconds);
+// Runs every handler that is ready, until none is: completions of writes
+// the kernel has taken, and whatever they set off.
+void drain() {
+    while (foundation::RunLoop::main().poll() > 0) {
+    }
 }
 
 firmsim::Reply echo(const firmsim::Call& call) {
@@ -79,6 +80,7 @@ protected:
                                                    const std::string&) { alerts.push_back(title); };
         ASSERT_TRUE(server.start());
         server.handlers().set("31000", "40", echo);
+        server.handlers().set("31000", "41", echo);
         auto& center = foundation::NotificationCenter::defaultCenter();
         center.addObserver(this, ZELNetworkDidConnectedNotification, nullptr,
                            [this](const foundation::Notification&) { ++connected; });
@@ -117,6 +119,18 @@ protected:
 
     std::size_t logged(const char* mfunc = "31000", const char* sfunc = "40") {
         return server.log().entriesFor(mfunc, sfunc).size();
+    }
+
+    // A request of its own function (31000/41) and its answer: replies come
+    // back in the order of the requests, so once this one is answered,
+    // everything the server sent before it has been read and handled.
+    void barrier() {
+        RecordingObserver marker;
+        marker.texts["m"] = "tc_mfuncno=31000&tc_sfuncno=41&code=barrier";
+        network->sendRequestWithObserver(&marker, "m", 0);
+        const bool answered = waitFor([&] { return !marker.replies.empty(); });
+        network->cancelRequestWithObserver(&marker);
+        ASSERT_TRUE(answered) << "the barrier was not answered";
     }
 
     firmsim::Server server;
@@ -202,7 +216,8 @@ TEST_F(ZELNetworkWire, FailedReplyIsResentWithTheSameBytesThenDeliveredOnce) {
         observer.texts["q"] = quoteText("600000.1");
         network->sendRequestWithObserver(&observer, "q", c.tries);
         ASSERT_TRUE(waitFor([&] { return observer.count("error") == 1; })) << c.tries;
-        settle(0.1);
+        // Nothing waits to be sent or answered: no further try can come.
+        EXPECT_TRUE(network->connection()->context()->isIdle());
         EXPECT_EQ(observer.events, (std::vector<std::string>{"start q", "stop q", c.error}));
         const auto entries = server.log().entriesFor("31000", "40");
         ASSERT_EQ(entries.size() - before, c.tries + 1);
@@ -241,15 +256,17 @@ TEST_F(ZELNetworkWire, IdleConnectionSendsAZeroByteEvery15Seconds) {
         const std::string bytes = relay.received();
         return std::count(bytes.begin(), bytes.end(), '\0');
     };
+    // That none goes before 15 s is pinned where the written bytes can be
+    // counted (ZELConnectionTest); here the bytes are seen on the wire.
     const auto before = zeros();
-    foundation::RunLoop::main().advance(14);
-    settle(0.1);
-    EXPECT_EQ(zeros(), before);
-    foundation::RunLoop::main().advance(1.5);
+    foundation::RunLoop::main().advance(15.5);
     ASSERT_TRUE(waitFor([&] { return zeros() == before + 1; }));
     foundation::RunLoop::main().advance(15);
     ASSERT_TRUE(waitFor([&] { return zeros() == before + 2; }));
     EXPECT_TRUE(relay.received().ends_with(std::string(2, '\0')));
+    // Everything written before the barrier has reached the relay: two, no more.
+    barrier();
+    EXPECT_EQ(zeros(), before + 2);
 }
 
 TEST_F(ZELNetworkWire, ExpiredSessionIsRenewedAndWrittenRequestsAreRebuilt) {
@@ -266,7 +283,8 @@ TEST_F(ZELNetworkWire, ExpiredSessionIsRenewedAndWrittenRequestsAreRebuilt) {
     // The first expired reply suspends the queue: b may or may not have been
     // written before it.
     ASSERT_TRUE(waitFor([&] { return logged() >= 1 && server.replyCount() >= 2; }));
-    settle(0.1);
+    // The expired reply has been read once the queue is suspended.
+    ASSERT_TRUE(waitFor([&] { return network->connection()->isSuspended(); }));
     EXPECT_TRUE(a.replies.empty());
     // The renewal runs 0.2 s after the expired reply, blocking, over its own
     // HTTP request.
@@ -335,7 +353,7 @@ TEST_F(ZELNetworkWire, RenewalThatCannotReachTheServerShowsTheExitAlert) {
     a.texts["q"] = quoteText("1");
     network->sendRequestWithObserver(&a, "q", 3);
     ASSERT_TRUE(waitFor([&] { return server.replyCount() >= 2; }));
-    settle(0.1);
+    ASSERT_TRUE(waitFor([&] { return network->connection()->isSuspended(); }));
     server.stop();
     foundation::RunLoop::main().advance(0.3);
     EXPECT_EQ(alerts, std::vector<std::string>{"错误提示"});
@@ -412,7 +430,7 @@ TEST_F(ZELNetworkWire, LateReplyOfADroppedRequestIsPostedAsPush) {
             ASSERT_TRUE(waitFor([&] { return a.replies.size() == 1; }));
             EXPECT_EQ(a.events, (std::vector<std::string>{"start q", "start q", "stop q", "sets q 1"}));
         } else {
-            settle(0.1);
+            barrier(); // the held reply came before the barrier's
             EXPECT_EQ(a.events, std::vector<std::string>{"start q"});
         }
     }
@@ -477,8 +495,10 @@ TEST_F(ZELNetworkWire, TwoFailedConnectsOnCellularGoThroughTheGatewayWithTheHost
     network->sendRequestWithObserver(&a, "q", 0);
     network->sendRequestWithObserver(&b, "q", 0);
     ASSERT_TRUE(waitFor([&] { return logged() == 1; }));
-    settle(0.3);
-    EXPECT_EQ(logged(), 1u) << "proxy mode waits for each reply before the next write";
+    drain(); // the first write's completion has run: the second still waits
+    EXPECT_EQ(network->connection()->context()->roughDraftBox().size(), 1u)
+        << "proxy mode waits for each reply before the next write";
+    EXPECT_EQ(logged(), 1u);
     gate->open();
     ASSERT_TRUE(waitFor([&] { return !a.replies.empty() && !b.replies.empty(); }));
     EXPECT_NE(gateway.received().find("X-Online-Host:" + deadHost + "\r\n"), std::string::npos);
@@ -506,7 +526,7 @@ TEST_F(ZELNetworkWire, BackToTheForegroundTheRefreshTagGoesFirst) {
     EXPECT_EQ(entries.back().envelope.mfunc, "31000");
 
     network->wakeupFromBackground(); // a connection exists: nothing
-    settle(0.1);
+    EXPECT_TRUE(network->connection()->context()->isIdle());
     EXPECT_EQ(server.log().entriesFor("100", "4").size(), 1u);
 }
 
@@ -542,14 +562,20 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         network->sendRequestWithObserver(&a, "q", c.tries);
         if (c.sweep) {
             ASSERT_TRUE(waitFor([&] { return server.replyCount() >= 1 && logged() >= 1; }));
-            settle(0.2);
+            // What the server did to the request has reached the client: the
+            // close is seen, the reply without a tag is read before the next.
+            if (c.mode == FaultMode::Close)
+                ASSERT_TRUE(
+                    waitFor([&] { return !network->connection() || !network->connection()->isConnected(); }));
+            else
+                barrier();
             EXPECT_EQ(a.count("stop"), 0u);
             foundation::RunLoop::main().advance(17);
         }
         auto ended = [&] { return a.count("stop") == 1 && a.events.back() != "start q"; };
         // The renewal after an expired reply runs on a delayed call.
         ASSERT_TRUE(c.mode == FaultMode::SessionExpired ? waitAdvancing(ended) : waitFor(ended));
-        settle(0.1);
+        barrier(); // nothing more reaches the observer after its end
         EXPECT_EQ(a.events.back(), c.outcome);
         EXPECT_EQ(a.count("stop"), 1u);
 

@@ -196,6 +196,28 @@ TEST(ZELTCRSReader, SplitsBodiesAndStopsAtTrailingBytes) {
     EXPECT_FALSE(ZELTCRS::buildMuTableTCRSWithData(Bytes{1, 0, 0, 0, 4, 0}));
 }
 
+// Records are taken only while at least one more byte follows them (the
+// text-area length must): a body that ends with its last record has none.
+TEST(ZELTCRSReader, RecordsNeedOneMoreByteAfterThem) {
+    SetBytes wide;
+    wide.column(4);
+    wide.rows = 2;
+    wide.records = Bytes(8, 1);
+    SetBytes bare; // records without columns take no room
+    bare.rows = 3;
+    const std::size_t wideEnd = 4 + 12 + 4 + 8, bareEnd = 4 + 4;
+    const std::tuple<const SetBytes*, std::size_t, int> cases[] = {
+        {&wide, wideEnd, 0}, {&wide, wideEnd + 1, 2}, {&bare, bareEnd, 0}, {&bare, bareEnd + 3, 3}};
+    for (const auto& [set, length, rows] : cases) {
+        Bytes body = set->bytes();
+        body.resize(length, 0);
+        std::uint32_t remaining = std::uint32_t(body.size());
+        auto read = ZELTCRS::importData(body.data(), remaining);
+        ASSERT_TRUE(read) << length;
+        EXPECT_EQ(read->rowsAffected(), rows) << length;
+    }
+}
+
 TEST(ZELTCRSReader, TextAreaNamesDescriptionsAndLimits) {
     SetBytes s;
     s.column(4).column(4).column(4).column(4);

@@ -146,7 +146,8 @@ TEST_F(LBSRequestManagerTest, UnbindingDropsTheLatestRequestOnly) {
     ASSERT_EQ(manager().requestsQueue().size(), 1u);
     EXPECT_EQ(manager().requestsQueue()[0].request->identifier(), "上海");
     ASSERT_TRUE(waitFor([&] { return heard->requests.size() == 1; }));
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+    // Nothing is left to answer: the dropped request never went out.
+    EXPECT_TRUE(manager().requestsQueue().empty());
     ASSERT_EQ(heard->requests.size(), 1u);
     EXPECT_EQ(heard->requests[0]->identifier(), "上海");
     // With no web request left, a waiting position request goes.

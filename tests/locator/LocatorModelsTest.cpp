@@ -60,7 +60,8 @@ protected:
             return;
         }
         ASSERT_TRUE(waitFor([&] { return server.replyCount() > replies; }));
-        foundation::RunLoop::main().runUntil([] { return false; }, 0.2);
+        // Read and handled once the request has left the queue.
+        ASSERT_TRUE(waitFor([] { return ZELManager::sharedZELManager().requestQueue().empty(); }));
     }
     static firmsim::RecordSet versionSet(const std::string& version) {
         firmsim::RecordSet set;

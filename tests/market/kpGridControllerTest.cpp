@@ -186,6 +186,7 @@ TEST_F(GridControllerTest, WatchListNeverPages) {
     pull(70);
     EXPECT_FALSE(grid->reloading());
     EXPECT_EQ(grid->offset(), 0);
+    EXPECT_TRUE(manager.requestQueue().empty()); // nothing asked
     EXPECT_EQ(listRequests().size(), before);
 }
 
@@ -197,9 +198,9 @@ TEST_F(GridControllerTest, ConstituentListSendsTheSectorListWithItsCode) {
     EXPECT_EQ(sent("market"), "1|2");
     EXPECT_EQ(sent("class"), "1");
     // Opened with sort 1: the first request carries no sort (no row told
-    // the sort field yet), and the first reply sends nothing more.
+    // the sort field yet), and the first reply sends nothing more (a request
+    // it sent would hold the queue until answered, and be logged by then).
     ASSERT_TRUE(waitFor([&] { return manager.requestQueue().empty(); }));
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.2);
     ASSERT_EQ(listRequests().size(), 1u);
     EXPECT_EQ(sent("type"), "5") << "the link's own order, not the sort field's id 3";
     render("sector_constituents");
@@ -437,7 +438,8 @@ TEST_F(GridControllerTest, RefreshesWhileTheMarketIsOpenOnly) {
     before = listRequests().size();
     for (int i = 0; i < 4; ++i) {
         phone->advance(5);
-        foundation::RunLoop::main().runUntil([] { return false; }, 0.05);
+        // A refresh would be in the queue the moment its timer fired.
+        EXPECT_TRUE(manager.requestQueue().empty()) << i;
     }
     EXPECT_EQ(listRequests().size(), before);
 }

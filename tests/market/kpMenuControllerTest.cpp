@@ -53,7 +53,7 @@ TEST_F(MenuControllerTest, FundCompanyMenuAsksOnceForItsNames) {
     auto menu = std::make_shared<kpMenuController>();
     menu->setMenuInfo(menuWithId(OpenfundcolistMenuId));
     auto nav = show(menu);
-    EXPECT_TRUE(server.log().entriesFor("504", "36").empty());
+    EXPECT_TRUE(manager.requestQueue().empty()); // the names are asked for on a delayed call
     phone->advance(0.1);
     ASSERT_TRUE(waitFor([&] { return menu->tableTitles_jjlb().size() == 3; }));
     EXPECT_EQ(menu->tableTitles_jjlb()[0], "演示基金管理公司");

@@ -93,6 +93,13 @@ TEST_F(PriceRequestTest, SortableFlagsMatchWholeItems) {
     auto one = ZELRequest_Price::requestWithObserver(nullptr, 1); // field=1|2|3
     one->makeURL();
     EXPECT_FALSE(one->sortWithIndex(0)); // "1^" must not match inside "11^"
+
+    // Every sortable id is followed by "^": what follows the last one is not an id.
+    setParams({{"sort", "11^13"}});
+    auto unfinished = ZELRequest_Price::requestWithObserver(nullptr, 3); // field=11|2|13|4
+    unfinished->makeURL();
+    EXPECT_TRUE(unfinished->sortWithIndex(0));
+    EXPECT_FALSE(unfinished->sortWithIndex(2));
 }
 
 TEST_F(PriceRequestTest, NoSortParameterSetsNoFieldIds) {

@@ -6,6 +6,8 @@
 #include "shell/GlobalConfig.h"
 #include "shell/kpWebViewContoller.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 TEST(TrustedWebHostsTest, TheTradeServerThePublicSiteAndTheSettingAreTrusted) {

@@ -67,6 +67,15 @@ TEST_F(WatchListTest, Limits) {
     EXPECT_EQ(RecentList().size(), 30u);
 }
 
+TEST_F(WatchListTest, RecentListKeepsOneEntryPerCode) {
+    AddStockToList("600000", 1, std::nullopt, false, true, true);
+    AddStockToList("000001", 2, std::nullopt, false, true, true);
+    AddStockToList("600000", 2, std::nullopt, false, true, true);
+    const stockSelf again("000001", 1, 0);
+    AddRecentStock(&again);
+    EXPECT_EQ(codes(RecentList()), (std::vector<std::string>{"000001.1", "600000.2"}));
+}
+
 TEST_F(WatchListTest, SaveAndLoadNewestLayout) {
     AddStockToList("600000", 1, std::string("浦发银行"), true, false, false);
     AddStockToList("0001", 99, std::string("板块"), true, false, false);

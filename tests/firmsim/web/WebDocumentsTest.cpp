@@ -3,6 +3,8 @@
 #include "firmsim/RawClient.h"
 #include "firmsim/Server.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 using firmsim::test::RawClient;

@@ -98,11 +98,20 @@ TEST_F(ReachabilityTest, OverrideWinsAndNotifiesOnChangeOnly) {
 
 TEST_F(ReachabilityTest, MonitorDestroyedWhileAChangeIsQueuedIsNotTouched) {
     auto internet = Reachability::forInternetConnection();
+    auto witness = Reachability::forInternetConnection();
     internet->startNotifier();
+    witness->startNotifier();
+    watch(*witness);
+    int posted = 0;
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        this, device::kNetworkReachabilityChangedNotification, nullptr,
+        [&](const foundation::Notification&) { ++posted; });
     Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
     internet.reset();
     RunLoop::main().advance(5);
-    SUCCEED();
+    // The queued change was delivered, to the monitor that is still there only.
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(posted, 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/KeyedArchiver.h"
 
+#include "support/GuardedBytes.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -57,18 +58,27 @@ TEST(PropertyList, RefusesNullAndGarbage) {
         EXPECT_EQ(foundation::propertyListFromBytes(bytes), std::nullopt);
 }
 
+// Read from a copy that ends at a guard page: libplist reads where the
+// sanitizers cannot see, so a read past the end must fault here.
+static std::optional<Value> readGuarded(const Bytes& bytes) {
+    const testsupport::GuardedBytes guarded(bytes);
+    return foundation::propertyListFromBytes(guarded.data(), guarded.size());
+}
+
 TEST(PropertyList, TruncatedBinaryNeverReadsOutOfBounds) {
     const auto whole = foundation::propertyListToBytes(sample(), PlistFormat::Binary);
     ASSERT_TRUE(whole);
+    EXPECT_EQ(readGuarded(*whole), sample());
     for (std::size_t cut = 0; cut < whole->size(); ++cut) {
         const Bytes part(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(cut));
-        EXPECT_EQ(foundation::propertyListFromBytes(part), std::nullopt) << cut;
+        EXPECT_EQ(readGuarded(part), std::nullopt) << cut;
     }
 }
 
 TEST(PropertyList, CorruptedBytesNeverCrash) {
     // Every byte of a binary and an XML list changed in turn, in a few ways:
-    // whatever comes back, reading must not fault (the sanitizers watch).
+    // whatever comes back, reading must not fault (the sanitizers and the
+    // guard page watch).
     for (auto format : {PlistFormat::Binary, PlistFormat::Xml}) {
         const auto whole = foundation::propertyListToBytes(sample(), format);
         ASSERT_TRUE(whole);
@@ -76,7 +86,7 @@ TEST(PropertyList, CorruptedBytesNeverCrash) {
             for (std::uint8_t change : {0x00, 0xFF, 0x80, 0x01}) {
                 Bytes bytes = *whole;
                 bytes[at] = static_cast<std::uint8_t>(change == 0x01 ? bytes[at] ^ 0x01 : change);
-                (void)foundation::propertyListFromBytes(bytes);
+                (void)readGuarded(bytes);
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "html/HtmlContainer.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // How the container cuts text into the pieces between which a line may

@@ -2,6 +2,8 @@
 
 #include "foundation/Text.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 std::vector<std::uint8_t> bytes(std::string_view s) {

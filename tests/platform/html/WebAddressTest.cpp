@@ -1,5 +1,7 @@
 #include "html/WebAddress.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 using html::WebAddress;

@@ -3,6 +3,8 @@
 #include "foundation/RunLoop.h"
 #include "html/WebPolicy.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 using html::WebFetcher;

@@ -3,6 +3,8 @@
 #include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 using html::WebPolicy;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 #include "ControlsTestSupport.h"
 #include "ui/ActivityIndicatorView.h"
@@ -131,23 +132,36 @@ TEST(ToolkitTest, ProgressHudRunsItsTaskOffTheMainThreadAndReportsHiddenOnTheLoo
 
 TEST(ToolkitTest, AHudDroppedBeforeItsTaskEndsIsNotCalledBack) {
     uitest::TestWindow window;
-    std::atomic<bool> release{false}, finished{false};
+    struct Hidden : ProgressHUDDelegate {
+        int count = 0;
+        void hudWasHidden(ProgressHUD&) override { ++count; }
+    } hidden;
+    std::atomic<bool> release{false};
     {
         auto hud = View::create<ProgressHUD>(*window.window);
         window->addSubview(hud);
+        hud->setDelegate(&hidden);
         hud->showWhileExecuting(
             [&] {
                 while (!release)
                     std::this_thread::yield();
-                finished = true;
             },
             false);
         hud->removeFromSuperview();
     }
-    foundation::RunLoop::main().poll();
+    auto& loop = foundation::RunLoop::main();
+    loop.poll();
     release = true;
-    EXPECT_TRUE(foundation::RunLoop::main().runUntil([&] { return finished.load(); }, 5));
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.05); // the post finds no overlay
+    // The task's completion, posted from its thread, is the only work the
+    // loop gets now: wait until it has run, then it must have found no HUD.
+    std::size_t handled = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (handled == 0 && std::chrono::steady_clock::now() < deadline) {
+        handled += loop.poll();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(handled, 1u);
+    EXPECT_EQ(hidden.count, 0);
 }
 
 TEST(ToolkitTest, PopoverTakesItsContentSizeAndPointsAtTheRectangle) {

@@ -3,6 +3,8 @@
 #include "platform/ui/web/WebViewTestSupport.h"
 #include "ui/ScrollView.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 using webtest::WebScreen;
