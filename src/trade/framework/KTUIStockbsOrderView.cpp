@@ -41,9 +41,15 @@ double numberOf(const ZELTCRS& set, const std::string& name) {
     return trade::doubleValue(set.toStringWithFieldName(name));
 }
 
+// A field's description, or the panel's own word for it when the reply
+// has none.
 std::string descOf(const ZELTCRS& set, const std::string& name) {
     auto field = set.fieldDescWithName(name);
-    return field ? field->fieldDesc() : std::string();
+    if (field && !field->fieldDesc().empty()) return field->fieldDesc();
+    if (name == "price") return "最新";
+    if (name == "zdf") return "涨跌";
+    if (name == "zt") return "涨停";
+    return "跌停";
 }
 
 } // namespace
