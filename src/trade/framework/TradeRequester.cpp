@@ -84,7 +84,12 @@ void TradeRequester::respondWithError(const ZELError& error, const std::string& 
     if (it == pending_.end()) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
-    fail(pending, identifier, trade::failureText(error.message, error.code, pending.options.fullWidthBrackets));
+    const std::string text = trade::failureText(error.message, error.code, pending.options.fullWidthBrackets);
+    if (pending.options.onTransportFailure) {
+        pending.options.onTransportFailure(text);
+        return;
+    }
+    fail(pending, identifier, text);
 }
 
 void TradeRequester::fail(Pending& pending, const std::string& key, const std::string& message) {

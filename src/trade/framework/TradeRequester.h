@@ -47,6 +47,9 @@ public:
         bool fullWidthBrackets = false;
         // Called instead of the host for an error set or transport failure.
         FailureHandler onFailure;
+        // When set, takes transport failures (onFailure then hears only of
+        // error sets): for requests whose failure the page leaves silent.
+        FailureHandler onTransportFailure;
         // Called with the plain reply body too (the few replies that need it).
         std::function<void(const ZELTCRS::List& sets, const std::vector<std::uint8_t>& body)> onReplyWithData;
     };

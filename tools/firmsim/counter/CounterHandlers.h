@@ -16,5 +16,11 @@ namespace firmsim::counter {
 void installBranchHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 501/29: push-token registration.
 void installPushHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/4, 500/5, 500/181, 500/182: stock information and maximum quantities.
+void installStockInfoHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/6 stock orders, 500/8 the day's orders.
+void installOrderHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 31000/30: the order panel's quote.
+void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
 } // namespace firmsim::counter

@@ -8,6 +8,9 @@ namespace firmsim {
 std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::shared_ptr<counter::Counter> books) {
     counter::installBranchHandlers(server, books);
     counter::installPushHandlers(server, books);
+    counter::installStockInfoHandlers(server, books);
+    counter::installOrderHandlers(server, books);
+    counter::installPanelQuoteHandlers(server, books);
     return books;
 }
 

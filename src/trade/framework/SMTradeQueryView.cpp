@@ -1,0 +1,102 @@
+#include "trade/framework/SMTradeQueryView.h"
+
+#include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeReply.h"
+
+SMTradeQueryView::SMTradeQueryView(const gfx::Rect& frame, std::string key, TradeGridRecipe recipe, double topInset,
+                                   int gridStyle)
+    : SMTradeBaseView(frame), key_(std::move(key)), recipe_(std::move(recipe)), topInset_(topInset) {
+    setBackgroundColor(gfx::Color::black());
+    grid_ = ui::View::create<KTRichTableView>(
+        gfx::Rect{0, topInset_, frame.width(), std::max(0.0, frame.height() - topInset_)}, gridStyle);
+    grid_->showMoreStyle(0);
+    grid_->setQueryEvent([](void* page, int kind) { static_cast<SMTradeQueryView*>(page)->queryMoreType(kind); },
+                         this);
+    addSubview(grid_);
+}
+
+SMTradeQueryView::~SMTradeQueryView() {
+    grid_->setQueryEvent(nullptr, nullptr);
+    grid_->setSelectEvent(nullptr, nullptr);
+}
+
+void SMTradeQueryView::setRowsSelectable(bool on) {
+    if (on)
+        grid_->setSelectEvent([](void* page, int row) { static_cast<SMTradeQueryView*>(page)->rowSelected(row); },
+                              this);
+    else
+        grid_->setSelectEvent(nullptr, nullptr);
+}
+
+void SMTradeQueryView::setMultiSelect() {
+    grid_->showMultSelected();
+}
+
+void SMTradeQueryView::prepareSomething() {
+    send(false);
+}
+
+void SMTradeQueryView::queryMoreType(int kind) {
+    if (kind == 1 && pageSize() > 0) send(true);
+}
+
+void SMTradeQueryView::send(bool more) {
+    if (!more) lastPoststr_.clear();
+    TradeRequester::Options options;
+    options.fullWidthBrackets = true;
+    requests().send(key_, TradeNetwork::kQueryTries, queryText(more),
+                    [this, more](const ZELTCRS::List& sets) { show(sets, more); }, options);
+}
+
+void SMTradeQueryView::show(const ZELTCRS::List& sets, bool more) {
+    ZELTCRS* set = trade::setAt(sets, 0);
+    if (!set) return;
+    TradeGridRows read = readGridRows(*set, recipe_);
+    if (!read.records.empty()) {
+        if (auto it = read.records.back().find(kPositionField); it != read.records.back().end())
+            lastPoststr_ = it->second;
+    }
+    const int page = pageSize();
+    const bool full = page > 0 && int(read.rows.size()) >= page;
+    if (!more) {
+        rows_.clear();
+        colors_.clear();
+        records_.clear();
+    }
+    if (more && read.rows.empty()) {
+        // Nothing further: the kept rows stay as they were.
+        grid_->showMoreStyle(0);
+        return;
+    }
+    titles_ = std::move(read.titles);
+    alignments_ = std::move(read.alignments);
+    for (auto& row : read.rows) rows_.push_back(std::move(row));
+    for (auto& row : read.colors) colors_.push_back(std::move(row));
+    for (auto& row : read.records) records_.push_back(std::move(row));
+    if (titles_.empty()) return;
+    if (merge_) grid_->setStockMerge();
+    grid_->showMoreStyle(full ? 1 : 0);
+    grid_->fillWithData(titles_, rows_, colors_);
+    grid_->setTextAlignments(alignments_);
+    grid_->reloadTableView();
+    queryAnswered();
+}
+
+void SMTradeQueryView::setTradeFrame(const gfx::Rect& frame) {
+    setFrame(frame);
+    grid_->layoutWithFrame({0, topInset_, frame.width(), std::max(0.0, frame.height() - topInset_)});
+}
+
+const std::map<std::string, std::string>& SMTradeQueryView::record(int row) const {
+    static const std::map<std::string, std::string> kNone;
+    if (row < 0 || row >= int(records_.size())) return kNone;
+    return records_[std::size_t(row)];
+}
+
+std::vector<int> SMTradeQueryView::markedRows() const {
+    std::vector<int> marked;
+    const auto& flags = grid_->getSelectedFlags();
+    for (std::size_t i = 0; i < flags.size() && i < records_.size(); ++i)
+        if (flags[i]) marked.push_back(int(i));
+    return marked;
+}

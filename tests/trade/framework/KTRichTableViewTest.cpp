@@ -1,0 +1,314 @@
+// The query grid: widths, styles, merging, two-line values, check marks
+// beyond 200 rows, taps across the two tables, markers, sortable titles,
+// and the paging pulls at their thresholds (driven by a finger).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gfx/Text.h"
+#include "market/RukRefreshTableHeaderView.h"
+#include "support/PhoneWindow.h"
+#include "trade/framework/KTRichRowCell.h"
+#include "trade/framework/KTRichTableView.h"
+#include "trade/framework/KTRichTitleBar.h"
+#include "trade/framework/KTUICombobox.h"
+#include "trade/support/TradeModalRecorder.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+
+namespace {
+
+double measured(const std::string& text) {
+    return gfx::measureText(text, gfx::Font::boldSystem(16)).width;
+}
+
+std::vector<std::vector<std::string>> rowsOf(int count, int fields) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < count; ++r) {
+        std::vector<std::string> row{"华辰科技", "600100"};
+        for (int f = 2; f < fields; ++f) row.push_back(std::to_string(r * 10 + f));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+struct Events {
+    std::vector<int> rows;
+    std::vector<int> pulls;
+    std::vector<std::pair<int, int>> sorts;
+};
+
+class KTRichTableViewTest : public ::testing::Test {
+protected:
+    testsupport::PhoneWindow phone;
+    Events events;
+
+    std::shared_ptr<KTRichTableView> makeGrid(int style, gfx::Rect frame = {0, 40, 320, 400}) {
+        auto grid = ui::View::create<KTRichTableView>(frame, style);
+        grid->setSelectEvent([](void* e, int row) { static_cast<Events*>(e)->rows.push_back(row); }, &events);
+        grid->setQueryEvent([](void* e, int kind) { static_cast<Events*>(e)->pulls.push_back(kind); }, &events);
+        grid->setSortEvent(
+            [](void* e, int field, int type) { static_cast<Events*>(e)->sorts.emplace_back(field, type); }, &events);
+        phone.window->addSubview(grid);
+        return grid;
+    }
+    void settle() {
+        phone.window->layoutIfNeeded();
+        phone.advance(1);
+        phone.window->layoutIfNeeded();
+    }
+    // One finger up (dy < 0) or down on the grid's scrolling table, slowly,
+    // held at `via` before it ends at `to` (offsets from the start point).
+    void pull(KTRichTableView& grid, double via, double to) {
+        const gfx::Point start = grid.convertPointTo({250, 200}, nullptr);
+        phone.driver->touchDown(start);
+        const double steps = 40;
+        for (int i = 1; i <= steps; ++i) phone.driver->touchMove({start.x, start.y + via * i / steps});
+        phone.driver->touchMove({start.x, start.y + to});
+        phone.driver->touchMove({start.x, start.y + to});
+        phone.driver->touchUp({start.x, start.y + to});
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(KTRichTableViewTest, ColumnWidthsFollowTheWidestTextAndTheLockedColumnTheMergedTexts) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked);
+    grid->setStockMerge();
+    grid->fillWithData({"证券名称", "证券代码", "价格", "涨幅"},
+                       {{"华辰科技", "600100", "10.50\n+2.94%", "1"}, {"北岳能源", "002111", "9.8", "12345"}});
+    grid->reloadTableView();
+    settle();
+    const auto& widths = grid->columnWidths();
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_DOUBLE_EQ(widths[0], std::max(measured("10.50"), measured("+2.94%")) + 10); // the wider line
+    EXPECT_DOUBLE_EQ(widths[1], std::max(measured("涨幅"), measured("12345")) + 10);
+    EXPECT_DOUBLE_EQ(grid->lockedWidth(),
+                     std::max({measured("证券名称"), measured("华辰科技"), measured("北岳能源")}) + 10 + 8);
+    // Fields narrower than the grid: the table takes the room beside the
+    // locked column, and no marker shows.
+    EXPECT_DOUBLE_EQ(grid->tableView().frame().width(), 320 - grid->lockedWidth());
+    EXPECT_TRUE(grid->rightFlag().isHidden());
+    EXPECT_TRUE(grid->leftFlag().isHidden());
+    // Titles: the first over the locked column, the third on over the fields.
+    EXPECT_EQ(grid->lockTitleBar()->titles(), (std::vector<std::string>{"证券名称"}));
+    EXPECT_EQ(grid->titleBar().titles(), (std::vector<std::string>{"价格", "涨幅"}));
+
+    auto* cell = dynamic_cast<KTRichRowCell*>(grid->tableView().cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->fieldText(0), "10.50");
+    EXPECT_EQ(cell->fieldSecondLine(0), "+2.94%");
+    auto* locked = dynamic_cast<KTRichRowCell*>(grid->lockTableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->fieldText(0), "北岳能源");
+    EXPECT_EQ(locked->fieldText(1), "002111");
+    EXPECT_NE(locked->fieldColor(0), locked->fieldColor(1)); // name in light blue over the white code
+}
+
+TEST_F(KTRichTableViewTest, EmptyGridAndOneTableStyles) {
+    auto empty = makeGrid(KTRichTableView::kStyleLocked);
+    empty->fillWithData({"证券名称", "数量"}, {});
+    empty->reloadTableView();
+    settle();
+    EXPECT_EQ(empty->tableView().numberOfRowsInSection(0), 0);
+    EXPECT_DOUBLE_EQ(empty->columnWidths().at(0), measured("数量") + 10);
+
+    auto plain = makeGrid(KTRichTableView::kStylePlain, {0, 40, 320, 200});
+    plain->showMultSelected();
+    plain->fillWithData({"名称", "数量"}, {{"华辰科技", "100"}});
+    plain->reloadTableView();
+    settle();
+    EXPECT_EQ(plain->lockTableView(), nullptr);
+    EXPECT_EQ(plain->titleBar().titles(), (std::vector<std::string>{"名称", "数量"}));
+    // Check marks widen the first field by their 30 points.
+    EXPECT_DOUBLE_EQ(plain->columnWidths().at(0), measured("华辰科技") + 10 + 30);
+}
+
+TEST_F(KTRichTableViewTest, CheckMarksCoverEveryRowBeyondTwoHundred) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked);
+    grid->setStockMerge();
+    grid->showMultSelected();
+    grid->fillWithData({"证券名称", "证券代码", "数量"}, rowsOf(250, 3));
+    grid->reloadTableView();
+    settle();
+    grid->setFlagAllSelected(true);
+    ASSERT_EQ(grid->getSelectedFlags().size(), 250u);
+    EXPECT_TRUE(std::all_of(grid->getSelectedFlags().begin(), grid->getSelectedFlags().end(),
+                            [](std::uint8_t f) { return f == 1; }));
+    // Row 230: scrolled into view and tapped, its flag turns over.
+    grid->tableView().scrollToRowAtIndexPath({0, 230}, ui::TableViewScrollPosition::Middle, false);
+    settle();
+    auto* cell = grid->lockTableView()->cellForRowAtIndexPath({0, 230});
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(phone.driver->tap(cell));
+    EXPECT_EQ(grid->getSelectedFlags()[230], 0);
+    EXPECT_EQ(dynamic_cast<KTRichRowCell*>(cell)->checkFlag(), 0);
+    EXPECT_EQ(events.rows, (std::vector<int>{230}));
+    EXPECT_EQ(grid->getSelectedRowIndex(), 230);
+    // A new fill brings a flag per new row, all clear.
+    grid->fillWithData({"证券名称", "证券代码", "数量"}, rowsOf(3, 3));
+    grid->reloadTableView();
+    EXPECT_EQ(grid->getSelectedFlags(), (std::vector<std::uint8_t>{0, 0, 0}));
+    EXPECT_EQ(grid->getSelectedRowIndex(), -1);
+}
+
+TEST_F(KTRichTableViewTest, TapOnTheLockedColumnSelectsTheRowInBothTablesOnce) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked);
+    grid->fillWithData({"名称", "数量", "价格"}, rowsOf(5, 3));
+    grid->reloadTableView();
+    settle();
+    ASSERT_TRUE(phone.driver->tap(grid->lockTableView()->cellForRowAtIndexPath({0, 2})));
+    EXPECT_EQ(events.rows, (std::vector<int>{2}));
+    EXPECT_EQ(grid->tableView().indexPathForSelectedRow(), (ui::IndexPath{0, 2}));
+    EXPECT_EQ(grid->lockTableView()->indexPathForSelectedRow(), (ui::IndexPath{0, 2}));
+    ASSERT_NE(grid->getSelectedCell(), nullptr);
+    EXPECT_EQ(grid->getRowData(2), (std::vector<std::string>{"华辰科技", "600100", "22"}));
+    EXPECT_EQ(grid->getRowData(5), std::nullopt);
+}
+
+TEST_F(KTRichTableViewTest, AlignmentsAreBoundedAndSplitBetweenTheTables) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked);
+    grid->setStockMerge();
+    std::vector<std::uint8_t> many(150, 0); // more than the grid holds
+    grid->setTextAlignments(many.data(), int(many.size()));
+    grid->fillWithData({"证券名称", "证券代码", "数量"}, rowsOf(1, 3));
+    grid->setTextAlignments(std::vector<std::uint8_t>{0, 0, 1});
+    grid->reloadTableView();
+    settle();
+    auto* cell = dynamic_cast<KTRichRowCell*>(grid->tableView().cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->fieldLabel(0)->textAlignment(), ui::TextAlignment::Center);
+}
+
+TEST_F(KTRichTableViewTest, MarkersShowWhereMoreFieldsLie) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked);
+    grid->setStockMerge();
+    grid->fillWithData({"证券名称", "证券代码", "证券名称一", "证券名称二", "证券名称三", "证券名称四", "证券名称五"},
+                       rowsOf(3, 7));
+    grid->reloadTableView();
+    settle();
+    auto& scroller = grid->scrollView();
+    ASSERT_GT(scroller.contentSize().width, scroller.bounds().width());
+    EXPECT_FALSE(grid->rightFlag().isHidden());
+    EXPECT_TRUE(grid->leftFlag().isHidden());
+    scroller.setContentOffset(scroller.maximumContentOffset());
+    EXPECT_TRUE(grid->rightFlag().isHidden());
+    EXPECT_FALSE(grid->leftFlag().isHidden());
+    scroller.setContentOffset({0, 0});
+    EXPECT_TRUE(grid->leftFlag().isHidden());
+    EXPECT_FALSE(grid->rightFlag().isHidden());
+}
+
+TEST_F(KTRichTableViewTest, PullUpFiresAtSixtyFivePointsPastTheEnd) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked);
+    grid->setStockMerge();
+    grid->showMoreStyle(1);
+    grid->fillWithData({"证券名称", "证券代码", "数量"}, rowsOf(20, 3));
+    grid->reloadTableView();
+    settle();
+    ASSERT_NE(grid->refreshBottomView(), nullptr);
+    EXPECT_FALSE(grid->refreshBottomView()->isHidden());
+    ui::TableView& table = grid->tableView();
+    const double end = table.contentSize().height - table.bounds().height(); // y where y + B = C
+    ASSERT_GT(end, 0);
+    table.setContentOffset({0, end});
+    settle();
+    // A finger moves content up by the distance it goes up.
+    pull(*grid, -64, -64); // short of the threshold
+    EXPECT_TRUE(events.pulls.empty());
+    table.setContentOffset({0, end});
+    pull(*grid, -80, -65); // beyond, then released at exactly C + 65
+    EXPECT_EQ(events.pulls, (std::vector<int>{1}));
+    EXPECT_EQ(grid->refreshBottomView()->state(), RukRefreshTableHeaderView::Normal);
+
+    // No pull views, no paging.
+    events.pulls.clear();
+    grid->showMoreStyle(0);
+    table.setContentOffset({0, end});
+    pull(*grid, -120, -120);
+    EXPECT_TRUE(events.pulls.empty());
+}
+
+TEST_F(KTRichTableViewTest, PullDownFiresOnlyPastSixtySixPoints) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked);
+    grid->showMoreStyle(2);
+    grid->fillWithData({"名称", "数量"}, rowsOf(20, 2));
+    grid->reloadTableView();
+    settle();
+    pull(*grid, 65, 65);
+    EXPECT_TRUE(events.pulls.empty());
+    pull(*grid, 66, 66);
+    EXPECT_EQ(events.pulls, (std::vector<int>{0}));
+}
+
+TEST_F(KTRichTableViewTest, SortableTitlesCycleAndShowTheirArrow) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked);
+    grid->setTitleBarStyle(1);
+    grid->fillWithData({"名称", "数量", "价格"}, rowsOf(2, 3));
+    grid->reloadTableView();
+    settle();
+    auto* price = dynamic_cast<ui::Button*>(grid->titleBar().titleView(1));
+    ASSERT_NE(price, nullptr);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(phone.driver->tap(price));
+    EXPECT_EQ(events.sorts, (std::vector<std::pair<int, int>>{{1, 2}, {1, 1}, {1, 2}}));
+    EXPECT_EQ(price->currentTitle(), "价格↑");
+    ASSERT_TRUE(phone.driver->tap(grid->titleBar().titleView(0)));
+    EXPECT_EQ(price->currentTitle(), "价格");
+    EXPECT_EQ(KTRichTitleBar::addSortFlag("数量↓", 2), "数量↑");
+    EXPECT_EQ(KTRichTitleBar::addSortFlag("数量↑", 0), "数量");
+}
+
+TEST_F(KTRichTableViewTest, ComboboxChoosesAndReportsOnlyNewChoices) {
+    tradetest::TradeModalRecorder modals;
+    struct Delegate : KTUIComboboxDelegate {
+        std::vector<int> changes;
+        void valueChange(int index) override { changes.push_back(index); }
+    } delegate;
+    auto box = ui::View::create<KTUICombobox>(gfx::Rect{20, 60, 200, 30});
+    box->setDelegate(&delegate);
+    phone.window->addSubview(box);
+    box->showSelected();
+    EXPECT_EQ(modals.count(), 0u); // nothing to choose from
+    box->addText("深A 0011223344");
+    EXPECT_EQ(box->selected(), 0);
+    EXPECT_EQ(box->currentTitle(), "深A 0011223344");
+    box->addText("沪A A112233445");
+    box->setSelected(-1);
+    box->setSelected(2);
+    EXPECT_EQ(box->selected(), 0);
+    ASSERT_TRUE(phone.driver->tap(box.get()));
+    ASSERT_NE(modals.topList(), nullptr);
+    ASSERT_TRUE(modals.choose(0)); // the chosen one again
+    EXPECT_TRUE(delegate.changes.empty());
+    box->showSelected();
+    ASSERT_TRUE(modals.choose(1));
+    EXPECT_EQ(delegate.changes, (std::vector<int>{1}));
+    EXPECT_EQ(box->currentTitle(), "沪A A112233445");
+    box->setDelegate(nullptr);
+}
+
+TEST_F(KTRichTableViewTest, ScreenshotOfAFilledGrid) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked, {0, 20, 320, 460});
+    grid->setStockMerge();
+    grid->showMoreStyle(1);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<gfx::Color>> colors;
+    const char* names[] = {"华辰科技", "北岳能源", "江临银行", "青禾医药", "远川电气", "明泰食品", "海岚港务", "云栖软件"};
+    for (int i = 0; i < 8; ++i) {
+        const bool buy = i % 3 != 1;
+        rows.push_back({names[i], "6001" + std::to_string(10 + i), buy ? "买入" : "卖出", "10." + std::to_string(10 + i),
+                        std::to_string((i + 1) * 100), "20261212\n0931" + std::to_string(10 + i), "已成", "100" + std::to_string(i)});
+        colors.push_back({gfx::Color::whiteColor(), gfx::Color::whiteColor(),
+                          buy ? gfx::Color::rgb255(255, 60, 60) : gfx::Color::rgb255(0, 200, 80), gfx::Color::whiteColor(),
+                          gfx::Color::whiteColor(), gfx::Color::whiteColor(), gfx::Color::whiteColor(), gfx::Color::whiteColor()});
+    }
+    grid->fillWithData({"证券名称", "证券代码", "操作", "委托价格", "委托数量", "委托时间", "状态", "委托编号"}, rows, colors);
+    grid->setTextAlignments(std::vector<std::uint8_t>{0, 0, 2, 2, 2, 2, 2, 2});
+    grid->reloadTableView();
+    settle();
+    const auto path = (std::filesystem::temp_directory_path() / "qv-query-grid.png").string();
+    EXPECT_TRUE(phone.driver->renderPng(path));
+}
