@@ -471,7 +471,6 @@ void LBSMapController::clickSetting(ui::Button* sender) {
         mapView_->setCenterCoordinate(*place, true);
         if (isCityChoice()) unbindRegion();
         setChoice(kNearbyProvince, kNearbyCity);
-        areaLabel_->setText(foundation::format("%@%@", kNearbyProvince, kNearbyCity));
         nearByModel_->requestData();
     }
 }
