@@ -34,8 +34,9 @@ tap 注册
 sms sent
 alert 0
 tap 登录
-# the first-use help covers the tab bar: this tap closes it
-tap 我的自选
+wait 我的自选
+# the first-use help covers the tab bar: a tap closes it
+tapat 160 240
 wait 0.5
 location 31.2304 121.4737
 tapat 288 455
