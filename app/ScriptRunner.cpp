@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include "device/LocationManager.h"
 #include "device/SmsComposer.h"
 #include "foundation/RunLoop.h"
 #include "ui/Application.h"
@@ -530,6 +531,24 @@ bool ScriptRunner::run(const std::string& command, const std::string& argument, 
             error = "no message is being composed";
             return false;
         }
+        return true;
+    }
+    if (command == "location") {
+        // The device's position ("location LAT LON", which also turns
+        // location services on) or location services off.
+        if (argument == "off") {
+            device::LocationManager::setServicesEnabled(false);
+            return true;
+        }
+        std::istringstream in(argument);
+        device::Coordinate2D where;
+        std::string rest;
+        if (!(in >> where.latitude >> where.longitude) || (in >> rest) || !device::isValidCoordinate(where)) {
+            error = "location takes LAT LON or off";
+            return false;
+        }
+        device::LocationManager::setDevicePosition(where);
+        device::LocationManager::setServicesEnabled(true);
         return true;
     }
     if (command == "quit") {

@@ -34,6 +34,8 @@ class Window;
 //   sms sent|cancelled|failed     answer the message composer
 //   shot FILE | dump FILE         screenshot (PNG) or view tree; the folder
 //                                 is made when missing
+//   location LAT LON | location off   the device's position, or location
+//                                 services off
 //   background | foreground | rotate left|right|portrait | quit
 // Blank lines and lines starting with "#" are skipped. A step that cannot
 // be done ends the run with a message naming the line.

@@ -3,6 +3,7 @@
 //   --resources DIR     the bundle's resources (images, pubkey.bin, ...)
 //   --server HOST:PORT  a server to use (repeatable; replaces the built-in list)
 //   --pubkey FILE       the server's public-key file (default: the bundled one)
+//   --map-host URL      the map web services' host for this run (http://HOST:PORT)
 //   --screen 320x480|320x568
 //   --script FILE       drive the app from a script (see ScriptRunner.h); with a
 //                       window, through the window's mouse
@@ -14,6 +15,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELServerList.h"
+#include "locator/LBSRequest.h"
 #include "shell/KTWindow.h"
 #include "shell/QuorvelAppDelegate.h"
 #include "shell/QuorvelServices.h"
@@ -39,6 +41,7 @@ namespace {
 struct Options {
     std::vector<std::string> servers;
     std::optional<std::string> pubkey;
+    std::optional<std::string> mapHost;
     std::optional<std::string> script;
     bool tallScreen = false;
     bool headless = false;
@@ -48,6 +51,7 @@ int usage(const std::string& problem) {
     std::fprintf(stderr,
                  "quorvel: %s\n"
                  "usage: quorvel [--home DIR] [--resources DIR] [--server HOST:PORT]... [--pubkey FILE]\n"
+                 "               [--map-host URL]\n"
                  "               [--screen 320x480|320x568] [--script FILE] [--headless]\n",
                  problem.c_str());
     return 64;
@@ -78,6 +82,12 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
             options.servers.push_back(value);
         } else if (takeValue("--pubkey")) {
             options.pubkey = value;
+        } else if (takeValue("--map-host")) {
+            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+                return usage("--map-host takes an http:// or https:// address, not \"" + value + "\"");
+            while (!value.empty() && value.back() == '/')
+                value.pop_back();
+            options.mapHost = value;
         } else if (takeValue("--script")) {
             options.script = value;
         } else if (takeValue("--screen")) {
@@ -160,6 +170,7 @@ int main(int argc, char** argv) {
         ZELSetBuiltInServerListText(list);
     }
     ui::Screen::mainScreen().useTallScreen(options.tallScreen);
+    if (options.mapHost) LBSRequest::setWebHostForRun(options.mapHost);
 
     auto& loop = foundation::RunLoop::main();
     int exitStatus = 0;

@@ -91,14 +91,29 @@ std::string queryText(const Parameters& p) {
 
 } // namespace
 
-std::string LBSRequest::searchRegionBaseURL() {
+namespace {
+std::optional<std::string>& hostForRun() {
+    static std::optional<std::string> host;
+    return host;
+}
+} // namespace
+
+std::string LBSRequest::webHost() {
+    if (hostForRun()) return *hostForRun();
     auto host = foundation::UserDefaults::standard().stringForKey(kLocatorWebHostSetting);
-    return (host && !host->empty() ? *host : std::string(kLocatorWebHostDefault)) + "/geosearch/poi";
+    return host && !host->empty() ? *host : std::string(kLocatorWebHostDefault);
+}
+
+void LBSRequest::setWebHostForRun(std::optional<std::string> host) {
+    hostForRun() = std::move(host);
+}
+
+std::string LBSRequest::searchRegionBaseURL() {
+    return webHost() + "/geosearch/poi";
 }
 
 std::string LBSRequest::geocodingBaseURL() {
-    auto host = foundation::UserDefaults::standard().stringForKey(kLocatorWebHostSetting);
-    return (host && !host->empty() ? *host : std::string(kLocatorWebHostDefault)) + "/geocoder/v2/";
+    return webHost() + "/geocoder/v2/";
 }
 
 // Refused: no set; no data store, key or region; a signature without its

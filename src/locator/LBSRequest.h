@@ -51,6 +51,10 @@ public:
 
     static std::string searchRegionBaseURL();
     static std::string geocodingBaseURL();
+    // The web-service host: the one set for this run (the app's --map-host),
+    // else the setting, else the vendor's.
+    static std::string webHost();
+    static void setWebHostForRun(std::optional<std::string> host);
 
     // The builders: a new request, or none when the set is refused (see
     // the source for the rules).

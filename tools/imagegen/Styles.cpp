@@ -259,6 +259,8 @@ const std::map<std::string, StyleFn>& styles() {
              ctx.closePath();
              ctx.fillPath();
              ctx.fillEllipseInRect({r.midX() - rad, 1, 2 * rad, 2 * rad});
+             // "plain": no dot, the head stays free for a number.
+             if (a.text(1) == "plain") return;
              ctx.setFillColor(Color::whiteColor());
              ctx.fillEllipseInRect({r.midX() - rad * 0.4, 1 + rad * 0.6, rad * 0.8, rad * 0.8});
          }},

@@ -1,0 +1,92 @@
+#include "locator/CSBubbleView.h"
+
+#include <cmath>
+
+#include "gfx/Image.h"
+#include "locator/LBSPhoneCall.h"
+
+namespace {
+
+std::shared_ptr<ui::Label> whiteLabel(double size) {
+    auto label = ui::View::create<ui::Label>();
+    label->setFont(gfx::Font::system(size));
+    label->setTextColor(gfx::Color::whiteColor());
+    label->setBackgroundColor(gfx::Color::clear());
+    label->setNumberOfLines(0);
+    return label;
+}
+
+// Trim: points cut off the left (negative: the right) edge, where the two
+// halves of the bubble meet.
+std::shared_ptr<ui::ImageView> stretched(const char* name, double leftCap, double topCap, double trim = 0) {
+    auto image = gfx::Image::named(name);
+    if (image && trim != 0) {
+        const gfx::Size s = image->size();
+        image = image->cropped({trim > 0 ? trim : 0, 0, s.width - std::abs(trim), s.height});
+    }
+    return ui::View::create<ui::ImageView>(image ? image->stretchable(leftCap, topCap) : nullptr);
+}
+
+// A label's size when it may use width points and as many lines as it needs.
+gfx::Size fitted(const ui::Label& label, double width) {
+    return label.sizeThatFits({width, 999});
+}
+
+} // namespace
+
+CSBubbleView::CSBubbleView(const gfx::Rect& frame) : ui::View(frame) {
+    setBackgroundColor(std::nullopt);
+    setOpaque(false);
+    // Our halves keep their rounded outer corner whole: stretched between
+    // caps at the middle of each side.
+    leftBgd_ = stretched("icon_paopao_middle_left.png", 10, 30, -1);
+    rightBgd_ = stretched("icon_paopao_middle_right.png", 8, 30, 1);
+    phoneBgd_ = stretched("icon_paopao_phone_bgd.png", 10, 0);
+    titleLabel_ = whiteLabel(14);
+    detailLabel_ = whiteLabel(12);
+    phoneLabel_ = whiteLabel(14);
+    phoneButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    if (auto icon = gfx::Image::named("icon_paopao_phonecall.png")) {
+        phoneButton_->setImage(icon, ui::ControlState::Normal);
+        phoneButton_->setFrame({0, 0, icon->size().width, icon->size().height});
+    }
+    phoneButton_->addTarget(this, &CSBubbleView::makePhoneCall, ui::ControlEvents::TouchUpInside);
+    phoneClickButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    phoneClickButton_->setBackgroundColor(gfx::Color::clear());
+    phoneClickButton_->addTarget(this, &CSBubbleView::makePhoneCall, ui::ControlEvents::TouchUpInside);
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
+             leftBgd_, rightBgd_, phoneBgd_, titleLabel_, detailLabel_, phoneLabel_, phoneButton_, phoneClickButton_})
+        addSubview(v);
+}
+
+void CSBubbleView::setTitleText(const std::string& title, const std::string& detail, const std::string& phone) {
+    titleLabel_->setText(title);
+    detailLabel_->setText(detail);
+    phoneLabel_->setText(phone);
+    adjustFrame();
+}
+
+void CSBubbleView::adjustFrame() {
+    const gfx::Size title = fitted(*titleLabel_, 230);
+    titleLabel_->setFrame({10, 26, title.width, title.height});
+    const gfx::Size detail = fitted(*detailLabel_, 230);
+    detailLabel_->setFrame({10, titleLabel_->frame().maxY() + 8, detail.width, detail.height});
+    const double b = detailLabel_->frame().maxY() + 10;
+    leftBgd_->setFrame({0, 0, 125, b});
+    rightBgd_->setFrame({125, 0, 125, b});
+    phoneBgd_->setFrame({0, b, kWidth, kPhoneStripHeight});
+    // Icon and number centred together in the strip, raised by 3.
+    const gfx::Size number = fitted(*phoneLabel_, kWidth);
+    const gfx::Size icon = phoneButton_->frame().size;
+    const double d = icon.width + 10;
+    const double iconX = (kWidth - (d + number.width)) / 2;
+    phoneButton_->setFrame({iconX, b + (kPhoneStripHeight - icon.height) / 2 - 3, icon.width, icon.height});
+    phoneLabel_->setFrame({phoneButton_->frame().maxX() + 10, b + (kPhoneStripHeight - number.height) / 2 - 3,
+                           number.width, number.height});
+    phoneClickButton_->setFrame(phoneLabel_->frame());
+    setFrame({0, 0, kWidth, b + kPhoneStripHeight});
+}
+
+void CSBubbleView::makePhoneCall() {
+    LBSCallPhone(phoneLabel_->text());
+}

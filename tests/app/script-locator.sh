@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Runs the real client in script mode against the demo server: from the
+# pop-up menu to the branch locator, with the device placed in Shanghai by
+# the script ("location LAT LON"); the offices come over HTTP from firmsim's
+# place search. Then location services off: the locate button brings the
+# alert. Checks the view dumps and the screenshots.
+# usage: script-locator.sh QUORVEL FIRMSIM
+set -euo pipefail
+quorvel=$1
+firmsim=$2
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "script-locator: $*" >&2; exit 1; }
+
+"$firmsim" --port 0 --demo >"$work/firmsim.out" 2>&1 &
+server_pid=$!
+port=
+for _ in $(seq 100); do
+    port=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/firmsim.out" 2>/dev/null | head -1 | cut -d: -f2 || true)
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "$port" ] || fail "firmsim did not start: $(cat "$work/firmsim.out")"
+
+cat >"$work/locator.txt" <<SCRIPT
+tap 我接受
+wait 0.5
+tap 注册
+sms sent
+alert 0
+tap 登录
+wait 我的自选
+# the first-use help covers the tab bar: a tap closes it
+tapat 160 240
+wait 0.5
+location 31.2304 121.4737
+tapat 288 455
+wait 1
+tap 身边澄屿
+wait 2
+shot $work/01-map.png
+tap 列表
+wait 0.5
+shot $work/02-list.png
+dump $work/02-list.txt
+tap 地图
+location off
+tapat 30 440
+alert 0
+dump $work/03-off.txt
+quit
+SCRIPT
+"$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --map-host "http://127.0.0.1:$port" \
+    --script "$work/locator.txt" 2>"$work/locator.err" || fail "the run failed: $(cat "$work/locator.err")"
+for shot in 01-map 02-list; do
+    [ -s "$work/$shot.png" ] || fail "no screenshot $shot"
+done
+grep -q '澄屿证券上海南京西路营业部' "$work/02-list.txt" || fail "the list shows no nearby office"
+grep -q '1.71千米' "$work/02-list.txt" || fail "the list shows no distance"
+# Location off: the alert's button flipped to the list, which is empty.
+grep -q '"地图"' "$work/03-off.txt" || fail "the alert did not lead to the list"
+if grep -q '澄屿证券上海南京西路营业部' "$work/03-off.txt"; then fail "the list kept its offices"; fi
+
+printf 'location 91 0\n' >"$work/bad.txt"
+if "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/bad.txt" \
+    2>"$work/bad.err"; then
+    fail "a position out of range was taken"
+fi
+grep -q 'location takes LAT LON or off' "$work/bad.err" || fail "no reason given: $(cat "$work/bad.err")"
+echo "script-locator: ok"

@@ -1,0 +1,353 @@
+// The branch-office screen: nearby offices on the map and in the list, the
+// bubble and calling, alerts, the city picker, the map buttons and the
+// office's own map.
+#include "LocatorScreenSupport.h"
+
+#include "device/PhoneCall.h"
+#include "locator/CitysOfStockExchangeModel.h"
+#include "locator/LBSLocationAnnotation.h"
+#include "locator/RegionModel.h"
+#include "locator/StockExchangeCell.h"
+#include "locator/StockExchangeDetailController.h"
+#include "ui/ActionSheet.h"
+#include "ui/Animation.h"
+#include "ui/MapPinAnnotationView.h"
+
+namespace {
+
+using namespace locatortest;
+
+std::shared_ptr<LBSStockExchange> office(const std::string& name, std::int32_t distance) {
+    auto o = std::make_shared<LBSStockExchange>();
+    o->exchageName = name;
+    o->distance = distance;
+    return o;
+}
+
+TEST(LBSMapOrderTest, TheListRunsByDistanceKeepingTheAnswersOrderForTies) {
+    const auto ordered = LBSMapController::orderedByDistance(
+        {office("a", 800), office("b", 300), office("c", 300), office("d", 1500)});
+    std::vector<std::string> names;
+    for (const auto& o : ordered)
+        names.push_back(o->exchageName);
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "c", "a", "d"}));
+}
+
+class LBSMapControllerTest : public LocatorScreenTest {};
+
+TEST_F(LBSMapControllerTest, NearbyOfficesShowOnTheMapAndInTheList) {
+    openWithNearbyOffices();
+    const auto& list = screen->listContent();
+    ASSERT_EQ(list.size(), 9u);
+    for (std::size_t i = 1; i < list.size(); ++i)
+        EXPECT_LE(list[i - 1]->distance, list[i]->distance);
+    auto* map = screen->mapView();
+    ASSERT_EQ(map->annotations().size(), 9u);
+    // Branch offices are numbered among themselves; the head office gets the
+    // favourite pin and no number.
+    int numbered = 0;
+    for (const auto& a : map->annotations()) {
+        auto mark = std::dynamic_pointer_cast<LBSLocationAnnotation>(a);
+        ASSERT_TRUE(mark);
+        if (mark->addressType() == 1)
+            EXPECT_EQ(mark->showNo(), std::to_string(++numbered));
+        else
+            EXPECT_EQ(mark->showNo(), "");
+    }
+    EXPECT_EQ(numbered, 6);
+    auto* head = markOf("澄屿证券上海分公司");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->image()->name(), "icon_show_favorite.png");
+    EXPECT_EQ(head->reuseIdentifier(), "LBSLocationAnnotation");
+    EXPECT_FALSE(head->canShowCallout());
+    // The map stands on the customer.
+    EXPECT_NEAR(map->centerCoordinate().latitude, kPeopleSquareLat, 1e-9);
+    EXPECT_TRUE(map->isUserLocationVisible());
+    EXPECT_EQ(screen->mapShowType(), 2);
+    EXPECT_TRUE(driver().renderPng(shotPath("map-nearby.png")));
+
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    EXPECT_EQ(screen->rightItemButton()->currentTitle(), "地图");
+    EXPECT_EQ(ui::Animation::lastAnimation()->transition, ui::AnimationTransition::FlipFromLeft);
+    EXPECT_FALSE(map->superview());
+    auto* first = dynamic_cast<StockExchangeCell*>(
+        screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->tagLabel().text(), "1");
+    EXPECT_EQ(first->titleLabel().text(), list[0]->exchageName);
+    EXPECT_EQ(first->distanceLabel().text(), StockExchangeCell::distanceText(list[0]->distance));
+    EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)).height(), 100);
+    EXPECT_TRUE(driver().renderPng(shotPath("list-nearby.png")));
+
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    EXPECT_EQ(screen->rightItemButton()->currentTitle(), "列表");
+    EXPECT_EQ(screen->view()->subviews().back().get(), screen->locationButton());
+}
+
+TEST_F(LBSMapControllerTest, AnOfficeMarkOpensTheBubbleWhosePhoneCallsTheOffice) {
+    openWithNearbyOffices();
+    auto* map = screen->mapView();
+    auto& bubble = screen->bubble()->bubbleView();
+    auto* mark = markOf("澄屿证券上海南京西路营业部");
+    ASSERT_TRUE(mark);
+    tapView(mark);
+    // Off centre: the map moves first, then the bubble pops in under it.
+    EXPECT_TRUE(bubble.isHidden());
+    phone->advance(ui::MapView::kAnimationDuration + 0.5);
+    ASSERT_FALSE(bubble.isHidden());
+    EXPECT_EQ(screen->bubble()->selectedAnnotationView(), mark);
+    EXPECT_EQ(bubble.titleLabel().text(), "澄屿证券上海南京西路营业部");
+    EXPECT_EQ(bubble.detailLabel().text(), "上海市静安区南京西路1515号3楼");
+    EXPECT_EQ(bubble.phoneLabel().text(), "021-62881088");
+    EXPECT_EQ(bubble.superview(), mark->superview());
+    EXPECT_NEAR(bubble.frame().minY(), mark->frame().maxY() + 2, 0.5);
+    EXPECT_NEAR(bubble.frame().midX(), mark->frame().midX(), 0.5);
+    EXPECT_NEAR(map->centerCoordinate().latitude, 31.2297, 1e-9);
+    EXPECT_TRUE(driver().renderPng(shotPath("map-bubble.png")));
+
+    tapView(&bubble.phoneClickButton());
+    EXPECT_EQ(device::PhoneCall::dialedNumbers(), std::vector<std::string>{"02162881088"});
+    EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), "tel:02162881088");
+    EXPECT_FALSE(bubble.isHidden()); // a tap on the bubble keeps it
+
+    // Dragging the map hides the bubble for good.
+    driver().drag({60, 300}, {140, 330});
+    phone->advance(1);
+    EXPECT_TRUE(bubble.isHidden());
+    EXPECT_FALSE(screen->bubble()->selectedAnnotationView());
+
+    // A mark that lies at the centre shows its bubble at once; a tap on the
+    // bare map closes it.
+    map->deselectAnnotation(mark->annotation(), false);
+    map->setCenterCoordinate(mark->annotation()->coordinate(), false);
+    tapView(markOf("澄屿证券上海南京西路营业部"));
+    EXPECT_FALSE(bubble.isHidden());
+    driver().tapAt({30, 200});
+    EXPECT_TRUE(bubble.isHidden());
+}
+
+TEST_F(LBSMapControllerTest, NoOfficesOrLocationOffAlertOnTheMapAndOnlyEmptyTheList) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        bool fromList;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"location off", [] { device::LocationManager::setServicesEnabled(false); }, false,
+         "您已经关闭定位，请选择“确定”，进入地区界面。"},
+        {"nobody near", [] { device::LocationManager::setDevicePosition(device::Coordinate2D{43.8, 87.6}); }, false,
+         "您周边没有营业部，选择“确定”，进入地区界面。"},
+        {"location refused on the list page",
+         [] { device::LocationManager::setAuthorization(device::AuthorizationStatus::Denied); }, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        nav.reset();
+        screen.reset();
+        resetLocator();
+        LBSDataCenter::defaultCenter().setDataBox(77277);
+        LBSDataCenter::defaultCenter().setCloudKey(std::string(kTestKey));
+        device::LocationManager::setDevicePosition(device::Coordinate2D{kPeopleSquareLat, kPeopleSquareLng});
+        c.setUp();
+        screen = std::make_shared<LBSMapController>();
+        nav = kpNavigationController::initWithRootViewController(screen);
+        screen->view();
+        // The list may show before the answer comes in.
+        if (c.fromList) screen->itemButtonTouched(screen->rightItemButton());
+        phone->window->setRootViewController(nav);
+        foundation::RunLoop::main().poll();
+        locate();
+        if (c.message) waitFor([&] { return !driver().modals().empty(); });
+        if (!c.message) {
+            phone->advance(0.5);
+            EXPECT_TRUE(driver().modals().empty()) << c.name;
+            EXPECT_TRUE(screen->listContent().empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(driver().modals().size(), 1u) << c.name;
+        EXPECT_EQ(driver().modals()[0].title, "温馨提示");
+        EXPECT_EQ(driver().modals()[0].message, c.message) << c.name;
+        EXPECT_EQ(driver().modals()[0].buttons, std::vector<std::string>{"确定"});
+        ASSERT_TRUE(driver().tapModalButton(0));
+        EXPECT_EQ(screen->rightItemButton()->tag(), LBSMapController::kListPageTag) << c.name;
+        EXPECT_TRUE(screen->mapView()->annotations().empty());
+    }
+}
+
+TEST_F(LBSMapControllerTest, TheCityPickerShowsTheOfficesOfTheChosenCity) {
+    openWithNearbyOffices();
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    auto choose = [&](const std::string& province, const std::string& city) {
+        ASSERT_TRUE(driver().tap(screen->areaButton()));
+        auto* picker = screen->cityPicker()->cityPickerView();
+        ASSERT_TRUE(picker && LBSCityPicker::keptSheet());
+        int p = 0;
+        while (p < picker->numberOfRowsInComponent(0) && picker->titleForRow(p, 0) != province)
+            ++p;
+        picker->selectRow(p, 0, false);
+        screen->cityPicker()->didSelectRow(*picker, p, 0);
+        int c = 0;
+        while (c < picker->numberOfRowsInComponent(1) && picker->titleForRow(c, 1) != city)
+            ++c;
+        picker->selectRow(c, 1, false);
+        // The panel's button (the sheet's own lies under the panel).
+        ASSERT_TRUE(driver().tap(driver().find<ui::Button>([](ui::Button& b) {
+            return b.currentTitle() == "完成" && !dynamic_cast<ui::ActionSheet*>(b.superview());
+        })));
+        EXPECT_FALSE(LBSCityPicker::keptSheet());
+    };
+    // The picker opens on the current choice.
+    ASSERT_TRUE(driver().tap(screen->areaButton()));
+    EXPECT_EQ(screen->cityPicker()->cityPickerView()->selectedRowInComponent(0), 0);
+    EXPECT_EQ(screen->cityPicker()->pickerSecondArray(), std::vector<std::string>{"营业部"});
+    EXPECT_EQ(screen->citysContent().size(), 7u); // nearby and the server's six provinces
+    EXPECT_TRUE(driver().renderPng(shotPath("city-picker.png")));
+    screen->closeView();
+
+    choose("浙江", "杭州");
+    ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 4; }));
+    EXPECT_EQ(screen->areaLabel()->text(), "浙江杭州");
+    EXPECT_EQ(screen->listContent()[0]->exchageName, "澄屿证券浙江分公司"); // the data store's order
+    EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, 30.2741, 1e-9);
+    EXPECT_TRUE(driver().renderPng(shotPath("list-hangzhou.png")));
+
+    choose("上海", "上海");
+    ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 8; }));
+    EXPECT_EQ(screen->areaLabel()->text(), "上海");
+    EXPECT_TRUE(RegionModel::modeWithRegionName("杭州")->isIdleModel());
+
+    // The same choice again asks nothing.
+    const auto asked = received("/geosearch/poi").size();
+    choose("上海", "上海");
+    phone->advance(0.5);
+    EXPECT_EQ(received("/geosearch/poi").size(), asked);
+
+    // A city, the nearby row, the same city again: shown, bound once.
+    choose("身边", "营业部");
+    locate();
+    ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 9; }));
+    EXPECT_EQ(screen->areaLabel()->text(), "身边营业部");
+    choose("上海", "上海");
+    ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 8; }));
+    EXPECT_EQ(RegionModel::modeWithRegionName("上海")->bindings().size(), 1u);
+}
+
+TEST_F(LBSMapControllerTest, WithoutACityListTheAreaButtonDoesNothing) {
+    server.handlers().setReply("400", "1", firmsim::Reply::ok({firmsim::RecordSet::error("维护中")}));
+    open();
+    screen->itemButtonTouched(screen->rightItemButton());
+    ASSERT_TRUE(driver().tap(screen->areaButton()));
+    EXPECT_FALSE(LBSCityPicker::keptSheet());
+}
+
+TEST_F(LBSMapControllerTest, MapButtonsSwitchTrafficAndModesAndReturnToTheCustomer) {
+    openWithNearbyOffices();
+    auto* map = screen->mapView();
+    ASSERT_TRUE(driver().tap(screen->trafficButton()));
+    EXPECT_EQ(map->mapType(), ui::MapType::StandardTraffic);
+    EXPECT_EQ(screen->trafficButton()->currentImage()->name(), "icon_traffic_control_enable.png");
+    EXPECT_TRUE(driver().renderPng(shotPath("map-traffic.png")));
+
+    ASSERT_TRUE(driver().tap(screen->mapTypeButton()));
+    auto* popover = screen->popoverView();
+    ASSERT_TRUE(popover->isShown());
+    ASSERT_EQ(popover->imagesArray().size(), 2u);
+    EXPECT_EQ(popover->contentView().frame().size, (gfx::Size{220, 89}));
+    EXPECT_EQ(popover->cancelButton().convertRectTo(popover->cancelButton().bounds(), nullptr),
+              screen->mapTypeButton()->convertRectTo(screen->mapTypeButton()->bounds(), nullptr));
+    // Satellite chosen: traffic goes off, the popover stays.
+    ASSERT_TRUE(driver().tap(popover->imagesArray()[1].get()));
+    EXPECT_EQ(map->mapType(), ui::MapType::Satellite);
+    EXPECT_TRUE(popover->isShown());
+    EXPECT_EQ(popover->selectedImage().center(), popover->imagesArray()[1]->center());
+    EXPECT_TRUE(driver().renderPng(shotPath("map-popover.png")));
+    // A tap beside the panel closes it after its shrinking.
+    driver().tapAt({20, 400});
+    phone->advance(CSPopoverView::kAnimationDuration + 0.01);
+    EXPECT_FALSE(popover->isShown());
+    // With traffic again, the popover marks satellite.
+    ASSERT_TRUE(driver().tap(screen->trafficButton()));
+    EXPECT_EQ(map->mapType(), ui::MapType::SatelliteTraffic);
+    EXPECT_EQ(screen->selectedImageFromPopoverView(*popover), 1);
+    EXPECT_TRUE(driver().renderPng(shotPath("map-satellite.png")));
+
+    // The locate button goes back to the customer and the nearby offices.
+    screen->itemButtonTouched(screen->rightItemButton());
+    ASSERT_TRUE(driver().tap(screen->areaButton()));
+    auto* picker = screen->cityPicker()->cityPickerView();
+    picker->selectRow(1, 0, false);
+    screen->cityPicker()->didSelectRow(*picker, 1, 0);
+    screen->closeView();
+    ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 8; }));
+    screen->itemButtonTouched(screen->rightItemButton());
+    map->setCenterCoordinate({39.9, 116.4}, false);
+    ASSERT_TRUE(driver().tap(screen->locationButton()));
+    EXPECT_EQ(screen->areaLabel()->text(), "身边营业部");
+    EXPECT_NEAR(map->centerCoordinate().latitude, kPeopleSquareLat, 1e-9);
+    locate();
+    ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 9; }));
+    EXPECT_TRUE(RegionModel::modeWithRegionName("上海")->isIdleModel());
+}
+
+TEST_F(LBSMapControllerTest, TheLocateButtonWaitsForAFix) {
+    device::LocationManager::setDevicePosition(std::nullopt);
+    open();
+    locate();
+    // Locating failed: the alert says so.
+    ASSERT_EQ(driver().modals().size(), 1u);
+    const auto before = screen->mapView()->centerCoordinate();
+    screen->clickSetting(screen->locationButton());
+    locate();
+    EXPECT_EQ(screen->mapView()->centerCoordinate(), before);
+    EXPECT_EQ(driver().modals().size(), 1u);
+    EXPECT_TRUE(received("/geosearch/poi").empty());
+}
+
+TEST_F(LBSMapControllerTest, AnOfficeOpensOnItsOwnMapAndComingBackKeepsTheList) {
+    openWithNearbyOffices();
+    screen->itemButtonTouched(screen->rightItemButton());
+    const auto asked = received("/geosearch/poi").size();
+    // The phone icon of a row calls without opening the office.
+    auto* row = dynamic_cast<StockExchangeCell*>(
+        screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 0)));
+    ASSERT_TRUE(row);
+    tapView(&row->phoneButton());
+    ASSERT_EQ(device::PhoneCall::dialedNumbers().size(), 1u);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+    driver().tapAt(row->convertPointTo({40, 20}, nullptr));
+    phone->advance(0.5);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto detail = std::dynamic_pointer_cast<StockExchangeDetailController>(nav->viewControllers().back());
+    ASSERT_TRUE(detail);
+    const auto& office = *screen->listContent()[1];
+    EXPECT_EQ(detail->title(), office.exchageName);
+    EXPECT_EQ(detail->mapView()->zoomLevel(), 19);
+    ASSERT_EQ(detail->mapView()->annotations().size(), 1u);
+    auto* pin = dynamic_cast<ui::MapPinAnnotationView*>(
+        detail->mapView()->viewForAnnotation(detail->mapView()->annotations()[0].get()));
+    ASSERT_TRUE(pin);
+    EXPECT_TRUE(pin->animatesDrop());
+    EXPECT_EQ(pin->reuseIdentifier(), "LBSLocationDetailAnnotation");
+    EXPECT_TRUE(ui::Animation::findAnimation(ui::MapPinAnnotationView::kDropAnimation));
+    tapView(pin); // at the centre: the bubble shows at once
+    phone->advance(0.5);
+    EXPECT_FALSE(detail->bubble()->bubbleView().isHidden());
+    EXPECT_EQ(detail->bubble()->bubbleView().titleLabel().text(), office.exchageName);
+    EXPECT_TRUE(driver().renderPng(shotPath("detail.png")));
+
+    // Covered and shown again: still one pin.
+    detail->viewWillDisappear(false);
+    detail->viewWillAppear(false);
+    detail->viewDidAppear(false);
+    phone->advance(0.5);
+    EXPECT_EQ(detail->mapView()->annotations().size(), 1u);
+
+    nav->popViewControllerAnimated(false);
+    phone->advance(0.5);
+    EXPECT_EQ(received("/geosearch/poi").size(), asked);
+    EXPECT_EQ(screen->listContent().size(), 9u);
+    EXPECT_EQ(screen->rightItemButton()->tag(), LBSMapController::kListPageTag);
+}
+
+} // namespace

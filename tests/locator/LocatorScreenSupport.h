@@ -1,0 +1,78 @@
+#pragma once
+
+// The locator's screens in a phone window, bound to their models, against
+// firmsim: the city list over the firm's connection, offices over HTTP.
+#include "LocatorTestSupport.h"
+
+#include <filesystem>
+
+#include "kit/ZELNetwork.h"
+#include "kit/ZELSessionKey.h"
+#include "locator/LBSMapController.h"
+#include "quote/ZELManager.h"
+#include "shell/kpNavigationController.h"
+#include "support/KitOnFirmsim.h"
+#include "support/PhoneWindow.h"
+
+namespace locatortest {
+
+inline std::string shotPath(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / "quorvel-locator-shots";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+class LocatorScreenTest : public LocatorServerTest {
+protected:
+    std::unique_ptr<testsupport::PhoneWindow> phone;
+    std::shared_ptr<kpNavigationController> nav;
+    std::shared_ptr<LBSMapController> screen;
+
+    void SetUp() override {
+        LocatorServerTest::SetUp();
+        ASSERT_TRUE(testsupport::connectKitTo(server, ZELManager::sharedZELManager(), waitFor));
+        phone = std::make_unique<testsupport::PhoneWindow>();
+    }
+    void TearDown() override {
+        nav.reset();
+        screen.reset();
+        phone.reset();
+        resetLocator();
+        ZELNetwork::resetNetworkForTesting();
+        ZELManager::sharedZELManager().resetForTesting();
+        ZELResetSessionForTesting();
+        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
+            foundation::UserDefaults::standard().removeObjectForKey(key);
+        LocatorServerTest::TearDown();
+    }
+    ui::TestDriver& driver() { return *phone->driver; }
+
+    // Shows the screen as the root of its navigation stack; it binds its
+    // models, asks for the city list and starts locating.
+    void open() {
+        screen = std::make_shared<LBSMapController>();
+        nav = kpNavigationController::initWithRootViewController(screen);
+        phone->window->setRootViewController(nav);
+        foundation::RunLoop::main().poll();
+    }
+    // Opens the screen and waits until the nearby offices and the city list
+    // are shown.
+    void openWithNearbyOffices() {
+        open();
+        locate();
+        ASSERT_TRUE(waitFor([&] { return !screen->listContent().empty() && !screen->citysContent().empty(); }));
+        phone->advance(0.5); // animations end
+    }
+    // The on-screen view of the office mark of an office.
+    ui::MapAnnotationView* markOf(const std::string& name) const {
+        for (const auto& a : screen->mapView()->annotations())
+            if (a->title() == name) return screen->mapView()->viewForAnnotation(a.get());
+        return nullptr;
+    }
+    void tapView(ui::View* v) {
+        ASSERT_TRUE(v);
+        driver().tapAt(v->convertPointTo(v->bounds().center(), nullptr));
+    }
+};
+
+} // namespace locatortest
