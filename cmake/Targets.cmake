@@ -7,7 +7,8 @@ if(QV_SANITIZE)
   target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# qv_library(<name> <folder> [DEPS <targets>...] [PUBLIC_HEADERS <files>...])
+# qv_library(<name> <folder> [DEPS <targets>...] [PUBLIC_HEADERS <files>...]
+#            [TESTED_ELSEWHERE <where>])
 # One static library of every .cpp under <folder> (relative to the source
 # root). Headers are included by their path below the layer root: a library
 # in platform/foundation as "foundation/X.h", one in src/kit as "kit/X.h",
@@ -19,8 +20,12 @@ endif()
 # the libraries it reaches through DEPS (and its own). PUBLIC_HEADERS, for a
 # screen folder, names the headers its neighbours may include; without it
 # every header is open to dependants. See qv_check_layers below.
+#
+# A folder with code has a test program (qv_test on the same folder below
+# tests/, "src/" left out); configuring fails without one. TESTED_ELSEWHERE
+# names where a library that cannot have one is tested instead.
 function(qv_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TESTED_ELSEWHERE" "DEPS;PUBLIC_HEADERS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   string(REGEX MATCH "^[^/]+" layer_root ${folder})
   set(include_root ${PROJECT_SOURCE_DIR}/${layer_root})
@@ -28,6 +33,9 @@ function(qv_library name folder)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${include_root})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE qv_options)
+    if(NOT ARG_TESTED_ELSEWHERE)
+      set_property(GLOBAL APPEND PROPERTY QV_FOLDERS_WITH_CODE ${folder})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${include_root})
@@ -140,8 +148,11 @@ function(qv_test name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
+    message(SEND_ERROR "qv_test(${name} ${folder}): tests/${folder} holds no .cpp files; "
+                       "write its tests or remove the line.")
     return()
   endif()
+  set_property(GLOBAL APPEND PROPERTY QV_TESTED_FOLDERS ${folder})
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qv_testsupport qv_options)
@@ -154,6 +165,23 @@ qv_add_test_suites([==[${name}]==] [==[$<TARGET_FILE:${name}>]==]
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# Every library folder with code has its test program (run when
+# configuration ends, after tests/CMakeLists.txt declared them).
+function(qv_check_tested)
+  get_property(folders GLOBAL PROPERTY QV_FOLDERS_WITH_CODE)
+  get_property(tested GLOBAL PROPERTY QV_TESTED_FOLDERS)
+  foreach(folder ${folders})
+    string(REGEX REPLACE "^src/" "" test_folder ${folder})
+    if(NOT test_folder IN_LIST tested)
+      message(SEND_ERROR "${folder} has code but no test program: add tests under tests/${test_folder} "
+                         "and a qv_test line for them in tests/CMakeLists.txt.")
+    endif()
+  endforeach()
+endfunction()
+if(QV_TESTS)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qv_check_tested)
+endif()
 
 # qv_bench(<name> <folder> DEPS <targets>...)
 # One Google Benchmark executable of every .cpp under bench/<folder>, with

@@ -89,4 +89,28 @@ TEST_F(WatchListGolden, MiddleLayout) {
     EXPECT_EQ(loaded(), (std::vector<std::string>{"000001.2 上证指数"}));
 }
 
+// The oldest layout, plain values: zxg_count, then per stock the code as a
+// number (zxg_id<i>) with its digit count (zxg_idLen<i>), the market
+// (zxg_marketid<i>) and the name (zxg_name<i>). Read once, then left for the
+// newest layout.
+TEST_F(WatchListGolden, OldestLayout) {
+    store().setInteger("zxg_count", 2);
+    store().setInteger("zxg_id0", 1);
+    store().setInteger("zxg_idLen0", 6);
+    store().setInteger("zxg_marketid0", 2);
+    store().setString("zxg_name0", "上证指数");
+    store().setInteger("zxg_id1", 700);
+    store().setInteger("zxg_idLen1", 5);
+    store().setInteger("zxg_marketid1", 3);
+    store().setString("zxg_name1", "腾讯控股");
+    EXPECT_EQ(LoadStockList(StockListWatch, "zxg"), 2);
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"000001.2 上证指数", "00700.3 腾讯控股"}));
+    EXPECT_FALSE(store().objectForKey("zxg_count"));
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        for (const char* key : {"zxg_id", "zxg_idLen", "zxg_marketid", "zxg_name"})
+            store().removeObjectForKey(key + n);
+    }
+}
+
 } // namespace
