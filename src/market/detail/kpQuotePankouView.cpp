@@ -24,6 +24,7 @@ const std::array<kpQuotePankouView::Row, 13>& kpQuotePankouView::rows() {
 }
 
 void kpQuotePankouView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
+    GraphicsContextScope scope(ctx);
     const int width = int(bounds().width());
     const int pitch = int(bounds().height() / 13);
     kpField field;

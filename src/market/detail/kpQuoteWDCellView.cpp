@@ -27,6 +27,7 @@ bool kpQuoteWDCellView::isEmptyPrice(const std::optional<std::string>& text) {
 }
 
 void kpQuoteWDCellView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
+    GraphicsContextScope scope(ctx);
     if (rowIndex_ < 0 || rowIndex_ >= kRows) return;
     const Row& row = rows()[std::size_t(rowIndex_)];
     const int width = int(bounds().width());

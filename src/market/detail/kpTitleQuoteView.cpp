@@ -141,6 +141,7 @@ void kpTitleQuoteView::layoutSubviews() {
 }
 
 void kpTitleQuoteView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
+    GraphicsContextScope scope(ctx);
     if (!stock_) return;
     const double width = bounds().width();
     const ZELStock* row = shownRow();

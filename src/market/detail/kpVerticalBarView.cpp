@@ -79,7 +79,9 @@ void kpVerticalBarView::addAllItems(std::vector<VerticalBarItem> items) {
         button->setTitle(item.name, ui::ControlState::Normal);
         button->setTitleColor(gfx::Color::whiteColor(), ui::ControlState::Normal);
         if (auto font = FontForType(1)) button->titleLabel().setFont(*font);
-        button->setTitleEdgeInsets({38, 0, 0, 0});
+        // The name stands under the icon, 38 points from the top.
+        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Top);
+        button->setTitleEdgeInsets({38, 0, -38, 0});
         if (!item.picName.empty())
             button->setBackgroundImage(produceImage(gfx::Image::named(item.picName)), ui::ControlState::Normal);
         button->setTag(int(i));
