@@ -33,6 +33,16 @@ struct QuorvelServices {
     // Presents the stock search over `from` and opens its keyboard.
     std::function<void(ui::ViewController& from)> presentSearch;
 
+    // ---- Quick trade from a stock page
+    // Hands name, code, price (none when the page had no price) and side
+    // (0 buy, 1 sell) to the trade login, which opens the order form at once
+    // or after the next login. The stock page selects the trade tab first.
+    std::function<void(const std::string& name, const std::string& code, const std::optional<std::string>& price,
+                       int bsFlag)>
+        callQuickTrade;
+    // The trade login's note that trading is upright only.
+    std::function<void()> showNoHScreenMessage;
+
     // ---- Branch locator
     std::function<void(ui::View* view)> showNearbyHelpInView;
     std::function<void(std::int32_t dataBox, const std::string& cloudKey)> configureLocator;

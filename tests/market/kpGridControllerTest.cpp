@@ -296,14 +296,12 @@ TEST_F(GridControllerTest, OpeningARowAddsItToTheRecentListFirst) {
     EXPECT_EQ(page->stockArray().size(), 15u);
     ASSERT_EQ(RecentList().size(), 1u);
     EXPECT_EQ(RecentList().front().strCode, page->stock()->strCode);
-    // The page shows the navigation bar with a way back to the list, which
-    // draws its own title bar again.
+    // The page draws its own title bar, whose "返回" leads back to the list.
     phone->window->layoutTree();
-    EXPECT_FALSE(nav->isNavigationBarHidden());
-    ui::Button* back = nullptr;
-    for (auto* b : phone->driver->findAll<ui::Button>())
-        if (b->currentTitle() == "返回" && b->isDescendantOfView(&nav->navigationBar())) back = b;
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    auto* back = dynamic_cast<ui::Button*>(page->titleBar()->viewWithTag(kpShowGoodsController::kBackTag));
     ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->currentTitle(), "返回");
     ASSERT_TRUE(phone->driver->tap(back));
     foundation::RunLoop::main().poll();
     EXPECT_EQ(nav->viewControllers().size(), 1u);

@@ -1,0 +1,45 @@
+#include "market/detail/kpQuotePankouView.h"
+
+#include "shell/DrawingFunctions.h"
+#include "shell/MyColor.h"
+#include "shell/kpField.h"
+
+const std::array<kpQuotePankouView::Row, 13>& kpQuotePankouView::rows() {
+    static const std::array<Row, 13> table = {{
+        {"最新", "zjcj"},
+        {"开盘", "jrkp"},
+        {"均价", "cjjj"},
+        {"涨停", "zt"},
+        {"跌停", "dt"},
+        {"金额", "cjje"},
+        {"总手", "cjsl"},
+        {"换手", "hsl"},
+        {"市盈", "syl"},
+        {"振幅", "zhf"},
+        {"量比", "lb"},
+        {"外盘", "wp"},
+        {"内盘", "np"},
+    }};
+    return table;
+}
+
+void kpQuotePankouView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
+    GraphicsContextScope scope(ctx);
+    const int width = int(bounds().width());
+    const int pitch = int(bounds().height() / 13);
+    kpField field;
+    for (std::size_t i = 0; i < rows().size(); ++i) {
+        const int y = int(i) * pitch;
+        DrawTextAt(std::string(rows()[i].label), 2, y, 0, MyColor::rgbText(), 1);
+        if (quoteResult_) {
+            field.setQuoteValue(quoteResult_.get(), rows()[i].field);
+            DrawTextAt(field.getString(), width - 2, y, kAnchorRight, field.getColor(), 1);
+        } else {
+            DrawTextAt(std::string("- -"), width - 2, y - 2, kAnchorRight, MyColor::rgbText(), 1);
+        }
+    }
+    if (!quoteResult_) {
+        DrawLine(ctx, 0, 1, width, 1, MyColor::rgbBorder());
+        DrawLine(ctx, 0, int(bounds().height()), width, int(bounds().height()), MyColor::rgbBorder());
+    }
+}

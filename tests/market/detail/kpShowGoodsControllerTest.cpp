@@ -1,0 +1,269 @@
+// The stock detail page through the test driver against the demo server.
+#include "DetailTestSupport.h"
+
+#include "market/charts/kpPicHisView.h"
+#include "quote/ZELRequestsQuote.h"
+#include "market/detail/kpDetailPages.h"
+#include "market/detail/kpPageControl.h"
+#include "market/detail/kpPicHisController.h"
+#include "market/detail/kpQuoteView.h"
+#include "market/detail/kpQuoteWudangView.h"
+#include "shell/QuorvelServices.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace markettest {
+namespace {
+
+TEST_F(DetailPageTest, OpensOnTheIntradayPageAndAsksForTheWholeDayWithoutACacheEntry) {
+    open(threeRows(), 0);
+    EXPECT_EQ(page->currentPage(), kpShowGoodsController::PageIntraday);
+    ASSERT_EQ(intradayRequests().size(), 1u);
+    EXPECT_EQ(sent(0, "code"), "600100.2");
+    EXPECT_EQ(sent(0, "time"), "0");
+    EXPECT_EQ(sent(0, "date"), "0");
+    EXPECT_EQ(sent(0, "freq"), "1");
+    EXPECT_EQ(sent(0, "maxvol"), "999999999");
+    // The header, the chart, the book and the cache are filled.
+    EXPECT_TRUE(waitFor([&] { return cur()->curView()->minsResult().has_value(); }));
+    EXPECT_NE(page->titleQuoteView()->quoteResult()->fieldNamed("zhd"), nullptr);
+    EXPECT_TRUE(page->titleQuoteView()->time().has_value());
+    EXPECT_NE(cur()->quoteView()->quoteResult(), nullptr);
+    EXPECT_NE(cur()->quoteView()->quoteResult()->fieldNamed("sj1"), nullptr);
+    ASSERT_NE(kpLocalData::entryFor(*page->stock()), nullptr);
+    EXPECT_FALSE(page->isNotCacheTime());
+}
+
+TEST_F(DetailPageTest, WithACacheEntryShowsItAtOnceAndAsksOnlyForLaterMinutes) {
+    open(threeRows(), 0);
+    auto entry = kpLocalData::entryFor(*page->stock());
+    ASSERT_NE(entry, nullptr);
+    const int last = entry->getLastTime();
+    const long long volume = entry->getMaxVolume();
+    ASSERT_GT(last, 0);
+    page->sendPackage();
+    ASSERT_TRUE(waitFor([&] { return intradayRequests().size() == 2; }));
+    EXPECT_EQ(sent(1, "time"), std::to_string(last));
+    EXPECT_EQ(sent(1, "maxvol"), std::to_string(volume));
+}
+
+TEST_F(DetailPageTest, InsideTheOpeningAuctionEmptiesTheCacheAndAsksForTheWholeDay) {
+    open(threeRows(), 0);
+    ASSERT_NE(kpLocalData::entryFor(*page->stock()), nullptr);
+    setServerClock("09:20:00");
+    ASSERT_FALSE(IsOutsideOpeningAuction());
+    page->sendPackage();
+    EXPECT_EQ(kpLocalData::entryFor(*page->stock()), nullptr);
+    EXPECT_TRUE(page->isNotCacheTime());
+    ASSERT_TRUE(waitFor([&] { return intradayRequests().size() == 2; }));
+    EXPECT_EQ(sent(1, "time"), "0");
+    EXPECT_EQ(sent(1, "maxvol"), "999999999");
+}
+
+TEST_F(DetailPageTest, TheFirstLayoutMakesSearchKlineAndIntradayAndSwipingMakesTheNext) {
+    open(threeRows(), 0);
+    ASSERT_NE(page->pageController(0), nullptr);
+    EXPECT_NE(dynamic_cast<kpDetailPlaceholderPage*>(page->pageController(0)), nullptr);
+    EXPECT_NE(page->curController(), nullptr);
+    EXPECT_NE(page->hisController(), nullptr);
+    EXPECT_EQ(page->pageController(3), nullptr);
+    EXPECT_EQ(page->pageController(4), nullptr);
+    const double w = page->scrollView()->frame().width();
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(page->pageController(p)->view()->frame().x(), w * p) << p;
+    EXPECT_EQ(page->scrollView()->contentOffset().x, w);
+
+    // A drag on the side panel (the chart keeps its own touches) moves the
+    // pager to page 2, which makes page 3 and asks for the bars.
+    const gfx::Point start = cur()->quoteView()->convertPointTo(cur()->quoteView()->bounds().center(), nullptr);
+    phone->driver->drag(start, {start.x - w * 0.6, start.y}, 8);
+    phone->advance(1);
+    ASSERT_EQ(page->currentPage(), 2);
+    EXPECT_NE(page->pageController(3), nullptr);
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("31000", "22").size() >= 1; }));
+    EXPECT_TRUE(waitFor([&] { return page->hisController()->hisView()->days() > 0; }));
+}
+
+TEST_F(DetailPageTest, PageZeroHidesTheBarsAndFillsTheScreen) {
+    open(threeRows(), 0);
+    page->showSearchPage();
+    EXPECT_EQ(page->currentPage(), 0);
+    EXPECT_TRUE(page->titleQuoteView()->isHidden());
+    EXPECT_TRUE(page->bottomView()->isHidden());
+    const gfx::Rect b = page->view()->bounds();
+    EXPECT_EQ(page->scrollView()->frame(), (gfx::Rect{0, 0, b.width(), b.height()}));
+    page->setLastPageBeforSearch();
+    EXPECT_EQ(page->currentPage(), 1);
+    EXPECT_FALSE(page->titleQuoteView()->isHidden());
+    EXPECT_EQ(page->scrollView()->frame(), (gfx::Rect{0, 98, b.width(), b.height() - 156}));
+}
+
+TEST_F(DetailPageTest, PreviousAndNextWalkTheListAndWrapAtBothEnds) {
+    struct Case {
+        std::int32_t start;
+        int direction;
+        std::int32_t expected;
+        const char* code;
+    };
+    const Case cases[] = {{0, -1, 2, "600114"}, {2, 1, 0, "600100"}, {0, 1, 1, "002111"}, {1, -1, 0, "600100"}};
+    for (const auto& c : cases) {
+        open(threeRows(), c.start);
+        const std::size_t before = intradayRequests().size();
+        page->stepStock(c.direction);
+        EXPECT_EQ(page->current(), c.expected);
+        EXPECT_EQ(page->stock()->strCode, c.code);
+        ASSERT_TRUE(waitFor([&] { return intradayRequests().size() > before; }));
+        EXPECT_EQ(intradayRequests().back().envelope.value("code")->substr(0, 6), c.code);
+        EXPECT_EQ(RecentList().front().strCode, c.code);
+        nav.reset();
+        phone->window->setRootViewController(nullptr);
+    }
+}
+
+TEST_F(DetailPageTest, AListOfOneStockDoesNotStep) {
+    auto rows = threeRows();
+    rows.resize(1);
+    open(rows, 0);
+    const std::size_t before = intradayRequests().size();
+    page->stepStock(1);
+    EXPECT_EQ(page->current(), 0);
+    EXPECT_EQ(intradayRequests().size(), before);
+}
+
+TEST_F(DetailPageTest, WatchListButtonAddsRemovesAndRefusesAFullList) {
+    open(threeRows(), 0);
+    auto* button = page->bottomButton(kpShowGoodsController::kWatchTag);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(phone->driver->tap(button));
+    ASSERT_NE(phone->driver->findByText("添加自选成功!"), nullptr);
+    EXPECT_TRUE(IsInWatchList("600100", 2));
+    EXPECT_EQ(WatchList().front().strCode, "600100");
+    EXPECT_EQ(button->currentBackgroundImage()->name(), "1_del.png");
+    phone->driver->tapModalButton(0);
+
+    ASSERT_TRUE(phone->driver->tap(button));
+    ASSERT_NE(phone->driver->findByText("删除自选成功!"), nullptr);
+    EXPECT_FALSE(IsInWatchList("600100", 2));
+    phone->driver->tapModalButton(0);
+
+    for (int i = 0; WatchList().size() < kWatchListLimit; ++i)
+        AddStockToList(foundation::format("%06d", 100 + i), 1, std::nullopt, true, false, false);
+    ASSERT_TRUE(phone->driver->tap(button));
+    EXPECT_NE(phone->driver->findByText("自选股已满100只，请先删除部分自选股。"), nullptr);
+    EXPECT_FALSE(IsInWatchList("600100", 2));
+    EXPECT_EQ(WatchList().size(), kWatchListLimit);
+}
+
+TEST_F(DetailPageTest, QuickTradeHandsNameCodePriceAndSideToTheTradeLogin) {
+    struct Call {
+        std::string name, code;
+        std::optional<std::string> price;
+        int side;
+    };
+    std::vector<Call> calls;
+    QuorvelServices::shared().callQuickTrade = [&](const std::string& name, const std::string& code,
+                                                    const std::optional<std::string>& price, int side) {
+        calls.push_back({name, code, price, side});
+    };
+    open(threeRows(), 0);
+    ASSERT_TRUE(waitFor([&] { return cur()->wudangView()->quoteResult() != nullptr; }));
+    auto* buy = dynamic_cast<ui::Button*>(page->titleBar()->viewWithTag(kpShowGoodsController::kTitleBuyTag));
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(phone->driver->tap(buy));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].name, "华辰科技");
+    EXPECT_EQ(calls[0].code, "600100");
+    EXPECT_EQ(calls[0].price, page->titleQuoteView()->quoteResult()->fieldNamed("zjcj")->value);
+    EXPECT_EQ(calls[0].side, 0);
+
+    // A tap on "卖五" of the book sells at the fifth ask.
+    auto& book = *cur()->quoteView()->wudangView();
+    book.didSelectRowAtIndexPath(book, ui::IndexPath{0, 1});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].price, book.quoteResult()->fieldNamed("sj5")->value);
+    EXPECT_EQ(calls[1].side, 1);
+    // "委比" starts nothing.
+    book.didSelectRowAtIndexPath(book, ui::IndexPath{0, 0});
+    EXPECT_EQ(calls.size(), 2u);
+    QuorvelServices::shared().callQuickTrade = nullptr;
+}
+
+TEST_F(DetailPageTest, RotationShowsTheVerticalBarAndTheFullWidthChartAndBack) {
+    open(threeRows(), 0);
+    phone->driver->rotate(ui::InterfaceOrientation::LandscapeLeft);
+    foundation::RunLoop::main().poll();
+    ASSERT_FALSE(page->isPortrait());
+    const gfx::Rect b = page->view()->bounds();
+    EXPECT_GT(b.width(), b.height());
+    EXPECT_FALSE(page->verticalBar()->isHidden());
+    EXPECT_EQ(page->verticalBar()->frame(), (gfx::Rect{0, 0, 54, b.height()}));
+    EXPECT_TRUE(page->titleQuoteView()->isHidden());
+    EXPECT_TRUE(page->titleBar()->isHidden());
+    EXPECT_EQ(page->scrollView()->frame(), (gfx::Rect{54, 0, b.width() - 54, b.height() - 58}));
+    EXPECT_TRUE(cur()->quoteView()->isHidden());
+    EXPECT_FALSE(cur()->wudangView()->isHidden());
+    EXPECT_EQ(cur()->curView()->frame().width(), b.width() - 54 - kpPicCurController::kPanelWidth);
+    EXPECT_FALSE(page->bottomButton(kpShowGoodsController::kBuyTag)->isHidden());
+    EXPECT_TRUE(page->bottomButton(kpShowGoodsController::kMenuTag)->isHidden());
+
+    phone->driver->rotate(ui::InterfaceOrientation::Portrait);
+    foundation::RunLoop::main().poll();
+    EXPECT_TRUE(page->verticalBar()->isHidden());
+    EXPECT_FALSE(page->titleQuoteView()->isHidden());
+    EXPECT_FALSE(cur()->quoteView()->isHidden());
+    const gfx::Rect upright = page->view()->bounds();
+    EXPECT_EQ(page->scrollView()->frame(), (gfx::Rect{0, 98, upright.width(), upright.height() - 156}));
+    EXPECT_FALSE(page->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::PortraitUpsideDown));
+}
+
+TEST_F(DetailPageTest, ALostReplyDoesNotStopTheRefresh) {
+    open(threeRows(), 0);
+    ASSERT_TRUE(waitFor([&] { return page->isRefreshScheduled(); }));
+    server.faults().add(firmsim::Fault(firmsim::FaultMode::NoReply));
+    const std::size_t before = intradayRequests().size();
+    for (int i = 0; i < 60 && intradayRequests().size() < before + 2; ++i) {
+        phone->advance(1);
+        foundation::RunLoop::main().runUntil([&] { return intradayRequests().size() >= before + 2; }, 0.05);
+    }
+    EXPECT_GE(intradayRequests().size(), before + 2);
+}
+
+TEST_F(DetailPageTest, AnAnswerForAnotherStockIsDroppedWithoutARefresh) {
+    open(threeRows(), 0);
+    page->cancelRefresh();
+    auto other = ZELRequest_StockFschart::requestWithObserver(page.get(), "002111", 1, 0, 999999999);
+    other->response = ZELResponse_StockFschart::make();
+    page->responds(*other);
+    EXPECT_FALSE(page->isRefreshScheduled());
+}
+
+TEST_F(DetailPageTest, UpdateTimesShowTheirLastSixDigits) {
+    EXPECT_EQ(kpShowGoodsController::timeText(20261212093005), "09:30:05");
+    EXPECT_EQ(kpShowGoodsController::timeText(93005), "09:30:05");
+    EXPECT_EQ(kpShowGoodsController::timeText(145959), "14:59:59");
+}
+
+TEST_F(DetailPageTest, OverlaysToggleReplaceEachOtherAndStayShutForAnIndex) {
+    open(threeRows(), 0);
+    page->showResearchInfo();
+    EXPECT_EQ(page->curControlType(), kpShowGoodsController::OverlayResearch);
+    EXPECT_EQ(page->lastTransition(), kpShowGoodsController::Transition::FromRight);
+    EXPECT_FALSE(page->popScrollView()->isHidden());
+    page->pushGGZDViewController();
+    EXPECT_EQ(page->researchOverlay(), nullptr);
+    EXPECT_NE(page->diagnosisOverlay(), nullptr);
+    EXPECT_EQ(page->curControlType(), kpShowGoodsController::OverlayDiagnosis);
+    page->pushGGZDViewController();
+    EXPECT_EQ(page->diagnosisOverlay(), nullptr);
+    EXPECT_EQ(page->lastTransition(), kpShowGoodsController::Transition::FromLeft);
+    EXPECT_TRUE(page->popScrollView()->isHidden());
+
+    page->setStock(stockSelf::stockSelfWithCode("000001", 2, 2, std::string("上证指数")));
+    page->showResearchInfo();
+    EXPECT_EQ(page->researchOverlay(), nullptr);
+    EXPECT_TRUE(page->titleBar()->viewWithTag(kpShowGoodsController::kTitleBuyTag)->isHidden());
+}
+
+} // namespace
+} // namespace markettest
