@@ -38,6 +38,11 @@ int resultOf(const ZELInfoDictionary& record, const char* key) {
     return foundation::text::intValue(record.text(key));
 }
 
+// The date as the server wrote it, without a fraction of a second.
+std::string dateText(const std::string& date) {
+    return date.substr(0, date.find('.'));
+}
+
 } // namespace
 
 KTUINewsInfoController::KTUINewsInfoController(std::shared_ptr<KTNewsTitle> headline)
@@ -93,7 +98,7 @@ void KTUINewsInfoController::loadView() {
     time_->setTextAlignment(ui::TextAlignment::Right);
     time_->setBackgroundColor(gfx::Color::clear());
     time_->setTag(kDateTag);
-    time_->setText(newsTitle_->date);
+    time_->setText(dateText(newsTitle_->date));
     time_->setHidden(true);
 
     favorited_ = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
@@ -359,7 +364,7 @@ void KTUINewsInfoController::changeViewIndex(std::int32_t index) {
     if (auto* label = dynamic_cast<ui::Label*>(titlebar_->viewWithTag(kTitleLabelTag)))
         label->setText(shortTitle(newsTitle_->title));
     titleView_->setText(newsTitle_->title);
-    time_->setText(newsTitle_->date);
+    time_->setText(dateText(newsTitle_->date));
     view()->setNeedsLayout();
     SendRequest();
 }

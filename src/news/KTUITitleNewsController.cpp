@@ -392,6 +392,9 @@ void KTUITitleNewsController::changeViewIndex(std::int32_t index) {
         if (auto* label = dynamic_cast<ui::Label*>(titlebar_->viewWithTag(kTitleLabelTag)))
             label->setText(newsTitle_);
     layoutTitle();
+    // A reply still on its way belongs to the list shown before.
+    ZELManager::sharedZELManager().removeObserver(this);
+    hideWait();
     data_.reset();
     start_ = 1;
     bmoreLoading_ = false;

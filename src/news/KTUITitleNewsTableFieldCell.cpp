@@ -26,7 +26,9 @@ KTUITitleNewsTableFieldCell::KTUITitleNewsTableFieldCell(const gfx::Rect& frame,
     time_->setBackgroundColor(gfx::Color::clear());
     text_ = ui::View::create<ui::Label>();
     text_->setFont(summaryFont());
-    text_->setLineBreakMode(ui::LineBreakMode::CharacterWrap);
+    // Word wrapping breaks between Chinese characters too, and keeps
+    // closing punctuation on its line.
+    text_->setLineBreakMode(ui::LineBreakMode::WordWrap);
     text_->setNumberOfLines(10);
     text_->setTextColor(gfx::Color::whiteColor());
     text_->setBackgroundColor(gfx::Color::clear());
@@ -46,10 +48,11 @@ KTUITitleNewsTableFieldCell::~KTUITitleNewsTableFieldCell() = default;
 double KTUITitleNewsTableFieldCell::rowHeightForObject(ui::TableView&, const ui::TableItem& object) {
     auto* field = dynamic_cast<const KTUITitleNewsTableField*>(&object);
     if (!field) return kPlainRowHeight;
-    const double w = ui::Screen::mainScreen().applicationFrame().width() - 34;
+    // The summary keeps clear of the row's disclosure indicator.
+    const double w = ui::Screen::mainScreen().applicationFrame().width() - 34 - kIndicatorRoom;
     const double h = field->text().empty()
                          ? 0
-                         : gfx::measureText(field->text(), summaryFont(), w, gfx::LineBreak::CharWrap).height;
+                         : gfx::measureText(field->text(), summaryFont(), w, gfx::LineBreak::WordWrap).height;
     field->setTextSize({w, h});
     return h + kPlainRowHeight;
 }

@@ -15,11 +15,12 @@ class Label;
 class KTUITitleNewsTableFieldCell : public ui::TableFieldCell {
 public:
     static constexpr double kPlainRowHeight = 52;
+    static constexpr double kIndicatorRoom = 20;
 
     KTUITitleNewsTableFieldCell(const gfx::Rect& frame, std::string reuseIdentifier);
     ~KTUITitleNewsTableFieldCell() override;
 
-    // The summary's height within the screen width less 34, plus 52; the
+    // The summary's height within the screen width less 54, plus 52; the
     // field keeps the measured size for the layout.
     static double rowHeightForObject(ui::TableView& tableView, const ui::TableItem& object);
 

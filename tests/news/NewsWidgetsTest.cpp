@@ -67,13 +67,15 @@ TEST_F(NewsWidgetsTest, ColumnRowBadgeShowsItsCount) {
 }
 
 TEST_F(NewsWidgetsTest, HeadlineRowGrowsWithItsSummary) {
-    const double w = 320 - 34;
+    const double w = 320 - 54;
     auto empty = std::make_shared<KTUITitleNewsTableField>("", false);
     EXPECT_EQ(KTUITitleNewsTableFieldCell::rowHeightForObject(*table, *empty), 52);
 
-    const std::string summary(3 * 40, 'x'); // wraps by characters
+    std::string summary;
+    for (int i = 0; i < 20; ++i)
+        summary += "演示资讯";
     auto field = std::make_shared<KTUITitleNewsTableField>(summary, true);
-    const double textHeight = gfx::measureText(summary, gfx::Font::system(15), w, gfx::LineBreak::CharWrap).height;
+    const double textHeight = gfx::measureText(summary, gfx::Font::system(15), w, gfx::LineBreak::WordWrap).height;
     ASSERT_GT(textHeight, 2 * gfx::Font::system(15).lineHeight());
     EXPECT_DOUBLE_EQ(KTUITitleNewsTableFieldCell::rowHeightForObject(*table, *field), textHeight + 52);
     EXPECT_EQ(field->textSize().width, w);
