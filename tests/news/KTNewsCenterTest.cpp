@@ -1,4 +1,6 @@
 // The news read state: read ids per column and the "ktnews.data" file.
+#include <gtest/gtest.h>
+
 #include "news/KTNewsCenter.h"
 
 #include "foundation/AppHome.h"

@@ -1,7 +1,12 @@
 // The article page against the demo server: its text, favourites, ratings,
 // stepping between headlines and the prompt to log in to trading.
+#include <gtest/gtest.h>
+
 #include "NewsFirmsimSupport.h"
 
+#include "news/KTNewsTabRoots.h"
+#include "shell/kpTabBarController.h"
+#include "shell/kpTabRoots.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
@@ -159,6 +164,59 @@ TEST_F(NewsArticleTest, WithoutATradeLoginTheTextIsNotAskedFor) {
     EXPECT_TRUE(article->favorited()->isHidden());
     answerAlert();
     EXPECT_FALSE(article->alertPresented());
+}
+
+} // namespace
+
+namespace {
+
+class NewsTabTest : public NewsFirmsimTest {
+protected:
+    std::shared_ptr<kpTabBarController> tabs;
+    void TearDown() override {
+        if (tabs) phone->window->setRootViewController(nullptr);
+        tabs.reset();
+        ResetTabRootsToStandIns();
+        NewsFirmsimTest::TearDown();
+    }
+    kpNavigationController& navOf(std::size_t tab) {
+        return dynamic_cast<kpNavigationController&>(*tabs->viewControllers()[tab]);
+    }
+};
+
+TEST_F(NewsTabTest, TheNewsTabLeadsToTheTradeLoginAndBack) {
+    foundation::UserDefaults::standard().setBool("is_first_login", false);
+    InstallNewsTabRoots();
+    tabs = std::make_shared<kpTabBarController>();
+    phone->window->setRootViewController(tabs);
+    settle();
+    tabs->setSelectedIndex(2);
+    settle();
+    auto& news = navOf(2);
+    auto* root = dynamic_cast<KTUIMainNewsController*>(news.viewControllers().front().get());
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->data());
+    shot("news-tab");
+
+    nav_ = std::dynamic_pointer_cast<kpNavigationController>(tabs->viewControllers()[2]);
+    auto list = openList(*root, 0);
+    ASSERT_NE(list, nullptr);
+    list->openHeadline(0);
+    settle();
+    EXPECT_EQ(answerAlert(), "该功能需要交易用户权限，请登录交易！");
+    phone->advance(0.5);
+    settle();
+    EXPECT_EQ(tabs->selectedIndex(), KTUINewsInfoController::kTradeTab);
+    EXPECT_TRUE(navOf(3).isTabPop());
+    EXPECT_EQ(news.viewControllers().back().get(), list.get());
+
+    // A pop to the news root marks the list as being popped away.
+    news.popToRootViewControllerAnimated(false);
+    EXPECT_TRUE(list->preReleased());
+    tabs->setSelectedIndex(2);
+    settle();
+    root->backButtonTouched(); // at the tab's root: back to the first tab
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
 }
 
 } // namespace

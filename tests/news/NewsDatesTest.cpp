@@ -1,4 +1,6 @@
 // Which headlines are today's (on the GMT+8 clock) and how their dates show.
+#include <gtest/gtest.h>
+
 #include "news/KTUITitleNewsController.h"
 
 #include "foundation/Date.h"

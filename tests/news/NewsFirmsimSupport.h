@@ -2,6 +2,8 @@
 
 // The news screens against the demo server: a logged-on quote service, a
 // phone window, a fixed moment on both clocks, and a fresh read state.
+#include <gtest/gtest.h>
+
 #include "firmsim/charts/DemoPricePath.h"
 #include "foundation/Date.h"
 #include "foundation/UserDefaults.h"

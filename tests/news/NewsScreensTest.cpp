@@ -1,6 +1,8 @@
 // The news tab against the demo server: columns, headlines with their new
 // markers and read state, paging by pulling, the column popover and an
 // empty column.
+#include <gtest/gtest.h>
+
 #include "NewsFirmsimSupport.h"
 
 #include "market/RukRefreshTableHeaderView.h"

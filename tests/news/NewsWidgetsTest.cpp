@@ -1,4 +1,6 @@
 // The news rows and cells, the popover list and the activity label.
+#include <gtest/gtest.h>
+
 #include "news/KTUIActivityLabel.h"
 #include "news/KTUIMainTitleTableField.h"
 #include "news/KTUIMainTitleTableFieldCell.h"
