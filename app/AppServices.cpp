@@ -7,6 +7,7 @@
 #include "locator/QuorvelNearbyHelpView.h"
 #include "market/kpMarketTabRoots.h"
 #include "market/kpSearchController.h"
+#include "news/KTNewsTabRoots.h"
 #include "shell/QuorvelAppDelegate.h"
 #include "shell/QuorvelServices.h"
 #include "shell/kpTabRoots.h"
@@ -19,6 +20,7 @@
 
 void InstallAppServices() {
     InstallMarketTabRoots();
+    InstallNewsTabRoots();
     TabRoots().nearby = [] { return std::make_shared<LBSMapController>(); };
 
     auto& s = QuorvelServices::shared();

@@ -3,6 +3,7 @@
 #include "firmsim/DemoData.h"
 #include "firmsim/charts/DemoCharts.h"
 #include "firmsim/charts/DemoQuotes.h"
+#include "firmsim/news/DemoNews.h"
 #include "firmsim/Server.h"
 #include "firmsim/ServerSetup.h"
 
@@ -185,19 +186,6 @@ Reply ticks(const Call& call) {
     });
 }
 
-RecordSet newsList(const std::string& column, int size) {
-    RecordSet set("get news");
-    set.column("title", FieldType::Unicode).column("pid", FieldType::Int32).column("pdate", FieldType::Text);
-    set.column("digest", FieldType::Unicode);
-    const char* topics[] = {"市场成交温和放大", "多只演示基金发布分红公告", "演示指数震荡整理",
-                            "板块轮动加快",     "公司披露经营数据",         "监管发布演示通知"};
-    for (int i = 0; i < std::clamp(size, 0, 60); ++i)
-        set.row({column + "：" + topics[i % 6], std::int64_t{1000 + i},
-                 std::string("2026-12-12 09:") + (i % 60 < 10 ? "0" : "") + std::to_string(i % 60),
-                 std::string("本文为演示资讯，内容由模拟服务器生成。")});
-    return set;
-}
-
 RecordSet oneText(const std::string& name, const std::string& value, const std::string& info = {}) {
     RecordSet set(info);
     set.column(name, FieldType::Unicode).row({value});
@@ -228,9 +216,9 @@ void installDemoHandlers(Server& server) {
             });
         });
 
-    // News columns and their articles (the article function is the list's + 1;
-    // research reports are read with function 26).
-    auto article = [](const Call& call) {
+    // Research reports are read with function 26; the news columns, their
+    // articles, favourites and ratings are the news service's.
+    t.set("504", "26", [](const Call& call) {
         RecordSet set("get news content");
         set.column("ptitle", FieldType::Unicode).column("psummurize", FieldType::Unicode);
         for (const char* c : {"vgood", "good", "yiban", "nogood", "isSc"})
@@ -239,16 +227,8 @@ void installDemoHandlers(Server& server) {
                  std::string("这是一篇由模拟服务器生成的演示文章。\n市场数据均为虚构。"), std::int64_t{12},
                  std::int64_t{30}, std::int64_t{8}, std::int64_t{2}, std::int64_t{0}});
         return Reply::ok({set});
-    };
-    t.set("504", "26", article);
-    for (int list : {1, 3, 5}) {
-        t.set("504", std::to_string(list), [list](const Call& call) {
-            const char* names[] = {"要闻", "公司动态", "市场评论"};
-            return Reply::ok(
-                {newsList(names[list / 2], toInt(call.envelope.value("size").value_or("12"), 12))});
-        });
-        t.set("504", std::to_string(list + 1), article);
-    }
+    });
+    installNewsHandlers(server);
     t.set("504", "10", [](const Call& call) {
         const Security* s = demo::find(call.envelope.value("stkcode").value_or(""),
                                        toInt(call.envelope.value("market").value_or("0")));
@@ -263,21 +243,6 @@ void installDemoHandlers(Server& server) {
             {oneText("content", "【" + call.envelope.value("lmdm").value_or("") + "】证券 " + code +
                                     "\n成立时间：2001年\n主营业务：演示业务\n注册资本：10亿元（虚构）")});
     });
-    t.set("504", "95", [](const Call&) {
-        RecordSet set;
-        set.column("title", FieldType::Unicode).column("zixunid", FieldType::Int32);
-        set.column("zixuntime", FieldType::Text).column("psummurize", FieldType::Unicode);
-        set.row({std::string("收藏的演示资讯"), std::int64_t{1001}, std::string("2026-12-12"),
-                 std::string("摘要")});
-        return Reply::ok({set});
-    });
-    for (const char* sfunc : {"91", "92", "93"}) {
-        t.set("504", sfunc, [](const Call&) {
-            RecordSet set;
-            set.column("ER_Int", FieldType::Int32).row({std::int64_t{0}});
-            return Reply::ok({set});
-        });
-    }
     t.set("504", "52", [](const Call&) {
         RecordSet set("get GongSiYanJiuSuLan");
         set.column("title", FieldType::Unicode)

@@ -1,0 +1,171 @@
+#include "news/KTNewsCenter.h"
+
+#include "foundation/AppHome.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace {
+
+std::mutex instanceLock;
+std::unique_ptr<KTNewsCenter> instance;
+
+void putInt(std::vector<std::uint8_t>& out, std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void putText(std::vector<std::uint8_t>& out, const std::string& text) {
+    putInt(out, static_cast<std::int32_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+// Reads the file's fields in order; every read fails once the bytes run out.
+class Reader {
+public:
+    explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+
+    std::optional<std::int32_t> readInt() {
+        if (bytes_.size() - pos_ < 4) return std::nullopt;
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(bytes_[pos_ + std::size_t(i)]) << (8 * i);
+        pos_ += 4;
+        return static_cast<std::int32_t>(v);
+    }
+    // A text of the length just read; nothing when fewer bytes remain.
+    std::optional<std::string> readText(std::int32_t length) {
+        if (length < 1 || bytes_.size() - pos_ < std::size_t(length)) return std::nullopt;
+        std::string text(bytes_.begin() + std::ptrdiff_t(pos_), bytes_.begin() + std::ptrdiff_t(pos_ + length));
+        pos_ += std::size_t(length);
+        return text;
+    }
+
+private:
+    const std::vector<std::uint8_t>& bytes_;
+    std::size_t pos_ = 0;
+};
+
+// One column record, or nothing when it stops short.
+std::shared_ptr<KTMainTitle> readColumn(Reader& in) {
+    const auto nameLength = in.readInt();
+    if (!nameLength || *nameLength < 1) return nullptr;
+    auto name = in.readText(*nameLength);
+    if (!name) return nullptr;
+    const auto unread = in.readInt();
+    const auto count = in.readInt();
+    if (!unread || !count) return nullptr;
+    auto column = std::make_shared<KTMainTitle>();
+    column->setText(std::move(*name));
+    column->setUnread(*unread);
+    auto ids = std::make_shared<KTMainTitle::ReadIds>();
+    for (std::int32_t i = 0; i < *count; ++i) {
+        const auto idLength = in.readInt();
+        if (!idLength || *idLength < 1) return nullptr;
+        auto id = in.readText(*idLength);
+        if (!id) return nullptr;
+        ids->push_back(std::move(*id));
+    }
+    column->setReadsID(std::move(ids));
+    return column;
+}
+
+} // namespace
+
+KTNewsCenter& KTNewsCenter::sharedNewsCenter() {
+    std::lock_guard lock(instanceLock);
+    if (!instance) {
+        instance.reset(new KTNewsCenter());
+        instance->loadNewsCenter();
+    }
+    return *instance;
+}
+
+void KTNewsCenter::uninitNewsCenter() {
+    std::lock_guard lock(instanceLock);
+    instance.reset();
+}
+
+void KTNewsCenter::setMainTitle(std::optional<Columns> columns) {
+    if (!columns) {
+        mainTitle_.reset();
+        return;
+    }
+    if (!mainTitle_) mainTitle_ = std::move(columns);
+}
+
+std::int32_t KTNewsCenter::loadUnReadsCount(const std::string& name) const {
+    if (!oldMainTitle_) return 0;
+    for (const auto& column : *oldMainTitle_)
+        if (column && column->text() == name) return column->unread();
+    return 0;
+}
+
+std::string KTNewsCenter::filePath() {
+    return (std::filesystem::path(foundation::AppHome::cachesPath()) / "ktnews.data").string();
+}
+
+std::vector<std::uint8_t> KTNewsCenter::encode(const Columns& columns) {
+    std::vector<std::uint8_t> out;
+    putInt(out, static_cast<std::int32_t>(columns.size()));
+    for (const auto& column : columns) {
+        const KTMainTitle empty;
+        const KTMainTitle& c = column ? *column : empty;
+        putText(out, c.text());
+        putInt(out, c.unread());
+        putInt(out, static_cast<std::int32_t>(c.readsID().size()));
+        for (const auto& id : c.readsID())
+            putText(out, id);
+    }
+    return out;
+}
+
+std::optional<KTNewsCenter::Columns> KTNewsCenter::decode(const std::vector<std::uint8_t>& bytes) {
+    Reader in(bytes);
+    const auto count = in.readInt();
+    if (!count) return std::nullopt;
+    Columns columns;
+    for (std::int32_t i = 0; i < *count; ++i) {
+        auto column = readColumn(in);
+        if (!column) break;
+        columns.push_back(std::move(column));
+    }
+    if (static_cast<std::int64_t>(columns.size()) != *count) return std::nullopt;
+    return columns;
+}
+
+void KTNewsCenter::loadNewsCenter() {
+    std::ifstream file(filePath(), std::ios::binary);
+    if (!file) return;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (bytes.size() < 4) return; // not even a column count
+    oldMainTitle_ = decode(bytes);
+    bFile_ = true;
+}
+
+void KTNewsCenter::saveNewsCenter() const {
+    if (!mainTitle_ || mainTitle_->empty()) return;
+    const std::filesystem::path path = filePath();
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    const std::vector<std::uint8_t> bytes = encode(*mainTitle_);
+    // Written beside the file and moved over it, so that a failed write
+    // never leaves half a file behind.
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(temporary, ignored);
+            return;
+        }
+    }
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (renamed) std::filesystem::remove(temporary, ignored);
+}

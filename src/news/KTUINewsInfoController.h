@@ -1,0 +1,100 @@
+#pragma once
+
+#include "news/KTNewsTitle.h"
+#include "news/KTUIBaseNewsController.h"
+#include "news/WqPopoverContentViewController.h"
+#include "ui/PopoverController.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class TextView;
+} // namespace ui
+
+// One article of the headline list on screen: its headline, text and date,
+// a button that keeps it among or removes it from the favourites, and four
+// rating buttons with the counts of earlier ratings. The title bar steps to
+// the neighbouring headline or picks one from a popover list. The text is
+// sent only to customers who have logged in to trading on this device; the
+// others are led to the trade login.
+class KTUINewsInfoController : public KTUIBaseNewsController, public WqPopoverContentDelegate {
+public:
+    static constexpr int kTitleLabelTag = 201;
+    static constexpr int kPrevTag = 105;
+    static constexpr int kNextTag = 106;
+    static constexpr int kSwitchTag = 107;
+    static constexpr int kDateTag = 4097;
+    static constexpr int kCountTag = 8193;
+    static constexpr int kTradeLoginAlertTag = 4105;
+    static constexpr std::size_t kTradeTab = 3;
+
+    explicit KTUINewsInfoController(std::shared_ptr<KTNewsTitle> headline);
+    ~KTUINewsInfoController() override;
+
+    using KTUIBaseNewsController::SendRequest;
+    void loadView() override;
+    void initTitleBar();
+    void layoutSubviewsForView(DelegatingView& view) override;
+    void viewDidAppear(bool animated) override;
+    // The page has no table of rows.
+    void refresh() override {}
+    void addNumber(ui::Button& button);
+
+    static bool isTradeFirstLogin();
+    // Asks for the article's text (or leads a customer without a trade
+    // login to it).
+    void SendRequest();
+    void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
+    void delayEvent();
+    void responds(ZELBaseRequest& request) override;
+
+    void prevNews();
+    void nextNews();
+    void changeViewIndex(std::int32_t index);
+    void btnFavorited();
+    void btnScore(ui::Button* sender);
+    void newsSelect();
+    bool popoverTableViewDidSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+
+    // The headline cut before its first "：" (or ":").
+    static std::string shortTitle(const std::string& title);
+
+    std::int32_t index() const { return index_; }
+    void setIndex(std::int32_t index) { index_ = index; }
+    const std::shared_ptr<KTNewsTitle>& newsTitle() const { return newsTitle_; }
+    void setNewsTitle(std::shared_ptr<KTNewsTitle> headline) { newsTitle_ = std::move(headline); }
+    ui::TextView* textView() const { return textView_.get(); }
+    ui::Label* titleView() const { return titleView_.get(); }
+    ui::Label* timeLabel() const { return time_.get(); }
+    ui::Button* favorited() const { return favorited_.get(); }
+    // The rating buttons by tag: 1 非常满意, 2 满意, 3 一般, 4 不满意.
+    ui::Button* ratingButton(int tag) const;
+    ui::PopoverController* popController() const { return popController_.get(); }
+    ui::ImageView* titlebar() const { return titlebar_.get(); }
+    bool alertPresented() const { return alertPresented_; }
+
+private:
+    std::shared_ptr<ui::ImageView> titlebar_;
+    std::shared_ptr<ui::TextView> textView_;
+    std::shared_ptr<ui::Label> titleView_;
+    std::int32_t index_ = 0;
+    std::shared_ptr<KTNewsTitle> newsTitle_;
+    std::shared_ptr<ui::Label> time_;
+    std::shared_ptr<ui::Button> favorited_;
+    std::array<std::shared_ptr<ui::Button>, 4> ratings_; // veryBtn, goodBtn, norBtn, nogoodBtn
+    std::unique_ptr<ui::PopoverController> popController_;
+    bool alertPresented_ = false;
+
+    bool closePopover();
+    void setButtonsHidden(bool hidden);
+    void showArticle(const ZELInfoDictionary& record);
+    void setFavouriteTitle();
+    void layoutTitle();
+};

@@ -1,0 +1,86 @@
+#include "news/KTUITitleNewsTableFieldCell.h"
+
+#include "gfx/Text.h"
+#include "news/KTUITitleNewsTableField.h"
+#include "shell/MyColor.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+
+namespace {
+
+const gfx::Font& summaryFont() {
+    static const gfx::Font font = gfx::Font::system(15);
+    return font;
+}
+
+} // namespace
+
+KTUITitleNewsTableFieldCell::KTUITitleNewsTableFieldCell(const gfx::Rect& frame, std::string reuseIdentifier)
+    : ui::TableFieldCell(frame, std::move(reuseIdentifier)) {
+    setBackgroundColor(gfx::Color::clear());
+    time_ = ui::View::create<ui::Label>();
+    time_->setFont(gfx::Font::system(13));
+    time_->setTextColor(gfx::Color::gray());
+    time_->setTextAlignment(ui::TextAlignment::Right);
+    time_->setBackgroundColor(gfx::Color::clear());
+    text_ = ui::View::create<ui::Label>();
+    text_->setFont(summaryFont());
+    // Word wrapping breaks between Chinese characters too, and keeps
+    // closing punctuation on its line.
+    text_->setLineBreakMode(ui::LineBreakMode::WordWrap);
+    text_->setNumberOfLines(10);
+    text_->setTextColor(gfx::Color::whiteColor());
+    text_->setBackgroundColor(gfx::Color::clear());
+    title_ = ui::View::create<ui::Label>();
+    title_->setFont(gfx::Font::system(16));
+    title_->setTextColor(MyColor::rgbNameCode());
+    title_->setBackgroundColor(gfx::Color::clear());
+    iconNew_ = ui::View::create<ui::ImageView>();
+    iconNew_->setImageNamed("new.png");
+    for (const auto& v : {std::static_pointer_cast<ui::View>(time_), std::static_pointer_cast<ui::View>(text_),
+                          std::static_pointer_cast<ui::View>(title_), std::static_pointer_cast<ui::View>(iconNew_)})
+        contentView().addSubview(v);
+}
+
+KTUITitleNewsTableFieldCell::~KTUITitleNewsTableFieldCell() = default;
+
+double KTUITitleNewsTableFieldCell::rowHeightForObject(ui::TableView&, const ui::TableItem& object) {
+    auto* field = dynamic_cast<const KTUITitleNewsTableField*>(&object);
+    if (!field) return kPlainRowHeight;
+    // The summary keeps clear of the row's disclosure indicator.
+    const double w = ui::Screen::mainScreen().applicationFrame().width() - 34 - kIndicatorRoom;
+    const double h = field->text().empty()
+                         ? 0
+                         : gfx::measureText(field->text(), summaryFont(), w, gfx::LineBreak::WordWrap).height;
+    field->setTextSize({w, h});
+    return h + kPlainRowHeight;
+}
+
+void KTUITitleNewsTableFieldCell::setObject(std::shared_ptr<ui::TableItem> object) {
+    if (object) {
+        ui::TableFieldCell::setObject(object);
+        textLabel().setText({}); // the summary label shows the text
+        if (auto* field = dynamic_cast<const KTUITitleNewsTableField*>(object.get())) {
+            title_->setText(field->title());
+            time_->setText(field->time());
+            text_->setText(field->text());
+            iconNew_->setHidden(!field->bNew());
+        }
+        setNeedsLayout();
+    }
+    setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
+    setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+}
+
+void KTUITitleNewsTableFieldCell::layoutSubviews() {
+    ui::TableFieldCell::layoutSubviews();
+    const double W = bounds().width();
+    auto* field = dynamic_cast<const KTUITitleNewsTableField*>(object().get());
+    const gfx::Size s = field ? field->textSize() : gfx::Size{};
+    title_->setFrame({22, 0, W - 34, 30});
+    const gfx::Size marker = iconNew_->sizeThatFits({});
+    iconNew_->setFrame({26 - marker.width, 4, marker.width, marker.height});
+    text_->setFrame({22, 30, s.width, s.height});
+    time_->setFrame({22, s.height + 30, s.width, 22});
+}

@@ -1,0 +1,222 @@
+// The article page against the demo server: its text, favourites, ratings,
+// stepping between headlines and the prompt to log in to trading.
+#include <gtest/gtest.h>
+
+#include "NewsFirmsimSupport.h"
+
+#include "news/KTNewsTabRoots.h"
+#include "shell/kpTabBarController.h"
+#include "shell/kpTabRoots.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+
+namespace {
+
+using newstest::NewsFirmsimTest;
+
+class NewsArticleTest : public NewsFirmsimTest {
+protected:
+    std::shared_ptr<KTUIMainNewsController> root;
+    std::shared_ptr<KTUITitleNewsController> list;
+
+    void openColumn(int row) {
+        root = showRoot();
+        list = openList(*root, row);
+        ASSERT_NE(list, nullptr);
+    }
+    std::string countOf(KTUINewsInfoController& a, int tag) {
+        auto* label = dynamic_cast<ui::Label*>(a.ratingButton(tag)->viewWithTag(KTUINewsInfoController::kCountTag));
+        return label ? label->text() : "";
+    }
+    std::string titleLabel(KTUINewsInfoController& a) {
+        return static_cast<ui::Label*>(a.titlebar()->viewWithTag(KTUINewsInfoController::kTitleLabelTag))->text();
+    }
+};
+
+TEST_F(NewsArticleTest, ShowsTheTextRatingsAndTheShortTitle) {
+    openColumn(0);
+    auto article = openArticle(*list, 2);
+    ASSERT_NE(article, nullptr);
+    const auto& sent = server.log().entriesFor("504", "2");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back().envelope.value("newsid"), "1002");
+    EXPECT_NE(article->textView()->text().find("演示正文"), std::string::npos);
+    EXPECT_EQ(titleLabel(*article), "要闻");
+    EXPECT_EQ(article->titleView()->text(), article->newsTitle()->title);
+    EXPECT_FALSE(article->favorited()->isHidden());
+    EXPECT_EQ(article->favorited()->currentTitle(), "收  藏");
+    EXPECT_FALSE(article->timeLabel()->isHidden());
+    EXPECT_EQ(countOf(*article, 1), "12");
+    EXPECT_EQ(countOf(*article, 3), "8");
+    shot("news-article");
+
+    EXPECT_EQ(KTUINewsInfoController::shortTitle("公司：新闻：全文"), "公司");
+    EXPECT_EQ(KTUINewsInfoController::shortTitle("Title: text"), "Title");
+    EXPECT_EQ(KTUINewsInfoController::shortTitle("无冒号"), "无冒号");
+}
+
+TEST_F(NewsArticleTest, FavouritesAreAddedListedAndRemoved) {
+    openColumn(0);
+    auto article = openArticle(*list, 2);
+    ASSERT_NE(article, nullptr);
+    ASSERT_TRUE(phone->driver->tap(article->favorited()));
+    EXPECT_EQ(answerAlert(), "添加收藏成功，感谢关注！");
+    EXPECT_TRUE(article->newsTitle()->bfavorited);
+    EXPECT_EQ(article->favorited()->currentTitle(), "取消收藏");
+    const auto& added = server.log().entriesFor("504", "92");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.back().envelope.value("zixunid"), "1002");
+
+    nav_->popViewControllerAnimated(true);
+    settle();
+    list->prevTitle(); // from the first column to the favourites
+    ASSERT_TRUE(list->bfavorited());
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    // The demo customer keeps one article from the start; the new one comes first.
+    ASSERT_EQ(list->data()->size(), 2u);
+    EXPECT_EQ((*list->data())[0]->nID, "1002");
+    EXPECT_FALSE((*list->data())[0]->bNew);
+    EXPECT_LE(foundation::text::utf16Length((*list->data())[0]->briefText), 40u);
+    shot("news-favourites");
+
+    auto kept = openArticle(*list, 0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->favorited()->currentTitle(), "取消收藏");
+    ASSERT_TRUE(phone->driver->tap(kept->favorited()));
+    EXPECT_EQ(answerAlert(), "取消收藏成功，感谢关注！");
+    EXPECT_EQ(kept->favorited()->currentTitle(), "收  藏");
+    // Removing it again fails: it is no longer kept.
+    ASSERT_TRUE(phone->driver->tap(kept->favorited()));
+    EXPECT_EQ(answerAlert(), "添加收藏成功，感谢关注！");
+    kept->newsTitle()->bfavorited = false;
+    server.handlers().set("504", "92", [](const firmsim::Call&) {
+        firmsim::RecordSet set;
+        set.column("ER_Int", firmsim::FieldType::Int32).row({std::int64_t{0}});
+        return firmsim::Reply::ok({set});
+    });
+    ASSERT_TRUE(phone->driver->tap(kept->favorited()));
+    EXPECT_EQ(answerAlert(), "添加收藏失败，请稍候重试！");
+}
+
+TEST_F(NewsArticleTest, ARatingCountsOncePerCustomer) {
+    openColumn(0);
+    auto article = openArticle(*list, 1);
+    ASSERT_NE(article, nullptr);
+    const auto texts = server.log().entriesFor("504", "2").size();
+    ASSERT_TRUE(phone->driver->tap(article->ratingButton(3))); // 一般
+    EXPECT_EQ(answerAlert(), "评论成功，感谢关注！");
+    const auto& rated = server.log().entriesFor("504", "91");
+    ASSERT_EQ(rated.size(), 1u);
+    EXPECT_EQ(rated.back().envelope.value("dp"), "3");
+    // The text is fetched again with the new counts.
+    ASSERT_TRUE(waitFor([&] { return countOf(*article, 3) == "9"; }));
+    EXPECT_GT(server.log().entriesFor("504", "2").size(), texts);
+
+    ASSERT_TRUE(phone->driver->tap(article->ratingButton(1)));
+    EXPECT_EQ(answerAlert(), "您已评论过此条资讯！");
+    ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden(); }));
+    EXPECT_EQ(countOf(*article, 1), "12");
+}
+
+TEST_F(NewsArticleTest, ArrowsAndThePopoverStepThroughTheList) {
+    openColumn(2); // 市场评论: eight headlines
+    ASSERT_EQ(list->data()->size(), 8u);
+    auto article = openArticle(*list, 7);
+    ASSERT_NE(article, nullptr);
+    article->nextNews();
+    EXPECT_EQ(article->index(), 0);
+    EXPECT_EQ(article->newsTitle()->nID, "3000");
+    article->prevNews();
+    EXPECT_EQ(article->index(), 7);
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "6").back().envelope.value("newsid") == "3007"; }));
+
+    ASSERT_TRUE(phone->driver->tap(article->titlebar()->viewWithTag(KTUINewsInfoController::kSwitchTag)));
+    ASSERT_NE(article->popController(), nullptr);
+    settle();
+    shot("news-article-popover");
+    article->popoverTableViewDidSelectRowAtIndexPath(*list->tableView(), {0, 4});
+    EXPECT_EQ(article->popController(), nullptr);
+    EXPECT_EQ(article->index(), 4);
+    EXPECT_EQ(article->titleView()->text(), (*list->data())[4]->title);
+    // Stepping does not touch the read state.
+    EXPECT_FALSE((*KTNewsCenter::sharedNewsCenter().mainTitle())[2]->isRead("3004"));
+
+    // A list of one headline does not step.
+    KTNewsCenter::sharedNewsCenter().setNewsTitle({(*list->data())[0]});
+    article->nextNews();
+    EXPECT_EQ(article->index(), 4);
+}
+
+TEST_F(NewsArticleTest, WithoutATradeLoginTheTextIsNotAskedFor) {
+    foundation::UserDefaults::standard().setBool("is_first_login", false);
+    openColumn(0);
+    list->openHeadline(0);
+    settle();
+    auto article = std::dynamic_pointer_cast<KTUINewsInfoController>(nav_->viewControllers().back());
+    ASSERT_NE(article, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !phone->driver->modals().empty(); }));
+    EXPECT_EQ(phone->driver->modals().back().message, "该功能需要交易用户权限，请登录交易！");
+    EXPECT_TRUE(article->alertPresented());
+    article->SendRequest(); // shown once
+    EXPECT_EQ(phone->driver->modals().size(), 1u);
+    EXPECT_TRUE(server.log().entriesFor("504", "2").empty());
+    EXPECT_EQ(article->textView()->text(), "正在下载信息...");
+    EXPECT_TRUE(article->favorited()->isHidden());
+    answerAlert();
+    EXPECT_FALSE(article->alertPresented());
+}
+
+} // namespace
+
+namespace {
+
+class NewsTabTest : public NewsFirmsimTest {
+protected:
+    std::shared_ptr<kpTabBarController> tabs;
+    void TearDown() override {
+        if (tabs) phone->window->setRootViewController(nullptr);
+        tabs.reset();
+        ResetTabRootsToStandIns();
+        NewsFirmsimTest::TearDown();
+    }
+    kpNavigationController& navOf(std::size_t tab) {
+        return dynamic_cast<kpNavigationController&>(*tabs->viewControllers()[tab]);
+    }
+};
+
+TEST_F(NewsTabTest, TheNewsTabLeadsToTheTradeLoginAndBack) {
+    foundation::UserDefaults::standard().setBool("is_first_login", false);
+    InstallNewsTabRoots();
+    tabs = std::make_shared<kpTabBarController>();
+    phone->window->setRootViewController(tabs);
+    settle();
+    tabs->setSelectedIndex(2);
+    settle();
+    auto& news = navOf(2);
+    auto* root = dynamic_cast<KTUIMainNewsController*>(news.viewControllers().front().get());
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->data());
+    shot("news-tab");
+
+    nav_ = std::dynamic_pointer_cast<kpNavigationController>(tabs->viewControllers()[2]);
+    auto list = openList(*root, 0);
+    ASSERT_NE(list, nullptr);
+    list->openHeadline(0);
+    settle();
+    EXPECT_EQ(answerAlert(), "该功能需要交易用户权限，请登录交易！");
+    phone->advance(0.5);
+    settle();
+    EXPECT_EQ(tabs->selectedIndex(), KTUINewsInfoController::kTradeTab);
+    EXPECT_TRUE(navOf(3).isTabPop());
+    EXPECT_EQ(news.viewControllers().back().get(), list.get());
+
+    // A pop to the news root marks the list as being popped away.
+    news.popToRootViewControllerAnimated(false);
+    EXPECT_TRUE(list->preReleased());
+    tabs->setSelectedIndex(2);
+    settle();
+    root->backButtonTouched(); // at the tab's root: back to the first tab
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// The news rows and cells, the popover list and the activity label.
+#include <gtest/gtest.h>
+
+#include "news/KTUIActivityLabel.h"
+#include "news/KTUIMainTitleTableField.h"
+#include "news/KTUIMainTitleTableFieldCell.h"
+#include "news/KTUINewsListDataSource.h"
+#include "news/KTUITitleNewsTableField.h"
+#include "news/KTUITitleNewsTableFieldCell.h"
+#include "news/WqPopoverContentViewController.h"
+
+#include "gfx/Text.h"
+#include "ui/ActivityIndicatorView.h"
+#include "support/PhoneWindow.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/PopoverController.h"
+#include "ui/StyledLabel.h"
+
+namespace {
+
+using testsupport::PhoneWindow;
+
+class NewsWidgetsTest : public ::testing::Test {
+protected:
+    PhoneWindow phone;
+    std::shared_ptr<ui::TableView> table = ui::View::create<ui::TableView>(gfx::Rect{0, 0, 320, 400});
+};
+
+TEST_F(NewsWidgetsTest, ColumnRowBadgeShowsItsCount) {
+    KTUIMainTitleTableFieldCell cell({0, 0, 320, 48}, "c");
+    auto field = std::make_shared<KTUIMainTitleTableField>("要闻", false);
+    cell.setObject(field);
+    EXPECT_EQ(KTUIMainTitleTableFieldCell::rowHeightForObject(*table, *field), 48);
+    EXPECT_EQ(cell.accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
+    EXPECT_EQ(cell.selectionStyle(), ui::TableViewCellSelectionStyle::Gray);
+    EXPECT_EQ(cell.label().text(), "要闻");
+    EXPECT_EQ(cell.badge(), nullptr);
+
+    const struct {
+        std::int32_t n;
+        const char* shown; // nullptr: no badge
+    } cases[] = {{7, "7"}, {99, "99"}, {100, "99+"}, {250, "99+"}, {0, nullptr}};
+    for (const auto& c : cases) {
+        cell.setBadgeNumber(c.n);
+        if (!c.shown) {
+            ASSERT_NE(cell.badge(), nullptr);
+            EXPECT_TRUE(cell.badge()->isHidden()) << c.n;
+            continue;
+        }
+        ASSERT_NE(cell.badge(), nullptr);
+        EXPECT_FALSE(cell.badge()->isHidden()) << c.n;
+        EXPECT_EQ(cell.badge()->text(), c.shown);
+    }
+    // The badge stands right after the centred name, near the row's bottom.
+    cell.setBadgeNumber(3);
+    cell.layoutIfNeeded();
+    const double nameWidth = gfx::measureText("要闻", cell.label().font()).width;
+    EXPECT_DOUBLE_EQ(cell.badge()->frame().x(), (320 + nameWidth) / 2);
+    EXPECT_DOUBLE_EQ(cell.badge()->frame().maxY(), 48 - 6);
+
+    field->setIsLoading(true);
+    KTUIMainTitleTableFieldCell loading({0, 0, 320, 48}, "c");
+    loading.setObject(field);
+    ASSERT_NE(loading.spinner(), nullptr);
+    EXPECT_TRUE(loading.spinner()->isAnimating());
+    loading.setAnimating(false);
+    EXPECT_FALSE(loading.spinner()->isAnimating());
+}
+
+TEST_F(NewsWidgetsTest, HeadlineRowGrowsWithItsSummary) {
+    const double w = 320 - 54;
+    auto empty = std::make_shared<KTUITitleNewsTableField>("", false);
+    EXPECT_EQ(KTUITitleNewsTableFieldCell::rowHeightForObject(*table, *empty), 52);
+
+    std::string summary;
+    for (int i = 0; i < 20; ++i)
+        summary += "演示资讯";
+    auto field = std::make_shared<KTUITitleNewsTableField>(summary, true);
+    const double textHeight = gfx::measureText(summary, gfx::Font::system(15), w, gfx::LineBreak::WordWrap).height;
+    ASSERT_GT(textHeight, 2 * gfx::Font::system(15).lineHeight());
+    EXPECT_DOUBLE_EQ(KTUITitleNewsTableFieldCell::rowHeightForObject(*table, *field), textHeight + 52);
+    EXPECT_EQ(field->textSize().width, w);
+    EXPECT_EQ(field->textSize().height, textHeight);
+
+    ui::TableField plain("other");
+    EXPECT_EQ(KTUITitleNewsTableFieldCell::rowHeightForObject(*table, plain), 52);
+}
+
+TEST_F(NewsWidgetsTest, HeadlineCellShowsItsPartsAndTheNewMarker) {
+    auto field = std::make_shared<KTUITitleNewsTableField>("摘要", true);
+    field->setTitle("要闻：标题");
+    field->setTime("12月12日 09:30");
+    KTUITitleNewsTableFieldCell::rowHeightForObject(*table, *field);
+    KTUITitleNewsTableFieldCell cell({0, 0, 320, 80}, "h");
+    cell.setObject(field);
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.titleLabel().text(), "要闻：标题");
+    EXPECT_EQ(cell.summaryLabel().text(), "摘要");
+    EXPECT_EQ(cell.timeLabel().text(), "12月12日 09:30");
+    EXPECT_FALSE(cell.iconNew().isHidden());
+    EXPECT_DOUBLE_EQ(cell.iconNew().frame().maxX(), 26);
+    EXPECT_EQ(cell.selectionStyle(), ui::TableViewCellSelectionStyle::Blue);
+    EXPECT_EQ(cell.timeLabel().frame().y(), field->textSize().height + 30);
+
+    auto old = std::make_shared<KTUITitleNewsTableField>("摘要", false);
+    cell.setObject(old);
+    EXPECT_TRUE(cell.iconNew().isHidden());
+}
+
+TEST_F(NewsWidgetsTest, DataSourceGivesEachRowItsCell) {
+    KTUINewsListDataSource source;
+    EXPECT_EQ(source.cellClassForObject(KTUIMainTitleTableField("a", false)).name, "KTUIMainTitleTableFieldCell");
+    EXPECT_EQ(source.cellClassForObject(KTUITitleNewsTableField("a", false)).name, "KTUITitleNewsTableFieldCell");
+    EXPECT_EQ(source.cellClassForObject(ui::TableActivityField("a")).name, "TableActivityCell");
+    EXPECT_EQ(source.cellClassForObject(ui::TableField("a")).name, "TableFieldCell");
+}
+
+struct Recorder : WqPopoverContentDelegate {
+    bool answersTable = true;
+    int tableCalls = 0, flagCalls = 0, lastFlag = -1;
+    bool popoverTableViewDidSelectRowAtIndexPath(ui::TableView&, ui::IndexPath) override {
+        if (!answersTable) return false;
+        ++tableCalls;
+        return true;
+    }
+    bool popoverControllerDidSelectRowAtIndexPath(WqPopoverContentViewController&, ui::IndexPath,
+                                                  std::int32_t flag) override {
+        ++flagCalls;
+        lastFlag = flag;
+        return true;
+    }
+};
+
+TEST_F(NewsWidgetsTest, PopoverListSizeRowsAndChoice) {
+    auto content = std::make_shared<WqPopoverContentViewController>();
+    EXPECT_EQ(content->contentForViewInPopover().width, 160);
+    EXPECT_EQ(content->contentForViewInPopover().height, 219);
+    ui::PopoverController popover(content);
+    EXPECT_EQ(popover.popoverContentSize().width, 160);
+    EXPECT_EQ(popover.popoverContentSize().height, 219);
+
+    content->view();
+    EXPECT_EQ(content->numberOfSectionsInTableView(*content->tableView()), 1);
+    EXPECT_EQ(content->numberOfRowsInSection(*content->tableView(), 0), 0);
+    content->setItems({"要闻", "我的收藏"});
+    EXPECT_EQ(content->numberOfRowsInSection(*content->tableView(), 0), 2);
+    auto cell = content->cellForRowAtIndexPath(*content->tableView(), {0, 1});
+    EXPECT_EQ(cell->textLabel().text(), "我的收藏");
+    EXPECT_EQ(cell->textLabel().textColor(), gfx::Color::whiteColor());
+
+    content->didSelectRowAtIndexPath(*content->tableView(), {0, 1}); // no delegate: nothing
+    Recorder both;
+    content->setDelegate(&both);
+    content->didSelectRowAtIndexPath(*content->tableView(), {0, 1});
+    EXPECT_EQ(both.tableCalls, 1);
+    EXPECT_EQ(both.flagCalls, 0);
+    Recorder flagOnly;
+    flagOnly.answersTable = false;
+    content->setUsedFlag(5);
+    content->setDelegate(&flagOnly);
+    content->didSelectRowAtIndexPath(*content->tableView(), {0, 0});
+    EXPECT_EQ(flagOnly.flagCalls, 1);
+    EXPECT_EQ(flagOnly.lastFlag, 5);
+}
+
+TEST_F(NewsWidgetsTest, ActivityLabelShowsOnceAndHidesOnce) {
+    auto host = ui::View::create<ui::View>(gfx::Rect{0, 0, 320, 400});
+    auto label = ui::View::create<KTUIActivityLabel>(gfx::Rect{10, 10, 200, 30}, ui::ActivityLabelStyle::Gray,
+                                                     "正在加载");
+    EXPECT_EQ(label->tag(), 4217);
+    EXPECT_EQ(label->frame(), (gfx::Rect{10, 10, 200, 30}));
+    EXPECT_TRUE(label->font().isBold());
+    EXPECT_FALSE(label->isShow());
+    label->Hide();
+    EXPECT_FALSE(label->isShow());
+    label->Show(*host);
+    label->Show(*host);
+    EXPECT_TRUE(label->isShow());
+    EXPECT_EQ(host->subviews().size(), 1u);
+    label->Hide();
+    EXPECT_FALSE(label->isShow());
+    EXPECT_EQ(label->superview(), nullptr);
+}
+
+} // namespace
