@@ -1,7 +1,5 @@
 #include "locator/CSBubbleView.h"
 
-#include <cmath>
-
 #include "gfx/Image.h"
 #include "locator/LBSPhoneCall.h"
 
@@ -16,14 +14,8 @@ std::shared_ptr<ui::Label> whiteLabel(double size) {
     return label;
 }
 
-// Trim: points cut off the left (negative: the right) edge, where the two
-// halves of the bubble meet.
-std::shared_ptr<ui::ImageView> stretched(const char* name, double leftCap, double topCap, double trim = 0) {
+std::shared_ptr<ui::ImageView> stretched(const char* name, double leftCap, double topCap) {
     auto image = gfx::Image::named(name);
-    if (image && trim != 0) {
-        const gfx::Size s = image->size();
-        image = image->cropped({trim > 0 ? trim : 0, 0, s.width - std::abs(trim), s.height});
-    }
     return ui::View::create<ui::ImageView>(image ? image->stretchable(leftCap, topCap) : nullptr);
 }
 
@@ -37,10 +29,10 @@ gfx::Size fitted(const ui::Label& label, double width) {
 CSBubbleView::CSBubbleView(const gfx::Rect& frame) : ui::View(frame) {
     setBackgroundColor(std::nullopt);
     setOpaque(false);
-    // Our halves keep their rounded outer corner whole: stretched between
-    // caps at the middle of each side.
-    leftBgd_ = stretched("icon_paopao_middle_left.png", 10, 30, -1);
-    rightBgd_ = stretched("icon_paopao_middle_right.png", 8, 30, 1);
+    // Our halves are stretched in their middle column, so the rounded outer
+    // corner and the half pointer where they meet both keep their shape.
+    leftBgd_ = stretched("icon_paopao_middle_left.png", 10, 30);
+    rightBgd_ = stretched("icon_paopao_middle_right.png", 10, 30);
     phoneBgd_ = stretched("icon_paopao_phone_bgd.png", 10, 0);
     titleLabel_ = whiteLabel(14);
     detailLabel_ = whiteLabel(12);

@@ -37,7 +37,9 @@ ui::ActionSheet* LBSCityPicker::keptSheet() {
 
 std::shared_ptr<ui::View> LBSCityPicker::createPickerView() {
     auto panel = ui::View::create(gfx::Rect{0, 0, kPanelWidth, kPanelHeight});
-    panel->setBackgroundColor(gfx::Color::hex(0xD9DCE1));
+    // The wheel keeps its own height; the panel below it takes the colour of
+    // the wheel's frame.
+    panel->setBackgroundColor(gfx::Color::rgb255(24, 25, 30));
     auto bar = ui::View::create(gfx::Rect{0, 0, kPanelWidth, kBarHeight});
     bar->setBackgroundColor(gfx::Color::hex(0x1F2227));
     auto title = ui::View::create<ui::Label>(gfx::Rect{0, 0, kPanelWidth, kBarHeight});

@@ -384,6 +384,8 @@ std::shared_ptr<ui::MapAnnotationView> LBSMapController::viewForAnnotation(
             view->setImage(office->addressType() == 1 ? annotationImageWithText(pin, office->showNo()) : pin);
         }
         view->setCanShowCallout(false);
+        // Our mark pictures are pins: the tip, at the bottom, marks the office.
+        view->setCenterOffset({0, -view->bounds().height() / 2});
         return view;
     }
     if (std::dynamic_pointer_cast<LBSNationwideAnnotation>(annotation)) {
@@ -461,8 +463,7 @@ void LBSMapController::clickSetting(ui::Button* sender) {
         const bool satellite = ui::isSatellite(now);
         mapView_->setMapType(satellite ? (on ? MapType::SatelliteTraffic : MapType::Satellite)
                                        : (on ? MapType::StandardTraffic : MapType::Standard));
-        trafficButton_->setImage(gfx::Image::named(on ? "icon_traffic_control_enable.png" : "icon_traffic_control.png"),
-                                 ui::ControlState::Normal);
+        showTrafficState();
     } else if (sender == mapTypeButton_.get()) {
         popoverView_->presentPopoverFromView(*mapTypeButton_);
     } else if (sender == locationButton_.get()) {
@@ -491,6 +492,15 @@ int LBSMapController::selectedImageFromPopoverView(CSPopoverView&) {
 void LBSMapController::popoverViewSetIndex(CSPopoverView&, int index) {
     if (index == 0) mapView_->setMapType(ui::MapType::Standard);
     if (index == 1) mapView_->setMapType(ui::MapType::Satellite);
+    showTrafficState();
+}
+
+// The traffic button lights up while the map shows the traffic, whichever
+// control changed the mode.
+void LBSMapController::showTrafficState() {
+    const bool on = ui::showsTraffic(mapView_->mapType());
+    trafficButton_->setImage(gfx::Image::named(on ? "icon_traffic_control_enable.png" : "icon_traffic_control.png"),
+                             ui::ControlState::Normal);
 }
 
 // ---- City picker

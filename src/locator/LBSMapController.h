@@ -154,6 +154,7 @@ private:
     bool isCityChoice() const;
     void unbindRegion();
     void flip();
+    void showTrafficState();
     void showAlert(const std::string& message);
     void removeMarks();
     void nearbyAnswer(const std::any& data);

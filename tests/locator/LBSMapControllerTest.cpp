@@ -93,7 +93,7 @@ TEST_F(LBSMapControllerTest, AnOfficeMarkOpensTheBubbleWhosePhoneCallsTheOffice)
     tapView(mark);
     // Off centre: the map moves first, then the bubble pops in under it.
     EXPECT_TRUE(bubble.isHidden());
-    phone->advance(ui::MapView::kAnimationDuration + 0.5);
+    advance(ui::MapView::kAnimationDuration + 0.5);
     ASSERT_FALSE(bubble.isHidden());
     EXPECT_EQ(screen->bubble()->selectedAnnotationView(), mark);
     EXPECT_EQ(bubble.titleLabel().text(), "澄屿证券上海南京西路营业部");
@@ -112,7 +112,7 @@ TEST_F(LBSMapControllerTest, AnOfficeMarkOpensTheBubbleWhosePhoneCallsTheOffice)
 
     // Dragging the map hides the bubble for good.
     driver().drag({60, 300}, {140, 330});
-    phone->advance(1);
+    advance(1);
     EXPECT_TRUE(bubble.isHidden());
     EXPECT_FALSE(screen->bubble()->selectedAnnotationView());
 
@@ -159,7 +159,7 @@ TEST_F(LBSMapControllerTest, NoOfficesOrLocationOffAlertOnTheMapAndOnlyEmptyTheL
         locate();
         if (c.message) waitFor([&] { return !driver().modals().empty(); });
         if (!c.message) {
-            phone->advance(0.5);
+            advance(0.5);
             EXPECT_TRUE(driver().modals().empty()) << c.name;
             EXPECT_TRUE(screen->listContent().empty()) << c.name;
             continue;
@@ -219,7 +219,7 @@ TEST_F(LBSMapControllerTest, TheCityPickerShowsTheOfficesOfTheChosenCity) {
     // The same choice again asks nothing.
     const auto asked = received("/geosearch/poi").size();
     choose("上海", "上海");
-    phone->advance(0.5);
+    advance(0.5);
     EXPECT_EQ(received("/geosearch/poi").size(), asked);
 
     // A city, the nearby row, the same city again: shown, bound once.
@@ -255,15 +255,17 @@ TEST_F(LBSMapControllerTest, MapButtonsSwitchTrafficAndModesAndReturnToTheCustom
     EXPECT_EQ(popover->contentView().frame().size, (gfx::Size{220, 89}));
     EXPECT_EQ(popover->cancelButton().convertRectTo(popover->cancelButton().bounds(), nullptr),
               screen->mapTypeButton()->convertRectTo(screen->mapTypeButton()->bounds(), nullptr));
-    // Satellite chosen: traffic goes off, the popover stays.
+    // Satellite chosen: traffic goes off (and its button says so), the
+    // popover stays.
     ASSERT_TRUE(driver().tap(popover->imagesArray()[1].get()));
     EXPECT_EQ(map->mapType(), ui::MapType::Satellite);
+    EXPECT_EQ(screen->trafficButton()->currentImage()->name(), "icon_traffic_control.png");
     EXPECT_TRUE(popover->isShown());
     EXPECT_EQ(popover->selectedImage().center(), popover->imagesArray()[1]->center());
     EXPECT_TRUE(driver().renderPng(shotPath("map-popover.png")));
     // A tap beside the panel closes it after its shrinking.
     driver().tapAt({20, 400});
-    phone->advance(CSPopoverView::kAnimationDuration + 0.01);
+    advance(CSPopoverView::kAnimationDuration + 0.01);
     EXPECT_FALSE(popover->isShown());
     // With traffic again, the popover marks satellite.
     ASSERT_TRUE(driver().tap(screen->trafficButton()));
@@ -316,7 +318,7 @@ TEST_F(LBSMapControllerTest, AnOfficeOpensOnItsOwnMapAndComingBackKeepsTheList) 
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 
     driver().tapAt(row->convertPointTo({40, 20}, nullptr));
-    phone->advance(0.5);
+    advance(0.5);
     ASSERT_EQ(nav->viewControllers().size(), 2u);
     auto detail = std::dynamic_pointer_cast<StockExchangeDetailController>(nav->viewControllers().back());
     ASSERT_TRUE(detail);
@@ -331,7 +333,7 @@ TEST_F(LBSMapControllerTest, AnOfficeOpensOnItsOwnMapAndComingBackKeepsTheList) 
     EXPECT_EQ(pin->reuseIdentifier(), "LBSLocationDetailAnnotation");
     EXPECT_TRUE(ui::Animation::findAnimation(ui::MapPinAnnotationView::kDropAnimation));
     tapView(pin); // at the centre: the bubble shows at once
-    phone->advance(0.5);
+    advance(0.5);
     EXPECT_FALSE(detail->bubble()->bubbleView().isHidden());
     EXPECT_EQ(detail->bubble()->bubbleView().titleLabel().text(), office.exchageName);
     EXPECT_TRUE(driver().renderPng(shotPath("detail.png")));
@@ -340,11 +342,11 @@ TEST_F(LBSMapControllerTest, AnOfficeOpensOnItsOwnMapAndComingBackKeepsTheList) 
     detail->viewWillDisappear(false);
     detail->viewWillAppear(false);
     detail->viewDidAppear(false);
-    phone->advance(0.5);
+    advance(0.5);
     EXPECT_EQ(detail->mapView()->annotations().size(), 1u);
 
     nav->popViewControllerAnimated(false);
-    phone->advance(0.5);
+    advance(0.5);
     EXPECT_EQ(received("/geosearch/poi").size(), asked);
     EXPECT_EQ(screen->listContent().size(), 9u);
     EXPECT_EQ(screen->rightItemButton()->tag(), LBSMapController::kListPageTag);

@@ -46,6 +46,12 @@ protected:
         LocatorServerTest::TearDown();
     }
     ui::TestDriver& driver() { return *phone->driver; }
+    // Moves the clock, then lays the window out as the host does before it
+    // paints: what a finger meets is what the screen shows.
+    void advance(double seconds) {
+        phone->advance(seconds);
+        phone->window->layoutTree();
+    }
 
     // Shows the screen as the root of its navigation stack; it binds its
     // models, asks for the city list and starts locating.
@@ -54,6 +60,7 @@ protected:
         nav = kpNavigationController::initWithRootViewController(screen);
         phone->window->setRootViewController(nav);
         foundation::RunLoop::main().poll();
+        phone->window->layoutTree();
     }
     // Opens the screen and waits until the nearby offices and the city list
     // are shown.
@@ -61,7 +68,7 @@ protected:
         open();
         locate();
         ASSERT_TRUE(waitFor([&] { return !screen->listContent().empty() && !screen->citysContent().empty(); }));
-        phone->advance(0.5); // animations end
+        advance(0.5); // animations end
     }
     // The on-screen view of the office mark of an office.
     ui::MapAnnotationView* markOf(const std::string& name) const {

@@ -349,6 +349,31 @@ const std::map<std::string, StyleFn>& styles() {
              ctx.addPath(p);
              ctx.strokePath();
          }},
+        {"callout",
+         [](Context& ctx, Args& a) {
+             // One half of a callout that hangs under a mark: the body,
+             // rounded at its outer top corner, starts 10 points down; half
+             // of the 16-point pointer sits on top where the halves meet.
+             const Color c = a.color(0);
+             const bool left = a.text(1, "left") == "left";
+             const Rect r = a.bounds;
+             const double tip = 10, half = 8, rad = 6;
+             const double inner = left ? r.maxX() : r.minX(), outer = left ? r.minX() : r.maxX();
+             const double dir = left ? 1 : -1; // from the outer edge inwards
+             Path p;
+             p.moveTo(inner, r.maxY());
+             p.addLineTo(inner, r.minY());
+             p.addLineTo(inner - dir * half, r.minY() + tip);
+             p.addLineTo(outer + dir * rad, r.minY() + tip);
+             p.addArc(outer + dir * rad, r.minY() + tip + rad, rad, 1.5 * M_PI, left ? M_PI : 2 * M_PI, !left);
+             p.addLineTo(outer, r.maxY());
+             p.closePath();
+             ctx.saveGState();
+             ctx.addPath(p);
+             ctx.clip();
+             verticalGradient(ctx, r, lighter(c, 0.18), c);
+             ctx.restoreGState();
+         }},
         {"face",
          [](Context& ctx, Args& a) {
              const Color c = a.color(0);
