@@ -162,6 +162,11 @@ void Context::endTransparencyLayer() {
 void Context::setShouldAntialias(bool on) {
     cairo_set_antialias(impl_->cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
+void Context::setAntialias(Antialias mode) {
+    cairo_set_antialias(impl_->cr, mode == Antialias::None   ? CAIRO_ANTIALIAS_NONE
+                                   : mode == Antialias::Fast ? CAIRO_ANTIALIAS_FAST
+                                                             : CAIRO_ANTIALIAS_DEFAULT);
+}
 void Context::setLineWidth(double width) {
     cairo_set_line_width(impl_->cr, std::max(0.0, width));
 }
@@ -611,6 +616,30 @@ void Context::drawImage(const Image& image, const Rect& rect) {
 }
 void Context::drawImageAt(const Image& image, Point point) {
     image.drawAtPoint(*this, point);
+}
+
+void Context::drawSurface(const Surface& surface, Point point) {
+    if (!surface.nativeSurface() || surface.pixelWidth() <= 0) return;
+    cairo_t* cr = impl_->cr;
+    const double alpha = impl_->state.alpha;
+    const Rect rect(point, surface.size());
+    withOwnPath(cr, [&] {
+        paint(
+            [&](cairo_t* c) {
+                cairo_save(c);
+                cairo_rectangle(c, rect.x(), rect.y(), rect.width(), rect.height());
+                cairo_clip(c);
+                cairo_translate(c, point.x, point.y);
+                cairo_scale(c, 1 / surface.scale(), 1 / surface.scale());
+                cairo_set_source_surface(c, surface.nativeSurface(), 0, 0);
+                if (alpha >= 1)
+                    cairo_paint(c);
+                else
+                    cairo_paint_with_alpha(c, alpha);
+                cairo_restore(c);
+            },
+            rect);
+    });
 }
 
 void Context::drawPattern(const Image& image, const Rect& rect) {

@@ -21,6 +21,9 @@ enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 enum class BlendMode { Normal, Darken, Multiply, Screen, Lighten, Copy, Clear };
 enum class PathDrawingMode { Fill, EOFill, Stroke, FillStroke, EOFillStroke };
+// Edge smoothing: none (crisp), fast (smooth, a coarser coverage estimate:
+// long chart curves at a fraction of the cost) or the default.
+enum class Antialias { None, Fast, Default };
 
 struct GradientStop {
     double location = 0; // 0 to 1 along the gradient
@@ -61,6 +64,7 @@ public:
     void saveGState();
     void restoreGState();
     void setShouldAntialias(bool on);
+    void setAntialias(Antialias mode);
     void setLineWidth(double width);
     double lineWidth() const;
     void setLineCap(LineCap cap);
@@ -150,6 +154,10 @@ public:
     void drawImage(const Image& image, const Rect& rect);
     void drawImageAt(const Image& image, Point point);
     void drawPattern(const Image& image, const Rect& rect);
+    // Draws another surface's pixels with their top-left corner at point, at
+    // that surface's scale (a kept picture of a view: with the same scale and
+    // a whole-pixel position this is a plain copy).
+    void drawSurface(const Surface& surface, Point point);
     // Draws a colour through the mask's coverage placed in rect (tinting).
     void fillMask(const Image& mask, const Rect& rect, Color color);
 

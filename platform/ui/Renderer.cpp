@@ -98,10 +98,17 @@ void Renderer::paint(const gfx::Rect& area) {
     gfx::Context& ctx = *context_;
     ctx.saveGState();
     ctx.clipToRect(area);
-    ctx.setBlendMode(gfx::BlendMode::Copy);
-    ctx.setFillColor(gfx::Color::black());
-    ctx.fillRect(area);
-    ctx.setBlendMode(gfx::BlendMode::Normal);
+    // Black behind the window, unless the window's own opaque background
+    // covers the area anyway.
+    const auto& background = window_.backgroundColor();
+    const bool covered = background && background->a >= 1 && !window_.backgroundPattern() &&
+                         !window_.isHidden() && window_.alpha() >= 1 && window_.layer().cornerRadius() <= 0;
+    if (!covered) {
+        ctx.setBlendMode(gfx::BlendMode::Copy);
+        ctx.setFillColor(gfx::Color::black());
+        ctx.fillRect(area);
+        ctx.setBlendMode(gfx::BlendMode::Normal);
+    }
     // The window is the root: its own coordinates are the surface's.
     const gfx::Rect frame = window_.bounds();
     const gfx::AffineTransform place =
@@ -142,17 +149,24 @@ void Renderer::drawStatusBar(gfx::Context& ctx) {
 
 void Renderer::drawKept(View& view, gfx::Context& ctx) {
     const gfx::Rect bounds = view.bounds();
+    if (bounds.width() < 1 || bounds.height() < 1) return;
     const double scale = ctx.scale();
-    const auto& kept = view.keptDrawing();
-    if (!kept || kept->scale() != scale || !(kept->size() == bounds.size)) {
-        if (bounds.width() < 1 || bounds.height() < 1) return;
-        gfx::BitmapContext picture(bounds.size, scale);
-        picture.translate(-bounds.x(), -bounds.y());
-        picture.clipToRect(bounds);
-        view.drawRect(picture, bounds);
-        view.setKeptDrawing(picture.image());
+    auto& kept = view.keptDrawing();
+    auto pixels = [&]() -> gfx::Surface& { return static_cast<gfx::Context&>(*kept).surface(); };
+    if (!kept || kept->scale() != scale || !(pixels().size() == bounds.size)) {
+        kept = std::make_shared<gfx::BitmapContext>(bounds.size, scale);
+        view.setKeptDrawingValid(false);
     }
-    ctx.drawImage(*view.keptDrawing(), bounds);
+    if (!view.keptDrawingValid()) {
+        pixels().clear();
+        kept->saveGState();
+        kept->translate(-bounds.x(), -bounds.y());
+        kept->clipToRect(bounds);
+        view.drawRect(*kept, bounds);
+        kept->restoreGState();
+        view.setKeptDrawingValid(true);
+    }
+    ctx.drawSurface(pixels(), bounds.origin);
 }
 
 void Renderer::drawView(View& view, gfx::Context& ctx, const gfx::Rect& clip) {

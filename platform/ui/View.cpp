@@ -432,12 +432,13 @@ void View::resizeSubviews(gfx::Size oldSize) {
 
 void View::setKeepsDrawing(bool keep) {
     keepsDrawing_ = keep;
-    keptDrawing_.reset();
+    keptDrawingValid_ = false;
+    if (!keep) keptDrawing_.reset();
 }
 
 void View::setNeedsDisplay() {
     needsDisplay_ = true;
-    keptDrawing_.reset();
+    keptDrawingValid_ = false;
     if (!window_) return;
     gfx::Rect area = bounds_;
     if (layer_.shadowOpacity() > 0) {
@@ -450,7 +451,7 @@ void View::setNeedsDisplay() {
 
 void View::setNeedsDisplayInRect(const gfx::Rect& rect) {
     needsDisplay_ = true;
-    keptDrawing_.reset();
+    keptDrawingValid_ = false;
     if (window_) window_->invalidateRect(convertRectTo(rect, nullptr));
 }
 

@@ -13,6 +13,7 @@
 #include "ui/Responder.h"
 
 namespace gfx {
+class BitmapContext;
 class Context;
 class Image;
 } // namespace gfx
@@ -211,9 +212,11 @@ public:
     // given its whole bounds.
     bool keepsDrawing() const { return keepsDrawing_; }
     void setKeepsDrawing(bool keep);
-    // The kept picture, valid for the scale it was made at (renderers).
-    const std::shared_ptr<const gfx::Image>& keptDrawing() const { return keptDrawing_; }
-    void setKeptDrawing(std::shared_ptr<const gfx::Image> picture) { keptDrawing_ = std::move(picture); }
+    // The kept picture (renderers): the context it is drawn in, reused from
+    // one drawing to the next, and whether it holds the current drawing.
+    std::shared_ptr<gfx::BitmapContext>& keptDrawing() { return keptDrawing_; }
+    bool keptDrawingValid() const { return keptDrawingValid_; }
+    void setKeptDrawingValid(bool valid) { keptDrawingValid_ = valid; }
 
     // The text the view shows (a label's text, a button's current title), for
     // finding views and dumping the tree. Empty when it shows none.
@@ -263,7 +266,8 @@ private:
     bool needsLayout_ = true;
     bool needsDisplay_ = true;
     bool keepsDrawing_ = false;
-    std::shared_ptr<const gfx::Image> keptDrawing_;
+    bool keptDrawingValid_ = false;
+    std::shared_ptr<gfx::BitmapContext> keptDrawing_;
     // The layoutIfNeeded passes walking subviews_ now, innermost first.
     struct SubviewWalk;
     SubviewWalk* subviewWalk_ = nullptr;

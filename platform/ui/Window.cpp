@@ -29,6 +29,8 @@ public:
 
 // Rectangles closer than this many points are merged into one repaint.
 constexpr double kMergeSlack = 8;
+// ... as long as the merged area is at most this many times the two areas.
+constexpr double kMergeWaste = 2;
 constexpr std::size_t kMaxDirtyRects = 8;
 
 } // namespace
@@ -269,13 +271,15 @@ void Window::invalidateRect(const gfx::Rect& rect) {
     if (r.isEmpty()) return;
     const bool wasClean = dirty_.empty();
     // Merge with every area it touches (or nearly touches), repeatedly, since
-    // a merged area may now reach others.
+    // a merged area may now reach others; but not where the merged area would
+    // mostly be paint nobody asked for (a thin strip across a wide one).
+    auto area = [](const gfx::Rect& a) { return a.width() * a.height(); };
     bool merged = true;
     while (merged) {
         merged = false;
         const gfx::Rect grown = r.insetBy(-kMergeSlack, -kMergeSlack);
         for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
-            if (grown.intersects(*it)) {
+            if (grown.intersects(*it) && area(r.united(*it)) <= kMergeWaste * (area(r) + area(*it)) + 1) {
                 r = r.united(*it);
                 dirty_.erase(it);
                 merged = true;

@@ -6,25 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-float kpDecimalFloat(const ZELFloat& value) {
-    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-    const std::int32_t v = value.value();
-    const std::int32_t unit = value.unit();
-    // Both operands are exact floats, and the division rounds once to the
-    // nearest float: the correctly rounded decimal, as parsing its text gives.
-    if (v > -(1 << 24) && v < (1 << 24)) {
-        if (unit <= 0) return float(v);
-        if (unit <= 7) return float(v) / kPowers[unit];
-    }
-    return value.toFloat();
-}
-
-std::int32_t kpScaledDecimal(const std::optional<ZELFloat>& value, std::int32_t magnification) {
-    if (!value) return 0;
-    const float product = kpDecimalFloat(*value) * float(magnification);
-    return std::isfinite(product) ? ZELClampToInt32(product) : 0;
-}
-
 std::int64_t kpColumnInteger(const ZELTCRS& set, int column) {
     const auto cell = set.fieldValueAtIndex(column);
     if (!cell) return 0;
@@ -45,4 +26,29 @@ std::int64_t kpColumnInteger(const ZELTCRS& set, int column) {
         }
     };
     return std::visit(Visitor{set, column}, *cell);
+}
+
+kpNumberColumn::kpNumberColumn(const ZELTCRS& set, int column) : column_(column) {
+    if (auto field = set.fieldDescAtIndex(column)) type_ = field->fieldType();
+    packed_ = type_ == ZELTCRSTypePacked || type_ == ZELTCRSTypePackedB;
+    narrow_ = packed_ || (type_ >= ZELTCRSTypeInt8 && type_ <= ZELTCRSTypeInt32);
+}
+
+std::int32_t kpNumberColumn::scaled(const ZELTCRS& set, std::int32_t magnification) const {
+    if (packed_) return kpScaledDecimal(kpUnpack(set.toIntAtIndex(column_)), magnification);
+    return kpScaledDecimal(set.toZELFloatAtIndex(column_), magnification);
+}
+
+std::int64_t kpNumberColumn::integer(const ZELTCRS& set) const {
+    if (column_ < 0) return 0;
+    if (narrow_) return set.toIntAtIndex(column_);
+    return kpColumnInteger(set, column_);
+}
+
+kpNumberColumn::Both kpNumberColumn::both(const ZELTCRS& set, std::int32_t magnification) const {
+    if (packed_) {
+        const std::int32_t raw = set.toIntAtIndex(column_);
+        return {raw, kpScaledDecimal(kpUnpack(raw), magnification)};
+    }
+    return {integer(set), scaled(set, magnification)};
 }

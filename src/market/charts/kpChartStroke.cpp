@@ -22,9 +22,9 @@ void kpChartStroke::stroke(gfx::Color color) {
     if (!path_.isEmpty()) {
         ctx_.beginPath();
         ctx_.addPath(path_);
-        ctx_.setShouldAntialias(antialiased_);
+        ctx_.setAntialias(antialiased_ ? gfx::Antialias::Fast : gfx::Antialias::None);
         ctx_.setStrokeColor(color);
-        if (antialiased_) ctx_.setLineJoin(gfx::LineJoin::Round);
+        if (antialiased_) ctx_.setLineJoin(gfx::LineJoin::Bevel);
         ctx_.strokePath();
         if (antialiased_) ctx_.setLineJoin(gfx::LineJoin::Miter);
     }

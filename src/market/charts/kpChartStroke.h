@@ -11,7 +11,7 @@ class Context;
 
 // Collects the segments of one colour (in a path of its own, so several can
 // be filled at once) and strokes them as one path: a chart
-// line of a hundred points is one stroke with round joins (smooth, and a
+// line of a hundred points is one stroke with bevelled joins (smooth, and a
 // fraction of the cost of a stroke per segment).
 class kpChartStroke {
 public:

@@ -182,11 +182,37 @@ std::int32_t kpInd::titleFont(std::int32_t bar, std::int32_t room) const {
 
 void kpInd::drawCheck(gfx::Context&, std::int32_t x, std::int32_t y, std::int32_t bar, std::int32_t font) const {
     const std::vector<std::string> texts = titleTexts(bar);
+    std::vector<std::int32_t> widths;
+    widths.reserve(texts.size());
+    for (const std::string& text : texts)
+        widths.push_back(std::int32_t(SizeOfText(text, font).width));
+    drawTitleTexts(texts, widths, x, y, font);
+}
+
+void kpInd::drawCheckFitting(gfx::Context&, std::int32_t x, std::int32_t y, std::int32_t bar,
+                             std::int32_t room) const {
+    const std::vector<std::string> texts = titleTexts(bar);
+    std::vector<std::int32_t> widths;
+    widths.reserve(texts.size());
+    std::int32_t width = 0;
+    for (const std::string& text : texts) {
+        widths.push_back(std::int32_t(SizeOfText(text, 1).width));
+        width += widths.back();
+    }
+    if (width > room) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            widths[i] = std::int32_t(SizeOfText(texts[i], 0).width);
+    }
+    drawTitleTexts(texts, widths, x, y, width <= room ? 1 : 0);
+}
+
+void kpInd::drawTitleTexts(const std::vector<std::string>& texts, const std::vector<std::int32_t>& widths,
+                           std::int32_t x, std::int32_t y, std::int32_t font) const {
     std::int32_t at = x;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const gfx::Color color =
             i == 0 ? MyColor::rgbHighLight() : MyColor::rgbInd(std::int32_t(i - 1)).value_or(MyColor::rgbText());
         DrawTextAt(texts[i], at, y, kAnchorBottom, color, font);
-        at += std::int32_t(SizeOfText(texts[i], font).width);
+        at += widths[i];
     }
 }

@@ -51,6 +51,9 @@ public:
                    std::int32_t font = 1) const;
     // The font type the title row fits in within `room` points: 1, else 0.
     std::int32_t titleFont(std::int32_t bar, std::int32_t room) const;
+    // drawCheck in the font titleFont picks, each text written and measured once.
+    void drawCheckFitting(gfx::Context& ctx, std::int32_t x, std::int32_t y, std::int32_t bar,
+                          std::int32_t room) const;
 
     std::int32_t pos2X(std::int32_t slot) const;
     std::int32_t value2Y(std::int64_t value) const;
@@ -85,6 +88,9 @@ protected:
     const kpIndList* list() const;
     // The title row's texts: the name, then label and value of each line.
     std::vector<std::string> titleTexts(std::int32_t bar) const;
+    // Writes the texts one after another from x, in the title row's colours.
+    void drawTitleTexts(const std::vector<std::string>& texts, const std::vector<std::int32_t>& widths,
+                        std::int32_t x, std::int32_t y, std::int32_t font) const;
     // The list of another key (the moving averages read "MA").
     const kpIndList* listFor(std::string_view key) const;
 

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The bottom of the title row of the current values.
+constexpr std::int32_t kTitleRowBottom = 16;
+
 std::unique_ptr<kpInd> makeDrawer(std::int32_t id) {
     switch (id) {
     case 1:
@@ -108,7 +111,7 @@ std::int32_t kpIndView::value2Y(std::int64_t v) const {
 }
 
 void kpIndView::drawCheck(gfx::Context& ctx, std::int32_t x, std::int32_t y, std::int32_t bar) const {
-    if (ind_) ind_->drawCheck(ctx, x, y, bar, ind_->titleFont(bar, std::int32_t(bounds().width()) - x));
+    if (ind_) ind_->drawCheckFitting(ctx, x, y, bar, std::int32_t(bounds().width()) - x);
 }
 
 void kpIndView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
@@ -129,8 +132,11 @@ void kpIndView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     cell.setPrecision(precision);
     const bool labels = magnification > 0 || ind_->field() == kpFieldVal::kLots;
     if (labels) {
+        // The top level's label hangs below the title row (whose text, in
+        // the labels' font, reaches down to its bottom at 16) rather than
+        // from the title band's line, where the two would run into each other.
         cell.setValue(ind_->max());
-        cell.drawAt(left, 14, kAnchorRight);
+        cell.drawAt(left, kTitleRowBottom + 2, kAnchorRight);
         cell.setValue(ind_->min());
         cell.drawAt(left, h, kAnchorRight | kAnchorBottom);
     }
@@ -146,5 +152,5 @@ void kpIndView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     ctx.clipToRect({double(left), 15, double(w - left), double(h - 15)});
     ind_->draw(ctx, first, pages);
     ctx.restoreGState();
-    if (checkPos < 0 && pages > first) drawCheck(ctx, 2, 16, pages - 1);
+    if (checkPos < 0 && pages > first) drawCheck(ctx, 2, kTitleRowBottom, pages - 1);
 }

@@ -50,6 +50,8 @@ bool sameMarker(const kpXXLDData& a, const kpXXLDData& b) {
 
 kpPicCurView::kpPicCurView(const gfx::Rect& frame) : kpPicView(frame) {
     isHis = false;
+    // The cross-hair moves over a kept picture of the chart.
+    setKeepsDrawing(true);
     auto image = gfx::Image::named("asterisk_orange.png");
     for (std::size_t i = 0; i < kMarkerButtons; ++i) {
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -175,17 +177,18 @@ void kpPicCurView::setMinData(ZELTCRS* set) {
     const std::int32_t m = goodsInfo()->magnification();
     if (!minsResult_) minsResult_.emplace();
     minsResult_->clear();
-    const int time = set->fieldsIndexWithName("hqtm"), price = set->fieldsIndexWithName("zjcj");
-    const int volume = set->fieldsIndexWithName("cjsl"), average = set->fieldsIndexWithName("cjjj");
+    const int time = set->fieldsIndexWithName("hqtm");
+    const kpNumberColumn price(*set, set->fieldsIndexWithName("zjcj")), volume(*set, set->fieldsIndexWithName("cjsl"));
+    const kpNumberColumn average(*set, set->fieldsIndexWithName("cjjj"));
     const int rows = set->rowsAffected();
     minsResult_->reserve(std::size_t(std::max(rows, 0)));
     set->fetchFirst();
     for (int i = 0; i < rows; ++i) {
         kpMinute point;
         point.time = std::int16_t(set->toIntAtIndex(time));
-        point.price = kpScaledDecimal(set->toZELFloatAtIndex(price), m);
-        point.volume = volume < 0 ? 0 : kpColumnInteger(*set, volume);
-        point.avePrice = kpScaledDecimal(set->toZELFloatAtIndex(average), m);
+        point.price = price.scaled(*set, m);
+        point.volume = volume.integer(*set);
+        point.avePrice = average.scaled(*set, m);
         minsResult_->push_back(point);
         set->fetchNext();
     }
@@ -329,9 +332,10 @@ void kpPicCurView::onTwoTap(gfx::Point) {
 // ---- Layout and the rotation hint
 
 void kpPicCurView::layoutSubviews() {
-    if (checkView_) checkView_->setFrame(bounds());
     calcMM();
     calcTB();
+    // The cross-hair draws down to the volume area's bottom.
+    if (checkView_) checkView_->setFrame({0, 0, bounds().width(), double(std::max(bottomV + 1, 0))});
     setNeedsDisplay();
     placeMarkerButtons(false, std::nullopt);
     placeRotateHint();
@@ -457,7 +461,23 @@ void kpPicCurView::drawCheck(gfx::Context& ctx) {
     if (!goodsInfo() || isPortrait()) return;
     DrawLine(ctx, x, topP, x, bottomP - 1, MyColor::rgbMemo());
     DrawLine(ctx, x, topV, x, bottomV - 1, MyColor::rgbMemo());
-    drawCheckBox(ctx, x, (*minsResult_)[std::size_t(checkPos)]);
+    // Only where the strip being painted meets the box (checkAreas).
+    if (ctx.clipBoundingBox().intersects(checkBoxArea(x)))
+        drawCheckBox(ctx, x, (*minsResult_)[std::size_t(checkPos)]);
+}
+
+gfx::Rect kpPicCurView::checkBoxArea(std::int32_t x) const {
+    const double x0 = (left + right) / 2 < x ? left : right - 90;
+    return {x0 - 1, double(topP - 1), 92, 102};
+}
+
+std::vector<gfx::Rect> kpPicCurView::checkAreas(std::int32_t index) const {
+    if (index < 0 || index >= getDataSize()) return {{0, 0, 1, 1}};
+    const double x = pos2X(index - first);
+    std::vector<gfx::Rect> areas = {{x - 2, double(topP), 4, double(bottomP - topP + 1)},
+                                    {x - 2, double(topV), 4, double(bottomV - topV + 1)}};
+    if (goodsInfo() && !isPortrait()) areas.push_back(checkBoxArea(std::int32_t(x)));
+    return areas;
 }
 
 void kpPicCurView::reportCheck() {

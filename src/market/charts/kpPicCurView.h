@@ -102,6 +102,7 @@ public:
     void layoutSubviews() override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
     void drawCheck(gfx::Context& context) override;
+    std::vector<gfx::Rect> checkAreas(std::int32_t index) const override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
     void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
     void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
@@ -125,4 +126,6 @@ private:
     void reportCheck();
     void drawTimeLabels();
     void drawCheckBox(gfx::Context& ctx, std::int32_t x, const kpMinute& point);
+    // The landscape box of the minute's values, beside the cross-hair at x.
+    gfx::Rect checkBoxArea(std::int32_t x) const;
 };

@@ -242,10 +242,10 @@ void kpPicHisView::setHisData(ZELTCRS* set) {
 void kpPicHisView::readBars(ZELTCRS& set) {
     const std::int32_t m = goodsInfo()->magnification();
     const int day = set.fieldsIndexWithName("hqda"), time = set.fieldsIndexWithName("hqtm");
-    const int close = set.fieldsIndexWithName("zjcj"), open = set.fieldsIndexWithName("jrkp");
-    const int high = set.fieldsIndexWithName("zgcj"), low = set.fieldsIndexWithName("zdcj");
-    const int previous = set.fieldsIndexWithName("zrsp");
-    const int volume = set.fieldsIndexWithName("cjsl"), amount = set.fieldsIndexWithName("cjje");
+    const kpNumberColumn close(set, set.fieldsIndexWithName("zjcj")), open(set, set.fieldsIndexWithName("jrkp"));
+    const kpNumberColumn high(set, set.fieldsIndexWithName("zgcj")), low(set, set.fieldsIndexWithName("zdcj"));
+    const kpNumberColumn previous(set, set.fieldsIndexWithName("zrsp"));
+    const kpNumberColumn volume(set, set.fieldsIndexWithName("cjsl")), amount(set, set.fieldsIndexWithName("cjje"));
     klineArray_.clear();
     const int rows = set.rowsAffected();
     klineArray_.reserve(std::size_t(std::max(rows, 0)));
@@ -254,43 +254,33 @@ void kpPicHisView::readBars(ZELTCRS& set) {
         kpDay bar;
         bar.day = set.toIntAtIndex(day);
         bar.time = set.toIntAtIndex(time);
-        bar.close = kpScaledDecimal(set.toZELFloatAtIndex(close), m);
-        bar.open = kpScaledDecimal(set.toZELFloatAtIndex(open), m);
-        bar.high = kpScaledDecimal(set.toZELFloatAtIndex(high), m);
-        bar.low = kpScaledDecimal(set.toZELFloatAtIndex(low), m);
-        bar.yestodayClose = kpScaledDecimal(set.toZELFloatAtIndex(previous), m);
-        bar.volume = volume < 0 ? 0 : kpColumnInteger(set, volume);
-        bar.amount = amount < 0 ? 0 : kpColumnInteger(set, amount);
+        bar.close = close.scaled(set, m);
+        bar.open = open.scaled(set, m);
+        bar.high = high.scaled(set, m);
+        bar.low = low.scaled(set, m);
+        bar.yestodayClose = previous.scaled(set, m);
+        bar.volume = volume.integer(set);
+        bar.amount = amount.integer(set);
         klineArray_.push_back(bar);
     }
 }
 
 void kpPicHisView::readIndicator(ZELTCRS& set, std::string_view key) {
-    const float m = float(goodsInfo()->magnification());
+    const std::int32_t m = goodsInfo()->magnification();
     kpIndList& list = (*kIndArray_)[std::string(key)];
     list.clear();
     const int rows = set.rowsAffected();
-    const int columns = std::min(set.fieldCount(), 4);
+    std::vector<kpNumberColumn> columns;
+    for (int k = 0; k < std::min(set.fieldCount(), 4); ++k)
+        columns.emplace_back(set, k);
     list.reserve(std::size_t(std::max(rows, 0)));
     set.fetchFirst();
     for (int i = 0; i < rows; ++i, set.fetchNext()) {
         kpIndData values;
-        for (int k = 0; k < columns; ++k) {
-            const auto cell = set.fieldValueAtIndex(k);
-            // One read per cell: a packed decimal is its packed integer, and
-            // the missing mark is that integer.
-            if (cell && std::holds_alternative<std::int32_t>(*cell)) {
-                const std::int32_t raw = std::get<std::int32_t>(*cell);
-                values.nIsTechCorrect[std::size_t(k)] = raw == kpMissingValue ? 0 : 1;
-                const auto decimal = set.fieldDescAtIndex(k)->fieldType() >= 102
-                                         ? ZELFloat::floatWithLong(raw)
-                                         : std::optional<ZELFloat>(ZELFloat(raw, 0));
-                values.plInd[std::size_t(k)] =
-                    decimal ? ZELClampToInt32(kpDecimalFloat(*decimal) * m) : 0;
-                continue;
-            }
-            values.nIsTechCorrect[std::size_t(k)] = kpColumnInteger(set, k) == kpMissingValue ? 0 : 1;
-            values.plInd[std::size_t(k)] = kpScaledDecimal(set.toZELFloatAtIndex(k), std::int32_t(m));
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const auto v = columns[k].both(set, m);
+            values.nIsTechCorrect[k] = v.integer == kpMissingValue ? 0 : 1;
+            values.plInd[k] = v.scaled;
         }
         list.push_back(values);
     }
@@ -299,8 +289,9 @@ void kpPicHisView::readIndicator(ZELTCRS& set, std::string_view key) {
 void kpPicHisView::readVolumeAverages(ZELTCRS& set) {
     kpIndList& list = (*kIndArray_)["VMA"];
     list.clear();
-    const int averages[3] = {set.fieldsIndexWithName("AVOLMA0"), set.fieldsIndexWithName("AVOLMA1"),
-                             set.fieldsIndexWithName("AVOLMA2")};
+    const kpNumberColumn averages[3] = {{set, set.fieldsIndexWithName("AVOLMA0")},
+                                        {set, set.fieldsIndexWithName("AVOLMA1")},
+                                        {set, set.fieldsIndexWithName("AVOLMA2")}};
     const int rows = set.rowsAffected();
     list.reserve(std::size_t(std::max(rows, 0)));
     set.fetchFirst();
@@ -314,9 +305,10 @@ void kpPicHisView::readVolumeAverages(ZELTCRS& set) {
             values.isRise = bar.close >= bar.open;
         }
         for (int k = 1; k <= 3; ++k) {
-            const std::int64_t v = averages[k - 1] < 0 ? 0 : kpColumnInteger(set, averages[k - 1]);
+            const kpNumberColumn& column = averages[k - 1];
+            const std::int64_t v = column.integer(set);
             values.plInd[std::size_t(k)] = v;
-            values.nIsTechCorrect[std::size_t(k)] = averages[k - 1] >= 0 && v != kpMissingValue ? 1 : 0;
+            values.nIsTechCorrect[std::size_t(k)] = column.index() >= 0 && v != kpMissingValue ? 1 : 0;
         }
         list.push_back(values);
     }
@@ -418,8 +410,10 @@ void kpPicHisView::zoomOut() {
 // ---- Layout
 
 void kpPicHisView::layoutSubviews() {
-    if (checkView_) checkView_->setFrame(bounds());
     calcTB();
+    // The cross-hair draws down to the pane's bottom only: below it (the
+    // period and indicator buttons) nothing is repainted as it moves.
+    if (checkView_) checkView_->setFrame({0, 0, bounds().width(), double(std::max(bottomV, 0))});
     const double w = bounds().width();
     const double paneHeight = std::max(0, bottomV - bottomP);
     scrollView_->setFrame({0, double(bottomP), w, paneHeight});
@@ -435,7 +429,7 @@ void kpPicHisView::layoutSubviews() {
                         static_cast<ui::View*>(periodLabel_.get()), static_cast<ui::View*>(indicatorLabel_.get())})
         v->setHidden(!portrait);
     zoomInButton_->setFrame({double(right - 80), double(topP - 13), 26, 26});
-    checkLabel_->setFrame({double(right - 70), double(topP - 23), 80, 26});
+    checkLabel_->setFrame({double(right - 80), double(topP - 23), 80, 26});
     zoomOutButton_->setFrame({double(right - 30), double(topP - 13), 26, 26});
     if (days_ > 0) {
         calcMM();
@@ -512,7 +506,7 @@ void kpPicHisView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
 
 void kpPicHisView::drawMATitle(gfx::Context& ctx, std::int32_t bar) {
     // Smaller where the row would run under the zoom buttons.
-    indMA_->drawCheck(ctx, 10, 16, bar, indMA_->titleFont(bar, right - 80 - 10));
+    indMA_->drawCheckFitting(ctx, 10, 16, bar, right - 80 - 10);
 }
 
 void kpPicHisView::drawCheckBox(gfx::Context& ctx, std::int32_t x, const kpDay& bar) {
@@ -545,6 +539,9 @@ void kpPicHisView::drawCheckBox(gfx::Context& ctx, std::int32_t x, const kpDay& 
 void kpPicHisView::drawCheck(gfx::Context& ctx) {
     if (checkPos < 0) return;
     GraphicsContextScope scope(ctx);
+    // A moving cross-hair repaints a few strips (checkAreas): each piece is
+    // drawn only where it meets the strip being painted.
+    const gfx::Rect clip = ctx.clipBoundingBox();
     const bool onBar = first <= checkPos && checkPos < days_ && !kIndArray_->empty() && goodsInfo() &&
                        std::size_t(checkPos) < klineArray_.size();
     if (onBar) {
@@ -552,10 +549,36 @@ void kpPicHisView::drawCheck(gfx::Context& ctx) {
         ctx.setLineWidth(1);
         DrawLine(ctx, x, topP, x, bottomP - 1, MyColor::rgbMemo());
         DrawLine(ctx, x, topV, x, bottomV - 1, MyColor::rgbMemo());
-        if (!isPortrait()) drawCheckBox(ctx, x, klineArray_[std::size_t(checkPos)]);
+        if (!isPortrait() && clip.intersects(checkBoxArea(x))) drawCheckBox(ctx, x, klineArray_[std::size_t(checkPos)]);
     }
-    drawMATitle(ctx, checkPos);
-    scrollView_->drawCheck(ctx, 2, topV - 1, checkPos);
+    if (clip.intersects(titleArea())) drawMATitle(ctx, checkPos);
+    if (clip.intersects(paneTitleArea())) scrollView_->drawCheck(ctx, 2, topV - 1, checkPos);
+}
+
+// Each title row's text ends a point above the cross-hair's lines, which
+// start at topP and topV.
+gfx::Rect kpPicHisView::titleArea() const {
+    return {0, 0, bounds().width(), double(topP)};
+}
+
+gfx::Rect kpPicHisView::paneTitleArea() const {
+    return {0, double(bottomP), bounds().width(), double(std::max(topV - bottomP, 0))};
+}
+
+std::vector<gfx::Rect> kpPicHisView::checkAreas(std::int32_t index) const {
+    // The two title rows, the lines, and in landscape the box.
+    std::vector<gfx::Rect> areas = {titleArea(), paneTitleArea()};
+    if (index < first || index >= days_) return areas;
+    const double x = pos2X(index - first);
+    areas.push_back({x - 2, double(topP), 4, double(bottomP - topP)});
+    areas.push_back({x - 2, double(topV), 4, double(bottomV - topV)});
+    if (!isPortrait()) areas.push_back(checkBoxArea(std::int32_t(x)));
+    return areas;
+}
+
+gfx::Rect kpPicHisView::checkBoxArea(std::int32_t x) const {
+    const double x0 = (left + right) / 2 < x ? left : right - 90;
+    return {x0 - 1, double(topP - 1), 92, 132};
 }
 
 void kpPicHisView::reportCheck() {
@@ -572,7 +595,15 @@ void kpPicHisView::reportCheck() {
     cell.setKLineDayValue(bar, periodIndex_ < 4 ? kpFieldVal::kTime : kpFieldVal::kDate, info.precision(),
                           info.magnification());
     checkLabel_->setText(cell.getString());
-    checkLabel_->setHidden(false);
+    showCheckLabel(true);
+}
+
+void kpPicHisView::showCheckLabel(bool shown) {
+    // The bar's date stands where the zoom buttons are: they step aside
+    // while a finger holds the cross-hair (and cannot press them anyway).
+    checkLabel_->setHidden(!shown);
+    zoomInButton_->setHidden(shown);
+    zoomOutButton_->setHidden(shown);
 }
 
 // ---- Touches
@@ -609,7 +640,7 @@ void kpPicHisView::touchesEnded(const ui::TouchSet& touches, const ui::Event& ev
     // Each pinch is measured from where it starts.
     initialDistance_ = 0;
     scrollView_->setCheckPos(-1);
-    checkLabel_->setHidden(true);
+    showCheckLabel(false);
     redraw();
 }
 
@@ -617,7 +648,7 @@ void kpPicHisView::touchesCancelled(const ui::TouchSet& touches, const ui::Event
     kpPicView::touchesCancelled(touches, event);
     initialDistance_ = 0;
     scrollView_->setCheckPos(checkPos);
-    checkLabel_->setHidden(true);
+    showCheckLabel(false);
     redraw();
 }
 

@@ -140,6 +140,7 @@ public:
     void layoutSubviews() override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
     void drawCheck(gfx::Context& context) override;
+    std::vector<gfx::Rect> checkAreas(std::int32_t index) const override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
     void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
     void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
@@ -177,6 +178,12 @@ private:
     void readVolumeAverages(ZELTCRS& set);
     // Reports the bar under the cross-hair (portrait) and shows its date.
     void reportCheck();
+    void showCheckLabel(bool shown);
+    // Where the moving averages' and the pane's title rows are drawn.
+    gfx::Rect titleArea() const;
+    gfx::Rect paneTitleArea() const;
+    // The landscape box of the bar's values, beside the cross-hair at x.
+    gfx::Rect checkBoxArea(std::int32_t x) const;
     void drawCandles(gfx::Context& ctx);
     void drawMATitle(gfx::Context& ctx, std::int32_t bar);
     void drawCheckBox(gfx::Context& ctx, std::int32_t x, const kpDay& bar);

@@ -87,7 +87,24 @@ void kpPicView::installCheckView() {
 void kpPicView::showCheckView(bool shown) {
     if (!checkView_) return;
     checkView_->setHidden(!shown);
-    if (shown) checkView_->setNeedsDisplay();
+    checkDrawn_.clear();
+    if (!shown) return;
+    checkView_->setNeedsDisplay();
+    checkDrawn_ = checkAreas(checkPos);
+}
+
+void kpPicView::redrawCheck() {
+    if (!checkView_) return;
+    std::vector<gfx::Rect> areas = checkAreas(checkPos);
+    if (areas.empty() || checkDrawn_.empty()) {
+        checkView_->setNeedsDisplay();
+    } else {
+        for (const auto& r : checkDrawn_)
+            checkView_->setNeedsDisplayInRect(r);
+        for (const auto& r : areas)
+            checkView_->setNeedsDisplayInRect(r);
+    }
+    checkDrawn_ = std::move(areas);
 }
 
 // ---- Drawing
@@ -230,7 +247,7 @@ void kpPicView::touchesMoved(const ui::TouchSet& touches, const ui::Event& event
     const std::int32_t index = x2Pos(x) + first;
     if (index < 0 || index >= getDataSize() || index == checkPos) return;
     checkPos = index;
-    if (checkView_) checkView_->setNeedsDisplay();
+    redrawCheck();
 }
 
 void kpPicView::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {

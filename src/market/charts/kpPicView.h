@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ui {
 class ScrollView;
@@ -95,6 +96,12 @@ protected:
     // The overlay, made by the subclass.
     void installCheckView();
     void showCheckView(bool shown);
+    // What the cross-hair at a data index paints on the overlay (its lines,
+    // title rows, box); empty: the whole overlay. Moving the cross-hair
+    // repaints only the old and the new areas.
+    virtual std::vector<gfx::Rect> checkAreas(std::int32_t index) const { return {}; }
+    // Repaints the cross-hair where it was and where it is now.
+    void redrawCheck();
     // The chart's price area as a rectangle.
     bool inPriceArea(gfx::Point p) const;
     // The pager scroll view above the chart, whose paging stops while a
@@ -113,6 +120,7 @@ private:
     // below (the detail page's pager).
     bool forwarding_ = false;
     bool pagerSuspended_ = false;
+    std::vector<gfx::Rect> checkDrawn_; // the overlay's areas last painted
 
     void drawPriceLabels(std::int32_t middle);
 };

@@ -30,7 +30,7 @@ TEST_F(ChartShotsTest, KlineChartWithEachIndicator) {
     const auto& s = demoStock("600100", 2);
     auto chart = kline(s, firmsim::demo::paneIndicatorSets());
     shoot("kline-day-vma.png");
-    for (int index : {1, 2, 5, 9}) {
+    for (int index = 1; index < 10; ++index) {
         chart->setIndTypeIndex(index);
         shoot("kline-day-ind" + std::to_string(index) + ".png");
     }

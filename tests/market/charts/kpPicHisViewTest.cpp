@@ -247,10 +247,16 @@ TEST_F(kpPicHisViewTest, CrossHairReportsTheBarAndItsDate) {
     ASSERT_TRUE(date);
     EXPECT_EQ(date->text().size(), 6u);
     EXPECT_EQ(date->text(), std::to_string(day.day).substr(2));
+    // The date stands where the zoom buttons are: they make way for it.
+    auto* zoomIn = driver().findByTag(kpPicHisView::kZoomInTag);
+    auto* zoomOut = driver().findByTag(kpPicHisView::kZoomOutTag);
+    EXPECT_TRUE(zoomIn->isHidden() && zoomOut->isHidden());
+    EXPECT_LE(date->frame().maxX(), chart->bounds().width());
     EXPECT_EQ(chart->scrollView().page(1).checkPos, bar);
     driver().touchUp(p);
     EXPECT_EQ(observer.resets, 1);
     EXPECT_TRUE(date->isHidden());
+    EXPECT_FALSE(zoomIn->isHidden() || zoomOut->isHidden());
     EXPECT_EQ(chart->scrollView().page(1).checkPos, -1);
 }
 

@@ -111,3 +111,40 @@ TEST_F(RendererTest, HiddenViewsAreNotPaintedAndHidingRepaintsTheirArea) {
 
 } // namespace
 } // namespace ui
+
+namespace ui {
+namespace {
+
+// A view that keeps its drawing is drawn again only when it asks; an
+// overlay repainting above it is painted over the kept picture.
+TEST_F(RendererTest, AKeptDrawingIsReusedUntilTheViewAsksForDisplay) {
+    auto chart = View::create<Painter>(gfx::Rect(0, 0, 60, 60));
+    chart->setKeepsDrawing(true);
+    auto overlay = View::create<Painter>(gfx::Rect(20, 20, 20, 20));
+    chart->addSubview(overlay);
+    window->addSubview(chart);
+    Renderer renderer(*window);
+    renderer.render();
+    EXPECT_EQ(chart->paints, 1);
+    EXPECT_EQ(chart->lastDirty, gfx::Rect(0, 0, 60, 60)); // always its whole bounds
+    for (int i = 0; i < 3; ++i) {
+        overlay->setNeedsDisplay();
+        renderer.render();
+    }
+    EXPECT_EQ(chart->paints, 1);
+    EXPECT_EQ(overlay->paints, 4);
+    EXPECT_TRUE(near(renderer.surface().pixelAt({5, 5}), gfx::Color::blue())); // from the kept picture
+    chart->setNeedsDisplay();
+    renderer.render();
+    EXPECT_EQ(chart->paints, 2);
+    chart->setFrame({0, 0, 50, 50});
+    renderer.render();
+    EXPECT_EQ(chart->paints, 3);
+    chart->setKeepsDrawing(false);
+    overlay->setNeedsDisplay();
+    renderer.render();
+    EXPECT_EQ(chart->paints, 4);
+}
+
+} // namespace
+} // namespace ui
