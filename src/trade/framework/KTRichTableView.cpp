@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "gfx/Image.h"
 #include "gfx/Text.h"
@@ -183,25 +184,103 @@ void KTRichTableView::fillWithData(std::vector<std::string> titles, std::vector<
     titleBar_->bringSubviewToFront(rightFlag_.get());
 }
 
-double KTRichTableView::textWidth(const std::string& text) {
+// Upper bounds of a character's advance in the measuring font, by kind:
+// digits and number punctuation, other ASCII, and wider scripts. A text
+// whose bound is no wider than a column's widest measured text cannot
+// widen the column, so it is not measured.
+namespace {
+
+struct KTRichAdvanceBounds {
+    double digit = 0;
+    double ascii = 0;
+    double wide = 0;
+
+    static const KTRichAdvanceBounds& shared() {
+        static const KTRichAdvanceBounds bounds = [] {
+            KTRichAdvanceBounds b;
+            const gfx::Font& font = measureFont();
+            for (char c : std::string("0123456789.,:-+%/ ")) b.digit = std::max(b.digit, gfx::measureText(std::string(1, c), font).width);
+            for (int c = 32; c < 127; ++c) b.ascii = std::max(b.ascii, gfx::measureText(std::string(1, char(c)), font).width);
+            // Wide characters (CJK, full-width forms, symbols) take at most
+            // one and a half em, above what any of them measures here.
+            b.wide = std::max(gfx::measureText("国", font).width, gfx::measureText("Ｗ", font).width) * 1.5;
+            return b;
+        }();
+        return bounds;
+    }
+    double of(std::string_view text) const {
+        double total = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 0x80) {
+                total += (c >= '0' && c <= '9') || std::strchr(".,:-+%/ ", c) ? digit : ascii;
+                ++i;
+            } else {
+                total += wide;
+                i += (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+            }
+        }
+        return total;
+    }
+};
+
+} // namespace
+
+// Whether the measuring font draws every digit at one width, also next to
+// the number punctuation: then a number's width depends only on where its
+// digits stand, and "12.35" measures as "00.00".
+bool digitsAreTabular() {
+    static const bool tabular = [] {
+        const gfx::Font& font = measureFont();
+        const double zeros = gfx::measureText("00.00-0%0,0:0/0+0", font).width;
+        for (char d = '1'; d <= '9'; ++d) {
+            std::string text = "00.00-0%0,0:0/0+0";
+            for (char& c : text)
+                if (c == '0') c = d;
+            if (gfx::measureText(text, font).width != zeros) return false;
+        }
+        return true;
+    }();
+    return tabular;
+}
+
+double KTRichTableView::textWidth(std::string_view text) {
     if (text.empty()) return 0;
-    if (auto it = widthCache_.find(text); it != widthCache_.end()) return it->second;
+    std::string key(text);
+    if (digitsAreTabular() && key.find_first_not_of("0123456789.,:-+%/ ") == std::string::npos)
+        for (char& c : key)
+            if (c >= '1' && c <= '9') c = '0';
+    if (auto it = widthCache_.find(key); it != widthCache_.end()) return it->second;
     if (widthCache_.size() > 8192) widthCache_.clear();
-    const double width = gfx::measureText(text, measureFont()).width;
-    widthCache_.emplace(text, width);
+    const double width = gfx::measureText(key, measureFont()).width;
+    widthCache_.emplace(std::move(key), width);
     return width;
 }
 
-double KTRichTableView::valueWidth(const std::string& value) {
-    if (value.find('\n') == std::string::npos) return textWidth(value) + kPad;
-    double widest = 0;
-    std::size_t start = 0;
-    while (start <= value.size()) {
-        const std::size_t end = std::min(value.find('\n', start), value.size());
-        widest = std::max(widest, textWidth(value.substr(start, end - start)));
-        start = end + 1;
+template <class Texts>
+double KTRichTableView::widestValue(const Texts& texts, double atLeast) {
+    // Every line of every text with its bound, widest bound first; measure
+    // down the list until no bound can beat the widest measured.
+    const auto& bounds = KTRichAdvanceBounds::shared();
+    candidates_.clear();
+    for (const std::string* text : texts) {
+        std::string_view rest(*text);
+        while (true) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            if (!line.empty()) candidates_.emplace_back(bounds.of(line), line);
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
+        }
     }
-    return widest + kPad;
+    std::sort(candidates_.begin(), candidates_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    double widest = atLeast;
+    for (const auto& [bound, line] : candidates_) {
+        if (bound + kPad <= widest) break;
+        widest = std::max(widest, textWidth(line) + kPad);
+    }
+    return widest;
 }
 
 void KTRichTableView::computeWidths() {
@@ -209,14 +288,14 @@ void KTRichTableView::computeWidths() {
     if (!rowsData_.empty() && !rowsData_.front().empty()) fieldCount = int(rowsData_.front().size());
     else if (showsTitleBar()) fieldCount = titleBar_->getFieldCount();
     widths_.assign(std::size_t(fieldCount), kPad);
+    std::vector<const std::string*> column;
+    column.reserve(rowsData_.size());
     for (int i = 0; i < fieldCount; ++i) {
-        double w = titleBar_->getTitleWidthWithIndex(i);
-        w = std::max(w, kPad);
-        widths_[std::size_t(i)] = w;
-    }
-    for (const auto& row : rowsData_) {
-        const std::size_t n = std::min(row.size(), widths_.size());
-        for (std::size_t i = 0; i < n; ++i) widths_[i] = std::max(widths_[i], valueWidth(row[i]));
+        column.clear();
+        for (const auto& row : rowsData_)
+            if (std::size_t(i) < row.size()) column.push_back(&row[std::size_t(i)]);
+        const double title = std::max(titleBar_->getTitleWidthWithIndex(i), kPad);
+        widths_[std::size_t(i)] = widestValue(column, title);
     }
     if (tableStyle_ != kStyleLocked && showMultSelected_ && !widths_.empty())
         widths_[0] += KTRichRowCell::kCheckMarkWidth;
@@ -224,13 +303,14 @@ void KTRichTableView::computeWidths() {
 
     lockWidth_ = 0;
     if (tableStyle_ == kStyleLocked) {
-        double w = lockTitleBar_->getTitleWidthWithIndex(0);
-        w = std::max(w, kPad);
+        column.clear();
         for (const auto& texts : lockData_)
-            for (const auto& text : texts) w = std::max(w, textWidth(text) + kPad);
+            for (const auto& text : texts) column.push_back(&text);
+        double w = widestValue(column, std::max(lockTitleBar_->getTitleWidthWithIndex(0), kPad));
         if (showMultSelected_) w += KTRichRowCell::kCheckMarkWidth;
         lockWidth_ = w + kLockExtra;
-        lockTitleBar_->reloadTitleBarWithWith({lockWidth_});
+        lockWidths_.assign(1, lockWidth_);
+        lockTitleBar_->reloadTitleBarWithWith(lockWidths_);
     }
 }
 
@@ -429,8 +509,8 @@ std::shared_ptr<ui::TableViewCell> KTRichTableView::cellForRowAtIndexPath(ui::Ta
         const auto& texts = lockData_[r];
         if (!cell) cell = std::make_shared<KTRichRowCell>(id, texts, this, true, showMultSelected_);
         cell->setAlignments(fieldTextAlignment_.data(), lockMergeNums_);
-        if (lockMergeNums_ >= 2) cell->setCellMergeData(texts, {lockWidth_}, gfx::Color::whiteColor());
-        else cell->setCellData(texts, {lockWidth_}, gfx::Color::whiteColor());
+        if (lockMergeNums_ >= 2) cell->setCellMergeData(texts, lockWidths_, gfx::Color::whiteColor());
+        else cell->setCellData(texts, lockWidths_, gfx::Color::whiteColor());
     } else {
         const auto& texts = rowsData_[r];
         const bool head = tableStyle_ != kStyleLocked;

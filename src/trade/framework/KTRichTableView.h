@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -139,8 +140,11 @@ private:
     void initUIWithStyle();
     void computeWidths();
     void layoutTables(const gfx::Rect& frame);
-    double textWidth(const std::string& text);
-    double valueWidth(const std::string& value);
+    double textWidth(std::string_view text);
+    // The widest of the texts plus the padding, measuring only the texts
+    // that could be wider than the widest measured so far.
+    template <class Texts>
+    double widestValue(const Texts& texts, double atLeast);
     gfx::Color ruleColor(const std::vector<std::string>& row) const;
     void placeFlags(bool scrolling);
     void placePullViews();
@@ -181,8 +185,11 @@ private:
 
     std::vector<double> widths_;
     double lockWidth_ = 0;
+    std::vector<double> lockWidths_; // {lockWidth_}, kept for the cells
     bool syncing_ = false;
     // Measured text widths by text, kept across reloads (a grid's texts
     // repeat: codes, names, flags, dates).
     std::unordered_map<std::string, double> widthCache_;
+    // Scratch of the width pass (kept to reuse its memory).
+    std::vector<std::pair<double, std::string_view>> candidates_;
 };

@@ -404,6 +404,11 @@ void SMTradeFunStockBSView::setOrderTypeWithIndex(int position) {
 
 void SMTradeFunStockBSView::menuSelected(int row) {
     const int tag = alertSheet() ? alertSheet()->tag() : -1;
+    if (tag != kAccountListTag && tag != kOrderTypeListTag) {
+        // A list of the page's own (showListSheet).
+        SMTradeBaseView::menuSelected(row);
+        return;
+    }
     dismissSheetView();
     if (row < 0) return;
     if (tag == kAccountListTag) {

@@ -108,6 +108,31 @@ TEST_F(KTRichTableViewTest, ColumnWidthsFollowTheWidestTextAndTheLockedColumnThe
     EXPECT_NE(locked->fieldColor(0), locked->fieldColor(1)); // name in light blue over the white code
 }
 
+TEST_F(KTRichTableViewTest, WidthsEqualTheWidestOfEveryTextMeasured) {
+    // Mixed scripts and lengths: the grid skips texts that cannot be wider,
+    // and must still find the widest.
+    const std::vector<std::string> texts = {"1111", "8.88", "WWW", "iiiiiiii", "买入", "已撤单", "-12.5%", "Mm 3",
+                                            "0", "", "中A1", "99999", "ǅǅ", "1\nWWWW"};
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        rows.push_back({"名", texts[i], texts[(i * 5) % texts.size()], texts[(i * 3 + 1) % texts.size()]});
+    auto grid = makeGrid(KTRichTableView::kStylePlain);
+    grid->fillWithData({"a", "b", "c", "d"}, rows);
+    grid->reloadTableView();
+    for (std::size_t f = 0; f < 4; ++f) {
+        double widest = measured(std::string(1, char('a' + f))) + 10;
+        for (const auto& row : rows) {
+            std::size_t start = 0;
+            while (start <= row[f].size()) {
+                const std::size_t end = std::min(row[f].find('\n', start), row[f].size());
+                widest = std::max(widest, measured(row[f].substr(start, end - start)) + 10);
+                start = end + 1;
+            }
+        }
+        EXPECT_DOUBLE_EQ(grid->columnWidths().at(f), widest) << f;
+    }
+}
+
 TEST_F(KTRichTableViewTest, EmptyGridAndOneTableStyles) {
     auto empty = makeGrid(KTRichTableView::kStyleLocked);
     empty->fillWithData({"证券名称", "数量"}, {});
