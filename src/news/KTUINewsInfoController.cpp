@@ -247,7 +247,7 @@ void KTUINewsInfoController::SendRequest() {
     if (alertPresented_) return;
     auto alert = std::make_shared<ui::AlertView>("温馨提示", "该功能需要交易用户权限，请登录交易！", this, "关闭");
     alert->setTag(kTradeLoginAlertTag);
-    alert->show();
+    showOwnAlert(alert);
     alertPresented_ = true;
 }
 

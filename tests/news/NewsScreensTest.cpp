@@ -251,4 +251,17 @@ TEST_F(NewsScreensTest, EmptyAndFailedRepliesKeepTheList) {
     EXPECT_EQ(server.log().entriesFor("504", "1").size(), before);
 }
 
+TEST_F(NewsScreensTest, AnAlertOutlivingItsScreenAnswersNobody) {
+    auto root = showRoot();
+    auto list = openList(*root, 1);
+    ASSERT_NE(list, nullptr);
+    list->showAlert("温馨提示", "还在", 4);
+    nav_->popViewControllerAnimated(false);
+    settle();
+    std::weak_ptr<KTUITitleNewsController> gone = list;
+    list.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(answerAlert(), "还在");
+}
+
 } // namespace
