@@ -21,7 +21,7 @@ class ImageView;
 // view hands its layout to the screen, with the news title bar's buttons,
 // one- and two-button alerts, and a flag that stops the late requests of a
 // screen being popped away. The news screens send each request once, when
-// they need it; they take no part in the quote screens' periodic refresh.
+// they need it; they do not join the quote screens' periodic refresh.
 class KTUIBaseNewsController : public ui::TableController,
                                public DelegatingViewDelegate,
                                public ZELQuoteObserver,
