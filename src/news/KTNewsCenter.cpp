@@ -1,6 +1,8 @@
 #include "news/KTNewsCenter.h"
 
 #include "foundation/AppHome.h"
+#include "foundation/NotificationCenter.h"
+#include "shell/kpBaseController.h"
 
 #include <filesystem>
 #include <fstream>
@@ -80,12 +82,18 @@ KTNewsCenter& KTNewsCenter::sharedNewsCenter() {
     if (!instance) {
         instance.reset(new KTNewsCenter());
         instance->loadNewsCenter();
+        // The app may be ended in the background: what was read since the
+        // news root last went off screen is kept then too.
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            instance.get(), QuorvelApplicationDidEnterBackground, nullptr,
+            [center = instance.get()](const foundation::Notification&) { center->saveNewsCenter(); });
     }
     return *instance;
 }
 
 void KTNewsCenter::uninitNewsCenter() {
     std::lock_guard lock(instanceLock);
+    if (instance) foundation::NotificationCenter::defaultCenter().removeObserver(instance.get());
     instance.reset();
 }
 

@@ -14,11 +14,22 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
+
 KTUIBaseNewsController::KTUIBaseNewsController() = default;
 
 KTUIBaseNewsController::~KTUIBaseNewsController() {
     ZELManager::sharedZELManager().removeObserver(this);
     if (auto* root = delegatingView()) root->setDelegate(nullptr);
+    for (const auto& weak : alerts_)
+        if (auto alert = weak.lock(); alert && alert->delegate() == this) alert->setDelegate(nullptr);
+}
+
+void KTUIBaseNewsController::showOwnAlert(const std::shared_ptr<ui::AlertView>& alert) {
+    alerts_.erase(std::remove_if(alerts_.begin(), alerts_.end(), [](const auto& w) { return w.expired(); }),
+                  alerts_.end());
+    alerts_.push_back(alert);
+    alert->show();
 }
 
 DelegatingView* KTUIBaseNewsController::delegatingView() const {
@@ -62,7 +73,7 @@ std::shared_ptr<ui::AlertView> KTUIBaseNewsController::showAlert(const std::stri
     } else {
         return nullptr;
     }
-    alert->show();
+    showOwnAlert(alert);
     return alert;
 }
 

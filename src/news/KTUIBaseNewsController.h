@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class DelegatingView;
 namespace ui {
@@ -20,7 +21,7 @@ class ImageView;
 // view hands its layout to the screen, with the news title bar's buttons,
 // one- and two-button alerts, and a flag that stops the late requests of a
 // screen being popped away. The news screens send each request once, when
-// they need it; they take no part in the quote screens' periodic refresh.
+// they need it; they do not join the quote screens' periodic refresh.
 class KTUIBaseNewsController : public ui::TableController,
                                public DelegatingViewDelegate,
                                public ZELQuoteObserver,
@@ -64,8 +65,12 @@ protected:
     std::shared_ptr<ui::Button> makeBackButton();
     static std::shared_ptr<ui::Button> makeImageButton(const char* image);
     static std::shared_ptr<ui::Button> makeSwitchButton();
+    // Shows an alert of this screen; the screen stops being its delegate
+    // when it goes away first.
+    void showOwnAlert(const std::shared_ptr<ui::AlertView>& alert);
 
 private:
+    std::vector<std::weak_ptr<ui::AlertView>> alerts_;
     std::shared_ptr<KTUINewsListDataSource> dataList_;
     std::shared_ptr<KTUIActivityLabel> waitLabel_;
     bool preReleased_ = false;

@@ -38,6 +38,18 @@ int resultOf(const ZELInfoDictionary& record, const char* key) {
     return foundation::text::intValue(record.text(key));
 }
 
+// The article function: the one of the column list asked for last; before
+// any (favourites opened first), the first news column's.
+std::int32_t articleFunction() {
+    if (ArticleFuncNo != 0 || !NewsMainTitles) return ArticleFuncNo;
+    for (const auto& column : *NewsMainTitles) {
+        const auto link =
+            ZELMenuTree::shared().linkOfSubMenu(InfolistMenuId, foundation::text::intValue(column.text("id")));
+        if (auto function = link ? ZELContSfunc(*link) : std::nullopt) return *function;
+    }
+    return ArticleFuncNo;
+}
+
 // The date as the server wrote it, without a fraction of a second.
 std::string dateText(const std::string& date) {
     return date.substr(0, date.find('.'));
@@ -229,13 +241,13 @@ void KTUINewsInfoController::SendRequest() {
     setButtonsHidden(true);
     if (isTradeFirstLogin()) {
         ZELManager::sharedZELManager().SendRequest(
-            ZELRequest_StockReportsNews::requestWithObserver(this, ArticleFuncNo, newsTitle_->nID));
+            ZELRequest_StockReportsNews::requestWithObserver(this, articleFunction(), newsTitle_->nID));
         return;
     }
     if (alertPresented_) return;
     auto alert = std::make_shared<ui::AlertView>("温馨提示", "该功能需要交易用户权限，请登录交易！", this, "关闭");
     alert->setTag(kTradeLoginAlertTag);
-    alert->show();
+    showOwnAlert(alert);
     alertPresented_ = true;
 }
 

@@ -4,6 +4,8 @@
 #include "news/KTNewsCenter.h"
 
 #include "foundation/AppHome.h"
+#include "foundation/NotificationCenter.h"
+#include "shell/kpBaseController.h"
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,14 @@ TEST_F(NewsCenterTest, NothingToSaveWritesNothing) {
     KTNewsCenter::sharedNewsCenter().setMainTitle(KTNewsCenter::Columns{});
     KTNewsCenter::sharedNewsCenter().saveNewsCenter();
     EXPECT_FALSE(std::filesystem::exists(KTNewsCenter::filePath()));
+}
+
+TEST_F(NewsCenterTest, GoingToTheBackgroundSaves) {
+    auto& center = KTNewsCenter::sharedNewsCenter();
+    center.setMainTitle(KTNewsCenter::Columns{column("要闻", 0, {"1001"})});
+    foundation::NotificationCenter::defaultCenter().post(QuorvelApplicationDidEnterBackground);
+    ASSERT_TRUE(reopened().oldMainTitle());
+    EXPECT_TRUE((*KTNewsCenter::sharedNewsCenter().oldMainTitle())[0]->isRead("1001"));
 }
 
 TEST_F(NewsCenterTest, SavingMakesAMissingCachesFolder) {

@@ -98,6 +98,17 @@ TEST_F(NewsArticleTest, FavouritesAreAddedListedAndRemoved) {
     EXPECT_EQ(answerAlert(), "添加收藏失败，请稍候重试！");
 }
 
+TEST_F(NewsArticleTest, AFavouriteOpenedBeforeAnyColumnStillShows) {
+    ArticleFuncNo = 0;
+    openColumn(3);
+    ASSERT_TRUE(list->bfavorited());
+    ASSERT_FALSE(list->data()->empty());
+    auto article = openArticle(*list, 0);
+    ASSERT_NE(article, nullptr);
+    EXPECT_EQ(server.log().entriesFor("504", "2").size(), 1u);
+    EXPECT_EQ(article->favorited()->currentTitle(), "取消收藏");
+}
+
 TEST_F(NewsArticleTest, ARatingCountsOncePerCustomer) {
     openColumn(0);
     auto article = openArticle(*list, 1);

@@ -251,4 +251,32 @@ TEST_F(NewsScreensTest, EmptyAndFailedRepliesKeepTheList) {
     EXPECT_EQ(server.log().entriesFor("504", "1").size(), before);
 }
 
+TEST_F(NewsScreensTest, AnAlertOutlivingItsScreenAnswersNobody) {
+    auto root = showRoot();
+    auto list = openList(*root, 1);
+    ASSERT_NE(list, nullptr);
+    list->showAlert("温馨提示", "还在", 4);
+    nav_->popViewControllerAnimated(false);
+    settle();
+    std::weak_ptr<KTUITitleNewsController> gone = list;
+    list.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(answerAlert(), "还在");
+}
+
+TEST_F(NewsScreensTest, AFingerPullsTheNextPage) {
+    auto root = showRoot();
+    auto list = openList(*root, 0);
+    ASSERT_NE(list, nullptr);
+    auto* table = list->tableView();
+    // To the end of the page, then a drag well past it.
+    table->setContentOffset({0, table->contentSize().height - table->bounds().height()});
+    phone->driver->drag({160, 400}, {160, 150}, 10);
+    ASSERT_TRUE(waitFor([&] {
+        phone->advance(0.05);
+        return list->start() == 2 && !list->reloading();
+    }));
+    EXPECT_EQ((*list->data())[0]->nID, "1012");
+}
+
 } // namespace

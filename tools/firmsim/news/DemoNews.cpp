@@ -43,12 +43,17 @@ const Column* columnOfArticle(std::int32_t id) {
     return id % 1000 < c.count ? &c : nullptr;
 }
 
-const char* const kTopics[] = {"市场成交温和放大", "多只演示基金发布分红公告", "演示指数震荡整理",
-                               "板块轮动加快", "演示公司披露经营数据", "监管部门发布演示通知",
-                               "两市资金净流入", "演示行业景气度回升"};
+const char* const kSubjects[] = {"银行板块", "券商板块", "医药板块", "新能源板块",
+                                 "消费板块", "半导体板块", "地产板块", "演示指数"};
+const char* const kEvents[] = {"成交温和放大", "震荡整理", "资金净流入", "午后走强", "获机构关注"};
 
-std::string digestFor(const Column& c, int n) {
-    std::string text = std::string("【") + c.name + "】" + kTopics[n % 8] +
+// Subject and event pairs differ for the first forty headlines of a column.
+std::string topicFor(int n, int position) {
+    return std::string(kSubjects[(n + position) % 8]) + kEvents[(n / 8 + position) % 5];
+}
+
+std::string digestFor(const Column& c, int n, int position) {
+    std::string text = std::string("【") + c.name + "】" + topicFor(n, position) +
                        "。本文为演示资讯，内容由模拟服务器生成，所涉公司、数据与观点均为虚构，仅供演示之用。";
     if (n % 4 == 3) text += "后续进展请关注本栏目的更新，市场有风险，投资需谨慎。";
     return text;
@@ -182,8 +187,8 @@ std::vector<Headline> columnHeadlines(int listFunction, std::time_t now) {
     for (int n = 0; n < c->count; ++n) {
         // The newest a quarter of an hour ago, then one every few hours.
         const std::time_t at = now - 15 * 60 - std::time_t(n) * c->hoursApart * 3600;
-        out.push_back({position * 1000 + n, std::string(c->name) + "：" + kTopics[(n + position) % 8],
-                       gmt8Text(at) + ".0", digestFor(*c, n)});
+        out.push_back({position * 1000 + n, std::string(c->name) + "：" + topicFor(n, position),
+                       gmt8Text(at) + ".0", digestFor(*c, n, position)});
     }
     return out;
 }
