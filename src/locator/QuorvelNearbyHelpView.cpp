@@ -26,18 +26,27 @@ void addHelpText(ui::View& card) {
         "点击右上角“列表”，按距离查看营业部，也可以选择其他城市。",
         "右侧按钮切换实时路况和地图类型，左下角按钮回到您的位置。",
     };
-    double y = 64;
-    for (const char* line : lines) {
-        auto label = ui::View::create<ui::Label>(gfx::Rect{22, y, b.width() - 44, 10});
-        label->setText(std::string("·  ") + line);
+    // Each point hangs beside its bullet.
+    const auto textLabel = [&](const std::string& text) {
+        auto label = ui::View::create<ui::Label>();
+        label->setText(text);
         label->setFont(gfx::Font::system(14));
         label->setTextColor(gfx::Color::white(0.92));
         label->setBackgroundColor(gfx::Color::clear());
         label->setNumberOfLines(0);
         label->setUserInteractionEnabled(false);
-        const gfx::Size size = label->sizeThatFits({b.width() - 44, 200});
-        label->setFrame({22, y, b.width() - 44, size.height});
         card.addSubview(label);
+        return label;
+    };
+    constexpr double kBulletX = 22, kTextX = 36;
+    const double textWidth = b.width() - kTextX - 18;
+    double y = 64;
+    for (const char* line : lines) {
+        auto bullet = textLabel("·");
+        bullet->setFrame({kBulletX, y, kTextX - kBulletX, bullet->sizeThatFits({kTextX - kBulletX, 40}).height});
+        auto label = textLabel(line);
+        const gfx::Size size = label->sizeThatFits({textWidth, 200});
+        label->setFrame({kTextX, y, textWidth, size.height});
         y += size.height + 12;
     }
     auto hint = ui::View::create<ui::Label>(gfx::Rect{20, b.height() - 40, b.width() - 40, 20});

@@ -60,6 +60,11 @@ TEST_F(LBSMapControllerTest, NearbyOfficesShowOnTheMapAndInTheList) {
     EXPECT_EQ(head->image()->name(), "icon_show_favorite.png");
     EXPECT_EQ(head->reuseIdentifier(), "LBSLocationAnnotation");
     EXPECT_FALSE(head->canShowCallout());
+    // A pin's tip, at the bottom of its picture, stands on its office.
+    const gfx::Point tip = head->convertPointTo({head->bounds().midX(), head->bounds().maxY()}, map);
+    const gfx::Point place = map->convertCoordinateToPoint(head->annotation()->coordinate(), map);
+    EXPECT_NEAR(tip.x, place.x, 0.5);
+    EXPECT_NEAR(tip.y, place.y, 0.5);
     // The map stands on the customer.
     EXPECT_NEAR(map->centerCoordinate().latitude, kPeopleSquareLat, 1e-9);
     EXPECT_TRUE(map->isUserLocationVisible());

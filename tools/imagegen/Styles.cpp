@@ -112,6 +112,23 @@ const std::map<std::string, StyleFn>& styles() {
              ctx.setFillColor(a.color(0));
              ctx.fillRect(a.bounds);
          }},
+        {"foot",
+         [](Context& ctx, Args& a) {
+             // The foot of a callout: square on top, rounded at the bottom.
+             const Rect r = a.bounds;
+             const double rad = 6;
+             Path p;
+             p.moveTo(r.minX(), r.minY());
+             p.addLineTo(r.maxX(), r.minY());
+             p.addLineTo(r.maxX(), r.maxY() - rad);
+             p.addArc(r.maxX() - rad, r.maxY() - rad, rad, 0, 0.5 * M_PI, true);
+             p.addLineTo(r.minX() + rad, r.maxY());
+             p.addArc(r.minX() + rad, r.maxY() - rad, rad, 0.5 * M_PI, M_PI, true);
+             p.closePath();
+             ctx.setFillColor(a.color(0));
+             ctx.addPath(p);
+             ctx.fillPath();
+         }},
         {"gradient",
          [](Context& ctx, Args& a) {
              const Color top = a.color(0), bottom = a.color(1, top);
