@@ -1,5 +1,6 @@
 #include "market/kpShowGoodsController.h"
 
+#include "foundation/UserDefaults.h"
 #include "market/detail/kpDetailPages.h"
 #include "market/detail/kpPageControl.h"
 #include "market/detail/kpPicCurController.h"
@@ -73,6 +74,10 @@ void kpShowGoodsController::setStock(std::shared_ptr<stockSelf> stock) {
     pageControl_->setNumberOfPages(kPages);
     pageControl_->updateDots();
     updateWatchButton();
+}
+
+bool kpShowGoodsController::isTradeFirstLogin() {
+    return foundation::UserDefaults::standard().boolForKey("is_first_login");
 }
 
 bool kpShowGoodsController::isPortrait() const {

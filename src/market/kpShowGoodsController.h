@@ -108,6 +108,8 @@ public:
     kpPicHisController* hisController() const;
     std::int32_t pageBeforSearch() const { return pageBeforSearch_; }
     bool isNotCacheTime() const { return isNotCacheTime_; }
+    // The user default "is_first_login" (set by the first trade login).
+    static bool isTradeFirstLogin();
     // Whether the page stands upright now.
     bool isPortrait() const;
 

@@ -98,7 +98,7 @@ Reply quoteList(const Call& call) {
         for (const auto& s : demo::securities()) {
             bool take;
             if (cls == "00001")
-                take = s.classId == 1;
+                take = s.classId == 2; // the indices
             else if (cls == "00099" || market == "99")
                 take = s.market == 99;
             else if (cls == "00005")

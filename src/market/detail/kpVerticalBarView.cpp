@@ -67,6 +67,12 @@ std::shared_ptr<const gfx::Image> kpVerticalBarView::produceImage(const std::sha
     return slot ? slot->stretchable(0, 0) : image;
 }
 
+std::shared_ptr<const gfx::Image> kpVerticalBarView::slotImage(const std::string& name) {
+    auto& slot = slotImages_[name];
+    if (!slot) slot = produceImage(gfx::Image::named(name));
+    return slot;
+}
+
 void kpVerticalBarView::addAllItems(std::vector<VerticalBarItem> items) {
     itemsArray_ = std::move(items);
     topButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -83,7 +89,7 @@ void kpVerticalBarView::addAllItems(std::vector<VerticalBarItem> items) {
         button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Top);
         button->setTitleEdgeInsets({38, 0, -38, 0});
         if (!item.picName.empty())
-            button->setBackgroundImage(produceImage(gfx::Image::named(item.picName)), ui::ControlState::Normal);
+            button->setBackgroundImage(slotImage(item.picName), ui::ControlState::Normal);
         button->setTag(int(i));
         button->addTarget(this, &kpVerticalBarView::touchDown, ui::ControlEvents::TouchUpInside);
         button->setHidden(true);
@@ -143,14 +149,14 @@ void kpVerticalBarView::setHighlightedItem(const std::string& name) {
     const auto* item = itemNamed(name);
     if (!item || !item->picNameSel) return;
     if (auto* button = buttonNamed(name))
-        button->setBackgroundImage(produceImage(gfx::Image::named(*item->picNameSel)), ui::ControlState::Normal);
+        button->setBackgroundImage(slotImage(*item->picNameSel), ui::ControlState::Normal);
 }
 
 void kpVerticalBarView::resetState() {
     for (const auto& button : buttons_) {
         const auto* item = itemNamed(button->titleForState(ui::ControlState::Normal).value_or(""));
         if (item && !item->picName.empty())
-            button->setBackgroundImage(produceImage(gfx::Image::named(item->picName)), ui::ControlState::Normal);
+            button->setBackgroundImage(slotImage(item->picName), ui::ControlState::Normal);
     }
 }
 

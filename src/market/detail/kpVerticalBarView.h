@@ -4,6 +4,7 @@
 #include "ui/View.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +104,11 @@ private:
     std::shared_ptr<ui::Button> topButton_;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
 
+    // The item picture of that name, made once.
+    std::map<std::string, std::shared_ptr<const gfx::Image>> slotImages_;
+
     const VerticalBarItem* itemNamed(const std::string& name) const;
+    std::shared_ptr<const gfx::Image> slotImage(const std::string& name);
     void addSubMenuItems();
     static double screenWidth();
     static double screenHeight();

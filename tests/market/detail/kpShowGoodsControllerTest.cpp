@@ -265,5 +265,42 @@ TEST_F(DetailPageTest, OverlaysToggleReplaceEachOtherAndStayShutForAnIndex) {
     EXPECT_TRUE(page->titleBar()->viewWithTag(kpShowGoodsController::kTitleBuyTag)->isHidden());
 }
 
+TEST_F(DetailPageTest, LandscapeMenuItemsSwitchPagesAndWaitForAnOpenSubMenu) {
+    open(threeRows(), 0);
+    phone->driver->rotate(ui::InterfaceOrientation::LandscapeLeft);
+    foundation::RunLoop::main().poll();
+    auto& bar = *page->verticalBar();
+    EXPECT_EQ(bar.nCurrentPage(), 1);
+    auto item = [&](const char* name) {
+        for (const auto& i : bar.itemsArray())
+            if (i.name == name) return i;
+        return VerticalBarItem{};
+    };
+    // The research overlay is open; "K线图" closes it and jumps to page 2.
+    page->verticalMenuBar(bar, item("研报"));
+    ASSERT_NE(page->researchOverlay(), nullptr);
+    page->verticalMenuBar(bar, item("K线图"));
+    EXPECT_EQ(page->researchOverlay(), nullptr);
+    EXPECT_EQ(page->lastTransition(), kpShowGoodsController::Transition::FromLeft);
+    EXPECT_EQ(page->currentPage(), 2);
+    EXPECT_EQ(bar.nCurrentPage(), 0);
+
+    // With the period menu open, other items only keep "周期" marked.
+    page->verticalMenuBar(bar, item("周期"));
+    ASSERT_TRUE(bar.isChildMenu());
+    const auto marked = bar.buttonNamed("周期")->currentBackgroundImage();
+    for (const char* name : {"指标", "研报", "分时图"}) {
+        bar.resetState();
+        page->verticalMenuBar(bar, item(name));
+        EXPECT_EQ(bar.buttonNamed("周期")->currentBackgroundImage(), marked) << name;
+        EXPECT_EQ(page->currentPage(), 2) << name;
+        EXPECT_EQ(page->researchOverlay(), nullptr) << name;
+    }
+    bar.dismiss(false);
+    EXPECT_FALSE(bar.isChildMenu());
+    page->verticalMenuBar(bar, item("分时图"));
+    EXPECT_EQ(page->currentPage(), 1);
+}
+
 } // namespace
 } // namespace markettest

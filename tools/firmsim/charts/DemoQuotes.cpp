@@ -47,7 +47,7 @@ RecordSet quoteRow(const Security& s, int minute, const std::string& info) {
         set.column("bl" + std::to_string(i), FieldType::Int64);
         row.push_back(std::int64_t{(1300 + 53 * i * (minute + 5)) % 9000 + 100});
     }
-    const double limit = s.classId == 1 || s.market == 99 ? 0 : 0.1;
+    const double limit = s.classId == 2 || s.market == 99 ? 0 : 0.1;
     set.column("zt", FieldType::Packed, "涨停").column("dt", FieldType::Packed, "跌停");
     row.push_back(packDecimal(q.prev * (1 + limit), d));
     row.push_back(packDecimal(q.prev * (1 - limit), d));

@@ -1,0 +1,254 @@
+// The detail page's small views on their own: the quote header, the side
+// panel and its five-level table, the landscape menu bar, the pager dots
+// and the two chart pages.
+#include <gtest/gtest.h>
+
+#include "../MarketTestSupport.h"
+#include "foundation/DelayedCall.h"
+#include "market/charts/kpPicHisView.h"
+#include "market/detail/kpPageControl.h"
+#include "market/detail/kpPicCurController.h"
+#include "market/detail/kpPicHisController.h"
+#include "market/detail/kpQuotePankouView.h"
+#include "market/detail/kpQuoteView.h"
+#include "market/detail/kpQuoteWudangView.h"
+#include "market/detail/kpTitleQuoteView.h"
+#include "market/detail/kpVerticalBarView.h"
+#include "quote/ZELManager.h"
+#include "ui/Button.h"
+#include "ui/ScrollView.h"
+
+namespace markettest {
+namespace {
+
+std::shared_ptr<stockSelf> plainStock() {
+    return stockSelf::stockSelfWithCode("600100", 2, 0, std::string("华辰科技"));
+}
+std::shared_ptr<stockSelf> indexStock() {
+    return stockSelf::stockSelfWithCode("000001", 2, 2, std::string("上证指数"));
+}
+std::shared_ptr<ZELStock> rowOf(std::vector<ZELField> fields) {
+    auto row = std::make_shared<ZELStock>();
+    row->fields = std::move(fields);
+    return row;
+}
+
+TEST(kpTitleQuoteViewTest, ChangeSignCountsInUnitsOfTheLastDecimal) {
+    struct Case {
+        std::optional<std::string> zhd;
+        int sign;
+        const char* plate;
+    };
+    const Case cases[] = {
+        {std::string("0.00"), 0, "quoteequalbg.png"}, {std::string("-0.01"), -1, "quotefallbg.png"},
+        {std::string(""), 0, "quoteequalbg.png"},     {std::string("0.01"), 1, "quoterisebg.png"},
+        {std::string("3"), 1, "quoterisebg.png"},     {std::nullopt, 0, "quoteequalbg.png"},
+    };
+    kpTitleQuoteView header({0, 0, 320, 54});
+    header.setStock(plainStock());
+    for (const auto& c : cases) {
+        EXPECT_EQ(kpTitleQuoteView::changeSign(c.zhd), c.sign) << c.zhd.value_or("(none)");
+        header.setQuoteResult(rowOf({{"zjcj", std::string("4.53")}, {"zhd", c.zhd}}));
+        EXPECT_EQ(header.plateImageName(), c.plate) << c.zhd.value_or("(none)");
+    }
+}
+
+TEST(kpTitleQuoteViewTest, APriceAbove10000MovesTheValues10PointsRight) {
+    kpTitleQuoteView header({0, 0, 320, 54});
+    header.setStock(plainStock());
+    header.setQuoteResult(rowOf({{"zjcj", std::string("9999.00")}}));
+    const int low = header.valueCentreX();
+    header.setQuoteResult(rowOf({{"zjcj", std::string("10872.16")}}));
+    EXPECT_EQ(header.valueCentreX(), low + 10);
+}
+
+TEST(kpTitleQuoteViewTest, CrossHairValuesReplaceTheQuoteUntilReset) {
+    kpTitleQuoteView header({0, 0, 320, 54});
+    header.setStock(plainStock());
+    header.setQuoteResult(rowOf({{"zjcj", std::string("4.53")}}));
+    header.setTime(std::string("10:00:00"));
+    header.checkValueUpdated2("4.50", "4.59", "4.60", "4.40", "0.09", "时间 10:31");
+    ASSERT_TRUE(header.isDrawCheck());
+    EXPECT_EQ(header.checkResult()->fieldNamed("zdf")->value, "2.00%");
+    EXPECT_EQ(header.checkResult()->fieldNamed("zjcj")->value, "4.59");
+    EXPECT_EQ(header.checkTime(), "时间 10:31");
+    header.checkValueReset();
+    EXPECT_FALSE(header.isDrawCheck());
+    EXPECT_EQ(header.plateImageName(), "quoteequalbg.png"); // the live row has no change
+}
+
+TEST(kpTitleQuoteViewTest, ButtonsAreInertForAnIndex) {
+    kpTitleQuoteView header({0, 0, 320, 54});
+    header.setStock(indexStock());
+    EXPECT_FALSE(header.viewWithTag(kpTitleQuoteView::kResearchButtonTag)->isUserInteractionEnabled());
+    EXPECT_FALSE(header.viewWithTag(kpTitleQuoteView::kDiagnosisButtonTag)->isUserInteractionEnabled());
+    header.setStock(plainStock());
+    EXPECT_TRUE(header.viewWithTag(kpTitleQuoteView::kResearchButtonTag)->isUserInteractionEnabled());
+}
+
+TEST(kpQuoteViewTest, TabsFollowTheStockAndKeepTheUsersChoice) {
+    kpQuoteView panel({0, 0, 120, 300});
+    panel.setStock(plainStock());
+    EXPECT_FALSE(panel.wudangView()->isHidden());
+    EXPECT_TRUE(panel.tab(kpQuoteView::kWudangTabTag)->isSelected());
+    panel.doChangeView(panel.tab(kpQuoteView::kPankouTabTag));
+    EXPECT_FALSE(panel.pankouView()->isHidden());
+    // The same stock again keeps the figures the user chose.
+    panel.setStock(plainStock());
+    EXPECT_FALSE(panel.pankouView()->isHidden());
+    // An index opens on the figures, and its table tab keeps them.
+    panel.setStock(indexStock());
+    EXPECT_FALSE(panel.pankouView()->isHidden());
+    panel.doChangeView(panel.tab(kpQuoteView::kWudangTabTag));
+    EXPECT_FALSE(panel.pankouView()->isHidden());
+    EXPECT_TRUE(panel.wudangView()->isHidden());
+}
+
+class RecordingTrade : public kpQuoteBSDelegate {
+public:
+    void quickBuy(const std::string& price) override { calls.push_back("buy " + price); }
+    void quickSell(const std::string& price) override { calls.push_back("sell " + price); }
+    std::vector<std::string> calls;
+};
+
+TEST(kpQuoteWudangViewTest, ATapTradesAtTheRowsPriceButNotOnEmptyLevelsOrTheImbalance) {
+    auto stock = plainStock();
+    kpQuoteWudangView table({0, 0, 120, 280});
+    RecordingTrade trade;
+    table.setStock(stock.get());
+    table.setBsDelegate(&trade);
+    table.setQuoteResult(rowOf({{"wb", std::string("12.5%")},
+                                {"sj5", std::string("4.58")},
+                                {"sj1", std::string("0.00")},
+                                {"bj1", std::string("4.53")},
+                                {"bj5", std::string("0.000")}}));
+    for (int row : {0, 1, 5, 6, 10})
+        table.didSelectRowAtIndexPath(table, ui::IndexPath{0, row});
+    EXPECT_EQ(trade.calls, (std::vector<std::string>{"sell 4.58", "buy 4.53"}));
+    auto index = indexStock();
+    table.setStock(index.get());
+    table.didSelectRowAtIndexPath(table, ui::IndexPath{0, 1});
+    EXPECT_EQ(trade.calls.size(), 2u);
+}
+
+class VerticalBarTest : public ::testing::Test {
+protected:
+    PhoneWindow phone;
+    std::shared_ptr<kpVerticalBarView> bar = ui::View::create<kpVerticalBarView>(gfx::Rect{0, 0, 54, 320});
+    std::shared_ptr<kpPicHisView> chart = ui::View::create<kpPicHisView>(gfx::Rect{54, 0, 400, 260});
+
+    void SetUp() override {
+        auto root = std::make_shared<ui::ViewController>();
+        phone.window->setRootViewController(root);
+        root->view()->addSubview(bar);
+        root->view()->addSubview(chart);
+        bar->addAllItems({{"周期", "1_zhouqi.png", "1_zhouqi2.png", true},
+                          {"指标", "1_zhibiao.png", "1_zhibiao2.png", true},
+                          {"分时图", "1_fenshi.png", std::nullopt, false},
+                          {"研报", "1_yanbao.png", "1_yanbao2.png", true},
+                          {"诊断", "1_zhenduan.png", "1_zhenduan2.png", true},
+                          {"K线图", "1_kline.png", std::nullopt, false},
+                          {"分笔", "1_fenbi.png", std::nullopt, false},
+                          {"F10", "1_f10.png", std::nullopt, false}});
+        bar->addPage("0", {"周期", "指标", "分时图", "分笔", "F10", "研报", "诊断"});
+        bar->addPage("1", {"K线图", "分笔", "F10", "研报", "诊断"});
+        bar->setHisView(chart.get());
+    }
+    void TearDown() override { ZELManager::sharedZELManager().resetForTesting(); }
+};
+
+TEST_F(VerticalBarTest, APageOfFiveShowsFiveButtonsDownTheColumn) {
+    bar->setNCurrentPage(1);
+    bar->layoutSubviews();
+    const char* names[] = {"K线图", "分笔", "F10", "研报", "诊断"};
+    for (int k = 0; k < 5; ++k) {
+        auto* button = bar->buttonNamed(names[k]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_EQ(button->frame(), (gfx::Rect{5, k * 66.0, 44, 62})) << names[k];
+    }
+    EXPECT_TRUE(bar->buttonNamed("周期")->isHidden());
+    // An item without a highlighted picture keeps its picture.
+    const auto before = bar->buttonNamed("分时图")->currentBackgroundImage();
+    bar->setHighlightedItem("分时图");
+    EXPECT_EQ(bar->buttonNamed("分时图")->currentBackgroundImage(), before);
+}
+
+TEST_F(VerticalBarTest, TheIndicatorMenuAppliesAChoiceAndClosesAndIgnoresEarlyTouches) {
+    bar->showPopMenu(1);
+    ASSERT_TRUE(bar->isChildMenu());
+    EXPECT_FALSE(bar->popMenu()->isUserInteractionEnabled());
+    // A second touch while it opens does nothing.
+    bar->showPopMenu(1);
+    EXPECT_TRUE(bar->isChildMenu());
+    phone.advance(kpVerticalBarView::kShowDelay + 0.01);
+    EXPECT_TRUE(bar->popMenu()->isUserInteractionEnabled());
+    EXPECT_EQ(bar->frame().width(), 108);
+    ui::Button* macd = nullptr;
+    for (const auto& sub : bar->popMenu()->subviews())
+        if (auto* b = dynamic_cast<ui::Button*>(sub.get()); b && b->currentTitle() == "MACD") macd = b;
+    ASSERT_NE(macd, nullptr);
+    bar->touchPopMenuDown(macd);
+    EXPECT_EQ(chart->getIndTypeIndex(), 1);
+    EXPECT_FALSE(bar->isChildMenu());
+    EXPECT_EQ(bar->frame().width(), 54);
+}
+
+TEST_F(VerticalBarTest, ThePeriodMenuMarksTheChartsPeriod) {
+    chart->setPeriodIndex(4);
+    bar->showPopMenu(0);
+    ASSERT_EQ(bar->popMenu()->subviews().size(), 7u);
+    auto* day = dynamic_cast<ui::Button*>(bar->popMenu()->subviews()[4].get());
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->currentTitle(), "日线");
+    EXPECT_EQ(day->buttonType(), ui::ButtonType::RoundedRect);
+    EXPECT_EQ(day->currentTitleColor(), gfx::Color::darkGray());
+    bar->dismiss(false);
+}
+
+TEST(kpPageControlTest, TheFirstDotIsTheSearchPicture) {
+    kpPageControl dots({0, 0, 160, 10});
+    dots.setNumberOfPages(5);
+    dots.setCurrentPage(0);
+    EXPECT_STREQ(dots.firstDotImageName(), "1_searchdot2.png");
+    dots.setCurrentPage(3);
+    EXPECT_STREQ(dots.firstDotImageName(), "1_searchdot.png");
+}
+
+TEST(kpPicCurControllerTest, ADoubleTapHidesThePanelAndWidensTheChart) {
+    PhoneWindow phone;
+    auto page = std::make_shared<kpPicCurController>();
+    page->setStock(plainStock());
+    page->view()->setFrame({0, 0, 320, 300});
+    page->view()->layoutIfNeeded();
+    phone.window->setRootViewController(page);
+    phone.window->layoutTree();
+    const double narrow = page->curView()->frame().width();
+    EXPECT_EQ(page->quoteView()->frame().width(), kpPicCurController::kPanelWidth);
+    page->changeViewSize();
+    EXPECT_EQ(page->curView()->frame().width(), narrow + kpPicCurController::kPanelWidth);
+    EXPECT_EQ(page->quoteView()->frame().width(), 0);
+    page->changeViewSize();
+    EXPECT_EQ(page->curView()->frame().width(), narrow);
+    phone.window->setRootViewController(nullptr);
+}
+
+TEST(kpPicHisControllerTest, TheFirstSendOnlyHandsOverTheStock) {
+    PhoneWindow phone;
+    auto page = std::make_shared<kpPicHisController>();
+    page->setStock(plainStock());
+    page->view();
+    page->sendPackage();
+    EXPECT_TRUE(page->bMoreTime());
+    ASSERT_NE(page->hisView()->stock(), nullptr);
+    EXPECT_EQ(page->hisView()->stock()->strCode, "600100");
+    // The same code and market is not handed over again.
+    auto shown = page->hisView()->stock();
+    page->setStock(plainStock());
+    page->sendPackage();
+    EXPECT_EQ(page->hisView()->stock(), shown);
+    ZELManager::sharedZELManager().resetForTesting();
+}
+
+} // namespace
+} // namespace markettest
