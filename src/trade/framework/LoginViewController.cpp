@@ -31,15 +31,25 @@ LoginViewController* instance = nullptr;
 
 constexpr double kSwitchHeight = 35;
 constexpr double kRowHeight = 46;
+// The dark rows of the trade login.
+const gfx::Color kCellColor = gfx::Color::rgb255(34, 34, 38);
+
+std::shared_ptr<ui::Label> whiteLabel(const gfx::Rect& frame) {
+    auto label = ui::View::create<ui::Label>(frame);
+    label->setTextColor(gfx::Color::whiteColor());
+    label->setBackgroundColor(gfx::Color::clear());
+    return label;
+}
 
 std::shared_ptr<ui::TableViewCell> row(const std::string& caption) {
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "");
     cell->setFrame({0, 0, 320, kRowHeight - 2});
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(kCellColor);
+    cell->contentView().setBackgroundColor(kCellColor);
     if (!caption.empty()) {
-        auto label = ui::View::create<ui::Label>(gfx::Rect{10, 0, 80, kRowHeight - 2});
+        auto label = whiteLabel(gfx::Rect{10, 0, 80, kRowHeight - 2});
         label->setText(caption);
-        label->setBackgroundColor(gfx::Color::clear());
         cell->contentView().addSubview(label);
     }
     return cell;
@@ -106,27 +116,27 @@ void LoginViewController::loadView() {
     m_tableView = ui::View::create<ui::TableView>(gfx::Rect{0, kSwitchHeight, 320, 400});
     m_tableView->setRowHeight(kRowHeight);
     m_tableView->setScrollEnabled(false);
+    m_tableView->setBackgroundColor(gfx::Color::black());
     auto header = ui::View::create(gfx::Rect{0, 0, 320, 40});
-    m_loginTitleLabel = ui::View::create<ui::Label>(gfx::Rect{0, 0, 220, 40});
+    header->setBackgroundColor(gfx::Color::black());
+    m_loginTitleLabel = whiteLabel(gfx::Rect{0, 0, 220, 40});
     m_loginTitleLabel->setText("在线交易登录");
     m_loginTitleLabel->setFont(gfx::Font::boldSystem(18));
     m_loginTitleLabel->setTextAlignment(ui::TextAlignment::Center);
-    m_loginTitleLabel->setBackgroundColor(gfx::Color::clear());
     header->addSubview(m_loginTitleLabel);
-    m_clientVersionLabel = ui::View::create<ui::Label>(gfx::Rect{220, 0, 100, 40});
-    m_clientVersionLabel->setBackgroundColor(gfx::Color::clear());
+    m_clientVersionLabel = whiteLabel(gfx::Rect{220, 0, 100, 40});
     header->addSubview(m_clientVersionLabel);
     m_tableView->setTableHeaderView(header);
 
     m_loginTypeCell = row("账户类型");
-    m_loginTypeLabel = ui::View::create<ui::Label>(gfx::Rect{95, 0, 200, kRowHeight - 2});
+    m_loginTypeLabel = whiteLabel(gfx::Rect{95, 0, 200, kRowHeight - 2});
     m_loginTypeLabel->setText(AccountType::getContentByType('Z'));
     m_loginTypeCell->contentView().addSubview(m_loginTypeLabel);
     m_branchCell = row("营业部");
-    m_branchLabel = ui::View::create<ui::Label>(gfx::Rect{95, 0, 200, kRowHeight - 2});
+    m_branchLabel = whiteLabel(gfx::Rect{95, 0, 200, kRowHeight - 2});
     m_branchCell->contentView().addSubview(m_branchLabel);
     m_userNameCell = row("");
-    m_accountTypeLabel = ui::View::create<ui::Label>(gfx::Rect{10, 0, 80, kRowHeight - 2});
+    m_accountTypeLabel = whiteLabel(gfx::Rect{10, 0, 80, kRowHeight - 2});
     m_accountTypeLabel->setText(AccountType::getContentByType('Z'));
     m_userNameCell->contentView().addSubview(m_accountTypeLabel);
     m_userNameField = field(*m_userNameCell, 200);
@@ -143,7 +153,9 @@ void LoginViewController::loadView() {
     m_loginBtnCell = row("");
     auto login = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
     login->setFrame({40, 4, 240, kRowHeight - 10});
+    login->setBackgroundImage(gfx::Image::named("btn_bs.png"), ui::ControlState::Normal);
     login->setTitle(std::string("登  录"), ui::ControlState::Normal);
+    login->setTitleColor(gfx::Color::whiteColor(), ui::ControlState::Normal);
     login->setUserInteractionEnabled(false);
     m_loginBtnCell->contentView().addSubview(login);
     for (const auto& f : {m_userNameField, m_passwordField, m_verifyField}) f->setDelegate(this);

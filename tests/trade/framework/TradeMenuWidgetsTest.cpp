@@ -145,10 +145,13 @@ TEST_F(TradeMenuWidgetsTest, SeveralNoticesListThenShowText) {
 TEST_F(TradeMenuWidgetsTest, DateBarChecksTheRangeAgainstToday) {
     // 2024-01-08 01:00 GMT+8.
     foundation::WallClock::setFixed(1704646800);
+    auto page = std::make_shared<SMTradeBaseView>(gfx::Rect{0, 46, 320, 370});
+    page->setBackgroundColor(gfx::Color::black());
+    phone.window->addSubview(page);
     auto bar = std::make_shared<UISelectDateView>(gfx::Rect{0, 0, 320, 30});
     DateDelegate delegate;
     bar->setDelegate(&delegate);
-    phone.window->addSubview(bar);
+    page->addSubview(bar);
     EXPECT_EQ(bar->startButton().currentTitle(), "20240108  ");
     EXPECT_EQ(bar->startButton().frame(), (gfx::Rect{39, 3, 84, 24}));
     EXPECT_EQ(bar->queryButton().frame(), (gfx::Rect{261, 0, 54, 30}));
