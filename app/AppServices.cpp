@@ -35,15 +35,6 @@ void InstallAppServices() {
         });
     };
 
-    s.callQuickTrade = [](const std::string& name, const std::string& code,
-                          const std::optional<std::string>& price, int bsFlag) {
-        if (auto* login = SMLoginViewController::getInstance())
-            login->callQuickTradeByStockName(name, code, price.value_or(""), bsFlag);
-    };
-    s.showNoHScreenMessage = [] {
-        if (auto* login = SMLoginViewController::getInstance()) login->showNoHScreenMessage();
-    };
-
     s.showNearbyHelpInView = [](ui::View* view) { QuorvelNearbyHelpView::showNearbyHelpInView(view); };
     s.configureLocator = [](std::int32_t dataBox, const std::string& key) {
         auto& center = LBSDataCenter::defaultCenter();

@@ -54,15 +54,6 @@ struct QuorvelServices {
     std::function<void()> clearNotificationData;
     std::function<void(const std::string& hexToken)> setDeviceToken;
 
-    // ---- Trade login
-    // A stock page's quick buy (0) or sell (1) of the code at the price: the
-    // trade login opens the order form, or keeps the trade for the next
-    // login (false then).
-    std::function<bool(const std::string& name, const std::string& code, const std::string& price, int bsFlag)>
-        callQuickTrade;
-    // Prepares the trade tab's notice that trading has no landscape layout.
-    std::function<void()> showNoHScreenMessage;
-
     // ---- Trade idle lock
     std::function<bool()> tradeLoginActive;
     std::function<bool()> lockScreenUp;

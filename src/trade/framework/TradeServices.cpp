@@ -8,9 +8,10 @@
 void InstallTradeServices() {
     auto& s = QuorvelServices::shared();
     s.makeTradeLoginController = [] { return SMLoginViewController::initWithNibName("LoginViewController"); };
-    s.callQuickTrade = [](const std::string& name, const std::string& code, const std::string& price, int bsFlag) {
-        auto* login = SMLoginViewController::getInstance();
-        return login && login->callQuickTradeByStockName(name, code, price, bsFlag);
+    s.callQuickTrade = [](const std::string& name, const std::string& code,
+                          const std::optional<std::string>& price, int bsFlag) {
+        if (auto* login = SMLoginViewController::getInstance())
+            login->callQuickTradeByStockName(name, code, price.value_or(""), bsFlag);
     };
     s.showNoHScreenMessage = [] {
         if (auto* login = SMLoginViewController::getInstance()) login->showNoHScreenMessage();

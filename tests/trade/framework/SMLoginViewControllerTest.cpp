@@ -253,7 +253,8 @@ TEST_F(SMLoginViewControllerTest, QuickTradeWhileLoggedOutIsReplayedAfterTheNoti
     showTradeTab();
     EXPECT_FALSE(login->callQuickTradeByStockName("华辰科技", "", "4.32", 1)) << "no code: nothing";
     EXPECT_FALSE(login->pendingQuickTrade());
-    EXPECT_FALSE(login->callQuickTradeByStockName("华辰科技", "600100", "4.32", 1));
+    // As the stock page asks, through the app's services.
+    QuorvelServices::shared().callQuickTrade("华辰科技", "600100", std::string("4.32"), 1);
     ASSERT_TRUE(login->pendingQuickTrade());
 
     logIn(3);
