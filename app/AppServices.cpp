@@ -11,10 +11,8 @@
 #include "shell/QuorvelAppDelegate.h"
 #include "shell/QuorvelServices.h"
 #include "shell/kpTabRoots.h"
-#include "trade/framework/LockScreenView.h"
 #include "trade/framework/PushNotificationManage.h"
-#include "trade/framework/SMLoginViewController.h"
-#include "trade/framework/TradeDataBase.h"
+#include "trade/framework/TradeServices.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 
@@ -24,7 +22,6 @@ void InstallAppServices() {
     TabRoots().nearby = [] { return std::make_shared<LBSMapController>(); };
 
     auto& s = QuorvelServices::shared();
-    s.makeTradeLoginController = [] { return SMLoginViewController::initWithNibName("LoginViewController"); };
     s.presentSearch = [](ui::ViewController& from) {
         auto search = std::make_shared<kpSearchController>();
         ui::ViewController& presenter = from.navigationController()
@@ -36,15 +33,6 @@ void InstallAppServices() {
             if (auto s = weak.lock(); s && s->SearchBar() && s->SearchBar()->textField())
                 s->SearchBar()->textField()->becomeFirstResponder();
         });
-    };
-
-    s.callQuickTrade = [](const std::string& name, const std::string& code,
-                          const std::optional<std::string>& price, int bsFlag) {
-        if (auto* login = SMLoginViewController::getInstance())
-            login->callQuickTradeByStockName(name, code, price.value_or(""), bsFlag);
-    };
-    s.showNoHScreenMessage = [] {
-        if (auto* login = SMLoginViewController::getInstance()) login->showNoHScreenMessage();
     };
 
     s.showNearbyHelpInView = [](ui::View* view) { QuorvelNearbyHelpView::showNearbyHelpInView(view); };
@@ -66,14 +54,5 @@ void InstallAppServices() {
         PushNotificationManage::sharedInstance().setDeviceToken(token);
     };
 
-    s.tradeLoginActive = [] {
-        auto* login = SMLoginViewController::getInstance();
-        return login && login->m_bLogin;
-    };
-    s.lockScreenUp = [] { return LockScreenView::lockScreanStatus(); };
-    s.lockMinutes = [] { return TradeDataBase::getLockTimeMinites(); };
-    s.sendLockTimeEvent = [] { LockScreenView::sendLockTimeEvent(); };
-    LockScreenView::setUnlockHandler([] {
-        if (auto* delegate = AppDelegate()) delegate->resetTimer();
-    });
+    InstallTradeServices();
 }

@@ -22,6 +22,7 @@ bool TradeRequester::send(const std::string& key, std::uint32_t tryTimes, const 
 
 void TradeRequester::cancelAll() {
     pending_.clear();
+    started_.clear();
     TradeNetwork::cancel(*this);
 }
 
@@ -37,11 +38,11 @@ std::optional<bool> TradeRequester::requestEcryptForIndentifier(const std::strin
 }
 
 void TradeRequester::starNetworkActivityIndicatorForIndentifier(const std::string& identifier) {
-    host_.tradeRequestStarted(identifier);
+    if (started_.insert(identifier).second) host_.tradeRequestStarted(identifier);
 }
 
 void TradeRequester::stopNetworkActivityIndicatorForIndentifier(const std::string& identifier) {
-    host_.tradeRequestStopped(identifier);
+    if (started_.erase(identifier) != 0) host_.tradeRequestStopped(identifier);
 }
 
 bool TradeRequester::respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "kit/ZELRequestObserver.h"
@@ -95,4 +96,7 @@ private:
 
     TradeRequestHost& host_;
     std::map<std::string, Pending> pending_;
+    // Requests whose start the host has heard: a request the network sends
+    // again (a retry) starts once and stops once for the host.
+    std::set<std::string> started_;
 };

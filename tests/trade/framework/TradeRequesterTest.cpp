@@ -113,3 +113,26 @@ TEST_F(TradeRequesterTest, ThePageGoingDropsItsRequests) {
     EXPECT_EQ(net.pendingCount(), 0u);
     EXPECT_FALSE(net.reply("TradeReqStkInfo", {}));
 }
+
+// The network starts a request again when it resends it (a retry after a new
+// session): the host hears one start and one stop, so the shared waiting
+// indicator is not left counting a request that is long over.
+TEST(TradeRequesterHostTest, ARetriedRequestStartsAndStopsOnce) {
+    struct Host : TradeRequestHost {
+        int started = 0, stopped = 0;
+        void tradeRequestStarted(const std::string&) override { ++started; }
+        void tradeRequestStopped(const std::string&) override { ++stopped; }
+    } host;
+    TradeRequester requester(host);
+    requester.starNetworkActivityIndicatorForIndentifier("A");
+    requester.starNetworkActivityIndicatorForIndentifier("A");
+    requester.starNetworkActivityIndicatorForIndentifier("B");
+    requester.stopNetworkActivityIndicatorForIndentifier("A");
+    requester.stopNetworkActivityIndicatorForIndentifier("A");
+    EXPECT_EQ(host.started, 2);
+    EXPECT_EQ(host.stopped, 1);
+    requester.stopNetworkActivityIndicatorForIndentifier("B");
+    requester.starNetworkActivityIndicatorForIndentifier("A");
+    EXPECT_EQ(host.started, 3) << "a new request of the same key starts again";
+    EXPECT_EQ(host.stopped, 2);
+}

@@ -54,10 +54,23 @@ LogonResult Counter::logon(const LogonRequest& request) {
         }
     }
     if (!found) return {nullptr, "账户不存在或营业部不符"};
-    if (found->tradePassword != request.password) return {nullptr, "交易密码错误"};
+    if (auto refused = checkPassword(*found, request.password); !refused.empty()) return {nullptr, refused};
     if (request.logintype == 1 && !found->margin) return {nullptr, "该账户未开通融资融券业务"};
     if (request.logintype != 1 && found->margin) return {nullptr, "该账户为信用账户，请选择融资融券登录"};
     return {found, {}};
+}
+
+std::string Counter::checkPassword(Customer& customer, const std::string& password) {
+    if (customer.locked) return "账户已被锁定，请到营业部办理解锁";
+    if (customer.tradePassword == password) {
+        customer.failedLogons = 0;
+        return {};
+    }
+    if (++customer.failedLogons >= kMaxFailedLogons) {
+        customer.locked = true;
+        return "交易密码连续错误" + std::to_string(kMaxFailedLogons) + "次，账户已被锁定";
+    }
+    return "交易密码错误";
 }
 
 std::string Counter::erString(const Customer& customer, std::int32_t logintype) const {

@@ -61,8 +61,14 @@ public:
     // Device tokens registered for push notifications, by user id.
     std::map<std::string, std::string>& pushTokens() { return pushTokens_; }
 
-    // Checks a login's account and password.
+    // Checks a login's account and password. Wrong passwords in a row are
+    // counted; the kMaxFailedLogons-th locks the account, and a locked
+    // account is refused whatever the password.
     LogonResult logon(const LogonRequest& request);
+    // Checks a known customer's trade password the same way (the lock
+    // screen's unlock).
+    std::string checkPassword(Customer& customer, const std::string& password);
+    static constexpr std::int32_t kMaxFailedLogons = 5;
     // The session string a login reply carries for the customer: the pairs
     // every later request sends back (fundid, custid, orgid, logintype,
     // trdpwd).

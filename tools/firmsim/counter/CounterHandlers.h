@@ -14,6 +14,10 @@ namespace firmsim::counter {
 
 // 501/44: the branch-office list.
 void installBranchHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 181/1 captcha, 500/500 login, 500/501 unlock.
+void installLoginHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/704: the reserved information.
+void installReserveInfoHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 501/29: push-token registration.
 void installPushHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/4, 500/5, 500/181, 500/182: stock information and maximum quantities.

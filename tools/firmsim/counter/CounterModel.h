@@ -131,6 +131,9 @@ struct Customer {
     std::vector<Order> orders;
     std::vector<Deal> deals;
     std::string typedAccount; // the fund account as the customer types it (demo listing)
+    std::string prompt;       // 预留信息: the reserved text the counter returns at login
+    std::int32_t failedLogons = 0; // wrong trade passwords in a row (login and unlock)
+    bool locked = false;      // refused at login until the branch unlocks it
 
     FundAccount& mainFund() { return fundAccounts.front(); }
     FundAccount* fundAccount(const std::string& fundid);

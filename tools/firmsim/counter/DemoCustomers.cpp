@@ -29,6 +29,7 @@ Customer ordinaryCustomer() {
     c.orgId = 8;
     c.orgPrefix = 12;
     c.typedAccount = "10018888";
+    c.prompt = "春风十里";
     c.tradePassword = "111111";
     FundAccount main{"001210018888", "0", {}, "111111"};
     main.cash["0"] = {yuan(100000), yuan(100000), 0};
@@ -65,6 +66,7 @@ Customer marginCustomer() {
     c.orgPrefix = 30;
     c.margin = true;
     c.typedAccount = "20028888";
+    c.prompt = "山高水长";
     c.tradePassword = "222222";
     FundAccount main{"003020028888", "0", {}, "222222"};
     main.cash["0"] = {yuan(200000), yuan(200000), 0};

@@ -11,6 +11,8 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installStockInfoHandlers(server, books);
     counter::installOrderHandlers(server, books);
     counter::installPanelQuoteHandlers(server, books);
+    counter::installLoginHandlers(server, books);
+    counter::installReserveInfoHandlers(server, books);
     return books;
 }
 

@@ -1,0 +1,189 @@
+// The trade login, lock screen and reserved information against the demo
+// counter, through the real network client: captcha, login of both demo
+// customers, notices, wrong password, unlock and the reserved information.
+#include "TradeScreenFixture.h"
+
+#include "firmsim/Server.h"
+#include "firmsim/counter/Counter.h"
+#include "kit/ZELNetwork.h"
+#include "kit/ZELSessionKey.h"
+#include "quote/ZELManager.h"
+#include "support/KitOnFirmsim.h"
+#include "trade/framework/SMTradeSubView.h"
+#include "trade/framework/SaveSettingReserveInfoView.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+using namespace tradetest;
+
+namespace {
+
+firmsim::Options demoOptions() {
+    firmsim::Options options;
+    options.demo = true;
+    return options;
+}
+
+class TradeLoginOnFirmsimTest : public TradeScreenTest {
+protected:
+    firmsim::Server server{demoOptions()};
+    ZELManager& manager = ZELManager::sharedZELManager();
+
+    void SetUp() override {
+        TradeScreenTest::SetUp();
+        net.reset(); // the real network client
+        std::string error;
+        ASSERT_TRUE(server.start(&error)) << error;
+        ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
+    }
+    void TearDown() override {
+        TradeScreenTest::TearDown();
+        ZELNetwork::resetNetworkForTesting();
+        manager.resetForTesting();
+        ZELResetSessionForTesting();
+        server.stop();
+        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
+            foundation::UserDefaults::standard().removeObjectForKey(key);
+    }
+    static bool waitFor(const std::function<bool()>& done) {
+        auto& loop = foundation::RunLoop::main();
+        for (int step = 0; step < 50; ++step) {
+            if (loop.runUntil(done, 0.2)) return true;
+            loop.advance(0.1);
+        }
+        return done();
+    }
+    // Waits for a captcha and logs in with what the customer types.
+    void logInAs(const std::string& account, const std::string& password) {
+        ASSERT_TRUE(waitFor([&] { return login->m_uVerifyCode.has_value(); }));
+        auto& f = form();
+        for (ui::TextField* field : f.fields()) field->setText("");
+        typeInto(*f.m_userNameField, account);
+        typeInto(*f.m_passwordField, password);
+        typeInto(*f.m_verifyField, *login->m_uVerifyCode);
+        driver->pressReturn(); // the keyboard goes, the form slides back
+        advance(0.3);
+        window->layoutIfNeeded();
+        ASSERT_TRUE(driver->tap(f.m_loginButton.get()));
+        ASSERT_TRUE(waitFor([&] { return login->m_bLogin || modals.top() != nullptr; }));
+        window->layoutIfNeeded();
+    }
+};
+
+} // namespace
+
+TEST_F(TradeLoginOnFirmsimTest, OrdinaryCustomerLogsInSeesNoticesAndLogsOut) {
+    showTradeTab();
+    ASSERT_TRUE(waitFor([&] { return login->m_uVerifyCode.has_value(); }));
+    ASSERT_NE(login->m_verifyImg, nullptr) << "the server's PNG";
+    EXPECT_EQ(login->m_verifyImg->size(), (gfx::Size{64, 18}));
+    EXPECT_EQ(login->m_uVerifyCode->size(), 4u);
+
+    logInAs("10018888", "111111");
+    ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+    auto& store = TradeDataBase::sharedInstance();
+    EXPECT_EQ(store.getFundidFromErString(), "001210018888");
+    EXPECT_EQ(store.account().size(), 4u);
+    EXPECT_EQ(store.prompt(), "春风十里");
+    auto* menu = login->tradeViewManagerController();
+    ASSERT_NE(menu->_noticeView, nullptr);
+    EXPECT_EQ(menu->_noticeView->notices().size(), 3u);
+    shot("trade-firmsim-notices");
+    menu->_noticeView->clickCancel();
+    advance(UINoticeView::kFadeSeconds);
+
+    auto sent = server.log().entriesFor("500", "500");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].envelope.encrypted);
+
+    menu->btnSelected(26);
+    modals.press("确认");
+    EXPECT_FALSE(login->m_bLogin);
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("181", "1").size() >= 2; }));
+}
+
+TEST_F(TradeLoginOnFirmsimTest, MarginCustomerGetsCreditAndOrdinaryAccounts) {
+    showTradeTab();
+    form().m_tradeTypeSegmented->setSelectedSegmentIndex(1);
+    login->tradeChange();
+    login->branchSelect(1, 0); // 北京 金融大街营业部
+    logInAs("20028888", "222222");
+    ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+    auto& store = TradeDataBase::sharedInstance();
+    EXPECT_EQ(store.account().size(), 2u);
+    EXPECT_EQ(store.accountPT().size(), 2u);
+    EXPECT_EQ(store.getLoginTypeFromErString(), "1");
+    EXPECT_EQ(login->tradeViewManagerController()->_noticeView->notices().size(), 1u);
+}
+
+TEST_F(TradeLoginOnFirmsimTest, WrongPasswordThenANewCaptchaThenALockedAccount) {
+    showTradeTab();
+    for (int attempt = 1; attempt <= firmsim::counter::Counter::kMaxFailedLogons; ++attempt) {
+        if (attempt > 1) {
+            login->m_uVerifyCode.reset();
+            modals.press(0); // closing the error fetches a new captcha
+        }
+        logInAs("10018888", "999999");
+        ASSERT_FALSE(login->m_bLogin);
+        ASSERT_NE(modals.top(), nullptr);
+        EXPECT_EQ(modals.top()->title(), "错误提示");
+        EXPECT_EQ(modals.top()->message(),
+                  attempt < firmsim::counter::Counter::kMaxFailedLogons ? "交易密码错误"
+                                                                        : "交易密码连续错误5次，账户已被锁定");
+    }
+    login->m_uVerifyCode.reset();
+    modals.press(0);
+    logInAs("10018888", "111111");
+    EXPECT_FALSE(login->m_bLogin);
+    EXPECT_EQ(modals.top()->message(), "账户已被锁定，请到营业部办理解锁");
+}
+
+TEST_F(TradeLoginOnFirmsimTest, LockScreenUnlocksWithThePassword) {
+    showTradeTab();
+    logInAs("10018888", "111111");
+    ASSERT_TRUE(login->m_bLogin);
+    login->tradeViewManagerController()->_noticeView->clickCancel();
+    LockScreenView::sendLockTimeEvent();
+    auto* screen = dynamic_cast<LockScreenView*>(nav->topViewController());
+    ASSERT_NE(screen, nullptr);
+    screen->passwordField().setText("123456");
+    screen->clickLogin();
+    ASSERT_TRUE(waitFor([&] { return modals.top() != nullptr; }));
+    EXPECT_EQ(modals.top()->message(), "交易密码错误");
+    modals.press(0);
+    screen->passwordField().setText("111111");
+    screen->clickLogin();
+    ASSERT_TRUE(waitFor([&] { return !LockScreenView::lockScreanStatus(); }));
+    EXPECT_EQ(nav->topViewController(), login.get());
+}
+
+TEST_F(TradeLoginOnFirmsimTest, ReservedInformationChangeReachesTheCounter) {
+    showTradeTab();
+    logInAs("10018888", "111111");
+    ASSERT_TRUE(login->m_bLogin);
+    auto* menu = login->tradeViewManagerController();
+    menu->_noticeView->clickCancel();
+    menu->btnSelected(25);
+    auto* safe = dynamic_cast<SMTradeSubView*>(menu->m_subPageView.get());
+    ASSERT_NE(safe, nullptr);
+    safe->menuSelected(0);
+    auto* page = dynamic_cast<SaveSettingReserveInfoView*>(safe->m_curView.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentLabel().text(), "春风十里");
+    page->reserveField().setText("秋月当空");
+    page->actionOK();
+    modals.press("确认");
+    ASSERT_TRUE(waitFor([&] { return modals.top() && modals.top()->message() == "修改已成功！"; }));
+    modals.press(0);
+    EXPECT_EQ(page->currentLabel().text(), "秋月当空");
+    shot("trade-firmsim-reserve-info");
+
+    // The next login brings the new text back.
+    menu->lockTimeLogoutEvent();
+    login->m_uVerifyCode.reset();
+    login->refreshVerifyCode();
+    logInAs("10018888", "111111");
+    ASSERT_TRUE(login->m_bLogin);
+    EXPECT_EQ(TradeDataBase::sharedInstance().getPrompt(), "秋月当空");
+}
