@@ -162,6 +162,26 @@ TEST_F(TableFixture, SectionsHaveHeadersAndRowsAreFoundByPoint) {
     table->setDelegate(&rows);
 }
 
+TEST_F(TableFixture, APlainTablesTitlesFollowTheInsetAsWellAsTheOffset) {
+    struct Titled : Rows {
+        std::optional<std::string> titleForHeaderInSection(TableView&, int) override { return "Titles"; }
+    } titled;
+    table->setDataSource(&titled);
+    table->setDelegate(&titled);
+    table->reloadData();
+    const View* titles = table->headerViewForSection(0);
+    ASSERT_NE(titles, nullptr);
+    // A pull view above the rows takes 60 points; the titles stand below it.
+    table->setContentInset({60, 0, 0, 0});
+    table->setContentOffset({0, 0});
+    EXPECT_EQ(titles->frame().y(), 60);
+    // The pull view goes: the titles go back to the top with no scroll.
+    table->setContentInset({});
+    EXPECT_EQ(titles->frame().y(), 0);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+}
+
 TEST_F(TableFixture, VariableRowHeightsFromTheDelegate) {
     struct Tall : Rows {
         std::optional<double> heightForRowAtIndexPath(TableView&, IndexPath p) override {
