@@ -4,7 +4,9 @@
 
 #include "ControlsTestSupport.h"
 #include "ui/Button.h"
+#include "gfx/Surface.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "ui/TableViewCellEditingControls.h"
 #include "ui/TestDriver.h"
 
@@ -278,6 +280,14 @@ struct EditingFixture : TableFixture {
 TEST_F(EditingFixture, TheDeleteMarkAsksToConfirmAndTheRedButtonDeletes) {
     ASSERT_NE(cell(1).editControl(), nullptr);
     EXPECT_FALSE(cell(1).editControl()->isHidden());
+    // A red disc with a white bar across it.
+    driver.renderer().render();
+    const auto* mark = cell(1).editControl();
+    const gfx::Point centre = mark->convertPointTo(mark->bounds().center(), nullptr);
+    const gfx::Color disc = driver.renderer().surface().pixelAt({centre.x, centre.y - 6});
+    EXPECT_GT(disc.r, 0.7);
+    EXPECT_LT(disc.g, 0.3);
+    EXPECT_GT(driver.renderer().surface().pixelAt(centre).g, 0.9);
     EXPECT_GE(cell(1).contentView().frame().x(), TableViewCellEditControl::kWidth);
     EXPECT_FALSE(cell(1).reorderControl()->isHidden());
     ASSERT_TRUE(driver.tap(cell(1).editControl()));
