@@ -62,6 +62,12 @@ void ScrollView::setContentOffset(gfx::Point offset) {
     if (delegate_) delegate_->scrollViewDidScroll(*this);
 }
 
+void ScrollView::setContentInset(const gfx::EdgeInsets& inset) {
+    if (inset == contentInset_) return;
+    contentInset_ = inset;
+    contentOffsetDidChange();
+}
+
 void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
     setContentOffset(offset);
     if (!animated) return;

@@ -54,7 +54,9 @@ public:
     void setContentOffset(gfx::Point offset);
     void setContentOffset(gfx::Point offset, bool animated);
     gfx::EdgeInsets contentInset() const { return contentInset_; }
-    void setContentInset(const gfx::EdgeInsets& inset) { contentInset_ = inset; }
+    // What shows at the top of the visible area (a plain table's floating
+    // titles) depends on the inset too: a change re-places it.
+    void setContentInset(const gfx::EdgeInsets& inset);
     gfx::EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
     void setScrollIndicatorInsets(const gfx::EdgeInsets& inset) { indicatorInsets_ = inset; }
 
@@ -126,7 +128,8 @@ public:
     void touchesCancelled(const TouchSet& touches, const Event& event) override;
 
 protected:
-    // Hooks for subclasses (a table follows its offset); call the base.
+    // Hooks for subclasses (a table follows its offset; also called when the
+    // inset changes); call the base.
     virtual void contentOffsetDidChange() {}
     // A touch that did not become a drag ended: a tap at p (content
     // coordinates).

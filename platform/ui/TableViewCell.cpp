@@ -52,9 +52,7 @@ public:
             break;
         case TableViewCellAccessoryType::DetailDisclosureButton:
             ctx.setFillColor(gfx::Color::rgb255(36, 112, 216));
-            ctx.beginPath();
-            ctx.addArc(cx, cy, 10, 0, 6.2831853, false);
-            ctx.fillPath();
+            ctx.fillEllipseInRect({cx - 10, cy - 10, 20, 20});
             ctx.setStrokeColor(gfx::Color::whiteColor());
             ctx.beginPath();
             ctx.moveTo(cx - 2, cy - 5);

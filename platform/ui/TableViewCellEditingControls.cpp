@@ -43,15 +43,12 @@ void TableViewCellEditControl::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     const double cx = b.midX(), cy = b.midY(), r = 10;
     const bool insert = style_ == TableViewCellEditingStyle::Insert;
     ctx.saveGState();
+    const gfx::Rect disc{cx - r, cy - r, 2 * r, 2 * r};
     ctx.setFillColor(insert ? kInsertGreen : kDeleteRed);
-    ctx.beginPath();
-    ctx.addArc(cx, cy, r, 0, 6.2831853, false);
-    ctx.fillPath();
+    ctx.fillEllipseInRect(disc);
     ctx.setStrokeColor(gfx::Color::whiteColor());
     ctx.setLineWidth(1.5);
-    ctx.beginPath();
-    ctx.addArc(cx, cy, r, 0, 6.2831853, false);
-    ctx.strokePath();
+    ctx.strokeEllipseInRect(disc);
     ctx.setFillColor(gfx::Color::whiteColor());
     if (insert || !confirming_) ctx.fillRect({cx - 6, cy - 1.5, 12, 3});
     if (insert || confirming_) ctx.fillRect({cx - 1.5, cy - 6, 3, 12});

@@ -117,6 +117,32 @@ TEST_F(GridGesturesTest, AHeldPullPagesAfterTheRefreshReloadsUnderTheFinger) {
     expectTitlesOnTop();
 }
 
+TEST_F(GridGesturesTest, APullDownPagesBackWithTheTitlesAtTheTop) {
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    grid->pageDown();
+    ASSERT_TRUE(waitFor([&] { return grid->offset() == 15 && grid->stockArray().size() == 15; }));
+    phone->window->layoutIfNeeded();
+    // Pulled down past the pull view and let go: the page before comes while
+    // the pull view still holds its place above the rows.
+    const gfx::Point start = onScreen(grid->valueContainer());
+    const ZELStock* pageTwo = grid->stockArray().front().get();
+    driver().drag(start, {start.x, start.y + 120}, 20);
+    EXPECT_TRUE(grid->reloading());
+    ASSERT_TRUE(waitFor([&] { return grid->offset() == 0 && grid->stockArray().front().get() != pageTwo; }));
+    for (int i = 0; i < 20 && grid->reloading(); ++i) {
+        phone->advance(0.1);
+        foundation::RunLoop::main().runUntil([&] { return !grid->reloading(); }, 0.05);
+    }
+    phone->advance(0.5);
+    ASSERT_FALSE(grid->reloading());
+    EXPECT_EQ(grid->valueTable()->contentInset(), gfx::EdgeInsets{});
+    EXPECT_EQ(grid->valueTable()->contentOffset().y, 0);
+    // Where they were left, before any other layout pass.
+    EXPECT_EQ(grid->valueTable()->headerViewForSection(0)->frame().y(), 0);
+    expectTitlesOnTop();
+}
+
 TEST_F(GridGesturesTest, TheWatchListDeletesAndMovesThroughTheTablesControls) {
     AddStockToList("600100", 2, std::string("华辰科技"), true, false, false);
     open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));

@@ -4,7 +4,9 @@
 
 #include "ControlsTestSupport.h"
 #include "ui/Button.h"
+#include "gfx/Surface.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "ui/TableViewCellEditingControls.h"
 #include "ui/TestDriver.h"
 
@@ -162,6 +164,26 @@ TEST_F(TableFixture, SectionsHaveHeadersAndRowsAreFoundByPoint) {
     table->setDelegate(&rows);
 }
 
+TEST_F(TableFixture, APlainTablesTitlesFollowTheInsetAsWellAsTheOffset) {
+    struct Titled : Rows {
+        std::optional<std::string> titleForHeaderInSection(TableView&, int) override { return "Titles"; }
+    } titled;
+    table->setDataSource(&titled);
+    table->setDelegate(&titled);
+    table->reloadData();
+    const View* titles = table->headerViewForSection(0);
+    ASSERT_NE(titles, nullptr);
+    // A pull view above the rows takes 60 points; the titles stand below it.
+    table->setContentInset({60, 0, 0, 0});
+    table->setContentOffset({0, 0});
+    EXPECT_EQ(titles->frame().y(), 60);
+    // The pull view goes: the titles go back to the top with no scroll.
+    table->setContentInset({});
+    EXPECT_EQ(titles->frame().y(), 0);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+}
+
 TEST_F(TableFixture, VariableRowHeightsFromTheDelegate) {
     struct Tall : Rows {
         std::optional<double> heightForRowAtIndexPath(TableView&, IndexPath p) override {
@@ -258,6 +280,14 @@ struct EditingFixture : TableFixture {
 TEST_F(EditingFixture, TheDeleteMarkAsksToConfirmAndTheRedButtonDeletes) {
     ASSERT_NE(cell(1).editControl(), nullptr);
     EXPECT_FALSE(cell(1).editControl()->isHidden());
+    // A red disc with a white bar across it.
+    driver.renderer().render();
+    const auto* mark = cell(1).editControl();
+    const gfx::Point centre = mark->convertPointTo(mark->bounds().center(), nullptr);
+    const gfx::Color disc = driver.renderer().surface().pixelAt({centre.x, centre.y - 6});
+    EXPECT_GT(disc.r, 0.7);
+    EXPECT_LT(disc.g, 0.3);
+    EXPECT_GT(driver.renderer().surface().pixelAt(centre).g, 0.9);
     EXPECT_GE(cell(1).contentView().frame().x(), TableViewCellEditControl::kWidth);
     EXPECT_FALSE(cell(1).reorderControl()->isHidden());
     ASSERT_TRUE(driver.tap(cell(1).editControl()));
