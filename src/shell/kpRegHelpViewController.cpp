@@ -7,6 +7,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TextView.h"
+#include "ui/WebView.h"
 
 kpRegHelpViewController::kpRegHelpViewController() {
     setTitle("软件注册与激活");
@@ -36,8 +37,10 @@ void kpRegHelpViewController::viewDidLoad() {
     title->setTag(kTitleTag);
     root.addSubview(title);
 
-    auto holder = ui::View::create(gfx::Rect{0, logoSize.height, W, 294});
+    // A clear web view that loads nothing: the text lies on it.
+    auto holder = ui::View::create<ui::WebView>(gfx::Rect{0, logoSize.height, W, 294});
     holder->setBackgroundColor(std::nullopt);
+    holder->setOpaque(false);
     holder->layer().setCornerRadius(2);
     holder->setTag(kWebTag);
     auto text = ui::View::create<ui::TextView>(gfx::Rect{5, 0, 320, 294});

@@ -1,6 +1,7 @@
 #include "TabBarTestSupport.h"
 
 #include "device/SmsComposer.h"
+#include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
 #include "shell/kpRegHelpViewController.h"
 #include "shell/kpRegInfoController.h"
@@ -8,6 +9,7 @@
 #include "ui/MessageComposeSheet.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
+#include "ui/WebView.h"
 
 namespace {
 
@@ -289,10 +291,22 @@ TEST_F(RegistrationTest, ARegistrationPresentedOverTheTabBarGoesAwayWhenDone) {
 TEST_F(RegistrationTest, TheHelpPageGoesBack) {
     auto nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
     window->setRootViewController(nav);
+    foundation::UserDefaults::standard().setString(kpRegHelpViewController::kHelpTextSetting,
+                                                   "发送注册短信后点击“登录”即可激活本软件。");
     auto help = std::make_shared<kpRegHelpViewController>();
     nav->pushViewController(help, false);
     window->layoutTree();
     EXPECT_NE(driver->findByText("软件注册与激活"), nullptr);
+    // The text lies on a clear web view that shows no page of its own.
+    auto* web = dynamic_cast<ui::WebView*>(driver->findByTag(kpRegHelpViewController::kWebTag));
+    ASSERT_NE(web, nullptr);
+    EXPECT_FALSE(web->backgroundColor().has_value());
+    EXPECT_TRUE(web->html().empty());
+    ui::View* text = driver->findByTag(kpRegHelpViewController::kTextTag);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->superview(), web);
+    EXPECT_EQ(driver->findByText("发送注册短信后点击“登录”即可激活本软件。"), text);
+    driver->renderPng(tabbartest::shotPath("reg-help.png"));
     ASSERT_TRUE(driver->tap(driver->findByTag(kpRegHelpViewController::kBackTag)));
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     window->setRootViewController(nullptr);
