@@ -50,12 +50,20 @@ KTRichRowCell::KTRichRowCell(const std::string& reuseIdentifier, const std::vect
     }
     fields_.reserve(data.size());
     for (std::size_t i = 0; i < data.size(); ++i) field(int(i));
-    if (showSelected_) {
+    showSelected_ = false;
+    setShowSelected(selected);
+}
+
+void KTRichRowCell::setShowSelected(bool show) {
+    if (show == showSelected_) return;
+    showSelected_ = show;
+    if (show && !checkMark_) {
         checkMark_ = ui::View::create<ui::ImageView>(gfx::Image::named("DisSelected.png"));
         checkMark_->setFrame({8, (kRowHeight - 20) / 2, 20, 20});
         checkMark_->setTag(kCheckMarkTag);
         contentView().addSubview(checkMark_);
     }
+    if (checkMark_) checkMark_->setHidden(!show);
 }
 
 KTRichRowCell::~KTRichRowCell() = default;

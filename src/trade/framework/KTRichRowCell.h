@@ -46,6 +46,8 @@ public:
     // The check mark's picture: "Selected.png" for 1, "DisSelected.png" for 0.
     void setCellSelected(int flag);
     bool showsCheckMark() const { return showSelected_; }
+    // Turns the check mark on or off (a reused cell follows the grid).
+    void setShowSelected(bool show);
     int checkFlag() const { return checkFlag_; }
 
     void setHighlighted(bool highlighted, bool animated) override;

@@ -508,6 +508,7 @@ std::shared_ptr<ui::TableViewCell> KTRichTableView::cellForRowAtIndexPath(ui::Ta
     if (locked) {
         const auto& texts = lockData_[r];
         if (!cell) cell = std::make_shared<KTRichRowCell>(id, texts, this, true, showMultSelected_);
+        cell->setShowSelected(showMultSelected_);
         cell->setAlignments(fieldTextAlignment_.data(), lockMergeNums_);
         if (lockMergeNums_ >= 2) cell->setCellMergeData(texts, lockWidths_, gfx::Color::whiteColor());
         else cell->setCellData(texts, lockWidths_, gfx::Color::whiteColor());
@@ -515,6 +516,7 @@ std::shared_ptr<ui::TableViewCell> KTRichTableView::cellForRowAtIndexPath(ui::Ta
         const auto& texts = rowsData_[r];
         const bool head = tableStyle_ != kStyleLocked;
         if (!cell) cell = std::make_shared<KTRichRowCell>(id, texts, this, head, showMultSelected_ && head);
+        cell->setShowSelected(showMultSelected_ && head);
         const int from = tableStyle_ == kStyleLocked ? std::min(lockMergeNums_, kMaxFields) : 0;
         cell->setAlignments(fieldTextAlignment_.data() + from,
                             std::min(titleBar_->getFieldCount(), kMaxFields - from));

@@ -336,4 +336,14 @@ TEST_F(KTRichTableViewTest, ScreenshotOfAFilledGrid) {
     settle();
     const auto path = (std::filesystem::temp_directory_path() / "qv-query-grid.png").string();
     EXPECT_TRUE(phone.driver->renderPng(path));
+    // The same rows with check marks, two of them marked (the cancel list).
+    grid->showMultSelected();
+    grid->reloadTableView();
+    settle();
+    ASSERT_TRUE(phone.driver->tap(grid->lockTableView()->cellForRowAtIndexPath({0, 1})));
+    ASSERT_TRUE(phone.driver->tap(grid->tableView().cellForRowAtIndexPath({0, 3})));
+    EXPECT_EQ(grid->getSelectedFlags()[1], 1);
+    EXPECT_EQ(grid->getSelectedFlags()[3], 1);
+    settle();
+    EXPECT_TRUE(phone.driver->renderPng((std::filesystem::temp_directory_path() / "qv-query-grid-marks.png").string()));
 }
