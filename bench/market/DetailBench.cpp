@@ -19,7 +19,9 @@
 
 namespace {
 
+// range(0): 1 repaints after each answer, 0 only reads and feeds.
 void BM_DetailPageRefresh(benchmark::State& state) {
+    const bool repaint = state.range(0) != 0;
     Settings().screenWidth = 320;
     Settings().screenHeight = 480;
     firmsim::demo::setFixedTime(1796884200);
@@ -42,7 +44,7 @@ void BM_DetailPageRefresh(benchmark::State& state) {
         answer->zelSet = std::move(*sets);
         request->response = answer;
         page->responds(*request);
-        benchmark::DoNotOptimize(renderer.render());
+        if (repaint) benchmark::DoNotOptimize(renderer.render());
     }
     if (!page->curController() || !page->curController()->curView()->minsResult())
         state.SkipWithError("the chart got no minutes");
@@ -51,6 +53,6 @@ void BM_DetailPageRefresh(benchmark::State& state) {
     window->setRootViewController(nullptr);
     firmsim::demo::setFixedTime(std::nullopt);
 }
-BENCHMARK(BM_DetailPageRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetailPageRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -29,6 +29,7 @@ kpShowGoodsController::~kpShowGoodsController() {
     if (popScrollView_) popScrollView_->setDelegate(nullptr);
     if (verticalBar_) {
         verticalBar_->setDelegate(nullptr);
+        verticalBar_->setController(nullptr);
         verticalBar_->dismiss(false);
     }
     if (titleQuoteView_) titleQuoteView_->setDelegate(nullptr);

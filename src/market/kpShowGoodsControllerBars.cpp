@@ -441,6 +441,8 @@ void kpShowGoodsController::selectTradeTab(bool animated, bool tabPop) {
     } else {
         tabs->setSelectedIndex(kTradeTab);
     }
+    // This page hid the tab bar; the trade tab now shows, with its bar.
+    tabs->makeTabBarHidden(false);
 }
 
 // ---- Sector list and back
