@@ -38,9 +38,13 @@ std::shared_ptr<stockSelf> ZELStock::toStockSelf() const {
             classId = foundation::text::intValue(f.value.value_or(""));
         }
     }
-    // A sector's code carries "BK" in front.
-    if (codeField && market == 99)
-        code = codeField->value && codeField->value->size() > 2 ? codeField->value->substr(2) : "";
+    // A sector's code carries "BK" in front; a value that also names the
+    // market ("BK0001.99") gives its code part only ("0001").
+    if (codeField && market == 99) {
+        const std::string whole = codeField->value.value_or("");
+        const std::string part = whole.substr(0, whole.find('.'));
+        code = part.size() > 2 ? part.substr(2) : "";
+    }
     if (code.empty() || market <= 0) return nullptr;
     return stockSelf::stockSelfWithCode(code, market, classId, name);
 }

@@ -102,6 +102,7 @@ TEST_F(AnswerReaderTest, ToStockSelf) {
     const Case cases[] = {
         {{{"code", "600000.1"}, {"name", "浦发银行"}}, "600000", 1},
         {{{"code", "BK0001"}, {"exchid", "99"}}, "0001", 99},
+        {{{"code", "BK0001.99"}, {"name", "半导体板块"}}, "0001", 99},
         {{{"code", "000001"}}, std::nullopt, 0},
         {{{"code", "000001"}, {"market", "0"}}, std::nullopt, 0},
     };

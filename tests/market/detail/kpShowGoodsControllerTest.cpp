@@ -8,6 +8,7 @@
 #include "market/detail/kpPicHisController.h"
 #include "market/detail/kpQuoteView.h"
 #include "market/detail/kpQuoteWudangView.h"
+#include "market/kpGridController.h"
 #include "shell/QuorvelServices.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -119,6 +120,40 @@ TEST_F(DetailPageTest, PreviousAndNextWalkTheListAndWrapAtBothEnds) {
         nav.reset();
         phone->window->setRootViewController(nullptr);
     }
+}
+
+TEST_F(DetailPageTest, SteppingThroughThreeStocksKeepsTheTwoLatestInTheCache) {
+    open(threeRows(), 0);
+    for (int step = 1; step <= 2; ++step) {
+        const std::size_t before = intradayRequests().size();
+        page->stepStock(1);
+        ASSERT_TRUE(waitFor([&] { return intradayRequests().size() > before; }));
+        ASSERT_TRUE(waitFor([&] { return kpLocalData::entryFor(*page->stock()) != nullptr; }));
+    }
+    EXPECT_EQ(manager.stockDataArray().size(), 2u);
+    EXPECT_EQ(kpLocalData::entryFor(*threeRows()[0]->toStockSelf()), nullptr);
+    EXPECT_NE(kpLocalData::entryFor(*threeRows()[1]->toStockSelf()), nullptr);
+}
+
+TEST_F(DetailPageTest, ASectorShowsItsDetailButtonInPlaceOfTradeAndOpensItsList) {
+    std::vector<std::shared_ptr<ZELStock>> rows = {row("BK0001.99", "半导体板块"), row("BK0002.99", "新能源板块")};
+    auto stock = rows[0]->toStockSelf();
+    page = kpShowGoodsController::initWithStock(stock);
+    page->setStockArray(rows);
+    page->setSGroup(7);
+    nav = show(page);
+    ASSERT_TRUE(waitIntraday());
+    auto* sector = dynamic_cast<ui::Button*>(page->titleBar()->viewWithTag(kpShowGoodsController::kSectorTag));
+    ASSERT_NE(sector, nullptr);
+    EXPECT_EQ(sector->currentTitle(), "细节");
+    EXPECT_TRUE(page->titleBar()->viewWithTag(kpShowGoodsController::kTitleSellTag)->isHidden());
+    page->stepStock(1);
+    EXPECT_TRUE(page->titleBar()->viewWithTag(kpShowGoodsController::kTitleBuyTag)->isHidden());
+    ASSERT_TRUE(phone->driver->tap(sector));
+    auto* grid = dynamic_cast<kpGridController*>(nav->viewControllers().back().get());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->bkId(), 7);
+    EXPECT_EQ(grid->groupId(), 2);
 }
 
 TEST_F(DetailPageTest, AListOfOneStockDoesNotStep) {
