@@ -24,6 +24,10 @@ void installPushHandlers(Server& server, const std::shared_ptr<Counter>& counter
 void installStockInfoHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/6 stock orders, 500/8 the day's orders.
 void installOrderHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/3 positions, 500/124 cost reset.
+void installPositionHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/121 cancellable orders, 500/7 and 500/180 cancels.
+void installCancelHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 31000/30: the order panel's quote.
 void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 

@@ -10,6 +10,8 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installPushHandlers(server, books);
     counter::installStockInfoHandlers(server, books);
     counter::installOrderHandlers(server, books);
+    counter::installPositionHandlers(server, books);
+    counter::installCancelHandlers(server, books);
     counter::installPanelQuoteHandlers(server, books);
     counter::installLoginHandlers(server, books);
     counter::installReserveInfoHandlers(server, books);

@@ -1,0 +1,476 @@
+#include "trade/stock/StockBSView.h"
+
+#include <cstdio>
+
+#include "foundation/Date.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "trade/framework/TradeAlerts.h"
+#include "trade/framework/TradeDataBase.h"
+#include "trade/framework/TradeInputFilter.h"
+#include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeReply.h"
+#include "trade/framework/TradeValueText.h"
+#include "trade/framework/UICustomPicker.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
+
+namespace {
+
+const gfx::Color kBuyRed = gfx::Color::rgb255(157, 7, 18);
+const gfx::Color kSellGreen = gfx::Color::rgb255(15, 114, 49);
+
+std::vector<std::string> labelsFor(int type, bool nhg) {
+    if (type == 1)
+        return {"股东代码:", "证券代码:", "证券名称:", "报价方式:", nhg ? "融券价格:" : "卖出价格:",
+                nhg ? "最大可融:" : "最大可卖:", nhg ? "融券数量:" : "卖出数量:", " "};
+    if (type == 0)
+        return {"股东代码:", "证券代码:", "证券名称:", "报价方式:", nhg ? "融资价格:" : "买入价格:", "可用资金:",
+                nhg ? "最大可融:" : "最大可买:", nhg ? "融资数量:" : "买入数量:", " "};
+    return {};
+}
+
+bool isBondClass(std::int32_t classid) {
+    return classid >= 104 && classid <= 107;
+}
+
+} // namespace
+
+StockBSView::StockBSView(const gfx::Rect& frame, int type)
+    : SMTradeFunStockBSView(frame, labelsFor(type, false), true), bsType_(type) {
+    if (type == 1) {
+        setFunButtonTitle("卖出下单");
+        m_funBtn().setBackgroundImage(gfx::Image::named("btn_sell.png"), ui::ControlState::Normal);
+        // "持": the positions to sell from, inside the code field's right end.
+        ccBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+        const gfx::Rect field = m_cellFieldRect();
+        const double side = field.height() - 4;
+        ccBtn_->setFrame({field.width() - 30, 2, side, side});
+        setButtonTitle(*ccBtn_, "持", gfx::Color::black());
+        ccBtn_->addTarget(this, &StockBSView::showCCPicker, ui::ControlEvents::TouchUpInside);
+        m_stockCodeField().addSubview(ccBtn_);
+    } else {
+        setFunButtonTitle("买入下单");
+        m_funBtn().setBackgroundImage(gfx::Image::named("btn_bs.png"), ui::ControlState::Normal);
+    }
+    // The base cleared the form before this form's side was known.
+    clearData();
+}
+
+StockBSView::~StockBSView() {
+    requests().cancelAll();
+}
+
+// ---- Order types ---------------------------------------------------------------------------
+
+std::vector<TradeOrderType> StockBSView::getOrderTypeArray() {
+    return TradeDataBase::getOrderTypeDescript(getSelectedAccountMarket(), bsType_, isNhg_);
+}
+
+char StockBSView::selectedKey() {
+    // The key is read from the list without the reverse-repo flag; both
+    // lists start with the same limit order.
+    const auto types = TradeDataBase::getOrderTypeDescript(getSelectedAccountMarket(), bsType_, false);
+    if (m_nOrderIndex < 0 || m_nOrderIndex >= int(types.size())) return isBuy() ? 'B' : 'S';
+    return types[std::size_t(m_nOrderIndex)].key;
+}
+
+std::string StockBSView::accountMarket() const {
+    return std::to_string(getSelectedAccountMarket());
+}
+
+std::string StockBSView::sideWord() const {
+    if (isBuy()) return isNhg_ ? "融资" : "买入";
+    return isNhg_ ? "融券" : "卖出";
+}
+
+void StockBSView::setPrice() {
+    m_stockPriceField().setText(oldPrice_.value_or(""));
+}
+
+// ---- Rows and input -----------------------------------------------------------------------
+
+std::shared_ptr<ui::View> StockBSView::getCellAtIndexPath(int row) {
+    if (getFieldCount() == 9) return SMTradeFunStockBSView::getCellAtIndexPath(row);
+    // The sell form has no usable-funds row.
+    std::shared_ptr<ui::View> widget;
+    switch (row) {
+    case 0: widget = accountInfoBtn_; break;
+    case 1: widget = stockCodeField_; break;
+    case 2: widget = stockNameLabel_; break;
+    case 3: widget = orderTypeBtn_; break;
+    case 4: widget = stockPriceField_; break;
+    case 5: widget = maxVolumnLabel_; break;
+    case 6: widget = stockVolumnField_; break;
+    default: break;
+    }
+    return rowWithWidget(row, widget);
+}
+
+bool StockBSView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) {
+    if (&field == &m_stockPriceField() && !(text == "." && field.text().empty()))
+        return trade::acceptsChange(field, range, text, trade::InputRule::Price, 0, deciLen_ > 0 ? deciLen_ : 3);
+    return SMTradeFunStockBSView::shouldChangeCharactersInRange(field, range, text);
+}
+
+// ---- Stock information --------------------------------------------------------------------
+
+TradeRequester::Options StockBSView::quietOptions() {
+    // An error set of the form's lookups is dropped; a transport failure is told.
+    TradeRequester::Options options;
+    options.onFailure = [](const std::string&) {};
+    options.onTransportFailure = [this](const std::string& message) {
+        showAlertMsg(TradeAlerts::kErrorTitle, message, std::string());
+    };
+    return options;
+}
+
+void StockBSView::sendQueryTradeInfo() {
+    outType_ = -1;
+    outHint_.clear();
+    tipConsented_ = false;
+    TradeRequestText text;
+    text.session()
+        .functions(500, isBuy() ? 4 : 5)
+        .pair("bsflag", isBuy() ? "0B" : "0S")
+        .pair("fundid", "")
+        .pair("stkcode", stockCode());
+    if (inputPrice_) {
+        text.pair("price", *inputPrice_);
+        m_stockPriceField().setText(*inputPrice_);
+    } else {
+        text.pair("price", "");
+    }
+    requests().send(kStockInfoKey, TradeNetwork::kQueryTries, text,
+                    [this](const ZELTCRS::List& sets) { readStockInfo(sets); }, quietOptions());
+}
+
+void StockBSView::readClass(std::int32_t classid) {
+    isZq_ = isBondClass(classid);
+    isNhg_ = classid == 106;
+}
+
+void StockBSView::relabel() {
+    auto labels = labelsFor(bsType_, isNhg_);
+    if (labels.empty() || labels == fieldNames_) return;
+    fieldNames_ = std::move(labels);
+    reloadRows();
+}
+
+void StockBSView::readStockInfo(const ZELTCRS::List& sets) {
+    isNhg_ = false;
+    isZq_ = false;
+    if (ZELTCRS* info = trade::setAt(sets, 0); info && info->fetchFirst() && info->rowsAffected() > 0) {
+        const std::int32_t market = info->toIntWithFieldName("market");
+        if (!heldSecuid_.empty())
+            setAccountTypeWithMarketAndSecuid(market, heldSecuid_);
+        else
+            setAccountTypeWithMarket(market);
+        const std::int32_t classid = info->toIntWithFieldName("classid");
+        m_stockNameLabel().setText(info->toStringWithFieldName("stkname"));
+        if (inputPrice_) {
+            m_stockPriceField().setText(*inputPrice_);
+            inputPrice_.reset();
+        } else {
+            m_stockPriceField().setText(info->toStringWithFieldName("price"));
+        }
+        oldPrice_ = priceText();
+        readClass(classid);
+        const bool heldCounts = !isBuy() && trade::doubleValue(heldQuantity_) >= 1;
+        m_maxVolumnLabel().setText((heldCounts ? heldQuantity_ : info->toStringWithFieldName("num")) + " " + unit());
+        if (isBuy()) m_canUseMoneyLabel().setText(info->toStringWithFieldName("fundavl"));
+        deciLen_ = info->toIntWithFieldName("precision");
+        if (ZELTCRS* levels = trade::setAt(sets, 1); levels && levels->fetchFirst() && stockbsOrderView()) {
+            stockbsOrderView()->fillWithRecordSets(*info, *levels, deciLen_);
+            stockbsOrderView()->setCodeAndExchid(info->toStringWithFieldName("code"),
+                                                 info->toIntWithFieldName("exchid"));
+        }
+        info->fetchFirst();
+        dropHeld();
+    }
+    relabel();
+    if (ZELTCRS* tip = trade::setAt(sets, 2); tip && tip->fetchFirst() && tip->rowsAffected() > 0) {
+        outType_ = tip->toIntWithFieldName("tiptype");
+        outHint_ = tip->toStringWithFieldName("tips");
+    }
+    if (isBuy() && outType_ != -1) settleOutHint();
+}
+
+// ---- Risk tips ----------------------------------------------------------------------------
+
+void StockBSView::settleOutHint() {
+    if (outType_ == 1 || outType_ == 2) {
+        // Consent goes with the order only once the customer has read a tip
+        // and agreed: a tip announced without its text shows a generic one.
+        const std::string text = outHint_.empty() ? kGenericRiskTip : outHint_;
+        showConfirmAlert(TradeAlerts::kTipTitle, text, "确定", kBuyRed);
+        if (auto* alert = m_baseAlert()) alert->setTag(outType_ == 1 ? kTipConsent1Tag : kTipConsent2Tag);
+        return;
+    }
+    if (outHint_.empty()) {
+        outType_ = -1;
+        return;
+    }
+    showAlertMsg(TradeAlerts::kTipTitle, outHint_, std::string("确定"));
+    if (auto* alert = m_baseAlert()) alert->setTag(kTipInfoTag);
+    outType_ = -1;
+    outHint_.clear();
+}
+
+void StockBSView::alertView(ui::AlertView& alert, int buttonIndex) {
+    switch (alert.tag()) {
+    case kTipConsent1Tag:
+    case kTipConsent2Tag:
+        if (buttonIndex == 0)
+            tipConsented_ = true;
+        else
+            clearUIForOut();
+        return;
+    case kTipInfoTag:
+        clearUIForOut();
+        return;
+    default:
+        SMTradeFunStockBSView::alertView(alert, buttonIndex);
+    }
+}
+
+// ---- Maximum quantities -------------------------------------------------------------------
+
+void StockBSView::SendQueryMaxVolumn(const std::string& price) {
+    if (stockCode().size() != 6) return;
+    const char key = selectedKey();
+    if (key == 'S' && !isBuy()) {
+        if (!price.empty()) m_stockPriceField().setText(price);
+        return;
+    }
+    if (key != 'B' || !isBuy()) return;
+    if (!price.empty()) m_stockPriceField().setText(price);
+    if (oldPrice_ && *oldPrice_ == priceText()) return;
+    oldPrice_ = priceText();
+    TradeRequestText text;
+    text.session().functions(500, 181).pair("bsflag", "0B").pair("stkcode", stockCode());
+    text.pair("price", priceText().empty() ? std::string() : orderPriceText(deciLen_));
+    text.pair("market", accountMarket()).pair("secuid", getSelectedAccountName());
+    requests().send(kPriceInfoKey, TradeNetwork::kQueryTries, text,
+                    [this](const ZELTCRS::List& sets) {
+                        ZELTCRS* set = trade::setAt(sets, 0);
+                        const bool rows = set && set->fetchFirst() && set->rowsAffected() > 0;
+                        m_maxVolumnLabel().setText((rows ? set->toStringWithFieldName("maxstkqty") : "0") + " " +
+                                                   unit());
+                    },
+                    quietOptions());
+}
+
+void StockBSView::SendQueryMaxBuyVolumn() {
+    if (!isBuy() || stockCode().size() != 6) return;
+    requests().send(kMaxBuyKey, TradeNetwork::kQueryTries,
+                    TradeRequestText().session().functions(500, 4).pair("stkcode", stockCode())
+                        .pair("market", accountMarket()).pair("secuid", getSelectedAccountName())
+                        .pair("bsflag", std::string(1, selectedKey())),
+                    [this](const ZELTCRS::List& sets) {
+                        ZELTCRS* set = trade::setAt(sets, 0);
+                        if (!set || !set->fetchFirst() || set->rowsAffected() == 0) return;
+                        readClass(set->toIntWithFieldName("classid"));
+                        if (selectedKey() == 'B') {
+                            m_stockPriceField().setText(set->toStringWithFieldName("price"));
+                            oldPrice_ = priceText();
+                        }
+                        m_maxVolumnLabel().setText(set->toStringWithFieldName("num") + " " + unit());
+                        deciLen_ = set->toIntWithFieldName("precision");
+                        dropHeld();
+                    },
+                    quietOptions());
+}
+
+void StockBSView::SendQueryMaxSellVolumn() {
+    if (isBuy() || stockCode().size() != 6) return;
+    requests().send(kMaxSellKey, TradeNetwork::kQueryTries,
+                    TradeRequestText().session().functions(500, 182).pair("bsflag", "0S")
+                        .pair("stkcode", stockCode()).pair("market", accountMarket())
+                        .pair("secuid", getSelectedAccountName()),
+                    [this](const ZELTCRS::List& sets) {
+                        ZELTCRS* set = trade::setAt(sets, 0);
+                        if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
+                            m_maxVolumnLabel().setText("0 " + unit());
+                            return;
+                        }
+                        const bool held = trade::doubleValue(heldQuantity_) >= 1;
+                        m_maxVolumnLabel().setText((held ? heldQuantity_ : set->toStringWithFieldName("maxstkqty")) +
+                                                   " " + unit());
+                    },
+                    quietOptions());
+}
+
+// ---- Checks, confirmation, submit ---------------------------------------------------------
+
+void StockBSView::verifyInput() {
+    const std::string side = sideWord();
+    for (const auto& problem : {checkStockCode(), checkPrice(side), checkQuantity(side)}) {
+        if (problem) {
+            showAlertMsg(TradeAlerts::kTipTitle, *problem, std::string());
+            return;
+        }
+    }
+    const auto type = selectedOrderType();
+    std::string message = "操作类别:" + side + (isNhg_ ? "" : "委托") + "\n股东账号:" + getSelectedAccountName() +
+                          "\n证券代码:" + stockCode() + "\n证券名称:" + m_stockNameLabel().text() +
+                          "\n委托方式:" + (type ? type->name : std::string());
+    if (isLimitOrderSelected()) message += "\n" + side + "价格:" + orderPriceText(deciLen_);
+    message += "\n" + side + "数量:" + quantityText() + "\n\n是否确认以上" + side + "委托?";
+    confirmOrder("委托确认提示", message, side, isBuy() ? kBuyRed : kSellGreen, [this] { submit(); });
+}
+
+void StockBSView::submit() {
+    TradeRequestText text;
+    text.session()
+        .functions(500, 6)
+        .pair("stkcode", stockCode())
+        .pair("price", orderPriceText(deciLen_))
+        .pair("qty", quantityText())
+        .pair("market", accountMarket())
+        .pair("secuid", getSelectedAccountName())
+        .pair("bsflag", std::string(1, selectedKey()))
+        .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()));
+    if (isBuy() && tipConsented_ && (outType_ == 1 || outType_ == 2)) text.pair("marktype", outType_);
+    sendOrder(text, [this](const ZELTCRS::List& sets) { readSubmit(sets); });
+}
+
+void StockBSView::readSubmit(const ZELTCRS::List& sets) {
+    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst() && set->rowsAffected() > 0) {
+        showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + set->toStringWithFieldName("ordersno"),
+                     std::string());
+        if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
+    }
+    resetOwnState();
+    setOrderTypeWithIndex(0);
+    dropHeld();
+    inputPrice_.reset();
+    clearData();
+}
+
+// ---- Clearing -----------------------------------------------------------------------------
+
+void StockBSView::resetOwnState() {
+    deciLen_ = 0;
+    isZq_ = false;
+    isNhg_ = false;
+    outType_ = -1;
+    outHint_.clear();
+    tipConsented_ = false;
+    oldPrice_.reset();
+}
+
+void StockBSView::dropHeld() {
+    heldSecuid_.clear();
+    heldQuantity_.clear();
+}
+
+void StockBSView::clearData() {
+    resetOwnState();
+    SMTradeFunStockBSView::clearData();
+    relabel();
+}
+
+void StockBSView::clearUIForOut() {
+    resetOwnState();
+    setOrderTypeWithIndex(0);
+    dropHeld();
+    inputPrice_.reset();
+    clearData();
+}
+
+// ---- Entries ------------------------------------------------------------------------------
+
+void StockBSView::setQuickTradeWithCode(const std::string& code, const std::optional<std::string>& price) {
+    m_bQuickTrade = true;
+    inputPrice_ = price;
+    setStockCode(code, price);
+}
+
+void StockBSView::setStockCode(const std::string& code) {
+    setStockCode(code, std::optional<std::string>());
+}
+
+void StockBSView::setStockCode(const std::string& code, const std::optional<std::string>& price) {
+    if (m_bQuickTrade)
+        m_bQuickTrade = false;
+    else
+        SMTradeFunStockBSView::clearData();
+    m_stockCodeField().setText(code);
+    if (price) oldPrice_ = *price;
+    sendQueryTradeInfo();
+}
+
+void StockBSView::setStockCode(const std::string& code, const std::string& account, const std::string& quantity) {
+    SMTradeFunStockBSView::clearData();
+    heldSecuid_ = account;
+    heldQuantity_ = quantity;
+    m_stockCodeField().setText(code);
+    sendQueryTradeInfo();
+}
+
+// ---- Position picker (sell form) ----------------------------------------------------------
+
+void StockBSView::showCCPicker() {
+    requests().send(kPositionsKey, TradeNetwork::kQueryTries,
+                    TradeRequestText().session().functions(500, 3, true).pair("sign", "proincome")
+                        .pair("position", "poststr").pair("unlist", "|market|hq_market|").pair("market", "")
+                        .pair("secuid", "").pair("stkcode", "").pair("qryflag", 1).pair("count", 9999)
+                        .pair("poststr", ""),
+                    [this](const ZELTCRS::List& sets) { readPositions(sets); }, quietOptions());
+}
+
+void StockBSView::readPositions(const ZELTCRS::List& sets) {
+    ccInfo_.clear();
+    if (ZELTCRS* set = trade::setAt(sets, 0)) {
+        trade::forEachRow(*set, [&](ZELTCRS& row) {
+            ccInfo_.push_back({row.toStringWithFieldName("secuid"), row.toStringWithFieldName("stkcode"),
+                               row.toStringWithFieldName("stkname"), row.toStringWithFieldName("stkavl")});
+        });
+    }
+    showCCView();
+}
+
+void StockBSView::showCCView() {
+    m_bQuickTrade = false;
+    if (ccInfo_.empty()) {
+        showAlertMsg(TradeAlerts::kTipTitle, "没有查到持仓", std::string());
+        return;
+    }
+    const double width = frame().width();
+    auto sheet = ui::View::create(gfx::Rect{0, 0, width, 294});
+    auto bar = ui::View::create(gfx::Rect{0, 0, width, 44});
+    bar->setBackgroundColor(gfx::Color::black());
+    auto title = ui::View::create<ui::Label>(gfx::Rect{0, 0, width, 44});
+    title->setText("选择卖出股票");
+    title->setTextColor(gfx::Color::whiteColor());
+    title->setTextAlignment(ui::TextAlignment::Center);
+    title->setBackgroundColor(gfx::Color::clear());
+    bar->addSubview(title);
+    auto ok = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    ok->setFrame({width - 48 - 44, 6, 44, 30});
+    ok->setBackgroundImage(gfx::Image::named("btn_black.png"), ui::ControlState::Normal);
+    setButtonTitle(*ok, "确认", gfx::Color::whiteColor(), gfx::Font::boldSystem(14));
+    ok->addTarget(this, &StockBSView::ccPickerOK, ui::ControlEvents::TouchUpInside);
+    bar->addSubview(ok);
+    sheet->addSubview(bar);
+    std::vector<std::string> lines;
+    for (const auto& position : ccInfo_) lines.push_back(position.stkcode + "  " + position.stkname);
+    ccPicker_ = UICustomPicker::initWithDefault(gfx::Rect{0, 0, 320, 250});
+    ccPicker_->setPickerList({""});
+    ccPicker_->setM_bCycle(false);
+    ccPicker_->addCol(lines);
+    ccPicker_->initLabelFrame();
+    ccPicker_->setFrame({0, 44, 320, 250});
+    sheet->addSubview(ccPicker_);
+    showActionSheet(sheet);
+}
+
+void StockBSView::ccPickerOK() {
+    const int row = ccPicker_ ? ccPicker_->getSelectIndex() : -1;
+    cancelActionSheet();
+    if (row < 0 || row >= int(ccInfo_.size())) return;
+    const CCInfo picked = ccInfo_[std::size_t(row)];
+    setStockCode(picked.stkcode, picked.secuid, picked.stkqty);
+}

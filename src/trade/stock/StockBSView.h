@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "trade/framework/CCInfo.h"
+#include "trade/framework/SMTradeFunStockBSView.h"
+#include "trade/framework/TradePageHooks.h"
+
+class UICustomPicker;
+
+// The stock order form of the ordinary account: buy (type 0) or sell
+// (type 1). A 6-digit code asks the stock information (name, price,
+// maximum quantity, unit, the five levels and, on the buy form, a risk
+// tip); a new price, account or order type asks a new maximum; the submit
+// button checks the inputs, confirms and sends the order once. The sell form
+// also picks a stock from the positions ("持").
+class StockBSView : public SMTradeFunStockBSView, public TradeStockCodeTarget {
+public:
+    static constexpr const char* kPositionsKey = "TradeReqQueryCC";
+    // Tags of the risk tips (consent types 1 and 2, informational) and of
+    // the order result.
+    static constexpr int kTipConsent1Tag = 201;
+    static constexpr int kTipConsent2Tag = 202;
+    static constexpr int kTipInfoTag = 203;
+    static constexpr int kResultTag = 102;
+    // Shown when the counter announces a consent tip without its text.
+    static constexpr const char* kGenericRiskTip = "该证券存在交易风险，请确认您已了解相关风险后再委托。";
+
+    StockBSView(const gfx::Rect& frame, int type);
+    ~StockBSView() override;
+
+    // ---- Hooks of the form
+    std::vector<TradeOrderType> getOrderTypeArray() override;
+    void sendQueryTradeInfo() override;
+    void SendQueryMaxVolumn(const std::string& price) override;
+    void SendQueryMaxBuyVolumn() override;
+    void SendQueryMaxSellVolumn() override;
+    void setPrice() override;
+    void verifyInput() override;
+    void clearData() override;
+    std::shared_ptr<ui::View> getCellAtIndexPath(int row) override;
+    void alertView(ui::AlertView& alert, int buttonIndex) override;
+    bool shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) override;
+
+    // ---- Entries
+    void setQuickTradeWithCode(const std::string& code, const std::optional<std::string>& price) override;
+    void setStockCode(const std::string& code) override;
+    void setStockCode(const std::string& code, const std::string& account, const std::string& quantity) override;
+    void setStockCode(const std::string& code, const std::optional<std::string>& price);
+
+    // ---- The position picker (sell form)
+    void showCCPicker();
+    void showCCView();
+    void ccPickerOK();
+
+    // Empties the form after a risk tip was turned down or was informational.
+    void clearUIForOut();
+
+    // ---- What the form holds (tests read it)
+    int m_bsType() const { return bsType_; }
+    int m_nDeciLen() const { return deciLen_; }
+    bool m_isZq() const { return isZq_; }
+    bool m_isNhg() const { return isNhg_; }
+    int m_nOutType() const { return outType_; }
+    bool tipConsented() const { return tipConsented_; }
+    const std::vector<CCInfo>& ccInfo() const { return ccInfo_; }
+    UICustomPicker* ccPicker() const { return ccPicker_.get(); }
+    ui::Button* ccButton() const { return ccBtn_.get(); }
+    // The side word of the checks and the confirmation.
+    std::string sideWord() const;
+
+private:
+    bool isBuy() const { return bsType_ == 0; }
+    std::string unit() const { return isZq_ ? "张" : "股"; }
+    char selectedKey();
+    std::string accountMarket() const;
+    TradeRequester::Options quietOptions();
+    void readStockInfo(const ZELTCRS::List& sets);
+    void readClass(std::int32_t classid);
+    void relabel();
+    void settleOutHint();
+    void submit();
+    void readSubmit(const ZELTCRS::List& sets);
+    void readPositions(const ZELTCRS::List& sets);
+    void resetOwnState();
+    void dropHeld();
+
+    int bsType_ = 0;
+    int deciLen_ = 0;
+    bool isZq_ = false;
+    bool isNhg_ = false;
+    std::optional<std::string> inputPrice_;  // a quick trade's price, until the reply places it
+    std::optional<std::string> oldPrice_;    // the reference price
+    std::string heldSecuid_;                 // a position's account, until the reply selects it
+    std::string heldQuantity_;               // a position's available quantity
+    std::vector<CCInfo> ccInfo_;
+    std::shared_ptr<UICustomPicker> ccPicker_;
+    std::shared_ptr<ui::Button> ccBtn_;
+    int outType_ = -1;
+    std::string outHint_;
+    bool tipConsented_ = false;
+};
