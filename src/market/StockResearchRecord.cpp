@@ -1,0 +1,23 @@
+#include "market/StockResearchRecord.h"
+
+#include "gfx/Font.h"
+#include "gfx/Text.h"
+#include "ui/Screen.h"
+
+double StockResearchRecord::calcHeight() {
+    if (cellHeight_ != 0) return cellHeight_;
+    const double screenWidth = ui::Screen::mainScreen().applicationFrame().width();
+    const double width = screenWidth / 3 * 2 - 12;
+    double height = 0;
+    if (title && !title->empty())
+        height = gfx::measureText(*title, gfx::Font::boldSystem(15), width, gfx::LineBreak::CharWrap).height;
+    textSize_ = {width, height};
+    cellHeight_ = height + 22 + 8;
+    return cellHeight_;
+}
+
+std::optional<std::string> StockResearchRecord::valToText(int id) const {
+    if (id == 15) return level;
+    if (id == 16) return source;
+    return std::nullopt;
+}

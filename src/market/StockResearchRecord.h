@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "gfx/Geometry.h"
+
+// One research report on a stock, as the research list of the stock page
+// shows it: the list reply fills the header fields; the report text comes
+// later, on the first tap.
+class StockResearchRecord {
+public:
+    std::optional<std::string> rid;     // "id"
+    std::optional<std::string> title;   // "title"
+    std::optional<std::string> date;    // "Date"
+    std::optional<std::string> sum;     // "sum" (kept, not shown)
+    std::optional<std::string> level;   // "pj"
+    std::optional<std::string> source;  // "pjjg"
+    std::optional<std::string> content; // "Content" of the text reply
+
+    // The row height: the title wrapped by characters in bold 15 within two
+    // thirds of the screen less the label margins, plus room for the date
+    // line. Computed once and cached.
+    double calcHeight();
+    double cellHeight() const { return cellHeight_; }
+    gfx::Size textSize() const { return textSize_; }
+
+    // 15 the level, 16 the source; any other column id has no text.
+    std::optional<std::string> valToText(int id) const;
+
+private:
+    gfx::Size textSize_;
+    double cellHeight_ = 0;
+};
