@@ -9,6 +9,7 @@
 #include "market/detail/kpQuoteView.h"
 #include "market/detail/kpQuoteWudangView.h"
 #include "market/kpGridController.h"
+#include "shell/kpTabBarController.h"
 #include "shell/QuorvelServices.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -154,6 +155,39 @@ TEST_F(DetailPageTest, ASectorShowsItsDetailButtonInPlaceOfTradeAndOpensItsList)
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->bkId(), 7);
     EXPECT_EQ(grid->groupId(), 2);
+}
+
+TEST_F(DetailPageTest, InTheTabBarQuickTradeAndTheMenuSelectTheTradeTab) {
+    auto tabs = std::make_shared<kpTabBarController>();
+    phone->window->setRootViewController(tabs);
+    foundation::RunLoop::main().poll();
+    ASSERT_NE(tabs->navigationAt(3), nullptr);
+    page = kpShowGoodsController::initWithStock(threeRows()[0]->toStockSelf());
+    page->setStockArray(threeRows());
+    tabs->navigationAt(0)->pushViewController(page, false);
+    foundation::RunLoop::main().poll();
+    ASSERT_TRUE(waitIntraday());
+    page->quickSell("4.58");
+    EXPECT_EQ(tabs->selectedIndex(), 3u);
+    EXPECT_TRUE(tabs->navigationAt(3)->isTabPop());
+
+    // The trade tab already selected: its stack goes back to its root.
+    tabs->navigationAt(3)->pushViewController(std::make_shared<ui::ViewController>(), false);
+    page->quickBuy("4.53");
+    EXPECT_EQ(tabs->navigationAt(3)->viewControllers().size(), 1u);
+
+    // The page's function menu: "委托交易" and "我的自选" select their tabs.
+    tabs->setSelectedIndex(0);
+    page->moreButtonPressed(nullptr);
+    ASSERT_NE(page->popMenu(), nullptr);
+    kpbaseTabItem item;
+    for (const auto& [title, index] : {std::pair{"委托交易", 3u}, std::pair{"我的自选", 0u}}) {
+        item.setTitle(title);
+        page->menuBarDidSelectItem(*page->popMenu(), item);
+        EXPECT_EQ(tabs->selectedIndex(), index) << title;
+    }
+    page.reset();
+    phone->window->setRootViewController(nullptr);
 }
 
 TEST_F(DetailPageTest, AListOfOneStockDoesNotStep) {
