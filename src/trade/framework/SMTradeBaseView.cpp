@@ -35,6 +35,9 @@ SMTradeBaseView::SMTradeBaseView(const gfx::Rect& frame) : ui::View(frame) {
 }
 
 SMTradeBaseView::~SMTradeBaseView() {
+    // Requests still under way are withdrawn; the shared waiting indicator
+    // stops counting them (the network calls no stop for them).
+    if (requests_) requests_->cancelAllAndStop();
     requests_.reset();
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
     for (const auto& weak : panels_) {

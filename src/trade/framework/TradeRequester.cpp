@@ -20,6 +20,12 @@ bool TradeRequester::send(const std::string& key, std::uint32_t tryTimes, const 
     return true;
 }
 
+void TradeRequester::cancelAllAndStop() {
+    const std::set<std::string> started = std::move(started_);
+    cancelAll();
+    for (const auto& key : started) host_.tradeRequestStopped(key);
+}
+
 void TradeRequester::cancelAll() {
     pending_.clear();
     started_.clear();

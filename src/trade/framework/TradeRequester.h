@@ -70,6 +70,9 @@ public:
     }
     // Drops every pending request without callbacks.
     void cancelAll();
+    // The same, and the host hears the stop of each request it heard start
+    // (a page that goes away gives back its share of the waiting indicator).
+    void cancelAllAndStop();
     bool isPending(const std::string& key) const { return pending_.count(key) != 0; }
 
     // ---- ZELRequestObserver

@@ -5,6 +5,7 @@
 #include "trade/framework/SMTradeSubView.h"
 #include "trade/framework/SaveSettingLockTimeView.h"
 #include "trade/framework/TradePageHooks.h"
+#include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/framework/TradeUnavailablePage.h"
 #include "ui/Button.h"
@@ -24,6 +25,15 @@ public:
     std::int32_t type;
     std::vector<std::string> calls;
     static inline int built = 0;
+};
+
+// A query page that asks the counter as soon as it is built.
+class AskingPage : public SMTradeBaseView {
+public:
+    explicit AskingPage(const gfx::Rect& frame) : SMTradeBaseView(frame) {
+        requests().send("TradeReqQuery", TradeNetwork::kQueryTries,
+                        TradeRequestText().functions(500, 8).session(), [](const ZELTCRS::List&) {});
+    }
 };
 
 class FundContainer : public SMTradeSubView, public TradeFundCodeTarget {
@@ -181,4 +191,18 @@ TEST_F(TradeViewManagerControllerTest, NoticesShowOnceAndNilShowsNothing) {
     menu->_noticeView->clickCancel();
     EXPECT_EQ(menu->_noticeView, nullptr);
     EXPECT_TRUE(TradeDataBase::sharedInstance().bullion().empty());
+}
+
+// Switching away from a page whose query is under way withdraws the query
+// and its share of the waiting indicator: the new page is not left under
+// "请稍候..." until the countdown runs out.
+TEST_F(TradeViewManagerControllerTest, LeavingAPageMidQueryTakesDownItsWaitingIndicator) {
+    TradePageRegistry::add<AskingPage>("StockCDView");
+    menu->btnSelected(2);
+    EXPECT_EQ(login->waitTimes(), 1);
+    EXPECT_TRUE(login->waitingIndicator().isShowing());
+    menu->btnSelected(4);
+    EXPECT_EQ(login->waitTimes(), 0);
+    EXPECT_FALSE(login->waitingIndicator().isShowing());
+    EXPECT_TRUE(driver->tap(menu->m_titleToolBar->buttonAt(1))) << "the menu takes touches again";
 }
