@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "trade/framework/SMTradeQueryView.h"
+
+namespace ui {
+class Button;
+}
+
+// The orders of the session that can still be cancelled, each with a check
+// mark; "撤单" cancels the marked one (confirming its details) or the marked
+// ones together. A select-all toggle marks or clears every row.
+class StockCDView : public SMTradeQueryView {
+public:
+    static constexpr const char* kCancelKey = "CancelConfirm";
+    static constexpr const char* kBatchKey = "CancelBatchConfirm";
+    static constexpr int kCancelTag = 101;
+    static constexpr int kBatchTag = 102;
+    static constexpr int kDoneTag = 103;
+
+    explicit StockCDView(const gfx::Rect& frame);
+    ~StockCDView() override;
+
+    static TradeGridRecipe recipe();
+    TradeRequestText queryText(bool more) override;
+    void queryAnswered() override;
+
+    void selectAllRecord();
+    void selectAllRecordWithFlag(bool flag);
+    void cancelBtnClicked();
+    void alertView(ui::AlertView& alert, int buttonIndex) override;
+
+    ui::Button& m_selectAllBtn() const { return *selectAllBtn_; }
+    ui::Button& cancelButton() const { return *cancelBtn_; }
+    bool m_bAllSelected() const { return allSelected_; }
+
+private:
+    void sendCancel(const std::string& key, const TradeRequestText& orders);
+    std::string field(int row, const char* name) const;
+
+    std::shared_ptr<ui::Button> selectAllBtn_;
+    std::shared_ptr<ui::Button> cancelBtn_;
+    bool allSelected_ = false;
+    std::string sendStr_;   // the order part of the next cancel
+    int curCancelCnt_ = 0;  // orders in the next batch cancel
+    std::string secuid_;
+    std::string ordersno_;
+};
