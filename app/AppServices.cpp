@@ -5,6 +5,7 @@
 #include "locator/LBSDataCenter.h"
 #include "locator/LBSMapController.h"
 #include "locator/QuorvelNearbyHelpView.h"
+#include "market/kpDetailSubPages.h"
 #include "market/kpMarketTabRoots.h"
 #include "market/kpSearchController.h"
 #include "news/KTNewsTabRoots.h"
@@ -19,6 +20,7 @@
 
 void InstallAppServices() {
     InstallMarketTabRoots();
+    InstallDetailSubPages();
     InstallNewsTabRoots();
     TabRoots().nearby = [] { return std::make_shared<LBSMapController>(); };
 

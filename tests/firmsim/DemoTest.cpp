@@ -72,7 +72,7 @@ TEST_F(DemoTest, EveryDemoRequestAnswersWellFormedSets) {
         {"tc_mfuncno=31000&tc_sfuncno=100&code=600100.2&time=0&date=0&freq=1&maxvol=999999999", false, 2},
         {"tc_mfuncno=31000&tc_sfuncno=1&code=BK0002.99&time=0&date=0&freq=1&maxvol=999999999", false, 4},
         {"tc_mfuncno=31000&tc_sfuncno=40&code=399001.1&date=0", false, 1},
-        {"tc_mfuncno=31000&tc_sfuncno=39&code=600100.2&direct=1&count=20&offset=0", false, 2},
+        {"tc_mfuncno=31000&tc_sfuncno=39&code=600100.2&direct=1&count=20&offset=0", false, 3},
         {"tc_mfuncno=31000&tc_sfuncno=22&code=600100.2&date=0&type=5&direct=0&count=120&"
          "techname=USEMA|3|5|10|30:USEMACD|12|26|9:AVOLMA|0",
          false, 6},

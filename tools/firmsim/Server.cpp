@@ -446,6 +446,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(
     if (impl_->options.demo) {
         installDemoHandlers(*this);
         installQuoteServiceHandlers(*this);
+        installStockPageHandlers(*this);
         installLocatorHandlers(*this);
         installTradeCounter(*this);
         installWebDocuments(*this);

@@ -25,6 +25,8 @@ void installDemoHandlers(Server& server);
 // Quote-service replies the demo market does not give (diagnosis details);
 // installed with the demo market.
 void installQuoteServiceHandlers(Server& server);
+// The stock page's sub-pages: deal ticks; installed with the demo market.
+void installStockPageHandlers(Server& server);
 // The map vendor's place search and geocoder and the city list (400/1) over
 // the demo offices (locator/LocatorService.h); installed with the demo market.
 void installLocatorHandlers(Server& server);

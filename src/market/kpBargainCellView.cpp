@@ -1,0 +1,64 @@
+#include "market/kpBargainCellView.h"
+
+#include <charconv>
+
+#include "shell/DrawingFunctions.h"
+#include "shell/GlobalConfig.h"
+#include "shell/MyColor.h"
+#include "shell/kpField.h"
+
+kpBargainCellView::kpBargainCellView(const gfx::Rect& frame) : ui::View(frame) {
+    setOpaque(true);
+    setBackgroundColor(gfx::Color::clear());
+}
+
+void kpBargainCellView::setDataInfo(std::shared_ptr<ZELStock> row) {
+    dataInfo_ = std::move(row);
+    setNeedsDisplay();
+}
+
+kpBargainCellView::Volume kpBargainCellView::volumeOf(const ZELStock& row, std::int64_t threshold) {
+    kpField field;
+    field.setValue(&row, "cjsl");
+    std::string text = field.getString().value_or("");
+    // Whole lots: the decimals go unless the text carries a unit.
+    if (text.find("亿") == std::string::npos && text.find("万") == std::string::npos && text.size() >= 3)
+        text.erase(text.size() - 3);
+    std::int64_t shares = 0;
+    if (const ZELField* f = row.fieldNamed("cjsl"); f && f->value)
+        std::from_chars(f->value->data(), f->value->data() + f->value->size(), shares);
+    return {text, shares >= threshold ? bigOrderColor() : MyColor::rgbVolumn()};
+}
+
+void kpBargainCellView::drawRect(gfx::Context& context, const gfx::Rect&) {
+    GraphicsContextScope scope(context);
+    const double w = bounds().width(), h = bounds().height();
+    if (!dataInfo_ || !dataInfo_->fields || dataInfo_->fields->empty()) {
+        DrawTextAt(std::string("--:--"), 1, 3, 0, MyColor::rgbText(), 1);
+        return;
+    }
+    const ZELStock& row = *dataInfo_;
+    DrawTextAt(row.fields->front().value, 1, 3, 0, MyColor::rgbText(), 1);
+    kpField price;
+    price.setValue(&row, "zjcj");
+    if (isZS_)
+        price.drawAt(std::int32_t(w / 2 + 4), 3, kAnchorRight);
+    else
+        price.drawAt(std::int32_t(w / 3), 3, 0);
+    const Volume volume = volumeOf(row, Settings().bigDealLimit);
+    if (isZS_)
+        DrawTextAt(volume.text, std::int32_t(w / 2 + 8), 3, 0, volume.color, 1);
+    else
+        DrawTextAt(volume.text, std::int32_t(w * 3 / 4), 3, kAnchorRight, volume.color, 1);
+    if (!isZS_) {
+        const ZELField* direct = row.fieldNamed("direct");
+        const std::string d = direct && direct->value ? *direct->value : "";
+        if (d == "1")
+            DrawTextAt(std::string("B"), std::int32_t(w * 4 / 5), std::int32_t(h / 2 - 10), 0, gfx::Color::red(), 1);
+        else if (d == "2")
+            DrawTextAt(std::string("S"), std::int32_t(w * 4 / 5), std::int32_t(h / 2 - 10), 0, gfx::Color::green(), 1);
+    }
+    kpField trades;
+    trades.setValue(&row, "tcount");
+    trades.drawAt(std::int32_t(w), 3, kAnchorRight);
+}

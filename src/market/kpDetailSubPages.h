@@ -1,0 +1,5 @@
+#pragma once
+
+// Installs the stock page's sub-pages built in this folder (deal ticks, ...)
+// into the stock page's page makers. Called once at start-up.
+void InstallDetailSubPages();
