@@ -4,9 +4,15 @@
 #include "trade/stock/StockBSView.h"
 #include "trade/stock/StockCCView.h"
 #include "trade/stock/StockCDView.h"
+#include "trade/stock/StockCJView.h"
+#include "trade/stock/StockOrderView.h"
+#include "trade/stock/StockZJLSView.h"
 
 void RegisterStockTradePages() {
     TradePageRegistry::addWithType<StockBSView>("StockBSView");
     TradePageRegistry::add<StockCCView>("StockCCView");
     TradePageRegistry::add<StockCDView>("StockCDView");
+    TradePageRegistry::add<StockOrderView>("StockOrderView");
+    TradePageRegistry::add<StockCJView>("StockCJView");
+    TradePageRegistry::add<StockZJLSView>("StockZJLSView");
 }

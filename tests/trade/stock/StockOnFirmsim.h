@@ -87,9 +87,18 @@ protected:
                                      [&](const auto& p) { return p.stkcode == code; });
         return at == c.positions.end() ? nullptr : &*at;
     }
-    // The envelope values of the last request of a function.
+    // The requests of a function the counter could read (the first one of a
+    // connection may go out before its session key and be sent again).
+    std::vector<firmsim::RequestLog::Entry> readable(const char* mfunc, const char* sfunc) {
+        std::vector<firmsim::RequestLog::Entry> read;
+        for (auto& entry : server.log().entriesFor(mfunc, sfunc))
+            if (entry.envelope.value("TC_SESSION")) read.push_back(std::move(entry));
+        return read;
+    }
+    int answered(const char* mfunc, const char* sfunc) { return int(readable(mfunc, sfunc).size()); }
+    // A value of the last readable request of a function.
     std::string sent(const char* mfunc, const char* sfunc, const char* name) {
-        const auto entries = server.log().entriesFor(mfunc, sfunc);
+        const auto entries = readable(mfunc, sfunc);
         if (entries.empty()) return "<none>";
         return entries.back().envelope.value(name).value_or("<absent>");
     }

@@ -28,6 +28,8 @@ void installOrderHandlers(Server& server, const std::shared_ptr<Counter>& counte
 void installPositionHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/121 cancellable orders, 500/7 and 500/180 cancels.
 void installCancelHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/125 orders of a range, 500/9 and 500/10 deals, 500/54 the statement.
+void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 31000/30: the order panel's quote.
 void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 

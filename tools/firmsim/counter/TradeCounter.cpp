@@ -12,6 +12,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installOrderHandlers(server, books);
     counter::installPositionHandlers(server, books);
     counter::installCancelHandlers(server, books);
+    counter::installQueryHandlers(server, books);
     counter::installPanelQuoteHandlers(server, books);
     counter::installLoginHandlers(server, books);
     counter::installReserveInfoHandlers(server, books);

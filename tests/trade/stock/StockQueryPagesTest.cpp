@@ -1,0 +1,123 @@
+// The orders, deals and statement pages against the demo counter: the day's
+// lists, a date range paged by pulling, the bar's date checks and the
+// statement's columns.
+#include "StockOnFirmsim.h"
+
+#include "foundation/Date.h"
+#include "trade/framework/KTRichTitleBar.h"
+#include "trade/stock/StockCJView.h"
+#include "trade/stock/StockOrderView.h"
+#include "trade/stock/StockZJLSView.h"
+
+namespace {
+
+using stocktest::StockOnFirmsim;
+
+constexpr double kDay = 86400;
+
+class StockQueryPagesTest : public StockOnFirmsim {
+protected:
+    // Deals on the days before today, oldest first.
+    void pastDeals(int count) {
+        books->with([&](firmsim::counter::Counter& c) {
+            auto& customer = c.customers().front();
+            for (int i = 0; i < count; ++i) {
+                firmsim::counter::Deal deal;
+                deal.matchcode = "H" + std::to_string(100 + i);
+                deal.ordersno = "O" + std::to_string(100 + i);
+                deal.matchdate = std::to_string(dayBefore(3 - i % 3));
+                deal.matchtime = "100000";
+                deal.fundid = customer.mainFund().fundid;
+                deal.secuid = "A112233445";
+                deal.stkcode = "600100";
+                deal.stkname = "华辰科技";
+                deal.bsflag = i % 2 ? "S" : "B";
+                deal.price = 4500;
+                deal.quantity = 100;
+                deal.amount = 450000;
+                customer.deals.push_back(deal);
+            }
+        });
+    }
+    static std::int32_t dayBefore(int days) {
+        return foundation::text::intValue(
+            UISelectDateView::dateText(foundation::Date::now().addingTimeInterval(-kDay * days)));
+    }
+    template <class Page>
+    std::shared_ptr<Page> open() {
+        auto page = std::make_shared<Page>(pageFrame);
+        phone.window->addSubview(page);
+        phone.window->layoutIfNeeded();
+        return page;
+    }
+    void query(StockDateQueryView& page, int startDaysBack, int endDaysBack) {
+        const auto now = foundation::Date::now();
+        page.dateBar().setStartDate(now.addingTimeInterval(-kDay * startDaysBack),
+                                    now.addingTimeInterval(-kDay * endDaysBack));
+        page.dateBar().queryData();
+    }
+};
+
+TEST_F(StockQueryPagesTest, TheDaysOrdersAskEveryRowWithoutPaging) {
+    auto page = open<StockOrderView>();
+    ASSERT_TRUE(waitFor([&] { return answered("500", "8") == 1; }));
+    EXPECT_EQ(sent("500", "8", "position"), "poststr");
+    EXPECT_EQ(sent("500", "8", "count"), "9999");
+    EXPECT_EQ(sent("500", "8", "qryflag"), "1");
+    EXPECT_EQ(sent("500", "8", "poststr"), "");
+    EXPECT_FALSE(page->isHistory());
+}
+
+TEST_F(StockQueryPagesTest, ADealRangeIsPagedByPulling) {
+    pastDeals(27);
+    auto page = open<StockCJView>();
+    ASSERT_TRUE(waitFor([&] { return answered("500", "9") == 1; }));
+    query(*page, 3, 0);
+    ASSERT_TRUE(waitFor([&] { return page->rowCount() == 20; }));
+    EXPECT_TRUE(page->isHistory());
+    EXPECT_EQ(sent("500", "10", "strdate"), std::to_string(dayBefore(3)));
+    EXPECT_EQ(sent("500", "10", "enddate"), std::to_string(UISelectDateView::todayNumber()));
+    EXPECT_EQ(sent("500", "10", "count"), "20");
+    EXPECT_EQ(page->grid().titleBar().titles().front(), "成交时间");
+    page->queryMoreType(0); // a pull-down does nothing
+    page->queryMoreType(1);
+    ASSERT_TRUE(waitFor([&] { return page->rowCount() == 27; }));
+    EXPECT_EQ(sent("500", "10", "poststr"), "20");
+    EXPECT_EQ(answered("500", "10"), 2);
+    shot("stock-deals-range");
+
+    // A new range starts from empty rows: yesterday alone is history too.
+    query(*page, 1, 1);
+    ASSERT_TRUE(waitFor([&] { return answered("500", "10") == 3; }));
+    EXPECT_EQ(sent("500", "10", "poststr"), "");
+    ASSERT_TRUE(waitFor([&] { return page->rowCount() == 9; }));
+}
+
+TEST_F(StockQueryPagesTest, TheBarRefusesAStartAfterTheEnd) {
+    auto page = open<StockOrderView>();
+    ASSERT_TRUE(waitFor([&] { return answered("500", "8") == 1; }));
+    modals.clear();
+    query(*page, 1, 2);
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->title(), "温馨提示");
+    EXPECT_EQ(modals.last()->message(), "开始日期" + std::to_string(dayBefore(1)) + "不能大于结束日期" +
+                                            std::to_string(dayBefore(2)) + "，请重新输入");
+    foundation::RunLoop::main().advance(1);
+    EXPECT_EQ(answered("500", "125"), 0);
+}
+
+TEST_F(StockQueryPagesTest, TheStatementShowsEveryField) {
+    pastDeals(3);
+    auto page = open<StockZJLSView>();
+    foundation::RunLoop::main().advance(1);
+    EXPECT_EQ(answered("500", "54"), 0); // the sub-menu asks
+    query(*page, 3, 0);
+    ASSERT_TRUE(waitFor([&] { return page->rowCount() == 3; }));
+    EXPECT_EQ(sent("500", "54", "count"), "1000");
+    EXPECT_EQ(page->grid().lockTitleBar()->titles(), (std::vector<std::string>{"发生日期"}));
+    const auto& titles = page->grid().titleBar().titles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "定位串"), titles.end());
+    shot("stock-statement");
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// 500/125: the orders of a date range; 500/9: the day's deals; 500/10: the
+// deals of a date range; 500/54: the capital-flow statement of a date range
+// (one line per deal, with the balance it left). Lists page by "poststr",
+// the row's position in the list.
+#include "firmsim/Server.h"
+#include "firmsim/counter/CounterHandlers.h"
+#include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/StockOrders.h"
+
+#include <algorithm>
+
+namespace firmsim::counter {
+
+namespace {
+
+std::string value(const Call& call, const char* name) {
+    return call.envelope.value(name).value_or("");
+}
+
+std::int64_t wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoll(text);
+}
+
+// A page of a list: the rows after "poststr", at most "count" of them.
+struct Paging {
+    std::int64_t after = 0;
+    std::int64_t count = 0;
+    std::int64_t position = 0;
+    std::int64_t listed = 0;
+    explicit Paging(const Call& call)
+        : after(std::max<std::int64_t>(0, wholeNumber(value(call, "poststr")))),
+          count(std::max<std::int64_t>(1, wholeNumber(value(call, "count")))) {}
+    // Counts the row; true when it belongs on this page.
+    bool take() {
+        ++position;
+        if (position <= after || listed >= count) return false;
+        ++listed;
+        return true;
+    }
+};
+
+struct Range {
+    std::string from, to;
+    explicit Range(const Call& call) : from(value(call, "strdate")), to(value(call, "enddate")) {}
+    bool holds(const std::string& date) const { return date >= from && date <= to; }
+};
+
+std::string sideText(const std::string& bsflag) {
+    return bsflag == "B" ? "买入" : "卖出";
+}
+
+int decimalsOf(const std::string& code) {
+    const demo::Security* security = findSecurity(code);
+    return security ? priceDecimals(*security) : 2;
+}
+
+Reply historyOrders(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    const Range range(call);
+    Paging paging(call);
+    RecordSet set;
+    set.column("poststr", FieldType::Unicode, "定位串")
+        .column("orderdate", FieldType::Unicode, "委托日期")
+        .column("opertime", FieldType::Unicode, "委托时间")
+        .column("stkname", FieldType::Unicode, "证券名称")
+        .column("stkcode", FieldType::Unicode, "证券代码")
+        .column("bsflag", FieldType::Unicode, "买卖标志")
+        .column("~bsflag", FieldType::Unicode, "操作")
+        .column("orderprice", FieldType::Unicode, "委托价格")
+        .column("orderqty", FieldType::Unicode, "委托数量")
+        .column("matchqty", FieldType::Unicode, "成交数量")
+        .column("cancelqty", FieldType::Unicode, "撤单数量")
+        .column("ordersno", FieldType::Unicode, "委托编号")
+        .column("secuid", FieldType::Unicode, "股东代码");
+    for (const auto& order : match.customer->orders) {
+        if (!range.holds(order.orderdate) || !paging.take()) continue;
+        set.row({std::to_string(paging.position), order.orderdate, order.ordertime, order.stkname, order.stkcode,
+                 order.bsflag, sideText(order.bsflag), formatMoney(order.price, decimalsOf(order.stkcode)),
+                 std::to_string(order.quantity), std::to_string(order.matched), std::to_string(order.cancelled),
+                 order.ordersno, order.secuid});
+    }
+    return Reply::ok({set});
+}
+
+Reply deals(Counter& counter, const Call& call, bool history) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    settleOpenOrders(counter, *match.customer);
+    const Range range(call);
+    const std::string today = demoDate();
+    Paging paging(call);
+    RecordSet set;
+    set.column("poststr", FieldType::Unicode, "定位串")
+        .column(history ? "bizdate" : "trddate", FieldType::Unicode, "成交日期")
+        .column("matchtime", FieldType::Unicode, "成交时间")
+        .column("stkname", FieldType::Unicode, "证券名称")
+        .column("stkcode", FieldType::Unicode, "证券代码")
+        .column("~bsflag", FieldType::Unicode, "操作")
+        .column("matchprice", FieldType::Unicode, "成交价格")
+        .column("matchqty", FieldType::Unicode, "成交数量")
+        .column("matchamt", FieldType::Unicode, "成交金额")
+        .column("matchcode", FieldType::Unicode, "成交编号")
+        .column("ordersno", FieldType::Unicode, "委托编号")
+        .column("secuid", FieldType::Unicode, "股东代码");
+    for (const auto& deal : match.customer->deals) {
+        const bool inside = history ? range.holds(deal.matchdate) : deal.matchdate == today;
+        if (!inside || !paging.take()) continue;
+        set.row({std::to_string(paging.position), deal.matchdate, deal.matchtime, deal.stkname, deal.stkcode,
+                 sideText(deal.bsflag), formatMoney(deal.price, decimalsOf(deal.stkcode)),
+                 std::to_string(deal.quantity), formatMoney(deal.amount, 2), deal.matchcode, deal.ordersno,
+                 deal.secuid});
+    }
+    return Reply::ok({set});
+}
+
+Reply statement(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    settleOpenOrders(counter, *match.customer);
+    const Range range(call);
+    Paging paging(call);
+    RecordSet set;
+    set.column("bizdate", FieldType::Unicode, "发生日期")
+        .column("digestname", FieldType::Unicode, "业务摘要")
+        .column("stkname", FieldType::Unicode, "证券名称")
+        .column("stkcode", FieldType::Unicode, "证券代码")
+        .column("matchqty", FieldType::Unicode, "成交数量")
+        .column("matchprice", FieldType::Unicode, "成交价格")
+        .column("fundeffect", FieldType::Unicode, "发生金额")
+        .column("fundbal", FieldType::Unicode, "资金余额")
+        .column("poststr", FieldType::Unicode, "定位串");
+    // The balance after each deal, walking back from today's balance.
+    const auto& deals = match.customer->deals;
+    std::vector<Money> after(deals.size());
+    Money balance = match.fund->cash["0"].balance;
+    for (std::size_t i = deals.size(); i-- > 0;) {
+        after[i] = balance;
+        if (deals[i].fundid == match.fund->fundid)
+            balance += deals[i].bsflag == "B" ? deals[i].amount : -deals[i].amount;
+    }
+    for (std::size_t i = 0; i < deals.size(); ++i) {
+        const Deal& deal = deals[i];
+        if (deal.fundid != match.fund->fundid || !range.holds(deal.matchdate) || !paging.take()) continue;
+        const bool buy = deal.bsflag == "B";
+        set.row({deal.matchdate, buy ? "证券买入" : "证券卖出", deal.stkname, deal.stkcode,
+                 std::to_string(deal.quantity), formatMoney(deal.price, decimalsOf(deal.stkcode)),
+                 formatMoney(buy ? -deal.amount : deal.amount, 2), formatMoney(after[i], 2),
+                 std::to_string(paging.position)});
+    }
+    return Reply::ok({set});
+}
+
+} // namespace
+
+void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
+    server.handlers().set("500", "125", [counter](const Call& call) {
+        return counter->with([&](Counter& c) { return historyOrders(c, call); });
+    });
+    server.handlers().set("500", "9", [counter](const Call& call) {
+        return counter->with([&](Counter& c) { return deals(c, call, false); });
+    });
+    server.handlers().set("500", "10", [counter](const Call& call) {
+        return counter->with([&](Counter& c) { return deals(c, call, true); });
+    });
+    server.handlers().set("500", "54", [counter](const Call& call) {
+        return counter->with([&](Counter& c) { return statement(c, call); });
+    });
+}
+
+} // namespace firmsim::counter
