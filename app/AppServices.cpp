@@ -13,6 +13,7 @@
 #include "shell/kpTabRoots.h"
 #include "trade/framework/PushNotificationManage.h"
 #include "trade/framework/TradeServices.h"
+#include "trade/products/ProductTradePages.h"
 #include "trade/stock/StockTradePages.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
@@ -57,4 +58,5 @@ void InstallAppServices() {
 
     InstallTradeServices();
     RegisterStockTradePages();
+    RegisterProductTradePages();
 }

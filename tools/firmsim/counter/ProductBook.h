@@ -43,11 +43,29 @@ struct ProductContract {
     std::string enddate;
 };
 
+// One booking (500/1520): a booked buy (prebooktype 1) or a large repurchase
+// (prebooktype 2) for a later day.
+struct ProductBooking {
+    std::string serial;
+    std::string fundid;
+    std::string secuid;
+    std::int32_t market = kMarketShenzhenA;
+    std::string prodcode;
+    std::string prodname;
+    std::string prebooktype;
+    std::string execdate;
+    std::int64_t quantity = 0;
+    bool autoflag = false;
+    std::string enddate;
+    bool cancelled = false;
+};
+
 struct ProductBook {
     // Price of one unit of every product.
     static constexpr Money kUnitPrice = 100'000; // 100.00
     std::vector<ProductOffer> offers;
     std::vector<ProductContract> contracts;
+    std::vector<ProductBooking> bookings;
     std::string rules; // the business rules ("\n" written as backslash n, as the counter sends it)
 
     // The demo offers and rules.

@@ -1,7 +1,7 @@
 // The repurchase product (澄盈宝) on the demo product book: 100/97 the
 // business rules, 500/150 the offers, 500/159 the usable funds and the
 // largest quantity they buy, 500/111 a buy (bsflag "1K") that books a
-// contract and takes the cash at once.
+// contract and takes the cash at once, 500/1520 a booked buy.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -85,6 +85,40 @@ Reply buy(Counter& counter, ProductBook& book, const Call& call) {
     return Reply::ok({textRow({{"ordersno", contract.ordersno}})});
 }
 
+// 500/1520 action "A": books a buy of an offer for its execution day; the
+// cash is held from now on.
+Reply book(Counter& counter, ProductBook& book, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    if (value(call, "action") != "A" || value(call, "prebooktype") != "1") return refusal("预约类别有误");
+    const ProductOffer* offer = book.offer(value(call, "prodcode"));
+    if (!offer || offer->type != "1") return refusal("该产品不能预约买入");
+    const std::int64_t quantity = wholeNumber(value(call, "matchqty"));
+    if (quantity <= 0) return refusal("委托数量有误");
+    if (value(call, "execdate") != offer->begindate) return refusal("预约执行日期有误");
+    const bool autoflag = value(call, "autoflag") == "1";
+    if (autoflag && !offer->rollOver) return refusal("该产品不能自动续做");
+    Cash& cash = match.fund->cash["0"];
+    const Money amount = quantity * ProductBook::kUnitPrice;
+    if (amount > cash.available) return refusal("可用资金不足");
+    cash.available -= amount;
+    cash.frozen += amount;
+    ProductBooking booking;
+    booking.serial = counter.nextOrderNumber();
+    booking.fundid = match.fund->fundid;
+    booking.secuid = value(call, "secuid");
+    booking.market = offer->market;
+    booking.prodcode = offer->prodcode;
+    booking.prodname = offer->prodname;
+    booking.prebooktype = "1";
+    booking.execdate = offer->begindate;
+    booking.quantity = quantity;
+    booking.autoflag = autoflag;
+    booking.enddate = autoflag ? value(call, "enddate") : "";
+    book.bookings.push_back(booking);
+    return Reply::ok({textRow({{"ordersno", booking.serial}})});
+}
+
 } // namespace
 
 void installProductHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
@@ -109,6 +143,9 @@ void installProductHandlers(Server& server, const std::shared_ptr<Counter>& coun
     });
     server.handlers().set("500", "111", [counter, book](const Call& call) {
         return counter->with([&](Counter& c) { return buy(c, *book, call); });
+    });
+    server.handlers().set("500", "1520", [counter, book](const Call& call) {
+        return counter->with([&](Counter& c) { return counter::book(c, *book, call); });
     });
 }
 
