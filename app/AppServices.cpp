@@ -14,6 +14,7 @@
 #include "shell/kpTabRoots.h"
 #include "trade/framework/PushNotificationManage.h"
 #include "trade/framework/TradeServices.h"
+#include "trade/products/ProductTradePages.h"
 #include "trade/stock/StockTradePages.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
@@ -59,4 +60,5 @@ void InstallAppServices() {
 
     InstallTradeServices();
     RegisterStockTradePages();
+    RegisterProductTradePages();
 }

@@ -32,5 +32,7 @@ void installCancelHandlers(Server& server, const std::shared_ptr<Counter>& count
 void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 31000/30: the order panel's quote.
 void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// The branded products on the product book: 100/97, 500/150, 500/159, 500/111, 500/1520.
+void installProductHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
 } // namespace firmsim::counter

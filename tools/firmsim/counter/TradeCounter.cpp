@@ -16,6 +16,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installPanelQuoteHandlers(server, books);
     counter::installLoginHandlers(server, books);
     counter::installReserveInfoHandlers(server, books);
+    counter::installProductHandlers(server, books);
     return books;
 }
 

@@ -1,0 +1,18 @@
+#include "trade/products/ProductTradePages.h"
+
+#include "trade/framework/TradePageRegistry.h"
+#include "trade/products/hvrBusinessRuleView.h"
+#include "trade/products/hvrBuyGuideView.h"
+#include "trade/products/hvrSetPermissionsView.h"
+#include "trade/products/hvrTradeSubView.h"
+
+void RegisterProductTradePages() {
+    TradePageRegistry::addContainer("hvrTradeSubView", [](const gfx::Rect& frame, std::vector<std::string> titles,
+                                                          std::vector<SubViewMethod> pages) {
+        return std::static_pointer_cast<SMTradeSubView>(
+            ui::View::create<hvrTradeSubView>(frame, std::move(titles), std::move(pages)));
+    });
+    TradePageRegistry::add<hvrBusinessRuleView>("hvrBusinessRuleView");
+    TradePageRegistry::add<hvrBuyGuideView>("hvrBuyGuideView");
+    TradePageRegistry::add<hvrSetPermissionsView>("hvrSetPermissionsView");
+}

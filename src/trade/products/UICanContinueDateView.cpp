@@ -1,0 +1,151 @@
+#include "trade/products/UICanContinueDateView.h"
+
+#include <cmath>
+
+#include "foundation/Date.h"
+#include "foundation/Text.h"
+#include "gfx/Image.h"
+#include "gfx/Text.h"
+#include "ui/Animation.h"
+#include "ui/Button.h"
+#include "ui/DatePicker.h"
+#include "ui/Label.h"
+
+namespace {
+
+constexpr double kBox = 26;
+
+const foundation::DateFormatter& titleFormat() {
+    static const foundation::DateFormatter format("yyyyMMdd  ", foundation::TimeZone::gmtPlus8());
+    return format;
+}
+
+const foundation::DateFormatter& readFormat() {
+    static const foundation::DateFormatter format("yyyyMMdd", foundation::TimeZone::gmtPlus8());
+    return format;
+}
+
+} // namespace
+
+UICanContinueDateView::UICanContinueDateView(const gfx::Rect& frame) : SMTradeBaseView(frame) {
+    setBackgroundColor(gfx::Color::clear());
+    selectButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    selectButton_->addTarget(this, &UICanContinueDateView::selectClicked, ui::ControlEvents::TouchUpInside);
+    addSubview(selectButton_);
+    setSelectType(false);
+
+    showLabel_ = ui::View::create<ui::Label>(gfx::Rect{});
+    showLabel_->setText("续做");
+    showLabel_->setTextColor(gfx::Color::whiteColor());
+    showLabel_->setBackgroundColor(gfx::Color::clear());
+    showLabel_->setFont(gfx::Font::boldSystem(15));
+    addSubview(showLabel_);
+
+    dateButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    dateButton_->setBackgroundImage(gfx::Image::named("checkbox.png"), ui::ControlState::Normal);
+    dateButton_->titleLabel().setFont(gfx::Font::boldSystem(13));
+    dateButton_->addTarget(this, &UICanContinueDateView::pickDateClicked, ui::ControlEvents::TouchUpInside);
+    addSubview(dateButton_);
+
+    datePickerView_ = ui::View::create(gfx::Rect{0, 0, 320, 250});
+    auto bar = ui::View::create(gfx::Rect{0, 0, 320, 40});
+    bar->setBackgroundColor(gfx::Color::black());
+    auto barTitle = ui::View::create<ui::Label>(gfx::Rect{0, 0, 320, 40});
+    barTitle->setText("选择时间");
+    barTitle->setTextColor(gfx::Color::whiteColor());
+    barTitle->setTextAlignment(ui::TextAlignment::Center);
+    barTitle->setBackgroundColor(gfx::Color::clear());
+    bar->addSubview(barTitle);
+    confirm_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    confirm_->setFrame({260, 5, 48, 30});
+    confirm_->setBackgroundImage(gfx::Image::named("btn_black.png"), ui::ControlState::Normal);
+    setButtonTitle(*confirm_, "确认", gfx::Color::whiteColor());
+    confirm_->addTarget(this, &UICanContinueDateView::pickerDateChange, ui::ControlEvents::TouchUpInside);
+    bar->addSubview(confirm_);
+    datePickerView_->addSubview(bar);
+    datePicker_ = ui::View::create<ui::DatePicker>(gfx::Rect{0, 40, 320, 210});
+    datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
+    datePicker_->setTimeZone(foundation::TimeZone::gmtPlus8());
+    datePickerView_->addSubview(datePicker_);
+
+    setContinueDate(getTodayDate());
+    layoutRow(false);
+}
+
+UICanContinueDateView::~UICanContinueDateView() {
+    for (const auto& button : {selectButton_, dateButton_, confirm_}) button->removeTarget(this);
+}
+
+void UICanContinueDateView::setSelectType(bool ticked) {
+    selectType_ = ticked;
+    auto on = gfx::Image::named("btn_selected.png");
+    auto off = gfx::Image::named("btn_unselected.png");
+    selectButton_->setImage(ticked ? on : off, ui::ControlState::Normal);
+    selectButton_->setImage(ticked ? off : on, ui::ControlState::Highlighted);
+}
+
+void UICanContinueDateView::setIsShowDate(bool show) {
+    isShowDate_ = show;
+    dateButton_->setHidden(!show);
+}
+
+void UICanContinueDateView::setContinueDate(const std::string& date) {
+    selectedDate_ = date;
+    setButtonTitle(*dateButton_, date, gfx::Color::black());
+}
+
+void UICanContinueDateView::setAfterDays(std::optional<std::int32_t> days) {
+    if (days) setContinueDate(getDateByFromDays(*days));
+}
+
+void UICanContinueDateView::setContinueText(const std::optional<std::string>& text) {
+    if (!text) return;
+    showLabel_->setText(*text);
+    layoutRow(false);
+}
+
+std::string UICanContinueDateView::getDateByFromDays(std::int32_t days) {
+    return titleFormat().stringFromDate(foundation::Date::now().addingTimeInterval(double(days) * 86400));
+}
+
+void UICanContinueDateView::reset() {
+    setSelectType(false);
+    layoutRow(false);
+}
+
+void UICanContinueDateView::setFrame(const gfx::Rect& frame) {
+    SMTradeBaseView::setFrame(frame);
+    if (selectButton_) layoutRow(false);
+}
+
+void UICanContinueDateView::layoutRow(bool animated) {
+    const double h = bounds().height(), w = bounds().width();
+    const double y = (h - kBox) / 2;
+    selectButton_->setFrame({0, y, kBox, kBox});
+    const double captionWidth =
+        gfx::measureText(showLabel_->text(), showLabel_->font(), 999, gfx::LineBreak::WordWrap).width;
+    showLabel_->setFrame({kBox + 8, y, std::ceil(captionWidth), kBox});
+    const double x = kBox + 8 + std::ceil(captionWidth) + 8;
+    const gfx::Rect target{x, 0, selectType_ ? std::max(0.0, std::floor(w) - x) : 0, h};
+    if (animated)
+        ui::Animation::animateWithDuration(0.3, [this, target] { dateButton_->setFrame(target); });
+    else
+        dateButton_->setFrame(target);
+}
+
+void UICanContinueDateView::selectClicked(ui::Button* sender) {
+    if (sender != selectButton_.get()) return;
+    setSelectType(!selectType_);
+    if (isShowDate_) layoutRow(true);
+}
+
+void UICanContinueDateView::pickDateClicked(ui::Button*) {
+    // The chooser's own texts carry two trailing blanks: trim before reading.
+    if (auto date = readFormat().dateFromString(foundation::text::trim(selectedDate_))) datePicker_->setDate(*date);
+    showActionSheet(datePickerView_, superview() ? superview() : this);
+}
+
+void UICanContinueDateView::pickerDateChange() {
+    cancelActionSheet();
+    setContinueDate(titleFormat().stringFromDate(datePicker_->date()));
+}

@@ -1,0 +1,42 @@
+#include "trade/products/hvrBusinessRuleView.h"
+
+#include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeReply.h"
+#include "ui/TextView.h"
+
+hvrBusinessRuleView::hvrBusinessRuleView(const gfx::Rect& frame) : SMTradeBaseView(frame) {
+    setBackgroundColor(gfx::Color::black());
+    textView_ = ui::View::create<ui::TextView>(bounds());
+    textView_->setFont(gfx::Font::boldSystem(15));
+    textView_->setTextColor(gfx::Color::whiteColor());
+    textView_->setBackgroundColor(gfx::Color::black());
+    textView_->setEditable(false);
+    textView_->layer().setCornerRadius(6);
+    textView_->layer().setMasksToBounds(true);
+    textView_->layer().setBorderWidth(2);
+    addSubview(textView_);
+}
+
+void hvrBusinessRuleView::setTradeFrame(const gfx::Rect& frame) {
+    setFrame(frame);
+    textView_->setFrame(bounds());
+}
+
+std::string hvrBusinessRuleView::ruleText(std::string info) {
+    for (std::size_t at = info.find("\\n"); at != std::string::npos; at = info.find("\\n", at + 1))
+        info.replace(at, 2, "\n");
+    return info;
+}
+
+void hvrBusinessRuleView::prepareSomething() {
+    TradeRequester::Options options;
+    options.fullWidthBrackets = true;
+    requests().send(kRuleKey, TradeNetwork::kSubmitTries,
+                    TradeRequestText().functions(100, 97).session().pair("market", "0"),
+                    [this](const ZELTCRS::List& sets) {
+                        ZELTCRS* set = trade::setAt(sets, 0);
+                        if (!set || !set->fetchFirst() || set->fieldsIndexWithName("info") < 0) return;
+                        textView_->setText(ruleText(set->toStringWithFieldName("info")));
+                    },
+                    options);
+}

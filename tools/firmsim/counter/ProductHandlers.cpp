@@ -1,0 +1,152 @@
+// The repurchase product (澄盈宝) on the demo product book: 100/97 the
+// business rules, 500/150 the offers, 500/159 the usable funds and the
+// largest quantity they buy, 500/111 a buy (bsflag "1K") that books a
+// contract and takes the cash at once, 500/1520 a booked buy.
+#include "firmsim/Server.h"
+#include "firmsim/counter/CounterHandlers.h"
+#include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/ProductBook.h"
+#include "firmsim/counter/StockOrders.h"
+
+#include <mutex>
+
+namespace firmsim::counter {
+
+namespace {
+
+std::string value(const Call& call, const char* name) {
+    return call.envelope.value(name).value_or("");
+}
+
+std::int64_t wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoll(text);
+}
+
+RecordSet offerSet(const ProductBook& book) {
+    RecordSet set;
+    set.column("prodname", FieldType::Unicode, "产品名称")
+        .column("prodcode", FieldType::Text, "产品代码")
+        .column("gh_days", FieldType::Text, "期限(天)")
+        .column("lastrate1", FieldType::Text, "约定年收益率(%)")
+        .column("expectrate", FieldType::Text, "预期年收益率(%)")
+        .column("begindate", FieldType::Text, "起始日期")
+        .column("type", FieldType::Text)
+        .column("stkcode", FieldType::Text)
+        .column("autobuyflag", FieldType::Text)
+        .column("market", FieldType::Text)
+        .column("info", FieldType::Unicode);
+    for (const auto& o : book.offers)
+        set.row({o.prodname, o.prodcode, std::to_string(o.days), o.type == "0" ? o.rate : "",
+                 o.type == "1" ? o.rate : "", o.begindate, o.type, o.stkcode, o.rollOver ? "1" : "0",
+                 std::to_string(o.market), o.info});
+    return set;
+}
+
+Reply usableFunds(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    const Money available = match.fund->cash["0"].available;
+    return Reply::ok({textRow({{"fundavl", formatMoney(available)},
+                               {"num", std::to_string(available / ProductBook::kUnitPrice)}})});
+}
+
+Reply buy(Counter& counter, ProductBook& book, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    if (value(call, "bsflag") != "1K") return refusal("委托类别有误");
+    const ProductOffer* offer = book.offer(value(call, "prodcode"));
+    if (!offer) return refusal("产品代码不存在");
+    const std::int64_t quantity = wholeNumber(value(call, "qty"));
+    if (quantity <= 0) return refusal("委托数量有误");
+    const std::string secuid = value(call, "secuid");
+    if (!secuid.empty() && !match.customer->account(secuid)) return refusal("股东代码不存在");
+    const bool autoflag = value(call, "autoflag") == "1";
+    if (autoflag && !offer->rollOver) return refusal("该产品不能自动续做");
+    Cash& cash = match.fund->cash["0"];
+    const Money amount = quantity * ProductBook::kUnitPrice;
+    if (amount > cash.available) return refusal("可用资金不足");
+    cash.available -= amount;
+    cash.balance -= amount;
+    ProductContract contract;
+    contract.ordersno = counter.nextOrderNumber();
+    contract.orderdate = demoDate();
+    contract.fundid = match.fund->fundid;
+    contract.secuid = secuid;
+    contract.market = offer->market;
+    contract.prodcode = offer->prodcode;
+    contract.prodname = offer->prodname;
+    contract.stkcode = offer->stkcode;
+    contract.quantity = quantity;
+    contract.amount = amount;
+    contract.autoflag = autoflag;
+    contract.enddate = autoflag ? value(call, "enddate") : "";
+    book.contracts.push_back(contract);
+    return Reply::ok({textRow({{"ordersno", contract.ordersno}})});
+}
+
+// 500/1520 action "A": books a buy of an offer for its execution day; the
+// cash is held from now on.
+Reply book(Counter& counter, ProductBook& book, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    if (value(call, "action") != "A" || value(call, "prebooktype") != "1") return refusal("预约类别有误");
+    const ProductOffer* offer = book.offer(value(call, "prodcode"));
+    if (!offer || offer->type != "1") return refusal("该产品不能预约买入");
+    const std::int64_t quantity = wholeNumber(value(call, "matchqty"));
+    if (quantity <= 0) return refusal("委托数量有误");
+    if (value(call, "execdate") != offer->begindate) return refusal("预约执行日期有误");
+    const bool autoflag = value(call, "autoflag") == "1";
+    if (autoflag && !offer->rollOver) return refusal("该产品不能自动续做");
+    Cash& cash = match.fund->cash["0"];
+    const Money amount = quantity * ProductBook::kUnitPrice;
+    if (amount > cash.available) return refusal("可用资金不足");
+    cash.available -= amount;
+    cash.frozen += amount;
+    ProductBooking booking;
+    booking.serial = counter.nextOrderNumber();
+    booking.fundid = match.fund->fundid;
+    booking.secuid = value(call, "secuid");
+    booking.market = offer->market;
+    booking.prodcode = offer->prodcode;
+    booking.prodname = offer->prodname;
+    booking.prebooktype = "1";
+    booking.execdate = offer->begindate;
+    booking.quantity = quantity;
+    booking.autoflag = autoflag;
+    booking.enddate = autoflag ? value(call, "enddate") : "";
+    book.bookings.push_back(booking);
+    return Reply::ok({textRow({{"ordersno", booking.serial}})});
+}
+
+} // namespace
+
+void installProductHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
+    auto book = std::make_shared<ProductBook>(ProductBook::demo());
+    // The book is used under the counter's lock, like the customers' books.
+    server.handlers().set("100", "97", [counter, book](const Call& call) {
+        return counter->with([&](Counter& c) {
+            SessionMatch match = c.session(call.envelope);
+            if (!match.customer) return refusal(match.error);
+            return Reply::ok({textRow({{"info", book->rules}})});
+        });
+    });
+    server.handlers().set("500", "150", [counter, book](const Call& call) {
+        return counter->with([&](Counter& c) {
+            SessionMatch match = c.session(call.envelope);
+            if (!match.customer) return refusal(match.error);
+            return Reply::ok({offerSet(*book)});
+        });
+    });
+    server.handlers().set("500", "159", [counter](const Call& call) {
+        return counter->with([&](Counter& c) { return usableFunds(c, call); });
+    });
+    server.handlers().set("500", "111", [counter, book](const Call& call) {
+        return counter->with([&](Counter& c) { return buy(c, *book, call); });
+    });
+    server.handlers().set("500", "1520", [counter, book](const Call& call) {
+        return counter->with([&](Counter& c) { return counter::book(c, *book, call); });
+    });
+}
+
+} // namespace firmsim::counter
