@@ -2,6 +2,7 @@
 
 #include "market/detail/kpDetailPages.h"
 #include "market/kpBargainController.h"
+#include "market/kpF10Controller.h"
 
 void InstallDetailSubPages() {
     auto& pages = kpDetailPages::shared();
@@ -9,5 +10,10 @@ void InstallDetailSubPages() {
         auto bargain = std::make_shared<kpBargainController>();
         bargain->setGoodsController(&page);
         return bargain;
+    };
+    pages.f10 = [](kpShowGoodsController& page) {
+        auto f10 = std::make_shared<kpF10Controller>();
+        f10->setGoodsController(&page);
+        return f10;
     };
 }

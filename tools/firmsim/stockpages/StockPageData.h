@@ -16,3 +16,12 @@ int toInt(const std::string& text, int fallback = 0);
 std::int64_t tickVolume(int minute);
 
 } // namespace firmsim::stockpages
+
+#include "firmsim/Handlers.h"
+
+namespace firmsim::stockpages {
+
+// The company data text of a section (504/20).
+Reply companyData(const Call& call);
+
+} // namespace firmsim::stockpages

@@ -1,4 +1,5 @@
-// The deal ticks of a demo stock (31000/39): the stock's quote, its ticks
+// The stock page's sub-pages on the demo market. The deal ticks of a
+// demo stock (31000/39): the stock's quote, its ticks
 // from the newest back (one a minute, on the price path) and the quote
 // again as the bid and ask levels.
 #include "firmsim/Server.h"
@@ -34,6 +35,7 @@ Reply ticks(const Call& call) {
 
 void installStockPageHandlers(Server& server) {
     server.handlers().set("31000", "39", ticks);
+    server.handlers().set("504", "20", stockpages::companyData);
 }
 
 } // namespace firmsim

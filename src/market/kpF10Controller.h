@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quote/ZELInfoDictionary.h"
+#include "shell/kpBaseController.h"
+#include "ui/Button.h"
+#include "ui/TextView.h"
+
+class kpShowGoodsController;
+
+// Page 4 of the stock page: the company data. Column buttons, four to a
+// row, over a read-only text; touching a column fetches its text for the
+// stock. The column list follows the stock's class (stock, fund, bond or
+// warrant data); a column that answers with information-mine items shows
+// the text of the first item.
+class kpF10Controller : public kpBaseController {
+public:
+    static constexpr double kButtonHeight = 22;
+    static constexpr const char* kWaitingText = "信息下载中.....";
+    static constexpr const char* kNoInfoText = "没有相关信息";
+    static constexpr const char* kFailedText = "下载失败！";
+
+    kpF10Controller();
+    ~kpF10Controller() override;
+
+    void setGoodsController(kpShowGoodsController* page) { goodsController_ = page; }
+
+    const std::vector<std::string>& pNames() const { return pNames_; }
+    std::int32_t nLm() const { return std::int32_t(pNames_.size()); }
+    std::int32_t nCurlm() const { return nCurlm_; }
+    ui::TextView* textView() const { return textView_.get(); }
+    const std::vector<std::shared_ptr<ui::Button>>& buttons() const { return buttons_; }
+    const ZELInfoList& jsonArray() const { return jsonArray_; }
+
+    // The column list and its menu for a class id.
+    struct Columns {
+        const ZELInfoList* list;
+        std::int32_t menuId;
+    };
+    static Columns columnsForClass(std::int32_t classId);
+
+    void setStock(std::shared_ptr<stockSelf> stock) override;
+    void loadView() override;
+    void layoutSubviewsForView(DelegatingView& view) override;
+    void sendPackage() override;
+    void responds(ZELBaseRequest& request) override;
+
+    void btnTouchDown(ui::Button& button);
+    void setBtnBG();
+    void sendXXLDRequest(const std::string& id, const std::string& date);
+
+private:
+    std::vector<std::string> pNames_;
+    std::int32_t nCurlm_ = 0;
+    ui::Button* btnActive_ = nullptr; // one of buttons_
+    std::shared_ptr<ui::View> bgView_;
+    std::shared_ptr<ui::TextView> textView_;
+    std::vector<std::shared_ptr<ui::Button>> buttons_;
+    ZELInfoList jsonArray_;
+    kpShowGoodsController* goodsController_ = nullptr; // not owned: the stock page owns this page
+
+    bool showsNoInfo() const;
+    bool isOwnStock(const std::string& code, std::int32_t market) const;
+    void showText(std::string text);
+};

@@ -1,0 +1,157 @@
+// The company data page of the stock page against the demo server.
+#include "detail/DetailTestSupport.h"
+
+#include <filesystem>
+
+#include "market/detail/kpDetailPages.h"
+#include "market/detail/kpPageControl.h"
+#include "market/kpDetailSubPages.h"
+#include "market/kpF10Controller.h"
+#include "quote/ZELMenuTree.h"
+#include "quote/ZELRequestsInfo.h"
+#include "ui/Button.h"
+
+namespace markettest {
+namespace {
+
+class F10PageTest : public DetailPageTest {
+protected:
+    void SetUp() override {
+        DetailPageTest::SetUp();
+        InstallDetailSubPages();
+    }
+    void TearDown() override {
+        DetailPageTest::TearDown();
+        kpDetailPages::shared() = {};
+    }
+    kpF10Controller* f10() { return dynamic_cast<kpF10Controller*>(page->pageController(kpShowGoodsController::PageF10)); }
+    std::vector<firmsim::RequestLog::Entry> requests(const char* sfunc) { return server.log().entriesFor("504", sfunc); }
+    std::string text() { return f10()->textView()->text(); }
+    void openF10(std::vector<std::shared_ptr<ZELStock>> rows = threeRows()) {
+        open(std::move(rows), 0);
+        page->pageControl()->setCurrentPage(kpShowGoodsController::PageF10);
+        page->changePage(nullptr);
+        phone->advance(1);
+        ASSERT_NE(f10(), nullptr);
+        phone->window->layoutTree();
+    }
+    bool waitText(const std::string& part) {
+        return waitFor([&] { return text().find(part) != std::string::npos; });
+    }
+};
+
+TEST_F(F10PageTest, ColumnsFollowTheClassId) {
+    struct Case {
+        std::int32_t classId;
+        std::vector<std::string> names;
+    } cases[] = {{1, {"公司概况", "财务数据", "信息地雷"}}, {102, {"基金概况"}}, {103, {"基金概况"}},
+                 {5, {"权证概况"}},  {104, {"债券概况"}}, {107, {"债券概况"}}, {108, {"公司概况", "财务数据", "信息地雷"}}};
+    kpF10Controller page;
+    for (const auto& c : cases) {
+        page.setStock(stockSelf::stockSelfWithCode("600100", 2, c.classId, "华辰科技"));
+        EXPECT_EQ(page.pNames(), c.names) << c.classId;
+    }
+}
+
+TEST_F(F10PageTest, ButtonRowsOfFourAboveTheText) {
+    const auto saved = F10MainTitles;
+    for (int n : {8, 9}) {
+        ZELInfoList list;
+        for (int i = 0; i < n; ++i) {
+            ZELInfoDictionary entry;
+            entry.set("name", "栏目" + std::to_string(i + 1));
+            entry.set("id", std::to_string(71 + i));
+            list.push_back(entry);
+        }
+        F10MainTitles = list;
+        auto controller = std::make_shared<kpF10Controller>();
+        controller->setStock(stockSelf::stockSelfWithCode("600100", 2, 1, "华辰科技"));
+        phone->window->setRootViewController(controller);
+        phone->window->layoutTree();
+        ASSERT_EQ(controller->buttons().size(), std::size_t(n));
+        EXPECT_EQ(controller->textView()->frame().y(), n == 9 ? 66 : 44);
+        EXPECT_EQ(controller->buttons()[5]->frame(), gfx::Rect(80, 22, 80, 22));
+        EXPECT_TRUE(controller->buttons()[0]->isSelected());
+    }
+    F10MainTitles = saved;
+}
+
+TEST_F(F10PageTest, ColumnTextsAndTheInformationMine) {
+    openF10();
+    ASSERT_TRUE(waitText("成立日期"));
+    EXPECT_NE(text().find("600100"), std::string::npos);
+    const std::size_t sent = requests("20").size();
+    // The current column again sends nothing.
+    phone->driver->tap(f10()->buttons()[0].get());
+    phone->advance(0.5);
+    EXPECT_EQ(requests("20").size(), sent);
+    phone->driver->tap(f10()->buttons()[1].get());
+    EXPECT_EQ(f10()->nCurlm(), 1);
+    EXPECT_TRUE(f10()->buttons()[1]->isSelected());
+    EXPECT_FALSE(f10()->buttons()[0]->isSelected());
+    ASSERT_TRUE(waitText("营业收入"));
+    // The information mine answers with items; the first item's text follows.
+    phone->driver->tap(f10()->buttons()[2].get());
+    ASSERT_TRUE(waitText("信息地雷：演示公告全文"));
+    ASSERT_FALSE(requests("11").empty());
+    EXPECT_EQ(requests("11").back().envelope.value("stockcode").value_or(""), "600100");
+}
+
+TEST_F(F10PageTest, AnIndexHasNoCompanyData) {
+    auto index = row("399001.1", "深证成指");
+    index->fields->push_back({"classid", "2"});
+    openF10({index, row("600100.2", "华辰科技")});
+    ASSERT_TRUE(waitFor([&] { return !requests("20").empty(); }));
+    // Whatever the server answers, once its answer is in.
+    ASSERT_TRUE(waitFor([&] { return f10()->jsonArray().empty() && text() == kpF10Controller::kNoInfoText; }));
+    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(text(), kpF10Controller::kNoInfoText);
+}
+
+TEST_F(F10PageTest, FailuresAndEmptyAnswers) {
+    openF10();
+    ASSERT_TRUE(waitText("成立日期"));
+    auto* p = f10();
+    auto reply = [&](std::shared_ptr<ZELBaseResponse> answer) {
+        auto request = ZELRequest_F10::requestWithObserver(p, F10MenuId, 71, "600100", 2, "20261212");
+        ASSERT_NE(request, nullptr);
+        request->response = std::move(answer);
+        p->responds(*request);
+    };
+    struct Case {
+        std::shared_ptr<ZELBaseResponse> answer;
+        std::string shown;
+    };
+    auto blocks = [](std::vector<std::pair<std::string, std::string>> items) {
+        auto a = ZELResponse_F10::make();
+        for (auto& [date, nr] : items) {
+            ZELInfoDictionary d;
+            if (!date.empty()) d.set("date", date);
+            d.set("nr", nr);
+            a->infoContent.push_back(d);
+        }
+        return a;
+    };
+    Case cases[] = {{ZELBaseResponse::failure("服务忙"), "服务忙"},
+                    {ZELBaseResponse::failure(""), kpF10Controller::kFailedText},
+                    {ZELResponse_F10::make(), kpF10Controller::kNoInfoText},
+                    {blocks({{"", "第一段"}, {"", "第二段"}}), "第一段\n第二段\n"},
+                    {blocks({{"2026-12-01", "公告"}}), "2026-12-01\n公告\n"},
+                    {ZELResponse_XXLD::make(), kpF10Controller::kNoInfoText}};
+    for (auto& c : cases) {
+        reply(c.answer);
+        EXPECT_EQ(text(), c.shown);
+    }
+}
+
+TEST_F(F10PageTest, Shot) {
+    openF10();
+    ASSERT_TRUE(waitText("成立日期"));
+    auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(phone->driver->renderPng((dir / "f10.png").string(), &error)) << error;
+}
+
+} // namespace
+} // namespace markettest
