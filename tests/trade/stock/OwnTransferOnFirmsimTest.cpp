@@ -1,7 +1,7 @@
 // Transfers between the demo customer's own fund accounts: the transfer
 // form with its defaults, checks and input rules, the collect form and the
 // log, against the demo counter's books.
-#include "TransferOnFirmsimFixture.h"
+#include "StockOnFirmsim.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/framework/MenuListView.h"
 #include "trade/stock/TransInsideLogView.h"
@@ -19,8 +19,14 @@ std::string title(const ui::Button& button) {
     return button.titleForState(ui::ControlState::Normal).value_or("");
 }
 
-class OwnTransferTest : public stocktest::CounterPageTest {
+class OwnTransferTest : public stocktest::StockOnFirmsim {
 protected:
+    // Waits for an alert with the title; its message.
+    std::string alertTitled(const std::string& title) {
+        if (!waitFor([&] { return modals.top() && modals.top()->title() == title; })) return "<no " + title + ">";
+        return modals.top()->message();
+    }
+    std::size_t sentCount(const char* mfunc, const char* sfunc) { return server.log().entriesFor(mfunc, sfunc).size(); }
     std::shared_ptr<TransInsideView> transferForm() {
         auto form = std::make_shared<TransInsideView>(gfx::Rect{0, 46, 320, 370});
         phone.window->addSubview(form);
@@ -91,7 +97,7 @@ TEST_F(OwnTransferTest, TransferMovesCashBetweenOwnAccountsAndEmptiesTheForm) {
     ASSERT_TRUE(modals.press("确认"));
     alertTitled("温馨提示");
     modals.press(0);
-    EXPECT_EQ(lastValue("500", "114", "fundid"), "001210018889");
+    EXPECT_EQ(sent("500", "114", "fundid"), "001210018889");
     EXPECT_EQ(cash(1, "0"), secondBefore + 1000500);
 
     // The log lists both moves under the reply's descriptions.
@@ -100,11 +106,11 @@ TEST_F(OwnTransferTest, TransferMovesCashBetweenOwnAccountsAndEmptiesTheForm) {
     auto log = std::make_shared<TransInsideLogView>(gfx::Rect{0, 46, 320, 370});
     phone.window->addSubview(log);
     log->prepareSomething();
-    ASSERT_TRUE(waitFor([&] { return sent("500", "118") == 1 && !log->requests().isPending(log->kLogKey); }));
-    EXPECT_EQ(lastValue("500", "118", "strdate"), std::to_string(UISelectDateView::todayNumber()));
+    ASSERT_TRUE(waitFor([&] { return sentCount("500", "118") == 1 && !log->requests().isPending(log->kLogKey); }));
+    EXPECT_EQ(sent("500", "118", "strdate"), std::to_string(UISelectDateView::todayNumber()));
     log->queryDate(log->selectDateView(), 20260101, 20261231);
     ASSERT_TRUE(waitFor([&] { return log->rowCount() == 2; }));
-    EXPECT_EQ(lastValue("500", "118", "enddate"), "20261231");
+    EXPECT_EQ(sent("500", "118", "enddate"), "20261231");
     EXPECT_EQ(log->record(0).at("outfundid"), "001210018888");
     EXPECT_EQ(log->record(1).at("fundeffect"), "200.00");
     const auto& titles = log->grid().titleBar().titles();
@@ -154,7 +160,7 @@ TEST_F(OwnTransferTest, SubmitChecksAndRefusalsSendNothing) {
         EXPECT_EQ(modals.top()->message(), c.message);
         modals.press(0);
     }
-    EXPECT_EQ(sent("500", "114"), 0u);
+    EXPECT_EQ(sentCount("500", "114"), 0u);
 
     // The counter's refusal shows under "错误提示" and keeps the typed text.
     form->m_moneySelectIndex = 0;
@@ -255,8 +261,7 @@ TEST_F(OwnTransferTest, WithoutAnyAccountsTheFormsRefuseToSubmit) {
     auto collect = std::make_shared<TransToMainView>(gfx::Rect{0, 46, 320, 370});
     phone.window->addSubview(collect);
     collect->prepareSomething();
-    const bool answered = waitFor([&] { return sent("500", "122") >= 1 && !collect->requests().isPending("TransRequestGetFundTogetherInfo"); });
-    ASSERT_TRUE(answered) << sent("500", "122") << " " << collect->requests().isPending("TransRequestGetFundTogetherInfo") << " " << modals.count();
+    ASSERT_TRUE(waitFor([&] { return sentCount("500", "122") >= 1 && !collect->requests().isPending(collect->kFundInfoKey); }));
     collect->submitTrans();
     EXPECT_EQ(modals.top()->message(), "选择资金账号有误");
     modals.press(0);
@@ -266,7 +271,7 @@ TEST_F(OwnTransferTest, WithoutAnyAccountsTheFormsRefuseToSubmit) {
     phone.window->addSubview(form);
     phone.window->layoutIfNeeded();
     form->prepareSomething();
-    ASSERT_TRUE(waitFor([&] { return sent("500", "20") >= 1 && !form->requests().isPending("TransRequestTransInfo"); }));
+    ASSERT_TRUE(waitFor([&] { return sentCount("500", "20") >= 1 && !form->requests().isPending(form->kTransInfoKey); }));
     ASSERT_TRUE(phone.driver->tap(&form->m_moneyNameBtn()));
     EXPECT_EQ(modals.topList(), nullptr);
     form->submitTrans();
