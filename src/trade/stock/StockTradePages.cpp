@@ -6,6 +6,7 @@
 #include "trade/stock/StockCDView.h"
 #include "trade/stock/StockCJView.h"
 #include "trade/stock/StockOrderView.h"
+#include "trade/stock/StockServicePages.h"
 #include "trade/stock/StockZJLSView.h"
 
 void RegisterStockTradePages() {
@@ -15,4 +16,5 @@ void RegisterStockTradePages() {
     TradePageRegistry::add<StockOrderView>("StockOrderView");
     TradePageRegistry::add<StockCJView>("StockCJView");
     TradePageRegistry::add<StockZJLSView>("StockZJLSView");
+    RegisterStockServicePages();
 }

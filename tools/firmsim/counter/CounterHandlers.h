@@ -34,5 +34,7 @@ void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counte
 void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // The branded products on the product book: 100/97, 500/150, 500/159, 500/111, 500/1520.
 void installProductHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/20 bank links, 500/122 fund accounts, 500/114 and 500/115 own-account transfers, 500/118 their log.
+void installOwnTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
 } // namespace firmsim::counter

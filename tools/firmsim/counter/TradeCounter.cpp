@@ -14,6 +14,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installCancelHandlers(server, books);
     counter::installQueryHandlers(server, books);
     counter::installPanelQuoteHandlers(server, books);
+    counter::installOwnTransferHandlers(server, books);
     counter::installLoginHandlers(server, books);
     counter::installReserveInfoHandlers(server, books);
     counter::installProductHandlers(server, books);
