@@ -105,7 +105,8 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
 }
 
 // Resources with another public-key file: a folder under the home that links
-// every bundled resource and holds the given key as pubkey.bin.
+// the bundled resources the client uses and holds the given key as
+// pubkey.bin.
 bool useOwnPublicKey(const std::string& keyFile) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -115,10 +116,13 @@ bool useOwnPublicKey(const std::string& keyFile) {
     }
     fs::path overlay = fs::path(foundation::AppHome::libraryPath()) / "KeyResources";
     fs::remove_all(overlay, ec);
-    fs::create_directories(overlay, ec);
+    foundation::AppHome::createPrivateFolder(overlay.string());
     if (auto bundled = foundation::AppHome::resourceRoot()) {
         for (const auto& entry : fs::directory_iterator(*bundled, ec)) {
-            if (entry.path().filename() == "pubkey.bin") continue;
+            // The client has no use for the test server's files (its private
+            // key among them): only its own resources are linked.
+            const std::string name = entry.path().filename().string();
+            if (name == "pubkey.bin" || name == "firmsim" || name.ends_with(".pem")) continue;
             fs::create_symlink(fs::absolute(entry.path()), overlay / entry.path().filename(), ec);
         }
     }

@@ -1,7 +1,8 @@
 // Reading answers of the quote service: a reply body split into record sets
-// and read into the result of its request. The first byte chooses the
-// request: a ranking list, a K-line, the log-on menu answer (which also
-// rebuilds the menu tree and keeps the body as its cache) or a code search.
+// and read into the result of its request. The first byte chooses the kind
+// of answer among every kind the reader knows (a ranking list, a K-line, the
+// log-on, registration and menu answers, which also change the service's
+// state and the menu cache, news, F10, research, diagnosis, ...).
 #include "foundation/AppHome.h"
 #include "kit/ZELTCRS.h"
 #include "quote/ZELAnswerReader.h"
@@ -32,9 +33,30 @@ void resetState() {
     ZELLogonState::shared().reset();
 }
 
+// A request whose only part the reader looks at is its identifier key.
+class KeyedRequest : public ZELBaseRequest {
+public:
+    explicit KeyedRequest(std::string prefix) : prefix_(std::move(prefix)) { idkey = prefix_ + "[1]"; }
+    const char* keyName() const override { return prefix_.c_str(); }
+
+private:
+    std::string prefix_;
+};
+
+// The key names the reader tells apart, in its own order.
+const char* const kKinds[] = {
+    "ZELRequestRegister",      "ZELRequestRegBackground", "ZELRequestLogonServer",   "ZELRequestLogonMenu",
+    "ZELRequestSearch",        "ZELRequestPrice",         "ZELRequestCyjj",          "ZELRequestSimplekmins",
+    "ZELRequestkline",         "ZELRequestNewsFavorited", "ZELRequestNewsAddFavorited",
+    "ZELRequestNewsDelFavorited", "ZELRequestNewsScore",  "ZELRequestUpLoad",        "ZELRequestDownLoad",
+    "ZELRequestList",          "ZELRequestNews",          "ZELRequestF10",           "ZELRequestStockNews",
+    "ZELRequestStockReports",  "ZELRequestStockCurData",  "ZELRequestStockFschart",  "ZELRequestStockCJMX",
+    "ZELRequestStockZhenduan", "ZELRequestStockZhenduanDetailed", "ZELRequestUnknown",
+};
+
 std::shared_ptr<ZELBaseRequest> makeRequest(std::uint8_t choice) {
-    switch (choice % 4) {
-    case 0: {
+    const std::string kind = kKinds[choice % std::size(kKinds)];
+    if (kind == "ZELRequestPrice") {
         ZELMenuInfo menu;
         menu.cm_menu_id = 3;
         menu.cm_menu_pid = -1;
@@ -49,16 +71,14 @@ std::shared_ptr<ZELBaseRequest> makeRequest(std::uint8_t choice) {
         request->makeURL();
         return request;
     }
-    case 1:
-        return ZELRequest_kline::requestWithObserver(nullptr);
-    case 2: {
+    if (kind == "ZELRequestkline") return ZELRequest_kline::requestWithObserver(nullptr);
+    if (kind == "ZELRequestLogonMenu") {
         ZELLogonState::shared().config_id = "12";
         ZELLogonState::shared().config_version = "3";
         return ZELRequest_LogonMenu::requestWithObserver(nullptr);
     }
-    default:
-        return ZELRequest_Search::requestWithObserver(nullptr, "600");
-    }
+    if (kind == "ZELRequestSearch") return ZELRequest_Search::requestWithObserver(nullptr, "600");
+    return std::make_shared<KeyedRequest>(kind);
 }
 
 } // namespace

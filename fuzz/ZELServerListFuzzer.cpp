@@ -46,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!ZELSaveServerListFile(text)) break;
         const ZELServerDic parsed = ZELMakeServerDicFromString(text);
         const auto loaded = ZELLoadServerListFile();
-        if (parsed.serverList.empty() ? loaded.has_value()
+        // A file past the size limit is not read back.
+        const bool tooLarge =
+            std::filesystem::file_size(foundation::AppHome::documentsFile(ZELServerListFileName)) >
+            ZELMaxServerListFileBytes;
+        if (parsed.serverList.size() > ZELMaxServerListEntries) std::abort();
+        if (parsed.serverList.empty() || tooLarge ? loaded.has_value()
                                       : (!loaded || loaded->serverList != parsed.serverList))
             std::abort();
         break;

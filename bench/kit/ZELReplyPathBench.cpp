@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -90,5 +91,32 @@ void BM_ReplyCutOpenInflate(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
 }
 BENCHMARK(BM_ReplyCutOpenInflate)->Arg(1)->Arg(64);
+
+// Cutting one plain reply of 1 KB to 8 MB that arrives in 1 KB reads, asking
+// for a reply after each read as the connection does. The bytes per second
+// stay flat across sizes when the cutting is linear in the reply's size (a
+// rescan from the start on every read would fall with the size).
+void BM_ReplyCutInKilobyteReads(benchmark::State& state) {
+    const std::size_t size = static_cast<std::size_t>(state.range(0));
+    const std::string head = "HTTP/1.1 200 OK\r\nETag: 0,1,0,0\r\nConnection: Keep-Alive\r\nContent-Length: " +
+                             std::to_string(size) + "\r\n\r\n";
+    Bytes stream(head.begin(), head.end());
+    stream.resize(stream.size() + size, 'x');
+    constexpr std::size_t kRead = 1024;
+    ZELHttpConnectionContext context;
+    for (auto _ : state) {
+        std::size_t replies = 0;
+        for (std::size_t at = 0; at < stream.size(); at += kRead) {
+            context.appendData(stream.data() + at, std::min(kRead, stream.size() - at));
+            while (auto reply = context.getResonse()) {
+                if (reply->data().size() != size) state.SkipWithError("wrong body size");
+                ++replies;
+            }
+        }
+        if (replies != 1) state.SkipWithError("the reply was not cut");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_ReplyCutInKilobyteReads)->RangeMultiplier(8)->Range(1 << 10, 8 << 20);
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "foundation/AppHome.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
@@ -23,9 +25,16 @@ Settings& settings() {
     return s;
 }
 
+bool makePrivateFolders(const fs::path& path) {
+    std::error_code ec;
+    if (path.empty() || fs::is_directory(path, ec)) return true;
+    const fs::path parent = path.parent_path();
+    if (parent != path && !makePrivateFolders(parent)) return false;
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
 std::string ensureFolder(const fs::path& path) {
-    std::error_code ignored;
-    fs::create_directories(path, ignored);
+    makePrivateFolders(path);
     return path.string();
 }
 
@@ -134,6 +143,10 @@ std::string AppHome::documentsFile(const std::string& name) {
 
 std::string AppHome::cachesFile(const std::string& name) {
     return (fs::path(cachesPath()) / name).string();
+}
+
+bool AppHome::createPrivateFolder(const std::string& path) {
+    return makePrivateFolders(fs::path(path));
 }
 
 void AppHome::setResourceRoot(const std::string& path) {

@@ -12,7 +12,8 @@ namespace foundation {
 // The home root is, in order: what setRoot() set (the command line or a test
 // fixture), the environment variable QV_HOME, else "$HOME/.quorvel" (or
 // ".quorvel" in the working folder when HOME is unset). Folders are created
-// when first asked for.
+// when first asked for, private to the user (0700); files in them are written
+// 0600 (writeFileAtomically).
 //
 // The resource folder is, in order: what setResourceRoot() set, the
 // environment variable QV_RESOURCE_DIR, "<QV_SOURCE_DIR>/resources", the
@@ -35,6 +36,11 @@ public:
     // A file in one of the folders.
     static std::string documentsFile(const std::string& name);
     static std::string cachesFile(const std::string& name);
+
+    // Creates the folder and any missing parents readable by their owner only
+    // (0700), as every folder of the home is made; folders that exist are left
+    // as they are. False when it could not.
+    static bool createPrivateFolder(const std::string& path);
 
     static void setResourceRoot(const std::string& path);
     static std::optional<std::string> resourceRoot();

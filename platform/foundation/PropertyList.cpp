@@ -1,5 +1,7 @@
 #include "foundation/PropertyList.h"
 
+#include "foundation/AppHome.h"
+
 #include "foundation/Date.h"
 #include "foundation/Text.h"
 
@@ -314,8 +316,7 @@ std::optional<Bytes> readFile(const std::string& path) {
 bool writeFileAtomically(const std::string& path, const Bytes& bytes) {
     namespace fs = std::filesystem;
     const fs::path target(path);
-    std::error_code error;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+    if (target.has_parent_path()) AppHome::createPrivateFolder(target.parent_path().string());
     std::string temp = (target.has_parent_path() ? target.parent_path() / ("." + target.filename().string())
                                                  : fs::path("." + target.filename().string()))
                            .string() +

@@ -137,6 +137,16 @@ std::optional<Value::Dictionary> UserDefaults::dictionaryForKey(const std::strin
     return v ? v->asDictionary() : std::nullopt;
 }
 
+std::vector<std::string> UserDefaults::keysWithPrefix(const std::string& prefix) const {
+    std::lock_guard<std::recursive_mutex> lock(state_->mutex);
+    std::vector<std::string> keys;
+    if (state_->unavailable) return keys;
+    for (auto it = state_->values.lower_bound(prefix);
+         it != state_->values.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 void UserDefaults::setObject(const std::string& key, Value value) {
     std::lock_guard<std::recursive_mutex> lock(state_->mutex);
     if (state_->unavailable) return;

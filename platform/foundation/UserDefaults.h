@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace foundation {
 
@@ -34,6 +35,9 @@ public:
     std::optional<Bytes> dataForKey(const std::string& key) const;
     std::optional<Value::Array> arrayForKey(const std::string& key) const;
     std::optional<Value::Dictionary> dictionaryForKey(const std::string& key) const;
+    // The stored keys that begin with prefix, in sorted order (registered
+    // defaults not included).
+    std::vector<std::string> keysWithPrefix(const std::string& prefix) const;
 
     // A null value removes the key.
     void setObject(const std::string& key, Value value);

@@ -212,8 +212,19 @@ void ZELConnection::checkPackageTimeOut() {
     auto context = context_;
     if (!context) return;
     if (!context->isIdle()) {
+        const bool partialReply = context->hasPartialReply();
+        const std::size_t written = context->mailbox().size();
         context->writePackagesTimeoutForInterval(kRequestTimeout);
         if (!context_) return; // released by the target meanwhile
+        // A written request ran out of time while a reply stands half
+        // received: the stream has stalled (a server that trickles, or that
+        // promised more than it sends). Everything behind that reply would
+        // wait for ever, so the connection is dropped as a failed one.
+        if (partialReply && context_->hasPartialReply() && context_->mailbox().size() < written &&
+            isConnected()) {
+            failConnection("a reply stalled part-way");
+            if (!context_) return;
+        }
         // In proxy mode the next write waits for a reply; one that never
         // came must not hold the queue for ever.
         if (needBlock_ && writing_ && context_->mailbox().empty()) {
@@ -242,6 +253,8 @@ void ZELConnection::updateConnectionSession() {
 
 void ZELConnection::didConnect() {
     connecting_ = false;
+    // Nothing received before belongs to this connection.
+    if (context_) context_->resetReceiveState();
     if (context_ && context_->nextWritePackage()) nextRequest();
     if (delegate_) delegate_->connectionDidConnected(*this);
 }
@@ -297,6 +310,10 @@ bool ZELConnection::handleReceivedReplies() {
         handled = true;
     }
     if (context_ != context || closed_) return false; // closed by the target meanwhile
+    if (auto why = context->receiveError()) {
+        failConnection(*why);
+        return context_ == context;
+    }
 
     if (handled && !expired && needBlock_) {
         writing_ = false;
@@ -311,6 +328,16 @@ bool ZELConnection::handleReceivedReplies() {
     return true;
 }
 
+void ZELConnection::failConnection(const std::string& reason) {
+    QV_LOG_WARN("dropping the connection to " + hostName_ + ": " + reason);
+    auto keep = shared_from_this();
+    // Reported like a broken socket; the did-disconnect that follows recycles
+    // the written requests and lets the target fail over.
+    if (delegate_) delegate_->connection(*this, make_error_code(net::SocketError::SocketFailure));
+    if (context_) context_->resetReceiveState();
+    if (socket_) socket_->disconnect();
+}
+
 void ZELConnection::willDisconnect(std::error_code error) {
     if (delegate_) delegate_->connection(*this, error);
 }
@@ -321,7 +348,11 @@ void ZELConnection::didDisconnect() {
     writing_ = false;
     queueIsRunning_ = false;
     connecting_ = false;
-    if (context_) context_->recyclingPackageInMailbox();
+    if (context_) {
+        // The dead connection's unread bytes must not reach the next one.
+        context_->resetReceiveState();
+        context_->recyclingPackageInMailbox();
+    }
     if (delegate_) delegate_->connectionDidDisConnected(*this);
     if (autoReconnect_ && context_) connectHost();
 }

@@ -120,6 +120,9 @@ private:
     // Cuts and hands on every complete reply in the buffer; false when the
     // target closed or released the connection meanwhile.
     bool handleReceivedReplies();
+    // Drops the stream as a failed connection (the socket's failure callbacks
+    // follow), for a stream that can no longer carry replies.
+    void failConnection(const std::string& reason);
     void willDisconnect(std::error_code error);
     void didDisconnect();
     void heartBeat();

@@ -22,7 +22,7 @@ void eraseFrom(std::deque<ZELConnectionContext::Package>& box, Pred pred) {
 } // namespace
 
 ZELConnectionContext::ZELConnectionContext(std::size_t capacity) {
-    recBuffer_.reserve(10240);
+    recBuffer_.reserve(kReceiveBufferStart);
     (void)capacity;
 }
 
@@ -64,6 +64,14 @@ void ZELConnectionContext::appendData(const std::uint8_t* bytes, std::size_t siz
         recBuffer_.swap(larger);
     }
     recBuffer_.insert(recBuffer_.end(), bytes, bytes + size);
+}
+
+void ZELConnectionContext::resetReceiveState() {
+    recBuffer_.resize(recBuffer_.capacity());
+    wipe(recBuffer_);
+    // A buffer grown for one large reply is given back.
+    if (recBuffer_.capacity() > 4 * kReceiveBufferStart) Bytes().swap(recBuffer_);
+    recBuffer_.reserve(kReceiveBufferStart);
 }
 
 std::size_t ZELConnectionContext::dropWritePackage(Package package) {

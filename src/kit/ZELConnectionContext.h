@@ -85,6 +85,15 @@ public:
     void appendData(const std::uint8_t* bytes, std::size_t size);
     void appendData(const Bytes& bytes) { appendData(bytes.data(), bytes.size()); }
     const Bytes& recBuffer() const { return recBuffer_; }
+    // Why the received bytes can no longer be cut into replies (a framing
+    // limit was passed); the connection is then dropped. Nothing while the
+    // stream is sound.
+    virtual std::optional<std::string> receiveError() const { return std::nullopt; }
+    // Bytes of a reply have arrived and wait for the rest.
+    bool hasPartialReply() const { return !recBuffer_.empty(); }
+    // Wipes the received bytes and forgets any reply begun: every new
+    // connection starts from an empty stream.
+    virtual void resetReceiveState();
 
     // Puts the package at the front of the outbox; answers the outbox count.
     std::size_t dropWritePackage(Package package);
@@ -120,6 +129,7 @@ public:
     const std::deque<Package>& mailbox() const { return mailbox_; }
 
 protected:
+    static constexpr std::size_t kReceiveBufferStart = 10240;
     Bytes recBuffer_;
 
 private:

@@ -12,8 +12,10 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-ZELHTTPResponse::Headers parseHeaderBlock(std::string_view block) {
-    ZELHTTPResponse::Headers headers;
+} // namespace
+
+ZELHTTPResponse::Headers ZELHTTPResponse::parseHeaderBlock(std::string_view block) {
+    Headers headers;
     while (!block.empty()) {
         const auto end = block.find("\r\n");
         const auto line = block.substr(0, end);
@@ -22,13 +24,19 @@ ZELHTTPResponse::Headers parseHeaderBlock(std::string_view block) {
         if (colon == std::string_view::npos) continue;
         auto value = line.substr(colon + 1);
         value = value.substr(0, value.find(':'));
-        headers[ZELHTTPResponse::trimString(std::string(line.substr(0, colon)))] =
-            ZELHTTPResponse::trimString(std::string(value));
+        headers[trimString(std::string(line.substr(0, colon)))] = trimString(std::string(value));
     }
     return headers;
 }
 
-} // namespace
+std::size_t ZELHTTPResponse::bodyLengthOf(const Headers& headers) {
+    long long length = 0;
+    if (auto it = headers.find("Content-Length"); it != headers.end())
+        length = foundation::text::intValue(it->second);
+    // A negative length is read as no body rather than as a range before
+    // the body.
+    return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
 
 ZELHTTPResponse ZELHTTPResponse::initWithData(Bytes data, Headers headerFields) {
     ZELHTTPResponse response;
@@ -61,12 +69,7 @@ std::optional<ZELHTTPResponse> ZELHTTPResponse::cutFromBytes(const std::uint8_t*
     if (headerEnd == std::string_view::npos) return std::nullopt;
 
     auto headers = parseHeaderBlock(view.substr(0, headerEnd));
-    long long length = 0;
-    if (auto it = headers.find("Content-Length"); it != headers.end())
-        length = foundation::text::intValue(it->second);
-    // A negative length is read as no body rather than as a range before
-    // the body.
-    const std::size_t bodyLength = length > 0 ? static_cast<std::size_t>(length) : 0;
+    const std::size_t bodyLength = bodyLengthOf(headers);
     const std::size_t bodyStart = headerEnd + kBlankLine.size();
     if (size - bodyStart < bodyLength) return std::nullopt;
 

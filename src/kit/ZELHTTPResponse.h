@@ -5,7 +5,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Sizes past which received bytes are no real reply: a header block or a
+// declared body larger than these drops the connection as a failed one (the
+// largest real replies are a few hundred kilobytes).
+struct ZELReplyLimits {
+    std::size_t maxHeaderBytes = 64 * 1024;
+    std::size_t maxBodyBytes = 32u << 20;
+};
 
 // One reply cut from the connection's received bytes: its header fields
 // (names and values trimmed) and its body (present, possibly empty).
@@ -36,6 +45,14 @@ public:
 
     // A header value without white space and line ends at either end.
     static std::string trimString(const std::string& text);
+
+    // The header fields of a header block (the bytes before its blank line):
+    // every line with a ":" gives its name and the value up to a second ":",
+    // both trimmed.
+    static Headers parseHeaderBlock(std::string_view block);
+    // The body length a header set declares: the integer value of
+    // "Content-Length" (exact name), 0 when missing, unreadable or negative.
+    static std::size_t bodyLengthOf(const Headers& headers);
 
 private:
     Bytes data_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 std::uint32_t ZELCurrentServerIndex = 0;
 std::uint64_t ZELWifiTrafficBytes = 0;
@@ -32,6 +33,7 @@ ZELNetwork::ZELNetwork() = default;
 
 ZELNetwork::~ZELNetwork() {
     stopTestTimer();
+    stopReconnect();
     if (manager_) {
         manager_->setDelegate(nullptr);
         manager_.reset();
@@ -144,6 +146,9 @@ void ZELNetwork::sendRequestList() {
 // ---- Lifecycle
 
 void ZELNetwork::enterToBackground() {
+    stopReconnect();
+    reconnectWait_ = 0;
+    connectionLost_ = false;
     disconnect();
 }
 
@@ -228,7 +233,8 @@ void ZELNetwork::contextResponseErrorWithPackages(
 
 std::shared_ptr<ZELNetMessage> ZELNetwork::httpContext(ZELConnectionContext&,
                                                        const ZELHTTPResponse& response) {
-    return ZELMessageWithResponse(response);
+    reconnectWait_ = 0; // the server answers again
+    return ZELMessageWithResponse(response, settings().replyLimits.maxBodyBytes);
 }
 
 std::optional<std::string> ZELNetwork::httpContextWantsHostXOnline(ZELConnectionContext&) {
@@ -239,7 +245,11 @@ std::optional<std::string> ZELNetwork::httpContextWantsHostXOnline(ZELConnection
 
 void ZELNetwork::connectionDidConnected(ZELConnection&) {
     tryTime_ = 0;
-    foundation::NotificationCenter::defaultCenter().post(ZELNetworkDidConnectedNotification, this);
+    stopReconnect();
+    const bool recovered = std::exchange(connectionLost_, false);
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.post(ZELNetworkDidConnectedNotification, this);
+    if (recovered) center.post(ZELNetworkDidReconnectNotification, this);
 }
 
 void ZELNetwork::connectionDidReadDataLength(ZELConnection&, std::size_t length) {

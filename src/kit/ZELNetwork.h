@@ -28,6 +28,12 @@ extern std::uint64_t ZELCellularTrafficBytes;
 // object; the push carries a `const ZELTCRS::List*` (null when no record set
 // could be read from the body), valid during the post.
 inline constexpr const char* ZELNetworkDidConnectedNotification = "ZELNetworkDidConnectedNotification";
+// Posted (with the network as object) right after the connected notification
+// when the connection came back after it had been lost (the server went
+// away, a stream broke, a connect failed), not after a set-up at start-up
+// or on return from the background. Requests sent before the loss may be
+// gone: the visible screen sends its own again.
+inline constexpr const char* ZELNetworkDidReconnectNotification = "ZELNetworkDidReconnectNotification";
 inline constexpr const char* ZELNetworkUnabelToReachNetwork = "ZELNetworkUnabelToReachNetwork";
 inline constexpr const char* ZELNetworkDidGotPushNotification = "ZELNetworkDidGotPushNotification";
 
@@ -74,6 +80,14 @@ struct ZELNetworkSettings {
     // before the exit alert is shown.
     int renewalAttempts = 3;
     double renewalTimeout = 10.0;
+    // Replies past these sizes drop the connection as a failed one.
+    ZELReplyLimits replyLimits;
+    // After a lost connection that failover could not replace, the network
+    // tries its server again after reconnectDelay seconds, doubling the wait
+    // up to reconnectMaxDelay, until a connection is up; a reply read resets
+    // the wait.
+    double reconnectDelay = 1.0;
+    double reconnectMaxDelay = 8.0;
 };
 
 // The single network client: the server list and choice, the connection,
@@ -164,6 +178,9 @@ public:
     bool internetReachable() const { return internetReachable_; }
     // The counter received bytes go to (null: none chosen yet).
     const std::uint64_t* flowcount() const { return flowcount_; }
+    // A reconnect is waiting for its time, and that time in seconds.
+    bool isReconnectScheduled() const { return reconnectTimer_ != nullptr; }
+    double reconnectWait() const { return reconnectWait_; }
 
     // ---- ZELRequestObserver (the network's own two requests)
     std::optional<std::string> requestStringForIndentifier(const std::string& identifier) override;
@@ -207,6 +224,11 @@ private:
     void stopTestTimer();
     void postUnreachable();
     void showExitAlert();
+    // Waits, then tries the server where failover started again (a new
+    // failover round when that fails).
+    void scheduleReconnect();
+    void stopReconnect();
+    void reconnectNow();
 
     bool autoSelected_ = false;
     std::vector<ZELServerPair> serverList_;
@@ -225,4 +247,7 @@ private:
     bool isNeedSwitchServer_ = false;
     std::vector<Packet> requestList_;
     bool exitAlertShown_ = false;
+    std::shared_ptr<foundation::Timer> reconnectTimer_;
+    double reconnectWait_ = 0; // the last wait; 0 after a reply
+    bool connectionLost_ = false;
 };

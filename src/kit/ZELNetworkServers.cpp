@@ -179,6 +179,7 @@ void ZELNetwork::setUpConnection() {
     if (!myConnection_) {
         auto context = std::make_shared<ZELHttpConnectionContext>(10);
         context->setDelegate(this);
+        context->setReplyLimits(settings().replyLimits);
         myConnection_ = ZELConnection::initWithContext(context);
         myConnection_->setDelegate(this);
         myConnection_->setNeedsHeartBeat(true);
@@ -201,6 +202,47 @@ void ZELNetwork::connection(ZELConnection&, std::error_code error) {
 }
 
 void ZELNetwork::connectionDidDisConnected(ZELConnection&) {
-    if (!isNeedSwitchServer_) return;
-    if (!switchServerReconnect()) postUnreachable();
+    connectionLost_ = true;
+    if (isNeedSwitchServer_) {
+        if (switchServerReconnect()) return;
+        postUnreachable();
+    }
+    // No server took over (or the user pinned this one): try again later,
+    // so that the client comes back by itself when the server does.
+    scheduleReconnect();
+}
+
+void ZELNetwork::scheduleReconnect() {
+    if (reconnectTimer_ || !myConnection_) return;
+    const auto& s = settings();
+    reconnectWait_ = reconnectWait_ <= 0 ? s.reconnectDelay : std::min(reconnectWait_ * 2, s.reconnectMaxDelay);
+    reconnectTimer_ = foundation::Timer::scheduled(reconnectWait_, false, [this](foundation::Timer&) {
+        stopReconnect();
+        reconnectNow();
+    });
+}
+
+void ZELNetwork::stopReconnect() {
+    if (reconnectTimer_) {
+        reconnectTimer_->invalidate();
+        reconnectTimer_.reset();
+    }
+}
+
+void ZELNetwork::reconnectNow() {
+    if (!myConnection_ || myConnection_->isConnected() || myConnection_->isConnecting()) return;
+    QV_LOG_INFO("reconnecting after a lost connection");
+    // A new failover round starts where the last one started.
+    if (isNeedSwitchServer_ && startServerIndex_ < serverList_.size()) {
+        ZELCurrentServerIndex = startServerIndex_;
+        if (serverList_[startServerIndex_].host != host_) {
+            changeConnectToHost(serverList_[startServerIndex_].host);
+        } else {
+            setUpConnection();
+        }
+    } else {
+        setUpConnection();
+    }
+    // A connect that could not even start reports nothing: wait again.
+    if (myConnection_ && !myConnection_->isConnecting() && !myConnection_->isConnected()) scheduleReconnect();
 }

@@ -36,5 +36,7 @@ ZELError ZELErrorForStatus(const ZELReplyStatus& status, const ZELHTTPResponse::
 // The whole reader: status, then (for status "0") opening when flagged "36"
 // and inflating when flagged "18". Answers the plain body with the package
 // id, or an error with the package id (50 "非法数据" with id 0 without a
-// status).
-std::shared_ptr<ZELNetMessage> ZELMessageWithResponse(const ZELHTTPResponse& response);
+// status). A compressed body that declares a plain length over maxPlainBytes
+// is not inflated: 5 "解压错误", as for any body that does not inflate.
+std::shared_ptr<ZELNetMessage> ZELMessageWithResponse(const ZELHTTPResponse& response,
+                                                      std::size_t maxPlainBytes = ZELReplyLimits{}.maxBodyBytes);

@@ -1,6 +1,7 @@
 #include "kit/ZELServerList.h"
 
 #include "foundation/AppHome.h"
+#include "foundation/PropertyList.h"
 #include "kit/ZELLocalCrypt.h"
 
 #include <cstdio>
@@ -40,6 +41,7 @@ ZELServerDic ZELMakeServerDicFromString(const std::string& text) {
     ZELServerDic dic;
     if (text.empty()) return dic;
     for (std::string_view entry : split(text, ',')) {
+        if (dic.serverList.size() == ZELMaxServerListEntries) break;
         auto fields = split(entry, ':');
         if (fields.size() != 3 || fields[1].empty()) continue;
         dic.serverList.push_back(
@@ -49,7 +51,11 @@ ZELServerDic ZELMakeServerDicFromString(const std::string& text) {
 }
 
 std::optional<ZELServerDic> ZELLoadServerListFile() {
-    std::ifstream in(foundation::AppHome::documentsFile(ZELServerListFileName), std::ios::binary);
+    const std::string path = foundation::AppHome::documentsFile(ZELServerListFileName);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size > ZELMaxServerListFileBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     const std::vector<std::uint8_t> sealed{std::istreambuf_iterator<char>(in), {}};
     if (sealed.empty()) return std::nullopt;
@@ -63,27 +69,8 @@ std::optional<ZELServerDic> ZELLoadServerListFile() {
 bool ZELSaveServerListFile(const std::string& text) {
     auto sealed = ZELEncryptLocalData(std::vector<std::uint8_t>(text.begin(), text.end()));
     if (!sealed) return false;
-    const std::string path = foundation::AppHome::documentsFile(ZELServerListFileName);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(sealed->data()),
-                  static_cast<std::streamsize>(sealed->size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    // Replaced in one atomic write, private to the user like the settings.
+    return foundation::writeFileAtomically(foundation::AppHome::documentsFile(ZELServerListFileName), *sealed);
 }
 
 const std::string& ZELBuiltInServerListText() {

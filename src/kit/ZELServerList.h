@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,13 +25,20 @@ struct ZELServerDic {
 
 inline constexpr const char* ZELServerListFileName = "urllist.plist";
 
+// A list keeps at most this many servers (a firm runs a handful; each one is
+// probed on a thread of its own), and a list file larger than the limit is
+// not read.
+inline constexpr std::size_t ZELMaxServerListEntries = 64;
+inline constexpr std::uintmax_t ZELMaxServerListFileBytes = 64 * 1024;
+
 // makeServerDicFromString: entries that do not split into exactly name,
 // address and port (or have an empty address) are skipped; the rest keep
-// their order.
+// their order, the first ZELMaxServerListEntries of them.
 ZELServerDic ZELMakeServerDicFromString(const std::string& text);
 
 // loadWithContentOfFile: the list from Documents/urllist.plist; nothing when
-// the file is missing, empty, does not open, or holds no usable entry.
+// the file is missing, empty, larger than ZELMaxServerListFileBytes, does not
+// open, or holds no usable entry.
 std::optional<ZELServerDic> ZELLoadServerListFile();
 
 // saveWithContentOfFile:content: seals the text's UTF-8 bytes with the device

@@ -31,8 +31,7 @@ std::string LocalSerialization::fileName(const LocalSerializationProtocal& model
 }
 
 bool LocalSerialization::save(const LocalSerializationProtocal& model) {
-    std::error_code ec;
-    std::filesystem::create_directories(directoryType(model), ec);
+    foundation::AppHome::createPrivateFolder(directoryType(model));
     const std::string path = fileName(model);
     foundation::Value::Dictionary stored;
     if (auto existing = foundation::readPropertyList(path))

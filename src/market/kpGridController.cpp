@@ -37,7 +37,7 @@ kpGridController::kpGridController() = default;
 kpGridController::~kpGridController() {
     ZELManager::sharedZELManager().removeObserver(this);
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
-    for (auto* id : {&retryTimer_, &pageEndTimer_, &edgeTimer_})
+    for (auto* id : {&retryTimer_, &pageEndTimer_, &edgeTimer_, &waitTimer_})
         cancelTimer(*id);
     for (auto* table : {nameTable_.get(), valueTable_.get()}) {
         if (!table) continue;
@@ -233,10 +233,7 @@ void kpGridController::sendPackage() {
 void kpGridController::responds(ZELBaseRequest& request) {
     kpBaseController::responds(request);
     if (preReleased()) return;
-    if (hud_) {
-        hud_->hide(false);
-        hud_.reset();
-    }
+    hideWaitingOverlay();
     const auto& response = request.response;
     if (dynamic_cast<ZELRequest_Price*>(&request)) {
         // A list opened with a sort asked its first page without one (no
@@ -419,6 +416,26 @@ void kpGridController::viewDidAppear(bool) {
 void kpGridController::viewDidUnload() {
     kpBaseController::viewDidUnload();
     foundation::NotificationCenter::defaultCenter().removeObserver(this, kUploadListTypeNotification);
+}
+
+void kpGridController::showWaitingOverlay(ui::View& view, double top) {
+    hud_ = ui::ProgressHUD::showOver(view, false);
+    if (!hud_) return;
+    // Below the title bar, whose back button stays usable while it waits.
+    hud_->setFrame({0, top, view.bounds().width(), std::max(0.0, view.bounds().height() - top)});
+    hud_->setDelegate(this);
+    hud_->setDimBackground(true);
+    hud_->setOpacity(0.4);
+    hud_->setDetailsLabelText("请稍候...");
+    hud_->setRemoveFromSuperViewOnHide(true);
+    schedule(waitTimer_, kWaitingOverlaySeconds, [this] { hideWaitingOverlay(); });
+}
+
+void kpGridController::hideWaitingOverlay() {
+    cancelTimer(waitTimer_);
+    if (!hud_) return;
+    hud_->hide(false);
+    hud_.reset();
 }
 
 void kpGridController::hudWasHidden(ui::ProgressHUD& hud) {

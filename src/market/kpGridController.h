@@ -52,6 +52,9 @@ public:
     static constexpr int kMaxGroups = 100;
     static constexpr double kPullDistance = 65;
     static constexpr double kTitleBarHeight = 44;
+    // The waiting overlay gives up when no reply came within the kit's
+    // time-out and one sweep of it (the kit never reports a time-out).
+    static constexpr double kWaitingOverlaySeconds = kpBaseController::kReplyTimeout + 2;
 
     // Tags of the title bar's controls.
     enum Tag : int {
@@ -272,6 +275,7 @@ private:
     foundation::RunLoop::TimerId retryTimer_ = 0;
     foundation::RunLoop::TimerId pageEndTimer_ = 0;
     foundation::RunLoop::TimerId edgeTimer_ = 0;
+    foundation::RunLoop::TimerId waitTimer_ = 0;
 
     void setUpEmpty(std::int32_t menuId, const std::string& title, std::int16_t sortId, bool fashion,
                     bool split);
@@ -289,6 +293,8 @@ private:
     void selectRowInBoth(int row, bool selected);
     void setEditingLook(bool editing);
     void leaveEditingForListStyle();
+    void showWaitingOverlay(ui::View& view, double top);
+    void hideWaitingOverlay();
     void cancelTimer(foundation::RunLoop::TimerId& id);
     void schedule(foundation::RunLoop::TimerId& id, double seconds, std::function<void()> fn);
     bool isVisibleOrAlwaysShown() const;

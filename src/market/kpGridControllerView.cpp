@@ -216,14 +216,7 @@ void kpGridController::layoutSubviewsForView(DelegatingView& view) {
     modifyRefreshViewPosition();
     if (!bShowWait_) {
         bShowWait_ = true;
-        hud_ = ui::ProgressHUD::showOver(view, false);
-        if (hud_) {
-            hud_->setDelegate(this);
-            hud_->setDimBackground(true);
-            hud_->setOpacity(0.4);
-            hud_->setDetailsLabelText("请稍候...");
-            hud_->setRemoveFromSuperViewOnHide(true);
-        }
+        showWaitingOverlay(view, top);
     }
 }
 

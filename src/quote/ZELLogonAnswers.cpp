@@ -1,6 +1,7 @@
 #include "quote/ZELLogonAnswers.h"
 
 #include "foundation/AppHome.h"
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
 #include "quote/ZELLogonState.h"
@@ -21,23 +22,14 @@ bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
     return index < sets.size() && sets[index] && sets[index]->rowsAffected() > 0;
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+// A file of at most maxBytes; nothing for a missing or larger one.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::uintmax_t maxBytes) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > maxBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
 }
 
 } // namespace
@@ -126,7 +118,8 @@ std::string ZELMenuCachePath() {
 }
 
 void saveLogonMenuData(const std::vector<std::uint8_t>& body) {
-    writeFileAtomically(ZELMenuCachePath(), body);
+    // Private to the user like the settings (the file is made 0600).
+    foundation::writeFileAtomically(ZELMenuCachePath(), body);
     const auto& state = ZELLogonState::shared();
     if (state.config_id)
         store().setString("config_id", *state.config_id);
@@ -140,7 +133,8 @@ void saveLogonMenuData(const std::vector<std::uint8_t>& body) {
 }
 
 bool loadLogonMenuData() {
-    auto file = readFile(ZELMenuCachePath());
+    // A cache larger than any menu answer is damaged: the menus are asked for.
+    auto file = readFile(ZELMenuCachePath(), kMaxMenuCacheBytes);
     const auto storedId = store().stringForKey("config_id");
     const auto storedVersion = store().stringForKey("config_version");
     const auto& state = ZELLogonState::shared();

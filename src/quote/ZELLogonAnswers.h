@@ -33,8 +33,11 @@ std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::
 
 // The cached menu file "MenuData.plist" in the Documents folder.
 std::string ZELMenuCachePath();
-// Rebuilds the menu tree from the cache; false when the cache is missing or
-// belongs to another configuration than the one held.
+// A cache larger than this is no menu answer (those are tens of kilobytes).
+inline constexpr std::uintmax_t kMaxMenuCacheBytes = 8u << 20;
+// Rebuilds the menu tree from the cache; false when the cache is missing,
+// larger than kMaxMenuCacheBytes, or belongs to another configuration than
+// the one held.
 bool loadLogonMenuData();
 // Writes the cache and the configuration it belongs to.
 void saveLogonMenuData(const std::vector<std::uint8_t>& body);

@@ -5,6 +5,7 @@
 #include "quote/ZELStock.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 std::int32_t ZxhqMenuId = 0;
 std::int32_t ZgzsMenuId = 0;
@@ -122,20 +123,27 @@ void ZELMenuTree::loadMenuRecords(const std::vector<ZELMenuInfo>& records) {
     collist_Array.emplace();
     noLink_Array.emplace();
 
+    // Parents are found through maps (the first menu of an id wins), so that
+    // a menu list of any length, as a damaged cache may hold, loads in time
+    // linear in its length.
+    std::unordered_map<std::int32_t, ZELMenuInfo*> topById, collistById;
     for (const auto& record : records) {
         auto node = std::make_shared<ZELMenuInfo>(record);
         node->subMenu.clear();
         menuAllArray->push_back(node);
         checkIds(node->cm_menu_id, node->cm_menu_link);
-        if (node->cm_menu_link == "collist")
+        if (node->cm_menu_link == "collist") {
             collist_Array->push_back(node);
-        else if (node->cm_menu_link.empty())
+            collistById.try_emplace(node->cm_menu_id, node.get());
+        } else if (node->cm_menu_link.empty()) {
             noLink_Array->push_back(node);
+        }
 
         const std::int32_t pid = node->cm_menu_pid;
-        if (pid == -1)
+        if (pid == -1) {
             menuArray->push_back(node);
-        else if (pid == DiaglistMenuId)
+            topById.try_emplace(node->cm_menu_id, node.get());
+        } else if (pid == DiaglistMenuId)
             zdMenuArray->push_back(node);
         else if (pid == JbmzdlistMenuId)
             zdjbmMenuArray->push_back(node);
@@ -143,19 +151,15 @@ void ZELMenuTree::loadMenuRecords(const std::vector<ZELMenuInfo>& records) {
             zdjsmMenuArray->push_back(node);
         else if (pid == JgrtdlistMenuId)
             zdjgMenuArray->push_back(node);
-        else {
-            auto parent = std::find_if(menuArray->begin(), menuArray->end(),
-                                       [&](const auto& m) { return m->cm_menu_id == pid; });
-            if (parent != menuArray->end()) (*parent)->subMenu.push_back(node);
-        }
+        else if (auto parent = topById.find(pid); parent != topById.end())
+            parent->second->subMenu.push_back(node);
     }
     for (const auto& record : records) {
-        if (!is_collist(record.cm_menu_pid)) continue;
+        auto parent = collistById.find(record.cm_menu_pid);
+        if (parent == collistById.end()) continue;
         auto node = std::make_shared<ZELMenuInfo>(record);
         node->subMenu.clear();
-        auto parent = std::find_if(collist_Array->begin(), collist_Array->end(),
-                                   [&](const auto& m) { return m->cm_menu_id == record.cm_menu_pid; });
-        (*parent)->subMenu.push_back(node);
+        parent->second->subMenu.push_back(node);
     }
 }
 

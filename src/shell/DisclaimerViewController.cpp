@@ -1,5 +1,6 @@
 #include "shell/DisclaimerViewController.h"
 
+#include "foundation/DelayedCall.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "gfx/Image.h"
@@ -10,9 +11,14 @@
 #include "ui/Label.h"
 #include "ui/TextView.h"
 
+namespace {
+constexpr const char* kAnswerAction = "disclaimerTimedOut";
+} // namespace
+
 DisclaimerViewController::DisclaimerViewController() = default;
 
 DisclaimerViewController::~DisclaimerViewController() {
+    foundation::cancelPreviousPerformRequests(this);
     stopObservingNetwork();
     if (ZELNetwork::hasNetwork()) ZELNetwork::network().cancelRequestWithObserver(this);
     for (auto& weak : alerts_)
@@ -77,6 +83,15 @@ void DisclaimerViewController::unReach() {
 void DisclaimerViewController::requestByIdentify(const std::optional<std::string>& identifier) {
     if (!identifier) return;
     ZELNetwork::network().sendRequestWithObserver(this, *identifier, 3);
+    foundation::cancelPreviousPerformRequests(this, kAnswerAction);
+    foundation::performAfterDelay(this, kAnswerAction, kAnswerSeconds, [this] { answerTimedOut(); });
+}
+
+void DisclaimerViewController::answerTimedOut() {
+    // A server that took the connection and never answered: the time-out's
+    // own error, shown as any transport error is.
+    ZELNetwork::network().cancelRequestWithObserver(this);
+    showExitAlert(std::string(ZELErrorTextTimeout) + "［" + std::to_string(ZELErrorCodeTimeout) + "］");
 }
 
 std::optional<std::string>
@@ -87,6 +102,7 @@ DisclaimerViewController::requestStringForIndentifier(const std::string& identif
 
 bool DisclaimerViewController::respondWithRecordSet(const RecordSets& recordSets,
                                                     const std::string& identifier) {
+    if (identifier == kRequestKey) foundation::cancelPreviousPerformRequests(this, kAnswerAction);
     if (!recordSets || recordSets->empty() || !recordSets->front()) return true;
     ZELTCRS& first = *recordSets->front();
     if (first.isError()) {
@@ -103,6 +119,7 @@ bool DisclaimerViewController::respondWithRecordSet(const RecordSets& recordSets
 
 void DisclaimerViewController::respondWithError(const ZELError& error, const std::string& identifier) {
     if (identifier != kRequestKey) return;
+    foundation::cancelPreviousPerformRequests(this, kAnswerAction);
     showExitAlert(error.message + "［" + std::to_string(error.code) + "］");
 }
 

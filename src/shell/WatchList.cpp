@@ -4,6 +4,7 @@
 #include "kit/ZELLocalCrypt.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -47,6 +48,32 @@ std::optional<stockSelf> parseMiddleRecord(const Bytes& record) {
     auto name = r.text(*nameLength);
     if (!name) return std::nullopt;
     return stockSelf(FormatCodeDigits(*number, *digits), static_cast<std::int32_t>(*market), 0, *name);
+}
+
+// The positions below count that have an entry stored under one of the
+// stems followed by the decimal position, in order. A stored count is only a
+// claim: walking it (a damaged one may say 2^40) would take for ever, so the
+// walk covers the entries there are.
+std::vector<std::int64_t> storedPositions(const foundation::UserDefaults& store,
+                                          std::initializer_list<std::string> stems, std::int64_t count) {
+    std::vector<std::int64_t> positions;
+    for (const auto& stem : stems) {
+        for (const auto& key : store.keysWithPrefix(stem)) {
+            const std::string digits = key.substr(stem.size());
+            if (digits.empty() || digits.size() > 18 || (digits.size() > 1 && digits[0] == '0') ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            const std::int64_t position = std::stoll(digits);
+            if (position < count) positions.push_back(position);
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
+
+std::int32_t clampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 void addLoaded(std::int32_t listType, const stockSelf& stock) {
@@ -157,7 +184,7 @@ std::int32_t LoadStockList(std::int32_t listType, const std::string& prefix) {
     if (store.isUnavailable()) return 0;
     std::int64_t count = store.integerForKey(prefix + "_countNewE");
     if (count > 0) {
-        for (std::int64_t i = 0; i < count; ++i) {
+        for (std::int64_t i : storedPositions(store, {prefix + "_dataNewE"}, count)) {
             auto sealed = store.dataForKey(prefix + "_dataNewE" + std::to_string(i));
             if (!sealed) continue;
             auto plain = ZELDecryptLocalData(*sealed);
@@ -166,7 +193,7 @@ std::int32_t LoadStockList(std::int32_t listType, const std::string& prefix) {
         }
     } else if (store.objectForKey(prefix + "_countE")) {
         count = store.integerForKey(prefix + "_countE");
-        for (std::int64_t i = 0; i < count; ++i) {
+        for (std::int64_t i : storedPositions(store, {prefix + "_dataE"}, count)) {
             auto sealed = store.dataForKey(prefix + "_dataE" + std::to_string(i));
             if (!sealed) continue;
             auto plain = ZELDecryptLocalData(*sealed);
@@ -175,7 +202,9 @@ std::int32_t LoadStockList(std::int32_t listType, const std::string& prefix) {
         }
     } else {
         count = store.integerForKey(prefix + "_count");
-        for (std::int64_t i = 0; i < count; ++i) {
+        const auto positions =
+            storedPositions(store, {prefix + "_id", prefix + "_idLen", prefix + "_marketid", prefix + "_name"}, count);
+        for (std::int64_t i : positions) {
             const std::string n = std::to_string(i);
             const std::string code = FormatCodeDigits(store.integerForKey(prefix + "_id" + n),
                                                       store.integerForKey(prefix + "_idLen" + n));
@@ -185,13 +214,13 @@ std::int32_t LoadStockList(std::int32_t listType, const std::string& prefix) {
                                 store.stringForKey(prefix + "_name" + n)));
         }
         store.removeObjectForKey(prefix + "_count");
-        return static_cast<std::int32_t>(count);
+        return clampToInt32(count);
     }
     if (prefix == "zxg" && count != static_cast<std::int64_t>(WatchList().size())) {
         ResetWatchListToSeeds();
         return static_cast<std::int32_t>(WatchList().size());
     }
-    return static_cast<std::int32_t>(count);
+    return clampToInt32(count);
 }
 
 void SaveStockList(std::int32_t listType, const std::string& prefix) {

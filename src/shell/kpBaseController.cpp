@@ -4,6 +4,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Timer.h"
 #include "gfx/Image.h"
+#include "kit/ZELNetwork.h"
 #include "quote/ZELManager.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/GlobalConfig.h"
@@ -43,6 +44,7 @@ void kpBaseController::stopObserving() {
     auto& center = foundation::NotificationCenter::defaultCenter();
     center.removeObserver(this, QuorvelApplicationDidEnterBackground);
     center.removeObserver(this, QuorvelApplicationWillEnterForeground);
+    center.removeObserver(this, ZELNetworkDidReconnectNotification);
 }
 
 void kpBaseController::loadView() {
@@ -108,6 +110,8 @@ void kpBaseController::viewDidLoad() {
                        [this](const foundation::Notification&) { RemoveAllReq(); });
     center.addObserver(this, QuorvelApplicationWillEnterForeground, nullptr,
                        [this](const foundation::Notification&) { ReSendReq(); });
+    center.addObserver(this, ZELNetworkDidReconnectNotification, nullptr,
+                       [this](const foundation::Notification&) { resendAfterReconnect(); });
 }
 
 void kpBaseController::viewDidUnload() {
@@ -238,6 +242,16 @@ void kpBaseController::ReSendReq() {
         sendPackage();
         if (refreshCycle_) armWatchdog();
     }
+}
+
+void kpBaseController::resendAfterReconnect() {
+    // The connection came back after it was lost: what the screen asked for
+    // before may have gone with it, and its refresh with that. The screen on
+    // show withdraws its requests and asks again, once.
+    if (!Settings().startupComplete || !bAppear_ || preReleased() || !implementsSendPackage()) return;
+    RemoveAllReq();
+    sendPackage();
+    if (refreshCycle_) armWatchdog();
 }
 
 void kpBaseController::backButtonTouched() {

@@ -70,6 +70,9 @@ public:
     // ---- Background and foreground
     void RemoveAllReq();
     void ReSendReq();
+    // After the network came back from a lost connection: the screen on show
+    // (after start-up) asks again for what it shows.
+    void resendAfterReconnect();
 
     void setDelegatingViewAutoresize(bool on);
 

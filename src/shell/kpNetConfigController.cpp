@@ -21,6 +21,7 @@
 
 namespace {
 constexpr const char* kDismissAction = "selfDismiss";
+constexpr const char* kAnswerAction = "answerTimedOut";
 } // namespace
 
 std::string ClientVersionText() {
@@ -200,9 +201,27 @@ void kpNetConfigController::goStep3() {
 void kpNetConfigController::sendPackage() {
     auto& manager = ZELManager::sharedZELManager();
     if (manager.utid() && !manager.utid()->empty())
-        manager.SendRequest(ZELRequest_LogonServer::requestWithObserver(this));
+        sendAwaited(ZELRequest_LogonServer::requestWithObserver(this));
     else
-        manager.SendRequest(ZELRequest_Register::requestWithObserver(this));
+        sendAwaited(ZELRequest_Register::requestWithObserver(this));
+}
+
+void kpNetConfigController::sendAwaited(std::shared_ptr<ZELBaseRequest> request) {
+    // Sent before the connection came up, the request is dropped unsent (the
+    // base's send on appearing): nothing to wait for then.
+    if (!ZELManager::sharedZELManager().bconnected()) return;
+    ZELManager::sharedZELManager().SendRequest(std::move(request));
+    foundation::cancelPreviousPerformRequests(this, kAnswerAction);
+    foundation::performAfterDelay(this, kAnswerAction, kAnswerSeconds, [this] { answerTimedOut(); });
+}
+
+void kpNetConfigController::answerTimedOut() {
+    // A server that took the connection and never answered (or trickled):
+    // start-up ends as for a server that could not be reached.
+    ZELManager::sharedZELManager().removeObserver(this);
+    step_ = 60;
+    bSucessed_ = false;
+    setStatus("连接服务器失败", true);
 }
 
 void kpNetConfigController::showAlert(const std::string& title, const std::string& message, int tag,
@@ -214,6 +233,7 @@ void kpNetConfigController::showAlert(const std::string& title, const std::strin
 }
 
 void kpNetConfigController::responds(ZELBaseRequest& request) {
+    foundation::cancelPreviousPerformRequests(this, kAnswerAction);
     auto* response = request.response.get();
     if (response && !response->bsucess) {
         std::string text = response->error.value_or("");
@@ -291,7 +311,7 @@ void kpNetConfigController::loadMenus(double dismissDelay) {
         Settings().startupComplete = true;
         foundation::performAfterDelay(this, kDismissAction, dismissDelay, [this] { selfDismiss(); });
     } else {
-        manager.SendRequest(ZELRequest_LogonMenu::requestWithObserver(this));
+        sendAwaited(ZELRequest_LogonMenu::requestWithObserver(this));
     }
 }
 
@@ -315,11 +335,11 @@ void kpNetConfigController::clickedButtonAtIndex(ui::AlertView& alertView, int b
         return;
     default:
         if (buttonIndex == 1) {
-            manager.SendRequest(ZELRequest_LogonServer::requestWithObserver(this));
+            sendAwaited(ZELRequest_LogonServer::requestWithObserver(this));
         } else if (buttonIndex == 0 && loginFailed_) {
             Settings().userName = std::nullopt;
             SaveUserSettings();
-            manager.SendRequest(ZELRequest_Register::requestWithObserver(this));
+            sendAwaited(ZELRequest_Register::requestWithObserver(this));
         }
         return;
     }

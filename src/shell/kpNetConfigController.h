@@ -42,6 +42,10 @@ public:
     static constexpr int kFailureAlertTag = 0;
     static constexpr int kOfferAlertTag = 206;
     static constexpr int kForcedAlertTag = 208;
+    // A log-on, registration or menu request unanswered this long (the kit's
+    // time-out and one sweep of it; the kit never reports a time-out) ends
+    // start-up in the failed-connection texts.
+    static constexpr double kAnswerSeconds = kpBaseController::kReplyTimeout + 2;
 
     kpNetConfigController();
     ~kpNetConfigController() override;
@@ -120,6 +124,9 @@ private:
                    std::optional<std::string> cancel, std::vector<std::string> others = {});
     void handleLogonAnswer();
     void handleRegisterAnswer(ZELBaseRequest& request);
+    // Sends a start-up request and waits kAnswerSeconds for its answer.
+    void sendAwaited(std::shared_ptr<ZELBaseRequest> request);
+    void answerTimedOut();
 };
 
 // Whether the server's version text sorts after ours in plain character

@@ -63,11 +63,28 @@ dump $work/05-logon.txt
 shot $work/05-logon.png
 quit
 SCRIPT
-"$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/second.txt" \
+pubkey="${QV_RESOURCE_DIR:?}/pubkey.bin"
+"$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --pubkey "$pubkey" --script "$work/second.txt" \
     2>"$work/second.err" || fail "second launch failed: $(cat "$work/second.err")"
 grep -q 'TabBar' "$work/05-logon.txt" || fail "no tab bar after log-on"
 if grep -q '免责条款' "$work/05-logon.txt"; then fail "the disclaimer came again"; fi
 [ -s "$work/05-logon.png" ] || fail "no screenshot after log-on"
+# The home keeps to its user: folders 0700 (Caches when a run made it), the
+# settings, menu cache and server list 0600; the key folder links nothing of
+# the test server's.
+for folder in "$work/home/Documents" "$work/home/Library" "$work/home/Library/Caches" \
+    "$work/home/Library/Preferences" "$work/home/Library/KeyResources"; do
+    if [ "$folder" = "$work/home/Library/Caches" ] && [ ! -e "$folder" ]; then continue; fi
+    [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is $(stat -c %a "$folder"), not 700"
+done
+for file in "$work/home/Library/Preferences/quorvel.plist" "$work/home/Documents/MenuData.plist" \
+    "$work/home/Documents/urllist.plist"; do
+    [ "$(stat -c %a "$file")" = 600 ] || fail "$file is $(stat -c %a "$file" 2>&1), not 600"
+done
+if ls -R "$work/home/Library/KeyResources" | grep -qi -e firmsim -e '\.pem'; then
+    fail "the key folder links the test server's files: $(ls -l "$work/home/Library/KeyResources")"
+fi
+[ -f "$work/home/Library/KeyResources/pubkey.bin" ] || fail "the key folder holds no public key"
 
 # A step that cannot be done stops the app with a non-zero status.
 printf 'tapat 10 10\nfrobnicate\n' >"$work/bad.txt"

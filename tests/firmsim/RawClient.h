@@ -72,6 +72,7 @@ public:
     // True when the peer has closed the connection (reads end).
     bool closed() { return buffer_.empty() && !fill(); }
     std::size_t buffered() const { return buffer_.size(); }
+    const std::string& bufferedText() const { return buffer_; }
     // Reads whatever is on its way until at least n bytes are buffered.
     bool fillTo(std::size_t n) {
         while (buffer_.size() < n)

@@ -250,6 +250,14 @@ std::string ask(int id) {
     return httpPost(envelope("tc_mfuncno=9&tc_sfuncno=1", id));
 }
 
+// The bytes of the answer to ask(n) for a one-digit n.
+std::size_t smallReplySize() {
+    HttpReply reply;
+    reply.headers = {{"ETag", "0,1,0,0"}, {"Connection", "Keep-Alive"}};
+    reply.body = RecordSet("small").bytes();
+    return formatReply(reply).size();
+}
+
 } // namespace
 
 TEST_F(ServerTest, FaultNoReplySwallowsOnlyThatRequest) {
@@ -324,8 +332,7 @@ TEST_F(ServerTest, FaultTwoRepliesInOneWrite) {
     client.send(ask(1));
     // The first reply waits for the second; both then come in one write.
     client.send(ask(2));
-    const std::size_t one =
-        formatReply({{{"ETag", "0,1,0,0"}, {"Connection", "Keep-Alive"}}, RecordSet("small").bytes()}).size();
+    const std::size_t one = smallReplySize();
     ASSERT_TRUE(client.fillTo(1));
     EXPECT_EQ(client.buffered(), 2 * one);
     EXPECT_EQ(parseEtag(*client.read()).packageId, "1");
@@ -352,6 +359,27 @@ TEST_F(ServerTest, FaultCloseAndPerConnectionFaults) {
     RawClient healthy(server.port());
     healthy.send(ask(1));
     EXPECT_EQ(parseEtag(*healthy.read()).status, "0");
+}
+
+TEST_F(ServerTest, FaultPartialCloseAndHugeLength) {
+    const std::size_t whole = smallReplySize();
+    server.faults().add(Fault{FaultMode::PartialClose});
+    RawClient partial(server.port());
+    partial.send(ask(1) + ask(2));
+    // Half of the first reply, nothing of the second, then the end.
+    ASSERT_TRUE(partial.fillTo(whole / 2));
+    EXPECT_FALSE(partial.fillTo(whole / 2 + 1)); // the stream ended
+    EXPECT_EQ(partial.buffered(), whole / 2);
+
+    server.faults().add(Fault{FaultMode::HugeLength});
+    RawClient huge(server.port());
+    huge.send(ask(1) + ask(2));
+    // The header promises far more than the body that follows; the next
+    // reply comes behind it on the same stream.
+    ASSERT_TRUE(huge.fillTo(2 * whole + 6)) << huge.bufferedText();
+    const std::string& bytes = huge.bufferedText();
+    EXPECT_EQ(bytes.find("Content-Length: 2000000000\r\n"), bytes.find("Content-Length: "));
+    EXPECT_NE(bytes.find("ETag: 0,2,0,0"), std::string::npos);
 }
 
 TEST_F(ServerTest, FaultsCanTargetOneFunction) {

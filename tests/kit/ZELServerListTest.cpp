@@ -47,6 +47,18 @@ TEST(ZELServerList, ParsesEntriesInOrderAndSkipsMalformedOnes) {
     }
 }
 
+// A damaged or hostile list cannot make the client probe thousands of
+// servers (one thread each): the list keeps its first 64, and a list file
+// larger than any list is not read.
+TEST(ZELServerList, ListsAreBounded) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "s" + std::to_string(i) + ":10.0.0.1:" + std::to_string(1000 + i % 60000) + ",";
+    const ZELServerDic dic = ZELMakeServerDicFromString(text);
+    ASSERT_EQ(dic.serverList.size(), ZELMaxServerListEntries);
+    EXPECT_EQ(dic.serverList.back().name, "s63");
+}
+
 TEST(ZELServerList, BuiltInListHasSixSitesOnPort8002) {
     const ZELServerDic dic = ZELMakeServerDicFromString(ZELBuiltInServerListText());
     ASSERT_EQ(dic.serverList.size(), 6u);
@@ -70,6 +82,16 @@ TEST_F(ZELServerListFile, SavedListIsSealedAndReadsBack) {
     EXPECT_EQ(dic->serverList,
               (std::vector<ZELServerPair>{{"甲", "10.0.0.1:8002"}, {"乙", "10.0.0.2:9000"}}));
     EXPECT_FALSE(std::filesystem::exists(listFile() + ".tmp"));
+}
+
+TEST_F(ZELServerListFile, OversizedFileIsNotRead) {
+    std::string text = "甲:10.0.0.1:8002,";
+    while (text.size() <= ZELMaxServerListFileBytes)
+        text += "乙:10.0.0.2:9000,";
+    ASSERT_TRUE(ZELSaveServerListFile(text));
+    EXPECT_FALSE(ZELLoadServerListFile());
+    ASSERT_TRUE(ZELSaveServerListFile("甲:10.0.0.1:8002"));
+    EXPECT_TRUE(ZELLoadServerListFile());
 }
 
 TEST_F(ZELServerListFile, UnreadableFilesGiveNoList) {

@@ -164,3 +164,33 @@ TEST_F(LogonAnswersTest, MissingCacheAndThreeSetBodies) {
     EXPECT_TRUE(loadLogonMenuData());
     EXPECT_EQ(ZELMenuTree::shared().paramArray->front().sys_conf_key, "tech"); // unchanged
 }
+
+// A damaged cache: one larger than any menu answer is not read (the menus
+// are asked for again); one that holds a great many menus loads in time
+// linear in their number, children found under their parents.
+TEST_F(LogonAnswersTest, DamagedMenuCacheIsBoundedByWhatItHolds) {
+    auto& state = ZELLogonState::shared();
+    state.config_id = "1";
+    state.config_version = "1";
+    std::vector<std::tuple<int, int, std::string>> nodes;
+    constexpr int kMenus = 60000;
+    for (int i = 0; i < kMenus / 2; ++i)
+        nodes.emplace_back(i + 1, -1, i % 2 ? "px?b=1" : "collist");
+    // Every other child names a parent that is not there.
+    for (int i = 0; i < kMenus / 2; ++i)
+        nodes.emplace_back(kMenus + i, (i % 2 ? i + 1 : kMenus * 4), "px?a=1");
+    saveLogonMenuData(menuBody(nodes, false));
+    ASSERT_TRUE(loadLogonMenuData());
+    const auto& tree = ZELMenuTree::shared();
+    ASSERT_EQ(tree.menuAllArray->size(), std::size_t(kMenus));
+    EXPECT_EQ(tree.menuArray->size(), std::size_t(kMenus / 2));
+    EXPECT_EQ(tree.collist_Array->size(), std::size_t(kMenus / 4));
+    EXPECT_EQ((*tree.menuArray)[1]->subMenu.size(), 1u); // menu 2: child 60001
+    EXPECT_EQ((*tree.menuArray)[1]->subMenu.front()->cm_menu_id, kMenus + 1);
+    EXPECT_TRUE((*tree.menuArray)[0]->subMenu.empty());
+
+    std::filesystem::resize_file(ZELMenuCachePath(), kMaxMenuCacheBytes + 1);
+    ZELMenuTree::shared().reset();
+    EXPECT_FALSE(loadLogonMenuData());
+    EXPECT_FALSE(ZELMenuTree::shared().menuArray);
+}

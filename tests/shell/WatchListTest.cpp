@@ -129,6 +129,46 @@ TEST_F(WatchListTest, OldestLayoutLosesOnlyItsCount) {
     EXPECT_EQ(store().integerForKey("zxg_countNewE"), 1);
 }
 
+// A damaged stored count (2^40 here) costs no more than the records stored:
+// the launch does not hang, and the outcome is the one the count mismatch
+// always gave.
+TEST_F(WatchListTest, DamagedCountsCostOnlyTheRecordsThere) {
+    constexpr std::int64_t kHuge = std::int64_t{1} << 40;
+    store().setInteger("zxg_countNewE", kHuge);
+    putSealed("zxg_dataNewE0", StockListRecord(stockSelf("600000", 1, 0, std::string("a"))));
+    putSealed("zxg_dataNewE1", StockListRecord(stockSelf("600001", 1, 0, std::string("b"))));
+    store().setData("zxg_dataNewE01", {1}); // not a position
+    EXPECT_EQ(LoadStockList(StockListWatch, "zxg"), 2);
+    EXPECT_EQ(codes(WatchList()), (std::vector<std::string>{"000001.2", "399001.1"}));
+    store().removeObjectForKey("zxg_dataNewE01");
+    clearStore("zxg");
+
+    store().setInteger("zxg_countE", kHuge);
+    putSealed("zxg_dataE0", {1, 0, 0, 0, 6, 0, 0, 0, 2, 0, 0, 0, 1, 0, 'A'});
+    WatchList().clear();
+    EXPECT_EQ(LoadStockList(StockListWatch, "zxg"), 2);
+    EXPECT_EQ(codes(WatchList()), (std::vector<std::string>{"000001.2", "399001.1"}));
+    clearStore("zxg");
+
+    // The oldest layout answers its count, held to the int range.
+    store().setInteger("zxg_count", kHuge);
+    store().setInteger("zxg_id2", 600000);
+    store().setInteger("zxg_idLen2", 6);
+    store().setInteger("zxg_marketid2", 1);
+    WatchList().clear();
+    EXPECT_EQ(LoadStockList(StockListWatch, "zxg"), INT32_MAX);
+    EXPECT_EQ(codes(WatchList()), (std::vector<std::string>{"600000.1"}));
+
+    // Records past a sound count are not read.
+    clearStore("zxg");
+    store().setInteger("zxg_countNewE", 1);
+    putSealed("zxg_dataNewE0", StockListRecord(stockSelf("600000", 1, 0, std::string("a"))));
+    putSealed("zxg_dataNewE3", StockListRecord(stockSelf("600003", 1, 0, std::string("d"))));
+    WatchList().clear();
+    EXPECT_EQ(LoadStockList(StockListWatch, "zxg"), 1);
+    EXPECT_EQ(codes(WatchList()), (std::vector<std::string>{"600000.1"}));
+}
+
 TEST_F(WatchListTest, CodeDigits) {
     const std::tuple<std::int64_t, std::int64_t, const char*> cases[] = {
         {1, 6, "000001"}, {1, 3, "001"}, {12, 5, "00012"}, {1, 2, "1"}, {1, 7, "1"}, {600000, 6, "600000"}};

@@ -40,7 +40,8 @@ const std::pair<FaultMode, const char*> kNames[] = {
     {FaultMode::Failure, "failure"},   {FaultMode::NoETag, "no-etag"},
     {FaultMode::Garbled, "garbled"},   {FaultMode::Truncated, "truncated"},
     {FaultMode::SplitWrites, "split"}, {FaultMode::TwoInOneWrite, "two-in-one"},
-    {FaultMode::Close, "close"},
+    {FaultMode::Close, "close"},       {FaultMode::PartialClose, "partial-close"},
+    {FaultMode::HugeLength, "huge-length"},
 };
 
 } // namespace

@@ -38,6 +38,8 @@ enum class FaultMode {
     SplitWrites,    // the reply goes out in many small writes
     TwoInOneWrite,  // the reply waits and goes out in one write with the next
     Close,          // the connection is closed instead of replying
+    PartialClose,   // the first half of the reply goes out, then the connection closes
+    HugeLength,     // the reply declares a Content-Length of 2,000,000,000 (the stream is then stuck)
 };
 
 std::optional<FaultMode> faultModeFromName(const std::string& name);

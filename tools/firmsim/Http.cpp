@@ -111,7 +111,7 @@ Bytes formatReply(const HttpReply& reply) {
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason + "\r\n";
     for (const auto& [k, v] : reply.headers)
         head += k + ": " + v + "\r\n";
-    head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n";
+    head += "Content-Length: " + std::to_string(reply.declaredLength.value_or(reply.body.size())) + "\r\n\r\n";
     Bytes out(head.begin(), head.end());
     out.insert(out.end(), reply.body.begin(), reply.body.end());
     return out;

@@ -49,6 +49,7 @@ struct HttpReply {
     std::vector<std::pair<std::string, std::string>> headers;
     Bytes body;
     int status = 200;
+    std::optional<std::uint64_t> declaredLength; // a Content-Length other than the body's (faults)
 };
 
 // The reply bytes: status line, the headers, Content-Length, blank line, body.

@@ -263,7 +263,7 @@ private:
     }
 
     void sendReply(const Envelope& env, const Reply& reply, const Fault& fault) {
-        if (closed_) return;
+        if (closed_ || closeAfterWriting_) return;
         int status = reply.status;
         std::string message = reply.message;
         if (fault.mode == FaultMode::SessionExpired) status = 100;
@@ -302,8 +302,14 @@ private:
                                                   "," + compressed + "," + encrypted);
         http.headers.emplace_back("Connection", "Keep-Alive");
         http.body = std::move(body);
+        if (fault.mode == FaultMode::HugeLength) http.declaredLength = 2'000'000'000;
         ++impl_.replies;
-        send(formatReply(http), fault);
+        Bytes bytes = formatReply(http);
+        if (fault.mode == FaultMode::PartialClose) {
+            bytes.resize(bytes.size() / 2);
+            closeAfterWriting_ = true;
+        }
+        send(std::move(bytes), fault);
     }
 
     void send(Bytes bytes, const Fault& fault) {
@@ -343,8 +349,10 @@ private:
     }
 
     void writeNext() {
-        if (closed_ || outbox_.empty()) {
+        if (closed_) return;
+        if (outbox_.empty()) {
             writing_ = false;
+            if (closeAfterWriting_) close();
             return;
         }
         writing_ = true;
@@ -374,6 +382,7 @@ private:
     bool writing_ = false;
     bool reading_ = false;
     bool readPaused_ = false;
+    bool closeAfterWriting_ = false;
     bool closed_ = false;
     int heldReplies_ = 0; // delayed replies not yet sent
     Clock::time_point lastActivity_;

@@ -1,4 +1,5 @@
 #include "foundation/AppHome.h"
+#include "foundation/PropertyList.h"
 
 #include "support/TestHome.h"
 
@@ -38,6 +39,27 @@ TEST_F(AppHomeTest, FoldersLiveUnderTheRootAndAreCreatedOnDemand) {
     EXPECT_TRUE(fs::is_directory(root / "Documents"));
     EXPECT_TRUE(fs::is_directory(root / "Library" / "Caches"));
     EXPECT_EQ(AppHome::documentsFile("MenuData.plist"), (root / "Documents" / "MenuData.plist").string());
+}
+
+// Folders the home makes, and files written into them, keep to the user,
+// like the settings file; folders that were there stay as they were.
+TEST_F(AppHomeTest, FoldersAndFilesAreMadePrivate) {
+    const fs::path root = folder_.path() / "home";
+    const auto modeOf = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    fs::create_directories(folder_.path() / "shared");
+    fs::permissions(folder_.path() / "shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    AppHome::cachesPath();
+    for (const fs::path& made : {root, root / "Library", root / "Library" / "Caches"})
+        EXPECT_EQ(modeOf(made), fs::perms::owner_all) << made;
+    ASSERT_TRUE(foundation::writeFileAtomically((root / "Library" / "Caches" / "a" / "b" / "cache.data").string(),
+                                                {1, 2, 3}));
+    EXPECT_EQ(modeOf(root / "Library" / "Caches" / "a"), fs::perms::owner_all);
+    EXPECT_EQ(modeOf(root / "Library" / "Caches" / "a" / "b" / "cache.data"),
+              fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(AppHome::createPrivateFolder((folder_.path() / "shared" / "inner").string()));
+    EXPECT_EQ(modeOf(folder_.path() / "shared"),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(modeOf(folder_.path() / "shared" / "inner"), fs::perms::owner_all);
 }
 
 TEST_F(AppHomeTest, ResourcesAreFoundByNameAndType) {
