@@ -5,6 +5,7 @@
 #include "trade/products/hvrBuyGuideView.h"
 #include "trade/products/hvrSetPermissionsView.h"
 #include "trade/products/hvrTradeSubView.h"
+#include "trade/products/hvrUnexpiredEntrustView.h"
 
 void RegisterProductTradePages() {
     TradePageRegistry::addContainer("hvrTradeSubView", [](const gfx::Rect& frame, std::vector<std::string> titles,
@@ -14,5 +15,6 @@ void RegisterProductTradePages() {
     });
     TradePageRegistry::add<hvrBusinessRuleView>("hvrBusinessRuleView");
     TradePageRegistry::add<hvrBuyGuideView>("hvrBuyGuideView");
+    TradePageRegistry::add<hvrUnexpiredEntrustView>("hvrUnexpiredEntrustView");
     TradePageRegistry::add<hvrSetPermissionsView>("hvrSetPermissionsView");
 }

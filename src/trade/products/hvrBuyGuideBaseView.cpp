@@ -10,6 +10,7 @@
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/products/UICanContinueDateView.h"
+#include "trade/products/hvrFormLayout.h"
 #include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -45,12 +46,7 @@ void hvrBuyGuideBaseView::build() {
     for (const Row& row : spec_.rows) {
         std::shared_ptr<ui::Label> caption;
         if (!row.caption.empty()) {
-            caption = ui::View::create<ui::Label>(gfx::Rect{});
-            caption->setText(row.caption);
-            caption->setFont(gfx::Font::boldSystem(15));
-            caption->setTextColor(gfx::Color::whiteColor());
-            caption->setBackgroundColor(gfx::Color::clear());
-            caption->setTextAlignment(ui::TextAlignment::Right);
+            caption = hvrForm::caption(row.caption);
             backgroundView_->addSubview(caption);
         }
         labels_.push_back(caption);
@@ -73,11 +69,7 @@ void hvrBuyGuideBaseView::build() {
             selectDateView_->setContinueText("到期自动续做");
             widget = selectDateView_;
         } else {
-            auto value = ui::View::create<ui::Label>(gfx::Rect{});
-            value->setFont(gfx::Font::boldSystem(15));
-            value->setTextColor(gfx::Color::whiteColor());
-            value->setBackgroundColor(gfx::Color::clear());
-            value->setAdjustsFontSizeToFitWidth(true);
+            auto value = hvrForm::valueLabel();
             valueLabels_[row.field] = value;
             widget = value;
         }
@@ -99,26 +91,8 @@ void hvrBuyGuideBaseView::build() {
 
 void hvrBuyGuideBaseView::layoutSubviews() {
     SMTradeBaseView::layoutSubviews();
-    const double W = bounds().width(), H = bounds().height();
-    backgroundView_->setFrame({0, backgroundView_->frame().y(), W, H});
-    const std::size_t n = std::min(labels_.size(), fields_.size());
-    const double h = H / double(n + 1);
-    double column = 0;
-    for (const auto& label : labels_)
-        if (label)
-            column = std::max(column, gfx::measureText(label->text(), label->font(), W - 20, gfx::LineBreak::WordWrap).width);
-    column = std::ceil(column);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double y = 2 + double(i) * h;
-        double x = 10;
-        if (labels_[i]) {
-            labels_[i]->setFrame({10, y, column, h - 4});
-            x = 10 + column;
-        }
-        fields_[i]->setFrame({x, y, W - 10 - x, h - 4});
-    }
-    btnOK_->setFrame({50, H - h - 4, W / 2 - 60, h});
-    btnReset_->setFrame({W / 2 + 10, H - h - 4, W / 2 - 60, h});
+    backgroundView_->setFrame({0, backgroundView_->frame().y(), bounds().width(), bounds().height()});
+    hvrForm::layout(bounds().size, labels_, fields_, *btnOK_, *btnReset_);
 }
 
 ui::Label& hvrBuyGuideBaseView::valueLabel(const std::string& name) const {
@@ -297,7 +271,7 @@ void hvrBuyGuideBaseView::alertView(ui::AlertView& alert, int buttonIndex) {
 
 bool hvrBuyGuideBaseView::shouldChangeCharactersInRange(ui::TextField& f, ui::TextRange, const std::string& text) {
     if (text.empty() || text.back() == '\n') return true;
-    return &f == priceTextField_.get() && text.back() >= '0' && text.back() <= '9';
+    return &f == priceTextField_.get() && hvrForm::acceptsQuantityEdit(text);
 }
 
 void hvrBuyGuideBaseView::moveBackground(double y) {

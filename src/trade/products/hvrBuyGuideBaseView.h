@@ -8,6 +8,7 @@
 
 #include "trade/framework/AccountInfo.h"
 #include "trade/framework/SMTradeBaseView.h"
+#include "trade/products/hvrRecordGrid.h"
 
 class hvrBuyGuideBaseView;
 class UICanContinueDateView;
@@ -18,7 +19,6 @@ class Label;
 class TextField;
 } // namespace ui
 
-using hvrRecord = std::map<std::string, std::string>;
 
 class hvrBuyGuideBaseViewDelegate {
 public:

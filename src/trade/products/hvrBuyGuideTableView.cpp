@@ -5,15 +5,12 @@
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+#include "trade/products/hvrRecordGrid.h"
 
 namespace {
 
 // Fields the counter sends for the forms, not for the list.
 const std::vector<std::string> kHidden = {"prodname", "prodcode", "type", "stkcode", "autobuyflag", "market", "info"};
-
-bool hidden(const std::string& name) {
-    return std::find(kHidden.begin(), kHidden.end(), name) != kHidden.end();
-}
 
 } // namespace
 
@@ -42,28 +39,7 @@ void hvrBuyGuideTableView::updateData() {
 }
 
 void hvrBuyGuideTableView::fill(ZELTCRS& set) {
-    std::vector<std::string> titles = {"产品名称", "产品代码"};
-    std::vector<int> shown;
-    for (int i = 0; i < set.fieldCount(); ++i) {
-        if (hidden(set.getFieldNameAtIndex(i))) continue;
-        shown.push_back(i);
-        titles.push_back(set.getFieldDescAtIndex(i));
-    }
-    std::vector<std::vector<std::string>> rows;
-    dataArray_.clear();
-    trade::forEachRow(set, [&](ZELTCRS& s) {
-        std::vector<std::string> row = {s.toStringWithFieldName("prodname"), s.toStringWithFieldName("prodcode")};
-        for (int i : shown) row.push_back(s.toStringAtIndex(i));
-        rows.push_back(std::move(row));
-        hvrRecord record;
-        for (int i = 0; i < s.fieldCount(); ++i) record[s.getFieldNameAtIndex(i)] = s.toStringAtIndex(i);
-        dataArray_.push_back(std::move(record));
-    });
-    std::vector<std::uint8_t> alignments(std::min<std::size_t>(titles.size(), KTRichTableView::kMaxFields), 2);
-    for (std::size_t i = 0; i < alignments.size() && i < 2; ++i) alignments[i] = 0;
-    grid_->setTextAlignments(alignments);
-    grid_->fillWithData(titles, rows);
-    grid_->reloadTableView();
+    dataArray_ = hvrFillGrid(*grid_, set, kHidden);
 }
 
 void hvrBuyGuideTableView::selectIndex(int row) {

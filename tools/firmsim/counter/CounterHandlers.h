@@ -32,7 +32,8 @@ void installCancelHandlers(Server& server, const std::shared_ptr<Counter>& count
 void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 31000/30: the order panel's quote.
 void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
-// The branded products on the product book: 100/97, 500/150, 500/159, 500/111, 500/1520.
+// The branded products on the product book: 100/97, 500/150, 500/151, 500/152,
+// 500/159, 500/111, 500/260, 500/1520.
 void installProductHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/20 bank links, 500/122 fund accounts, 500/114 and 500/115 own-account transfers, 500/118 their log.
 void installOwnTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);

@@ -15,7 +15,19 @@ ProductBook ProductBook::demo() {
                  "二、每份100元，最低1份，按约定年收益率计息。\\n"
                  "三、到期可选择自动续做；提前购回按活期利率计息。\\n"
                  "四、大额购回须提前一个交易日预约。";
+    ProductContract held{"900001", "20261201", "001210018888", "0011223344", kMarketShenzhenA, "HV0007", "澄盈宝7天",
+                         "205007", 20, 20, 20, 20 * kUnitPrice, true, "20361231", "3.100", "0.350"};
+    book.contracts.push_back(held);
+    ProductContract plain{"900002", "20261205", "001210018888", "0011223344", kMarketShenzhenA, "HV0014", "澄盈宝14天",
+                          "205014", 8, 8, 0, 8 * kUnitPrice, false, "", "3.300", "0.350"};
+    book.contracts.push_back(plain);
     return book;
+}
+
+ProductContract* ProductBook::contract(const std::string& fundid, const std::string& matchcode) {
+    for (auto& c : contracts)
+        if (c.fundid == fundid && c.ordersno == matchcode && c.remaining > 0) return &c;
+    return nullptr;
 }
 
 const ProductOffer* ProductBook::offer(const std::string& prodcode) const {

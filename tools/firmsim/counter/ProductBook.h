@@ -38,9 +38,13 @@ struct ProductContract {
     std::string prodname;
     std::string stkcode;
     std::int64_t quantity = 0;
+    std::int64_t remaining = 0;   // not yet repurchased early
+    std::int64_t rollOverQty = 0; // of the remaining, how much rolls over at maturity
     Money amount = 0;
     bool autoflag = false;
     std::string enddate;
+    std::string rate;     // agreed annual yield
+    std::string callRate; // annual yield of an early repurchase
 };
 
 // One booking (500/1520): a booked buy (prebooktype 1) or a large repurchase
@@ -68,8 +72,9 @@ struct ProductBook {
     std::vector<ProductBooking> bookings;
     std::string rules; // the business rules ("\n" written as backslash n, as the counter sends it)
 
-    // The demo offers and rules.
+    // The demo offers, rules and two contracts of the first demo customer.
     static ProductBook demo();
+    ProductContract* contract(const std::string& fundid, const std::string& matchcode);
     const ProductOffer* offer(const std::string& prodcode) const;
 };
 

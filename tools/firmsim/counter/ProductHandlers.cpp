@@ -1,14 +1,16 @@
 // The repurchase product (澄盈宝) on the demo product book: 100/97 the
 // business rules, 500/150 the offers, 500/159 the usable funds and the
 // largest quantity they buy, 500/111 a buy (bsflag "1K") that books a
-// contract and takes the cash at once, 500/1520 a booked buy.
+// contract and takes the cash at once, 500/1520 a booked buy or a booked
+// large repurchase, 500/151 the unexpired contracts, 500/152 an early
+// repurchase, 500/260 a roll-over adjustment.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/ProductBook.h"
 #include "firmsim/counter/StockOrders.h"
 
-#include <mutex>
+#include <algorithm>
 
 namespace firmsim::counter {
 
@@ -78,11 +80,86 @@ Reply buy(Counter& counter, ProductBook& book, const Call& call) {
     contract.prodname = offer->prodname;
     contract.stkcode = offer->stkcode;
     contract.quantity = quantity;
+    contract.remaining = quantity;
+    contract.rollOverQty = autoflag ? quantity : 0;
+    contract.rate = offer->rate;
+    contract.callRate = "0.350";
     contract.amount = amount;
     contract.autoflag = autoflag;
     contract.enddate = autoflag ? value(call, "enddate") : "";
     book.contracts.push_back(contract);
     return Reply::ok({textRow({{"ordersno", contract.ordersno}})});
+}
+
+RecordSet contractSet(const ProductBook& book, const std::string& fundid) {
+    RecordSet set;
+    set.column("prodname", FieldType::Unicode).column("prodcode", FieldType::Text)
+        .column("orderdate", FieldType::Text, "成交日期").column("matchcode", FieldType::Text, "成交编号")
+        .column("matchqty", FieldType::Text, "成交数量").column("remainqty1", FieldType::Text, "可提前购回数量")
+        .column("cancontqty", FieldType::Text, "可续做数量").column("lastrate1", FieldType::Text, "约定年收益率")
+        .column("callrate1", FieldType::Text, "提前购回年收益率").column("enddate", FieldType::Text, "续做截止日")
+        .column("stkcode", FieldType::Text).column("secuid", FieldType::Text).column("market", FieldType::Text)
+        .column("autoflag", FieldType::Text);
+    for (const auto& c : book.contracts) {
+        if (c.fundid != fundid || c.remaining <= 0) continue;
+        set.row({c.prodname, c.prodcode, c.orderdate, c.ordersno, std::to_string(c.quantity),
+                 std::to_string(c.remaining), std::to_string(c.rollOverQty), c.rate, c.callRate, c.enddate, c.stkcode,
+                 c.secuid, std::to_string(c.market), c.autoflag ? "1" : "0"});
+    }
+    return set;
+}
+
+// 500/152: early repurchase of part of a contract; the cash comes back at once.
+Reply repurchase(Counter& counter, ProductBook& book, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    ProductContract* contract = book.contract(match.fund->fundid, value(call, "matchcode"));
+    if (!contract || contract->orderdate != value(call, "matchdate")) return refusal("合约不存在");
+    const std::int64_t quantity = wholeNumber(value(call, "brkqty"));
+    if (quantity <= 0 || quantity > contract->remaining) return refusal("提前购回数量超过可提前购回数量");
+    contract->remaining -= quantity;
+    contract->rollOverQty = std::min(contract->rollOverQty, contract->remaining);
+    Cash& cash = match.fund->cash["0"];
+    cash.available += quantity * ProductBook::kUnitPrice;
+    cash.balance += quantity * ProductBook::kUnitPrice;
+    return Reply::ok({textRow({{"ordersno", counter.nextOrderNumber()}})});
+}
+
+// 500/260: how much of a rolling contract rolls over at maturity.
+Reply adjustRollOver(Counter& counter, ProductBook& book, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    ProductContract* contract = book.contract(match.fund->fundid, value(call, "matchcode"));
+    if (!contract || contract->orderdate != value(call, "matchdate")) return refusal("合约不存在");
+    if (!contract->autoflag) return refusal("该合约没有续做");
+    const std::int64_t quantity = wholeNumber(value(call, "adjustqty"));
+    if (quantity < 0 || quantity > contract->remaining) return refusal("续做数量有误");
+    contract->rollOverQty = quantity;
+    return Reply::ok({textRow({{"ordersno", counter.nextOrderNumber()}})});
+}
+
+// 500/1520 with prebooktype 2: books a large early repurchase of a contract.
+Reply bookRepurchase(Counter& counter, ProductBook& book, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    ProductContract* contract = book.contract(match.fund->fundid, value(call, "matchcode"));
+    if (!contract || contract->orderdate != value(call, "matchdate")) return refusal("合约不存在");
+    const std::int64_t quantity = wholeNumber(value(call, "matchqty"));
+    if (quantity <= 0 || quantity > contract->remaining) return refusal("大额购回数量有误");
+    const std::string execdate = value(call, "execdate");
+    if (execdate.size() != 8 || execdate < demoDate()) return refusal("提前购回日期有误");
+    ProductBooking booking;
+    booking.serial = counter.nextOrderNumber();
+    booking.fundid = match.fund->fundid;
+    booking.secuid = contract->secuid;
+    booking.market = contract->market;
+    booking.prodcode = contract->prodcode;
+    booking.prodname = contract->prodname;
+    booking.prebooktype = "2";
+    booking.execdate = execdate;
+    booking.quantity = quantity;
+    book.bookings.push_back(booking);
+    return Reply::ok({textRow({{"ordersno", booking.serial}})});
 }
 
 // 500/1520 action "A": books a buy of an offer for its execution day; the
@@ -123,6 +200,19 @@ Reply book(Counter& counter, ProductBook& book, const Call& call) {
 
 void installProductHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
     auto book = std::make_shared<ProductBook>(ProductBook::demo());
+    server.handlers().set("500", "151", [counter, book](const Call& call) {
+        return counter->with([&](Counter& c) {
+            SessionMatch match = c.session(call.envelope);
+            if (!match.customer || !match.fund) return refusal(match.error);
+            return Reply::ok({contractSet(*book, match.fund->fundid)});
+        });
+    });
+    server.handlers().set("500", "152", [counter, book](const Call& call) {
+        return counter->with([&](Counter& c) { return repurchase(c, *book, call); });
+    });
+    server.handlers().set("500", "260", [counter, book](const Call& call) {
+        return counter->with([&](Counter& c) { return adjustRollOver(c, *book, call); });
+    });
     // The book is used under the counter's lock, like the customers' books.
     server.handlers().set("100", "97", [counter, book](const Call& call) {
         return counter->with([&](Counter& c) {
@@ -145,7 +235,10 @@ void installProductHandlers(Server& server, const std::shared_ptr<Counter>& coun
         return counter->with([&](Counter& c) { return buy(c, *book, call); });
     });
     server.handlers().set("500", "1520", [counter, book](const Call& call) {
-        return counter->with([&](Counter& c) { return counter::book(c, *book, call); });
+        return counter->with([&](Counter& c) {
+            if (value(call, "prebooktype") == "2") return bookRepurchase(c, *book, call);
+            return counter::book(c, *book, call);
+        });
     });
 }
 
