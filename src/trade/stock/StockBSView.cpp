@@ -85,6 +85,12 @@ std::string StockBSView::sideWord() const {
     return isNhg_ ? "融券" : "卖出";
 }
 
+TradeRequestText StockBSView::orderText(int sfunc, bool buySide) {
+    TradeRequestText text;
+    text.session().functions(500, sfunc);
+    return text;
+}
+
 void StockBSView::setPrice() {
     m_stockPriceField().setText(oldPrice_.value_or(""));
 }
@@ -131,9 +137,8 @@ void StockBSView::sendQueryTradeInfo() {
     outHint_.clear();
     tipConsented_ = false;
     TradeRequestText text;
-    text.session()
-        .functions(500, isBuy() ? 4 : 5)
-        .pair("bsflag", isBuy() ? "0B" : "0S")
+    text = orderText(isBuy() ? 4 : 5, isBuy());
+    text.pair("bsflag", isBuy() ? "0B" : "0S")
         .pair("fundid", "")
         .pair("stkcode", stockCode());
     if (inputPrice_) {
@@ -249,7 +254,8 @@ void StockBSView::SendQueryMaxVolumn(const std::string& price) {
     if (oldPrice_ && *oldPrice_ == priceText()) return;
     oldPrice_ = priceText();
     TradeRequestText text;
-    text.session().functions(500, 181).pair("bsflag", "0B").pair("stkcode", stockCode());
+    text = orderText(181, true);
+    text.pair("bsflag", "0B").pair("stkcode", stockCode());
     text.pair("price", priceText().empty() ? std::string() : orderPriceText(deciLen_));
     text.pair("market", accountMarket()).pair("secuid", getSelectedAccountName());
     requests().send(kPriceInfoKey, TradeNetwork::kQueryTries, text,
@@ -265,7 +271,7 @@ void StockBSView::SendQueryMaxVolumn(const std::string& price) {
 void StockBSView::SendQueryMaxBuyVolumn() {
     if (!isBuy() || stockCode().size() != 6) return;
     requests().send(kMaxBuyKey, TradeNetwork::kQueryTries,
-                    TradeRequestText().session().functions(500, 4).pair("stkcode", stockCode())
+                    orderText(4, true).pair("stkcode", stockCode())
                         .pair("market", accountMarket()).pair("secuid", getSelectedAccountName())
                         .pair("bsflag", std::string(1, selectedKey())),
                     [this](const ZELTCRS::List& sets) {
@@ -286,7 +292,7 @@ void StockBSView::SendQueryMaxBuyVolumn() {
 void StockBSView::SendQueryMaxSellVolumn() {
     if (isBuy() || stockCode().size() != 6) return;
     requests().send(kMaxSellKey, TradeNetwork::kQueryTries,
-                    TradeRequestText().session().functions(500, 182).pair("bsflag", "0S")
+                    orderText(182, false).pair("bsflag", "0S")
                         .pair("stkcode", stockCode()).pair("market", accountMarket())
                         .pair("secuid", getSelectedAccountName()),
                     [this](const ZELTCRS::List& sets) {
@@ -323,9 +329,8 @@ void StockBSView::verifyInput() {
 
 void StockBSView::submit() {
     TradeRequestText text;
-    text.session()
-        .functions(500, 6)
-        .pair("stkcode", stockCode())
+    text = orderText(6, isBuy());
+    text.pair("stkcode", stockCode())
         .pair("price", orderPriceText(deciLen_))
         .pair("qty", quantityText())
         .pair("market", accountMarket())

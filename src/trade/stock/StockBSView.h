@@ -8,6 +8,7 @@
 #include "trade/framework/CCInfo.h"
 #include "trade/framework/SMTradeFunStockBSView.h"
 #include "trade/framework/TradePageHooks.h"
+#include "trade/framework/TradeRequestText.h"
 
 class UICustomPicker;
 
@@ -69,6 +70,9 @@ public:
     const std::vector<CCInfo>& ccInfo() const { return ccInfo_; }
     UICustomPicker* ccPicker() const { return ccPicker_.get(); }
     ui::Button* ccButton() const { return ccBtn_.get(); }
+    // The start of the form's counter requests: the session and the function
+    // pair; the credit forms add their credit pairs for the buy or sell side.
+    virtual TradeRequestText orderText(int sfunc, bool buySide);
     // The side word of the checks and the confirmation.
     std::string sideWord() const;
 
