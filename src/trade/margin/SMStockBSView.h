@@ -9,6 +9,8 @@
 class SMStockBSView : public StockBSView {
 public:
     SMStockBSView(const gfx::Rect& frame, int type) : StockBSView(frame, type) {}
+    SMStockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels)
+        : StockBSView(frame, type, std::move(labels)) {}
 
     TradeRequestText orderText(int sfunc, bool buySide) override;
 };

@@ -37,8 +37,12 @@ bool isBondClass(std::int32_t classid) {
 
 } // namespace
 
-StockBSView::StockBSView(const gfx::Rect& frame, int type)
-    : SMTradeFunStockBSView(frame, labelsFor(type, false), true), bsType_(type) {
+StockBSView::StockBSView(const gfx::Rect& frame, int type) : StockBSView(frame, type, labelsFor(type, false)) {
+    ownLabels_ = false;
+}
+
+StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels)
+    : SMTradeFunStockBSView(frame, std::move(labels), true), bsType_(type), ownLabels_(true) {
     if (type == 1) {
         setFunButtonTitle("卖出下单");
         m_funBtn().setBackgroundImage(gfx::Image::named("btn_sell.png"), ui::ControlState::Normal);
@@ -157,6 +161,7 @@ void StockBSView::readClass(std::int32_t classid) {
 }
 
 void StockBSView::relabel() {
+    if (ownLabels_) return;
     auto labels = labelsFor(bsType_, isNhg_);
     if (labels.empty() || labels == fieldNames_) return;
     fieldNames_ = std::move(labels);
@@ -427,13 +432,18 @@ void StockBSView::showCCPicker() {
 }
 
 void StockBSView::readPositions(const ZELTCRS::List& sets) {
-    ccInfo_.clear();
+    std::vector<CCInfo> rows;
     if (ZELTCRS* set = trade::setAt(sets, 0)) {
         trade::forEachRow(*set, [&](ZELTCRS& row) {
-            ccInfo_.push_back({row.toStringWithFieldName("secuid"), row.toStringWithFieldName("stkcode"),
-                               row.toStringWithFieldName("stkname"), row.toStringWithFieldName("stkavl")});
+            rows.push_back({row.toStringWithFieldName("secuid"), row.toStringWithFieldName("stkcode"),
+                            row.toStringWithFieldName("stkname"), row.toStringWithFieldName("stkavl")});
         });
     }
+    showPickList(std::move(rows));
+}
+
+void StockBSView::showPickList(std::vector<CCInfo> rows) {
+    ccInfo_ = std::move(rows);
     showCCView();
 }
 
