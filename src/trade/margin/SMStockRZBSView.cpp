@@ -25,7 +25,7 @@ SMStockRZBSView::SMStockRZBSView(const gfx::Rect& frame, int type) : SMStockBSVi
     m_bQuickTrade = false;
     if (type == 1 && stockbsOrderView()) {
         // The panel beside the seven shorter rows.
-        const double table = m_cellFieldRect().x() + m_cellFieldRect().width();
+        const double table = m_funTableView().frame().width();
         const double rowHeight = frame.height() / 7;
         stockbsOrderView()->setFrame({table - 3, 7, frame.width() - table, frame.height() - rowHeight - 10});
     }
