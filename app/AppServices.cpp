@@ -14,6 +14,7 @@
 #include "shell/kpTabRoots.h"
 #include "trade/framework/PushNotificationManage.h"
 #include "trade/framework/TradeServices.h"
+#include "trade/margin/MarginTradeMenu.h"
 #include "trade/products/ProductTradePages.h"
 #include "trade/stock/StockTradePages.h"
 #include "ui/NavigationController.h"
@@ -61,4 +62,5 @@ void InstallAppServices() {
     InstallTradeServices();
     RegisterStockTradePages();
     RegisterProductTradePages();
+    RegisterMarginTradeMenu();
 }

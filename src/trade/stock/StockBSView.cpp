@@ -37,8 +37,12 @@ bool isBondClass(std::int32_t classid) {
 
 } // namespace
 
-StockBSView::StockBSView(const gfx::Rect& frame, int type)
-    : SMTradeFunStockBSView(frame, labelsFor(type, false), true), bsType_(type) {
+StockBSView::StockBSView(const gfx::Rect& frame, int type) : StockBSView(frame, type, labelsFor(type, false)) {
+    ownLabels_ = false;
+}
+
+StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels)
+    : SMTradeFunStockBSView(frame, std::move(labels), true), bsType_(type), ownLabels_(true) {
     if (type == 1) {
         setFunButtonTitle("卖出下单");
         m_funBtn().setBackgroundImage(gfx::Image::named("btn_sell.png"), ui::ControlState::Normal);
@@ -83,6 +87,12 @@ std::string StockBSView::accountMarket() const {
 std::string StockBSView::sideWord() const {
     if (isBuy()) return isNhg_ ? "融资" : "买入";
     return isNhg_ ? "融券" : "卖出";
+}
+
+TradeRequestText StockBSView::orderText(int sfunc, bool buySide) {
+    TradeRequestText text;
+    text.session().functions(500, sfunc);
+    return text;
 }
 
 void StockBSView::setPrice() {
@@ -131,9 +141,8 @@ void StockBSView::sendQueryTradeInfo() {
     outHint_.clear();
     tipConsented_ = false;
     TradeRequestText text;
-    text.session()
-        .functions(500, isBuy() ? 4 : 5)
-        .pair("bsflag", isBuy() ? "0B" : "0S")
+    text = orderText(isBuy() ? 4 : 5, isBuy());
+    text.pair("bsflag", isBuy() ? "0B" : "0S")
         .pair("fundid", "")
         .pair("stkcode", stockCode());
     if (inputPrice_) {
@@ -152,6 +161,7 @@ void StockBSView::readClass(std::int32_t classid) {
 }
 
 void StockBSView::relabel() {
+    if (ownLabels_) return;
     auto labels = labelsFor(bsType_, isNhg_);
     if (labels.empty() || labels == fieldNames_) return;
     fieldNames_ = std::move(labels);
@@ -249,7 +259,8 @@ void StockBSView::SendQueryMaxVolumn(const std::string& price) {
     if (oldPrice_ && *oldPrice_ == priceText()) return;
     oldPrice_ = priceText();
     TradeRequestText text;
-    text.session().functions(500, 181).pair("bsflag", "0B").pair("stkcode", stockCode());
+    text = orderText(181, true);
+    text.pair("bsflag", "0B").pair("stkcode", stockCode());
     text.pair("price", priceText().empty() ? std::string() : orderPriceText(deciLen_));
     text.pair("market", accountMarket()).pair("secuid", getSelectedAccountName());
     requests().send(kPriceInfoKey, TradeNetwork::kQueryTries, text,
@@ -265,7 +276,7 @@ void StockBSView::SendQueryMaxVolumn(const std::string& price) {
 void StockBSView::SendQueryMaxBuyVolumn() {
     if (!isBuy() || stockCode().size() != 6) return;
     requests().send(kMaxBuyKey, TradeNetwork::kQueryTries,
-                    TradeRequestText().session().functions(500, 4).pair("stkcode", stockCode())
+                    orderText(4, true).pair("stkcode", stockCode())
                         .pair("market", accountMarket()).pair("secuid", getSelectedAccountName())
                         .pair("bsflag", std::string(1, selectedKey())),
                     [this](const ZELTCRS::List& sets) {
@@ -286,7 +297,7 @@ void StockBSView::SendQueryMaxBuyVolumn() {
 void StockBSView::SendQueryMaxSellVolumn() {
     if (isBuy() || stockCode().size() != 6) return;
     requests().send(kMaxSellKey, TradeNetwork::kQueryTries,
-                    TradeRequestText().session().functions(500, 182).pair("bsflag", "0S")
+                    orderText(182, false).pair("bsflag", "0S")
                         .pair("stkcode", stockCode()).pair("market", accountMarket())
                         .pair("secuid", getSelectedAccountName()),
                     [this](const ZELTCRS::List& sets) {
@@ -323,9 +334,8 @@ void StockBSView::verifyInput() {
 
 void StockBSView::submit() {
     TradeRequestText text;
-    text.session()
-        .functions(500, 6)
-        .pair("stkcode", stockCode())
+    text = orderText(6, isBuy());
+    text.pair("stkcode", stockCode())
         .pair("price", orderPriceText(deciLen_))
         .pair("qty", quantityText())
         .pair("market", accountMarket())
@@ -422,13 +432,18 @@ void StockBSView::showCCPicker() {
 }
 
 void StockBSView::readPositions(const ZELTCRS::List& sets) {
-    ccInfo_.clear();
+    std::vector<CCInfo> rows;
     if (ZELTCRS* set = trade::setAt(sets, 0)) {
         trade::forEachRow(*set, [&](ZELTCRS& row) {
-            ccInfo_.push_back({row.toStringWithFieldName("secuid"), row.toStringWithFieldName("stkcode"),
-                               row.toStringWithFieldName("stkname"), row.toStringWithFieldName("stkavl")});
+            rows.push_back({row.toStringWithFieldName("secuid"), row.toStringWithFieldName("stkcode"),
+                            row.toStringWithFieldName("stkname"), row.toStringWithFieldName("stkavl")});
         });
     }
+    showPickList(std::move(rows));
+}
+
+void StockBSView::showPickList(std::vector<CCInfo> rows) {
+    ccInfo_ = std::move(rows);
     showCCView();
 }
 

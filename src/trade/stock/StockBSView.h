@@ -8,6 +8,7 @@
 #include "trade/framework/CCInfo.h"
 #include "trade/framework/SMTradeFunStockBSView.h"
 #include "trade/framework/TradePageHooks.h"
+#include "trade/framework/TradeRequestText.h"
 
 class UICustomPicker;
 
@@ -30,6 +31,8 @@ public:
     static constexpr const char* kGenericRiskTip = "该证券存在交易风险，请确认您已了解相关风险后再委托。";
 
     StockBSView(const gfx::Rect& frame, int type);
+    // A form of the side with its own row labels, kept as given.
+    StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels);
     ~StockBSView() override;
 
     // ---- Hooks of the form
@@ -52,7 +55,7 @@ public:
     void setStockCode(const std::string& code, const std::optional<std::string>& price);
 
     // ---- The position picker (sell form)
-    void showCCPicker();
+    virtual void showCCPicker();
     void showCCView();
     void ccPickerOK();
 
@@ -69,20 +72,28 @@ public:
     const std::vector<CCInfo>& ccInfo() const { return ccInfo_; }
     UICustomPicker* ccPicker() const { return ccPicker_.get(); }
     ui::Button* ccButton() const { return ccBtn_.get(); }
+    // The start of the form's counter requests: the session and the function
+    // pair; the credit forms add their credit pairs for the buy or sell side.
+    virtual TradeRequestText orderText(int sfunc, bool buySide);
     // The side word of the checks and the confirmation.
     std::string sideWord() const;
+
+protected:
+    // Sends the order of the filled form once.
+    void submit();
+    // Lists the rows in the picker (none: "没有查到持仓").
+    void showPickList(std::vector<CCInfo> rows);
+    TradeRequester::Options quietOptions();
 
 private:
     bool isBuy() const { return bsType_ == 0; }
     std::string unit() const { return isZq_ ? "张" : "股"; }
     char selectedKey();
     std::string accountMarket() const;
-    TradeRequester::Options quietOptions();
     void readStockInfo(const ZELTCRS::List& sets);
     void readClass(std::int32_t classid);
     void relabel();
     void settleOutHint();
-    void submit();
     void readSubmit(const ZELTCRS::List& sets);
     void readPositions(const ZELTCRS::List& sets);
     void resetOwnState();
@@ -102,4 +113,5 @@ private:
     int outType_ = -1;
     std::string outHint_;
     bool tipConsented_ = false;
+    bool ownLabels_ = false;
 };

@@ -30,6 +30,9 @@ void installPositionHandlers(Server& server, const std::shared_ptr<Counter>& cou
 void installCancelHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/125 orders of a range, 500/9 and 500/10 deals, 500/54 the statement.
 void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/6 financing buy and short sell, 500/131 short-sellable list, the credit
+// view of 500/4, 500/5 and 500/182 (installed after the stock handlers).
+void installMarginOrderHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 31000/30: the order panel's quote.
 void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // The branded products on the product book: 100/97, 500/150, 500/151, 500/152,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "firmsim/counter/MarginAccount.h"
+
 // The demo trade counter's books: customers with their fund accounts (cash
 // per currency), shareholder accounts per market, positions, bank links,
 // orders and deals. Amounts and prices are kept in thousandths of a unit
@@ -123,6 +125,7 @@ struct Customer {
     std::int32_t orgId = 0;     // branch code
     std::int32_t orgPrefix = 0; // the branch's account prefix
     bool margin = false;        // a credit (margin) customer
+    MarginAccount credit;       // its credit lines and contracts (margin customers)
     std::string tradePassword;
     std::vector<FundAccount> fundAccounts; // the main one first
     std::vector<ShareholderAccount> accounts;

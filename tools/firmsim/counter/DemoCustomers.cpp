@@ -85,6 +85,7 @@ Customer marginCustomer() {
     c.banks = {
         {"1003", "建设银行", "0", "1", "1", "0", "003020028888", "0", yuan(80000), "123456"},
     };
+    c.credit = demoMarginAccount();
     return c;
 }
 

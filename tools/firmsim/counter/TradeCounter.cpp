@@ -18,6 +18,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installLoginHandlers(server, books);
     counter::installReserveInfoHandlers(server, books);
     counter::installProductHandlers(server, books);
+    counter::installMarginOrderHandlers(server, books);
     return books;
 }
 

@@ -1,0 +1,13 @@
+#include "trade/margin/MarginTradeMenu.h"
+
+#include "trade/framework/SMLoginViewController.h"
+#include "trade/framework/TradePageRegistry.h"
+#include "trade/margin/SMStockBSView.h"
+#include "trade/margin/SMStockRZBSView.h"
+#include "trade/margin/SMTradeViewManagerController.h"
+
+void RegisterMarginTradeMenu() {
+    SMLoginViewController::setMarginMenuMaker([] { return std::make_shared<SMTradeViewManagerController>(); });
+    TradePageRegistry::addWithType<SMStockBSView>("SMStockBSView");
+    TradePageRegistry::addWithType<SMStockRZBSView>("SMStockRZBSView");
+}

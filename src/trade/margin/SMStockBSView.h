@@ -1,0 +1,16 @@
+#pragma once
+
+#include "trade/stock/StockBSView.h"
+
+// The order form of the credit account with the customer's own means:
+// collateral buy (type 0, credit flag 6) and collateral sell (type 1,
+// credit flag 7). It is the stock order form with the credit pairs in every
+// counter request; the other credit forms build on it.
+class SMStockBSView : public StockBSView {
+public:
+    SMStockBSView(const gfx::Rect& frame, int type) : StockBSView(frame, type) {}
+    SMStockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels)
+        : StockBSView(frame, type, std::move(labels)) {}
+
+    TradeRequestText orderText(int sfunc, bool buySide) override;
+};

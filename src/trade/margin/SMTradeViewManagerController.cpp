@@ -1,0 +1,112 @@
+#include "trade/margin/SMTradeViewManagerController.h"
+
+#include "trade/framework/SMTradeSubView.h"
+#include "trade/framework/TradePageHooks.h"
+
+namespace {
+
+using Entry = TradeViewManagerController::MenuEntry;
+
+Entry page(std::string title, SubViewMethod recipe) {
+    Entry entry;
+    entry.title = std::move(title);
+    entry.page = std::move(recipe);
+    return entry;
+}
+
+template <class Builder>
+Entry subMenu(std::string title, Builder builder) {
+    Entry entry;
+    entry.title = std::move(title);
+    entry.subMenu = std::move(builder);
+    return entry;
+}
+
+SubViewMethod plain(const char* className) {
+    return SubViewMethod(className);
+}
+
+SubViewMethod typed(const char* className, std::int32_t type) {
+    return SubViewMethod::withType(className, type);
+}
+
+} // namespace
+
+std::vector<TradeViewManagerController::MenuEntry> SMTradeViewManagerController::menuEntries() {
+    Entry positions = page("持仓\n查询", plain("SMStockCCView"));
+    positions.then = [](SMTradeBaseView& shown) {
+        if (auto* target = dynamic_cast<TradePositionsTarget*>(&shown)) target->setM_hasChangePriceFun(true);
+    };
+    Entry logout;
+    logout.title = "退出\n交易";
+    logout.logout = true;
+    return {
+        page("普通\n买入", typed("SMStockBSView", 0)),
+        page("普通\n卖出", typed("SMStockBSView", 1)),
+        page("融资\n买入", typed("SMStockRZBSView", 0)),
+        page("融券\n卖出", typed("SMStockRZBSView", 1)),
+        page("委托\n撤单", plain("StockCDView")),
+        page("资金\n查询", plain("SMStockUserMoneyView")),
+        positions,
+        page("信用\n资产", plain("SMQueryCreditView")),
+        page("成交\n查询", plain("SMStockCJHisView")),
+        page("委托\n查询", plain("SMStockOrderView")),
+        subMenu("银证\n转账", [this] { return getRankView(); }),
+        page("买券\n还券", typed("SMStockRefundView", 0)),
+        page("现券\n还券", typed("SMStockRefundView", 1)),
+        page("担保\n划转", typed("SMStockTransView", 0)),
+        page("现金\n还款", plain("SMMoneyRefundView")),
+        page("卖券\n还款", typed("SMSellStockRefundView", 1)),
+        subMenu("其它\n查询", [this] { return getOtherQueryView(); }),
+        page("修改\n密码", plain("SMPwdView")),
+        page("权证\n行权", typed("SMStockXQView", 0)),
+        subMenu("网上\n投票", [this] { return getBallotView(); }),
+        page("股东\n列表", plain("SMStockAccountView")),
+        page("权限\n设置", plain("DelistingPermissionView")),
+        subMenu("安全\n设置", [this] { return getSafeView(); }),
+        logout,
+    };
+}
+
+std::shared_ptr<SMTradeSubView> SMTradeViewManagerController::getRankView() {
+    return makeSubMenu("SMTradeSubView", {"银行转证券", "证券转银行", "银行余额查询", "银证转账查询"},
+                       {typed("SMTransView", 0), typed("SMTransView", 1), typed("SMTransView", 2),
+                        plain("SMTransLogView")});
+}
+
+std::shared_ptr<SMTradeSubView> SMTradeViewManagerController::getOtherQueryView() {
+    return makeSubMenu("SMTradeSubView",
+                       {"对帐单", "交割单", "已平仓合约查询", "未平仓合约查询", "标的证券查询", "担保品证券查询"},
+                       {plain("SMStockZJLSView"), typed("SMStockJiaogeView", 3), plain("SMQueryHadPCView"),
+                        plain("SMQueryPCView"), plain("SMQueryBDView"), plain("SMQueryDBPView")});
+}
+
+std::shared_ptr<SMTradeSubView> SMTradeViewManagerController::getBallotView() {
+    return makeSubMenu("SMTradeSubView", {"网上投票", "投票查询", "议案查询", "投票统计"},
+                       {typed("SMVoteOrderView", 0), plain("SMQueryVoteListView"), plain("SMQueryVoteView"),
+                        plain("SMQueryVoteResultView")});
+}
+
+// ---- Jumps --------------------------------------------------------------------------------
+
+void SMTradeViewManagerController::jumpWithCode(int index, const std::string& code) {
+    _code = code;
+    jumpTo(index);
+    if (auto* target = dynamic_cast<TradeStockCodeTarget*>(m_subPageView.get())) target->setStockCode(*_code);
+}
+
+void SMTradeViewManagerController::gotoStockBuyPageWithCode(const std::string& code) {
+    jumpWithCode(kCollateralBuyIndex, code);
+}
+
+void SMTradeViewManagerController::gotoStockSellPageWithRecord(const std::string& code) {
+    jumpWithCode(kCollateralSellIndex, code);
+}
+
+void SMTradeViewManagerController::gotoXQHQPageWithCode(const std::string& code) {
+    jumpWithCode(kReturnInKindIndex, code);
+}
+
+void SMTradeViewManagerController::gotoMQHQPageWithCode(const std::string& code) {
+    jumpWithCode(kSellToRepayIndex, code);
+}

@@ -1,0 +1,128 @@
+// The margin function menu: its 24 titles, the pages behind them, the
+// logout entry and the jumps; then the collateral order forms against the
+// demo counter's margin account.
+#include "MarginOnFirmsim.h"
+
+#include "trade/framework/SMTradeSubView.h"
+#include "trade/framework/TradeUnavailablePage.h"
+#include "trade/margin/SMStockBSView.h"
+#include "trade/margin/SMTradeViewManagerController.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
+
+namespace {
+
+using margintest::MarginOnFirmsim;
+
+class MarginMenuTest : public MarginOnFirmsim {
+protected:
+    std::shared_ptr<SMTradeViewManagerController> menu;
+    void SetUp() override {
+        MarginOnFirmsim::SetUp();
+        menu = std::make_shared<SMTradeViewManagerController>();
+        phone.window->addSubview(menu->viewShared());
+        // Below the status and navigation bars, where the trade tab shows it.
+        gfx::Rect frame = menu->view()->frame();
+        menu->view()->setFrame({0, 64, frame.width(), frame.height()});
+        phone.window->layoutIfNeeded();
+    }
+    void TearDown() override {
+        if (menu) menu->view()->removeFromSuperview();
+        menu.reset();
+        MarginOnFirmsim::TearDown();
+    }
+    template <class T>
+    T* pageAs() const {
+        return dynamic_cast<T*>(menu->m_subPageView.get());
+    }
+};
+
+TEST_F(MarginMenuTest, TwentyFourTitlesOpenTheCreditPages) {
+    const auto titles = menu->titles();
+    ASSERT_EQ(titles.size(), 24u);
+    EXPECT_EQ(titles[0], "普通\n买入");
+    EXPECT_EQ(titles[2], "融资\n买入");
+    EXPECT_EQ(titles[13], "担保\n划转");
+    EXPECT_EQ(titles[23], "退出\n交易");
+    // Entry 0, collateral buy, is open from the start.
+    ASSERT_NE(pageAs<SMStockBSView>(), nullptr);
+    EXPECT_EQ(pageAs<SMStockBSView>()->m_bsType(), 0);
+    for (int index : {10, 16, 19, 22})
+        EXPECT_NE(dynamic_cast<SMTradeSubView*>(menu->pageFactoryByIndex(index).get()), nullptr) << index;
+    for (int index : {-1, 23, 24}) EXPECT_EQ(menu->pageFactoryByIndex(index), nullptr) << index;
+    auto other = menu->getOtherQueryView();
+    EXPECT_EQ(other->m_subPages.size(), 6u);
+    EXPECT_EQ(other->m_subPages[1].className(), "SMStockJiaogeView");
+    EXPECT_EQ(other->m_subPages[1].parameter(), std::vector<std::int32_t>{3});
+    shot("margin-menu");
+}
+
+TEST_F(MarginMenuTest, LogoutEntryKeepsThePageAndJumpsFillTheForms) {
+    menu->btnSelected(1);
+    auto* sell = pageAs<SMStockBSView>();
+    ASSERT_NE(sell, nullptr);
+    menu->btnSelected(23);
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->message(), "确认要退出交易吗？");
+    modals.press("返回");
+    EXPECT_EQ(menu->m_subPageView.get(), sell);
+    EXPECT_EQ(menu->_selectedIndex, 1);
+
+    menu->gotoStockSellPageWithRecord("600114");
+    ASSERT_NE(pageAs<SMStockBSView>(), nullptr);
+    EXPECT_EQ(pageAs<SMStockBSView>()->m_bsType(), 1);
+    EXPECT_EQ(pageAs<SMStockBSView>()->stockCode(), "600114");
+    ASSERT_TRUE(waitFor([&] { return !pageAs<SMStockBSView>()->m_stockNameLabel().text().empty(); }));
+    EXPECT_EQ(pageAs<SMStockBSView>()->m_stockNameLabel().text(), "江临银行");
+    menu->gotoXQHQPageWithCode("600114");
+    EXPECT_EQ(menu->_selectedIndex, 12);
+    menu->gotoMQHQPageWithCode("600114");
+    EXPECT_EQ(menu->_selectedIndex, 15);
+}
+
+class CollateralOrderTest : public MarginOnFirmsim {
+protected:
+    std::shared_ptr<SMStockBSView> open(int type) {
+        auto form = std::make_shared<SMStockBSView>(pageFrame, type);
+        phone.window->addSubview(form);
+        phone.window->layoutIfNeeded();
+        return form;
+    }
+};
+
+// Buy and sell alike: every counter request carries the credit pairs of
+// the side, and the order reaches the credit account.
+TEST_F(CollateralOrderTest, BuyAndSellCarryTheirCreditFlags) {
+    struct Case {
+        int type;
+        const char* code;
+        const char* infoFunction;
+        const char* flag;
+        const char* side;
+    };
+    for (const Case& c : {Case{0, "600114", "4", "6", "买入"}, Case{1, "600114", "5", "7", "卖出"}}) {
+        SCOPED_TRACE(c.side);
+        auto form = open(c.type);
+        form->m_stockCodeField().becomeFirstResponder();
+        ASSERT_TRUE(phone.driver->type(c.code));
+        ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
+        EXPECT_EQ(sent("500", c.infoFunction, "creditflag"), c.flag);
+        EXPECT_EQ(sent("500", c.infoFunction, "creditid"), "0");
+        EXPECT_EQ(form->getSelectedAccountName(), "E055667788");
+        form->m_stockVolumnField().setText("100");
+        modals.clear();
+        form->verifyInput();
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_EQ(modals.last()->title(), "委托确认提示");
+        ASSERT_TRUE(modals.press(c.side));
+        ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+        EXPECT_EQ(sent("500", "6", "creditflag"), c.flag);
+        EXPECT_EQ(sent("500", "6", "secuid"), "E055667788");
+        EXPECT_TRUE(form->stockCode().empty());
+        modals.press(0);
+        if (c.type == 0) shot("margin-collateral-buy");
+        form->removeFromSuperview();
+    }
+}
+
+} // namespace
