@@ -1,6 +1,7 @@
 #include "market/kpDetailSubPages.h"
 
 #include "market/detail/kpDetailPages.h"
+#include "market/KTUIResearchInfoController.h"
 #include "market/kpBargainController.h"
 #include "market/kpF10Controller.h"
 
@@ -15,5 +16,10 @@ void InstallDetailSubPages() {
         auto f10 = std::make_shared<kpF10Controller>();
         f10->setGoodsController(&page);
         return f10;
+    };
+    pages.research = [](kpShowGoodsController& page) {
+        auto research = std::make_shared<KTUIResearchInfoController>();
+        research->setBackControl(&page);
+        return research;
     };
 }

@@ -31,11 +31,40 @@ Reply ticks(const Call& call) {
     return Reply::ok({demo::quoteRow(*s, now, "hq.zx"), list, demo::quoteRow(*s, now, "hq.wd")});
 }
 
+// Research reports on a stock (504/52): five reports with their ratings.
+Reply research(const Call& call) {
+    const std::string code = call.envelope.value("stockcode").value_or("");
+    std::string name = "该股";
+    for (const auto& s : demo::securities())
+        if (s.code == code) name = s.name;
+    RecordSet set("get GongSiYanJiuSuLan");
+    set.column("title", FieldType::Unicode).column("pid", FieldType::Int32).column("pdate", FieldType::Text);
+    set.column("psource", FieldType::Unicode).column("typj", FieldType::Unicode);
+    struct Report {
+        const char* title;
+        const char* date;
+        const char* source;
+        const char* level;
+    } reports[] = {
+        {"三季报点评：主业稳健增长，毛利率持续改善", "2026-12-10", "演示研究所", "买入"},
+        {"深度报告：产能释放在即，中长期成长空间打开", "2026-12-08", "示例证券", "增持"},
+        {"调研纪要：订单饱满，新产品进入放量期", "2026-12-03", "模拟证券", "推荐"},
+        {"行业比较：估值处于历史高位，短期注意回调风险", "2026-11-27", "样本证券", "卖出"},
+        {"事件点评：资产重组落地，关注整合进度", "2026-11-20", "演示研究所", "中性"},
+    };
+    std::int64_t id = 501;
+    for (const auto& r : reports)
+        set.row({name + std::string("：") + r.title, id++, std::string(r.date), std::string(r.source),
+                 std::string(r.level)});
+    return Reply::ok({set});
+}
+
 } // namespace
 
 void installStockPageHandlers(Server& server) {
     server.handlers().set("31000", "39", ticks);
     server.handlers().set("504", "20", stockpages::companyData);
+    server.handlers().set("504", "52", research);
 }
 
 } // namespace firmsim

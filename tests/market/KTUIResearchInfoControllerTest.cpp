@@ -1,0 +1,137 @@
+// The research reports over the stock page, against the demo server.
+#include "detail/DetailTestSupport.h"
+
+#include <filesystem>
+
+#include "market/KTUIResearchInfoController.h"
+#include "market/detail/kpDetailPages.h"
+#include "market/kpDetailSubPages.h"
+#include "quote/ZELRequestsInfo.h"
+
+namespace markettest {
+namespace {
+
+class ResearchPageTest : public DetailPageTest {
+protected:
+    void SetUp() override {
+        DetailPageTest::SetUp();
+        InstallDetailSubPages();
+    }
+    void TearDown() override {
+        DetailPageTest::TearDown();
+        kpDetailPages::shared() = {};
+    }
+    KTUIResearchInfoController* research() {
+        return dynamic_cast<KTUIResearchInfoController*>(page->researchOverlay());
+    }
+    std::size_t textRequests() { return server.log().entriesFor("504", "26").size(); }
+    void openResearch() {
+        open(threeRows(), 0);
+        page->showResearchInfo();
+        ASSERT_NE(research(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return research()->hasData(); }));
+        phone->window->layoutTree();
+    }
+    void tapRow(int row) {
+        ui::TableView& pane = research()->tableView()->tableViewTitle();
+        const gfx::Rect r = pane.rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0));
+        phone->driver->tapAt(&pane, {r.midX(), r.midY() - pane.contentOffset().y});
+    }
+    std::string alertMessage() {
+        const auto modals = phone->driver->modals();
+        return modals.empty() ? "" : modals.back().message;
+    }
+    void closeAlert() {
+        phone->driver->tapModalButton("关闭");
+        phone->advance(1);
+    }
+};
+
+TEST_F(ResearchPageTest, ListTitleAndColumns) {
+    openResearch();
+    auto* p = research();
+    ASSERT_EQ(p->data().size(), 5u);
+    EXPECT_EQ(p->data()[0]->level, "买入");
+    EXPECT_EQ(p->data()[0]->source, "演示研究所");
+    EXPECT_EQ(p->data()[0]->date, "2026-12-10");
+    EXPECT_EQ(p->tableView()->tableViewTitle().numberOfRowsInSection(0), 5);
+    EXPECT_EQ(p->tableView()->fields()[0].width, 213);
+    EXPECT_EQ(p->tableView()->fields()[1].width, 107);
+    EXPECT_EQ(server.log().entriesFor("504", "52").back().envelope.value("stockcode").value_or(""), "600100");
+    EXPECT_FALSE(p->titlebar()->isHidden());
+}
+
+TEST_F(ResearchPageTest, TextOnDemandOnceAndNoSecondTapWhileWaiting) {
+    openResearch();
+    auto* p = research();
+    const std::size_t before = textRequests();
+    tapRow(0);
+    EXPECT_EQ(p->selected(), 0);
+    tapRow(1); // ignored: the first text is on its way
+    ASSERT_TRUE(waitFor([&] { return p->selected() == -1; }));
+    EXPECT_EQ(textRequests(), before + 1);
+    EXPECT_NE(alertMessage().find("演示文章"), std::string::npos);
+    EXPECT_TRUE(p->data()[0]->content.has_value());
+    EXPECT_FALSE(p->data()[1]->content.has_value());
+    closeAlert();
+    tapRow(0); // shown again without a request
+    phone->advance(0.5);
+    EXPECT_EQ(textRequests(), before + 1);
+    EXPECT_NE(alertMessage().find("演示文章"), std::string::npos);
+}
+
+TEST_F(ResearchPageTest, AFailedTextLeavesTheReportsFreeAndAListReplyIsNotATextReply) {
+    openResearch();
+    auto* p = research();
+    tapRow(2);
+    ASSERT_EQ(p->selected(), 2);
+    // The text fails: the selection is given back, another report can load.
+    auto failed = ZELRequest_StockReportsNews::requestWithObserver(p, 26, "503");
+    failed->response = ZELBaseResponse::failure("超时");
+    p->responds(*failed);
+    EXPECT_EQ(p->selected(), -1);
+    tapRow(3);
+    EXPECT_EQ(p->selected(), 3);
+    // The late text of report 2 does not land on report 3.
+    ASSERT_TRUE(waitFor([&] { return p->data()[3]->content.has_value(); }));
+    EXPECT_FALSE(p->data()[2]->content.has_value());
+    closeAlert();
+    // A text-shaped item answering the list request still reads as a list.
+    auto list = ZELRequest_StockReports::requestWithObserver(p, "600100");
+    auto answer = ZELResponse_StockReports::make();
+    ZELInfoDictionary item;
+    item.set("id", "900");
+    item.set("title", "新报告");
+    item.set("Content", "正文");
+    answer->infolistArray = {item};
+    list->response = answer;
+    p->responds(*list);
+    ASSERT_EQ(p->data().size(), 1u);
+    EXPECT_EQ(p->data()[0]->title, "新报告");
+    EXPECT_FALSE(p->data()[0]->content.has_value());
+}
+
+TEST_F(ResearchPageTest, NoReportsSaysSo) {
+    openResearch();
+    auto* p = research();
+    auto list = ZELRequest_StockReports::requestWithObserver(p, "600100");
+    list->response = ZELResponse_StockReports::make();
+    p->responds(*list);
+    EXPECT_EQ(alertMessage(), KTUIResearchInfoController::kNoReportsMessage);
+    EXPECT_EQ(p->data().size(), 5u);
+}
+
+TEST_F(ResearchPageTest, Shot) {
+    openResearch();
+    auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(phone->driver->renderPng((dir / "research.png").string(), &error)) << error;
+    tapRow(0);
+    ASSERT_TRUE(waitFor([&] { return !alertMessage().empty(); }));
+    phone->advance(1);
+    EXPECT_TRUE(phone->driver->renderPng((dir / "research-text.png").string(), &error)) << error;
+}
+
+} // namespace
+} // namespace markettest
