@@ -3,7 +3,9 @@
 #include "shell/kpMCSegmentControl.h"
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/KTRichTitleBar.h"
+#include "trade/products/hvrBusinessRuleView.h"
 #include "trade/products/hvrEntrustQueryView.h"
+#include "ui/TextView.h"
 #include "trade/products/hvrQualityQueryBase.h"
 #include "trade/stock/StockOnFirmsim.h"
 
@@ -56,4 +58,15 @@ TEST_F(RepurchaseQueriesOnFirmsimTest, PledgeAndDiscountPagesShowEveryField) {
         EXPECT_FALSE(server.log().entriesFor("500", c.function).empty());
         c.page->removeFromSuperview();
     }
+}
+
+TEST_F(RepurchaseQueriesOnFirmsimTest, BusinessRulesBreakLinesAtBackslashN) {
+    EXPECT_EQ(hvrBusinessRuleView::ruleText("一\\n二"), "一\n二");
+    EXPECT_EQ(hvrBusinessRuleView::ruleText("一\n二"), "一\n二");
+    auto page = show<hvrBusinessRuleView>();
+    ASSERT_TRUE(waitFor([&] { return !page->textView().text().empty(); }));
+    EXPECT_EQ(page->textView().text().find("\\n"), std::string::npos);
+    EXPECT_NE(page->textView().text().find("\n二、"), std::string::npos);
+    EXPECT_EQ(sent("100", "97", "market"), "0");
+    page->removeFromSuperview();
 }

@@ -291,7 +291,9 @@ void installProductHandlers(Server& server, const std::shared_ptr<Counter>& coun
         return counter->with([&](Counter& c) {
             SessionMatch match = c.session(call.envelope);
             if (!match.customer) return refusal(match.error);
-            return Reply::ok({textRow({{"info", book->rules}})});
+            RecordSet rules;
+            rules.column("info", FieldType::Unicode).row({book->rules});
+            return Reply::ok({rules});
         });
     });
     server.handlers().set("500", "150", [counter, book](const Call& call) {
