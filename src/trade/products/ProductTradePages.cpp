@@ -3,6 +3,8 @@
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/products/hvrBusinessRuleView.h"
 #include "trade/products/hvrBuyGuideView.h"
+#include "trade/products/hvrEntrustQueryView.h"
+#include "trade/products/hvrQualityQueryBase.h"
 #include "trade/products/hvrSetPermissionsView.h"
 #include "trade/products/hvrTradeSubView.h"
 #include "trade/products/hvrUnexpiredEntrustView.h"
@@ -16,5 +18,8 @@ void RegisterProductTradePages() {
     TradePageRegistry::add<hvrBusinessRuleView>("hvrBusinessRuleView");
     TradePageRegistry::add<hvrBuyGuideView>("hvrBuyGuideView");
     TradePageRegistry::add<hvrUnexpiredEntrustView>("hvrUnexpiredEntrustView");
+    TradePageRegistry::add<hvrEntrustQueryView>("hvrEntrustQueryView");
+    TradePageRegistry::add<hvrQualityInfoQueryView>("hvrQualityInfoQueryView");
+    TradePageRegistry::add<hvrQualityDiscountRateView>("hvrQualityDiscountRateView");
     TradePageRegistry::add<hvrSetPermissionsView>("hvrSetPermissionsView");
 }

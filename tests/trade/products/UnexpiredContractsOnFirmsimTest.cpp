@@ -55,12 +55,10 @@ protected:
         ASSERT_TRUE(modals.press(0));
         ASSERT_TRUE(waitForAlert("委托已提交."));
     }
-    std::int64_t remaining(const std::string& matchcode) {
-        page->tableView().updateData();
-        waitFor([&] { return !page->tableView().grid().tableView().visibleCells().empty(); });
+    std::string remaining(const std::string& matchcode) {
         for (const auto& r : page->tableView().records())
-            if (r.at("matchcode") == matchcode) return std::stoll(r.at("remainqty1"));
-        return 0;
+            if (r.at("matchcode") == matchcode) return r.at("remainqty1");
+        return "";
     }
 };
 
@@ -111,7 +109,7 @@ TEST_F(UnexpiredContractsOnFirmsimTest, EarlyRepurchaseReturnsTheCashAndRequerie
     modals.press(0);
     EXPECT_EQ(page->tableView().superview(), page.get());
     ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "151").size() > listQueries; }));
-    EXPECT_EQ(remaining("900001"), 15);
+    EXPECT_TRUE(waitFor([&] { return remaining("900001") == "15"; }));
 }
 
 TEST_F(UnexpiredContractsOnFirmsimTest, RollOverAdjustmentAcceptsZero) {

@@ -36,7 +36,7 @@ void installMarginOrderHandlers(Server& server, const std::shared_ptr<Counter>& 
 // 31000/30: the order panel's quote.
 void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // The branded products on the product book: 100/97, 500/150, 500/151, 500/152,
-// 500/159, 500/111, 500/260, 500/1520.
+// 500/153, 500/159, 500/111, 500/218, 500/260, 500/264, 500/265, 500/1520.
 void installProductHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/20 bank links, 500/122 fund accounts, 500/114 and 500/115 own-account transfers, 500/118 their log.
 void installOwnTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);

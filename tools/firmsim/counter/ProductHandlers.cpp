@@ -3,7 +3,8 @@
 // largest quantity they buy, 500/111 a buy (bsflag "1K") that books a
 // contract and takes the cash at once, 500/1520 a booked buy or a booked
 // large repurchase, 500/151 the unexpired contracts, 500/152 an early
-// repurchase, 500/260 a roll-over adjustment.
+// repurchase, 500/260 a roll-over adjustment, 500/153 the orders, 500/218
+// the bookings, 500/264 the pledges, 500/265 the discount rates.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -162,6 +163,57 @@ Reply bookRepurchase(Counter& counter, ProductBook& book, const Call& call) {
     return Reply::ok({textRow({{"ordersno", booking.serial}})});
 }
 
+// 500/153: the product's orders (each contract as the buy that made it).
+RecordSet orderSet(const ProductBook& book, const std::string& fundid) {
+    RecordSet set;
+    set.column("prodname", FieldType::Unicode).column("prodcode", FieldType::Text)
+        .column("orderdate", FieldType::Text, "委托日期").column("ordersno", FieldType::Text, "委托编号")
+        .column("orderqty", FieldType::Text, "委托数量").column("orderamt", FieldType::Text, "委托金额")
+        .column("orderstatus", FieldType::Text).column("statusname", FieldType::Unicode, "状态")
+        .column("market", FieldType::Text).column("bsflag", FieldType::Text);
+    for (const auto& c : book.contracts)
+        if (c.fundid == fundid)
+            set.row({c.prodname, c.prodcode, c.orderdate, c.ordersno, std::to_string(c.quantity),
+                     formatMoney(c.amount), "8", "已成", std::to_string(c.market), "1K"});
+    return set;
+}
+
+// 500/218: bookings of one kind.
+RecordSet bookingSet(const ProductBook& book, const std::string& fundid, const std::string& kind) {
+    RecordSet set;
+    set.column("prodname", FieldType::Unicode).column("prodcode", FieldType::Text)
+        .column("serialno", FieldType::Text, "预约编号").column("execdate", FieldType::Text, "预约执行日期")
+        .column("matchqty", FieldType::Text, "预约数量").column("statusname", FieldType::Unicode, "状态")
+        .column("market", FieldType::Text);
+    for (const auto& b : book.bookings)
+        if (b.fundid == fundid && b.prebooktype == kind)
+            set.row({b.prodname, b.prodcode, b.serial, b.execdate, std::to_string(b.quantity),
+                     b.cancelled ? "已撤销" : "已预约", std::to_string(b.market)});
+    return set;
+}
+
+// 500/264: what the customer's contracts are pledged with.
+RecordSet pledgeSet(const ProductBook& book, const std::string& fundid) {
+    RecordSet set;
+    set.column("prodcode", FieldType::Text, "产品代码").column("stkcode", FieldType::Text, "质押证券代码")
+        .column("stkname", FieldType::Unicode, "质押证券名称").column("pledgeqty", FieldType::Text, "质押数量");
+    for (const auto& c : book.contracts)
+        if (c.fundid == fundid && c.remaining > 0)
+            set.row({c.prodcode, "010107", "21国债(7)", std::to_string(c.remaining * 110)});
+    return set;
+}
+
+// 500/265: the collateral discount rates.
+RecordSet discountSet() {
+    RecordSet set;
+    set.column("stkcode", FieldType::Text, "证券代码").column("stkname", FieldType::Unicode, "证券名称")
+        .column("rate", FieldType::Text, "折算率");
+    set.row({"010107", "21国债(7)", "0.98"});
+    set.row({"010213", "02国债(13)", "0.95"});
+    set.row({"122000", "企业债示例", "0.80"});
+    return set;
+}
+
 // 500/1520 action "A": books a buy of an offer for its execution day; the
 // cash is held from now on.
 Reply book(Counter& counter, ProductBook& book, const Call& call) {
@@ -207,6 +259,27 @@ void installProductHandlers(Server& server, const std::shared_ptr<Counter>& coun
             return Reply::ok({contractSet(*book, match.fund->fundid)});
         });
     });
+    auto listOf = [counter, book](auto make) {
+        return [counter, book, make](const Call& call) {
+            return counter->with([&](Counter& c) {
+                SessionMatch match = c.session(call.envelope);
+                if (!match.customer || !match.fund) return refusal(match.error);
+                return Reply::ok({make(*book, match.fund->fundid, call)});
+            });
+        };
+    };
+    server.handlers().set("500", "153", listOf([](ProductBook& b, const std::string& f, const Call&) {
+        return orderSet(b, f);
+    }));
+    server.handlers().set("500", "218", listOf([](ProductBook& b, const std::string& f, const Call& call) {
+        return bookingSet(b, f, value(call, "prebooktype"));
+    }));
+    server.handlers().set("500", "264", listOf([](ProductBook& b, const std::string& f, const Call&) {
+        return pledgeSet(b, f);
+    }));
+    server.handlers().set("500", "265", listOf([](ProductBook&, const std::string&, const Call&) {
+        return discountSet();
+    }));
     server.handlers().set("500", "152", [counter, book](const Call& call) {
         return counter->with([&](Counter& c) { return repurchase(c, *book, call); });
     });
@@ -218,7 +291,9 @@ void installProductHandlers(Server& server, const std::shared_ptr<Counter>& coun
         return counter->with([&](Counter& c) {
             SessionMatch match = c.session(call.envelope);
             if (!match.customer) return refusal(match.error);
-            return Reply::ok({textRow({{"info", book->rules}})});
+            RecordSet rules;
+            rules.column("info", FieldType::Unicode).row({book->rules});
+            return Reply::ok({rules});
         });
     });
     server.handlers().set("500", "150", [counter, book](const Call& call) {

@@ -1,0 +1,72 @@
+// The 澄盈宝 query lists against the demo counter.
+#include "ProductShots.h"
+#include "shell/kpMCSegmentControl.h"
+#include "trade/framework/KTRichTableView.h"
+#include "trade/framework/KTRichTitleBar.h"
+#include "trade/products/hvrBusinessRuleView.h"
+#include "trade/products/hvrEntrustQueryView.h"
+#include "ui/TextView.h"
+#include "trade/products/hvrQualityQueryBase.h"
+#include "trade/stock/StockOnFirmsim.h"
+
+namespace {
+
+class RepurchaseQueriesOnFirmsimTest : public stocktest::StockOnFirmsim {
+protected:
+    template <class Page>
+    std::shared_ptr<Page> show() {
+        auto page = ui::View::create<Page>(pageFrame);
+        phone.window->addSubview(page);
+        phone.window->layoutIfNeeded();
+        page->prepareSomething();
+        return page;
+    }
+};
+
+} // namespace
+
+TEST_F(RepurchaseQueriesOnFirmsimTest, OrdersAndBookingsFillTheirOwnGrids) {
+    auto page = show<hvrEntrustQueryView>();
+    ASSERT_TRUE(waitFor([&] { return page->table().rowCount() == 2; }));
+    EXPECT_EQ(sent("500", "153", "market"), "0");
+    // Hidden fields never become columns.
+    for (const auto& title : page->table().titleBar().titles()) {
+        EXPECT_NE(title, "");
+        EXPECT_NE(title, "产品代码");
+    }
+    EXPECT_TRUE(phone.driver->renderPng(productShotPath("hvr-orders.png")));
+    page->segmentControl().setSelectedSegmentIndex(1);
+    page->segmentValueChange();
+    EXPECT_TRUE(page->table().isHidden());
+    EXPECT_FALSE(page->largeTable().isHidden());
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "218").size() == 1; }));
+    EXPECT_EQ(sent("500", "218", "prebooktype"), "2");
+    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(page->largeTable().rowCount(), 0);
+    EXPECT_EQ(page->table().rowCount(), 2);
+    page->removeFromSuperview();
+}
+
+TEST_F(RepurchaseQueriesOnFirmsimTest, PledgeAndDiscountPagesShowEveryField) {
+    struct Case {
+        std::shared_ptr<hvrQualityQueryBase> page;
+        const char* function;
+        int rows;
+    } cases[] = {{show<hvrQualityInfoQueryView>(), "264", 2}, {show<hvrQualityDiscountRateView>(), "265", 3}};
+    for (auto& c : cases) {
+        ASSERT_TRUE(waitFor([&] { return c.page->table().rowCount() == c.rows; })) << c.function;
+        EXPECT_FALSE(server.log().entriesFor("500", c.function).empty());
+        c.page->removeFromSuperview();
+    }
+}
+
+TEST_F(RepurchaseQueriesOnFirmsimTest, BusinessRulesBreakLinesAtBackslashN) {
+    EXPECT_EQ(hvrBusinessRuleView::ruleText("一\\n二"), "一\n二");
+    EXPECT_EQ(hvrBusinessRuleView::ruleText("一\n二"), "一\n二");
+    auto page = show<hvrBusinessRuleView>();
+    ASSERT_TRUE(waitFor([&] { return !page->textView().text().empty(); }));
+    EXPECT_EQ(page->textView().text().find("\\n"), std::string::npos);
+    EXPECT_NE(page->textView().text().find("\n二、"), std::string::npos);
+    EXPECT_EQ(sent("100", "97", "market"), "0");
+    page->removeFromSuperview();
+}
