@@ -2,6 +2,7 @@
 
 #include "trade/framework/SMLoginViewController.h"
 #include "trade/framework/TradePageRegistry.h"
+#include "trade/margin/SMMoneyRefundView.h"
 #include "trade/margin/SMStockBSView.h"
 #include "trade/margin/SMStockRZBSView.h"
 #include "trade/margin/SMTradeViewManagerController.h"
@@ -10,4 +11,5 @@ void RegisterMarginTradeMenu() {
     SMLoginViewController::setMarginMenuMaker([] { return std::make_shared<SMTradeViewManagerController>(); });
     TradePageRegistry::addWithType<SMStockBSView>("SMStockBSView");
     TradePageRegistry::addWithType<SMStockRZBSView>("SMStockRZBSView");
+    TradePageRegistry::add<SMMoneyRefundView>("SMMoneyRefundView");
 }

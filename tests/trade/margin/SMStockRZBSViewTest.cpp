@@ -33,7 +33,7 @@ TEST_F(SMStockRZBSViewTest, FinancingBuyShowsTheCreditLineAndOpensAContract) {
     EXPECT_EQ(form->getFieldCount(), 9);
     typeCode(*form, "600114");
     EXPECT_EQ(sent("500", "4", "creditflag"), "a");
-    EXPECT_EQ(form->m_canUseMoneyLabel().text(), "500000.00");
+    EXPECT_EQ(form->m_canUseMoneyLabel().text(), "485000.00"); // the line less last month's debt
     EXPECT_EQ(form->m_fieldNames()[3], "委托类型:");
     const std::string price = form->priceText();
     form->m_stockVolumnField().setText("200");
@@ -48,10 +48,10 @@ TEST_F(SMStockRZBSViewTest, FinancingBuyShowsTheCreditLineAndOpensAContract) {
     ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
     EXPECT_EQ(sent("500", "6", "creditflag"), "a");
     const auto c = marginCustomer();
-    ASSERT_EQ(c.credit.contracts.size(), 1u);
-    EXPECT_EQ(c.credit.contracts[0].kind, "0");
-    EXPECT_EQ(c.credit.contracts[0].quantity, 200);
-    EXPECT_LT(c.credit.financingAvailable(), 500000 * 1000);
+    ASSERT_EQ(c.credit.contracts.size(), 2u);
+    EXPECT_EQ(c.credit.contracts[1].kind, "0");
+    EXPECT_EQ(c.credit.contracts[1].quantity, 200);
+    EXPECT_LT(c.credit.financingAvailable(), 485000 * 1000);
     shot("margin-financing-buy");
 }
 
@@ -89,8 +89,8 @@ TEST_F(SMStockRZBSViewTest, ShortSellChecksThenSellsBorrowedShares) {
     EXPECT_EQ(sent("500", "6", "bsflag"), "S");
     EXPECT_EQ(sent("500", "6", "creditflag"), "A");
     const auto c = marginCustomer();
-    ASSERT_EQ(c.credit.contracts.size(), 1u);
-    EXPECT_EQ(c.credit.contracts[0].kind, "1");
+    ASSERT_EQ(c.credit.contracts.size(), 2u);
+    EXPECT_EQ(c.credit.contracts[1].kind, "1");
     EXPECT_EQ(c.credit.sharesOwed("600100"), 100);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SMStockRZBSViewTest, ShortSellOfACodeNotLentIsRefused) {
     ASSERT_TRUE(modals.press("融券卖出"));
     ASSERT_TRUE(waitFor([&] { return modals.last() && modals.last()->title() == "错误提示"; }));
     EXPECT_EQ(modals.last()->message(), "该证券不是融券标的证券");
-    EXPECT_TRUE(marginCustomer().credit.contracts.empty());
+    EXPECT_EQ(marginCustomer().credit.contracts.size(), 1u);
 }
 
 } // namespace

@@ -33,6 +33,8 @@ void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counte
 // 500/6 financing buy and short sell, 500/131 short-sellable list, the credit
 // view of 500/4, 500/5 and 500/182 (installed after the stock handlers).
 void installMarginOrderHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 600/275 debt of a currency, 500/76 cash repayment.
+void installMarginRepayHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 31000/30: the order panel's quote.
 void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // The branded products on the product book: 100/97, 500/150, 500/151, 500/152,

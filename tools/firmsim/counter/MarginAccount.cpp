@@ -29,6 +29,19 @@ MarginAccount demoMarginAccount() {
     account.financingLimit = 500000 * 1000;
     account.shortLimit = 300000 * 1000;
     account.shortSellable = {{"600114", 70}, {"600100", 65}};
+    // Last month's financing buy of 1000 江临银行, partly repaid.
+    CreditContract earlier;
+    earlier.sno = "900001";
+    earlier.opendate = "20261112";
+    earlier.kind = "0";
+    earlier.secuid = "E055667788";
+    earlier.market = 1;
+    earlier.stkcode = "600114";
+    earlier.stkname = "江临银行";
+    earlier.quantity = 1000;
+    earlier.amount = 18800 * 1000;
+    earlier.repaidAmount = 3800 * 1000;
+    account.contracts.push_back(earlier);
     return account;
 }
 

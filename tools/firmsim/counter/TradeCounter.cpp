@@ -19,6 +19,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installReserveInfoHandlers(server, books);
     counter::installProductHandlers(server, books);
     counter::installMarginOrderHandlers(server, books);
+    counter::installMarginRepayHandlers(server, books);
     return books;
 }
 

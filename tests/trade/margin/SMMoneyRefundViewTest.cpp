@@ -1,0 +1,64 @@
+// Cash repayment against the demo margin account: the debt on opening, the
+// amount check, the confirmation, the repayment and the debt asked again.
+#include "MarginOnFirmsim.h"
+
+#include "trade/margin/SMMoneyRefundView.h"
+#include "ui/TextField.h"
+
+namespace {
+
+using margintest::MarginOnFirmsim;
+
+class SMMoneyRefundViewTest : public MarginOnFirmsim {};
+
+TEST_F(SMMoneyRefundViewTest, RepaysInCashAndAsksForTheDebtAgain) {
+    auto page = std::make_shared<SMMoneyRefundView>(pageFrame);
+    phone.window->addSubview(page);
+    phone.window->layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return !page->debt().empty(); }));
+    EXPECT_EQ(sent("600", "275", "moneytype"), "0");
+    EXPECT_EQ(page->debt(), "15000.00");
+    EXPECT_EQ(page->fundavl(), "200000.00");
+    shot("margin-cash-repay");
+
+    for (const char* amount : {"", "0", "0.00"}) {
+        page->refundField().setText(amount);
+        modals.clear();
+        page->submitRefund();
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_EQ(modals.last()->message(), "请输入还款金额") << amount;
+        modals.press(0);
+    }
+    page->refundField().setText("5000");
+    modals.clear();
+    page->submitRefund();
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->title(), "现金还款交易确认");
+    EXPECT_EQ(modals.last()->message(), "操作类别:现金还款\n       币种:人民币\n还款金额:5000\n是否确认以上现金还款交易委托?");
+    ASSERT_TRUE(modals.press("现金还款"));
+    ASSERT_TRUE(waitForAlert("已经现金还款"));
+    EXPECT_EQ(modals.last()->message(), "已经现金还款5000.00元");
+    EXPECT_EQ(sent("500", "76", "fundeffect"), "5000");
+    const std::size_t asked = server.log().entriesFor("600", "275").size();
+    modals.press(0);
+    ASSERT_TRUE(waitFor([&] { return page->debt() == "10000.00"; }));
+    EXPECT_EQ(server.log().entriesFor("600", "275").size(), asked + 1);
+    EXPECT_EQ(page->fundavl(), "195000.00");
+}
+
+TEST_F(SMMoneyRefundViewTest, MoreThanTheDebtIsRefusedAndAnotherCurrencyAsksAgain) {
+    auto page = std::make_shared<SMMoneyRefundView>(pageFrame);
+    phone.window->addSubview(page);
+    ASSERT_TRUE(waitFor([&] { return !page->debt().empty(); }));
+    page->refundField().setText("20000");
+    page->submitRefund();
+    ASSERT_TRUE(modals.press("现金还款"));
+    ASSERT_TRUE(waitFor([&] { return modals.last() && modals.last()->title() == "错误提示"; }));
+    EXPECT_EQ(modals.last()->message(), "还款金额超过负债金额");
+    modals.press(0);
+    page->menuSelected(2);
+    EXPECT_TRUE(page->debt().empty());
+    ASSERT_TRUE(waitFor([&] { return sent("600", "275", "moneytype") == "2"; }));
+}
+
+} // namespace
