@@ -1,6 +1,7 @@
 #include "trade/stock/StockServicePages.h"
 
 #include "trade/framework/TradePageRegistry.h"
+#include "trade/stock/DelistingPermissionView.h"
 #include "trade/stock/TransInsideLogView.h"
 #include "trade/stock/TransInsideView.h"
 #include "trade/stock/TransToMainView.h"
@@ -9,4 +10,5 @@ void RegisterStockServicePages() {
     TradePageRegistry::add<TransInsideView>("TransInsideView");
     TradePageRegistry::add<TransToMainView>("TransToMainView");
     TradePageRegistry::add<TransInsideLogView>("TransInsideLogView");
+    TradePageRegistry::add<DelistingPermissionView>("DelistingPermissionView");
 }

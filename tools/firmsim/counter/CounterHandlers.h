@@ -42,5 +42,7 @@ void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& c
 void installProductHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/20 bank links, 500/122 fund accounts, 500/114 and 500/115 own-account transfers, 500/118 their log.
 void installOwnTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/209 permissions, 500/210 their agreements, 500/211 grant, 500/161 survey answers, 500/175 grade.
+void installPermissionHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
 } // namespace firmsim::counter

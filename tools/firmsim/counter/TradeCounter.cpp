@@ -15,6 +15,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installQueryHandlers(server, books);
     counter::installPanelQuoteHandlers(server, books);
     counter::installOwnTransferHandlers(server, books);
+    counter::installPermissionHandlers(server, books);
     counter::installLoginHandlers(server, books);
     counter::installReserveInfoHandlers(server, books);
     counter::installProductHandlers(server, books);

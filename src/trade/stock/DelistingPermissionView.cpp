@@ -1,0 +1,261 @@
+#include "trade/stock/DelistingPermissionView.h"
+
+#include <algorithm>
+
+#include "trade/framework/TradeAlerts.h"
+#include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeReply.h"
+#include "trade/framework/TradeValueText.h"
+#include "trade/stock/DelistingPermissionHtmlView.h"
+#include "trade/stock/DelistingPermissionRiskView.h"
+#include "trade/stock/DelistingPermissionTextView.h"
+#include "ui/Animation.h"
+
+namespace {
+
+std::string field(const DelistingPermissionView::Row& row, const char* name) {
+    const auto found = row.find(name);
+    return found == row.end() ? std::string() : found->second;
+}
+
+} // namespace
+
+DelistingPermissionView::DelistingPermissionView(const gfx::Rect& frame) : SMTradeBaseView(frame) {
+    setBackgroundColor(gfx::Color::black());
+    showTableView_ = ui::View::create<ui::TableView>(gfx::Rect{0, 0, frame.width(), frame.height()},
+                                                     ui::TableViewStyle::Grouped);
+    showTableView_->setDataSource(this);
+    showTableView_->setDelegate(this);
+    addSubview(showTableView_);
+    prepareSomething();
+}
+
+DelistingPermissionView::~DelistingPermissionView() {
+    showTableView_->setDataSource(nullptr);
+    showTableView_->setDelegate(nullptr);
+    for (auto* page : {delistingView_.get(), retiredView_.get()})
+        if (page) page->setDelistingDelegate(nullptr);
+}
+
+// ---- The list ----------------------------------------------------------------------------
+
+void DelistingPermissionView::prepareSomething() {
+    TradeRequester::Options options;
+    options.onFailure = [this](const std::string& message) { failed(message, true); };
+    options.onTransportFailure = [this](const std::string& message) { failed(message, false); };
+    requests().send(kQueryKey, TradeNetwork::kQueryTries, TradeRequestText().functions(500, 209).session(),
+                    [this](const ZELTCRS::List& sets) { showPermissions(sets); }, options);
+}
+
+void DelistingPermissionView::showPermissions(const ZELTCRS::List& sets) {
+    permissionArray_.clear();
+    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
+        do {
+            Row row;
+            for (const char* name : {"rightname", "right", "rightshowfunc", "rightfunc"})
+                row[name] = set->toStringWithFieldName(name);
+            permissionArray_.push_back(std::move(row));
+        } while (set->fetchNext());
+    }
+    showTableView_->reloadData();
+}
+
+int DelistingPermissionView::numberOfRowsInSection(ui::TableView&, int) {
+    return int(permissionArray_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> DelistingPermissionView::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                  ui::IndexPath at) {
+    auto cell = std::dynamic_pointer_cast<DelistingPermissionTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(DelistingPermissionTableViewCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<DelistingPermissionTableViewCell>();
+    cell->setDelegate(this);
+    if (at.row >= 0 && at.row < int(permissionArray_.size()))
+        cell->setCellData(permissionArray_[std::size_t(at.row)], at.row);
+    return cell;
+}
+
+void DelistingPermissionView::failed(const std::string& message, bool show) {
+    showTableView_->reloadData(); // every switch shows the stored state again
+    if (show) showAlertMsg(TradeAlerts::kErrorTitle, message, std::string());
+}
+
+// ---- A switch turned -------------------------------------------------------------------------
+
+std::optional<DelistingPermissionView::Row> DelistingPermissionView::selectedRow() const {
+    if (selectedIndex_ < 0 || selectedIndex_ >= int(permissionArray_.size())) return std::nullopt;
+    return permissionArray_[std::size_t(selectedIndex_)];
+}
+
+void DelistingPermissionView::PermissionClick(int index) {
+    if (index < 0 || index >= int(permissionArray_.size())) return;
+    selectedIndex_ = index;
+    const Row& row = permissionArray_[std::size_t(index)];
+    if (!field(row, "rightshowfunc").empty()) {
+        TradeRequester::Options options;
+        options.onFailure = [this](const std::string& message) { failed(message, true); };
+        options.onTransportFailure = [this](const std::string& message) { failed(message, false); };
+        requests().send(kAgreementKey, TradeNetwork::kQueryTries,
+                        TradeRequestText().raw(field(row, "rightshowfunc")).session().pair("reqversion", "1"),
+                        [this](const ZELTCRS::List& sets) {
+                            showAgreementArray_ = readAgreements(sets);
+                            if (!showAgreementArray_.empty()) showAgreementViewRight();
+                        },
+                        options);
+    } else if (!field(row, "rightfunc").empty()) {
+        sendGrant();
+    }
+}
+
+std::vector<DelistingPermissionView::Agreement> DelistingPermissionView::readAgreements(const ZELTCRS::List& sets) {
+    std::vector<Agreement> pages;
+    ZELTCRS* set = trade::setAt(sets, 0);
+    if (!set || !set->fetchFirst()) return pages;
+    do {
+        Agreement page;
+        page.type = set->toStringWithFieldName("type");
+        page.title = set->toStringWithFieldName("title");
+        page.content = set->toStringWithFieldName("content");
+        const std::string webaddr = set->toStringWithFieldName("webaddr");
+        if (page.type != "answer") {
+            page.webaddr = webaddr;
+        } else {
+            const int n = trade::intValue(webaddr) - 1;
+            if (n >= 1 && n < int(sets.size())) {
+                if (ZELTCRS* survey = trade::setAt(sets, std::size_t(n))) {
+                    page.answers = SurveyAnswerString::groupQuestions(*survey);
+                    // The number of the record that opened the last question.
+                    std::string sn;
+                    if (survey->fetchFirst()) {
+                        std::vector<std::string> seen;
+                        do {
+                            const std::string col = survey->toStringWithFieldName("SURVEY_COL");
+                            if (std::find(seen.begin(), seen.end(), col) == seen.end()) {
+                                seen.push_back(col);
+                                sn = survey->toStringWithFieldName("SURVEY_SN");
+                            }
+                        } while (survey->fetchNext());
+                    }
+                    page.surveySn = sn;
+                }
+            }
+        }
+        pages.push_back(std::move(page));
+    } while (set->fetchNext());
+    return pages;
+}
+
+// ---- The overlay ---------------------------------------------------------------------------
+
+void DelistingPermissionView::showAgreementViewRight() {
+    removeAgreementView();
+    agreementView_ = ui::View::create<ui::View>(bounds());
+    agreementView_->setBackgroundColor(gfx::Color::black());
+    addSubview(agreementView_);
+    showAgreementIndex_ = 0;
+    setAgreementViewDic(showAgreementArray_.front());
+    agreementView_->setTransform(gfx::AffineTransform::scale(0.2, 0.2));
+    agreementView_->setAlpha(0);
+    auto overlay = agreementView_;
+    ui::Animation::animateWithDuration(0.3, [overlay] {
+        overlay->setTransform(gfx::AffineTransform::identity());
+        overlay->setAlpha(1);
+    });
+}
+
+void DelistingPermissionView::setAgreementViewDic(const Agreement& agreement) {
+    if (delistingView_) {
+        delistingView_->removeFromSuperview();
+        retiredView_ = std::move(delistingView_);
+    }
+    const gfx::Rect frame = agreementView_->bounds();
+    std::shared_ptr<DelistingPermissionBaseView> page;
+    if (agreement.type == "T") {
+        auto text = std::make_shared<DelistingPermissionTextView>(frame);
+        text->setTitle(agreement.title, agreement.content);
+        page = text;
+    } else if (agreement.type == "W") {
+        auto web = std::make_shared<DelistingPermissionHtmlView>(frame);
+        web->setUrl(agreement.webaddr);
+        page = web;
+    } else if (agreement.type == "answer") {
+        auto risk = std::make_shared<DelistingPermissionRiskView>(frame);
+        risk->setDataArray(agreement.answers, agreement.surveySn);
+        page = risk;
+    }
+    if (!page) return;
+    page->setDelistingDelegate(this);
+    delistingView_ = page;
+    agreementView_->addSubview(page);
+}
+
+void DelistingPermissionView::delistingPermission(DelistingPermissionBaseView&, bool complete) {
+    if (!complete) {
+        agreementViewFadeOut();
+        showTableView_->reloadData();
+        return;
+    }
+    // Pages of a kind this client does not know are passed over.
+    while (showAgreementIndex_ < int(showAgreementArray_.size()) - 1) {
+        const Agreement& next = showAgreementArray_[std::size_t(++showAgreementIndex_)];
+        if (next.type == "T" || next.type == "W" || next.type == "answer") return setAgreementViewDic(next);
+    }
+    sendGrant();
+}
+
+// The overlay shrinks away and is taken off when the fade is over; the page
+// forgets it at once, so a new flow builds a new one.
+void DelistingPermissionView::agreementViewFadeOut() {
+    if (!agreementView_) return;
+    auto overlay = agreementView_;
+    detachAgreementView();
+    ui::Animation::animateWithDuration(
+        0.3,
+        [overlay] {
+            overlay->setTransform(gfx::AffineTransform::scale(0.2, 0.2));
+            overlay->setAlpha(0);
+        },
+        [overlay](bool) { overlay->removeFromSuperview(); });
+}
+
+void DelistingPermissionView::detachAgreementView() {
+    if (delistingView_) {
+        delistingView_->setDelistingDelegate(nullptr);
+        retiredView_ = std::move(delistingView_);
+    }
+    agreementView_.reset();
+}
+
+void DelistingPermissionView::removeAgreementView() {
+    if (agreementView_) agreementView_->removeFromSuperview();
+    detachAgreementView();
+}
+
+// ---- The grant ----------------------------------------------------------------------------
+
+void DelistingPermissionView::sendGrant() {
+    const auto row = selectedRow();
+    if (!row || field(*row, "rightfunc").empty()) return;
+    TradeRequester::Options options;
+    options.fullWidthBrackets = true;
+    options.onFailure = [this](const std::string& message) { failed(message, true); };
+    requests().send(kSubmitKey, TradeNetwork::kSubmitTries, TradeRequestText().raw(field(*row, "rightfunc")).session(),
+                    [this](const ZELTCRS::List& sets) { granted(sets); }, options);
+}
+
+void DelistingPermissionView::granted(const ZELTCRS::List& sets) {
+    ZELTCRS* set = trade::setAt(sets, 0);
+    if (set && set->fetchFirst()) {
+        showAlertMsg(TradeAlerts::kTipTitle, set->toStringWithFieldName("~msgok"), std::string());
+        if (auto* alert = m_baseAlert()) alert->setTag(kGrantedTag);
+        return;
+    }
+    agreementViewFadeOut();
+    prepareSomething();
+}
+
+void DelistingPermissionView::alertView(ui::AlertView& alert, int buttonIndex) {
+    if (alert.tag() != kGrantedTag || buttonIndex != 0) return;
+    agreementViewFadeOut();
+    prepareSomething();
+}
