@@ -4,6 +4,7 @@
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/margin/SMMoneyRefundView.h"
 #include "trade/margin/SMStockBSView.h"
+#include "trade/margin/SMStockCCView.h"
 #include "trade/margin/SMStockRZBSView.h"
 #include "trade/margin/SMTradeViewManagerController.h"
 
@@ -12,4 +13,5 @@ void RegisterMarginTradeMenu() {
     TradePageRegistry::addWithType<SMStockBSView>("SMStockBSView");
     TradePageRegistry::addWithType<SMStockRZBSView>("SMStockRZBSView");
     TradePageRegistry::add<SMMoneyRefundView>("SMMoneyRefundView");
+    TradePageRegistry::add<SMStockCCView>("SMStockCCView");
 }

@@ -63,7 +63,7 @@ TradeRequestText StockCCView::queryText(bool) {
 void StockCCView::rowSelected(int row) {
     index_ = row;
     if (!hasChangePriceFun_) return;
-    showAlertWithList("选择操作类型", "", {"买入", "卖出", "调整成本价", "取消"});
+    showAlertWithList("选择操作类型", "", actionTitles());
     if (auto* alert = m_baseAlert()) {
         alert->setTag(kActionListTag);
         const gfx::Color colors[] = {kBuyRed, kSellGreen};

@@ -41,12 +41,17 @@ public:
     ui::TextField* m_newPriceField() const { return newPriceField_.get(); }
     int m_nIndex() const { return index_; }
 
-private:
-    void actionChosen(int button);
+protected:
+    // The row's action list, and what a button of it does; the credit
+    // positions page has its own.
+    virtual std::vector<std::string> actionTitles() const { return {"买入", "卖出", "调整成本价", "取消"}; }
+    virtual void actionChosen(int button);
     void showCostAlert();
+    bool validRow() const { return index_ >= 0 && index_ < rowCount(); }
+
+private:
     void confirmCost();
     void sendCost();
-    bool validRow() const { return index_ >= 0 && index_ < rowCount(); }
 
     bool hasChangePriceFun_ = false;
     int index_ = -1;

@@ -6,6 +6,7 @@
 #include "trade/framework/SMTradeSubView.h"
 #include "trade/framework/TradeUnavailablePage.h"
 #include "trade/margin/SMStockBSView.h"
+#include "trade/margin/SMStockCCView.h"
 #include "trade/margin/SMTradeViewManagerController.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -123,6 +124,37 @@ TEST_F(CollateralOrderTest, BuyAndSellCarryTheirCreditFlags) {
         if (c.type == 0) shot("margin-collateral-buy");
         form->removeFromSuperview();
     }
+}
+
+} // namespace
+
+namespace {
+
+using margintest::MarginOnFirmsim;
+
+class CreditPositionsTest : public MarginOnFirmsim {};
+
+// The credit positions list its own six actions; without a margin login
+// the jumps do nothing, while the cost reset still asks for the new cost.
+TEST_F(CreditPositionsTest, ActionListOffersTheCreditRoutes) {
+    auto page = std::make_shared<SMStockCCView>(pageFrame);
+    page->setM_hasChangePriceFun(true);
+    phone.window->addSubview(page);
+    phone.window->layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return page->rowCount() > 0; }));
+    shot("margin-positions");
+    page->rowSelected(0);
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->title(), "选择操作类型");
+    EXPECT_EQ(modals.last()->buttons(),
+              (std::vector<std::string>{"普通买入", "普通卖出", "现券还券", "卖券还款", "调整成本价", "取消"}));
+    ASSERT_TRUE(modals.press("现券还券"));
+    EXPECT_EQ(page->m_nIndex(), 0);
+    modals.clear();
+    page->rowSelected(0);
+    ASSERT_TRUE(modals.press("调整成本价"));
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->title(), "重置成本");
 }
 
 } // namespace
