@@ -3,6 +3,7 @@
 #include "trade/stock/StockOnFirmsim.h"
 
 #include "firmsim/counter/CounterReplies.h"
+#include "html/WebPolicy.h"
 #include "trade/framework/KTRichTableView.h"
 #include "trade/fund/econtract/EContractPromiseQueryView.h"
 #include "trade/fund/econtract/EContractPromiseSignView.h"
@@ -144,6 +145,8 @@ TEST_F(RiskAndAgreementTest, AgreementLayoutFollowsTheReplyType) {
         bool web;
         bool button;
     };
+    // The demo server is a trusted web host here, as the app's servers are.
+    foundation::UserDefaults::standard().setString(html::WebPolicy::kTrustedWebHostsSetting, "127.0.0.1");
     const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/web/agreement.html";
     for (const Case& c : {Case{"W", address, true, true}, Case{"W", "", false, false}, Case{"X", address, false, false}}) {
         SCOPED_TRACE(std::string(c.type) + " " + c.webaddr);
@@ -160,11 +163,13 @@ TEST_F(RiskAndAgreementTest, AgreementLayoutFollowsTheReplyType) {
         if (c.web) {
             EXPECT_EQ(page->_showType(), 1);
             EXPECT_EQ(page->webView()->frame(), (gfx::Rect{0, 0, 320, 330}));
-            waitFor([&] { return !page->webView()->isLoading(); });
+            EXPECT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+            EXPECT_EQ(page->webView()->lastError(), "");
             shot("econtract-promise-web");
         }
         page->removeFromSuperview();
     }
+    foundation::UserDefaults::standard().removeObjectForKey(html::WebPolicy::kTrustedWebHostsSetting);
 }
 
 } // namespace

@@ -14,7 +14,10 @@
 #include "ui/TextView.h"
 #include "ui/WebView.h"
 
-EContractPromiseSignView::EContractPromiseSignView(const gfx::Rect& frame) : SMTradeBaseView(frame) {}
+// Black like the other trade pages: the title is white on a clear label.
+EContractPromiseSignView::EContractPromiseSignView(const gfx::Rect& frame) : SMTradeBaseView(frame) {
+    setBackgroundColor(gfx::Color::black());
+}
 
 EContractPromiseSignView::~EContractPromiseSignView() {
     if (accept_) accept_->removeTarget(this);
