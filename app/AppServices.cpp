@@ -17,6 +17,7 @@
 #include "trade/margin/MarginTradeMenu.h"
 #include "trade/products/ProductTradePages.h"
 #include "trade/stock/StockTradePages.h"
+#include "trade/fund/econtract/EContractPages.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 
@@ -60,6 +61,7 @@ void InstallAppServices() {
     };
 
     InstallTradeServices();
+    RegisterEContractPages();
     RegisterStockTradePages();
     RegisterProductTradePages();
     RegisterMarginTradeMenu();

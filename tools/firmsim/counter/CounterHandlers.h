@@ -18,6 +18,10 @@ void installBranchHandlers(Server& server, const std::shared_ptr<Counter>& count
 void installLoginHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/704: the reserved information.
 void installReserveInfoHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/160, 500/161, 500/162 the risk questionnaire, answers and grades;
+// 500/301, 500/217, 500/219 the e-signature agreement, its signing and list.
+// Install after installPermissionHandlers: 500/161 passes its surveys on.
+void installRiskSurveyHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 501/29: push-token registration.
 void installPushHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/4, 500/5, 500/181, 500/182: stock information and maximum quantities.

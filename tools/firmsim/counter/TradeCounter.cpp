@@ -18,6 +18,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installPermissionHandlers(server, books);
     counter::installLoginHandlers(server, books);
     counter::installReserveInfoHandlers(server, books);
+    counter::installRiskSurveyHandlers(server, books);
     counter::installProductHandlers(server, books);
     counter::installMarginOrderHandlers(server, books);
     counter::installMarginRepayHandlers(server, books);

@@ -1,0 +1,14 @@
+#include "trade/fund/econtract/EContractPages.h"
+
+#include "trade/framework/TradePageRegistry.h"
+#include "trade/fund/econtract/EContractPromiseQueryView.h"
+#include "trade/fund/econtract/EContractPromiseSignView.h"
+#include "trade/fund/econtract/FundRiskTestView.h"
+#include "trade/fund/econtract/RiskTestQueryView.h"
+
+void RegisterEContractPages() {
+    TradePageRegistry::add<FundRiskTestView>("FundRiskTestView");
+    TradePageRegistry::add<RiskTestQueryView>("RiskTestQueryView");
+    TradePageRegistry::add<EContractPromiseSignView>("EContractPromiseSignView");
+    TradePageRegistry::add<EContractPromiseQueryView>("EContractPromiseQueryView");
+}
