@@ -21,6 +21,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installProductHandlers(server, books);
     counter::installMarginOrderHandlers(server, books);
     counter::installMarginRepayHandlers(server, books);
+    counter::installFundHandlers(server, books);
     return books;
 }
 

@@ -1,0 +1,16 @@
+#include "trade/fund/FundTradePages.h"
+
+#include "trade/framework/TradePageRegistry.h"
+#include "trade/fund/FundBSSGView.h"
+#include "trade/fund/FundBSSHView.h"
+#include "trade/fund/FundTradeSubView.h"
+
+void RegisterFundTradePages() {
+    TradePageRegistry::addContainer("FundTradeSubView", [](const gfx::Rect& frame, std::vector<std::string> titles,
+                                                          std::vector<SubViewMethod> pages) {
+        return std::make_shared<FundTradeSubView>(frame, std::move(titles), std::move(pages));
+    });
+    TradePageRegistry::add<FundBSRGView>("FundBSRGView");
+    TradePageRegistry::add<FundBSSGView>("FundBSSGView");
+    TradePageRegistry::add<FundBSSHView>("FundBSSHView");
+}
