@@ -103,7 +103,7 @@ protected:
     bool tapRow(UIOfMarketTableView& list, int row) {
         phone.window->layoutIfNeeded();
         auto* cell = list.table().tableView().cellForRowAtIndexPath({0, row});
-        return cell && phone.driver->tap(cell);
+        return cell && phone.driver->tapAt(cell, {40, cell->bounds().height() / 2});
     }
     bool waitForAlert(const std::string& start) {
         return waitFor([&] { return modals.last() && modals.last()->message().starts_with(start); });

@@ -115,8 +115,7 @@ Reply holdings(Counter& counter, const Call& call) {
     CustomerFunds& mine = book.of(*match.customer);
     const std::string only = value(call, "ofcode");
     RecordSet set;
-    set.column("poststr", FieldType::Unicode, "定位串")
-        .column("ofname", FieldType::Unicode, "基金名称")
+    set.column("ofname", FieldType::Unicode, "基金名称")
         .column("ofcode", FieldType::Unicode, "基金代码")
         .column("ofavl", FieldType::Unicode, "可用份额")
         .column("ofbal", FieldType::Unicode, "份额余额")
@@ -131,7 +130,8 @@ Reply holdings(Counter& counter, const Call& call) {
     for (const auto& h : mine.holdings) {
         const FundProduct* fund = book.product(h.ofcode);
         if (!fund || h.units <= 0 || (!only.empty() && only != h.ofcode)) continue;
-        set.row({std::to_string(++position), fund->ofname, fund->ofcode, formatMoney(h.available),
+        ++position;
+        set.row({fund->ofname, fund->ofcode, formatMoney(h.available),
                  formatMoney(h.units), formatMoney(fund->nav, 3), formatMoney(h.units * fund->nav / 1000),
                  formatMoney(h.cost, 3), fund->taname, fund->tacode,
                  std::string(h.divMethod == "0" ? "红利再投资" : "现金分红"), fund->shareclass});
