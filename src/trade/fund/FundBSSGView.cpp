@@ -162,17 +162,7 @@ void FundBSSGView::submit() {
     options.fullWidthBrackets = true;
     requests().send(subscription_ ? "FundRequestAcquiredSubmit" : "FundRequestApplySubmit", TradeNetwork::kSubmitTries,
                     text,
-                    [this](const ZELTCRS::List& sets) {
-                        const auto sno = fundform::orderNumber(sets);
-                        if (!sno) {
-                            // The form keeps the order so the customer can check before trying again.
-                            showAlertMsg(TradeAlerts::kTipTitle, fundform::kResultUnknown, std::string());
-                            return;
-                        }
-                        showAlertMsg(TradeAlerts::kTipTitle, fundform::kResultFormat + *sno, std::string());
-                        if (m_baseAlert()) m_baseAlert()->setTag(kResultTag);
-                    },
-                    options);
+                    [this](const ZELTCRS::List& sets) { fundform::reportOrder(*this, sets, kResultTag); }, options);
 }
 
 void FundBSSGView::alertView(ui::AlertView& alert, int buttonIndex) {
@@ -193,18 +183,7 @@ void FundBSSGView::alertView(ui::AlertView& alert, int buttonIndex) {
 }
 
 bool FundBSSGView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) {
-    if (&field == ofcode_.get()) return fundform::acceptsCodeCharacter(text);
-    if (&field != price_.get()) return false;
-    switch (fundform::judgeAmount(field.text(), text)) {
-    case fundform::AmountEdit::Accept:
-        return true;
-    case fundform::AmountEdit::WriteZeroPoint:
-        field.setText("0.");
-        return false;
-    case fundform::AmountEdit::Refuse:
-        return false;
-    }
-    return false;
+    return fundform::acceptsEdit(field, text, &field == ofcode_.get(), &field == price_.get());
 }
 
 bool FundBSSGView::textFieldShouldReturn(ui::TextField& field) {

@@ -172,16 +172,7 @@ void FundBSSHView::submit() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     requests().send("FundRequestRedeemSubmit", TradeNetwork::kSubmitTries, text,
-                    [this](const ZELTCRS::List& sets) {
-                        const auto sno = fundform::orderNumber(sets);
-                        if (!sno) {
-                            showAlertMsg(TradeAlerts::kTipTitle, fundform::kResultUnknown, std::string());
-                            return;
-                        }
-                        showAlertMsg(TradeAlerts::kTipTitle, fundform::kResultFormat + *sno, std::string());
-                        if (m_baseAlert()) m_baseAlert()->setTag(kResultTag);
-                    },
-                    options);
+                    [this](const ZELTCRS::List& sets) { fundform::reportOrder(*this, sets, kResultTag); }, options);
 }
 
 void FundBSSHView::alertView(ui::AlertView& alert, int buttonIndex) {
@@ -194,18 +185,7 @@ void FundBSSHView::alertView(ui::AlertView& alert, int buttonIndex) {
 }
 
 bool FundBSSHView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) {
-    if (&field == ofcode_.get()) return fundform::acceptsCodeCharacter(text);
-    if (&field != price_.get()) return false;
-    switch (fundform::judgeAmount(field.text(), text)) {
-    case fundform::AmountEdit::Accept:
-        return true;
-    case fundform::AmountEdit::WriteZeroPoint:
-        field.setText("0.");
-        return false;
-    case fundform::AmountEdit::Refuse:
-        return false;
-    }
-    return false;
+    return fundform::acceptsEdit(field, text, &field == ofcode_.get(), &field == price_.get());
 }
 
 bool FundBSSHView::textFieldShouldReturn(ui::TextField& field) {

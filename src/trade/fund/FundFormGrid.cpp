@@ -1,7 +1,10 @@
 #include "trade/fund/FundFormGrid.h"
 
 #include "trade/framework/SMTradeBaseView.h"
+#include "gfx/Image.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TextField.h"
 
 namespace fundform {
 
@@ -17,6 +20,37 @@ std::vector<std::shared_ptr<ui::Label>> makeCaptions(SMTradeBaseView& form, cons
         captions.push_back(std::move(label));
     }
     return captions;
+}
+
+std::shared_ptr<ui::Label> makeValueLabel(SMTradeBaseView& form, int size, bool shrink) {
+    auto label = ui::View::create<ui::Label>();
+    form.setFontSize(size, *label);
+    label->setAdjustsFontSizeToFitWidth(shrink);
+    form.addSubview(label);
+    return label;
+}
+
+std::shared_ptr<ui::TextField> makeField(SMTradeBaseView& form, const std::string& placeholder) {
+    auto field = ui::View::create<ui::TextField>();
+    form.setTextField(*field, placeholder);
+    field->setReturnKeyType(ui::ReturnKeyType::Done);
+    form.addSubview(field);
+    return field;
+}
+
+std::shared_ptr<ui::Button> makeButton(SMTradeBaseView& form, const char* image, const std::string& title) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    button->setBackgroundImage(gfx::Image::named(image), ui::ControlState::Normal);
+    form.setButtonTitle(*button, title, gfx::Color::whiteColor());
+    form.addSubview(button);
+    return button;
+}
+
+std::shared_ptr<ui::Button> makeChoiceButton(SMTradeBaseView& form) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    button->setBackgroundImage(gfx::Image::named("checkbox.png"), ui::ControlState::Normal);
+    form.addSubview(button);
+    return button;
 }
 
 double layout(const std::vector<std::shared_ptr<ui::Label>>& captions, const std::vector<ui::View*>& values,

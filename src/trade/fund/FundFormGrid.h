@@ -7,7 +7,9 @@
 #include "gfx/Geometry.h"
 
 namespace ui {
+class Button;
 class Label;
+class TextField;
 class View;
 } // namespace ui
 
@@ -21,6 +23,13 @@ constexpr double kRowHeight = 26;
 
 // Bold 15 pt white captions, one per text, added to the form.
 std::vector<std::shared_ptr<ui::Label>> makeCaptions(SMTradeBaseView& form, const std::vector<std::string>& texts);
+// A value label (the base's style at the size), a text field (the base's
+// style, Done key), a button on its image with a white title, and a
+// choice button on "checkbox.png"; each added to the form.
+std::shared_ptr<ui::Label> makeValueLabel(SMTradeBaseView& form, int size, bool shrink);
+std::shared_ptr<ui::TextField> makeField(SMTradeBaseView& form, const std::string& placeholder);
+std::shared_ptr<ui::Button> makeButton(SMTradeBaseView& form, const char* image, const std::string& title);
+std::shared_ptr<ui::Button> makeChoiceButton(SMTradeBaseView& form);
 // Places caption i at x 10 (even) or half the width + 10 (odd), 70 x 22 at
 // y 26 * (i / 2) + 2, and its value from the caption's right edge to 10
 // points before the middle or the right edge; a last value alone in the

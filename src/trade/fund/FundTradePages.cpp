@@ -1,6 +1,8 @@
 #include "trade/fund/FundTradePages.h"
 
 #include "trade/framework/TradePageRegistry.h"
+#include "trade/fund/FundBSChangeView.h"
+#include "trade/fund/FundBSMethodView.h"
 #include "trade/fund/FundBSSGView.h"
 #include "trade/fund/FundBSSHView.h"
 #include "trade/fund/FundTradeSubView.h"
@@ -13,4 +15,6 @@ void RegisterFundTradePages() {
     TradePageRegistry::add<FundBSRGView>("FundBSRGView");
     TradePageRegistry::add<FundBSSGView>("FundBSSGView");
     TradePageRegistry::add<FundBSSHView>("FundBSSHView");
+    TradePageRegistry::add<FundBSChangeView>("FundBSChangeView");
+    TradePageRegistry::add<FundBSMethodView>("FundBSMethodView");
 }

@@ -30,7 +30,7 @@ struct FundHolding {
     Money units = 0;     // 份额余额
     Money available = 0; // 可用份额: less what open redemptions hold
     Money cost = 0;      // cost price per unit
-    std::string divMethod = "1"; // 0 dividends reinvested, 1 paid in cash
+    std::string divMethod = "1"; // "0" dividends reinvested, "1" paid in cash
 };
 
 struct FundOrder {
@@ -39,6 +39,7 @@ struct FundOrder {
     std::string ordertime; // HHmmss
     std::string ofcode;
     std::string tacode;
+    std::string otherofcode; // the fund converted into
     std::string business;  // "申购", "认购", "赎回", ...
     Money amount = 0;      // money the order holds (purchase, subscription)
     Money units = 0;       // units the order holds (redemption)

@@ -2,8 +2,9 @@
 // business (paged by "poststr"), 100/24 a fund's information with the
 // customer's usable cash and a risk text when the fund is riskier than the
 // customer, 500/41 the customer's fund holdings (all, or one fund's),
-// 500/34 subscription, 500/35 purchase and 500/36 redemption orders. An
-// order holds its money (or units) until it is confirmed or cancelled.
+// 500/34 subscription, 500/35 purchase, 500/36 redemption and 500/38
+// conversion orders, 500/102 funds by code and 500/39 the dividend method.
+// An order holds its money (or units) until it is confirmed or cancelled.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -134,7 +135,7 @@ Reply holdings(Counter& counter, const Call& call) {
         set.row({fund->ofname, fund->ofcode, formatMoney(h.available),
                  formatMoney(h.units), formatMoney(fund->nav, 3), formatMoney(h.units * fund->nav / 1000),
                  formatMoney(h.cost, 3), fund->taname, fund->tacode,
-                 std::string(h.divMethod == "0" ? "红利再投资" : "现金分红"), fund->shareclass});
+                 std::string(h.divMethod == "0" ? "红利转投" : "现金分红"), fund->shareclass});
     }
     if (!only.empty() && position == 0) return refusal("您没有该基金的份额");
     return Reply::ok({set});
@@ -198,6 +199,74 @@ Reply redeem(Counter& counter, const Call& call) {
     return Reply::ok({accepted({{"sno", order.sno}})});
 }
 
+// 500/38: units of a held fund converted into another fund.
+Reply convert(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    FundBook& book = FundBook::of(counter);
+    std::string error;
+    const FundProduct* fund = namedFund(book, call, &error);
+    if (!fund) return refusal(error);
+    const FundProduct* target = book.product(value(call, "otherofcode"));
+    if (!target || !target->openForPurchase) return refusal("转入基金代码不存在");
+    if (target->tacode != fund->tacode) return refusal("只能在同一基金公司的基金之间转换");
+    if (target->ofcode == fund->ofcode) return refusal("转入基金不能与转出基金相同");
+    CustomerFunds& mine = book.of(*match.customer);
+    FundHolding* holding = mine.holding(fund->ofcode);
+    if (!holding) return refusal("您没有该基金的份额");
+    const auto units = parseMoney(value(call, "orderqty"));
+    if (!units || *units <= 0) return refusal("转换份额不正确");
+    if (*units > holding->available) return refusal("可用份额不足");
+    holding->available -= *units;
+    FundOrder order;
+    order.sno = book.nextSno();
+    order.orderdate = demoDate();
+    order.ordertime = demoTime();
+    order.ofcode = fund->ofcode;
+    order.tacode = fund->tacode;
+    order.otherofcode = target->ofcode;
+    order.business = "转换";
+    order.units = *units;
+    mine.orders.push_back(order);
+    return Reply::ok({accepted({{"sno", order.sno}})});
+}
+
+// 500/102: funds by code ("ofcodes"): a count, then the funds.
+Reply fundsByCode(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    const FundBook& book = FundBook::of(counter);
+    const FundProduct* fund = book.product(value(call, "ofcodes"));
+    if (!fund) return refusal("基金代码不存在");
+    return Reply::ok({unicodeRow({{"count", "1"}}),
+                      unicodeRow({{"tacode", fund->tacode}, {"nav", formatMoney(fund->nav, 3)},
+                                  {"ofcode", fund->ofcode}, {"ofname", fund->ofname}})});
+}
+
+// 500/39: the dividend method of a held fund (0 reinvested, 1 in cash).
+Reply setDividendMethod(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    FundBook& book = FundBook::of(counter);
+    const FundProduct* fund = book.product(value(call, "ofcode"));
+    if (!fund) return refusal("基金代码不存在");
+    CustomerFunds& mine = book.of(*match.customer);
+    FundHolding* holding = mine.holding(fund->ofcode);
+    if (!holding) return refusal("您没有该基金的份额");
+    const std::string method = value(call, "dividmethod");
+    if (method != "0" && method != "1") return refusal("分红方式不正确");
+    holding->divMethod = method;
+    FundOrder order;
+    order.sno = book.nextSno();
+    order.orderdate = demoDate();
+    order.ordertime = demoTime();
+    order.ofcode = fund->ofcode;
+    order.tacode = fund->tacode;
+    order.business = "分红设置";
+    mine.orders.push_back(order);
+    return Reply::ok({accepted({{"sno", order.sno}})});
+}
+
 } // namespace
 
 void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
@@ -212,6 +281,9 @@ void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter
     on("500", "34", [](Counter& c, const Call& call) { return buy(c, call, true); });
     on("500", "35", [](Counter& c, const Call& call) { return buy(c, call, false); });
     on("500", "36", redeem);
+    on("500", "38", convert);
+    on("500", "102", fundsByCode);
+    on("500", "39", setDividendMethod);
 }
 
 } // namespace firmsim::counter
