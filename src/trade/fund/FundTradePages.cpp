@@ -5,6 +5,7 @@
 #include "trade/fund/FundBSMethodView.h"
 #include "trade/fund/FundBSSGView.h"
 #include "trade/fund/FundBSSHView.h"
+#include "trade/fund/FundQueryViews.h"
 #include "trade/fund/FundTradeSubView.h"
 
 void RegisterFundTradePages() {
@@ -17,4 +18,8 @@ void RegisterFundTradePages() {
     TradePageRegistry::add<FundBSSHView>("FundBSSHView");
     TradePageRegistry::add<FundBSChangeView>("FundBSChangeView");
     TradePageRegistry::add<FundBSMethodView>("FundBSMethodView");
+    TradePageRegistry::add<FundAccountView>("FundAccountView");
+    TradePageRegistry::add<FundOrderView>("FundOrderView");
+    TradePageRegistry::add<FundMarketView>("FundMarketView");
+    TradePageRegistry::add<FundCJView>("FundCJView");
 }

@@ -74,8 +74,8 @@ TEST_F(FundBSSGViewTest, APurchasePastTheRiskPromptIsNumberedAndHoldsTheCash) {
     EXPECT_EQ(sent("500", "35", "tacode"), "05");
     EXPECT_EQ(sentCount("500", "35"), 1u);
     const auto orders = funds().orders;
-    ASSERT_EQ(orders.size(), 1u);
-    EXPECT_EQ(modals.last()->message(), "委托已提交，委托序号为" + orders[0].sno);
+    ASSERT_EQ(orders.size(), 3u); // after the two confirmed ones of the demo book
+    EXPECT_EQ(modals.last()->message(), "委托已提交，委托序号为" + orders.back().sno);
     EXPECT_EQ(cash().available, 100000000 - 2000500);
 
     // Closing the result clears the form and asks the list again, from the last row held.
@@ -163,7 +163,7 @@ TEST_F(FundBSSGViewTest, TheCounterRefusesMoreThanTheUsableCash) {
     ASSERT_TRUE(waitFor([&] { return modals.last() && modals.last()->title() == TradeAlerts::kErrorTitle; }));
     EXPECT_EQ(modals.last()->message(), "可用资金不足");
     EXPECT_EQ(form->price().text(), "200000");
-    EXPECT_TRUE(funds().orders.empty());
+    EXPECT_EQ(funds().orders.size(), 2u);
 }
 
 TEST_F(FundBSSGViewTest, TheSubscriptionFormListsFundsOnOfferByCompany) {
@@ -201,7 +201,7 @@ TEST_F(FundBSSGViewTest, TheSubscriptionFormListsFundsOnOfferByCompany) {
     ASSERT_TRUE(modals.press("确定"));
     ASSERT_TRUE(waitForAlert("委托已提交"));
     EXPECT_EQ(sent("500", "34", "orderamt"), "1000");
-    EXPECT_EQ(funds().orders.at(0).business, "认购");
+    EXPECT_EQ(funds().orders.back().business, "认购");
     shot("fund-subscription-result");
 }
 

@@ -23,6 +23,14 @@ FundBook demoBook() {
 CustomerFunds demoCustomer() {
     CustomerFunds funds;
     funds.holdings = {{"000001", 5000000, 5000000, 1100, "1"}, {"110022", 2000000, 2000000, 2600, "0"}};
+    funds.taAccounts = {{"98", "980012345678", "20190312"}, {"33", "330098765432", "20200615"},
+                        {"05", "050011112222", "20210108"}};
+    // Two confirmed purchases of the holdings.
+    FundOrder first{"201", "20261118", "101500", "000001", "98", "", "申购", 5500000, 5000000};
+    first.confirmed = true;
+    FundOrder second{"202", "20261203", "143000", "110022", "33", "", "申购", 5200000, 2000000};
+    second.confirmed = true;
+    funds.orders = {first, second};
     return funds;
 }
 

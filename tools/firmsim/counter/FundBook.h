@@ -45,10 +45,18 @@ struct FundOrder {
     Money units = 0;       // units the order holds (redemption)
     std::int32_t redeemType = 0;
     bool cancelled = false;
+    bool confirmed = false; // the fund company confirmed it (a deal)
+};
+
+struct FundAccountAtTa {
+    std::string tacode;
+    std::string ofacct; // 基金账号
+    std::string opendate;
 };
 
 struct CustomerFunds {
     std::int32_t riskLevel = 3; // the customer's assessed tolerance
+    std::vector<FundAccountAtTa> taAccounts;
     std::vector<FundHolding> holdings;
     std::vector<FundOrder> orders;
     FundHolding* holding(const std::string& ofcode);

@@ -22,6 +22,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installMarginOrderHandlers(server, books);
     counter::installMarginRepayHandlers(server, books);
     counter::installFundHandlers(server, books);
+    counter::installFundQueryHandlers(server, books);
     return books;
 }
 
