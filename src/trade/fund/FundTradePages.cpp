@@ -5,6 +5,7 @@
 #include "trade/fund/FundBSMethodView.h"
 #include "trade/fund/FundBSSGView.h"
 #include "trade/fund/FundBSSHView.h"
+#include "trade/fund/FundCCView.h"
 #include "trade/fund/FundQueryViews.h"
 #include "trade/fund/FundTradeSubView.h"
 
@@ -22,4 +23,5 @@ void RegisterFundTradePages() {
     TradePageRegistry::add<FundOrderView>("FundOrderView");
     TradePageRegistry::add<FundMarketView>("FundMarketView");
     TradePageRegistry::add<FundCJView>("FundCJView");
+    TradePageRegistry::add<FundCCView>("FundCCView");
 }

@@ -5,6 +5,7 @@
 #include "trade/framework/TradeAlerts.h"
 #include "trade/fund/FundBSSGView.h"
 #include "trade/fund/FundBSSHView.h"
+#include "trade/fund/FundCCView.h"
 #include "trade/fund/FundTradeSubView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -126,6 +127,43 @@ TEST_F(FundTradeSubViewTest, AFormTypeOpensItsFormOnTheFund) {
     auto* subscription = dynamic_cast<FundBSSGView*>(sub->m_curView.get());
     ASSERT_NE(subscription, nullptr);
     EXPECT_TRUE(subscription->isSubscription());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FundTradeSubViewTest, AHoldingRowOpensTheChosenFormOnIt) {
+    std::vector<std::string> titles = {"基金申购", "基金赎回", "份额查询", "基金转换", "基金分红设置"};
+    std::vector<SubViewMethod> pages = {SubViewMethod("FundBSSGView"), SubViewMethod("FundBSSHView"),
+                                        SubViewMethod("FundCCView"), SubViewMethod("FundBSChangeView"),
+                                        SubViewMethod("FundBSMethodView")};
+    auto sub = std::make_shared<FundTradeSubView>(gfx::Rect{0, 46, 320, 370}, titles, pages);
+    phone.window->addSubview(sub);
+    struct Case {
+        const char* button;
+        const char* form;
+    };
+    for (const Case& c : {Case{"基金赎回", "FundBSSHView"}, Case{"基金申购", "FundBSSGView"},
+                          Case{"基金转换", "FundBSChangeView"}, Case{"分红设置", "FundBSMethodView"}}) {
+        sub->menuSelected(2);
+        auto* holdings = dynamic_cast<FundCCView*>(sub->m_curView.get());
+        ASSERT_NE(holdings, nullptr);
+        ASSERT_TRUE(waitFor([&] { return holdings->rowCount() == 2; }));
+        phone.window->layoutIfNeeded();
+        modals.clear();
+        holdings->rowSelected(1);
+        ASSERT_TRUE(modals.last());
+        EXPECT_EQ(modals.last()->buttons(),
+                  (std::vector<std::string>{"基金申购", "基金赎回", "基金转换", "分红设置", "取消"}));
+        ASSERT_TRUE(modals.press(c.button));
+        EXPECT_EQ(sub->m_subPages[std::size_t(sub->m_nSubMenuIndex)].className(), c.form) << c.button;
+        if (auto* redeem = dynamic_cast<FundBSSHView*>(sub->m_curView.get())) {
+            EXPECT_EQ(redeem->ofcode().text(), "110022");
+            ASSERT_TRUE(waitFor([&] { return redeem->maxbsVol().text() == "2000.00"; }));
+            shot("fund-redeem-from-holdings");
+        }
+    }
 }
 
 } // namespace

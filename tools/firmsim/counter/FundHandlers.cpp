@@ -122,7 +122,8 @@ Reply holdings(Counter& counter, const Call& call) {
         .column("ofbal", FieldType::Unicode, "份额余额")
         .column("nav", FieldType::Unicode, "基金净值")
         .column("mktval", FieldType::Unicode, "参考市值")
-        .column("costprice", FieldType::Unicode, "成本价")
+        .column("currentcost", FieldType::Unicode, "参考成本")
+        .column("proincome", FieldType::Unicode, "参考盈亏")
         .column("taname", FieldType::Unicode, "基金公司")
         .column("tacode", FieldType::Unicode, "TA代码")
         .column("~divmethod", FieldType::Unicode, "分红方式")
@@ -134,7 +135,7 @@ Reply holdings(Counter& counter, const Call& call) {
         ++position;
         set.row({fund->ofname, fund->ofcode, formatMoney(h.available),
                  formatMoney(h.units), formatMoney(fund->nav, 3), formatMoney(h.units * fund->nav / 1000),
-                 formatMoney(h.cost, 3), fund->taname, fund->tacode,
+                 formatMoney(h.cost, 3), formatMoney(h.units * (fund->nav - h.cost) / 1000), fund->taname, fund->tacode,
                  std::string(h.divMethod == "0" ? "红利转投" : "现金分红"), fund->shareclass});
     }
     if (!only.empty() && position == 0) return refusal("您没有该基金的份额");
