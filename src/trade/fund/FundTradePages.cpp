@@ -6,6 +6,7 @@
 #include "trade/fund/FundBSSGView.h"
 #include "trade/fund/FundBSSHView.h"
 #include "trade/fund/FundCCView.h"
+#include "trade/fund/FundCancelTableView.h"
 #include "trade/fund/FundQueryViews.h"
 #include "trade/fund/FundTradeSubView.h"
 
@@ -24,4 +25,5 @@ void RegisterFundTradePages() {
     TradePageRegistry::add<FundMarketView>("FundMarketView");
     TradePageRegistry::add<FundCJView>("FundCJView");
     TradePageRegistry::add<FundCCView>("FundCCView");
+    TradePageRegistry::add<FundCancelTableView>("FundCancelTableView");
 }

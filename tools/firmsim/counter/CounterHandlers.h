@@ -48,7 +48,7 @@ void installPermissionHandlers(Server& server, const std::shared_ptr<Counter>& c
 // Open-end funds: 504/24, 100/24, 500/34, 500/35, 500/36, 500/38, 500/39,
 // 500/41, 500/102.
 void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter);
-// Open-end fund lists: 500/42, 500/43, 500/45, 500/50.
+// Open-end fund lists and cancels: 500/37, 500/42, 500/43, 500/45, 500/50, 500/55.
 void installFundQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
 } // namespace firmsim::counter

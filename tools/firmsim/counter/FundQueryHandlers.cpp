@@ -1,7 +1,8 @@
 // Open-end fund lists on the demo fund book: 500/43 the customer's accounts
 // at the fund companies, 500/45 today's fund orders, 500/50 the funds'
 // quotes and 500/42 confirmed fund deals in a date range (the last two paged
-// by "poststr", the row's position).
+// by "poststr", the row's position); 500/55 the orders still open and
+// 500/37 their cancel.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -136,6 +137,57 @@ Reply quotes(Counter& counter, const Call& call) {
     return Reply::ok({set});
 }
 
+// 500/55: the orders still open (not confirmed, not cancelled), with the
+// order date although the client's "unlist" names it: the cancel sends it
+// back.
+Reply cancellable(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    FundBook& book = FundBook::of(counter);
+    RecordSet set;
+    set.column("poststr", FieldType::Unicode, "定位串")
+        .column("ofname", FieldType::Unicode, "基金名称")
+        .column("ofcode", FieldType::Unicode, "基金代码")
+        .column("orderdate", FieldType::Unicode, "委托日期")
+        .column("opertime", FieldType::Unicode, "委托时间")
+        .column("~trdid", FieldType::Unicode, "业务名称")
+        .column("orderamt", FieldType::Unicode, "委托金额")
+        .column("orderqty", FieldType::Unicode, "委托份额")
+        .column("sno3", FieldType::Unicode, "委托序号");
+    Page page(call);
+    for (const auto& order : book.of(*match.customer).orders) {
+        if (order.confirmed || order.cancelled || order.business == "分红设置" || !page.take()) continue;
+        const FundProduct* fund = book.product(order.ofcode);
+        set.row({std::to_string(page.position), fund ? fund->ofname : order.ofcode, order.ofcode, order.orderdate,
+                 order.ordertime, order.business, formatMoney(order.amount), formatMoney(order.units), order.sno});
+    }
+    return Reply::ok({set});
+}
+
+// 500/37: cancels an open order; its money or units are usable again.
+Reply cancelOrder(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    FundBook& book = FundBook::of(counter);
+    CustomerFunds& mine = book.of(*match.customer);
+    const std::string sno = value(call, "sno");
+    for (auto& order : mine.orders) {
+        if (order.sno != sno || order.ofcode != value(call, "ofcode") || order.orderdate != value(call, "orderdate"))
+            continue;
+        if (order.confirmed || order.cancelled || order.business == "分红设置") return refusal("该委托不能撤单");
+        order.cancelled = true;
+        if (order.amount > 0) {
+            Cash& cash = match.fund->cash["0"];
+            cash.available += order.amount;
+            cash.frozen -= order.amount;
+        }
+        if (FundHolding* holding = mine.holding(order.ofcode); holding && order.units > 0)
+            holding->available += order.units;
+        return Reply::ok({accepted({{"sno", book.nextSno()}})});
+    }
+    return refusal("委托不存在");
+}
+
 } // namespace
 
 void installFundQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
@@ -148,6 +200,8 @@ void installFundQueryHandlers(Server& server, const std::shared_ptr<Counter>& co
     on("45", todaysOrders);
     on("50", quotes);
     on("42", deals);
+    on("55", cancellable);
+    on("37", cancelOrder);
 }
 
 } // namespace firmsim::counter
