@@ -44,7 +44,6 @@ void installProductHandlers(Server& server, const std::shared_ptr<Counter>& coun
 void installOwnTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/209 permissions, 500/210 their agreements, 500/211 grant, 500/161 survey answers, 500/175 grade.
 void installPermissionHandlers(Server& server, const std::shared_ptr<Counter>& counter);
-// Open-end funds: 504/24, 100/24, 500/34, 500/35, 500/36, 500/41.
 // Open-end funds: 504/24, 100/24, 500/34, 500/35, 500/36, 500/38, 500/39,
 // 500/41, 500/102.
 void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter);
