@@ -14,6 +14,7 @@
 #include "shell/kpTabRoots.h"
 #include "trade/framework/PushNotificationManage.h"
 #include "trade/framework/TradeServices.h"
+#include "trade/fund/FundTradePages.h"
 #include "trade/margin/MarginTradeMenu.h"
 #include "trade/products/ProductTradePages.h"
 #include "trade/stock/StockTradePages.h"
@@ -65,4 +66,5 @@ void InstallAppServices() {
     RegisterStockTradePages();
     RegisterProductTradePages();
     RegisterMarginTradeMenu();
+    RegisterFundTradePages();
 }

@@ -60,6 +60,9 @@ public:
     std::vector<Branch>& branches() { return branches_; }
     // Device tokens registered for push notifications, by user id.
     std::map<std::string, std::string>& pushTokens() { return pushTokens_; }
+    // Books that later function groups keep on the side, by group name
+    // (each group knows its own type).
+    std::map<std::string, std::shared_ptr<void>>& sideBooks() { return sideBooks_; }
 
     // Checks a login's account and password. Wrong passwords in a row are
     // counted; the kMaxFailedLogons-th locks the account, and a locked
@@ -87,6 +90,7 @@ private:
     std::vector<Customer> customers_;
     std::vector<Branch> branches_;
     std::map<std::string, std::string> pushTokens_;
+    std::map<std::string, std::shared_ptr<void>> sideBooks_;
     std::int64_t orderSerial_ = 1000;
     std::int64_t dealSerial_ = 5000;
 };

@@ -48,5 +48,10 @@ void installProductHandlers(Server& server, const std::shared_ptr<Counter>& coun
 void installOwnTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/209 permissions, 500/210 their agreements, 500/211 grant, 500/161 survey answers, 500/175 grade.
 void installPermissionHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// Open-end funds: 504/24, 100/24, 500/34, 500/35, 500/36, 500/38, 500/39,
+// 500/41, 500/102.
+void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// Open-end fund lists and cancels: 500/37, 500/42, 500/43, 500/45, 500/50, 500/55.
+void installFundQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
 } // namespace firmsim::counter

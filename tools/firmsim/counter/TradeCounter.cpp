@@ -22,6 +22,8 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installProductHandlers(server, books);
     counter::installMarginOrderHandlers(server, books);
     counter::installMarginRepayHandlers(server, books);
+    counter::installFundHandlers(server, books);
+    counter::installFundQueryHandlers(server, books);
     return books;
 }
 

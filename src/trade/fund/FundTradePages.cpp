@@ -1,0 +1,29 @@
+#include "trade/fund/FundTradePages.h"
+
+#include "trade/framework/TradePageRegistry.h"
+#include "trade/fund/FundBSChangeView.h"
+#include "trade/fund/FundBSMethodView.h"
+#include "trade/fund/FundBSSGView.h"
+#include "trade/fund/FundBSSHView.h"
+#include "trade/fund/FundCCView.h"
+#include "trade/fund/FundCancelTableView.h"
+#include "trade/fund/FundQueryViews.h"
+#include "trade/fund/FundTradeSubView.h"
+
+void RegisterFundTradePages() {
+    TradePageRegistry::addContainer("FundTradeSubView", [](const gfx::Rect& frame, std::vector<std::string> titles,
+                                                          std::vector<SubViewMethod> pages) {
+        return std::make_shared<FundTradeSubView>(frame, std::move(titles), std::move(pages));
+    });
+    TradePageRegistry::add<FundBSRGView>("FundBSRGView");
+    TradePageRegistry::add<FundBSSGView>("FundBSSGView");
+    TradePageRegistry::add<FundBSSHView>("FundBSSHView");
+    TradePageRegistry::add<FundBSChangeView>("FundBSChangeView");
+    TradePageRegistry::add<FundBSMethodView>("FundBSMethodView");
+    TradePageRegistry::add<FundAccountView>("FundAccountView");
+    TradePageRegistry::add<FundOrderView>("FundOrderView");
+    TradePageRegistry::add<FundMarketView>("FundMarketView");
+    TradePageRegistry::add<FundCJView>("FundCJView");
+    TradePageRegistry::add<FundCCView>("FundCCView");
+    TradePageRegistry::add<FundCancelTableView>("FundCancelTableView");
+}

@@ -1,0 +1,207 @@
+// Open-end fund lists on the demo fund book: 500/43 the customer's accounts
+// at the fund companies, 500/45 today's fund orders, 500/50 the funds'
+// quotes and 500/42 confirmed fund deals in a date range (the last two paged
+// by "poststr", the row's position); 500/55 the orders still open and
+// 500/37 their cancel.
+#include "firmsim/Server.h"
+#include "firmsim/counter/CounterHandlers.h"
+#include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/FundBook.h"
+#include "firmsim/counter/StockOrders.h"
+
+#include <algorithm>
+
+namespace firmsim::counter {
+
+namespace {
+
+std::string value(const Call& call, const char* name) {
+    return call.envelope.value(name).value_or("");
+}
+
+std::int64_t wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoll(text);
+}
+
+std::string taName(const FundBook& book, const std::string& tacode) {
+    for (const auto& p : book.products)
+        if (p.tacode == tacode) return p.taname;
+    return tacode;
+}
+
+std::string statusText(const FundOrder& order) {
+    if (order.cancelled) return "已撤单";
+    return order.confirmed ? "已确认" : "已报";
+}
+
+// The rows of a page: positions after "poststr", at most "count".
+struct Page {
+    std::int64_t after = 0;
+    std::int64_t count = 0;
+    std::int64_t position = 0;
+    std::int64_t listed = 0;
+    explicit Page(const Call& call)
+        : after(std::max<std::int64_t>(0, wholeNumber(value(call, "poststr")))),
+          count(std::max<std::int64_t>(1, wholeNumber(value(call, "count")))) {}
+    // Counts the row; true when it belongs on the page.
+    bool take() {
+        ++position;
+        if (position <= after || listed >= count) return false;
+        ++listed;
+        return true;
+    }
+};
+
+Reply accounts(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    FundBook& book = FundBook::of(counter);
+    RecordSet set;
+    set.column("taname", FieldType::Unicode, "基金公司")
+        .column("tacode", FieldType::Unicode, "TA代码")
+        .column("ofacct", FieldType::Unicode, "基金账号")
+        .column("opendate", FieldType::Unicode, "开户日期")
+        .column("~status", FieldType::Unicode, "账户状态");
+    for (const auto& a : book.of(*match.customer).taAccounts)
+        set.row({taName(book, a.tacode), a.tacode, a.ofacct, a.opendate, std::string("正常")});
+    return Reply::ok({set});
+}
+
+RecordSet orderColumns() {
+    RecordSet set;
+    set.column("poststr", FieldType::Unicode, "定位串")
+        .column("ofname", FieldType::Unicode, "基金名称")
+        .column("ofcode", FieldType::Unicode, "基金代码")
+        .column("~business", FieldType::Unicode, "业务名称")
+        .column("orderamt", FieldType::Unicode, "委托金额")
+        .column("orderqty", FieldType::Unicode, "委托份额")
+        .column("~status", FieldType::Unicode, "委托状态")
+        .column("sno", FieldType::Unicode, "委托序号")
+        .column("orderdate", FieldType::Unicode, "委托日期")
+        .column("ordertime", FieldType::Unicode, "委托时间")
+        .column("tacode", FieldType::Unicode, "TA代码");
+    return set;
+}
+
+void orderRow(RecordSet& set, const FundBook& book, const FundOrder& order, std::int64_t position) {
+    const FundProduct* fund = book.product(order.ofcode);
+    set.row({std::to_string(position), fund ? fund->ofname : order.ofcode, order.ofcode, order.business,
+             formatMoney(order.amount), formatMoney(order.units), statusText(order), order.sno, order.orderdate,
+             order.ordertime, order.tacode});
+}
+
+Reply todaysOrders(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    FundBook& book = FundBook::of(counter);
+    RecordSet set = orderColumns();
+    Page page(call);
+    const std::string today = demoDate();
+    for (const auto& order : book.of(*match.customer).orders)
+        if (order.orderdate == today && page.take()) orderRow(set, book, order, page.position);
+    return Reply::ok({set});
+}
+
+Reply deals(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    const std::string from = value(call, "strdate"), to = value(call, "enddate");
+    if (from.size() != 8 || to.size() != 8 || from > to) return refusal("查询日期不正确");
+    FundBook& book = FundBook::of(counter);
+    RecordSet set = orderColumns();
+    Page page(call);
+    for (const auto& order : book.of(*match.customer).orders)
+        if (order.confirmed && order.orderdate >= from && order.orderdate <= to && page.take())
+            orderRow(set, book, order, page.position);
+    return Reply::ok({set});
+}
+
+Reply quotes(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    const FundBook& book = FundBook::of(counter);
+    RecordSet set;
+    set.column("poststr", FieldType::Unicode, "定位串")
+        .column("ofname", FieldType::Unicode, "基金名称")
+        .column("ofcode", FieldType::Unicode, "基金代码")
+        .column("nav", FieldType::Unicode, "基金净值")
+        .column("taname", FieldType::Unicode, "基金公司")
+        .column("~status", FieldType::Unicode, "基金状态")
+        .column("~shareclass", FieldType::Unicode, "收费方式");
+    Page page(call);
+    for (const auto& fund : book.products)
+        if (page.take())
+            set.row({std::to_string(page.position), fund.ofname, fund.ofcode, formatMoney(fund.nav, 3), fund.taname,
+                     std::string(fund.inOffer ? "认购期" : "正常开放"), fund.shareclass});
+    return Reply::ok({set});
+}
+
+// 500/55: the orders still open (not confirmed, not cancelled), with the
+// order date although the client's "unlist" names it: the cancel sends it
+// back.
+Reply cancellable(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    FundBook& book = FundBook::of(counter);
+    RecordSet set;
+    set.column("poststr", FieldType::Unicode, "定位串")
+        .column("ofname", FieldType::Unicode, "基金名称")
+        .column("ofcode", FieldType::Unicode, "基金代码")
+        .column("orderdate", FieldType::Unicode, "委托日期")
+        .column("opertime", FieldType::Unicode, "委托时间")
+        .column("~trdid", FieldType::Unicode, "业务名称")
+        .column("orderamt", FieldType::Unicode, "委托金额")
+        .column("orderqty", FieldType::Unicode, "委托份额")
+        .column("sno3", FieldType::Unicode, "委托序号");
+    Page page(call);
+    for (const auto& order : book.of(*match.customer).orders) {
+        if (order.confirmed || order.cancelled || order.business == "分红设置" || !page.take()) continue;
+        const FundProduct* fund = book.product(order.ofcode);
+        set.row({std::to_string(page.position), fund ? fund->ofname : order.ofcode, order.ofcode, order.orderdate,
+                 order.ordertime, order.business, formatMoney(order.amount), formatMoney(order.units), order.sno});
+    }
+    return Reply::ok({set});
+}
+
+// 500/37: cancels an open order; its money or units are usable again.
+Reply cancelOrder(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer || !match.fund) return refusal(match.error);
+    FundBook& book = FundBook::of(counter);
+    CustomerFunds& mine = book.of(*match.customer);
+    const std::string sno = value(call, "sno");
+    for (auto& order : mine.orders) {
+        if (order.sno != sno || order.ofcode != value(call, "ofcode") || order.orderdate != value(call, "orderdate"))
+            continue;
+        if (order.confirmed || order.cancelled || order.business == "分红设置") return refusal("该委托不能撤单");
+        order.cancelled = true;
+        if (order.amount > 0) {
+            Cash& cash = match.fund->cash["0"];
+            cash.available += order.amount;
+            cash.frozen -= order.amount;
+        }
+        if (FundHolding* holding = mine.holding(order.ofcode); holding && order.units > 0)
+            holding->available += order.units;
+        return Reply::ok({accepted({{"sno", book.nextSno()}})});
+    }
+    return refusal("委托不存在");
+}
+
+} // namespace
+
+void installFundQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
+    auto on = [&](const char* sfunc, auto handler) {
+        server.handlers().set("500", sfunc, [counter, handler](const Call& call) {
+            return counter->with([&](Counter& c) { return handler(c, call); });
+        });
+    };
+    on("43", accounts);
+    on("45", todaysOrders);
+    on("50", quotes);
+    on("42", deals);
+    on("55", cancellable);
+    on("37", cancelOrder);
+}
+
+} // namespace firmsim::counter
