@@ -5,6 +5,10 @@ StockDateQueryView::StockDateQueryView(const gfx::Rect& frame, std::string key, 
     dateBar_ = ui::View::create<UISelectDateView>(gfx::Rect{0, 0, frame.width(), kDateBarHeight});
     dateBar_->setDelegate(this);
     addSubview(dateBar_);
+    readDates();
+}
+
+void StockDateQueryView::readDates() {
     startDate_ = dateBar_->getStartDate();
     endDate_ = dateBar_->getEndDate();
 }

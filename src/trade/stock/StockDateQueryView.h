@@ -28,6 +28,8 @@ public:
     bool isHistory() const { return queryWay_ == 1; }
 
 protected:
+    // Takes the range the bar shows (after the page changed it).
+    void readDates();
     // The query way changed: the page may change its columns.
     virtual void queryWayChanged() {}
 

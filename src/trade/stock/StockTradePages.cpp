@@ -7,6 +7,9 @@
 #include "trade/stock/StockCJView.h"
 #include "trade/stock/StockOrderView.h"
 #include "trade/stock/StockServicePages.h"
+#include "trade/stock/StockHisMatchTotalView.h"
+#include "trade/stock/StockMatchTotalView.h"
+#include "trade/stock/StockOrderTotalView.h"
 #include "trade/stock/StockZJLSView.h"
 
 void RegisterStockTradePages() {
@@ -17,4 +20,7 @@ void RegisterStockTradePages() {
     TradePageRegistry::add<StockCJView>("StockCJView");
     TradePageRegistry::add<StockZJLSView>("StockZJLSView");
     RegisterStockServicePages();
+    TradePageRegistry::add<StockOrderTotalView>("StockOrderTotalView");
+    TradePageRegistry::add<StockMatchTotalView>("StockMatchTotalView");
+    TradePageRegistry::add<StockHisMatchTotalView>("StockHisMatchTotalView");
 }

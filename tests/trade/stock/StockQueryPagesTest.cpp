@@ -121,3 +121,42 @@ TEST_F(StockQueryPagesTest, TheStatementShowsEveryField) {
 }
 
 } // namespace
+
+#include "trade/framework/KTRichRowCell.h"
+#include "trade/stock/StockHisMatchTotalView.h"
+#include "trade/stock/StockMatchTotalView.h"
+#include "trade/stock/StockOrderTotalView.h"
+
+namespace {
+
+TEST_F(StockQueryPagesTest, SummariesSumPerStockAndSide) {
+    pastDeals(4);
+    // One page at a time, as the sub-menu shows them.
+    auto history = open<StockHisMatchTotalView>();
+    foundation::RunLoop::main().advance(1);
+    EXPECT_EQ(answered("500", "229"), 0); // the sub-menu asks
+    history->prepareSomething();
+    ASSERT_TRUE(waitFor([&] { return history->rowCount() == 2; }));
+    EXPECT_EQ(sent("500", "229", "strdate"), std::to_string(dayBefore(7)));
+    EXPECT_EQ(sent("500", "229", "enddate"), std::to_string(UISelectDateView::todayNumber()));
+    EXPECT_EQ(history->record(0).at("qty"), "200");
+    // The history rows stay white.
+    auto* cell = dynamic_cast<KTRichRowCell*>(history->grid().tableView().cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->fieldColor(0), gfx::Color::whiteColor());
+    history->removeFromSuperview();
+
+    auto today = open<StockMatchTotalView>();
+    today->prepareSomething();
+    ASSERT_TRUE(waitFor([&] { return answered("500", "227") == 1; }));
+    foundation::RunLoop::main().advance(1);
+    EXPECT_EQ(today->rowCount(), 0);
+    today->removeFromSuperview();
+
+    auto orders = open<StockOrderTotalView>();
+    orders->prepareSomething();
+    ASSERT_TRUE(waitFor([&] { return orders->grid().lockTitleBar()->titles().size() == 1; }));
+    EXPECT_EQ(orders->grid().lockTitleBar()->titles(), (std::vector<std::string>{"证券名称"}));
+}
+
+} // namespace
