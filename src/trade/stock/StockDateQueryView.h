@@ -14,7 +14,8 @@ class StockDateQueryView : public SMTradeQueryView, public UISelectDateViewDeleg
 public:
     static constexpr double kDateBarHeight = 40;
 
-    StockDateQueryView(const gfx::Rect& frame, std::string key, TradeGridRecipe recipe);
+    StockDateQueryView(const gfx::Rect& frame, std::string key, TradeGridRecipe recipe,
+                       double barHeight = kDateBarHeight);
     ~StockDateQueryView() override;
 
     void queryDate(UISelectDateView& bar, std::int32_t start, std::int32_t end) override;
@@ -35,6 +36,7 @@ protected:
 
 private:
     std::shared_ptr<UISelectDateView> dateBar_;
+    double barHeight_ = kDateBarHeight;
     std::int32_t startDate_ = 0;
     std::int32_t endDate_ = 0;
     int queryWay_ = 0;

@@ -2,6 +2,9 @@
 
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/stock/StockBSView.h"
+#include "trade/stock/StockBondBZQView.h"
+#include "trade/stock/StockBondWDQHGView.h"
+#include "trade/stock/StockBondZYKMXView.h"
 #include "trade/stock/StockCCView.h"
 #include "trade/stock/StockCDView.h"
 #include "trade/stock/StockCJView.h"
@@ -20,6 +23,9 @@ void RegisterStockTradePages() {
     TradePageRegistry::add<StockCJView>("StockCJView");
     TradePageRegistry::add<StockZJLSView>("StockZJLSView");
     RegisterStockServicePages();
+    TradePageRegistry::add<StockBondWDQHGView>("StockBondWDQHGView");
+    TradePageRegistry::add<StockBondZYKMXView>("StockBondZYKMXView");
+    TradePageRegistry::add<StockBondBZQView>("StockBondBZQView");
     TradePageRegistry::add<StockOrderTotalView>("StockOrderTotalView");
     TradePageRegistry::add<StockMatchTotalView>("StockMatchTotalView");
     TradePageRegistry::add<StockHisMatchTotalView>("StockHisMatchTotalView");

@@ -14,6 +14,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installCancelHandlers(server, books);
     counter::installQueryHandlers(server, books);
     counter::installSummaryHandlers(server, books);
+    counter::installBondHandlers(server, books);
     counter::installPanelQuoteHandlers(server, books);
     counter::installOwnTransferHandlers(server, books);
     counter::installPermissionHandlers(server, books);
