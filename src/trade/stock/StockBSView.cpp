@@ -62,6 +62,9 @@ StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::stri
     clearData();
 }
 
+StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> fields)
+    : SMTradeFunStockBSView(frame, std::move(fields), true), bsType_(type), stockRows_(false) {}
+
 StockBSView::~StockBSView() {
     requests().cancelAll();
 }
@@ -162,6 +165,7 @@ void StockBSView::readClass(std::int32_t classid) {
 
 void StockBSView::relabel() {
     if (ownLabels_) return;
+    if (!stockRows_) return;
     auto labels = labelsFor(bsType_, isNhg_);
     if (labels.empty() || labels == fieldNames_) return;
     fieldNames_ = std::move(labels);

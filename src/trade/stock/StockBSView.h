@@ -85,9 +85,21 @@ protected:
     void showPickList(std::vector<CCInfo> rows);
     TradeRequester::Options quietOptions();
 
+    // A form of another family on this one (the bond form): its own rows;
+    // it builds its buttons itself.
+    StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> fields);
+
+    std::string unit() const { return isZq_ ? "张" : "股"; }
+    std::string accountMarket() const;
+    // Lookups whose error sets are dropped; transport failures are told.
+    TradeRequester::Options quietOptions();
+
+    int deciLen_ = 0;
+    bool isZq_ = false;
+    std::optional<std::string> oldPrice_;    // the reference price
+
 private:
     bool isBuy() const { return bsType_ == 0; }
-    std::string unit() const { return isZq_ ? "张" : "股"; }
     char selectedKey();
     std::string accountMarket() const;
     void readStockInfo(const ZELTCRS::List& sets);
@@ -100,11 +112,9 @@ private:
     void dropHeld();
 
     int bsType_ = 0;
-    int deciLen_ = 0;
-    bool isZq_ = false;
+    bool stockRows_ = true; // the rows are this form's (not a subclass's)
     bool isNhg_ = false;
     std::optional<std::string> inputPrice_;  // a quick trade's price, until the reply places it
-    std::optional<std::string> oldPrice_;    // the reference price
     std::string heldSecuid_;                 // a position's account, until the reply selects it
     std::string heldQuantity_;               // a position's available quantity
     std::vector<CCInfo> ccInfo_;

@@ -2,6 +2,7 @@
 
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/stock/StockBSView.h"
+#include "trade/stock/StockBondBSView.h"
 #include "trade/stock/StockBondBZQView.h"
 #include "trade/stock/StockBondWDQHGView.h"
 #include "trade/stock/StockBondZYKMXView.h"
@@ -23,6 +24,7 @@ void RegisterStockTradePages() {
     TradePageRegistry::add<StockCJView>("StockCJView");
     TradePageRegistry::add<StockZJLSView>("StockZJLSView");
     RegisterStockServicePages();
+    TradePageRegistry::addWithType<StockBondBSView>("StockBondBSView");
     TradePageRegistry::add<StockBondWDQHGView>("StockBondWDQHGView");
     TradePageRegistry::add<StockBondZYKMXView>("StockBondZYKMXView");
     TradePageRegistry::add<StockBondBZQView>("StockBondBZQView");
@@ -30,3 +32,4 @@ void RegisterStockTradePages() {
     TradePageRegistry::add<StockMatchTotalView>("StockMatchTotalView");
     TradePageRegistry::add<StockHisMatchTotalView>("StockHisMatchTotalView");
 }
+

@@ -160,7 +160,7 @@ TEST_F(StockQueryPagesTest, SummariesSumPerStockAndSide) {
             if (deal.matchdate == firmsim::counter::demoDate()) sides.insert(deal.stkcode + deal.bsflag);
         return int(sides.size());
     });
-    EXPECT_EQ(today->rowCount(), todays);
+    EXPECT_TRUE(waitFor([&] { return today->rowCount() == todays; })) << today->rowCount() << " of " << todays;
     today->removeFromSuperview();
 
     auto orders = open<StockOrderTotalView>();
