@@ -41,6 +41,9 @@ StockBSView::StockBSView(const gfx::Rect& frame, int type) : StockBSView(frame, 
     ownLabels_ = false;
 }
 
+StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels, OwnRows)
+    : SMTradeFunStockBSView(frame, std::move(labels), true), bsType_(type), ownLabels_(true) {}
+
 StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels)
     : SMTradeFunStockBSView(frame, std::move(labels), true), bsType_(type), ownLabels_(true) {
     if (type == 1) {
@@ -61,9 +64,6 @@ StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::stri
     // The base cleared the form before this form's side was known.
     clearData();
 }
-
-StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> fields)
-    : SMTradeFunStockBSView(frame, std::move(fields), true), bsType_(type), stockRows_(false) {}
 
 StockBSView::~StockBSView() {
     requests().cancelAll();
@@ -165,7 +165,6 @@ void StockBSView::readClass(std::int32_t classid) {
 
 void StockBSView::relabel() {
     if (ownLabels_) return;
-    if (!stockRows_) return;
     auto labels = labelsFor(bsType_, isNhg_);
     if (labels.empty() || labels == fieldNames_) return;
     fieldNames_ = std::move(labels);

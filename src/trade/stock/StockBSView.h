@@ -85,14 +85,13 @@ protected:
     void showPickList(std::vector<CCInfo> rows);
     TradeRequester::Options quietOptions();
 
-    // A form of another family on this one (the bond form): its own rows;
-    // it builds its buttons itself.
-    StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> fields);
+    // A form of another family on this one (the bond form): its own rows,
+    // neither side's buttons nor labels.
+    struct OwnRows {};
+    StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels, OwnRows);
 
     std::string unit() const { return isZq_ ? "张" : "股"; }
     std::string accountMarket() const;
-    // Lookups whose error sets are dropped; transport failures are told.
-    TradeRequester::Options quietOptions();
 
     int deciLen_ = 0;
     bool isZq_ = false;
@@ -101,7 +100,6 @@ protected:
 private:
     bool isBuy() const { return bsType_ == 0; }
     char selectedKey();
-    std::string accountMarket() const;
     void readStockInfo(const ZELTCRS::List& sets);
     void readClass(std::int32_t classid);
     void relabel();
@@ -112,7 +110,6 @@ private:
     void dropHeld();
 
     int bsType_ = 0;
-    bool stockRows_ = true; // the rows are this form's (not a subclass's)
     bool isNhg_ = false;
     std::optional<std::string> inputPrice_;  // a quick trade's price, until the reply places it
     std::string heldSecuid_;                 // a position's account, until the reply selects it

@@ -43,7 +43,7 @@ const StockBondBSView::Hints* StockBondBSView::hintsFor(int type) {
 }
 
 StockBondBSView::StockBondBSView(const gfx::Rect& frame, int type)
-    : StockBSView(frame, type, fieldsFor(type)), type_(type), hints_(hintsFor(type) ? hintsFor(type) : &kHints[0]) {
+    : StockBSView(frame, type + 2, fieldsFor(type), OwnRows{}), type_(type), hints_(hintsFor(type) ? hintsFor(type) : &kHints[0]) {
     setFunButtonTitle(hints_->title);
     m_funBtn().setBackgroundImage(gfx::Image::named(type == 1 ? "btn_bs.png" : "btn_sell.png"),
                                   ui::ControlState::Normal);
