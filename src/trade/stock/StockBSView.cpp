@@ -41,6 +41,9 @@ StockBSView::StockBSView(const gfx::Rect& frame, int type) : StockBSView(frame, 
     ownLabels_ = false;
 }
 
+StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels, OwnRows)
+    : SMTradeFunStockBSView(frame, std::move(labels), true), bsType_(type), ownLabels_(true) {}
+
 StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels)
     : SMTradeFunStockBSView(frame, std::move(labels), true), bsType_(type), ownLabels_(true) {
     if (type == 1) {

@@ -85,11 +85,21 @@ protected:
     void showPickList(std::vector<CCInfo> rows);
     TradeRequester::Options quietOptions();
 
+    // A form of another family on this one (the bond form): its own rows,
+    // neither side's buttons nor labels.
+    struct OwnRows {};
+    StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels, OwnRows);
+
+    std::string unit() const { return isZq_ ? "张" : "股"; }
+    std::string accountMarket() const;
+
+    int deciLen_ = 0;
+    bool isZq_ = false;
+    std::optional<std::string> oldPrice_;    // the reference price
+
 private:
     bool isBuy() const { return bsType_ == 0; }
-    std::string unit() const { return isZq_ ? "张" : "股"; }
     char selectedKey();
-    std::string accountMarket() const;
     void readStockInfo(const ZELTCRS::List& sets);
     void readClass(std::int32_t classid);
     void relabel();
@@ -100,11 +110,8 @@ private:
     void dropHeld();
 
     int bsType_ = 0;
-    int deciLen_ = 0;
-    bool isZq_ = false;
     bool isNhg_ = false;
     std::optional<std::string> inputPrice_;  // a quick trade's price, until the reply places it
-    std::optional<std::string> oldPrice_;    // the reference price
     std::string heldSecuid_;                 // a position's account, until the reply selects it
     std::string heldQuantity_;               // a position's available quantity
     std::vector<CCInfo> ccInfo_;

@@ -1,10 +1,15 @@
 #include "trade/stock/StockDateQueryView.h"
 
-StockDateQueryView::StockDateQueryView(const gfx::Rect& frame, std::string key, TradeGridRecipe recipe)
-    : SMTradeQueryView(frame, std::move(key), std::move(recipe), kDateBarHeight) {
-    dateBar_ = ui::View::create<UISelectDateView>(gfx::Rect{0, 0, frame.width(), kDateBarHeight});
+StockDateQueryView::StockDateQueryView(const gfx::Rect& frame, std::string key, TradeGridRecipe recipe,
+                                       double barHeight)
+    : SMTradeQueryView(frame, std::move(key), std::move(recipe), barHeight), barHeight_(barHeight) {
+    dateBar_ = ui::View::create<UISelectDateView>(gfx::Rect{0, 0, frame.width(), barHeight});
     dateBar_->setDelegate(this);
     addSubview(dateBar_);
+    readDates();
+}
+
+void StockDateQueryView::readDates() {
     startDate_ = dateBar_->getStartDate();
     endDate_ = dateBar_->getEndDate();
 }
@@ -27,5 +32,5 @@ void StockDateQueryView::queryDate(UISelectDateView&, std::int32_t start, std::i
 
 void StockDateQueryView::setTradeFrame(const gfx::Rect& frame) {
     SMTradeQueryView::setTradeFrame(frame);
-    dateBar_->resetFrame({0, 0, frame.width(), kDateBarHeight});
+    dateBar_->resetFrame({0, 0, frame.width(), barHeight_});
 }

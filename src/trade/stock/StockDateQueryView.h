@@ -14,7 +14,8 @@ class StockDateQueryView : public SMTradeQueryView, public UISelectDateViewDeleg
 public:
     static constexpr double kDateBarHeight = 40;
 
-    StockDateQueryView(const gfx::Rect& frame, std::string key, TradeGridRecipe recipe);
+    StockDateQueryView(const gfx::Rect& frame, std::string key, TradeGridRecipe recipe,
+                       double barHeight = kDateBarHeight);
     ~StockDateQueryView() override;
 
     void queryDate(UISelectDateView& bar, std::int32_t start, std::int32_t end) override;
@@ -28,11 +29,14 @@ public:
     bool isHistory() const { return queryWay_ == 1; }
 
 protected:
+    // Takes the range the bar shows (after the page changed it).
+    void readDates();
     // The query way changed: the page may change its columns.
     virtual void queryWayChanged() {}
 
 private:
     std::shared_ptr<UISelectDateView> dateBar_;
+    double barHeight_ = kDateBarHeight;
     std::int32_t startDate_ = 0;
     std::int32_t endDate_ = 0;
     int queryWay_ = 0;

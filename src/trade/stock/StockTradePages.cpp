@@ -2,11 +2,18 @@
 
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/stock/StockBSView.h"
+#include "trade/stock/StockBondBSView.h"
+#include "trade/stock/StockBondBZQView.h"
+#include "trade/stock/StockBondWDQHGView.h"
+#include "trade/stock/StockBondZYKMXView.h"
 #include "trade/stock/StockCCView.h"
 #include "trade/stock/StockCDView.h"
 #include "trade/stock/StockCJView.h"
 #include "trade/stock/StockOrderView.h"
 #include "trade/stock/StockServicePages.h"
+#include "trade/stock/StockHisMatchTotalView.h"
+#include "trade/stock/StockMatchTotalView.h"
+#include "trade/stock/StockOrderTotalView.h"
 #include "trade/stock/StockZJLSView.h"
 
 void RegisterStockTradePages() {
@@ -17,4 +24,12 @@ void RegisterStockTradePages() {
     TradePageRegistry::add<StockCJView>("StockCJView");
     TradePageRegistry::add<StockZJLSView>("StockZJLSView");
     RegisterStockServicePages();
+    TradePageRegistry::addWithType<StockBondBSView>("StockBondBSView");
+    TradePageRegistry::add<StockBondWDQHGView>("StockBondWDQHGView");
+    TradePageRegistry::add<StockBondZYKMXView>("StockBondZYKMXView");
+    TradePageRegistry::add<StockBondBZQView>("StockBondBZQView");
+    TradePageRegistry::add<StockOrderTotalView>("StockOrderTotalView");
+    TradePageRegistry::add<StockMatchTotalView>("StockMatchTotalView");
+    TradePageRegistry::add<StockHisMatchTotalView>("StockHisMatchTotalView");
 }
+

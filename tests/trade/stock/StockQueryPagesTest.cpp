@@ -3,7 +3,10 @@
 // statement's columns.
 #include "StockOnFirmsim.h"
 
+#include "firmsim/counter/StockOrders.h"
 #include "foundation/Date.h"
+
+#include <set>
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/stock/StockCJView.h"
 #include "trade/stock/StockOrderView.h"
@@ -118,6 +121,82 @@ TEST_F(StockQueryPagesTest, TheStatementShowsEveryField) {
     const auto& titles = page->grid().titleBar().titles();
     EXPECT_NE(std::find(titles.begin(), titles.end(), "定位串"), titles.end());
     shot("stock-statement");
+}
+
+} // namespace
+
+#include "trade/framework/KTRichRowCell.h"
+#include "trade/stock/StockHisMatchTotalView.h"
+#include "trade/stock/StockMatchTotalView.h"
+#include "trade/stock/StockOrderTotalView.h"
+
+namespace {
+
+TEST_F(StockQueryPagesTest, SummariesSumPerStockAndSide) {
+    pastDeals(4);
+    // One page at a time, as the sub-menu shows them.
+    auto history = open<StockHisMatchTotalView>();
+    foundation::RunLoop::main().advance(1);
+    EXPECT_EQ(answered("500", "229"), 0); // the sub-menu asks
+    history->prepareSomething();
+    ASSERT_TRUE(waitFor([&] { return history->rowCount() == 2; }));
+    EXPECT_EQ(sent("500", "229", "strdate"), std::to_string(dayBefore(7)));
+    EXPECT_EQ(sent("500", "229", "enddate"), std::to_string(UISelectDateView::todayNumber()));
+    EXPECT_EQ(history->record(0).at("qty"), "200");
+    // The history rows stay white.
+    auto* cell = dynamic_cast<KTRichRowCell*>(history->grid().tableView().cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->fieldColor(0), gfx::Color::whiteColor());
+    history->removeFromSuperview();
+
+    auto today = open<StockMatchTotalView>();
+    today->prepareSomething();
+    ASSERT_TRUE(waitFor([&] { return answered("500", "227") == 1; }));
+    foundation::RunLoop::main().advance(1);
+    // The counter's day need not be the phone's: count its deals of the day.
+    const int todays = books->with([](firmsim::counter::Counter& c) {
+        std::set<std::string> sides;
+        for (const auto& deal : c.customers().front().deals)
+            if (deal.matchdate == firmsim::counter::demoDate()) sides.insert(deal.stkcode + deal.bsflag);
+        return int(sides.size());
+    });
+    EXPECT_TRUE(waitFor([&] { return today->rowCount() == todays; })) << today->rowCount() << " of " << todays;
+    today->removeFromSuperview();
+
+    auto orders = open<StockOrderTotalView>();
+    orders->prepareSomething();
+    ASSERT_TRUE(waitFor([&] { return orders->grid().lockTitleBar()->titles().size() == 1; }));
+    EXPECT_EQ(orders->grid().lockTitleBar()->titles(), (std::vector<std::string>{"证券名称"}));
+}
+
+} // namespace
+
+#include "trade/stock/StockBondBZQView.h"
+#include "trade/stock/StockBondWDQHGView.h"
+#include "trade/stock/StockBondZYKMXView.h"
+
+namespace {
+
+TEST_F(StockQueryPagesTest, BondListsShowTheirColumns) {
+    auto repos = open<StockBondWDQHGView>();
+    foundation::RunLoop::main().advance(1);
+    EXPECT_EQ(answered("500", "203"), 0); // the sub-menu asks
+    repos->prepareSomething();
+    ASSERT_TRUE(waitFor([&] { return !repos->grid().titleBar().titles().empty(); }));
+    EXPECT_EQ(sent("500", "203", "begindate"), std::to_string(dayBefore(7)));
+    EXPECT_EQ(sent("500", "203", "enddate"), std::to_string(UISelectDateView::todayNumber()));
+    EXPECT_EQ(repos->grid().lockTitleBar()->titles(), (std::vector<std::string>{"产品名称"}));
+    const auto& titles = repos->grid().titleBar().titles();
+    EXPECT_EQ(std::find(titles.begin(), titles.end(), "定位串"), titles.end());
+    EXPECT_EQ(repos->rowCount(), 0);
+    repos->removeFromSuperview();
+    for (auto page : std::vector<std::shared_ptr<SMTradeQueryView>>{open<StockBondZYKMXView>(), open<StockBondBZQView>()}) {
+        page->prepareSomething();
+        ASSERT_TRUE(waitFor([&] { return !page->grid().titleBar().titles().empty(); }));
+        page->removeFromSuperview();
+    }
+    EXPECT_EQ(answered("500", "208"), 1);
+    EXPECT_EQ(answered("500", "207"), 1);
 }
 
 } // namespace

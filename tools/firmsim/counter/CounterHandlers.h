@@ -39,6 +39,10 @@ void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counte
 void installMarginOrderHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 600/275 debt of a currency, 500/76 cash repayment.
 void installMarginRepayHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/228, 500/227, 500/229: order and deal summaries.
+void installSummaryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/203, 500/208, 500/207: bond repos, pledge store, standard bonds.
+void installBondHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 31000/30: the order panel's quote.
 void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // The branded products on the product book: 100/97, 500/150, 500/151, 500/152,

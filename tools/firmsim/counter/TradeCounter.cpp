@@ -13,6 +13,8 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installPositionHandlers(server, books);
     counter::installCancelHandlers(server, books);
     counter::installQueryHandlers(server, books);
+    counter::installSummaryHandlers(server, books);
+    counter::installBondHandlers(server, books);
     counter::installPanelQuoteHandlers(server, books);
     counter::installOwnTransferHandlers(server, books);
     counter::installPermissionHandlers(server, books);
