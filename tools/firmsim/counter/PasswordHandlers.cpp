@@ -1,5 +1,6 @@
-// 500/122 the customer's fund accounts, 500/12 a new trade password (the
-// next login takes it), 500/13 a new fund password for one fund account.
+// 500/12 a new trade password (the next login takes it), 500/13 a new fund
+// password for one fund account. (500/122, the fund accounts, is answered
+// with the own-account transfers.)
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -19,18 +20,6 @@ bool acceptablePassword(const std::string& password) {
     for (char c : password)
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     return true;
-}
-
-Reply fundAccounts(Counter& counter, const Call& call) {
-    SessionMatch match = counter.session(call.envelope);
-    if (!match.customer) return refusal(match.error);
-    RecordSet set;
-    set.column("fundid", FieldType::Unicode, "资金账号")
-        .column("fundseq", FieldType::Unicode, "资金序号")
-        .column("moneytype", FieldType::Unicode, "币种");
-    for (const auto& fund : match.customer->fundAccounts)
-        for (const auto& [currency, cash] : fund.cash) set.row({fund.fundid, fund.fundseq, currency});
-    return Reply::ok({set});
 }
 
 // The session string of this request carries the old password as typed,
@@ -59,9 +48,6 @@ Reply fundPassword(Counter& counter, const Call& call) {
 } // namespace
 
 void installPasswordHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    server.handlers().set("500", "122", [counter](const Call& call) {
-        return counter->with([&](Counter& c) { return fundAccounts(c, call); });
-    });
     server.handlers().set("500", "12", [counter](const Call& call) {
         return counter->with([&](Counter& c) { return tradePassword(c, call); });
     });

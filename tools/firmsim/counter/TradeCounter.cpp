@@ -25,6 +25,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installFundHandlers(server, books);
     counter::installFundQueryHandlers(server, books);
     counter::installPasswordHandlers(server, books);
+    counter::installBankTransferHandlers(server, books);
     return books;
 }
 
