@@ -2,7 +2,7 @@
 // both ways and the log that lists it, the balance request, the password
 // rows each transfer type asks for, the amount checks, and a customer
 // without bank links (asked once, told so).
-#include "MarginOnFirmsim.h"
+#include "TradePagesOnFirmsim.h"
 
 #include "trade/framework/KTRichTableView.h"
 #include "trade/margin/SMTransLogView.h"
@@ -12,10 +12,10 @@
 
 namespace {
 
-using margintest::MarginOnFirmsim;
+using pagetest::TradePagesOnFirmsim;
 using firmsim::counter::Money;
 
-class SMTransViewTest : public MarginOnFirmsim {
+class SMTransViewTest : public TradePagesOnFirmsim {
 protected:
     std::shared_ptr<SMTransView> open(int type) {
         auto page = std::make_shared<SMTransView>(pageFrame, type);
