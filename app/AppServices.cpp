@@ -16,6 +16,7 @@
 #include "trade/framework/TradeServices.h"
 #include "trade/fund/FundTradePages.h"
 #include "trade/margin/MarginTradeMenu.h"
+#include "trade/margin/MarginTradePages.h"
 #include "trade/products/ProductTradePages.h"
 #include "trade/stock/StockTradePages.h"
 #include "trade/fund/econtract/EContractPages.h"
@@ -67,4 +68,5 @@ void InstallAppServices() {
     RegisterProductTradePages();
     RegisterMarginTradeMenu();
     RegisterFundTradePages();
+    RegisterMarginTradePages();
 }

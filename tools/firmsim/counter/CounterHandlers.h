@@ -58,4 +58,9 @@ void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter
 // Open-end fund lists and cancels: 500/37, 500/42, 500/43, 500/45, 500/50, 500/55.
 void installFundQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
+// 500/12 trade password, 500/13 fund password.
+void installPasswordHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/21 bank transfers, 500/116 bank balance, 500/22 their log.
+void installBankTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+
 } // namespace firmsim::counter
