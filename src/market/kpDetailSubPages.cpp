@@ -4,9 +4,15 @@
 #include "market/KTUIResearchInfoController.h"
 #include "market/kpBargainController.h"
 #include "market/kpF10Controller.h"
+#include "market/kpSearchController.h"
 
 void InstallDetailSubPages() {
     auto& pages = kpDetailPages::shared();
+    pages.search = [](kpShowGoodsController& page) {
+        auto search = std::make_shared<kpSearchController>();
+        search->setShowGoodsController(&page);
+        return search;
+    };
     pages.bargain = [](kpShowGoodsController& page) {
         auto bargain = std::make_shared<kpBargainController>();
         bargain->setGoodsController(&page);

@@ -277,7 +277,7 @@ TEST_F(QuoteServiceIntegrationTest, EveryRequestClassGetsAWellFormedDemoReply) {
     if (detail) {
         nonEmpty(detail->infolistArray, "diagnosis detail");
         if (!detail->infolistArray.empty()) {
-            EXPECT_EQ(detail->infolistArray.front().text("itype"), "1");
+            EXPECT_EQ(detail->infolistArray.front().text("itype"), "0");
         }
     }
 

@@ -154,7 +154,9 @@ std::vector<RecordSet> menuSets() {
     add(93, 9, "机构认同", "jgrtdlist");
     add(911, 91, "盈利能力", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=ylnl");
     add(912, 91, "成长能力", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=cznl");
+    add(913, 91, "估值水平", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=gzsp");
     add(921, 92, "趋势研判", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=qsyp");
+    add(922, 92, "资金流向", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=zjlx");
     add(931, 93, "机构评级", "link:collist?tc_mfuncno=504&tc_sfuncno=83&lmdm=jgpj");
 
     RecordSet unused1("reserved"), unused2("reserved");

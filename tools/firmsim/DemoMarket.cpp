@@ -142,24 +142,6 @@ Reply quoteList(const Call& call) {
     return Reply::ok({set});
 }
 
-Reply search(const Call& call) {
-    const std::string pattern = call.envelope.value("pattern").value_or("");
-    const int count = std::clamp(toInt(call.envelope.value("count").value_or("100")), 0, 100);
-    RecordSet set("hq.search");
-    set.column("code", FieldType::Text, "代码").column("name", FieldType::Unicode, "名称");
-    set.column("exchid", FieldType::Int32).column("classid", FieldType::Int32);
-    int n = 0;
-    for (const auto& s : demo::securities()) {
-        if (n >= count) break;
-        if (!pattern.empty() && s.code.find(pattern) == std::string::npos &&
-            s.name.find(pattern) == std::string::npos)
-            continue;
-        set.row({wireCode(s), s.name, std::int64_t{s.market}, std::int64_t{s.classId}});
-        ++n;
-    }
-    return Reply::ok({set});
-}
-
 Reply withStock(const Call& call, const std::function<Reply(const Security&)>& fn) {
     const std::string code = call.envelope.value("code").value_or("");
     const Security* s = byWireCode(code);
@@ -197,7 +179,6 @@ RecordSet oneText(const std::string& name, const std::string& value, const std::
 void installDemoHandlers(Server& server) {
     auto& t = server.handlers();
     t.set("31000", "2", quoteList);
-    t.set("31000", "10", search);
     t.set("31000", "39", ticks);
     t.set("31000", "100", [](const Call& call) {
         return withStock(call, [](const Security& s) {
@@ -253,15 +234,6 @@ void installDemoHandlers(Server& server) {
                  std::string("演示证券研究所"), std::string("增持")});
         set.row({std::string("演示研究报告：估值合理"), std::int64_t{502}, std::string("2026-12-08"),
                  std::string("演示证券研究所"), std::string("中性")});
-        return Reply::ok({set});
-    });
-    t.set("504", "82", [](const Call&) {
-        RecordSet set("get GeGuZhenDuanDeFen");
-        set.column("zhdf", FieldType::Int32)
-            .column("jbmdf", FieldType::Text)
-            .column("jsmdf", FieldType::Text);
-        set.column("jgrtddf", FieldType::Text);
-        set.row({std::int64_t{72}, std::string("7.5"), std::string("6.8"), std::string("7.1")});
         return Reply::ok({set});
     });
     t.set("504", "36", [](const Call&) {

@@ -2,7 +2,9 @@
 
 #include "firmsim/DemoData.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace firmsim::stockpages {
 
@@ -23,5 +25,22 @@ namespace firmsim::stockpages {
 
 // The company data text of a section (504/20).
 Reply companyData(const Call& call);
+
+} // namespace firmsim::stockpages
+
+namespace firmsim::stockpages {
+
+// The pinyin initials of a demo name ("华辰科技" -> "HCKJ"), "" when unknown.
+std::string pinyinInitials(const std::string& name);
+// The demo securities a search pattern finds, at most `count`.
+std::vector<const demo::Security*> searchSecurities(const std::string& pattern, int type, std::size_t count);
+// The stock search (31000/10).
+Reply search(const Call& call);
+
+// The diagnosis scores of a stock (504/82) and a section's picture (504/83).
+Reply diagnosisScores(const Call& call);
+Reply diagnosisDetail(const Call& call);
+// A small bar chart as a PNG, the bars from the seed.
+std::vector<std::uint8_t> diagnosisChartPng(std::uint32_t seed, int width, int height);
 
 } // namespace firmsim::stockpages

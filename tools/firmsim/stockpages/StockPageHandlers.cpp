@@ -65,6 +65,9 @@ void installStockPageHandlers(Server& server) {
     server.handlers().set("31000", "39", ticks);
     server.handlers().set("504", "20", stockpages::companyData);
     server.handlers().set("504", "52", research);
+    server.handlers().set("31000", "10", stockpages::search);
+    server.handlers().set("504", "82", stockpages::diagnosisScores);
+    server.handlers().set("504", "83", stockpages::diagnosisDetail);
 }
 
 } // namespace firmsim
