@@ -43,7 +43,7 @@ void SMTradeQueryView::queryMoreType(int kind) {
 void SMTradeQueryView::send(bool more) {
     if (!more) lastPoststr_.clear();
     TradeRequester::Options options;
-    options.fullWidthBrackets = true;
+    options.fullWidthBrackets = fullWidthBrackets_;
     requests().send(key_, TradeNetwork::kQueryTries, queryText(more),
                     [this, more](const ZELTCRS::List& sets) { show(sets, more); }, options);
 }
@@ -51,6 +51,7 @@ void SMTradeQueryView::send(bool more) {
 void SMTradeQueryView::show(const ZELTCRS::List& sets, bool more) {
     ZELTCRS* set = trade::setAt(sets, 0);
     if (!set) return;
+    replyArrived(sets);
     TradeGridRows read = readGridRows(*set, recipe_);
     if (!read.records.empty()) {
         if (auto it = read.records.back().find(kPositionField); it != read.records.back().end())

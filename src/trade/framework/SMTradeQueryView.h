@@ -50,6 +50,9 @@ public:
     virtual void rowSelected(int row) {}
     // After each reply was shown (the page may act on its rows).
     virtual void queryAnswered() {}
+    // Each reply as it arrives, before its first set is shown (for the
+    // pages that read further sets of it).
+    virtual void replyArrived(const ZELTCRS::List& sets) {}
 
     // ---- The page's cycle
     // Sends the first page (rows and paging position are forgotten).
@@ -65,6 +68,8 @@ public:
     void setRecipe(TradeGridRecipe recipe) { recipe_ = std::move(recipe); }
     // The locked column holds one value instead of name over code.
     void setSingleLockedValue() { merge_ = false; }
+    // Transport failures read "text [code]" instead of "text［code］".
+    void setPlainFailureBrackets() { fullWidthBrackets_ = false; }
 
     // ---- What the page reads
     KTRichTableView& grid() const { return *grid_; }
@@ -85,6 +90,7 @@ private:
     TradeGridRecipe recipe_;
     double topInset_ = 0;
     bool merge_ = true;
+    bool fullWidthBrackets_ = true;
     std::shared_ptr<KTRichTableView> grid_;
     std::string lastPoststr_;
     std::vector<std::string> titles_;

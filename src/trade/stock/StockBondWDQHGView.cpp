@@ -6,6 +6,7 @@ StockBondWDQHGView::StockBondWDQHGView(const gfx::Rect& frame)
     : StockDateQueryView(frame, "StockBondWDQHGRequest", stock::bondRecipe(), 30) {
     dateBar().setStartDateByIsToday(false);
     readDates();
+    setPlainFailureBrackets();
 }
 
 TradeRequestText StockBondWDQHGView::queryText(bool) {

@@ -2,7 +2,10 @@
 
 #include "trade/stock/StockBondRecipe.h"
 
-StockBondZYKMXView::StockBondZYKMXView(const gfx::Rect& frame) : SMTradeQueryView(frame, "StockBondZYKMXRequest", stock::bondRecipe()) {}
+StockBondZYKMXView::StockBondZYKMXView(const gfx::Rect& frame)
+    : SMTradeQueryView(frame, "StockBondZYKMXRequest", stock::bondRecipe()) {
+    setPlainFailureBrackets();
+}
 
 TradeRequestText StockBondZYKMXView::queryText(bool) {
     return TradeRequestText().functions(500, 208, true).session();

@@ -1,6 +1,8 @@
 #include "trade/stock/StockTradePages.h"
 
 #include "trade/framework/TradePageRegistry.h"
+#include "trade/stock/NewSharesPurchaseView.h"
+#include "trade/stock/NewSharesTableView.h"
 #include "trade/stock/StockBSView.h"
 #include "trade/stock/StockBondBSView.h"
 #include "trade/stock/StockBondBZQView.h"
@@ -28,6 +30,8 @@ void RegisterStockTradePages() {
     TradePageRegistry::add<StockBondWDQHGView>("StockBondWDQHGView");
     TradePageRegistry::add<StockBondZYKMXView>("StockBondZYKMXView");
     TradePageRegistry::add<StockBondBZQView>("StockBondBZQView");
+    TradePageRegistry::add<NewSharesPurchaseView>("NewSharesPurchaseView");
+    TradePageRegistry::add<NewSharesTableView>("NewSharesTableView");
     TradePageRegistry::add<StockOrderTotalView>("StockOrderTotalView");
     TradePageRegistry::add<StockMatchTotalView>("StockMatchTotalView");
     TradePageRegistry::add<StockHisMatchTotalView>("StockHisMatchTotalView");

@@ -1,9 +1,11 @@
 // 500/121: the day's orders that can still be cancelled; 500/7: cancel one
 // order; 500/180: cancel several ("snos" joined by commas). A cancel gives
 // back what the order held: the frozen cash of a buy, the shares of a sell.
+// New-share subscriptions cannot be cancelled.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/IpoBook.h"
 #include "firmsim/counter/StockOrders.h"
 
 #include <sstream>
@@ -22,10 +24,14 @@ Order* findOrder(Customer& customer, const std::string& ordersno) {
     return nullptr;
 }
 
+bool canCancel(const Order& order) {
+    return order.isOpen() && order.orderType != IpoBook::kOrderType;
+}
+
 // Cancels what is left of an open order; false when nothing is left.
 bool cancel(Customer& customer, Order& order) {
+    if (!canCancel(order)) return false;
     const std::int64_t left = order.quantity - order.matched - order.cancelled;
-    if (left <= 0) return false;
     if (isBuyKey(order.orderType)) {
         if (FundAccount* fund = customer.fundAccount(order.fundid)) {
             Cash& cash = fund->cash["0"];
@@ -62,7 +68,7 @@ Reply cancellable(Counter& counter, const Call& call) {
     const std::string today = demoDate();
     std::int64_t row = 0;
     for (const auto& order : match.customer->orders) {
-        if (order.orderdate != today || !order.isOpen()) continue;
+        if (order.orderdate != today || !canCancel(order)) continue;
         const demo::Security* security = findSecurity(order.stkcode);
         const int decimals = security ? priceDecimals(*security) : 2;
         set.row({std::to_string(++row), order.stkname, order.stkcode, order.bsflag,

@@ -41,6 +41,9 @@ void installMarginOrderHandlers(Server& server, const std::shared_ptr<Counter>& 
 void installMarginRepayHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/228, 500/227, 500/229: order and deal summaries.
 void installSummaryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 501/45 new shares; 500/4 and 500/6 of a new share's code (install after
+// the stock handlers).
+void installIpoHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/203, 500/208, 500/207: bond repos, pledge store, standard bonds.
 void installBondHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 31000/30: the order panel's quote.
