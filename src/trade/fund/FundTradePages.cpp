@@ -7,6 +7,8 @@
 #include "trade/fund/FundBSSHView.h"
 #include "trade/fund/FundCCView.h"
 #include "trade/fund/FundCancelTableView.h"
+#include "trade/fund/FundDTListView.h"
+#include "trade/fund/FundDTView.h"
 #include "trade/fund/FundQueryViews.h"
 #include "trade/fund/FundTradeSubView.h"
 
@@ -26,4 +28,6 @@ void RegisterFundTradePages() {
     TradePageRegistry::add<FundCJView>("FundCJView");
     TradePageRegistry::add<FundCCView>("FundCCView");
     TradePageRegistry::add<FundCancelTableView>("FundCancelTableView");
+    TradePageRegistry::add<FundDTView>("FundDTView");
+    TradePageRegistry::add<FundDTListView>("FundDTListView");
 }

@@ -3,6 +3,7 @@
 #include "shell/MyColor.h"
 #include "trade/framework/SMLoginViewController.h"
 #include "trade/framework/TradeAlerts.h"
+#include "trade/framework/TradeCostField.h"
 #include "trade/framework/TradeInputFilter.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
@@ -116,29 +117,13 @@ void StockCCView::showCostAlert() {
     auto* alert = m_baseAlert();
     if (!alert) return;
     alert->setTag(kCostAlertTag);
-    auto content = ui::View::create(gfx::Rect{12, 50, 260, 30});
-    auto label = ui::View::create<ui::Label>(gfx::Rect{12, 0, 90, 30});
-    label->setText("参考成本:");
-    label->setTextColor(gfx::Color::whiteColor());
-    label->setBackgroundColor(gfx::Color::clear());
-    content->addSubview(label);
-    newPriceField_ = ui::View::create<ui::TextField>(gfx::Rect{100, 0, 160, 30});
-    newPriceField_->setBackgroundColor(gfx::Color::whiteColor());
-    newPriceField_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
-    newPriceField_->setTextAlignment(ui::TextAlignment::Right);
-    Utility::setLayer(*newPriceField_, gfx::Color::whiteColor(), 3);
+    newPriceField_ = trade::addCostField(*alert);
     newPriceField_->addTarget(this, &StockCCView::showKeyBoard, ui::ControlEvents::EditingDidBegin);
-    content->addSubview(newPriceField_);
-    alert->addSubview(content);
 }
 
 void StockCCView::showKeyBoard(ui::TextField* field) {
     if (!field) return;
-    keyboard_ = ui::View::create<UICustomKeyBoard>(gfx::Rect{1, 1, 320, 225});
-    keyboard_->setBoardType(1);
-    keyboard_->setTextField(*field);
-    keyboard_->setCallBackDelegate(this);
-    showActionSheet(keyboard_);
+    keyboard_ = trade::showPriceKeypad(*this, *field, this);
 }
 
 void StockCCView::onKeyPressed(const std::string& key) {

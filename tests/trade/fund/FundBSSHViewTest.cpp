@@ -155,7 +155,7 @@ TEST_F(FundTradeSubViewTest, AHoldingRowOpensTheChosenFormOnIt) {
         holdings->rowSelected(1);
         ASSERT_TRUE(modals.last());
         EXPECT_EQ(modals.last()->buttons(),
-                  (std::vector<std::string>{"基金申购", "基金赎回", "基金转换", "分红设置", "取消"}));
+                  (std::vector<std::string>{"基金申购", "基金赎回", "基金转换", "分红设置", "重置成本", "取消"}));
         ASSERT_TRUE(modals.press(c.button));
         EXPECT_EQ(sub->m_subPages[std::size_t(sub->m_nSubMenuIndex)].className(), c.form) << c.button;
         if (auto* redeem = dynamic_cast<FundBSSHView*>(sub->m_curView.get())) {

@@ -60,6 +60,8 @@ void installPermissionHandlers(Server& server, const std::shared_ptr<Counter>& c
 void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // Open-end fund lists and cancels: 500/37, 500/42, 500/43, 500/45, 500/50, 500/55.
 void installFundQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// Regular investment plans: 500/60 the list, 500/61 apply and delete.
+void installFundPlanHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
 // 500/12 trade password, 500/13 fund password.
 void installPasswordHandlers(Server& server, const std::shared_ptr<Counter>& counter);

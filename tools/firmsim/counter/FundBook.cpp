@@ -42,6 +42,12 @@ FundHolding* CustomerFunds::holding(const std::string& ofcode) {
     return nullptr;
 }
 
+std::string CustomerFunds::taAccount(const std::string& tacode) const {
+    for (const auto& a : taAccounts)
+        if (a.tacode == tacode) return a.ofacct;
+    return std::string();
+}
+
 const FundProduct* FundBook::product(const std::string& ofcode) const {
     for (const auto& p : products)
         if (p.ofcode == ofcode) return &p;

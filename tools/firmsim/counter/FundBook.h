@@ -48,6 +48,21 @@ struct FundOrder {
     bool confirmed = false; // the fund company confirmed it (a deal)
 };
 
+// A regular investment plan: the amount debited each period and the fund
+// it buys, between two dates.
+struct FundPlan {
+    std::string sno;       // 委托序号
+    std::string sendsn;    // the plan's number at the fund company
+    std::string orderdate; // the application date, yyyyMMdd
+    std::string ofcode;
+    Money amount = 0;
+    std::string overkind = "0";   // end condition: "0" a date range
+    std::string actionmode = "0"; // cycle: "0" monthly, "3" weekly
+    std::string sendday;          // 1..26 of a month or 1..5 of a week
+    std::string begindate;        // yyyyMMdd
+    std::string enddate;          // yyyyMMdd
+};
+
 struct FundAccountAtTa {
     std::string tacode;
     std::string ofacct; // 基金账号
@@ -59,7 +74,10 @@ struct CustomerFunds {
     std::vector<FundAccountAtTa> taAccounts;
     std::vector<FundHolding> holdings;
     std::vector<FundOrder> orders;
+    std::vector<FundPlan> plans;
     FundHolding* holding(const std::string& ofcode);
+    // The account number at the fund's company ("" when none).
+    std::string taAccount(const std::string& tacode) const;
 };
 
 struct FundBook {

@@ -3,7 +3,8 @@
 // customer's usable cash and a risk text when the fund is riskier than the
 // customer, 500/41 the customer's fund holdings (all, or one fund's),
 // 500/34 subscription, 500/35 purchase, 500/36 redemption and 500/38
-// conversion orders, 500/102 funds by code and 500/39 the dividend method.
+// conversion orders, 500/102 funds by code, 500/39 the dividend method and
+// 500/204 a holding's reference cost.
 // An order holds its money (or units) until it is confirmed or cancelled.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
@@ -126,6 +127,7 @@ Reply holdings(Counter& counter, const Call& call) {
         .column("proincome", FieldType::Unicode, "参考盈亏")
         .column("taname", FieldType::Unicode, "基金公司")
         .column("tacode", FieldType::Unicode, "TA代码")
+        .column("taacc", FieldType::Unicode, "基金账号")
         .column("~divmethod", FieldType::Unicode, "分红方式")
         .column("~shareclass", FieldType::Unicode, "收费方式");
     int position = 0;
@@ -136,7 +138,7 @@ Reply holdings(Counter& counter, const Call& call) {
         set.row({fund->ofname, fund->ofcode, formatMoney(h.available),
                  formatMoney(h.units), formatMoney(fund->nav, 3), formatMoney(h.units * fund->nav / 1000),
                  formatMoney(h.cost, 3), formatMoney(h.units * (fund->nav - h.cost) / 1000), fund->taname, fund->tacode,
-                 std::string(h.divMethod == "0" ? "红利转投" : "现金分红"), fund->shareclass});
+                 mine.taAccount(fund->tacode), std::string(h.divMethod == "0" ? "红利转投" : "现金分红"), fund->shareclass});
     }
     if (!only.empty() && position == 0) return refusal("您没有该基金的份额");
     return Reply::ok({set});
@@ -268,6 +270,22 @@ Reply setDividendMethod(Counter& counter, const Call& call) {
     return Reply::ok({accepted({{"sno", order.sno}})});
 }
 
+// 500/204: a holding's reference cost per unit.
+Reply resetCost(Counter& counter, const Call& call) {
+    SessionMatch match = counter.session(call.envelope);
+    if (!match.customer) return refusal(match.error);
+    FundBook& book = FundBook::of(counter);
+    CustomerFunds& mine = book.of(*match.customer);
+    FundHolding* holding = mine.holding(value(call, "ofcode"));
+    const FundProduct* fund = book.product(value(call, "ofcode"));
+    if (!holding || !fund || fund->tacode != value(call, "tacode")) return refusal("您没有该基金的份额");
+    if (value(call, "taacc") != mine.taAccount(fund->tacode)) return refusal("基金账号不正确");
+    const auto cost = parseMoney(value(call, "currentcost"));
+    if (!cost || *cost <= 0) return refusal("参考成本不正确");
+    holding->cost = *cost;
+    return Reply::ok({accepted({{"sno", book.nextSno()}})});
+}
+
 } // namespace
 
 void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
@@ -285,6 +303,7 @@ void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter
     on("500", "38", convert);
     on("500", "102", fundsByCode);
     on("500", "39", setDividendMethod);
+    on("500", "204", resetCost);
 }
 
 } // namespace firmsim::counter

@@ -1,8 +1,8 @@
 // Open-end fund lists on the demo fund book: 500/43 the customer's accounts
 // at the fund companies, 500/45 today's fund orders, 500/50 the funds'
-// quotes and 500/42 confirmed fund deals in a date range (the last two paged
-// by "poststr", the row's position); 500/55 the orders still open and
-// 500/37 their cancel.
+// quotes (or one fund's, by "ofcode") and 500/42 confirmed fund deals in a
+// date range (the last two paged by "poststr", the row's position); 500/55
+// the orders still open and 500/37 their cancel.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -128,12 +128,15 @@ Reply quotes(Counter& counter, const Call& call) {
         .column("nav", FieldType::Unicode, "基金净值")
         .column("taname", FieldType::Unicode, "基金公司")
         .column("~status", FieldType::Unicode, "基金状态")
-        .column("~shareclass", FieldType::Unicode, "收费方式");
+        .column("~shareclass", FieldType::Unicode, "收费方式")
+        .column("tacode", FieldType::Unicode, "TA代码");
     Page page(call);
+    const std::string only = value(call, "ofcode");
     for (const auto& fund : book.products)
-        if (page.take())
+        if ((only.empty() || only == fund.ofcode) && page.take())
             set.row({std::to_string(page.position), fund.ofname, fund.ofcode, formatMoney(fund.nav, 3), fund.taname,
-                     std::string(fund.inOffer ? "认购期" : "正常开放"), fund.shareclass});
+                     std::string(fund.inOffer ? "认购期" : "正常开放"), fund.shareclass, fund.tacode});
+    if (!only.empty() && page.listed == 0) return refusal("基金代码不存在");
     return Reply::ok({set});
 }
 

@@ -27,6 +27,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installMarginRepayHandlers(server, books);
     counter::installFundHandlers(server, books);
     counter::installFundQueryHandlers(server, books);
+    counter::installFundPlanHandlers(server, books);
     counter::installPasswordHandlers(server, books);
     counter::installBankTransferHandlers(server, books);
     return books;
