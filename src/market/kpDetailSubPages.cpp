@@ -5,6 +5,7 @@
 #include "market/kpBargainController.h"
 #include "market/kpF10Controller.h"
 #include "market/kpSearchController.h"
+#include "market/kpStockDiagnosisController.h"
 
 void InstallDetailSubPages() {
     auto& pages = kpDetailPages::shared();
@@ -27,5 +28,10 @@ void InstallDetailSubPages() {
         auto research = std::make_shared<KTUIResearchInfoController>();
         research->setBackControl(&page);
         return research;
+    };
+    pages.diagnosis = [](kpShowGoodsController& page) {
+        auto diagnosis = std::make_shared<kpStockDiagnosisController>();
+        diagnosis->setBackControl(&page);
+        return diagnosis;
     };
 }

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quote/ZELInfoDictionary.h"
+#include "shell/kpBaseController.h"
+#include "ui/ActionSheet.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/PickerView.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+
+class kpShowGoodsController;
+
+// The stock diagnosis overlay of the stock page: the total score, and for
+// each section of the firm's diagnosis menu its score and a chart of one
+// of the section's options, chosen with a picker. It sends only when asked
+// (opening, another stock, an option picked), never on a timer.
+class kpStockDiagnosisController : public kpBaseController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate,
+                                   public ui::PickerViewDataSource,
+                                   public ui::PickerViewDelegate {
+public:
+    static constexpr int kSections = 3;
+    static constexpr double kRowHeight = 130;
+    static constexpr int kHeaderControlTagBase = 200;
+    static constexpr int kImageTag = 107;
+    static constexpr const char* kNoDataMessage = "抱歉,该股没有相关研报信息";
+
+    kpStockDiagnosisController();
+    ~kpStockDiagnosisController() override;
+
+    // ---- What the stock page hands over
+    void setStockCode(const std::optional<std::string>& code);
+    void setGoodsName(const std::string& name);
+    void setBackControl(kpShowGoodsController* page) { backControl_ = page; }
+    // A stock (opening, or a step to another): code, name and an empty page.
+    void setStock(std::shared_ptr<stockSelf> stock) override;
+    void clean();
+
+    const std::string& StockCode() const { return stockCode_; }
+    const std::string& goodsName() const { return goodsName_; }
+    const std::string& netscode() const { return netscode_; }
+    bool bRefresh() const { return bRefresh_; }
+    const ZELInfoList& infoArray() const { return infoArray_; }
+    std::int32_t chosenOption(int section) const { return indexs_[std::size_t(section)]; }
+    ui::Label* NameLabel() const { return nameLabel_.get(); }
+    ui::Label* ScoreLabel() const { return scoreLabel_.get(); }
+    ui::TableView* TableView() const { return tableView_.get(); }
+    ui::ActionSheet* actionSheet() const { return actionSheet_.get(); }
+    ui::PickerView* picker() const { return picker_.get(); }
+    bool isWaiting() const { return hud_ != nullptr; }
+
+    // The options of a section as the firm's menu lists them (may be short).
+    static const ZELInfoList* optionsOf(int section);
+    // Sections the page shows: those of the menu, at most three.
+    int sectionCount() const;
+    std::string getSubName(int section) const;
+    std::optional<std::string> getSubScore(int section) const;
+
+    // The chart pictures, one a section, kept for the process.
+    static std::array<std::optional<std::vector<std::uint8_t>>, kSections>& imageSlots();
+
+    // ---- Screen
+    void loadView() override;
+    void layoutSubviewsForView(DelegatingView& view) override;
+    void sendPackage() override;
+    void responds(ZELBaseRequest& request) override;
+    void backButtonTouched() override;
+    void actionSelected(ui::Button& control);
+    void showPicker(int tag);
+    void datePickerDoneClick();
+    void setLabelName();
+    void setLabelScore();
+
+    // ---- Table
+    int numberOfSectionsInTableView(ui::TableView& tableView) override;
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             ui::IndexPath indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) override { return kRowHeight; }
+    std::optional<double> heightForHeaderInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
+
+    // ---- Picker
+    int numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+    int numberOfRowsInComponent(ui::PickerView& pickerView, int component) override;
+    std::optional<std::string> titleForRow(ui::PickerView& pickerView, int row, int component) override;
+    void didSelectRow(ui::PickerView& pickerView, int row, int component) override;
+
+private:
+    std::shared_ptr<ui::View> bgView_;
+    std::shared_ptr<ui::Label> captionLabel_, nameLabel_, scoreLabel_;
+    std::shared_ptr<ui::TableView> tableView_;
+    ZELInfoList infoArray_;
+    std::string stockCode_;
+    std::array<std::int32_t, kSections> indexs_{};
+    std::string link_;
+    std::shared_ptr<ui::ActionSheet> actionSheet_;
+    std::shared_ptr<ui::PickerView> picker_;
+    std::string goodsName_;
+    bool bRefresh_ = false;
+    std::shared_ptr<ui::ImageView> titlebar_;
+    std::shared_ptr<ui::Label> titleName_, titleKind_;
+    std::map<int, std::shared_ptr<ui::View>> tableHeadViewArray_;
+    kpShowGoodsController* backControl_ = nullptr; // not owned: the stock page owns this overlay
+    std::shared_ptr<ui::ProgressHUD> hud_;
+    std::string netscode_;
+
+    bool isPortrait() const;
+    void initTitleBar();
+    void setTitle();
+    void showWait();
+    void hideWait();
+    void sendDetail(const std::string& code, const std::string& link);
+    void closeSheet();
+    void layoutHeaderControls();
+};

@@ -1,0 +1,258 @@
+// The stock diagnosis over the stock page, against the demo server: the
+// scores and one chart per section, the option picker, menus with fewer
+// sections or options, stepping stocks, and replies of every kind.
+#include "detail/DetailTestSupport.h"
+
+#include "market/detail/kpDetailPages.h"
+#include "market/kpCheckboxButton.h"
+#include "market/kpDetailSubPages.h"
+#include "market/kpStockDiagnosisController.h"
+#include "firmsim/stockpages/StockPageData.h"
+#include "quote/ZELRequestsInfo.h"
+#include "quote/ZELStockZhenduanDeFen.h"
+#include "ui/Button.h"
+
+namespace markettest {
+namespace {
+
+class DiagnosisTest : public DetailPageTest {
+protected:
+    void SetUp() override {
+        DetailPageTest::SetUp();
+        InstallDetailSubPages();
+        kpStockDiagnosisController::imageSlots() = {};
+    }
+    void TearDown() override {
+        DetailPageTest::TearDown();
+        kpDetailPages::shared() = {};
+        kpStockDiagnosisController::imageSlots() = {};
+    }
+    kpStockDiagnosisController* diagnosis() {
+        return dynamic_cast<kpStockDiagnosisController*>(page->diagnosisOverlay());
+    }
+    std::vector<firmsim::RequestLog::Entry> scoreRequests() { return server.log().entriesFor("504", "82"); }
+    std::vector<firmsim::RequestLog::Entry> detailRequests() { return server.log().entriesFor("504", "83"); }
+    std::vector<std::string> detailSections(std::size_t from = 0) {
+        std::vector<std::string> out;
+        const auto all = detailRequests();
+        for (std::size_t i = from; i < all.size(); ++i) out.push_back(all[i].envelope.value("lmdm").value_or(""));
+        return out;
+    }
+    bool allImages() {
+        for (const auto& slot : kpStockDiagnosisController::imageSlots())
+            if (!slot) return false;
+        return true;
+    }
+    // Opens the overlay on the first of the three stocks and waits for
+    // `details` chart replies.
+    void openDiagnosis(std::size_t details = 3) {
+        open(threeRows(), 0);
+        page->pushGGZDViewController();
+        ASSERT_NE(diagnosis(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return !diagnosis()->infoArray().empty(); }));
+        ASSERT_TRUE(waitFor([&] { return detailRequests().size() >= details; }));
+        foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+        phone->window->layoutTree();
+    }
+    kpCheckboxButton* headerControl(int section) {
+        auto* header = diagnosis()->TableView()->headerViewForSection(section);
+        return header ? dynamic_cast<kpCheckboxButton*>(header->viewWithTag(200 + section)) : nullptr;
+    }
+    std::string headerText(int section) {
+        auto* header = diagnosis()->TableView()->headerViewForSection(section);
+        if (!header) return "";
+        for (auto& sub : header->subviews())
+            if (auto* label = dynamic_cast<ui::Label*>(sub.get())) return label->text();
+        return "";
+    }
+    std::string alertMessage() {
+        const auto modals = phone->driver->modals();
+        return modals.empty() ? "" : modals.back().message;
+    }
+};
+
+TEST_F(DiagnosisTest, OpeningAsksForTheScoresThenOneChartPerSection) {
+    openDiagnosis();
+    ASSERT_EQ(scoreRequests().size(), 1u);
+    EXPECT_EQ(scoreRequests()[0].envelope.value("stockcode").value_or(""), "600100");
+    EXPECT_EQ(detailSections(), (std::vector<std::string>{"ylnl", "qsyp", "jgpj"}));
+    auto* d = diagnosis();
+    EXPECT_EQ(d->NameLabel()->text(), "华辰科技(600100)");
+    EXPECT_EQ(d->ScoreLabel()->text(), d->infoArray().front().text("z") + "分");
+    ASSERT_EQ(d->TableView()->numberOfSections(), 3);
+    EXPECT_EQ(headerText(1), "技术面:" + d->infoArray().front().text("js") + "分");
+    ASSERT_NE(headerControl(0), nullptr);
+    EXPECT_EQ(headerControl(0)->nameStr(), "盈利能力");
+    EXPECT_EQ(headerControl(2)->nameStr(), "机构评级");
+    ASSERT_TRUE(waitFor([&] { return allImages(); }));
+    EXPECT_FALSE(d->isWaiting());
+    EXPECT_EQ(d->netscode(), "600100");
+}
+
+TEST_F(DiagnosisTest, ThePickerChoosesAnOptionAndKeepsTheChoice) {
+    openDiagnosis();
+    auto* d = diagnosis();
+    const std::size_t before = detailRequests().size();
+    phone->driver->tap(headerControl(0));
+    ASSERT_NE(d->picker(), nullptr);
+    ASSERT_TRUE(d->actionSheet()->isModalShown());
+    ASSERT_EQ(d->picker()->numberOfRowsInComponent(0), 3);
+    EXPECT_EQ(d->picker()->titleForRow(2, 0), "估值水平");
+    d->didSelectRow(*d->picker(), 2, 0);
+    d->datePickerDoneClick();
+    EXPECT_FALSE(d->actionSheet());
+    ASSERT_TRUE(waitFor([&] { return detailRequests().size() == before + 1; }));
+    EXPECT_EQ(detailSections(before), std::vector<std::string>{"gzsp"});
+    phone->window->layoutTree();
+    EXPECT_EQ(headerControl(0)->nameStr(), "估值水平");
+
+    // Reopened, the wheel shows the choice; Done alone asks for it again.
+    d->showPicker(200);
+    EXPECT_EQ(d->picker()->selectedRowInComponent(0), 2);
+    d->datePickerDoneClick();
+    ASSERT_TRUE(waitFor([&] { return detailRequests().size() == before + 2; }));
+    EXPECT_EQ(detailSections(before + 1), std::vector<std::string>{"gzsp"});
+
+    // The third section has one option: one row, whatever is asked of it.
+    d->showPicker(202);
+    EXPECT_EQ(d->picker()->numberOfRowsInComponent(0), 1);
+    d->didSelectRow(*d->picker(), 2, 0);
+    EXPECT_EQ(d->chosenOption(2), 0);
+    d->datePickerDoneClick();
+}
+
+TEST_F(DiagnosisTest, MenusWithFewerSectionsOrOptions) {
+    struct Case {
+        std::size_t sections, jbm, jsm, jg;
+        int shown;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {3, 1, 1, 1, 3, {"ylnl", "qsyp", "jgpj"}},
+        {3, 2, 0, 1, 3, {"ylnl", "jgpj"}},
+        {2, 2, 2, 1, 2, {"ylnl", "qsyp"}},
+        {0, 2, 2, 1, 0, {}},
+    };
+    const auto main = ZdMainTitles, jbm = ZdJbmTitles, jsm = ZdJsmTitles, jg = ZdJgTitles;
+    auto cut = [](const std::optional<ZELInfoList>& list, std::size_t n) {
+        ZELInfoList out(list->begin(), list->begin() + std::ptrdiff_t(std::min(n, list->size())));
+        return out;
+    };
+    open(threeRows(), 0);
+    for (const auto& c : cases) {
+        ZdMainTitles = cut(main, c.sections);
+        ZdJbmTitles = cut(jbm, c.jbm);
+        ZdJsmTitles = cut(jsm, c.jsm);
+        ZdJgTitles = cut(jg, c.jg);
+        const std::size_t before = detailRequests().size();
+        page->pushGGZDViewController();
+        ASSERT_NE(diagnosis(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return !diagnosis()->infoArray().empty(); }));
+        foundation::RunLoop::main().runUntil([] { return false; }, 0.4);
+        phone->window->layoutTree();
+        EXPECT_EQ(diagnosis()->TableView()->numberOfSections(), c.shown) << c.sections;
+        EXPECT_EQ(detailSections(before), c.asked) << c.sections << c.jbm << c.jsm << c.jg;
+        if (c.shown > 1 && c.jsm == 0) {
+            EXPECT_EQ(headerControl(1)->nameStr(), "");
+            diagnosis()->showPicker(201);
+            EXPECT_EQ(diagnosis()->picker()->numberOfRowsInComponent(0), 0);
+            diagnosis()->datePickerDoneClick();
+        }
+        page->pushGGZDViewController();
+        ASSERT_EQ(diagnosis(), nullptr);
+    }
+    ZdMainTitles = main, ZdJbmTitles = jbm, ZdJsmTitles = jsm, ZdJgTitles = jg;
+}
+
+TEST_F(DiagnosisTest, SteppingToAnotherStock) {
+    openDiagnosis();
+    auto* d = diagnosis();
+    phone->driver->tap(headerControl(0));
+    d->didSelectRow(*d->picker(), 1, 0);
+    d->datePickerDoneClick();
+    const auto firstScores = d->infoArray().front().text("jb");
+    const auto images = kpStockDiagnosisController::imageSlots();
+
+    page->navBtnTouchDown(page->bottomButton(kpShowGoodsController::kNextTag));
+    EXPECT_TRUE(d->infoArray().empty()) << "the page empties at once";
+    EXPECT_EQ(d->ScoreLabel()->text(), "");
+    EXPECT_EQ(d->TableView()->numberOfSections(), 0);
+    EXPECT_EQ(kpStockDiagnosisController::imageSlots(), images) << "the charts stay until new ones come";
+    ASSERT_TRUE(waitFor([&] { return !d->infoArray().empty(); }));
+    EXPECT_EQ(d->StockCode(), "002111");
+    EXPECT_EQ(d->NameLabel()->text(), "北岳能源(002111)");
+    EXPECT_EQ(d->chosenOption(0), 0);
+    phone->window->layoutTree();
+    EXPECT_EQ(headerControl(0)->nameStr(), "盈利能力");
+    EXPECT_NE(headerText(0), "基本面:" + firstScores + "分");
+
+    // The same code in another market sends nothing and shows no wait.
+    const std::size_t sent = scoreRequests().size();
+    d->setStock(stockSelf::stockSelfWithCode("002111", 2, 0, "北岳能源"));
+    d->sendPackage();
+    EXPECT_FALSE(d->isWaiting());
+    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(scoreRequests().size(), sent);
+}
+
+TEST_F(DiagnosisTest, RepliesOfEveryKind) {
+    openDiagnosis();
+    auto* d = diagnosis();
+    kpStockDiagnosisController::imageSlots() = {};
+    const std::vector<std::uint8_t> picture = firmsim::stockpages::diagnosisChartPng(1, 8, 8);
+    auto detail = [&](std::vector<std::pair<std::string, bool>> rows) {
+        auto request = ZELRequest_StockZhenduanDetailed::requestWithObserver(d, "600100", "collist?lmdm=ylnl");
+        auto answer = ZELResponse_StockZhenduanDetailed::make();
+        for (auto& [type, withPicture] : rows) {
+            ZELInfoDictionary row;
+            row.set("scode", "600100");
+            row.set("itype", type);
+            if (withPicture) row.setBytes("imgdata", picture);
+            answer->infolistArray.push_back(row);
+        }
+        request->response = answer;
+        d->responds(*request);
+    };
+    // A picture lands in the slot its kind names, whichever request it answers.
+    detail({{"2", true}, {"5", true}, {"-1", true}, {"1", false}});
+    EXPECT_FALSE(kpStockDiagnosisController::imageSlots()[0]);
+    EXPECT_FALSE(kpStockDiagnosisController::imageSlots()[1]);
+    EXPECT_TRUE(kpStockDiagnosisController::imageSlots()[2]);
+
+    // A failure changes nothing; no rows say so and leave the page empty.
+    auto scores = [&](std::shared_ptr<ZELBaseResponse> answer) {
+        auto request = ZELRequest_StockZhenduan::requestWithObserver(d, "600100");
+        request->response = std::move(answer);
+        d->responds(*request);
+    };
+    scores(ZELBaseResponse::failure("服务忙"));
+    EXPECT_FALSE(d->infoArray().empty());
+    EXPECT_EQ(alertMessage(), "");
+    d->clean();
+    scores(ZELResponse_StockZhenduan::make());
+    EXPECT_EQ(alertMessage(), kpStockDiagnosisController::kNoDataMessage);
+    EXPECT_EQ(d->TableView()->numberOfSections(), 0);
+    EXPECT_EQ(d->ScoreLabel()->text(), "");
+    phone->driver->tapModalButton("关闭");
+
+    // Scores for a stock no longer shown are dropped.
+    auto old = ZELRequest_StockZhenduan::requestWithObserver(d, "600114");
+    auto rows = ZELResponse_StockZhenduan::make();
+    rows->infolistArray.push_back(ZELStockZhenduanDeFen{}.toDictionary());
+    old->response = rows;
+    d->responds(*old);
+    EXPECT_TRUE(d->infoArray().empty());
+}
+
+TEST_F(DiagnosisTest, TheBackButtonClosesTheOverlay) {
+    openDiagnosis();
+    ui::View* overlay = diagnosis()->view();
+    auto* back = phone->driver->find<ui::Button>(
+        [&](ui::Button& b) { return b.currentTitle() == "返回" && b.isDescendantOfView(overlay); });
+    ASSERT_NE(back, nullptr);
+    phone->driver->tap(back);
+    EXPECT_EQ(diagnosis(), nullptr);
+    EXPECT_EQ(page->curControlType(), kpShowGoodsController::OverlayNone);
+}
+
+} // namespace
+} // namespace markettest
