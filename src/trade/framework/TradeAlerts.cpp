@@ -67,6 +67,16 @@ std::shared_ptr<ui::AlertView> TradeAlerts::showHostingAlert(const std::string& 
     return alert;
 }
 
+std::shared_ptr<ui::ActionSheet> TradeAlerts::showButtonSheet(const std::string& title, ui::View& host,
+                                                              ui::ActionSheetDelegate* delegate,
+                                                              std::vector<std::string> others,
+                                                              std::optional<std::string> cancel) {
+    auto sheet = ui::View::create<ui::ActionSheet>(title, delegate, std::move(cancel), std::nullopt, std::move(others));
+    sheet->showInView(host);
+    shown(sheet);
+    return sheet;
+}
+
 std::shared_ptr<ui::ActionSheet> TradeAlerts::showHostingSheet(const std::shared_ptr<ui::View>& content,
                                                                ui::View* host, ui::ActionSheetDelegate* delegate,
                                                                std::optional<std::string> cancel,

@@ -54,6 +54,13 @@ public:
                      std::optional<std::string> cancel, std::optional<std::string> destructive,
                      std::vector<std::string> others);
 
+    // An action sheet of buttons alone (the others from index 0, then the
+    // cancel button), shown in the host view.
+    static std::shared_ptr<ui::ActionSheet> showButtonSheet(const std::string& title, ui::View& host,
+                                                            ui::ActionSheetDelegate* delegate,
+                                                            std::vector<std::string> others,
+                                                            std::optional<std::string> cancel);
+
     // Told of every panel shown above (null clears).
     using Observer = std::function<void(const std::shared_ptr<ui::ModalButtonPanel>& panel)>;
     static void setObserver(Observer observer);

@@ -61,7 +61,7 @@ TEST_F(LoginHandlersTest, LoginNeedsAFreshCaptchaAndAnswersThreeSets) {
     ASSERT_EQ(reply.sets.size(), 3u);
     EXPECT_EQ(std::get<std::string>(reply.sets[0].rows()[0][0]),
               "fundid=001210018888&custid=001288880001&orgid=0008&logintype=0&trdpwd=111111");
-    EXPECT_EQ(reply.sets[1].rows().size(), 4u);
+    EXPECT_EQ(reply.sets[1].rows().size(), 5u);
     EXPECT_EQ(reply.sets[2].rows().size(), 3u);
     EXPECT_EQ(errorOf(logIn(code)), "验证码错误或已失效，请重新获取") << "a code is good for one attempt";
 

@@ -92,7 +92,7 @@ TEST(TradeCounterTest, AccountStateOfTheDemoCustomers) {
         ASSERT_EQ(c.customers().size(), 2u);
         Customer& ordinary = c.customers()[0];
         EXPECT_FALSE(ordinary.margin);
-        EXPECT_EQ(ordinary.accounts.size(), 4u);
+        EXPECT_EQ(ordinary.accounts.size(), 5u);
         EXPECT_EQ(ordinary.accountOf(kMarketShanghaiA)->secuid, "A112233445");
         EXPECT_EQ(formatMoney(ordinary.mainFund().cash["0"].available), "100000.00");
         EXPECT_EQ(formatMoney(ordinary.mainFund().cash["1"].balance), "20000.00");

@@ -84,7 +84,7 @@ TEST_F(TradeLoginOnFirmsimTest, OrdinaryCustomerLogsInSeesNoticesAndLogsOut) {
     ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
     auto& store = TradeDataBase::sharedInstance();
     EXPECT_EQ(store.getFundidFromErString(), "001210018888");
-    EXPECT_EQ(store.account().size(), 4u);
+    EXPECT_EQ(store.account().size(), 5u);
     EXPECT_EQ(store.prompt(), "春风十里");
     auto* menu = login->tradeViewManagerController();
     ASSERT_NE(menu->_noticeView, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmsim/Handlers.h"
 #include "firmsim/counter/Counter.h"
 
 #include <memory>
@@ -55,6 +56,12 @@ void installProductHandlers(Server& server, const std::shared_ptr<Counter>& coun
 void installOwnTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/209 permissions, 500/210 their agreements, 500/211 grant, 500/161 survey answers, 500/175 grade.
 void installPermissionHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// The share-transfer market: 500/130 quotes, its codes' 500/4, 500/5 and 500/181
+// (installed after the stock and margin handlers); its orders, 500/111 with
+// bsflag 1E to 1J, reach handleShareTransferOrder through the product handler.
+void installShareTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+bool isShareTransferOrder(const Call& call);
+Reply handleShareTransferOrder(const Call& call, Counter& counter);
 // Open-end funds: 504/24, 100/24, 500/34, 500/35, 500/36, 500/38, 500/39,
 // 500/41, 500/102.
 void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter);

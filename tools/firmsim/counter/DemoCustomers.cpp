@@ -43,6 +43,7 @@ Customer ordinaryCustomer() {
         {"A112233445", kMarketShanghaiA, 0},
         {"2011223344", kMarketShenzhenB, 0},
         {"C112233445", kMarketShanghaiB, 0},
+        {"0611223344", kMarketTransferA, 0},
     };
     c.positions = {
         {"A112233445", kMarketShanghaiA, "600100", "华辰科技", 1000, 1000, 4320},

@@ -307,6 +307,8 @@ void installProductHandlers(Server& server, const std::shared_ptr<Counter>& coun
         return counter->with([&](Counter& c) { return usableFunds(c, call); });
     });
     server.handlers().set("500", "111", [counter, book](const Call& call) {
+        if (isShareTransferOrder(call))
+            return counter->with([&](Counter& c) { return handleShareTransferOrder(call, c); });
         return counter->with([&](Counter& c) { return buy(c, *book, call); });
     });
     server.handlers().set("500", "1520", [counter, book](const Call& call) {

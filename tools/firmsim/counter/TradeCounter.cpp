@@ -24,6 +24,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installRiskSurveyHandlers(server, books);
     counter::installProductHandlers(server, books);
     counter::installMarginOrderHandlers(server, books);
+    counter::installShareTransferHandlers(server, books);
     counter::installMarginRepayHandlers(server, books);
     counter::installFundHandlers(server, books);
     counter::installFundQueryHandlers(server, books);
