@@ -21,6 +21,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installLoginHandlers(server, books);
     counter::installReserveInfoHandlers(server, books);
     counter::installRiskSurveyHandlers(server, books);
+    counter::installEContractHandlers(server, books);
     counter::installProductHandlers(server, books);
     counter::installMarginOrderHandlers(server, books);
     counter::installMarginRepayHandlers(server, books);
