@@ -23,6 +23,9 @@ void installReserveInfoHandlers(Server& server, const std::shared_ptr<Counter>& 
 // 500/301, 500/217, 500/219 the e-signature agreement, its signing and list.
 // Install after installPermissionHandlers: 500/161 passes its surveys on.
 void installRiskSurveyHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/245, 500/255 fund e-contracts and signed ones; 500/244 risk match,
+// 500/246 contract documents, 500/248 signing, 500/250 and 500/251 fund account opening.
+void installEContractHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 501/29: push-token registration.
 void installPushHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/4, 500/5, 500/181, 500/182: stock information and maximum quantities.

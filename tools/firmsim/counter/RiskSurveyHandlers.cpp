@@ -11,6 +11,8 @@
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/FundBook.h"
+#include "firmsim/counter/RiskBook.h"
 #include "firmsim/counter/StockOrders.h"
 #include "firmsim/web/WebDocuments.h"
 
@@ -38,26 +40,6 @@ const std::vector<Question>& questionnaire() {
     };
     return questions;
 }
-
-struct Grade {
-    std::string date;
-    std::string time;
-    int score = 0;
-    std::string level;
-};
-
-struct Signature {
-    std::string date;
-    std::string time;
-    std::string sno;
-};
-
-// Grades and signatures by custid; used under the counter's lock.
-struct RiskBook {
-    std::map<std::string, std::vector<Grade>> grades;
-    std::map<std::string, std::vector<Signature>> signatures;
-    int nextSno = 3001;
-};
 
 std::string value(const Call& call, const char* name) { return call.envelope.value(name).value_or(""); }
 
@@ -112,7 +94,9 @@ Reply answers(Counter& counter, RiskBook& book, const Call& call) {
         score += 1 + (found->second[0] - 'A');
     }
     book.grades[match.customer->custid].insert(book.grades[match.customer->custid].begin(),
-                                               Grade{demoDate(), demoTime(), score, levelOf(score)});
+                                               RiskGrade{demoDate(), demoTime(), score, levelOf(score)});
+    // The fund book's tolerance follows the newest grade (fund orders warn by it).
+    FundBook::of(counter).of(*match.customer).riskLevel = RiskBook::toleranceOf(levelOf(score));
     return Reply::ok({accepted({{"~msgok", "风险测评已提交"}})});
 }
 
@@ -180,27 +164,40 @@ Reply signatures(Counter& counter, RiskBook& book, const Call& call) {
 
 } // namespace
 
+std::int32_t RiskBook::toleranceOf(const std::string& level) {
+    if (level == "保守型") return 2;
+    if (level == "稳健型") return 3;
+    if (level == "积极型") return 4;
+    if (level == "激进型") return 5;
+    return 1;
+}
+
+RiskBook& RiskBook::of(Counter& counter) {
+    auto& slot = counter.sideBooks()["risk"];
+    if (!slot) slot = std::make_shared<RiskBook>();
+    return *static_cast<RiskBook*>(slot.get());
+}
+
 void installRiskSurveyHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    auto book = std::make_shared<RiskBook>(); // guarded by the counter's lock
     server.handlers().set("500", "160", [counter](const Call& call) {
         return counter->with([&](Counter& c) { return questions(c, call); });
     });
     const std::optional<Handler> earlier = server.handlers().find("500", "161");
-    server.handlers().set("500", "161", [counter, book, earlier](const Call& call) {
+    server.handlers().set("500", "161", [counter, earlier](const Call& call) {
         if (earlier && call.envelope.value("survey_sn")) return (*earlier)(call);
-        return counter->with([&](Counter& c) { return answers(c, *book, call); });
+        return counter->with([&](Counter& c) { return answers(c, RiskBook::of(c), call); });
     });
-    server.handlers().set("500", "162", [counter, book](const Call& call) {
-        return counter->with([&](Counter& c) { return grades(c, *book, call); });
+    server.handlers().set("500", "162", [counter](const Call& call) {
+        return counter->with([&](Counter& c) { return grades(c, RiskBook::of(c), call); });
     });
     server.handlers().set("500", "301", [counter](const Call& call) {
         return counter->with([&](Counter& c) { return agreement(c, call); });
     });
-    server.handlers().set("500", "217", [counter, book](const Call& call) {
-        return counter->with([&](Counter& c) { return sign(c, *book, call); });
+    server.handlers().set("500", "217", [counter](const Call& call) {
+        return counter->with([&](Counter& c) { return sign(c, RiskBook::of(c), call); });
     });
-    server.handlers().set("500", "219", [counter, book](const Call& call) {
-        return counter->with([&](Counter& c) { return signatures(c, *book, call); });
+    server.handlers().set("500", "219", [counter](const Call& call) {
+        return counter->with([&](Counter& c) { return signatures(c, RiskBook::of(c), call); });
     });
 }
 

@@ -22,6 +22,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installLoginHandlers(server, books);
     counter::installReserveInfoHandlers(server, books);
     counter::installRiskSurveyHandlers(server, books);
+    counter::installEContractHandlers(server, books);
     counter::installProductHandlers(server, books);
     counter::installMarginOrderHandlers(server, books);
     counter::installShareTransferHandlers(server, books);

@@ -1,12 +1,9 @@
 #include "trade/fund/econtract/EContractPromiseSignView.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "gfx/Image.h"
-#include "gfx/Text.h"
 #include "kit/ZELTCRS.h"
 #include "trade/framework/TradeNetwork.h"
+#include "trade/fund/econtract/AgreementViews.h"
 #include "trade/fund/econtract/EContractRequests.h"
 #include "trade/framework/TradeRequestText.h"
 #include "ui/Button.h"
@@ -45,29 +42,12 @@ void EContractPromiseSignView::prepareSomething() {
 void EContractPromiseSignView::createTextViewByTitle(const std::string* title, const std::string* content) {
     if (!title || !content) return;
     const double w = bounds().width(), h = bounds().height();
-    const gfx::Font titleFont = gfx::Font::boldSystem(22);
-    const double titleHeight =
-        std::min(h, std::ceil(gfx::measureText(*title, titleFont, w - 20, gfx::LineBreak::WordWrap).height));
-    title_ = ui::View::create<ui::Label>(gfx::Rect{10, 10, w - 20, titleHeight});
+    title_ = makeAgreementTitle({10, 10, w - 20, 0}, h, *title);
     title_->setTag(kTitleTag);
-    title_->setFont(titleFont);
-    title_->setTextColor(gfx::Color::whiteColor());
-    title_->setBackgroundColor(gfx::Color::clear());
-    title_->setTextAlignment(ui::TextAlignment::Center);
-    title_->setNumberOfLines(0);
-    title_->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    title_->setText(*title);
     addSubview(title_);
     const double top = title_->frame().maxY() + 10;
-    text_ = ui::View::create<ui::TextView>(gfx::Rect{10, top, w - 20, h - 40 - top});
+    text_ = makeAgreementText({10, top, w - 20, h - 40 - top}, *content);
     text_->setTag(kTextViewTag);
-    text_->setEditable(false);
-    text_->setFont(gfx::Font::boldSystem(15));
-    text_->setTextColor(gfx::Color::whiteColor());
-    text_->setBackgroundColor(gfx::Color::black());
-    text_->layer().setCornerRadius(6);
-    text_->layer().setBorderWidth(2);
-    text_->setText(*content);
     addSubview(text_);
     addAcceptButton();
 }

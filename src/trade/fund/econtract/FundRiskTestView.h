@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "trade/framework/SMTradeBaseView.h"
-#include "trade/fund/SurveyAnswerString.h"
+#include "trade/fund/econtract/RiskQuestionList.h"
 #include "ui/TableView.h"
 
 namespace ui {
@@ -15,7 +15,7 @@ class TextView;
 // The risk-tolerance questionnaire: a fixed introduction with "接受", then
 // the counter's questions (500/160), one answer each, sent with "提交"
 // (500/161) as the survey answer text.
-class FundRiskTestView : public SMTradeBaseView, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class FundRiskTestView : public SMTradeBaseView {
 public:
     explicit FundRiskTestView(const gfx::Rect& frame);
     ~FundRiskTestView() override;
@@ -28,13 +28,13 @@ public:
     void resetSelectArray();
     void clearView();
     // Row 0 of a section is its question, row r its option r - 1 (trimmed).
-    std::string getTextInIndexPath(ui::IndexPath path) const;
+    std::string getTextInIndexPath(ui::IndexPath path) const { return list_->textAt(path); }
     // Taps an option row (row >= 1) of a question.
-    void chooseRow(ui::IndexPath path);
+    void chooseRow(ui::IndexPath path) { list_->choose(path); }
 
     int m_bState() const { return state_; }
-    const std::vector<SurveyQuestion>& dataArray() const { return questions_; }
-    const std::vector<int>& selectIndexArray() const { return selections_; }
+    const std::vector<SurveyQuestion>& dataArray() const { return list_->questions(); }
+    const std::vector<int>& selectIndexArray() const { return list_->selections(); }
     ui::View& m_descriptView() const { return *descriptView_; }
     ui::View& m_questionFullView() const { return *questionFullView_; }
     ui::TableView& m_questionView() const { return *questionView_; }
@@ -43,22 +43,13 @@ public:
 
     static const char* introduction();
 
-    // Table
-    int numberOfSectionsInTableView(ui::TableView&) override { return int(questions_.size()); }
-    int numberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, ui::IndexPath path) override;
-    void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath path) override { chooseRow(path); }
-
 private:
     void showQuestions(bool scrollToTop);
-    double labelHeight(ui::IndexPath path) const;
 
-    std::vector<SurveyQuestion> questions_;
-    std::vector<int> selections_;
     int state_ = 0;
     std::shared_ptr<ui::View> descriptView_, questionFullView_;
     std::shared_ptr<ui::TextView> textView_;
     std::shared_ptr<ui::TableView> questionView_;
     std::shared_ptr<ui::Button> startBtn_, questionBtn_;
+    std::unique_ptr<RiskQuestionList> list_;
 };

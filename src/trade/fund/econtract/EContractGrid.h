@@ -1,0 +1,17 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class KTRichTableView;
+class ZELTCRS;
+
+// The fund e-contract lists' grid: the fund's name and code together in the
+// locked column ("基金名称", "基金代码"), then every field of the set not in
+// `unlisted`, titled by its description, right-aligned. Answers every
+// record's fields (hidden ones included), one map per row.
+using EContractRecord = std::map<std::string, std::string>;
+std::vector<EContractRecord> fillEContractGrid(KTRichTableView& grid, ZELTCRS& set, const char* nameField,
+                                               const char* codeField, const std::set<std::string>& unlisted);
