@@ -25,6 +25,9 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installProductHandlers(server, books);
     counter::installMarginOrderHandlers(server, books);
     counter::installMarginRepayHandlers(server, books);
+    counter::installMarginRefundHandlers(server, books);
+    counter::installCollateralTransferHandlers(server, books);
+    counter::installWarrantHandlers(server, books);
     counter::installFundHandlers(server, books);
     counter::installFundQueryHandlers(server, books);
     counter::installPasswordHandlers(server, books);
