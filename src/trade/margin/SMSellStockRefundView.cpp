@@ -43,6 +43,11 @@ void SMSellStockRefundView::stockInfoRead(ZELTCRS& info) {
     needRefundLabel_->setText(info.toStringWithFieldName("fundavl"));
 }
 
+void SMSellStockRefundView::clearAfterSubmit(bool placed) {
+    SMStockBSView::clearAfterSubmit(placed);
+    if (placed) needRefundLabel_->setText("");
+}
+
 void SMSellStockRefundView::clearData() {
     SMStockBSView::clearData();
     if (needRefundLabel_) needRefundLabel_->setText("");

@@ -24,6 +24,7 @@ public:
 
 protected:
     void stockInfoRead(ZELTCRS& info) override;
+    void clearAfterSubmit(bool placed) override;
 
 private:
     std::shared_ptr<ui::Label> needRefundLabel_;

@@ -91,6 +91,11 @@ void SMStockRefundView::SendQueryMaxVolumn(const std::string& price) {
     if (buysToReturn()) SMStockBSView::SendQueryMaxVolumn(price);
 }
 
+void SMStockRefundView::clearAfterSubmit(bool placed) {
+    SMStockBSView::clearAfterSubmit(placed);
+    if (placed) needRefundLabel_->setText("");
+}
+
 void SMStockRefundView::clearData() {
     SMStockBSView::clearData();
     if (needRefundLabel_) needRefundLabel_->setText("");

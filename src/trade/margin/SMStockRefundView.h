@@ -35,6 +35,7 @@ public:
 
 protected:
     void stockInfoRead(ZELTCRS& info) override;
+    void clearAfterSubmit(bool placed) override;
 
 private:
     bool buysToReturn() const { return m_bsType() == 0; }

@@ -358,8 +358,12 @@ void StockBSView::submit() {
 }
 
 void StockBSView::readSubmit(const ZELTCRS::List& sets) {
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst() && set->rowsAffected() > 0) {
-        showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + set->toStringWithFieldName("ordersno"),
+    const bool placed = [&] {
+        ZELTCRS* set = trade::setAt(sets, 0);
+        return set && set->fetchFirst() && set->rowsAffected() > 0;
+    }();
+    if (placed) {
+        showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + trade::setAt(sets, 0)->toStringWithFieldName("ordersno"),
                      std::string());
         if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
     }
@@ -367,6 +371,10 @@ void StockBSView::readSubmit(const ZELTCRS::List& sets) {
     setOrderTypeWithIndex(0);
     dropHeld();
     inputPrice_.reset();
+    clearAfterSubmit(placed);
+}
+
+void StockBSView::clearAfterSubmit(bool) {
     clearData();
 }
 

@@ -87,6 +87,9 @@ protected:
     // Called with the first record of a stock-information reply, after the
     // form has read it (a form with more rows reads its own fields).
     virtual void stockInfoRead(ZELTCRS& info) {}
+    // Empties the form after a submit reply (placed: the reply carried the
+    // order's number); this form starts again from the first account.
+    virtual void clearAfterSubmit(bool placed);
     // Sends the order of the filled form once.
     void submit();
     // Lists the rows in the picker (none: "没有查到持仓").

@@ -163,8 +163,13 @@ TEST_F(RefundFormsTest, ReturnInKindPicksAContractAndGivesBackHeldShares) {
     EXPECT_EQ(sent("500", "6", "creditflag"), "3");
     EXPECT_EQ(sent("500", "6", "price"), hiddenPrice);
     EXPECT_EQ(owed("600114"), 200);
-    EXPECT_EQ(position(marginCustomer(), "600114")->quantity, 1700);
+    {
+        const auto c = marginCustomer();
+        EXPECT_EQ(position(c, "600114")->quantity, 1700);
+    }
     EXPECT_TRUE(form->m_needRefundLabel().text().empty());
+    EXPECT_TRUE(form->stockCode().empty());
+    EXPECT_EQ(form->getSelectedAccountName(), "E055667788");
 
     // More than is owed is refused with the counter's reason.
     typeCode(*form, "600114");
@@ -232,6 +237,7 @@ TEST_F(RefundFormsTest, SellToRepayPaysTheFinancingDebtWithTheProceeds) {
     EXPECT_EQ(position(c, "600114")->quantity, 1500);
     EXPECT_TRUE(form->m_needRefundLabel().text().empty());
     EXPECT_TRUE(form->stockCode().empty());
+    EXPECT_EQ(form->getSelectedAccountName(), "E055667788");
 }
 
 } // namespace
