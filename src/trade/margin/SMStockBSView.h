@@ -13,4 +13,9 @@ public:
         : StockBSView(frame, type, std::move(labels)) {}
 
     TradeRequestText orderText(int sfunc, bool buySide) override;
+
+protected:
+    // A placed order empties the fields; the account and the quote panel
+    // stay for the next order.
+    void clearAfterSubmit(bool placed) override;
 };

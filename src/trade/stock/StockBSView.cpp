@@ -51,9 +51,10 @@ StockBSView::StockBSView(const gfx::Rect& frame, int type, std::vector<std::stri
         m_funBtn().setBackgroundImage(gfx::Image::named("btn_sell.png"), ui::ControlState::Normal);
         // "持": the positions to sell from, inside the code field's right end.
         ccBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+        // The row gives the field 6 points less than the cell's field rect.
         const gfx::Rect field = m_cellFieldRect();
-        const double side = field.height() - 4;
-        ccBtn_->setFrame({field.width() - 30, 2, side, side});
+        const double side = field.height() - 10;
+        ccBtn_->setFrame({field.width() - side - 2, 2, side, side});
         setButtonTitle(*ccBtn_, "持", gfx::Color::black());
         ccBtn_->addTarget(this, &StockBSView::showCCPicker, ui::ControlEvents::TouchUpInside);
         m_stockCodeField().addSubview(ccBtn_);
@@ -96,6 +97,14 @@ TradeRequestText StockBSView::orderText(int sfunc, bool buySide) {
     TradeRequestText text;
     text.session().functions(500, sfunc);
     return text;
+}
+
+TradeRequestText StockBSView::stockInfoText() {
+    return orderText(isBuy() ? 4 : 5, isBuy()).pair("bsflag", isBuy() ? "0B" : "0S");
+}
+
+std::string StockBSView::orderFlag() {
+    return std::string(1, selectedKey());
 }
 
 void StockBSView::setPrice() {
@@ -143,10 +152,8 @@ void StockBSView::sendQueryTradeInfo() {
     outType_ = -1;
     outHint_.clear();
     tipConsented_ = false;
-    TradeRequestText text;
-    text = orderText(isBuy() ? 4 : 5, isBuy());
-    text.pair("bsflag", isBuy() ? "0B" : "0S")
-        .pair("fundid", "")
+    TradeRequestText text = stockInfoText();
+    text.pair("fundid", "")
         .pair("stkcode", stockCode());
     if (inputPrice_) {
         text.pair("price", *inputPrice_);
@@ -194,6 +201,7 @@ void StockBSView::readStockInfo(const ZELTCRS::List& sets) {
         m_maxVolumnLabel().setText((heldCounts ? heldQuantity_ : info->toStringWithFieldName("num")) + " " + unit());
         if (isBuy()) m_canUseMoneyLabel().setText(info->toStringWithFieldName("fundavl"));
         deciLen_ = info->toIntWithFieldName("precision");
+        stockInfoRead(*info);
         if (ZELTCRS* levels = trade::setAt(sets, 1); levels && levels->fetchFirst() && stockbsOrderView()) {
             stockbsOrderView()->fillWithRecordSets(*info, *levels, deciLen_);
             stockbsOrderView()->setCodeAndExchid(info->toStringWithFieldName("code"),
@@ -343,15 +351,19 @@ void StockBSView::submit() {
         .pair("qty", quantityText())
         .pair("market", accountMarket())
         .pair("secuid", getSelectedAccountName())
-        .pair("bsflag", std::string(1, selectedKey()))
+        .pair("bsflag", orderFlag())
         .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()));
     if (isBuy() && tipConsented_ && (outType_ == 1 || outType_ == 2)) text.pair("marktype", outType_);
     sendOrder(text, [this](const ZELTCRS::List& sets) { readSubmit(sets); });
 }
 
 void StockBSView::readSubmit(const ZELTCRS::List& sets) {
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst() && set->rowsAffected() > 0) {
-        showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + set->toStringWithFieldName("ordersno"),
+    const bool placed = [&] {
+        ZELTCRS* set = trade::setAt(sets, 0);
+        return set && set->fetchFirst() && set->rowsAffected() > 0;
+    }();
+    if (placed) {
+        showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + trade::setAt(sets, 0)->toStringWithFieldName("ordersno"),
                      std::string());
         if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
     }
@@ -359,6 +371,10 @@ void StockBSView::readSubmit(const ZELTCRS::List& sets) {
     setOrderTypeWithIndex(0);
     dropHeld();
     inputPrice_.reset();
+    clearAfterSubmit(placed);
+}
+
+void StockBSView::clearAfterSubmit(bool) {
     clearData();
 }
 

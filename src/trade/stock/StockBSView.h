@@ -75,10 +75,21 @@ public:
     // The start of the form's counter requests: the session and the function
     // pair; the credit forms add their credit pairs for the buy or sell side.
     virtual TradeRequestText orderText(int sfunc, bool buySide);
+    // The stock-information request up to its bsflag (500/4 on the buy
+    // form, 500/5 on the sell form); the form adds the code and price.
+    virtual TradeRequestText stockInfoText();
+    // The order's bsflag: the selected order type's key.
+    virtual std::string orderFlag();
     // The side word of the checks and the confirmation.
     std::string sideWord() const;
 
 protected:
+    // Called with the first record of a stock-information reply, after the
+    // form has read it (a form with more rows reads its own fields).
+    virtual void stockInfoRead(ZELTCRS& info) {}
+    // Empties the form after a submit reply (placed: the reply carried the
+    // order's number); this form starts again from the first account.
+    virtual void clearAfterSubmit(bool placed);
     // Sends the order of the filled form once.
     void submit();
     // Lists the rows in the picker (none: "没有查到持仓").

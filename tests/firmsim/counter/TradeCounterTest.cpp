@@ -109,7 +109,7 @@ TEST(TradeCounterTest, AccountStateOfTheDemoCustomers) {
         EXPECT_EQ(margin.accountOf(kMarketShenzhenA, 1)->secuid, "0055667788");
         EXPECT_EQ(margin.accountOf(kMarketShenzhenA, 0)->secuid, "0066778899");
         EXPECT_EQ(formatMoney(margin.mainFund().cash["0"].balance), "200000.00");
-        EXPECT_EQ(margin.positions.size(), 3u);
+        EXPECT_EQ(margin.positions.size(), 4u);
     });
 }
 

@@ -17,17 +17,19 @@ protected:
         RegisterStockTradePages();
         RegisterMarginTradeMenu();
         std::vector<AccountInfo> accounts;
+        std::vector<AccountInfo> ordinary; // the ordinary accounts of the credit login
         std::string session;
         books->with([&](firmsim::counter::Counter& c) {
             const auto& customer = marginCustomerOf(c);
             session = c.erString(customer, 1);
             for (const auto& a : customer.accounts)
-                if (a.secuidType == 1)
-                    accounts.push_back({a.secuid, firmsim::counter::marketName(a.market), customer.name,
-                                        customer.custid, a.market});
+                (a.secuidType == 1 ? accounts : ordinary)
+                    .push_back({a.secuid, firmsim::counter::marketName(a.market), customer.name, customer.custid,
+                                a.market});
         });
         TradeDataBase::sharedInstance().resetForTesting();
         TradeDataBase::sharedInstance().setErString(session, accounts);
+        TradeDataBase::sharedInstance().setErStringPT(ordinary);
     }
     void TearDown() override {
         TradePageRegistry::resetForTesting();

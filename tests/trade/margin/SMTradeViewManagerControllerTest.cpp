@@ -6,7 +6,12 @@
 #include "trade/framework/SMTradeSubView.h"
 #include "trade/framework/TradeUnavailablePage.h"
 #include "trade/margin/SMStockBSView.h"
+#include "trade/margin/SMSellStockRefundView.h"
 #include "trade/margin/SMStockCCView.h"
+#include "trade/margin/SMStockRefundView.h"
+#include "trade/margin/SMStockTransView.h"
+#include "trade/margin/SMStockXQView.h"
+#include "ui/Button.h"
 #include "trade/margin/SMTradeViewManagerController.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -77,8 +82,33 @@ TEST_F(MarginMenuTest, LogoutEntryKeepsThePageAndJumpsFillTheForms) {
     EXPECT_EQ(pageAs<SMStockBSView>()->m_stockNameLabel().text(), "江临银行");
     menu->gotoXQHQPageWithCode("600114");
     EXPECT_EQ(menu->_selectedIndex, 12);
-    menu->gotoMQHQPageWithCode("600114");
+    ASSERT_NE(pageAs<SMStockRefundView>(), nullptr);
+    EXPECT_EQ(pageAs<SMStockRefundView>()->m_bsType(), 1);
+    EXPECT_EQ(pageAs<SMStockRefundView>()->stockCode(), "600114");
+    ASSERT_TRUE(waitFor([&] { return !pageAs<SMStockRefundView>()->m_stockNameLabel().text().empty(); }));
+    menu->gotoMQHQPageWithCode("002133");
     EXPECT_EQ(menu->_selectedIndex, 15);
+    ASSERT_NE(pageAs<SMSellStockRefundView>(), nullptr);
+    EXPECT_EQ(pageAs<SMSellStockRefundView>()->stockCode(), "002133");
+    ASSERT_TRUE(waitFor([&] { return pageAs<SMSellStockRefundView>()->m_stockNameLabel().text() == "青禾医药"; }));
+    EXPECT_EQ(sent("500", "5", "creditflag"), "b");
+}
+
+TEST_F(MarginMenuTest, RepaymentTransferAndExerciseEntriesOpenTheirForms) {
+    struct Case {
+        int index;
+        const char* button;
+    };
+    for (const Case& c : {Case{11, "买券还券"}, Case{12, "现券还券"}, Case{13, "划转下单"}, Case{15, "卖券还款"},
+                          Case{18, "行权下单"}}) {
+        menu->btnSelected(c.index);
+        auto* form = pageAs<SMStockBSView>();
+        ASSERT_NE(form, nullptr) << c.index;
+        EXPECT_EQ(form->m_funBtn().titleForState(ui::ControlState::Normal).value_or(""), c.button);
+    }
+    EXPECT_NE(pageAs<SMStockXQView>(), nullptr);
+    menu->btnSelected(13);
+    EXPECT_NE(pageAs<SMStockTransView>(), nullptr);
 }
 
 class CollateralOrderTest : public MarginOnFirmsim {
@@ -120,6 +150,8 @@ TEST_F(CollateralOrderTest, BuyAndSellCarryTheirCreditFlags) {
         EXPECT_EQ(sent("500", "6", "creditflag"), c.flag);
         EXPECT_EQ(sent("500", "6", "secuid"), "E055667788");
         EXPECT_TRUE(form->stockCode().empty());
+        // The account stays for the next order.
+        EXPECT_EQ(form->getSelectedAccountName(), "E055667788");
         modals.press(0);
         if (c.type == 0) shot("margin-collateral-buy");
         form->removeFromSuperview();

@@ -85,7 +85,8 @@ SessionMatch Counter::session(const Envelope& envelope) {
     if (!fundid || !password) return {nullptr, nullptr, "请先登录交易"};
     Customer* customer = customerByFundid(*fundid);
     if (!customer || customer->tradePassword != *password) return {nullptr, nullptr, "交易会话无效，请重新登录"};
-    return {customer, customer->fundAccount(*fundid), {}};
+    const bool credit = customer->margin && envelope.value("logintype").value_or("") == "1";
+    return {customer, customer->fundAccount(*fundid), {}, credit ? 1 : 0};
 }
 
 std::string Counter::nextOrderNumber() {

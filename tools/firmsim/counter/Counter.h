@@ -31,6 +31,9 @@ struct SessionMatch {
     Customer* customer = nullptr;
     FundAccount* fund = nullptr; // the fund account the request names
     std::string error;
+    // The shareholder accounts the login works on: 1 the credit accounts (a
+    // margin customer's margin login), 0 the ordinary ones.
+    std::int32_t secuidType = 0;
 };
 
 // The demo trade counter: the books of its customers for the run of the

@@ -43,6 +43,13 @@ void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counte
 void installMarginOrderHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 600/275 debt of a currency, 500/76 cash repayment.
 void installMarginRepayHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/6 buy to return ("B"), return in kind ("3") and sell to repay ("b"),
+// their view of 500/4 and 500/5, 500/72 open contracts.
+void installMarginRefundHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/6, 500/4 and 500/181 with bsflag "0s" and "0t": collateral transfers.
+void installCollateralTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/205 warrant information, 500/4 of an exercise code, 500/6 with bsflag "7".
+void installWarrantHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/228, 500/227, 500/229: order and deal summaries.
 void installSummaryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 501/45 new shares; 500/4 and 500/6 of a new share's code (install after

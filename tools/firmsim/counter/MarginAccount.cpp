@@ -1,5 +1,7 @@
 #include "firmsim/counter/MarginAccount.h"
 
+#include <algorithm>
+
 namespace firmsim::counter {
 
 std::int64_t MarginAccount::financingDebt(const std::string& moneytype) const {
@@ -22,6 +24,30 @@ std::int64_t MarginAccount::sharesOwed(const std::string& stkcode) const {
     for (const auto& contract : contracts)
         if (contract.kind == "1" && contract.stkcode == stkcode) owed += contract.quantity - contract.repaidQty;
     return owed;
+}
+
+std::int64_t MarginAccount::returnShares(const std::string& stkcode, std::int64_t quantity) {
+    std::int64_t taken = 0;
+    for (auto& contract : contracts) {
+        if (taken >= quantity) break;
+        if (contract.kind != "1" || contract.stkcode != stkcode) continue;
+        const std::int64_t part = std::min(quantity - taken, contract.quantity - contract.repaidQty);
+        contract.repaidQty += part;
+        taken += part;
+    }
+    return taken;
+}
+
+std::int64_t MarginAccount::repayFinancing(std::int64_t amount, const std::string& moneytype) {
+    std::int64_t taken = 0;
+    for (auto& contract : contracts) {
+        if (taken >= amount) break;
+        if (contract.kind != "0" || contract.moneytype != moneytype) continue;
+        const std::int64_t part = std::min(amount - taken, contract.amount - contract.repaidAmount);
+        contract.repaidAmount += part;
+        taken += part;
+    }
+    return taken;
 }
 
 MarginAccount demoMarginAccount() {

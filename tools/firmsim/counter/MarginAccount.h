@@ -43,6 +43,12 @@ struct MarginAccount {
     std::int64_t shortAvailable() const { return shortLimit - shortUsed(); }
     // Shares of a code still owed on short contracts.
     std::int64_t sharesOwed(const std::string& stkcode) const;
+    // Returns shares of a code to its open short contracts, oldest first;
+    // the shares taken (at most what is owed).
+    std::int64_t returnShares(const std::string& stkcode, std::int64_t quantity);
+    // Pays money to the open financing contracts of a currency, oldest
+    // first; the amount taken (at most what is owed).
+    std::int64_t repayFinancing(std::int64_t amount, const std::string& moneytype = "0");
 };
 
 // The demo margin customer's credit: 500000 yuan of financing, 300000 of

@@ -48,14 +48,7 @@ Reply repay(Counter& counter, const Call& call) {
     if (*amount > cash.available) return refusal("可用资金不足");
     cash.available -= *amount;
     cash.balance -= *amount;
-    Money left = *amount;
-    for (auto& contract : credit.contracts) {
-        if (left <= 0) break;
-        if (contract.kind != "0" || contract.moneytype != type) continue;
-        const Money part = std::min(left, contract.amount - contract.repaidAmount);
-        contract.repaidAmount += part;
-        left -= part;
-    }
+    credit.repayFinancing(*amount, type);
     return Reply::ok({accepted({{"fundeffect", formatMoney(*amount)}})});
 }
 

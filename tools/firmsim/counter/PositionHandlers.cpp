@@ -19,6 +19,7 @@ Reply positions(Counter& counter, const Call& call) {
     if (!match.customer) return refusal(match.error);
     settleOpenOrders(counter, *match.customer);
     const std::string onlyCode = value(call, "stkcode");
+    const std::string onlyAccount = value(call, "secuid");
     RecordSet set;
     set.column("poststr", FieldType::Unicode, "定位串")
         .column("stkname", FieldType::Unicode, "证券名称")
@@ -35,6 +36,10 @@ Reply positions(Counter& counter, const Call& call) {
     std::int64_t row = 0;
     for (const auto& held : match.customer->positions) {
         if (held.quantity <= 0 || (!onlyCode.empty() && held.stkcode != onlyCode)) continue;
+        if (!onlyAccount.empty() && held.secuid != onlyAccount) continue;
+        // A login lists the positions of its own kind of account.
+        const ShareholderAccount* account = match.customer->account(held.secuid);
+        if (account && account->secuidType != match.secuidType) continue;
         const demo::Security* security = findSecurity(held.stkcode);
         const int decimals = security ? priceDecimals(*security) : 2;
         const Money last = security ? marketPrice(*security) : held.costPrice;

@@ -17,12 +17,12 @@ std::string value(const Call& call, const char* name) {
     return call.envelope.value(name).value_or("");
 }
 
-// The account the request names, or the customer's first of the
+// The account the request names, or the customer's first of the login's kind in the
 // security's market.
-const ShareholderAccount* accountFor(const Customer& customer, const Call& call, const demo::Security& security) {
+const ShareholderAccount* accountFor(const SessionMatch& match, const Call& call, const demo::Security& security) {
     const std::string secuid = value(call, "secuid");
-    if (!secuid.empty()) return customer.account(secuid);
-    return customer.accountOf(tradeMarketOf(security));
+    if (!secuid.empty()) return match.customer->account(secuid);
+    return match.customer->accountOf(tradeMarketOf(security), match.secuidType);
 }
 
 Reply stockInfo(Counter& counter, const Call& call, bool sell) {
@@ -31,7 +31,7 @@ Reply stockInfo(Counter& counter, const Call& call, bool sell) {
     settleOpenOrders(counter, *match.customer);
     const demo::Security* security = findSecurity(value(call, "stkcode"));
     if (!security) return refusal("证券代码不存在");
-    const ShareholderAccount* account = accountFor(*match.customer, call, *security);
+    const ShareholderAccount* account = accountFor(match, call, *security);
     const int decimals = priceDecimals(*security);
     const Money price = marketPrice(*security);
     std::int64_t num = 0;

@@ -27,6 +27,9 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installMarginOrderHandlers(server, books);
     counter::installShareTransferHandlers(server, books);
     counter::installMarginRepayHandlers(server, books);
+    counter::installMarginRefundHandlers(server, books);
+    counter::installCollateralTransferHandlers(server, books);
+    counter::installWarrantHandlers(server, books);
     counter::installFundHandlers(server, books);
     counter::installFundQueryHandlers(server, books);
     counter::installFundPlanHandlers(server, books);
