@@ -12,6 +12,7 @@
 #include "market/RukRefreshTableHeaderView.h"
 #include "market/kpCheckboxButton.h"
 #include "market/kpMemoController.h"
+#include "market/kpSimpleGridController.h"
 #include "shell/GlobalConfig.h"
 #include "shell/MyColor.h"
 #include "shell/UIPopupWindow.h"
@@ -252,6 +253,38 @@ int main(int argc, char** argv) {
         memo->view()->setBackgroundColor(MyColor::rgbBackGround());
         ok = render(window, dir, "06-memo.png") && ok;
         window.setRootViewController(nullptr);
+    }
+
+    // 6. The two-table JSON grid (no screen opens it): futures quotes and
+    // fund net values, from sample pages handed out by a stand-in transport.
+    {
+        net::HttpClient::setStub([](const net::HttpRequest& request) {
+            const bool futures = request.url.find("QQQH") != std::string::npos;
+            const std::string body =
+                futures
+                    ? R"([{"pz":"沪铜","jgy":"2701","zjs":"68500","kpj":"68620","zgj":"69010","zdj":"68400",)"
+                      R"("spj":"68890","jjs":"68755","zd":"390","cjl":"152300","kpl":"210400","zjl":"-1200",)"
+                      R"("cje":"1049000","time":"15:00"},{"pz":"黄金","jgy":"2702","zjs":"452.50","kpj":"451.80",)"
+                      R"("zgj":"453.90","zdj":"450.20","spj":"450.60","jjs":"451.20","zd":"-1.90","cjl":"88100",)"
+                      R"("kpl":"120300","zjl":"2300","cje":"39698","time":"15:00","count":"2"}])"
+                    : R"([{"n":"演示成长混合","c":"160100","d":"1.2345","l":"1.8345","zd":"0.0123","zdf":"1.01",)"
+                      R"("t":"2026-12-11"},{"n":"模拟债券A","c":"160113","d":"1.0210","l":"1.3210","zd":"-0.0040",)"
+                      R"("zdf":"-0.39","t":"2026-12-11","count":"2"}])";
+            net::HttpResult result;
+            result.response = net::HttpResponse{};
+            result.response->status = 200;
+            result.response->body.assign(body.begin(), body.end());
+            return net::HttpStubReply{result, 0.1};
+        });
+        for (std::int32_t kind : {3, 5}) {
+            auto grid = std::make_shared<kpSimpleGridController>(
+                std::vector<std::string>{"沪深行情", "港股行情", "美股行情", "期货行情", "集合理财", "基金净值"}, kind);
+            grid->setBaseURL("http://gallery");
+            window.setRootViewController(grid);
+            ok = render(window, dir, kind == 3 ? "07-simple-grid-futures.png" : "08-simple-grid-funds.png") && ok;
+            window.setRootViewController(nullptr);
+        }
+        net::HttpClient::setStub({});
     }
 
     window.removeAllSubviews();

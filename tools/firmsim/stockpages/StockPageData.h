@@ -20,6 +20,7 @@ std::int64_t tickVolume(int minute);
 } // namespace firmsim::stockpages
 
 #include "firmsim/Handlers.h"
+#include "firmsim/Server.h"
 
 namespace firmsim::stockpages {
 
@@ -40,6 +41,9 @@ Reply search(const Call& call);
 // The diagnosis scores of a stock (504/82) and a section's picture (504/83).
 Reply diagnosisScores(const Call& call);
 Reply diagnosisDetail(const Call& call);
+// The JSON pages of the two-table quote grid (futures, fund net values).
+void installSimpleGridPages(Server& server);
+
 // A small bar chart as a PNG, the bars from the seed.
 std::vector<std::uint8_t> diagnosisChartPng(std::uint32_t seed, int width, int height);
 

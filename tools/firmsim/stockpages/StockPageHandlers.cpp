@@ -68,6 +68,7 @@ void installStockPageHandlers(Server& server) {
     server.handlers().set("31000", "10", stockpages::search);
     server.handlers().set("504", "82", stockpages::diagnosisScores);
     server.handlers().set("504", "83", stockpages::diagnosisDetail);
+    stockpages::installSimpleGridPages(server);
 }
 
 } // namespace firmsim

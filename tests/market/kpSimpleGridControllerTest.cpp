@@ -1,0 +1,234 @@
+// The two-table JSON quote grid: the six kinds' columns from JSON rows,
+// pages fetched over HTTP from the demo server, paging by pulling, sorting
+// the fund list, stepping kinds, widths and the linked tables.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MarketTestSupport.h"
+#include "firmsim/Server.h"
+#include "market/RukRefreshTableHeaderView.h"
+#include "market/kpSimpleGridController.h"
+#include "market/kpSimpleGridNameView.h"
+
+namespace markettest {
+namespace {
+
+class SimpleGridTest : public ::testing::Test {
+protected:
+    firmsim::Server server{[] {
+        firmsim::Options options;
+        options.demo = true;
+        return options;
+    }()};
+    std::unique_ptr<PhoneWindow> phone;
+    std::shared_ptr<kpSimpleGridController> grid;
+    std::vector<std::string> requested;
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.start(&error)) << error;
+        phone = std::make_unique<PhoneWindow>();
+    }
+    void TearDown() override {
+        if (phone) phone->window->setRootViewController(nullptr);
+        grid.reset();
+        phone.reset();
+        server.stop();
+    }
+    std::string base() { return "http://127.0.0.1:" + std::to_string(server.port()); }
+    static bool waitFor(const std::function<bool()>& done) {
+        return foundation::RunLoop::main().runUntil(done, 10.0);
+    }
+    static std::vector<std::string> kinds() {
+        return {"沪深行情", "港股行情", "美股行情", "期货行情", "集合理财", "基金净值"};
+    }
+    void show(std::int32_t kind, bool wait = true) {
+        grid = std::make_shared<kpSimpleGridController>(kinds(), kind);
+        grid->setBaseURL(base());
+        phone->window->setRootViewController(grid);
+        phone->window->layoutTree();
+        if (wait) ASSERT_TRUE(waitFor([&] { return !grid->jsonArray().empty(); }));
+        phone->window->layoutTree();
+    }
+    // Drags the name table up past its end by `beyond` points and lets go.
+    void pullUp(double beyond) {
+        ui::TableView* table = grid->tableViewName();
+        const double end = std::max(table->contentSize().height, table->bounds().height());
+        table->setContentOffset({0, end - table->bounds().height() + beyond});
+        grid->scrollViewDidEndDragging(*table, false);
+    }
+    std::string firstName() {
+        auto* cell = grid->tableViewName()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
+        auto* view = cell ? dynamic_cast<kpSimpleGridNameView*>(cell->contentView().viewWithTag(100)) : nullptr;
+        return view ? view->nameStr().value_or("") : "";
+    }
+};
+
+TEST_F(SimpleGridTest, EachKindShowsItsColumnsFromJsonRows) {
+    struct Case {
+        std::int32_t kind;
+        const char* row;
+        std::size_t columns;
+        const char* name;
+        std::optional<std::string> code;
+        const char* firstKey;
+        const char* firstShown;
+    } cases[] = {
+        {0, R"({"codename":"腾讯控股","code":"00700","newprice":"402.60","preclose":"400.00","savg":"1"})", 9,
+         "腾讯控股", "00700", "newprice", "402.60"},
+        {1, R"({"name":"道琼斯","kpj":"39001.2","zdf":"0.52","time":"16:00"})", 9, "道琼斯", std::nullopt, "kpj",
+         "39001.2"},
+        {2, R"({"codename":"苹果","code":"AAPL","newprice":"191.20","volum":"100"})", 5, "苹果", "AAPL", "newprice",
+         "191.20"},
+        {3, R"({"pz":"沪铜","jgy":"2701","zjs":"68500"})", 13, "沪铜", std::nullopt, "jgy", "2701"},
+        {4, R"({"n":"演示集合1号","c":"A001","j":"1.0234","l":"1.2234","t":"2026-12-11"})", 3, "演示集合1号", "A001",
+         "j", "1.0234"},
+        {5, R"({"n":"演示成长混合","c":"160100","d":"1.2345","zdf":"1.01"})", 5, "演示成长混合", "160100", "d",
+         "1.2345"},
+    };
+    for (const auto& c : cases) {
+        kpSimpleGridController page(c.kind);
+        page.setBaseURL("http://0.0.0.0:9");
+        ASSERT_TRUE(page.handleCMSPackage(std::string("[") + c.row + "]")) << c.kind;
+        EXPECT_EQ(page.fieldsName().size(), c.columns) << c.kind;
+        EXPECT_EQ(page.keyArray().size(), c.columns) << c.kind;
+        EXPECT_EQ(page.jsonArray()[0][page.nameKey()].stringValue(), c.name);
+        EXPECT_EQ(page.codeKey().has_value(), c.code.has_value()) << c.kind;
+        if (c.code) EXPECT_EQ(page.jsonArray()[0][*page.codeKey()].stringValue(), *c.code);
+        EXPECT_EQ(page.keyArray()[0], c.firstKey);
+        EXPECT_EQ(kpSimpleGridPriceView::shownValue(page.keyArray()[0], page.jsonArray()[0]).text, c.firstShown);
+        EXPECT_EQ(page.pagePath().has_value(), c.kind == 3 || c.kind == 5) << c.kind;
+    }
+    EXPECT_EQ(kpSimpleGridController(4).groupName(), "集合理财");
+}
+
+TEST_F(SimpleGridTest, BodiesThatAreNoRowsKeepTheRowsShown) {
+    kpSimpleGridController page(3);
+    page.setBaseURL("http://0.0.0.0:9");
+    ASSERT_TRUE(page.handleCMSPackage(R"([{"pz":"沪铜","count":"12"},{"pz":"黄金","count":"12"}])"));
+    EXPECT_EQ(page.total(), 12);
+    for (const char* body : {"", "not json", R"({"pz":"沪铜"})", "[1,2", "[]", "[3, \"x\"]"}) {
+        page.saveArray();
+        page.handleCMSPackage(body);
+        EXPECT_EQ(page.jsonArray().size(), 2u) << body;
+    }
+}
+
+TEST_F(SimpleGridTest, FuturesPageByPullingAndStartAgainAfterTheLast) {
+    show(3);
+    EXPECT_EQ(grid->recvLines(), 30);
+    EXPECT_EQ(grid->total(), 45);
+    ASSERT_NE(grid->refreshBottomView(), nullptr);
+    EXPECT_EQ(grid->refreshBottomView()->lastUpdatedLabel().text(), "查看31-45条（共45条）");
+
+    pullUp(kpSimpleGridController::kPullDistance - 1);
+    EXPECT_FALSE(grid->reloading()) << "short of the distance nothing loads";
+    pullUp(kpSimpleGridController::kPullDistance + 5);
+    EXPECT_TRUE(grid->reloading());
+    EXPECT_EQ(grid->page(), 2);
+    ASSERT_TRUE(waitFor([&] { return grid->recvLines() == 45; }));
+    EXPECT_EQ(grid->jsonArray()[30]["pz"].stringValue(), "白银");
+    phone->advance(3.5);
+    EXPECT_FALSE(grid->reloading());
+
+    // Past the last page the first page replaces the rows.
+    pullUp(kpSimpleGridController::kPullDistance + 5);
+    EXPECT_EQ(grid->page(), 1);
+    ASSERT_TRUE(waitFor([&] { return grid->recvLines() == 30; }));
+    EXPECT_EQ(grid->jsonArray()[0]["pz"].stringValue(), "沪铜");
+}
+
+TEST_F(SimpleGridTest, FundsSortByATappedColumn) {
+    show(5);
+    ASSERT_EQ(grid->orderButtons().size(), 5u);
+    auto nav = [](const foundation::Value& row) { return std::stod(row["d"].stringValue()); };
+    EXPECT_LE(nav(grid->jsonArray()[0]), nav(grid->jsonArray()[1]));
+    EXPECT_EQ(grid->orderButtons()[0]->currentTitle(), "单位净值↑");
+
+    struct Step {
+        int button;
+        std::int16_t sort;
+        const char* title;
+    } steps[] = {{1, -1, "单位净值↓"}, {4, 4, "涨跌幅↑"}, {4, -4, "涨跌幅↓"}, {5, -4, "涨跌幅↓"}};
+    for (const auto& s : steps) {
+        auto* button = grid->orderButtons()[std::size_t(s.button - 1)].get();
+        grid->scrollViewPrice()->scrollRectToVisible(button->frame(), false);
+        phone->driver->tap(button);
+        EXPECT_EQ(grid->sordId(), s.sort) << s.button;
+        EXPECT_EQ(grid->orderButtons()[std::size_t(std::abs(s.sort) - 1)]->currentTitle(), s.title);
+        ASSERT_TRUE(waitFor([&] { return grid->jsonArray().size() == 30; }));
+    }
+    const auto& rows = grid->jsonArray();
+    EXPECT_GE(std::stod(rows[0]["zdf"].stringValue()), std::stod(rows[1]["zdf"].stringValue()));
+    EXPECT_EQ(grid->orderButtons()[0]->currentTitle(), "单位净值");
+
+    // Only the fund list sorts.
+    show(3);
+    EXPECT_FALSE(grid->orderButtons()[0]->isEnabled());
+}
+
+TEST_F(SimpleGridTest, ArrowsStepThroughTheKinds) {
+    show(3);
+    struct Step {
+        bool right;
+        std::int32_t kind;
+    } steps[] = {{true, 4}, {true, 5}, {true, 0}, {false, 5}, {false, 4}};
+    for (const auto& s : steps) {
+        phone->driver->tap(grid->arrowButton(s.right));
+        EXPECT_EQ(grid->market(), s.kind);
+        EXPECT_EQ(grid->groupName(), kinds()[std::size_t(s.kind)]);
+        EXPECT_EQ(grid->orderButtons().size(), grid->fieldsName().size());
+        EXPECT_EQ(grid->page(), 1);
+        EXPECT_EQ(grid->sordId(), 1);
+    }
+    ASSERT_TRUE(waitFor([&] { return grid->recvLines() > 0; })) << "the fund list came for kind 4";
+
+    // Without titles both arrows are off.
+    auto single = std::make_shared<kpSimpleGridController>(5);
+    single->setBaseURL(base());
+    phone->window->setRootViewController(single);
+    EXPECT_FALSE(single->arrowButton(true)->isEnabled());
+    EXPECT_FALSE(single->arrowButton(false)->isEnabled());
+}
+
+TEST_F(SimpleGridTest, NarrowColumnsSpreadAndTheTablesScrollTogether) {
+    show(5);
+    grid->handleCMSPackage(R"([{"n":"演示集合1号","c":"A001","j":"1.02","l":"1.22","t":"12-11","count":"1"}])");
+    grid->navBtnTouchDown(*grid->arrowButton(false));
+    ASSERT_EQ(grid->market(), 4);
+    grid->handleCMSPackage(R"([{"n":"演示集合1号","c":"A001","j":"1.02","l":"1.22","t":"12-11","count":"1"}])");
+    // Three columns are narrower than the screen: the gaps grow to fill it.
+    std::int32_t sum = 0;
+    for (auto w : grid->fieldsWidths()) sum += w;
+    EXPECT_GT(grid->xSpace(), 16);
+    EXPECT_NEAR(sum + 3 * grid->xSpace(), 320 - grid->nameWidth(), 3);
+    const gfx::Rect second = grid->orderButtons()[1]->frame();
+    EXPECT_EQ(second.x(), grid->fieldsWidths()[0] + grid->xSpace() + grid->xSpace() - 16);
+    EXPECT_EQ(second.width(), grid->fieldsWidths()[1] + 16);
+
+    // Futures have thirteen columns: the value block scrolls sideways.
+    show(3);
+    grid->tableViewName()->setContentOffset({0, 200});
+    EXPECT_EQ(grid->tableViewPrice()->contentOffset().y, 200);
+    grid->tableViewPrice()->setContentOffset({0, 80});
+    EXPECT_EQ(grid->tableViewName()->contentOffset().y, 80);
+    EXPECT_EQ(grid->xSpace(), 16);
+    EXPECT_GT(grid->scrollViewPrice()->contentSize().width, grid->scrollViewPrice()->bounds().width());
+}
+
+TEST_F(SimpleGridTest, Shot) {
+    auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+    std::filesystem::create_directories(dir);
+    for (std::int32_t kind : {3, 5}) {
+        show(kind);
+        phone->advance(1);
+        phone->window->layoutTree();
+        std::string error;
+        EXPECT_TRUE(phone->driver->renderPng((dir / ("simple-grid-" + std::to_string(kind) + ".png")).string(), &error))
+            << error;
+    }
+}
+
+} // namespace
+} // namespace markettest
