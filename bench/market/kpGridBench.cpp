@@ -1,6 +1,7 @@
 // One refresh of a 15-row quote list (reply reading, rows and cell texts and
 // colours, repainting the visible rows) and scrolling a 100-stock watch list
 // (cells are reused: no allocation per scrolled row once the screen is full).
+#include "../support/AllocationCounter.h"
 #include "../../tests/quote/RecordSetBuilder.h"
 
 #include "foundation/RunLoop.h"
@@ -14,29 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<std::size_t> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The counting operator new hands out malloc'ed memory.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -131,7 +110,7 @@ void BM_ScrollHundredStockWatchList(benchmark::State& state) {
     }
     double y = 0;
     std::size_t rows = 0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = benchsupport::allocationCount();
     // Moving the offset lays out the visible rows of the value table, and
     // (mirrored) of the name table: rows that come into view take reused
     // cells. The full layout pass of the view tree is measured apart.
@@ -140,16 +119,16 @@ void BM_ScrollHundredStockWatchList(benchmark::State& state) {
         table->setContentOffset({0, y});
         ++rows;
     }
-    const std::size_t allocated = allocations.load() - before;
+    const std::size_t allocated = benchsupport::allocationCount() - before;
     state.counters["allocs_per_row"] = double(allocated) / double(rows ? rows : 1);
-    const std::size_t beforeLayout = allocations.load();
+    const std::size_t beforeLayout = benchsupport::allocationCount();
     for (int i = 0; i < 100; ++i) {
         y = y + rowHeight > maxY ? 0 : y + rowHeight;
         table->setContentOffset({0, y});
         table->layoutIfNeeded();
         names->layoutIfNeeded();
     }
-    state.counters["allocs_per_row_with_layout_pass"] = double(allocations.load() - beforeLayout) / 100;
+    state.counters["allocs_per_row_with_layout_pass"] = double(benchsupport::allocationCount() - beforeLayout) / 100;
     state.counters["cells"] = double(table->cellPoolSize() + names->cellPoolSize());
 }
 BENCHMARK(BM_ScrollHundredStockWatchList)->Unit(benchmark::kMicrosecond);

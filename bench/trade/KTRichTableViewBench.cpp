@@ -3,6 +3,7 @@
 // flags). Filling it measures every text for the column widths, lays it out
 // and paints the visible page; scrolling lays out the rows that come into
 // view with reused cells.
+#include "../support/AllocationCounter.h"
 #include "foundation/RunLoop.h"
 #include "shell/GlobalConfig.h"
 #include "trade/framework/KTRichTableView.h"
@@ -12,30 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<std::size_t> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The counting operator new hands out malloc'ed memory.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -137,13 +116,13 @@ void BM_ScrollFiveHundredRows(benchmark::State& state) {
     for (double y = 0; y <= maxY; y += rowHeight) table.setContentOffset({0, y}); // fill the reuse pools
     double y = 0;
     std::size_t rows = 0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = benchsupport::allocationCount();
     for (auto _ : state) {
         y = y + rowHeight > maxY ? 0 : y + rowHeight;
         table.setContentOffset({0, y});
         ++rows;
     }
-    state.counters["allocs_per_row"] = double(allocations.load() - before) / double(rows ? rows : 1);
+    state.counters["allocs_per_row"] = double(benchsupport::allocationCount() - before) / double(rows ? rows : 1);
     state.SetLabel("one row up: both tables lay out the row coming into view with reused cells");
 }
 BENCHMARK(BM_ScrollFiveHundredRows)->Unit(benchmark::kMicrosecond);

@@ -348,10 +348,21 @@ void ZELConnection::didDisconnect() {
     writing_ = false;
     queueIsRunning_ = false;
     connecting_ = false;
+    auto keep = shared_from_this(); // observers called below may drop the connection
+    ZELConnectionContext::PackageList unconfirmed;
     if (context_) {
         // The dead connection's unread bytes must not reach the next one.
         context_->resetReceiveState();
-        context_->recyclingPackageInMailbox();
+        unconfirmed = context_->recyclingPackageInMailboxAfterDisconnect();
+    }
+    // A submit is never written twice: its observer hears that the outcome
+    // is unknown and asks the counter.
+    for (const auto& package : unconfirmed) {
+        auto context = context_;
+        if (!context || !context->delegate()) break;
+        const ZELConnectionContext::PackageList one{package};
+        context->delegate()->contextResponseErrorWithPackages(
+            *context, ZELError{ZELErrorTextConnectionLost, ZELErrorCodeConnectionLost}, &one);
     }
     if (delegate_) delegate_->connectionDidDisConnected(*this);
     if (autoReconnect_ && context_) connectHost();

@@ -156,6 +156,20 @@ void ZELConnectionContext::recyclingPackageInMailbox() {
     mailbox_.swap(kept);
 }
 
+ZELConnectionContext::PackageList ZELConnectionContext::recyclingPackageInMailboxAfterDisconnect() {
+    PackageList unconfirmed;
+    std::deque<Package> written;
+    for (auto& package : mailbox_) {
+        if (package->isSingleTry())
+            unconfirmed.push_back(package);
+        else
+            written.push_back(package);
+    }
+    mailbox_.swap(written);
+    recyclingPackageInMailbox();
+    return unconfirmed;
+}
+
 void ZELConnectionContext::removeWritePackageToBuilder(ZELRequestObserver* builder,
                                                        const std::string& identifier) {
     auto matches = [&](const Package& p) {

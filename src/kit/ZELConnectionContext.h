@@ -115,6 +115,10 @@ public:
     // After a session expiry or a disconnect: mailbox packages with a resend
     // left go back to the outbox, marked for rebuilding.
     void recyclingPackageInMailbox();
+    // After a lost connection: the same, except that a written single-try
+    // request (an order, a transfer) is taken out instead of resent, since
+    // the server may have acted on it before the line broke. Answers those.
+    PackageList recyclingPackageInMailboxAfterDisconnect();
     // Drops the builder's packages (all of them for an empty identifier) and
     // every package without builder or parser, from both boxes; no callback.
     void removeWritePackageToBuilder(ZELRequestObserver* builder, const std::string& identifier);

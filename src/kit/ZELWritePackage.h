@@ -21,6 +21,8 @@ public:
     // becomes now and the answer is true.
     bool nextTry();
     void resetTryTimes() { tryCout = 0; }
+    // Sent with one try: a submit, which must never reach the server twice.
+    bool isSingleTry() const { return tryTimes == 1; }
 
     ZELRequestObserver* builder = nullptr; // not held
     ZELRequestObserver* parser = nullptr;  // not held

@@ -8,24 +8,9 @@
 set -euo pipefail
 quorvel=$1
 firmsim=$2
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "script-startup: $*" >&2; exit 1; }
-
-"$firmsim" --port 0 --demo >"$work/firmsim.out" 2>&1 &
-server_pid=$!
-port=
-for _ in $(seq 100); do
-    port=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/firmsim.out" 2>/dev/null | head -1 | cut -d: -f2 || true)
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || fail "firmsim did not start: $(cat "$work/firmsim.out")"
+name=script-startup
+source "$(dirname "$0")/demo-server.sh"
+start_demo_server
 
 cat >"$work/first.txt" <<SCRIPT
 # the disclaimer comes once the connection is up

@@ -156,7 +156,7 @@ TEST_F(ZELConnectionFirmsimTest, ExpiredSessionIsRenewedAndTheRequestRebuilt) {
 
 TEST_F(ZELConnectionFirmsimTest, ClosedConnectionRebuildsOnTheNextConnect) {
     server.faults().add(firmsim::Fault(firmsim::FaultMode::Close));
-    connection->sendReuqestWithBuilder(&observer, &observer, 1, "k1");
+    connection->sendReuqestWithBuilder(&observer, &observer, 3, "k1");
     ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
     EXPECT_TRUE(network.replies.empty());
     connection->sendReuqestWithBuilder(&observer, &observer, 0, "k2"); // connects again

@@ -89,7 +89,7 @@ TEST_F(ZELConnectionHostileServerTest, PartialReplyThenCloseLeavesNothingForTheN
 }
 
 TEST_F(ZELConnectionHostileServerTest, HugeContentLengthDropsTheStreamAtOnce) {
-    connection->sendReuqestWithBuilder(&observer, &observer, 1, "k1");
+    connection->sendReuqestWithBuilder(&observer, &observer, 3, "k1");
     ASSERT_TRUE(peer.waitForRequests(1));
     peer.send("HTTP/1.1 200 OK\r\nETag: 0,1,0,0\r\nContent-Length: 2000000000\r\n\r\n" + std::string(8192, 'x'));
     ASSERT_TRUE(droppedAsFailed());

@@ -332,29 +332,33 @@ TEST_F(ZELConnectionTest, ProxyModeQueueMovesOnAfterAnUnansweredRequestTimesOut)
 
 TEST_F(ZELConnectionTest, LostConnectionRecyclesWrittenRequestsForTheNextConnect) {
     connect();
-    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
     connection->sendReuqestWithBuilder(&a, &a, 0, "k2");
-    ASSERT_TRUE(peer.waitForRequests(2));
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k3"); // a submit
+    ASSERT_TRUE(peer.waitForRequests(3));
     peer.closeConnection();
     ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
     EXPECT_FALSE(connection->isConnected());
     ASSERT_EQ(context->roughDraftBox().size(), 1u); // k1, marked for rebuilding
     EXPECT_TRUE(context->roughDraftBox()[0]->renewData);
     ASSERT_EQ(context->mailbox().size(), 1u); // k2 waits for the sweep
+    // The server may have acted on the submit: it is reported, never resent.
+    ASSERT_EQ(network.failures.size(), 1u);
+    EXPECT_EQ(network.failures[0].error.code, ZELErrorCodeConnectionLost);
 
     connection->sendReuqestWithBuilder(&b, &b, 0, "k1"); // connects again
     ASSERT_TRUE(peer.waitForAccepted(2));
     ASSERT_TRUE(peer.waitForRequests(2));
     const auto requests = peer.requests();
     EXPECT_EQ(envelopePairs(requests[0].body)["tc_sfuncno"], "1"); // the rebuilt k1 first
-    EXPECT_EQ(id(requests[0]), "4");
+    EXPECT_EQ(id(requests[0]), "5");
     EXPECT_EQ(envelopePairs(requests[1].body)["tc_mfuncno"], "500");
     EXPECT_EQ(network.connected, 2);
 }
 
 TEST_F(ZELConnectionTest, RebuildWithoutTextIsDroppedAndTheNextWrittenAfterTheRetryDelay) {
     connect();
-    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
     ASSERT_TRUE(peer.waitForRequests(1));
     peer.closeConnection();
     ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));

@@ -547,6 +547,9 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         {FaultMode::NoETag, 3, "stop q", true},
         {FaultMode::NoReply, 3, "stop q", true},
         {FaultMode::Close, 0, "stop q", true},
+        // A single-try request (a submit) is never written twice: the server
+        // may have acted on it before closing.
+        {FaultMode::Close, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(firmsim::faultModeName(c.mode));

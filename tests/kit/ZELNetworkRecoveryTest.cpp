@@ -125,7 +125,7 @@ TEST_F(ZELNetworkRecoveryTest, BrokenStreamsAreGivenUpAndTheRequestAnsweredOnThe
         server->faults().add(FaultPlan::Entry{Fault(mode), "31000", "40", 1, false});
         RecordingObserver observer;
         observer.texts["q"] = quoteText("7");
-        network->sendRequestWithObserver(&observer, "q", 1);
+        network->sendRequestWithObserver(&observer, "q", 3);
         ASSERT_TRUE(waitFor([&] { return network->isReconnectScheduled(); }));
         loop().advance(network->reconnectWait());
         ASSERT_TRUE(waitFor([&] { return reconnected == before + 1; }));

@@ -2,6 +2,7 @@
 #include "firmsim/charts/DemoPricePath.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 namespace firmsim::demo {
@@ -59,6 +60,27 @@ const Security* find(const std::string& code, int market) {
     for (const auto& s : securities())
         if (s.code == code && s.market == market) return &s;
     return nullptr;
+}
+
+const Security* findByWireCode(const std::string& text) {
+    const auto dot = text.rfind('.');
+    if (dot == std::string::npos) return nullptr;
+    std::string code = text.substr(0, dot);
+    const int market = std::atoi(text.c_str() + dot + 1);
+    if (market == 99 && code.rfind("BK", 0) == 0) code = code.substr(2);
+    return find(code, market);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        auto at = text.find(separator, pos);
+        if (at == std::string::npos) at = text.size();
+        parts.push_back(text.substr(pos, at - pos));
+        pos = at + 1;
+    }
+    return parts;
 }
 
 double priceAt(const Security& s, int minute) {

@@ -35,6 +35,11 @@ struct Security {
 };
 const std::vector<Security>& securities();
 const Security* find(const std::string& code, int market);
+// A security by its code on the wire: "600000.2", or "BK0001.99" for a sector.
+const Security* findByWireCode(const std::string& text);
+
+// The parts of a text between separators (an empty text is one empty part).
+std::vector<std::string> split(const std::string& text, char separator);
 
 // The price curve: the price at a minute of the session (0 to 240).
 double priceAt(const Security& s, int minute);

@@ -19,6 +19,8 @@ namespace firmsim {
 namespace {
 
 using demo::decimalsOf;
+using demo::findByWireCode;
+using demo::split;
 using demo::fieldValue;
 using demo::minuteSet;
 using demo::mineSet;
@@ -49,28 +51,6 @@ Page pageOf(std::size_t size, int offset, int count) {
     return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::size_t pos = 0;
-    while (pos <= s.size()) {
-        auto at = s.find(sep, pos);
-        if (at == std::string::npos) at = s.size();
-        out.push_back(s.substr(pos, at - pos));
-        pos = at + 1;
-    }
-    return out;
-}
-
-// "600000.2" or "BK0001.99".
-const Security* byWireCode(const std::string& text) {
-    auto dot = text.rfind('.');
-    if (dot == std::string::npos) return nullptr;
-    std::string code = text.substr(0, dot);
-    const int market = toInt(text.substr(dot + 1));
-    if (market == 99 && code.rfind("BK", 0) == 0) code = code.substr(2);
-    return demo::find(code, market);
-}
-
 std::string wireCode(const Security& s) {
     return (s.market == 99 ? "BK" : "") + s.code + "." + std::to_string(s.market);
 }
@@ -91,7 +71,7 @@ Reply quoteList(const Call& call) {
     std::vector<const Security*> rows;
     if (auto codes = env.value("code"); codes && !codes->empty()) {
         for (const auto& piece : split(*codes, '|'))
-            if (auto s = byWireCode(piece)) rows.push_back(s);
+            if (auto s = findByWireCode(piece)) rows.push_back(s);
     } else {
         const std::string cls = env.value("class").value_or("00000");
         const std::string market = env.value("market").value_or("");
@@ -144,7 +124,7 @@ Reply quoteList(const Call& call) {
 
 Reply withStock(const Call& call, const std::function<Reply(const Security&)>& fn) {
     const std::string code = call.envelope.value("code").value_or("");
-    const Security* s = byWireCode(code);
+    const Security* s = findByWireCode(code);
     return s ? fn(*s) : unknownStock(code);
 }
 

@@ -3,82 +3,18 @@
 // order that fills and one that stays open, both listed by the query page.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "ExamplePages.h"
-#include "firmsim/Server.h"
-#include "firmsim/charts/DemoPricePath.h"
-#include "firmsim/counter/TradeCounter.h"
-#include "foundation/RunLoop.h"
-#include "foundation/UserDefaults.h"
-#include "kit/ZELNetwork.h"
-#include "kit/ZELSessionKey.h"
-#include "quote/ZELManager.h"
-#include "support/KitOnFirmsim.h"
-#include "support/PhoneWindow.h"
 #include "trade/framework/KTRichRowCell.h"
 #include "trade/framework/KTRichTitleBar.h"
-#include "trade/framework/TradeDataBase.h"
-#include "trade/support/TradeModalRecorder.h"
+#include "trade/support/TradeOnFirmsim.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
 namespace {
 
-firmsim::Options demoOptions() {
-    firmsim::Options options;
-    options.demo = true;
-    return options;
-}
-
-class TradeOrderOnFirmsimTest : public ::testing::Test {
+class TradeOrderOnFirmsimTest : public tradetest::TradeOnFirmsim {
 protected:
-    testsupport::PhoneWindow phone;
-    tradetest::TradeModalRecorder modals;
-    firmsim::Server server{demoOptions()};
-    ZELManager& manager = ZELManager::sharedZELManager();
-    std::shared_ptr<firmsim::counter::Counter> books;
-
-    void SetUp() override {
-        firmsim::demo::setFixedTime(1796884200); // a weekday morning in the session
-        std::string error;
-        ASSERT_TRUE(server.start(&error)) << error;
-        books = firmsim::installTradeCounter(server);
-        ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
-        std::vector<AccountInfo> accounts;
-        std::string session;
-        books->with([&](firmsim::counter::Counter& c) {
-            const auto& customer = c.customers().front();
-            session = c.erString(customer, 0);
-            for (const auto& a : customer.accounts)
-                accounts.push_back({a.secuid, firmsim::counter::marketName(a.market), customer.name, customer.custid,
-                                    a.market});
-        });
-        TradeDataBase::sharedInstance().resetForTesting();
-        TradeDataBase::sharedInstance().setErString(session, accounts);
-    }
-    void TearDown() override {
-        TradeDataBase::sharedInstance().resetForTesting();
-        ZELNetwork::resetNetworkForTesting();
-        manager.resetForTesting();
-        ZELResetSessionForTesting();
-        server.stop();
-        firmsim::demo::setFixedTime(std::nullopt);
-        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
-            foundation::UserDefaults::standard().removeObjectForKey(key);
-    }
-    static bool waitFor(const std::function<bool()>& done) {
-        auto& loop = foundation::RunLoop::main();
-        for (int step = 0; step < 50; ++step) {
-            if (loop.runUntil(done, 0.2)) return true;
-            loop.advance(0.1);
-        }
-        return done();
-    }
-    firmsim::counter::Customer customer() {
-        return books->with([](firmsim::counter::Counter& c) { return c.customers().front(); });
-    }
     void order(ExampleBuyForm& form, const std::string& price, const std::string& quantity) {
         form.m_stockPriceField().setText(price);
         form.m_stockVolumnField().setText(quantity);
@@ -87,12 +23,6 @@ protected:
         ASSERT_TRUE(modals.press("买入"));
         ASSERT_TRUE(waitFor([&] { return modals.last() && modals.last()->message().starts_with("委托已提交"); }));
         modals.press(0);
-    }
-    std::string shot(const std::string& name) {
-        phone.window->layoutIfNeeded();
-        const auto path = (std::filesystem::temp_directory_path() / ("qv-" + name + ".png")).string();
-        EXPECT_TRUE(phone.driver->renderPng(path));
-        return path;
     }
 };
 

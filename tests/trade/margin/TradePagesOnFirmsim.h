@@ -1,107 +1,14 @@
 #pragma once
 
-// The shared trade pages against the demo counter: a phone window, the alerts the
-// pages show, firmsim with the counter, and a demo customer (张明 unless a test picks 李华)
-// logged in on the virtual clock.
+// The trade pages shared by ordinary and credit logins, against the demo
+// counter: 张明 unless a test picks 李华 through customerIndex().
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <functional>
-
-#include "firmsim/Server.h"
-#include "firmsim/charts/DemoPricePath.h"
-#include "firmsim/counter/TradeCounter.h"
-#include "foundation/RunLoop.h"
-#include "foundation/UserDefaults.h"
-#include "kit/ZELNetwork.h"
-#include "kit/ZELSessionKey.h"
-#include "quote/ZELManager.h"
-#include "support/KitOnFirmsim.h"
-#include "support/PhoneWindow.h"
-#include "trade/framework/TradeDataBase.h"
-#include "trade/support/TradeModalRecorder.h"
+#include "trade/support/TradeOnFirmsim.h"
 
 namespace pagetest {
 
-inline firmsim::Options demoOptions() {
-    firmsim::Options options;
-    options.demo = true;
-    return options;
-}
+using tradetest::demoOptions;
 
-class TradePagesOnFirmsim : public ::testing::Test {
-protected:
-    testsupport::PhoneWindow phone;
-    tradetest::TradeModalRecorder modals;
-    firmsim::Server server{demoOptions()};
-    ZELManager& manager = ZELManager::sharedZELManager();
-    std::shared_ptr<firmsim::counter::Counter> books;
-    const gfx::Rect pageFrame{0, 46, 320, 370};
-
-    // The demo customer a test logs in: 0 张明 (ordinary), 1 李华 (margin).
-    virtual std::size_t customerIndex() const { return 0; }
-
-    void SetUp() override {
-        firmsim::demo::setFixedTime(1796884200); // a weekday morning in the session
-        std::string error;
-        ASSERT_TRUE(server.start(&error)) << error;
-        books = firmsim::installTradeCounter(server);
-        ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
-        std::vector<AccountInfo> accounts;
-        std::string session;
-        books->with([&](firmsim::counter::Counter& c) {
-            const auto& customer = c.customers().at(customerIndex());
-            session = c.erString(customer, 0);
-            for (const auto& a : customer.accounts)
-                accounts.push_back({a.secuid, firmsim::counter::marketName(a.market), customer.name, customer.custid,
-                                    a.market});
-        });
-        TradeDataBase::sharedInstance().resetForTesting();
-        TradeDataBase::sharedInstance().setErString(session, accounts);
-    }
-    void TearDown() override {
-        TradeDataBase::sharedInstance().resetForTesting();
-        ZELNetwork::resetNetworkForTesting();
-        manager.resetForTesting();
-        ZELResetSessionForTesting();
-        server.stop();
-        firmsim::demo::setFixedTime(std::nullopt);
-        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
-            foundation::UserDefaults::standard().removeObjectForKey(key);
-    }
-    static bool waitFor(const std::function<bool()>& done) {
-        auto& loop = foundation::RunLoop::main();
-        for (int step = 0; step < 50; ++step) {
-            if (loop.runUntil(done, 0.2)) return true;
-            loop.advance(0.1);
-        }
-        return done();
-    }
-    bool waitForAlert(const std::string& messageStart) {
-        return waitFor([&] { return modals.last() && modals.last()->message().starts_with(messageStart); });
-    }
-    firmsim::counter::Customer customer() {
-        return books->with([this](firmsim::counter::Counter& c) { return c.customers().at(customerIndex()); });
-    }
-    const firmsim::counter::Position* position(const firmsim::counter::Customer& c, const std::string& code) {
-        const auto at = std::find_if(c.positions.begin(), c.positions.end(),
-                                     [&](const auto& p) { return p.stkcode == code; });
-        return at == c.positions.end() ? nullptr : &*at;
-    }
-    // The envelope values of the last request of a function.
-    std::string sent(const char* mfunc, const char* sfunc, const char* name) {
-        const auto entries = server.log().entriesFor(mfunc, sfunc);
-        if (entries.empty()) return "<none>";
-        return entries.back().envelope.value(name).value_or("<absent>");
-    }
-    std::string shot(const std::string& name) {
-        phone.window->layoutIfNeeded();
-        const auto path = (std::filesystem::temp_directory_path() / ("qv-" + name + ".png")).string();
-        EXPECT_TRUE(phone.driver->renderPng(path));
-        return path;
-    }
-};
+class TradePagesOnFirmsim : public tradetest::TradeOnFirmsim {};
 
 } // namespace pagetest

@@ -22,28 +22,6 @@ int toInt(const std::string& s, int fallback = 0) {
     return end == s.c_str() ? fallback : static_cast<int>(v);
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::size_t pos = 0;
-    while (pos <= s.size()) {
-        auto at = s.find(sep, pos);
-        if (at == std::string::npos) at = s.size();
-        out.push_back(s.substr(pos, at - pos));
-        pos = at + 1;
-    }
-    return out;
-}
-
-// "600000.2" or "BK0001.99".
-const Security* byWireCode(const std::string& text) {
-    auto dot = text.rfind('.');
-    if (dot == std::string::npos) return nullptr;
-    std::string code = text.substr(0, dot);
-    const int market = toInt(text.substr(dot + 1));
-    if (market == 99 && code.rfind("BK", 0) == 0) code = code.substr(2);
-    return find(code, market);
-}
-
 // An indicator set of the last `count` values of each line: packed with
 // three decimals (the volume averages as whole volumes); a missing value
 // is sent as 999999999.
@@ -130,7 +108,7 @@ void installChartHandlers(Server& server) {
     auto& t = server.handlers();
     auto withStock = [](const Call& call, const std::function<Reply(const demo::Security&)>& fn) {
         const std::string code = call.envelope.value("code").value_or("");
-        const demo::Security* s = demo::byWireCode(code);
+        const demo::Security* s = demo::findByWireCode(code);
         return s ? fn(*s) : Reply::ok({RecordSet::error("没有找到证券 " + code)});
     };
     t.set("31000", "1", [withStock](const Call& call) {

@@ -1,0 +1,24 @@
+# Sourced by the app scripts: a scratch folder ($work) and the demo server
+# on a free port ($port), both gone when the script exits. Set `name` and
+# `firmsim` first, then call start_demo_server with any further firmsim
+# options.
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "$name: $*" >&2; exit 1; }
+
+start_demo_server() {
+    "$firmsim" --port 0 --demo "$@" >"$work/firmsim.out" 2>&1 &
+    server_pid=$!
+    port=
+    for _ in $(seq 100); do
+        port=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/firmsim.out" 2>/dev/null | head -1 | cut -d: -f2 || true)
+        [ -n "$port" ] && break
+        sleep 0.1
+    done
+    [ -n "$port" ] || fail "firmsim did not start: $(cat "$work/firmsim.out")"
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+// Trade pages against the demo counter: a phone window, the alerts the pages
+// show, firmsim with the counter, the kit connected to it and a demo customer
+// (张明 unless a fixture picks another) logged in on the virtual clock.
+// Helpers wait on that clock, read what the counter received and write shots.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "firmsim/Server.h"
+#include "firmsim/charts/DemoPricePath.h"
+#include "firmsim/counter/TradeCounter.h"
+#include "foundation/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "kit/ZELNetwork.h"
+#include "kit/ZELSessionKey.h"
+#include "quote/ZELManager.h"
+#include "support/KitOnFirmsim.h"
+#include "support/PhoneWindow.h"
+#include "trade/framework/TradeDataBase.h"
+#include "trade/support/TradeModalRecorder.h"
+
+namespace tradetest {
+
+inline firmsim::Options demoOptions() {
+    firmsim::Options options;
+    options.demo = true;
+    return options;
+}
+
+class TradeOnFirmsim : public ::testing::Test {
+protected:
+    testsupport::PhoneWindow phone;
+    TradeModalRecorder modals;
+    firmsim::Server server{demoOptions()};
+    ZELManager& manager = ZELManager::sharedZELManager();
+    std::shared_ptr<firmsim::counter::Counter> books;
+    const gfx::Rect pageFrame{0, 46, 320, 370};
+
+    // The demo customer a test logs in: 0 张明 (ordinary), 1 李华 (margin).
+    virtual std::size_t customerIndex() const { return 0; }
+
+    void SetUp() override {
+        firmsim::demo::setFixedTime(1796884200); // a weekday morning in the session
+        std::string error;
+        ASSERT_TRUE(server.start(&error)) << error;
+        books = firmsim::installTradeCounter(server);
+        ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
+        std::vector<AccountInfo> accounts;
+        std::string session;
+        books->with([&](firmsim::counter::Counter& c) {
+            const auto& customer = c.customers().at(customerIndex());
+            session = c.erString(customer, 0);
+            for (const auto& a : customer.accounts)
+                accounts.push_back({a.secuid, firmsim::counter::marketName(a.market), customer.name, customer.custid,
+                                    a.market});
+        });
+        TradeDataBase::sharedInstance().resetForTesting();
+        TradeDataBase::sharedInstance().setErString(session, accounts);
+    }
+    void TearDown() override {
+        TradeDataBase::sharedInstance().resetForTesting();
+        ZELNetwork::resetNetworkForTesting();
+        manager.resetForTesting();
+        ZELResetSessionForTesting();
+        server.stop();
+        firmsim::demo::setFixedTime(std::nullopt);
+        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
+            foundation::UserDefaults::standard().removeObjectForKey(key);
+    }
+
+    static bool waitFor(const std::function<bool()>& done) {
+        auto& loop = foundation::RunLoop::main();
+        for (int step = 0; step < 50; ++step) {
+            if (loop.runUntil(done, 0.2)) return true;
+            loop.advance(0.1);
+        }
+        return done();
+    }
+    bool waitForAlert(const std::string& messageStart) {
+        return waitFor([&] { return modals.last() && modals.last()->message().starts_with(messageStart); });
+    }
+
+    firmsim::counter::Customer customer() {
+        return books->with([this](firmsim::counter::Counter& c) { return c.customers().at(customerIndex()); });
+    }
+    const firmsim::counter::Position* position(const firmsim::counter::Customer& c, const std::string& code) {
+        const auto at = std::find_if(c.positions.begin(), c.positions.end(),
+                                     [&](const auto& p) { return p.stkcode == code; });
+        return at == c.positions.end() ? nullptr : &*at;
+    }
+
+    // The requests of a function the counter could read (the first one of a
+    // connection may go out before its session key and be sent again).
+    std::vector<firmsim::RequestLog::Entry> readable(const char* mfunc, const char* sfunc) {
+        std::vector<firmsim::RequestLog::Entry> read;
+        for (auto& entry : server.log().entriesFor(mfunc, sfunc))
+            if (entry.envelope.value("TC_SESSION")) read.push_back(std::move(entry));
+        return read;
+    }
+    int answered(const char* mfunc, const char* sfunc) { return int(readable(mfunc, sfunc).size()); }
+    // A value of the last readable request of a function: "<none>" when none
+    // was sent, "<absent>" when it did not carry the value.
+    std::string sent(const char* mfunc, const char* sfunc, const char* name) {
+        const auto entries = readable(mfunc, sfunc);
+        if (entries.empty()) return "<none>";
+        return entries.back().envelope.value(name).value_or("<absent>");
+    }
+
+    std::string shot(const std::string& name) {
+        phone.window->layoutIfNeeded();
+        const auto path = (std::filesystem::temp_directory_path() / ("qv-" + name + ".png")).string();
+        EXPECT_TRUE(phone.driver->renderPng(path));
+        return path;
+    }
+};
+
+} // namespace tradetest
