@@ -2,6 +2,7 @@
 
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/products/dlqPurchaseView.h"
+#include "trade/products/dlqReservationView.h"
 #include "trade/products/dlqCancelAppoint.h"
 #include "trade/products/dlqTerminationDo.h"
 #include "trade/products/dlqInadvacePurchase.h"
@@ -36,6 +37,7 @@ void RegisterProductTradePages() {
     TradePageRegistry::add<hvrQualityDiscountRateView>("hvrQualityDiscountRateView");
     TradePageRegistry::add<hvrSetPermissionsView>("hvrSetPermissionsView");
     TradePageRegistry::add<dlqPurchaseView>("dlqPurchaseView");
+    TradePageRegistry::add<dlqReservationView>("dlqReservationView");
     TradePageRegistry::add<dlqCancelAppoint>("dlqCancelAppoint");
     TradePageRegistry::add<dlqTerminationDo>("dlqTerminationDo");
     TradePageRegistry::add<dlqInadvacePurchase>("dlqInadvacePurchase");
