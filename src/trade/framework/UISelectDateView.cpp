@@ -154,7 +154,7 @@ void UISelectDateView::queryData() {
     char message[160];
     if (s > t) {
         std::snprintf(message, sizeof message, "开始日期%d不能大于当前日期%d，请重新输入", s, t);
-    } else if (e > t) {
+    } else if (e > t && !allowsFutureEnd_) {
         std::snprintf(message, sizeof message, "结束日期%d不能大于当前日期%d，请重新输入", e, t);
     } else if (s > e) {
         std::snprintf(message, sizeof message, "开始日期%d不能大于结束日期%d，请重新输入", s, e);

@@ -58,6 +58,9 @@ public:
     // "查询": the checks, then the delegate.
     void queryData();
 
+    // Lets the end date lie after today (lists of bookings for days to come).
+    void setAllowsFutureEnd(bool allows) { allowsFutureEnd_ = allows; }
+
     UISelectDateViewDelegate* delegate() const { return delegate_; }
     void setDelegate(UISelectDateViewDelegate* delegate) { delegate_ = delegate; }
 
@@ -84,4 +87,5 @@ private:
     std::shared_ptr<ui::Label> startLabel_;
     std::shared_ptr<ui::Label> endLabel_;
     UISelectDateViewDelegate* delegate_ = nullptr;
+    bool allowsFutureEnd_ = false;
 };

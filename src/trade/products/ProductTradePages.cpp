@@ -1,6 +1,10 @@
 #include "trade/products/ProductTradePages.h"
 
 #include "trade/framework/TradePageRegistry.h"
+#include "trade/products/CashWithdrawalsView.h"
+#include "trade/products/CashCancelView.h"
+#include "trade/products/CashWithdrawqlsQueryView.h"
+#include "trade/products/CashProductInfoQueryView.h"
 #include "trade/products/dlqPurchaseView.h"
 #include "trade/products/dlqReservationView.h"
 #include "trade/products/dlqCancelAppoint.h"
@@ -50,4 +54,8 @@ void RegisterProductTradePages() {
     TradePageRegistry::add<dlqCollateralQuery>("dlqCollateralQuery");
     TradePageRegistry::add<dlqWarmHint>("dlqWarmHint");
     TradePageRegistry::add<dlqCalculatorView>("dlqCalculatorView");
+    TradePageRegistry::add<CashWithdrawalsView>("CashWithdrawalsView");
+    TradePageRegistry::add<CashCancelView>("CashCancelView");
+    TradePageRegistry::add<CashWithdrawqlsQueryView>("CashWithdrawqlsQueryView");
+    TradePageRegistry::add<CashProductInfoQueryView>("CashProductInfoQueryView");
 }
