@@ -58,8 +58,9 @@ public:
     // "查询": the checks, then the delegate.
     void queryData();
 
-    // Lets the end date lie after today (lists of bookings for days to come).
-    void setAllowsFutureEnd(bool allows) { allowsFutureEnd_ = allows; }
+    // Lets both dates lie after today (lists of bookings for days to come);
+    // the start still may not follow the end.
+    void setAllowsFutureDates(bool allows) { allowsFutureDates_ = allows; }
 
     UISelectDateViewDelegate* delegate() const { return delegate_; }
     void setDelegate(UISelectDateViewDelegate* delegate) { delegate_ = delegate; }
@@ -87,5 +88,5 @@ private:
     std::shared_ptr<ui::Label> startLabel_;
     std::shared_ptr<ui::Label> endLabel_;
     UISelectDateViewDelegate* delegate_ = nullptr;
-    bool allowsFutureEnd_ = false;
+    bool allowsFutureDates_ = false;
 };

@@ -4,7 +4,7 @@ CashWithdrawqlsQueryView::CashWithdrawqlsQueryView(const gfx::Rect& frame)
     : SMTradeQueryView(frame, "CashWithdrawqlsRequestList", recipe(), kBarHeight) {
     selectDateView_ = ui::View::create<UISelectDateView>(gfx::Rect{0, 0, frame.width(), kBarHeight});
     selectDateView_->setDelegate(this);
-    selectDateView_->setAllowsFutureEnd(true);
+    selectDateView_->setAllowsFutureDates(true);
     const foundation::Date now = foundation::Date::now();
     selectDateView_->setStartDate(now, now.addingTimeInterval(2592000));
     addSubview(selectDateView_);

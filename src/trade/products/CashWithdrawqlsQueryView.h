@@ -8,7 +8,7 @@
 
 // "预约取款查询" of the cash products: the withdrawal bookings of a range of
 // days (500/213, status "9"), first today and the thirty days ahead; the
-// bar lets the end lie in the future, where bookings are.
+// bar lets the days lie in the future, where bookings are.
 class CashWithdrawqlsQueryView : public SMTradeQueryView, public UISelectDateViewDelegate {
 public:
     static constexpr double kBarHeight = 40;

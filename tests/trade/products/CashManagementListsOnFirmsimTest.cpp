@@ -2,6 +2,7 @@
 // the three contract actions and their effect, the query lists with their
 // paging and dates, the notices and the calculator page.
 #include "ProductShots.h"
+#include "html/WebPolicy.h"
 #include "market/RukRefreshTableHeaderView.h"
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/KTRichTitleBar.h"
@@ -238,6 +239,8 @@ TEST_F(CashManagementListsOnFirmsimTest, NoticesAndCalculatorPage) {
                                        "提前购回按提前购回年收益率计息，须在交易时间内办理。\n"
                                        "预约提前购回须至少提前一个交易日。\n");
     EXPECT_EQ(sent("500", "169", "market"), "1");
+    // The demo server is a trusted web host here, as the app's servers are.
+    foundation::UserDefaults::standard().setString(html::WebPolicy::kTrustedWebHostsSetting, "127.0.0.1");
     auto calculator = open<dlqCalculatorView>();
     ASSERT_TRUE(waitFor([&] { return !calculator->webView().url().empty(); }));
     EXPECT_NE(calculator->webView().url().find("/web/calculator.html"), std::string::npos);
@@ -246,4 +249,5 @@ TEST_F(CashManagementListsOnFirmsimTest, NoticesAndCalculatorPage) {
     waitFor([&] { return !calculator->webView().isLoading(); });
     phone.driver->advance(0.5);
     EXPECT_TRUE(phone.driver->renderPng(productShotPath("dlq-calculator.png")));
+    foundation::UserDefaults::standard().removeObjectForKey(html::WebPolicy::kTrustedWebHostsSetting);
 }

@@ -178,15 +178,18 @@ TEST_F(CashProductsOnFirmsimTest, BookingQueryLooksAheadAThirtyDays) {
     EXPECT_EQ(sent("500", "213", "status"), "9");
     EXPECT_EQ(sent("500", "213", "begindate"), today());
     EXPECT_EQ(sent("500", "213", "enddate"), inDays(30));
-    // An end after today passes the bar; a start after the end does not.
+    // Days after today pass the bar (the booking lies ahead); a start after the end does not.
     const auto shown = modals.count();
+    query->selectDateView().setStartDate(foundation::Date::now().addingTimeInterval(5 * 86400.0), std::nullopt);
     query->selectDateView().queryData();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "213") == 2; }));
+    ASSERT_TRUE(waitFor([&] { return answered("500", "213") == 2 && query->rowCount() == 1; }));
+    EXPECT_EQ(sent("500", "213", "begindate"), inDays(5));
     EXPECT_EQ(modals.count(), shown);
     query->selectDateView().setStartDate(foundation::Date::now().addingTimeInterval(40 * 86400.0), std::nullopt);
     query->selectDateView().queryData();
     ASSERT_TRUE(modals.last());
-    EXPECT_TRUE(modals.last()->message().starts_with("开始日期")) << modals.last()->message();
+    EXPECT_EQ(modals.last()->message(), "开始日期" + inDays(40) + "不能大于结束日期" + inDays(30) + "，请重新输入");
+    modals.press(0);
     phone.driver->advance(0.5);
     EXPECT_TRUE(phone.driver->renderPng(productShotPath("cash-booking-query.png")));
 }
