@@ -61,7 +61,8 @@ void dlqContractActionList::submit() {
     }
     requests().send(spec_.submitKey, TradeNetwork::kSubmitTries, text, [this](const ZELTCRS::List& sets) {
         ZELTCRS* set = trade::setAt(sets, 0);
-        if (!set || !set->fetchFirst()) {
+        const bool numbered = spec_.success.find("%@") != std::string::npos;
+        if (!set || !set->fetchFirst() || (numbered && set->fieldsIndexWithName("sno") < 0)) {
             // The counter took the request without a word: do not let it pass as nothing.
             showAlertMsg(TradeAlerts::kTipTitle, "委托结果未知，请查询委托后再操作", std::string());
             return;

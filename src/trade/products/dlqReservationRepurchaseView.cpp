@@ -133,7 +133,8 @@ void dlqReservationRepurchaseView::submit() {
     requests().send(kSubmitKey, TradeNetwork::kSubmitTries, text,
                     [this](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
-                        if (!set || !set->fetchFirst()) {
+                        if (!set || !set->fetchFirst() || set->fieldsIndexWithName("sno") < 0) {
+                            // Taken without its number: do not let it pass as done.
                             showAlertMsg(TradeAlerts::kTipTitle, "委托结果未知，请查询委托后再操作", std::string());
                             return;
                         }

@@ -251,3 +251,20 @@ TEST_F(CashManagementListsOnFirmsimTest, NoticesAndCalculatorPage) {
     EXPECT_TRUE(phone.driver->renderPng(productShotPath("dlq-calculator.png")));
     foundation::UserDefaults::standard().removeObjectForKey(html::WebPolicy::kTrustedWebHostsSetting);
 }
+
+TEST_F(CashManagementListsOnFirmsimTest, SubmitTakenWithoutAWordIsReportedAsUnknown) {
+    auto page = open<dlqTerminationDo>();
+    ASSERT_TRUE(waitFor([&] { return page->rowCount() == 1; }));
+    server.handlers().set("500", "152", [](const firmsim::Call&) {
+        firmsim::RecordSet silent;
+        silent.column("sno", firmsim::FieldType::Text);
+        return firmsim::Reply::ok({silent});
+    });
+    const int lists = answered("500", "151");
+    page->rowSelected(0);
+    ASSERT_TRUE(modals.press(0));
+    ASSERT_TRUE(waitForAlert("委托结果未知，请查询委托后再操作"));
+    ASSERT_TRUE(modals.press(0));
+    phone.driver->advance(1);
+    EXPECT_EQ(answered("500", "151"), lists); // no success: the list is not asked again
+}
