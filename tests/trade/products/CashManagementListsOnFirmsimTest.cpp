@@ -139,6 +139,8 @@ TEST_F(CashManagementListsOnFirmsimTest, RollOverStopAndEarlyRepurchase) {
         page->rowSelected(0);
         ASSERT_TRUE(modals.last());
         EXPECT_EQ(modals.last()->title(), c.title);
+        phone.driver->advance(0.5);
+        EXPECT_TRUE(phone.driver->renderPng(productShotPath(std::string("dlq-action-") + c.action + ".png")));
         EXPECT_TRUE(modals.last()->message().ends_with(page->spec().closing));
         ASSERT_TRUE(modals.press(1));
         phone.driver->advance(0.5);
@@ -239,6 +241,9 @@ TEST_F(CashManagementListsOnFirmsimTest, NoticesAndCalculatorPage) {
                                        "提前购回按提前购回年收益率计息，须在交易时间内办理。\n"
                                        "预约提前购回须至少提前一个交易日。\n");
     EXPECT_EQ(sent("500", "169", "market"), "1");
+    phone.driver->advance(0.5);
+    EXPECT_TRUE(phone.driver->renderPng(productShotPath("dlq-warm-hint.png")));
+    hint->removeFromSuperview();
     // The demo server is a trusted web host here, as the app's servers are.
     foundation::UserDefaults::standard().setString(html::WebPolicy::kTrustedWebHostsSetting, "127.0.0.1");
     auto calculator = open<dlqCalculatorView>();
