@@ -42,10 +42,14 @@ void SMTradeQueryView::queryMoreType(int kind) {
 
 void SMTradeQueryView::send(bool more) {
     if (!more) lastPoststr_.clear();
+    requests().send(key_, TradeNetwork::kQueryTries, queryText(more),
+                    [this, more](const ZELTCRS::List& sets) { show(sets, more); }, requestOptions());
+}
+
+TradeRequester::Options SMTradeQueryView::requestOptions() {
     TradeRequester::Options options;
     options.fullWidthBrackets = fullWidthBrackets_;
-    requests().send(key_, TradeNetwork::kQueryTries, queryText(more),
-                    [this, more](const ZELTCRS::List& sets) { show(sets, more); }, options);
+    return options;
 }
 
 void SMTradeQueryView::show(const ZELTCRS::List& sets, bool more) {
@@ -54,7 +58,7 @@ void SMTradeQueryView::show(const ZELTCRS::List& sets, bool more) {
     replyArrived(sets);
     TradeGridRows read = readGridRows(*set, recipe_);
     if (!read.records.empty()) {
-        if (auto it = read.records.back().find(kPositionField); it != read.records.back().end())
+        if (auto it = read.records.back().find(positionField_); it != read.records.back().end())
             lastPoststr_ = it->second;
     }
     const int page = pageSize();

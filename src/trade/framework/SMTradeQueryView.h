@@ -9,6 +9,7 @@
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradeGridRecipe.h"
+#include "trade/framework/TradeRequester.h"
 #include "trade/framework/TradeRequestText.h"
 
 // A trade list page made of its request and its columns: the query grid
@@ -53,6 +54,8 @@ public:
     // Each reply as it arrives, before its first set is shown (for the
     // pages that read further sets of it).
     virtual void replyArrived(const ZELTCRS::List& sets) {}
+    // How the request goes out (default: transport failures read "text［code］").
+    virtual TradeRequester::Options requestOptions();
 
     // ---- The page's cycle
     // Sends the first page (rows and paging position are forgotten).
@@ -70,6 +73,8 @@ public:
     void setSingleLockedValue() { merge_ = false; }
     // Transport failures read "text [code]" instead of "text［code］".
     void setPlainFailureBrackets() { fullWidthBrackets_ = false; }
+    // The field whose last value is the next page's position (default "poststr").
+    void setPositionField(std::string name) { positionField_ = std::move(name); }
 
     // ---- What the page reads
     KTRichTableView& grid() const { return *grid_; }
@@ -91,6 +96,7 @@ private:
     double topInset_ = 0;
     bool merge_ = true;
     bool fullWidthBrackets_ = true;
+    std::string positionField_ = kPositionField;
     std::shared_ptr<KTRichTableView> grid_;
     std::string lastPoststr_;
     std::vector<std::string> titles_;

@@ -152,9 +152,9 @@ void UISelectDateView::pickerDateChange() {
 void UISelectDateView::queryData() {
     const std::int32_t s = getStartDate(), e = getEndDate(), t = todayNumber();
     char message[160];
-    if (s > t) {
+    if (s > t && !allowsFutureDates_) {
         std::snprintf(message, sizeof message, "开始日期%d不能大于当前日期%d，请重新输入", s, t);
-    } else if (e > t) {
+    } else if (e > t && !allowsFutureDates_) {
         std::snprintf(message, sizeof message, "结束日期%d不能大于当前日期%d，请重新输入", e, t);
     } else if (s > e) {
         std::snprintf(message, sizeof message, "开始日期%d不能大于结束日期%d，请重新输入", s, e);

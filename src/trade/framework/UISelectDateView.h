@@ -58,6 +58,10 @@ public:
     // "查询": the checks, then the delegate.
     void queryData();
 
+    // Lets both dates lie after today (lists of bookings for days to come);
+    // the start still may not follow the end.
+    void setAllowsFutureDates(bool allows) { allowsFutureDates_ = allows; }
+
     UISelectDateViewDelegate* delegate() const { return delegate_; }
     void setDelegate(UISelectDateViewDelegate* delegate) { delegate_ = delegate; }
 
@@ -84,4 +88,5 @@ private:
     std::shared_ptr<ui::Label> startLabel_;
     std::shared_ptr<ui::Label> endLabel_;
     UISelectDateViewDelegate* delegate_ = nullptr;
+    bool allowsFutureDates_ = false;
 };

@@ -57,3 +57,17 @@ TEST_F(hvrTradeSubViewTest, PagesRenameTheTitleAndPermissionBuildsNothing) {
     EXPECT_EQ(container->m_curView.get(), page);
     EXPECT_EQ(container->m_nSubMenuIndex, 1);
 }
+
+TEST_F(hvrTradeSubViewTest, EveryProductMenuEntryBuildsItsPage) {
+    // The 澄利通 and cash-product sub-menus' classes, in menu order.
+    const char* classes[] = {"dlqPurchaseView",     "dlqReservationView",  "dlqCancelAppoint",
+                             "dlqTerminationDo",    "dlqInadvacePurchase", "dlqOrderQuery",
+                             "dlqMatchQuery",       "dlqUnexpiredQuery",   "dlqReservationQuery",
+                             "dlqQualificationApplyQuery", "dlqProductInfoQuery", "dlqCollateralQuery",
+                             "dlqWarmHint",         "dlqCalculatorView",   "CashWithdrawalsView",
+                             "CashCancelView",      "CashWithdrawqlsQueryView", "CashProductInfoQueryView"};
+    for (const char* name : classes) {
+        EXPECT_TRUE(TradePageRegistry::isRegistered(name)) << name;
+        EXPECT_TRUE(TradePageRegistry::make(SubViewMethod(name), {0, 30, 320, 340})) << name;
+    }
+}

@@ -62,6 +62,10 @@ void installPanelQuoteHandlers(Server& server, const std::shared_ptr<Counter>& c
 // The branded products on the product book: 100/97, 500/150, 500/151, 500/152,
 // 500/153, 500/159, 500/111, 500/218, 500/260, 500/264, 500/265, 500/1520.
 void installProductHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// The cash-management product (澄利通): its calls of the shared product functions, 500/154..158, 500/169, 500/171, 500/2001.
+void installCashManagementHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// Cash products: 500/212, 500/213, 500/215, 500/216, and their shares under 500/41.
+void installCashProductHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/20 bank links, 500/122 fund accounts, 500/114 and 500/115 own-account transfers, 500/118 their log.
 void installOwnTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/209 permissions, 500/210 their agreements, 500/211 grant, 500/161 survey answers, 500/175 grade.

@@ -35,6 +35,8 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installFundPlanHandlers(server, books);
     counter::installPasswordHandlers(server, books);
     counter::installBankTransferHandlers(server, books);
+    counter::installCashManagementHandlers(server, books); // after the product and fund handlers: it shares their functions
+    counter::installCashProductHandlers(server, books);
     return books;
 }
 
