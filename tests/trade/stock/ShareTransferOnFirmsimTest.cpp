@@ -172,7 +172,7 @@ TEST_F(ShareTransferTest, RowsOfEachOrderType) {
         EXPECT_EQ(form.rowLabel(c.funds ? 5 : 4).text(), c.maxLabel);
         EXPECT_EQ(form.okButton().currentTitle(), StockTransferBaseView::titleOf(c.type));
         EXPECT_EQ(form.accountBox().currentTitle(), "深A 0011223344  ");
-        if (c.type == 4) shot("share-transfer-confirm-buy");
+        if (c.type >= 4) shot("share-transfer-confirm-" + std::to_string(c.type));
         form.removeFromSuperview();
     }
 }
