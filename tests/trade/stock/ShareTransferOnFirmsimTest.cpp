@@ -5,9 +5,11 @@
 #include "StockOnFirmsim.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/framework/KTUIStockbsOrderView.h"
+#include "trade/framework/TradePageRegistry.h"
 #include "trade/framework/UICustomPicker.h"
 #include "trade/stock/StockTransferBSView.h"
 #include "trade/stock/StockTransferHomeView.h"
+#include "trade/stock/StockTradePages.h"
 #include "trade/stock/StockTransferRecordUIView.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
@@ -87,6 +89,12 @@ protected:
 };
 
 TEST_F(ShareTransferTest, MenuTitleBarAndStepping) {
+    // The trade menu's entry builds the market's menu.
+    RegisterStockTradePages();
+    const auto entry = TradePageRegistry::make(SubViewMethod("StockTransferHomeView", "initWithFrame:bsView:", {0}),
+                                               pageFrame);
+    EXPECT_NE(dynamic_cast<StockTransferHomeView*>(entry.get()), nullptr);
+
     EXPECT_EQ(home->tableView().items(),
               (std::vector<std::string>{"意向买入", "意向卖出", "定价买入", "定价卖出", "成交确认买入", "成交确认卖出",
                                         "意向行情查询"}));
@@ -164,7 +172,7 @@ TEST_F(ShareTransferTest, RowsOfEachOrderType) {
         EXPECT_EQ(form.rowLabel(c.funds ? 5 : 4).text(), c.maxLabel);
         EXPECT_EQ(form.okButton().currentTitle(), StockTransferBaseView::titleOf(c.type));
         EXPECT_EQ(form.accountBox().currentTitle(), "深A 0011223344  ");
-        if (c.type == 4) shot("share-transfer-confirm-buy");
+        if (c.type >= 4) shot("share-transfer-confirm-" + std::to_string(c.type));
         form.removeFromSuperview();
     }
 }
