@@ -306,6 +306,16 @@ TEST_F(EContractWizardTest, AccountFormChecksItsEntries) {
         EXPECT_EQ(account->shouldChangeCharactersInRange(field, {}, k.typed), k.accepted);
     }
 
+    // Editing lifts the form; the return key walks the fields down to the
+    // e-mail, whose return puts the form back.
+    account->textFieldDidBeginEditing(account->addressField());
+    EXPECT_EQ(account->scrollView().frame().y(), -140);
+    account->textFieldShouldReturn(account->addressField());
+    EXPECT_TRUE(account->zipCodeField().isFirstResponder());
+    account->textFieldShouldReturn(account->mailField());
+    EXPECT_FALSE(account->mailField().isFirstResponder());
+    EXPECT_EQ(account->scrollView().frame().y(), 0);
+
     // The choice lists: closing one keeps the choice, a row changes it.
     account->showBillDate();
     ASSERT_NE(modals.topList(), nullptr);
@@ -334,6 +344,37 @@ TEST_F(EContractWizardTest, AccountFormChecksItsEntries) {
     account->okClick();
     EXPECT_EQ(alertTitled("温馨提示"), "请选择对账单寄送时间");
     wizard->clickClose();
+}
+
+TEST_F(EContractWizardTest, AgreementStepFollowsTheReplyType) {
+    struct Case {
+        const char* type;
+        bool webAddress;
+        bool web;
+        bool button;
+    };
+    for (const Case& c : {Case{"W", true, true, true}, Case{"W", false, false, false}, Case{"X", true, false, false}}) {
+        SCOPED_TRACE(std::string(c.type) + (c.webAddress ? " with address" : ""));
+        firmsim::RecordSet set;
+        for (const char* name : {"type", "title", "content", "webaddr"}) set.column(name, firmsim::FieldType::Unicode);
+        set.row({std::string(c.type), std::string(), std::string(),
+                 c.webAddress ? "http://127.0.0.1:" + std::to_string(server.port()) + "/web/agreement.html" : std::string()});
+        server.handlers().setReply("500", "301", firmsim::Reply::ok({set}));
+        const int before = answered("500", "301");
+        auto wizard = pushWizard({{"dzhetype", "1"}, {"ofcode", "000001"}});
+        stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
+        auto* promise = stepOnScreen<EContractProcessPromiseView>(*wizard);
+        ASSERT_NE(promise, nullptr);
+        ASSERT_TRUE(waitFor([&] { return answered("500", "301") > before; }));
+        phone.advance(0.5);
+        EXPECT_EQ(promise->webView() != nullptr, c.web);
+        EXPECT_EQ(promise->acceptButton() != nullptr, c.button);
+        if (c.web) {
+            const double h = wizard->view()->bounds().height();
+            EXPECT_EQ(promise->webView()->frame(), (gfx::Rect{0, 0, 320, h - 50}));
+        }
+        wizard->clickClose();
+    }
 }
 
 TEST_F(EContractWizardTest, AnInstitutionIsSentToItsBranchForTheAccount) {

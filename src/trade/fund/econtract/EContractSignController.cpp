@@ -158,7 +158,13 @@ void EContractSignController::finish(bool completed, bool closing) {
     auto keep = shared_from_this(); // the navigation stack lets go of the wizard here
     if (auto* nav = navigationController()) {
         if (closing) nav->setNavigationBarHidden(false);
-        nav->popViewControllerAnimated(false);
+        if (nav->topViewController() == this) {
+            nav->popViewControllerAnimated(false);
+        } else { // a screen above it (the lock screen) stays
+            auto stack = nav->viewControllers();
+            std::erase_if(stack, [this](const auto& controller) { return controller.get() == this; });
+            nav->setViewControllers(std::move(stack), false);
+        }
     }
     if (delegate_) delegate_->EContractProcessComplete(completed);
 }
