@@ -19,6 +19,7 @@ public:
     void verifyInput() override;
     void clearData() override;
     void setStockCode(const std::string& code, const std::string& account, const std::string& quantity) override;
+    using StockBSView::setStockCode;
 
     ui::Label& m_needRefundLabel() { return *needRefundLabel_; }
 
