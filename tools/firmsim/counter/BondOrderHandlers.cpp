@@ -45,20 +45,6 @@ std::string secuidFor(const Customer& customer, const Call& call, const DemoBond
     return secuid;
 }
 
-// The set with some of its columns' texts replaced.
-RecordSet withTexts(const RecordSet& set, const std::map<std::string, std::string>& texts) {
-    RecordSet out(set.info());
-    for (const auto& column : set.columns()) out.column(column.name, column.type, column.desc);
-    for (auto row : set.rows()) {
-        for (std::size_t i = 0; i < row.size() && i < set.columns().size(); ++i)
-            if (const auto found = texts.find(set.columns()[i].name);
-                found != texts.end() && std::holds_alternative<std::string>(row[i]))
-                row[i] = found->second;
-        out.row(std::move(row));
-    }
-    return out;
-}
-
 std::optional<std::int64_t> maxQuantity(Counter& counter, const Call& call, const DemoBond& bond) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer || !match.fund) return std::nullopt;
@@ -82,38 +68,27 @@ Reply submit(Counter& counter, const Call& call, const DemoBond& bond) {
     return Reply::ok({accepted({{"ordersno", ordersno}})});
 }
 
-// Replaces a handler by one that takes the bond business and hands every
-// other request to the handler it replaces.
-void wrap(Server& server, const char* sfunc, std::function<Reply(const Call&, const DemoBond&, const Handler&)> bonds) {
-    const auto ordinary = server.handlers().find("500", sfunc);
-    if (!ordinary) return;
-    Handler previous = *ordinary;
-    server.handlers().set("500", sfunc, [previous, bonds](const Call& call) {
-        const DemoBond* bond = bondBusinessOf(call);
-        return bond ? bonds(call, *bond, previous) : previous(call);
-    });
-}
-
 } // namespace
 
 void installBondOrderHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    wrap(server, "4", [counter](const Call& call, const DemoBond& bond, const Handler& ordinary) {
+    const auto takes = [](const Call& call) { return bondBusinessOf(call) != nullptr; };
+    divert(server, "500", "4", takes, [counter](const Call& call, const Handler& ordinary) {
         Reply reply = ordinary(call);
         if (reply.status != 0 || reply.sets.empty()) return reply;
-        const auto most = counter->with([&](Counter& c) { return maxQuantity(c, call, bond); });
+        const auto most = counter->with([&](Counter& c) { return maxQuantity(c, call, *bondBusinessOf(call)); });
         if (most) reply.sets[0] = withTexts(reply.sets[0], {{"num", std::to_string(*most)}});
         return reply;
     });
-    wrap(server, "181", [counter](const Call& call, const DemoBond& bond, const Handler&) {
+    divert(server, "500", "181", takes, [counter](const Call& call, const Handler&) {
         return counter->with([&](Counter& c) {
             SessionMatch match = c.session(call.envelope);
             if (!match.customer) return refusal(match.error);
-            const auto most = maxQuantity(c, call, bond);
+            const auto most = maxQuantity(c, call, *bondBusinessOf(call));
             return Reply::ok({textRow({{"maxstkqty", std::to_string(most.value_or(0))}})});
         });
     });
-    wrap(server, "6", [counter](const Call& call, const DemoBond& bond, const Handler&) {
-        return counter->with([&](Counter& c) { return submit(c, call, bond); });
+    divert(server, "500", "6", takes, [counter](const Call& call, const Handler&) {
+        return counter->with([&](Counter& c) { return submit(c, call, *bondBusinessOf(call)); });
     });
 }
 
