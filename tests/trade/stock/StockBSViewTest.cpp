@@ -163,7 +163,7 @@ TEST_F(StockBSViewTest, TheSellFormPicksAPositionAndShowsItsQuantity) {
     shot("stock-sell-form");
     form->showCCPicker();
     ASSERT_TRUE(waitFor([&] { return form->ccPicker() != nullptr; }));
-    EXPECT_EQ(form->ccInfo().size(), 3u);
+    EXPECT_EQ(form->ccInfo().size(), customer().positions.size());
     EXPECT_EQ(sent("500", "3", "count"), "9999");
     shot("stock-sell-picker");
     form->ccPickerOK(); // row 0: 600100, 1000 available

@@ -2,7 +2,11 @@
 // the pledge types and the confirmation.
 #include "StockOnFirmsim.h"
 
+#include "firmsim/counter/BondBook.h"
 #include "trade/stock/StockBondBSView.h"
+#include "trade/stock/StockBondBZQView.h"
+#include "trade/stock/StockBondWDQHGView.h"
+#include "trade/stock/StockBondZYKMXView.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
@@ -27,6 +31,49 @@ protected:
         const std::string message = modals.last() ? modals.last()->message() : "";
         modals.press(0);
         return message;
+    }
+    // Types a code, waits for its information and submits the quantity at
+    // the price shown: the result's title and text.
+    std::string order(StockBondBSView& form, const char* code, const char* quantity) {
+        form.setStockCode(code);
+        EXPECT_TRUE(waitFor([&] { return !form.m_maxVolumnLabel().text().empty(); })) << code;
+        most = form.m_maxVolumnLabel().text();
+        form.m_stockVolumnField().setText(quantity);
+        modals.clear();
+        form.verifyInput();
+        if (!modals.last() || modals.last()->title() != "委托确认提示")
+            return modals.last() ? modals.last()->message() : "";
+        modals.press(0);
+        EXPECT_TRUE(waitFor([&] { return modals.count() >= 2; }));
+        const std::string result = modals.last() ? modals.last()->title() + ":" + modals.last()->message() : "";
+        modals.press(0);
+        return result;
+    }
+    std::string most; // the maximum the last information showed
+    std::shared_ptr<ui::View> shown;
+
+    // The rows a bond list shows (left on screen when asked to).
+    template <class Page>
+    int rowsOf(bool keep = false) {
+        auto page = std::make_shared<Page>(pageFrame);
+        phone.window->addSubview(page);
+        page->prepareSomething();
+        EXPECT_TRUE(waitFor([&] { return !page->requests().isPending(page->queryKey()); }));
+        if (keep)
+            shown = page;
+        else
+            page->removeFromSuperview();
+        return page->rowCount();
+    }
+    firmsim::counter::CustomerBonds bonds() {
+        return books->with([](firmsim::counter::Counter& c) {
+            return firmsim::counter::BondBook::of(c).of(c.customers().front());
+        });
+    }
+    std::int64_t held(const char* code) {
+        const auto now = customer();
+        const auto* p = position(now, code);
+        return p ? p->quantity : -1;
     }
 };
 
@@ -63,12 +110,75 @@ TEST_F(StockBondBSViewTest, EachTypeChecksInItsOwnWords) {
 
 TEST_F(StockBondBSViewTest, APledgeTakesTheFixedPriceFromTheInformation) {
     auto form = open(2);
-    form->setStockCode("600100");
+    form->setStockCode("019666");
     ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
+    EXPECT_EQ(form->m_stockNameLabel().text(), "22国债06");
     EXPECT_EQ(form->priceText(), "1.00");
+    EXPECT_EQ(form->m_maxVolumnLabel().text(), "300 张");
     EXPECT_EQ(sent("500", "4", "bsflag"), "0n");
     EXPECT_EQ(sent("500", "4", "jmlx"), "2");
     shot("stock-bond-form");
 }
 
 } // namespace
+
+TEST_F(StockBondBSViewTest, EachBusinessChangesTheDemoBooks) {
+    using firmsim::counter::Money;
+    const Money cashBefore = customer().mainFund().cash.at("0").available;
+    EXPECT_EQ(rowsOf<StockBondZYKMXView>(), 1) << "the pledge the customer starts with";
+    EXPECT_EQ(rowsOf<StockBondBZQView>(), 1);
+    EXPECT_EQ(rowsOf<StockBondWDQHGView>(), 0);
+
+    struct Case {
+        int type;
+        const char* code;
+        const char* quantity;
+        const char* most; // the maximum the information shows
+    } cases[] = {
+        {1, "204001", "100", "1000 张"}, // lend 10000 yuan of the 100000
+        {0, "204001", "100", "190 张"},  // borrow against 196 standard bonds
+        {2, "019666", "100", "300 张"},  // pledge 100 of the 300 held
+        {4, "113050", "100", "100 张"},  // 10000 of face value at 10.00 a share
+        {5, "127021", "50", "50 张"},    // put back at 100.300
+    };
+    for (const auto& c : cases) {
+        auto form = open(c.type);
+        const std::string result = order(*form, c.code, c.quantity);
+        EXPECT_EQ(form->m_maxVolumnLabel().text(), "") << "emptied after the submit";
+        EXPECT_TRUE(result.starts_with(std::string("温馨提示:") + StockBondBSView::hintsFor(c.type)->title + "委托已提交"))
+            << c.type << ": " << result;
+        EXPECT_EQ(most, c.most) << c.type;
+        form->removeFromSuperview();
+    }
+    // Lent 10000, borrowed 10000, paid 50 × 100.300 for the put-back.
+    EXPECT_EQ(customer().mainFund().cash.at("0").available, cashBefore + 5015000);
+    EXPECT_EQ(bonds().standardUsed("A112233445"), 100);
+    EXPECT_EQ(bonds().standardBalance("A112233445"), 294);
+    EXPECT_EQ(held("019666"), 200);
+    EXPECT_EQ(held("113050"), 0);
+    EXPECT_EQ(held("600100"), 2000);
+    EXPECT_EQ(held("127021"), 0);
+    EXPECT_EQ(rowsOf<StockBondZYKMXView>(), 1);
+    EXPECT_EQ(rowsOf<StockBondWDQHGView>(true), 2);
+    shot("stock-bond-repo-list");
+    shown->removeFromSuperview();
+
+    // What the books do not allow is refused in the counter's words.
+    struct Refusal {
+        int type;
+        const char* code;
+        const char* quantity;
+        const char* message;
+    } refusals[] = {
+        {0, "204001", "200", "错误提示:标准券可用数量不足"},
+        {1, "131810", "15", "错误提示:回购数量必须是10的整数倍"},
+        {2, "113050", "10", "错误提示:该债券不能质押入库"},
+        {3, "019666", "310", "错误提示:质押库数量不足"},
+        {3, "019666", "250", "错误提示:标准券已被回购占用"},
+    };
+    for (const auto& r : refusals) {
+        auto form = open(r.type);
+        EXPECT_EQ(order(*form, r.code, r.quantity), r.message) << r.type << " " << r.code;
+        form->removeFromSuperview();
+    }
+}

@@ -20,7 +20,8 @@ protected:
         auto page = std::make_shared<StockCCView>(pageFrame);
         page->setM_hasChangePriceFun(true);
         phone.window->addSubview(page);
-        EXPECT_TRUE(waitFor([&] { return page->rowCount() == 3; }));
+        const int held = int(customer().positions.size());
+        EXPECT_TRUE(waitFor([&] { return page->rowCount() == held; }));
         phone.window->layoutIfNeeded();
         phone.advance(1);
         phone.window->layoutIfNeeded();

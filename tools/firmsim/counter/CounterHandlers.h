@@ -52,6 +52,9 @@ void installCollateralTransferHandlers(Server& server, const std::shared_ptr<Cou
 void installWarrantHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/228, 500/227, 500/229: order and deal summaries.
 void installSummaryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/4, 500/181 and 500/6 of the bond business: repos, pledges,
+// conversions and put-backs (install after the stock handlers).
+void installBondOrderHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 501/45 new shares; 500/4 and 500/6 of a new share's code (install after
 // the stock handlers).
 void installIpoHandlers(Server& server, const std::shared_ptr<Counter>& counter);

@@ -7,8 +7,6 @@
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/IpoBook.h"
 
-#include <optional>
-
 namespace firmsim::counter {
 
 namespace {
@@ -84,32 +82,23 @@ Reply subscribe(Counter& counter, const Call& call) {
     return Reply::ok({accepted({{"ordersno", ordersno}})});
 }
 
-// Takes the requests that name a new share's code; hands the rest on.
-void wrapForNewShares(Server& server, const char* sfunc, const std::shared_ptr<Counter>& counter,
-                      Reply (*handle)(Counter&, const Call&, const NewShare&)) {
-    const auto ordinary = server.handlers().find("500", sfunc);
-    if (!ordinary) return;
-    Handler previous = *ordinary;
-    server.handlers().set("500", sfunc, [previous, counter, handle](const Call& call) {
-        const std::string code = value(call, "stkcode");
-        auto reply = counter->with([&](Counter& c) -> std::optional<Reply> {
-            const NewShare* share = IpoBook::of(c).share(code);
-            if (!share) return std::nullopt;
-            return handle(c, call, *share);
-        });
-        return reply ? std::move(*reply) : previous(call);
-    });
-}
-
 } // namespace
 
 void installIpoHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
     server.handlers().set("501", "45", [counter](const Call& call) {
         return counter->with([&](Counter& c) { return newShares(c, call); });
     });
-    wrapForNewShares(server, "4", counter, &subscriptionInfo);
-    wrapForNewShares(server, "6", counter,
-                     [](Counter& c, const Call& call, const NewShare&) { return subscribe(c, call); });
+    const auto takes = [counter](const Call& call) {
+        return counter->with([&](Counter& c) { return IpoBook::of(c).share(value(call, "stkcode")) != nullptr; });
+    };
+    divert(server, "500", "4", takes, [counter](const Call& call, const Handler&) {
+        return counter->with([&](Counter& c) {
+            return subscriptionInfo(c, call, *IpoBook::of(c).share(value(call, "stkcode")));
+        });
+    });
+    divert(server, "500", "6", takes, [counter](const Call& call, const Handler&) {
+        return counter->with([&](Counter& c) { return subscribe(c, call); });
+    });
 }
 
 } // namespace firmsim::counter

@@ -46,10 +46,6 @@ struct Range {
     bool holds(const std::string& date) const { return date >= from && date <= to; }
 };
 
-std::string sideText(const std::string& bsflag) {
-    return bsflag == "B" ? "买入" : "卖出";
-}
-
 int decimalsOf(const std::string& code) {
     const demo::Security* security = findSecurity(code);
     return security ? priceDecimals(*security) : 2;
@@ -77,7 +73,7 @@ Reply historyOrders(Counter& counter, const Call& call) {
     for (const auto& order : match.customer->orders) {
         if (!range.holds(order.orderdate) || !paging.take()) continue;
         set.row({std::to_string(paging.position), order.orderdate, order.ordertime, order.stkname, order.stkcode,
-                 order.bsflag, sideText(order.bsflag), formatMoney(order.price, decimalsOf(order.stkcode)),
+                 order.bsflag, businessName(order.bsflag, order.stkcode), formatMoney(order.price, decimalsOf(order.stkcode)),
                  std::to_string(order.quantity), std::to_string(order.matched), std::to_string(order.cancelled),
                  order.ordersno, order.secuid});
     }
@@ -108,7 +104,7 @@ Reply deals(Counter& counter, const Call& call, bool history) {
         const bool inside = history ? range.holds(deal.matchdate) : deal.matchdate == today;
         if (!inside || !paging.take()) continue;
         set.row({std::to_string(paging.position), deal.matchdate, deal.matchtime, deal.stkname, deal.stkcode,
-                 sideText(deal.bsflag), formatMoney(deal.price, decimalsOf(deal.stkcode)),
+                 businessName(deal.bsflag, deal.stkcode), formatMoney(deal.price, decimalsOf(deal.stkcode)),
                  std::to_string(deal.quantity), formatMoney(deal.amount, 2), deal.matchcode, deal.ordersno,
                  deal.secuid});
     }

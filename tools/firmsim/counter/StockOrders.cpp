@@ -1,5 +1,7 @@
 #include "firmsim/counter/StockOrders.h"
 
+#include "firmsim/counter/BondBook.h"
+
 #include "firmsim/charts/DemoPricePath.h"
 
 #include <algorithm>
@@ -81,6 +83,7 @@ bool reached(const Order& order, Money market) {
 
 const demo::Security* findSecurity(const std::string& code) {
     if (code.size() != 6) return nullptr;
+    if (const DemoBond* bond = findBond(code)) return &bond->security;
     const int market = code[0] >= '5' ? 2 : 1;
     const demo::Security* s = demo::find(code, market);
     return s && (s->classId == 0 || s->classId == 5) ? s : nullptr;
@@ -91,7 +94,7 @@ std::int32_t tradeMarketOf(const demo::Security& security) {
 }
 
 int priceDecimals(const demo::Security& security) {
-    return security.classId == 5 ? 3 : 2;
+    return security.classId == 5 || security.classId >= 104 ? 3 : 2;
 }
 
 Money marketPrice(const demo::Security& security) {
@@ -108,6 +111,16 @@ Money limitUp(const demo::Security& security) {
 
 Money limitDown(const demo::Security& security) {
     return roundedPrice(security.prevClose * 0.9, priceDecimals(security));
+}
+
+std::string businessName(const std::string& bsflag, const std::string& stkcode) {
+    const DemoBond* bond = findBond(stkcode);
+    if (bond && bond->kind == DemoBond::Kind::Repo) return bsflag == "B" ? "融资回购" : "融券回购";
+    if (bsflag == "0n") return "质押入库";
+    if (bsflag == "0p") return "质押出库";
+    if (bsflag == "G") return "转股";
+    if (bsflag == "H") return "回售";
+    return bsflag == "B" ? "买入" : "卖出";
 }
 
 bool isBuyKey(const std::string& key) {

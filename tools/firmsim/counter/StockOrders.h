@@ -15,18 +15,22 @@
 // orders fill at once at the market price.
 namespace firmsim::counter {
 
-// The security of a six-digit code (Shanghai for codes from 5, Shenzhen
-// otherwise), or null.
+// The security of a six-digit code (a bond of the demo counter, else the
+// demo market's: Shanghai for codes from 5, Shenzhen otherwise), or null.
 const demo::Security* findSecurity(const std::string& code);
 // The counter's market of a security: 1 Shanghai A, 0 Shenzhen A.
 std::int32_t tradeMarketOf(const demo::Security& security);
-// Price decimals: 3 for funds, 2 for stocks.
+// Price decimals: 3 for funds and bonds, 2 for stocks.
 int priceDecimals(const demo::Security& security);
 // The price now, in thousandths, at the security's decimals.
 Money marketPrice(const demo::Security& security);
 Money previousClose(const demo::Security& security);
 Money limitUp(const demo::Security& security);
 Money limitDown(const demo::Security& security);
+
+// The words for an order's or deal's business: 买入 and 卖出, the repos'
+// 融资回购 and 融券回购, 质押入库, 质押出库, 转股, 回售.
+std::string businessName(const std::string& bsflag, const std::string& stkcode);
 
 // Order-type keys of a buy (B, a..e, q) and of a sell (S, f..j, r).
 bool isBuyKey(const std::string& key);

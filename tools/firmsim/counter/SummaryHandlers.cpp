@@ -37,7 +37,7 @@ RecordSet summarySet(const Sums& sums, bool orders) {
         .column("avgprice", FieldType::Unicode, orders ? "委托均价" : "成交均价");
     for (const auto& [key, sum] : sums) {
         const auto average = sum.quantity > 0 ? sum.amount / sum.quantity : 0;
-        std::vector<Cell> row{sum.stkname, key.first, std::string(key.second == "B" ? "买入" : "卖出"),
+        std::vector<Cell> row{sum.stkname, key.first, businessName(key.second, key.first),
                                           std::to_string(sum.count), std::to_string(sum.quantity)};
         if (orders) row.push_back(std::to_string(sum.matched));
         row.push_back(formatMoney(sum.amount, 2));

@@ -15,6 +15,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installQueryHandlers(server, books);
     counter::installSummaryHandlers(server, books);
     counter::installBondHandlers(server, books);
+    counter::installBondOrderHandlers(server, books);
     counter::installIpoHandlers(server, books);
     counter::installPanelQuoteHandlers(server, books);
     counter::installOwnTransferHandlers(server, books);
