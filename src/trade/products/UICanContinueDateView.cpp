@@ -47,33 +47,14 @@ UICanContinueDateView::UICanContinueDateView(const gfx::Rect& frame) : SMTradeBa
     dateButton_->addTarget(this, &UICanContinueDateView::pickDateClicked, ui::ControlEvents::TouchUpInside);
     addSubview(dateButton_);
 
-    datePickerView_ = ui::View::create(gfx::Rect{0, 0, 320, 250});
-    auto bar = ui::View::create(gfx::Rect{0, 0, 320, 40});
-    bar->setBackgroundColor(gfx::Color::black());
-    auto barTitle = ui::View::create<ui::Label>(gfx::Rect{0, 0, 320, 40});
-    barTitle->setText("选择时间");
-    barTitle->setTextColor(gfx::Color::whiteColor());
-    barTitle->setTextAlignment(ui::TextAlignment::Center);
-    barTitle->setBackgroundColor(gfx::Color::clear());
-    bar->addSubview(barTitle);
-    confirm_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    confirm_->setFrame({260, 5, 48, 30});
-    confirm_->setBackgroundImage(gfx::Image::named("btn_black.png"), ui::ControlState::Normal);
-    setButtonTitle(*confirm_, "确认", gfx::Color::whiteColor());
-    confirm_->addTarget(this, &UICanContinueDateView::pickerDateChange, ui::ControlEvents::TouchUpInside);
-    bar->addSubview(confirm_);
-    datePickerView_->addSubview(bar);
-    datePicker_ = ui::View::create<ui::DatePicker>(gfx::Rect{0, 40, 320, 210});
-    datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
-    datePicker_->setTimeZone(foundation::TimeZone::gmtPlus8());
-    datePickerView_->addSubview(datePicker_);
+    panel_ = ProductDatePanel::make(this, &UICanContinueDateView::pickerDateChange);
 
     setContinueDate(getTodayDate());
     layoutRow(false);
 }
 
 UICanContinueDateView::~UICanContinueDateView() {
-    for (const auto& button : {selectButton_, dateButton_, confirm_}) button->removeTarget(this);
+    for (const auto& button : {selectButton_, dateButton_, panel_.confirm}) button->removeTarget(this);
 }
 
 void UICanContinueDateView::setSelectType(bool ticked) {
@@ -141,11 +122,11 @@ void UICanContinueDateView::selectClicked(ui::Button* sender) {
 
 void UICanContinueDateView::pickDateClicked(ui::Button*) {
     // The chooser's own texts carry two trailing blanks: trim before reading.
-    if (auto date = readFormat().dateFromString(foundation::text::trim(selectedDate_))) datePicker_->setDate(*date);
-    showActionSheet(datePickerView_, superview() ? superview() : this);
+    if (auto date = readFormat().dateFromString(foundation::text::trim(selectedDate_))) panel_.picker->setDate(*date);
+    showActionSheet(panel_.view, superview() ? superview() : this);
 }
 
 void UICanContinueDateView::pickerDateChange() {
     cancelActionSheet();
-    setContinueDate(titleFormat().stringFromDate(datePicker_->date()));
+    setContinueDate(titleFormat().stringFromDate(panel_.picker->date()));
 }

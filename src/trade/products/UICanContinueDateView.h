@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trade/products/ProductDatePanel.h"
+
 #include <optional>
 #include <string>
 
@@ -44,7 +46,7 @@ public:
     ui::Button& selectButton() const { return *selectButton_; }
     ui::Button& dateButton() const { return *dateButton_; }
     ui::Label& showLabel() const { return *showLabel_; }
-    ui::DatePicker& datePicker() const { return *datePicker_; }
+    ui::DatePicker& datePicker() const { return *panel_.picker; }
 
 private:
     void layoutRow(bool animated);
@@ -55,7 +57,5 @@ private:
     std::shared_ptr<ui::Button> selectButton_;
     std::shared_ptr<ui::Label> showLabel_;
     std::shared_ptr<ui::Button> dateButton_;
-    std::shared_ptr<ui::View> datePickerView_;
-    std::shared_ptr<ui::DatePicker> datePicker_;
-    std::shared_ptr<ui::Button> confirm_;
+    ProductDatePanel panel_;
 };

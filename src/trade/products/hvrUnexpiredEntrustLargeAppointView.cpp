@@ -33,27 +33,7 @@ hvrUnexpiredEntrustLargeAppointView::hvrUnexpiredEntrustLargeAppointView(const g
     dateButton_->addTarget(this, &hvrUnexpiredEntrustLargeAppointView::showTimePicker,
                            ui::ControlEvents::TouchUpInside);
 
-    datePickerView_ = ui::View::create(gfx::Rect{0, 0, 320, 250});
-    auto bar = ui::View::create(gfx::Rect{0, 0, 320, 40});
-    bar->setBackgroundColor(gfx::Color::black());
-    auto barTitle = ui::View::create<ui::Label>(gfx::Rect{0, 0, 320, 40});
-    barTitle->setText("选择时间");
-    barTitle->setTextColor(gfx::Color::whiteColor());
-    barTitle->setTextAlignment(ui::TextAlignment::Center);
-    barTitle->setBackgroundColor(gfx::Color::clear());
-    bar->addSubview(barTitle);
-    confirm_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    confirm_->setFrame({260, 5, 48, 30});
-    confirm_->setBackgroundImage(gfx::Image::named("btn_black.png"), ui::ControlState::Normal);
-    setButtonTitle(*confirm_, "确认", gfx::Color::whiteColor());
-    confirm_->addTarget(this, &hvrUnexpiredEntrustLargeAppointView::pickerDateChange,
-                        ui::ControlEvents::TouchUpInside);
-    bar->addSubview(confirm_);
-    datePickerView_->addSubview(bar);
-    datePicker_ = ui::View::create<ui::DatePicker>(gfx::Rect{0, 40, 320, 210});
-    datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
-    datePicker_->setTimeZone(foundation::TimeZone::gmtPlus8());
-    datePickerView_->addSubview(datePicker_);
+    panel_ = ProductDatePanel::make(this, &hvrUnexpiredEntrustLargeAppointView::pickerDateChange);
 
     build();
     initTimePicker();
@@ -61,7 +41,7 @@ hvrUnexpiredEntrustLargeAppointView::hvrUnexpiredEntrustLargeAppointView(const g
 
 hvrUnexpiredEntrustLargeAppointView::~hvrUnexpiredEntrustLargeAppointView() {
     dateButton_->removeTarget(this);
-    confirm_->removeTarget(this);
+    panel_.confirm->removeTarget(this);
 }
 
 std::shared_ptr<ui::View> hvrUnexpiredEntrustLargeAppointView::widgetFor(const std::string& field) {
@@ -81,13 +61,13 @@ std::string hvrUnexpiredEntrustLargeAppointView::chosenDate() const {
 }
 
 void hvrUnexpiredEntrustLargeAppointView::showTimePicker() {
-    if (auto date = dayFormat().dateFromString(chosenDate())) datePicker_->setDate(*date);
-    showActionSheet(datePickerView_, superview() ? superview() : this);
+    if (auto date = dayFormat().dateFromString(chosenDate())) panel_.picker->setDate(*date);
+    showActionSheet(panel_.view, superview() ? superview() : this);
 }
 
 void hvrUnexpiredEntrustLargeAppointView::pickerDateChange() {
     cancelActionSheet();
-    setButtonTitle(*dateButton_, getShowDate(datePicker_->date()), gfx::Color::black());
+    setButtonTitle(*dateButton_, getShowDate(panel_.picker->date()), gfx::Color::black());
 }
 
 std::optional<std::string> hvrUnexpiredEntrustLargeAppointView::check() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trade/products/ProductDatePanel.h"
+
 #include "foundation/Date.h"
 #include "trade/products/hvrUnexpiredEntrustBaseView.h"
 
@@ -21,7 +23,7 @@ public:
     void showTimePicker();
     void pickerDateChange();
     ui::Button& dateButton() const { return *dateButton_; }
-    ui::DatePicker& datePicker() const { return *datePicker_; }
+    ui::DatePicker& datePicker() const { return *panel_.picker; }
     std::string chosenDate() const;
 
 protected:
@@ -32,7 +34,5 @@ protected:
 
 private:
     std::shared_ptr<ui::Button> dateButton_;
-    std::shared_ptr<ui::View> datePickerView_;
-    std::shared_ptr<ui::DatePicker> datePicker_;
-    std::shared_ptr<ui::Button> confirm_;
+    ProductDatePanel panel_;
 };
