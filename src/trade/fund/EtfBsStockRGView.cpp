@@ -4,10 +4,8 @@
 #include "trade/framework/TradeInputFilter.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/fund/FundForms.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
-#include "ui/TableView.h"
 #include "ui/TextField.h"
 
 EtfBsStockRGView::EtfBsStockRGView(const gfx::Rect& frame)
@@ -91,14 +89,6 @@ void EtfBsStockRGView::codeEditExit(ui::TextField*) {
     for (ui::TextField* f : {&m_stockCodeField(), inturnofcode_.get()})
         if (f->isFirstResponder()) f->resignFirstResponder();
     moveRows(0);
-}
-
-void EtfBsStockRGView::moveRows(double y) {
-    ui::TableView& table = m_funTableView();
-    ui::Animation::animateWithDuration(0.2, [&table, y] {
-        const gfx::Rect f = table.frame();
-        table.setFrame({f.x(), y, f.width(), f.height()});
-    });
 }
 
 bool EtfBsStockRGView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,

@@ -52,7 +52,6 @@ protected:
     std::shared_ptr<ui::Label> inturnofname_;
 
 private:
-    void moveRows(double y);
 
     Shape shape_;
 };

@@ -7,10 +7,8 @@
 #include "trade/framework/TradeInputFilter.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/fund/FundForms.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
-#include "ui/TableView.h"
 #include "ui/TextField.h"
 
 namespace {
@@ -86,14 +84,6 @@ void InnerFundBSZHView::codeEditExit(ui::TextField*) {
     m_stockCodeField().resignFirstResponder();
     if (inturnofcode_->isFirstResponder()) inturnofcode_->resignFirstResponder();
     moveRows(0);
-}
-
-void InnerFundBSZHView::moveRows(double y) {
-    ui::TableView& table = m_funTableView();
-    ui::Animation::animateWithDuration(0.2, [&table, y] {
-        const gfx::Rect f = table.frame();
-        table.setFrame({f.x(), y, f.width(), f.height()});
-    });
 }
 
 bool InnerFundBSZHView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,

@@ -36,7 +36,6 @@ public:
 
 private:
     void submit();
-    void moveRows(double y);
 
     std::shared_ptr<ui::TextField> inturnofcode_;
     std::shared_ptr<ui::Label> inturnofname_;

@@ -9,7 +9,9 @@
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/fund/FundForms.h"
+#include "ui/Animation.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
 #include "ui/TextField.h"
 
 ListedFundForm::ListedFundForm(const gfx::Rect& frame, std::vector<std::string> fields)
@@ -134,4 +136,12 @@ std::shared_ptr<ui::View> ListedFundForm::captionRow(int row, const std::shared_
         if (auto* caption = dynamic_cast<ui::Label*>(view->subviews().front().get()))
             caption->setTextAlignment(ui::TextAlignment::Right);
     return view;
+}
+
+void ListedFundForm::moveRows(double y) {
+    ui::TableView& table = m_funTableView();
+    ui::Animation::animateWithDuration(0.2, [&table, y] {
+        const gfx::Rect f = table.frame();
+        table.setFrame({f.x(), y, f.width(), f.height()});
+    });
 }

@@ -10,8 +10,8 @@
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
-const OfferBSView::Member OfferBSView::kApply{"要约申报", "申报", "预受数量", "可用股数", "Y", true};
-const OfferBSView::Member OfferBSView::kDelete{"要约解除", "解除", "解除数量", "解除上限", "E", false};
+const OfferBSView::Member OfferBSView::kApply{"要约申报", "申报", "预受数量", "可用股数", "Y", true, 120};
+const OfferBSView::Member OfferBSView::kDelete{"要约解除", "解除", "解除数量", "解除上限", "E", false, 80};
 
 int OfferBSView::getMarketWithMarket(std::int32_t market) {
     return market == 1 || market == 3 ? 1 : 0;
@@ -24,12 +24,17 @@ OfferBSView::OfferBSView(const gfx::Rect& frame, const Member& member)
     m_funBtn().setBackgroundImage(gfx::Image::named("btn_bs.png"), ui::ControlState::Normal);
     m_stockVolumnField().setPlaceholder("输入数量");
     setCaptionColumn("收购人代码:");
+    m_stockPriceField().addTarget(this, &OfferBSView::priceEditStarted, ui::ControlEvents::EditingDidBegin);
     setCurMarket(getFirstAccountMarket());
     clearData();
 }
 
 std::string OfferBSView::variantWord() const {
     return isOfferPriceMarket() ? "要约价格" : "收购人代码";
+}
+
+void OfferBSView::priceEditStarted() {
+    moveRows(-member_.priceRaise);
 }
 
 void OfferBSView::setCurMarket(std::int32_t market) {

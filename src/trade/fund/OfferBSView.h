@@ -19,6 +19,7 @@ public:
         const char* limit;     // "可用股数"
         const char* bsflag;    // "Y"
         bool limitFirst;       // the limit row above the variant row
+        double priceRaise;     // the rows move up while the variant row is edited
     };
     static const Member kApply;
     static const Member kDelete;
@@ -36,6 +37,8 @@ public:
     bool isOfferPriceMarket() const { return getMarketWithMarket(curMarket_) == 1; }
     // "要约价格" or "收购人代码".
     std::string variantWord() const;
+    // The variant row's editing begins: the rows move up to keep it in view.
+    void priceEditStarted();
 
 protected:
     OfferBSView(const gfx::Rect& frame, const Member& member);
