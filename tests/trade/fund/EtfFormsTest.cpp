@@ -165,7 +165,7 @@ TEST_F(EtfFormsTest, StockSubscriptionsHoldTheComponentAndAreCancelled) {
     phone.window->addSubview(list);
     list->prepareSomething();
     ASSERT_TRUE(waitFor([&] { return list->rowCount() == 2; }));
-    EXPECT_EQ(sent("500", "231", "count"), "<missing>");
+    EXPECT_EQ(sent("500", "231", "count"), "<absent>");
     phone.window->layoutIfNeeded();
     const auto& titles = list->grid().titleBar().titles();
     for (const char* hidden : {"系统日期", "证券名称", "证券代码"})

@@ -81,7 +81,7 @@ TEST_F(ListedFundFormsTest, EachListedFundFormOrdersWithItsFlag) {
 
         ASSERT_TRUE(lookUp(*form, "510010")) << op;
         EXPECT_EQ(sent("500", c.infoSfunc, "bsflag"), c.bsflag);
-        EXPECT_EQ(sent("500", c.infoSfunc, "hiqtyflag"), form->m_nType() == 0 ? "Y" : "<missing>");
+        EXPECT_EQ(sent("500", c.infoSfunc, "hiqtyflag"), form->m_nType() == 0 ? "Y" : "<absent>");
         EXPECT_EQ(form->getSelectedAccountName(), kShanghai); // the fund's market chose the account
         EXPECT_EQ(form->m_stockNameLabel().text(), "演示成长基金");
         EXPECT_FALSE(form->m_maxVolumnLabel().text().empty());
@@ -206,7 +206,7 @@ TEST_F(ListedFundFormsTest, TheTenderOfferRowFollowsTheMarket) {
     ASSERT_TRUE(modals.press("申报"));
     ASSERT_TRUE(waitForAlert("要约申报委托已提交,委托序号为"));
     EXPECT_EQ(sent("500", "6", "price"), "4.50");
-    EXPECT_EQ(sent("500", "6", "remark"), "<missing>");
+    EXPECT_EQ(sent("500", "6", "remark"), "<absent>");
     EXPECT_EQ(sent("500", "6", "bsflag"), "Y");
     EXPECT_EQ(available(kShanghai, "600100"), 800);
     // After the order the rows follow the first account again.
@@ -240,7 +240,7 @@ TEST_F(ListedFundFormsTest, OutsideTheOfferPriceMarketsTheAcquirersCodeIsTheRema
     ASSERT_TRUE(modals.press("申报"));
     ASSERT_TRUE(waitForAlert("要约申报委托已提交,委托序号为"));
     EXPECT_EQ(sent("500", "6", "remark"), "706001");
-    EXPECT_EQ(sent("500", "6", "price"), "<missing>");
+    EXPECT_EQ(sent("500", "6", "price"), "<absent>");
 }
 
 } // namespace
