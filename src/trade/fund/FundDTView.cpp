@@ -159,7 +159,8 @@ void FundDTView::createMainView() {
 
 void FundDTView::setChoiceTitle(ui::Button& button, const std::string& title) {
     setButtonTitle(button, title, gfx::Color::black(), gfx::Font::boldSystem(15));
-    // A date fills the narrow right column.
+    // A date fills the narrow right column: it shrinks inside the box's rounded edge.
+    button.setContentEdgeInsets({0, 6, 0, 6});
     button.titleLabel().setAdjustsFontSizeToFitWidth(true);
 }
 

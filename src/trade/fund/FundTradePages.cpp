@@ -1,6 +1,16 @@
 #include "trade/fund/FundTradePages.h"
 
 #include "trade/framework/TradePageRegistry.h"
+#include "trade/fund/EtfBSCashRGView.h"
+#include "trade/fund/EtfBSMutilMarketStockRGView.h"
+#include "trade/fund/EtfBsStockRGView.h"
+#include "trade/fund/EtfCancelView.h"
+#include "trade/fund/InnerFundBSFHView.h"
+#include "trade/fund/InnerFundBSRSGView.h"
+#include "trade/fund/InnerFundBSSHView.h"
+#include "trade/fund/InnerFundBSZHView.h"
+#include "trade/fund/OfferApplyView.h"
+#include "trade/fund/OfferDeleteView.h"
 #include "trade/fund/FundBSChangeView.h"
 #include "trade/fund/FundBSMethodView.h"
 #include "trade/fund/FundBSSGView.h"
@@ -30,4 +40,15 @@ void RegisterFundTradePages() {
     TradePageRegistry::add<FundCancelTableView>("FundCancelTableView");
     TradePageRegistry::add<FundDTView>("FundDTView");
     TradePageRegistry::add<FundDTListView>("FundDTListView");
+    // Listed funds, ETF subscriptions and tender offers.
+    TradePageRegistry::addWithType<InnerFundBSRSGView>("InnerFundBSRSGView");
+    TradePageRegistry::add<InnerFundBSSHView>("InnerFundBSSHView");
+    TradePageRegistry::add<InnerFundBSZHView>("InnerFundBSZHView");
+    TradePageRegistry::addWithType<InnerFundBSFHView>("InnerFundBSFHView");
+    TradePageRegistry::add<EtfBSCashRGView>("EtfBSCashRGView");
+    TradePageRegistry::add<EtfBsStockRGView>("EtfBsStockRGView");
+    TradePageRegistry::add<EtfBSMutilMarketStockRGView>("EtfBSMutilMarketStockRGView");
+    TradePageRegistry::add<EtfCancelView>("EtfCancelView");
+    TradePageRegistry::add<OfferApplyView>("OfferApplyView");
+    TradePageRegistry::add<OfferDeleteView>("OfferDeleteView");
 }

@@ -86,6 +86,10 @@ void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter
 void installFundQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // Regular investment plans: 500/60 the list, 500/61 apply and delete.
 void installFundPlanHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// Listed funds, tender offers and ETF subscriptions by business flag on
+// 500/4, 500/5, 500/182 and 500/6 (installed after the stock and margin
+// handlers), 500/302, 500/220, 500/230 and 500/231.
+void installListedFundHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
 // 500/12 trade password, 500/13 fund password.
 void installPasswordHandlers(Server& server, const std::shared_ptr<Counter>& counter);

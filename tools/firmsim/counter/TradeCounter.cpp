@@ -34,6 +34,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installFundHandlers(server, books);
     counter::installFundQueryHandlers(server, books);
     counter::installFundPlanHandlers(server, books);
+    counter::installListedFundHandlers(server, books);
     counter::installPasswordHandlers(server, books);
     counter::installBankTransferHandlers(server, books);
     counter::installCashManagementHandlers(server, books); // after the product and fund handlers: it shares their functions
