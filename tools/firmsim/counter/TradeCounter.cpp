@@ -37,6 +37,8 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installBankTransferHandlers(server, books);
     counter::installCashManagementHandlers(server, books); // after the product and fund handlers: it shares their functions
     counter::installCashProductHandlers(server, books);
+    counter::installCreditQueryHandlers(server, books);
+    counter::installAccountQueryHandlers(server, books);
     return books;
 }
 
