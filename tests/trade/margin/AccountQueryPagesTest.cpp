@@ -3,6 +3,7 @@
 // delivery notes paged by 40.
 #include "../stock/StockOnFirmsim.h"
 
+#include "firmsim/counter/IpoBook.h"
 #include "foundation/Date.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "market/RukRefreshTableHeaderView.h"
@@ -152,6 +153,38 @@ TEST_F(AccountQueryPagesTest, DeliveryTypesAskTheirFunction) {
         EXPECT_EQ(sent("500", c.sfunc, "count"), "40");
         page->removeFromSuperview();
     }
+}
+
+TEST_F(AccountQueryPagesTest, AllotmentNumbersAndLotteryResultsOfTheSubscriptions) {
+    books->with([](firmsim::counter::Counter& c) {
+        auto& customer = c.customers().front();
+        for (const char* number : {"1002", "1003"}) {
+            firmsim::counter::Order order;
+            order.ordersno = number;
+            order.orderdate = std::to_string(dayBefore(1));
+            order.secuid = "A112233445";
+            order.market = firmsim::counter::kMarketShanghaiA;
+            order.stkcode = "780100";
+            order.stkname = "演示新股";
+            order.bsflag = "B";
+            order.orderType = firmsim::counter::IpoBook::kOrderType;
+            order.price = 12500;
+            order.quantity = 3000;
+            customer.orders.push_back(order);
+        }
+    });
+    auto numbers = open<SMStockJiaogeView>(1);
+    numbers->prepareSomething();
+    ASSERT_TRUE(waitFor([&] { return numbers->rowCount() == 2; }));
+    EXPECT_EQ(numbers->record(0).at("numbers"), "3"); // one number per 1000 shares in Shanghai
+    EXPECT_EQ(numbers->record(0).at("firstno"), "101002000");
+    numbers->removeFromSuperview();
+
+    auto lottery = open<SMStockJiaogeView>(2);
+    lottery->prepareSomething();
+    ASSERT_TRUE(waitFor([&] { return lottery->rowCount() == 1; }));
+    EXPECT_EQ(lottery->record(0).at("matchqty"), "1000");
+    EXPECT_EQ(lottery->record(0).at("matchprice"), "12.50");
 }
 
 TEST_F(AccountQueryPagesTest, CreditStatementCoversTheWeekWithNameAndCodeMerged) {

@@ -7,6 +7,7 @@
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/IpoBook.h"
 #include "firmsim/counter/ListPaging.h"
 #include "firmsim/counter/StockOrders.h"
 
@@ -14,9 +15,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-// The order type the counter gives new-share subscriptions.
-constexpr const char* kSubscriptionType = "0B";
 
 std::string currencyName(const std::string& moneytype) {
     if (moneytype == "1") return "港币";
@@ -142,7 +140,7 @@ Reply subscriptions(Counter& counter, const Call& call, bool lottery) {
         set.column("firstno", FieldType::Unicode, "起始配号").column("numbers", FieldType::Unicode, "配号数量");
     set.column("secuid", FieldType::Unicode, "股东代码");
     for (const auto& order : match.customer->orders) {
-        if (order.orderType != kSubscriptionType || !range.holds(order.orderdate)) continue;
+        if (order.orderType != IpoBook::kOrderType || !range.holds(order.orderdate)) continue;
         if (lottery && !wins(order)) continue;
         if (!paging.take()) continue;
         const std::int64_t unit = sharesPerNumber(order.market);

@@ -39,6 +39,7 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installCashProductHandlers(server, books);
     counter::installCreditQueryHandlers(server, books);
     counter::installAccountQueryHandlers(server, books);
+    counter::installVoteHandlers(server, books);
     return books;
 }
 
