@@ -8,6 +8,7 @@
 #include "trade/framework/KTRichTitleBar.h"
 #include "market/RukRefreshTableHeaderView.h"
 #include "trade/framework/TradePageRegistry.h"
+#include "trade/framework/TradeUnavailablePage.h"
 #include "trade/margin/MarginTradePages.h"
 #include "trade/margin/SMStockAccountView.h"
 #include "trade/margin/SMStockJiaogeView.h"
@@ -200,8 +201,20 @@ TEST_F(AccountQueryPagesTest, CreditStatementCoversTheWeekWithNameAndCodeMerged)
     shot("margin-statement");
 }
 
-TEST_F(AccountQueryPagesTest, CreditOrdersAndDealsAreTheOrdinaryPages) {
+TEST_F(AccountQueryPagesTest, MenuEntriesBuildTheirPages) {
     RegisterMarginTradePages();
+    const std::vector<SubViewMethod> pages = {
+        SubViewMethod("SMQueryCreditView"), SubViewMethod("SMQueryHadPCView"), SubViewMethod("SMQueryPCView"),
+        SubViewMethod("SMQueryBDView"), SubViewMethod("SMQueryDBPView"), SubViewMethod("SMStockUserMoneyView"),
+        SubViewMethod("SMStockAccountView"), SubViewMethod::withType("SMStockJiaogeView", 3),
+        SubViewMethod("SMStockZJLSView"), SubViewMethod::withType("SMVoteOrderView", 0),
+        SubViewMethod("SMQueryVoteListView"), SubViewMethod("SMQueryVoteView"), SubViewMethod("SMQueryVoteResultView")};
+    for (const auto& recipe : pages) {
+        auto page = TradePageRegistry::make(recipe, pageFrame);
+        EXPECT_NE(page, nullptr) << recipe.className();
+        EXPECT_EQ(std::dynamic_pointer_cast<TradeUnavailablePage>(page), nullptr) << recipe.className();
+    }
+    // The credit menu's orders and deals are the ordinary pages.
     EXPECT_NE(std::dynamic_pointer_cast<StockOrderView>(
                   TradePageRegistry::make(SubViewMethod("SMStockOrderView"), pageFrame)), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<StockCJView>(
