@@ -109,7 +109,7 @@ TEST_F(CreditQueryPagesTest, GridPagesSendTheirRequestAndHideTheirColumns) {
         {[&] { return open<SMQueryDBPView>(); }, "500", "78", {{"creditid", "0"}, {"rzrq", "1"}, {"count", "9999"}},
          {"交易市场", "折算率"}, {}},
         {[&] { return open<SMQueryPCView>(); }, "500", "72", {{"creditid", "0"}, {"moneytype", "0"}, {"rzrq", "1"}},
-         {"合约编号", "未还"}, {"市场", "合约状态"}},
+         {"合约编号", "未还金额"}, {"市场", "合约状态"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mfunc) + "/" + c.sfunc);

@@ -88,7 +88,7 @@ void installFundPlanHandlers(Server& server, const std::shared_ptr<Counter>& cou
 void installPasswordHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/21 bank transfers, 500/116 bank balance, 500/22 their log.
 void installBankTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
-// 600/74 credit assets, 500/72 open and 600/72 closed contracts, 500/77 eligible and 500/78 collateral securities.
+// 600/74 credit assets, 600/72 closed contracts, 500/77 eligible and 500/78 collateral securities.
 void installCreditQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/2 funds, 500/100 shareholder accounts, 500/126 delivery, 500/23 allotment numbers, 500/25 lottery results.
 void installAccountQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);

@@ -1,5 +1,6 @@
-// The margin account's queries: 600/74 its assets and debts, 500/72 the open
-// credit contracts, 600/72 the closed ones of a date range, 500/77 the
+// The margin account's queries: 600/74 its assets and debts, 600/72 the
+// credit contracts closed in a date range (500/72, the open ones, is
+// answered with the repayments in kind), 500/77 the
 // securities that may be bought on credit or sold short, 500/78 the
 // securities taken as collateral with their conversion rates.
 #include "firmsim/Server.h"
@@ -111,15 +112,14 @@ void addContract(RecordSet& set, const CreditContract& c) {
              formatMoney(c.interest), c.secuid, c.open() ? "0" : "1"});
 }
 
-Reply contracts(Counter& counter, const Call& call, bool closed) {
+Reply closedContracts(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
     RecordSet set = contractColumns();
     const DateRange range(call);
     ListPaging paging(call);
     for (const auto& contract : match.customer->credit.contracts) {
-        if (contract.open() == closed) continue;
-        if (closed && (!range.holds(contract.opendate) || !paging.take())) continue;
+        if (contract.open() || !range.holds(contract.opendate) || !paging.take()) continue;
         addContract(set, contract);
     }
     return Reply::ok({set});
@@ -181,11 +181,8 @@ void installCreditQueryHandlers(Server& server, const std::shared_ptr<Counter>& 
     server.handlers().set("600", "74", [counter](const Call& call) {
         return counter->with([&](Counter& c) { return assets(c, call); });
     });
-    server.handlers().set("500", "72", [counter](const Call& call) {
-        return counter->with([&](Counter& c) { return contracts(c, call, false); });
-    });
     server.handlers().set("600", "72", [counter](const Call& call) {
-        return counter->with([&](Counter& c) { return contracts(c, call, true); });
+        return counter->with([&](Counter& c) { return closedContracts(c, call); });
     });
     server.handlers().set("500", "77", [counter](const Call& call) {
         return counter->with([&](Counter& c) { return eligible(c, call); });
