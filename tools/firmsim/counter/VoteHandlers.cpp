@@ -4,8 +4,8 @@
 // voting account holds; one vote per account and proposal.
 //
 // The cash products send other requests under 212, 213 and 215; calls that
-// are not votes (212 with an "action", 213 and 215 without "haverelation")
-// go on to the handler installed before.
+// are not votes (212 with an "action" or "ofcode", 213 and 215 without
+// "haverelation") go on to the handler installed before.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -209,14 +209,14 @@ bool withRelation(const Call& call) {
     return call.envelope.value("haverelation").has_value();
 }
 
-bool withoutAction(const Call& call) {
-    return !call.envelope.value("action").has_value();
+bool withoutProduct(const Call& call) {
+    return !call.envelope.value("action").has_value() && !call.envelope.value("ofcode").has_value();
 }
 
 } // namespace
 
 void installVoteHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    installVoteFunction(server, counter, "212", withoutAction, proposals);
+    installVoteFunction(server, counter, "212", withoutProduct, proposals);
     installVoteFunction(server, counter, "213", withRelation, vote);
     installVoteFunction(server, counter, "214", [](const Call&) { return true; }, votes);
     installVoteFunction(server, counter, "215", withRelation, statistics);
