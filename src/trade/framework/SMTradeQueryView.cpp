@@ -32,6 +32,10 @@ void SMTradeQueryView::setMultiSelect() {
     grid_->showMultSelected();
 }
 
+std::uint32_t SMTradeQueryView::tryTimes() const {
+    return TradeNetwork::kQueryTries;
+}
+
 void SMTradeQueryView::prepareSomething() {
     send(false);
 }
@@ -42,7 +46,7 @@ void SMTradeQueryView::queryMoreType(int kind) {
 
 void SMTradeQueryView::send(bool more) {
     if (!more) lastPoststr_.clear();
-    requests().send(key_, TradeNetwork::kQueryTries, queryText(more),
+    requests().send(key_, tryTimes(), queryText(more),
                     [this, more](const ZELTCRS::List& sets) { show(sets, more); }, requestOptions());
 }
 

@@ -47,6 +47,8 @@ public:
     virtual TradeRequestText queryText(bool more) = 0;
     // Rows a full page holds (0: no paging, every reply replaces the rows).
     virtual int pageSize() { return 0; }
+    // How often the request is tried (queries: 3).
+    virtual std::uint32_t tryTimes() const;
     // A row was tapped (only when setRowsSelectable(true)).
     virtual void rowSelected(int row) {}
     // After each reply was shown (the page may act on its rows).
@@ -69,8 +71,9 @@ public:
     // Check marks on every row (the grid's flags say which are marked).
     void setMultiSelect();
     void setRecipe(TradeGridRecipe recipe) { recipe_ = std::move(recipe); }
-    // The locked column holds one value instead of name over code.
-    void setSingleLockedValue() { merge_ = false; }
+    // The locked column holds one value instead of name over code (or, with
+    // false, name over code again).
+    void setSingleLockedValue(bool single = true) { merge_ = !single; }
     // Transport failures read "text [code]" instead of "text［code］".
     void setPlainFailureBrackets() { fullWidthBrackets_ = false; }
     // The field whose last value is the next page's position (default "poststr").

@@ -33,6 +33,11 @@ SMTransView::SMTransView(const gfx::Rect& frame, int type) : SMTradeBaseView(fra
     };
     m_moneyNameBtn_ = listButton(&SMTransView::showMoneyList);
     m_bankNameBtn_ = listButton(&SMTransView::showBankList);
+    // "bank-fund account（主）" is long: it shrinks rather than lose its ends,
+    // and keeps clear of the button's rounded ends.
+    m_bankNameBtn_->setContentEdgeInsets({0, 8, 0, 8});
+    m_bankNameBtn_->titleLabel().setAdjustsFontSizeToFitWidth(true);
+    m_bankNameBtn_->titleLabel().setMinimumFontSize(10);
     m_dataField_ = makeField("输入转账金额", false);
     m_dataField_->setHidden(transType == 2);
     m_passwordField_ = makeField("输入密码", true);

@@ -95,5 +95,12 @@ void installListedFundHandlers(Server& server, const std::shared_ptr<Counter>& c
 void installPasswordHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 // 500/21 bank transfers, 500/116 bank balance, 500/22 their log.
 void installBankTransferHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 600/74 credit assets, 600/72 closed contracts, 500/77 eligible and 500/78 collateral securities.
+void installCreditQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/2 funds, 500/100 shareholder accounts, 500/126 delivery, 500/23 allotment numbers, 500/25 lottery results.
+void installAccountQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter);
+// 500/212 proposals, 500/213 a vote, 500/214 the customer's votes, 500/215 vote statistics (other calls under
+// these numbers go to the handlers installed before: install after the products).
+void installVoteHandlers(Server& server, const std::shared_ptr<Counter>& counter);
 
 } // namespace firmsim::counter

@@ -39,6 +39,9 @@ std::shared_ptr<counter::Counter> installTradeCounter(Server& server, std::share
     counter::installBankTransferHandlers(server, books);
     counter::installCashManagementHandlers(server, books); // after the product and fund handlers: it shares their functions
     counter::installCashProductHandlers(server, books);
+    counter::installCreditQueryHandlers(server, books);
+    counter::installAccountQueryHandlers(server, books);
+    counter::installVoteHandlers(server, books);
     return books;
 }
 
