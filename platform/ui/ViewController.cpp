@@ -183,8 +183,16 @@ void ViewController::rotateTo(InterfaceOrientation o, double duration) {
         vc->orientation_ = o;
     if (isViewLoaded() && view_->superview() && view_->superview() == view_->window() &&
         isLandscape(from) != isLandscape(o)) {
-        const gfx::Rect f = view_->frame();
-        view_->setFrame({f.x(), f.y(), f.height(), f.width()});
+        // The root view turns with the screen: the window takes the turned
+        // size, so that it draws and takes touches over the whole view, and
+        // the view fills it below the status bar when that shows.
+        Window* window = view_->window();
+        const gfx::Rect w = window->frame();
+        window->setFrame({w.x(), w.y(), w.height(), w.width()});
+        const double top =
+            wantsFullScreenLayout() || Application::sharedApplication().isStatusBarHidden() ? 0
+                                                                                            : Screen::kStatusBarHeight;
+        view_->setFrame({0, top, w.height(), w.width() - top});
     }
     for (auto* vc : chain)
         vc->willAnimateRotationToInterfaceOrientation(o, duration);

@@ -168,6 +168,14 @@ struct SdlHost::Impl {
         if (!renderer) renderer = std::make_unique<Renderer>(window);
         if (renderer->render().empty() && texture) return;
         const gfx::Surface& s = renderer->surface();
+        int textureWidth = 0, textureHeight = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        if (texture && (textureWidth != s.pixelWidth() || textureHeight != s.pixelHeight())) {
+            // The window turned with the device: the screen takes its new shape.
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+            SDL_SetWindowSize(sdlWindow, s.pixelWidth(), s.pixelHeight());
+        }
         if (!texture) {
             texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                         s.pixelWidth(), s.pixelHeight());

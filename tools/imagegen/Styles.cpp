@@ -333,6 +333,49 @@ const std::map<std::string, StyleFn>& styles() {
              for (double y = r.y() + pad; y + 8 < r.maxY() - pad; y += 18)
                  ctx.fillRect({r.x() + pad, y, (r.width() - 2 * pad) * (std::fmod(y, 3) < 1.5 ? 1 : 0.7), 6});
          }},
+        {"turn",
+         [](Context& ctx, Args& a) {
+             // The rotation hint: a phone upright, a turning arrow, the phone
+             // on its side, on a card.
+             const Color c = a.color(0);
+             const Rect r = a.bounds.insetBy(1, 1);
+             roundedFill(ctx, r, 10, c.withAlpha(0.95));
+             const Color ink = onColor(c).withAlpha(0.9);
+             const double u = std::min(r.width() / 10, r.height() / 6);
+             auto phone = [&](Rect p) {
+                 ctx.setStrokeColor(ink);
+                 ctx.setLineWidth(std::max(1.5, u / 6));
+                 ctx.beginPath();
+                 ctx.addRoundedRect(p, u / 3);
+                 ctx.strokePath();
+                 ctx.setFillColor(ink);
+                 const double dot = u / 3;
+                 const bool upright = p.height() > p.width();
+                 ctx.addEllipseInRect(upright ? Rect(p.midX() - dot / 2, p.maxY() - dot * 1.6, dot, dot)
+                                              : Rect(p.maxX() - dot * 1.6, p.midY() - dot / 2, dot, dot));
+                 ctx.fillPath();
+             };
+             const double cy = r.midY();
+             phone({r.x() + 1.2 * u, cy - 1.6 * u, 1.8 * u, 3.2 * u});
+             phone({r.maxX() - 4.4 * u, cy - 0.9 * u, 3.2 * u, 1.8 * u});
+             // The arrow: an arc over the middle, its head at the right end.
+             const double ax = r.midX() - 0.3 * u, ay = cy + 0.8 * u, radius = 1.5 * u;
+             const double from = 1.15 * M_PI, to = 1.8 * M_PI;
+             ctx.setStrokeColor(ink);
+             ctx.setLineWidth(std::max(2.0, u / 4));
+             ctx.beginPath();
+             ctx.addArc(ax, ay, radius, from, to, true);
+             ctx.strokePath();
+             const Point end(ax + radius * std::cos(to), ay + radius * std::sin(to));
+             const Point along(-std::sin(to), std::cos(to)), out(std::cos(to), std::sin(to));
+             ctx.setFillColor(ink);
+             ctx.beginPath();
+             ctx.moveTo(end.x + along.x * 0.7 * u, end.y + along.y * 0.7 * u);
+             ctx.addLineTo(end.x + out.x * 0.5 * u, end.y + out.y * 0.5 * u);
+             ctx.addLineTo(end.x - out.x * 0.5 * u, end.y - out.y * 0.5 * u);
+             ctx.closePath();
+             ctx.fillPath();
+         }},
         {"tabcap",
          [](Context& ctx, Args& a) {
              // A tab: rounded on the outer side(s), square where it meets its neighbour.

@@ -17,6 +17,7 @@
 #include "shell/MyColor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -48,6 +49,12 @@ std::unique_ptr<kpInd> makeDrawer(std::int32_t id) {
     default:
         return nullptr;
     }
+}
+
+std::int32_t bottomLabelLift() {
+    const auto font = FontForType(1);
+    if (!font) return 0;
+    return std::max(0, std::int32_t(std::ceil(font->ascender() - font->ideographHeight()))) + 1;
 }
 
 bool middleLine(std::int32_t id) {
@@ -137,8 +144,12 @@ void kpIndView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
         // from the title band's line, where the two would run into each other.
         cell.setValue(ind_->max());
         cell.drawAt(left, kTitleRowBottom + 2, kAnchorRight);
+        // The bottom level's label stands on the frame's bottom line: its
+        // digits end at the baseline, which lies lower in the text's line
+        // than the ideograph height that bottom anchoring allows for, and
+        // the page cuts off whatever reaches past its edge.
         cell.setValue(ind_->min());
-        cell.drawAt(left, h, kAnchorRight | kAnchorBottom);
+        cell.drawAt(left, h - bottomLabelLift(), kAnchorRight | kAnchorBottom);
     }
     if (drawV1) {
         const std::int32_t y = std::int32_t((h - 14) * 0.5 + 14);

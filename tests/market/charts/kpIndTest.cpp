@@ -2,6 +2,8 @@
 // bars with its floors, and the title row's font.
 #include <gtest/gtest.h>
 
+#include "gfx/Context.h"
+#include "gfx/Surface.h"
 #include "market/charts/kpIndView.h"
 #include "market/charts/kpInd_MA.h"
 #include "market/charts/kpInd_MACD.h"
@@ -90,6 +92,35 @@ TEST(kpIndTest, MovingAverageLabelsComeFromTheParameterTable) {
     EXPECT_EQ(kpInd_MA().expNames(), (std::vector<std::string>{"5=", "10=", "60="}));
     ResetIndicatorParameters();
     EXPECT_EQ(IndicatorParameterTable().size(), 81u);
+}
+
+TEST(kpIndTest, PaneLabelsStayInsideThePage) {
+    // Every indicator's lowest level is written on the page's bottom line;
+    // drawn on a taller canvas, no ink of the labels may fall below the page.
+    kpIndDictionary dictionary;
+    dictionary["MACD"] = values({{-1180, 1490, -900}, {930, 850, 170}});
+    dictionary["VMA"] = values({{13000, 9000, 9600}, {9010, 9089, 9629}});
+    dictionary["SAR"] = values({{39560}, {48140}});
+    const std::int32_t h = 86;
+    for (std::int32_t id : {1, 2, 10}) {
+        kpIndView page(gfx::Rect{0, 0, 320, double(h)});
+        page.setIndType(id);
+        page.setgoodsInfo(0, 1000, 2);
+        page.setKlineArray(&dictionary);
+        page.left = 61;
+        page.first = 0;
+        page.pages = 2;
+        page.perDayWidth = 6;
+        gfx::Surface surface(gfx::Size{320, double(h) + 20}, 2);
+        gfx::Context ctx(surface);
+        page.drawRect(ctx, page.bounds());
+        std::int32_t below = 0, above = 0;
+        for (int y = 0; y < (h + 20) * 2; ++y)
+            for (int x = 2; x < (page.left - 1) * 2; ++x)
+                if (surface.pixel(x, y).a > 0.5) ++(y >= h * 2 ? below : above);
+        EXPECT_GT(above, 0) << id;
+        EXPECT_EQ(below, 0) << id;
+    }
 }
 
 TEST(kpIndTest, PanePageMapsValuesBelowItsTitleBand) {

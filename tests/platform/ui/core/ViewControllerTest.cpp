@@ -213,6 +213,33 @@ TEST_F(Controllers, RotationAsksTheScreenOnTopAndTellsTheWholeChain) {
     EXPECT_EQ(Application::sharedApplication().statusBarOrientation(), InterfaceOrientation::LandscapeLeft);
 }
 
+TEST_F(Controllers, TheWindowTurnsWithTheRootViewAndKeepsTheStatusBarsRoom) {
+    auto chart = std::make_shared<Page>("K", true);
+    auto nav = std::make_shared<NavigationController>(chart);
+    window->setRootViewController(nav);
+    TestDriver driver(window.get());
+    auto& app = Application::sharedApplication();
+    struct Step {
+        InterfaceOrientation to;
+        bool statusBarHidden;
+        gfx::Rect window, root;
+    };
+    const Step steps[] = {
+        {InterfaceOrientation::LandscapeLeft, true, {0, 0, 480, 320}, {0, 0, 480, 320}},
+        {InterfaceOrientation::LandscapeRight, true, {0, 0, 480, 320}, {0, 0, 480, 320}},
+        {InterfaceOrientation::Portrait, false, {0, 0, 320, 480}, {0, 20, 320, 460}},
+        {InterfaceOrientation::LandscapeLeft, false, {0, 0, 480, 320}, {0, 20, 480, 300}},
+    };
+    for (const Step& step : steps) {
+        app.setStatusBarHidden(step.statusBarHidden, false);
+        driver.rotate(step.to);
+        EXPECT_EQ(window->frame(), step.window) << int(step.to);
+        EXPECT_EQ(nav->view()->frame(), step.root) << int(step.to);
+        // A finger anywhere on the turned screen reaches the page.
+        EXPECT_NE(window->hitTest({step.window.width() - 2, step.window.height() - 2}, nullptr), nullptr);
+    }
+}
+
 TEST_F(Controllers, MemoryWarningUnloadsOnlyViewsOffScreen) {
     auto tabs = std::make_shared<TabBarController>();
     auto a = std::make_shared<Page>("A"), b = std::make_shared<Page>("B");
