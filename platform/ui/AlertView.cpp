@@ -110,7 +110,7 @@ double AlertView::contentHeight(double width) const {
     const double inner = width - 2 * kPad;
     double h = kPad;
     if (!title_.empty()) h += titleLabel_->sizeThatFits({inner, 0}).height + 6;
-    if (!message_.empty()) h += messageLabel_->sizeThatFits({inner, 0}).height + 8;
+    if (!message_.empty()) h += messageLabel_->sizeThatFits({inner - messageIndent_, 0}).height + 8;
     const int n = numberOfButtons();
     if (n == 2) {
         h += kButtonHeight + kPad;
@@ -118,6 +118,11 @@ double AlertView::contentHeight(double width) const {
         h += n * (kButtonHeight + 8) + kPad - 8;
     }
     return h + kPad;
+}
+
+void AlertView::setMessageIndent(double indent) {
+    messageIndent_ = std::clamp(indent, 0.0, kWidth / 2);
+    setNeedsLayout();
 }
 
 gfx::Size AlertView::sizeThatFits(gfx::Size) const {
@@ -149,8 +154,8 @@ void AlertView::layoutSubviews() {
         titleLabel_->setFrame({});
     }
     if (!message_.empty()) {
-        const double h = messageLabel_->sizeThatFits({inner, 0}).height;
-        messageLabel_->setFrame({kPad, y, inner, h});
+        const double h = messageLabel_->sizeThatFits({inner - messageIndent_, 0}).height;
+        messageLabel_->setFrame({kPad + messageIndent_, y, inner - messageIndent_, h});
         y += h + 8;
     } else {
         messageLabel_->setFrame({});

@@ -60,6 +60,10 @@ public:
     int firstOtherButtonIndex() const;
     Label& titleLabel() const { return *titleLabel_; }
     Label& messageLabel() const { return *messageLabel_; }
+    // Moves the message right by this much; it wraps within what is left,
+    // and the alert grows to keep every line.
+    void setMessageIndent(double indent);
+    double messageIndent() const { return messageIndent_; }
 
     // Shows the alert in the key window (false when there is none).
     bool show();
@@ -84,6 +88,7 @@ private:
     AlertViewDelegate* delegate_ = nullptr;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> messageLabel_;
+    double messageIndent_ = 0;
 
     void init();
     double contentHeight(double width) const;

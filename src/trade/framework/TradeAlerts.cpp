@@ -39,11 +39,11 @@ std::shared_ptr<ui::AlertView> TradeAlerts::showConfirm(const std::string& title
     auto alert = ui::View::create<ui::AlertView>(title, message, delegate, std::nullopt,
                                                  std::vector<std::string>{confirm, kCancelButton});
     alert->setTag(0);
+    // The order lines stand left-aligned, 30 points in; long lines wrap
+    // inside the box instead of running past its edge.
+    alert->messageLabel().setTextAlignment(ui::TextAlignment::Left);
+    alert->setMessageIndent(30);
     alert->show();
-    ui::Label& text = alert->messageLabel();
-    text.setTextAlignment(ui::TextAlignment::Left);
-    const gfx::Rect frame = text.frame();
-    text.setFrame({frame.x() + 30, frame.y(), frame.width(), frame.height()});
     if (ui::Button* button = alert->buttonAtIndex(0)) {
         button->setBackgroundColor(confirmColor);
         button->layer().setCornerRadius(5);

@@ -72,6 +72,7 @@ TEST_F(SMTradeBaseViewTest, ConfirmationLooksTheWayTheFormsWant) {
     ui::AlertView* alert = page->m_baseAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->messageLabel().textAlignment(), ui::TextAlignment::Left);
+    EXPECT_EQ(alert->messageLabel().frame().x(), 12 + 30);
     EXPECT_EQ(alert->buttonAtIndex(0)->backgroundColor(), gfx::Color::rgb255(200, 30, 30));
     EXPECT_EQ(alert->buttonAtIndex(0)->layer().cornerRadius(), 5);
     shot("trade-confirm");

@@ -131,6 +131,24 @@ TEST(AlertViewTest, TradeStyleFirstButtonAndLeftMessageAreReachable) {
     EXPECT_EQ(alert->messageLabel().text(), "买入 600000");
 }
 
+TEST(AlertViewTest, IndentedMessageWrapsInsideTheBoxAndTheBoxGrows) {
+    uitest::TestWindow window;
+    const std::string longLine = "合同编号:L00001\n提前终止该笔澄利通业务,将按照提前购回年收益率计算,是否确认?";
+    auto plain = View::create<AlertView>("交易确认提示", longLine, nullptr, "确认", std::vector<std::string>{"取消"});
+    auto indented =
+        View::create<AlertView>("交易确认提示", longLine, nullptr, "确认", std::vector<std::string>{"取消"});
+    indented->setMessageIndent(30);
+    for (auto* alert : {plain.get(), indented.get()}) {
+        alert->setFrame({0, 0, AlertView::kWidth, alert->sizeThatFits({}).height});
+        alert->layoutIfNeeded();
+        const gfx::Rect text = alert->messageLabel().frame();
+        EXPECT_LE(text.maxX(), alert->bounds().width() - 12) << "the message stays inside the box";
+        EXPECT_GE(text.height(), alert->messageLabel().sizeThatFits({text.width(), 0}).height);
+    }
+    EXPECT_EQ(indented->messageLabel().frame().x(), plain->messageLabel().frame().x() + 30);
+    EXPECT_GE(indented->sizeThatFits({}).height, plain->sizeThatFits({}).height);
+}
+
 TEST(ActionSheetTest, DestructiveFirstCancelLastAndHostedPanelKeepsTheBottomEdge) {
     uitest::TestWindow window;
     Recorder r;
