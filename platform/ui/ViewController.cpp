@@ -189,9 +189,9 @@ void ViewController::rotateTo(InterfaceOrientation o, double duration) {
         Window* window = view_->window();
         const gfx::Rect w = window->frame();
         window->setFrame({w.x(), w.y(), w.height(), w.width()});
-        const double top =
-            wantsFullScreenLayout() || Application::sharedApplication().isStatusBarHidden() ? 0
-                                                                                            : Screen::kStatusBarHeight;
+        const double top = wantsFullScreenLayout() || Application::sharedApplication().isStatusBarHidden()
+                               ? 0
+                               : Screen::kStatusBarHeight;
         view_->setFrame({0, top, w.height(), w.width() - top});
     }
     for (auto* vc : chain)

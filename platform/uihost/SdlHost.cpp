@@ -234,7 +234,8 @@ bool SdlHost::writeScreenshot(const std::string& path, std::string* error) {
     cairo_surface_t* native = shot.nativeSurface();
     cairo_surface_flush(native);
     if (SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                             cairo_image_surface_get_data(native), cairo_image_surface_get_stride(native)) != 0) {
+                             cairo_image_surface_get_data(native),
+                             cairo_image_surface_get_stride(native)) != 0) {
         if (error) *error = SDL_GetError();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "firmsim/DemoData.h"
 #include "firmsim/RecordSet.h"
 #include "firmsim/ServerSetup.h"
+#include "firmsim/charts/DemoQuotes.h"
 
 #include "kit/ZELCoder.h"
 #include "kit/ZELTCRS.h"
@@ -108,4 +109,23 @@ TEST(KitInterop, DemoMenuAnswerReadsAsTheMenuTree) {
     EXPECT_EQ(menu.toStringWithFieldName("cm_menu_link").rfind("zxhq?tc_mfuncno=31000", 0), 0u);
     auto& params = *(*sets)[3];
     EXPECT_EQ(params.toStringWithFieldName("sys_conf_key"), "sort");
+}
+
+TEST(KitInterop, QuoteRowsWriteSectorCodesWithTheirPrefix) {
+    // The client drops a sector's first two code characters and asks for
+    // "BK" + code: the rows must carry the prefix, other codes stay bare.
+    struct Case {
+        std::string code;
+        int market;
+        std::string wire;
+    };
+    const Case cases[] = {
+        {"0001", 99, "BK0001"}, {"0003", 99, "BK0003"}, {"600100", 2, "600100"}, {"399001", 1, "399001"}};
+    for (const auto& c : cases) {
+        const demo::Security* s = demo::find(c.code, c.market);
+        ASSERT_TRUE(s) << c.code;
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(joinSets({demo::quoteRow(*s, 10, "hq")}));
+        ASSERT_TRUE(sets && !sets->empty()) << c.code;
+        EXPECT_EQ((*sets)[0]->toStringWithFieldName("code"), c.wire);
+    }
 }

@@ -425,7 +425,8 @@ const std::map<std::string, StyleFn>& styles() {
              p.addLineTo(inner, r.minY());
              p.addLineTo(inner - dir * half, r.minY() + tip);
              p.addLineTo(outer + dir * rad, r.minY() + tip);
-             p.addArc(outer + dir * rad, r.minY() + tip + rad, rad, 1.5 * M_PI, left ? M_PI : 2 * M_PI, !left);
+             p.addArc(outer + dir * rad, r.minY() + tip + rad, rad, 1.5 * M_PI, left ? M_PI : 2 * M_PI,
+                      !left);
              p.addLineTo(outer, r.maxY());
              p.closePath();
              ctx.saveGState();

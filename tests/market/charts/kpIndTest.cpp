@@ -5,11 +5,11 @@
 #include "gfx/Context.h"
 #include "gfx/Surface.h"
 #include "market/charts/kpIndView.h"
+#include "market/charts/kpInd_KDJ.h"
 #include "market/charts/kpInd_MA.h"
 #include "market/charts/kpInd_MACD.h"
 #include "market/charts/kpInd_SAR.h"
 #include "market/charts/kpInd_VMA.h"
-#include "market/charts/kpInd_KDJ.h"
 #include "shell/GlobalConfig.h"
 #include "shell/IndicatorParameters.h"
 

@@ -7,7 +7,8 @@ namespace firmsim::demo {
 
 Cell fieldValue(const FieldDef& f, const Security& s, const Quote& q) {
     const int d = decimalsOf(s);
-    if (f.name == "code") return s.code;
+    // Sectors (market 99) carry "BK" before their code, as the firm's server sends them.
+    if (f.name == "code") return (s.market == 99 ? "BK" : "") + s.code;
     if (f.name == "name") return s.name;
     if (f.name == "zjcj") return packDecimal(q.last, d);
     if (f.name == "zhd") return packDecimal(q.last - q.prev, d);
@@ -76,7 +77,8 @@ RecordSet minuteSet(const Security& s, int upTo, int fromTime) {
         const double p = priceAt(s, m);
         sum += p;
         if (minuteTime(m) < fromTime) continue;
-        set.row({std::int64_t{minuteTime(m)}, packDecimal(p, d), minuteVolume(s, m), packDecimal(sum / (m + 1), d)});
+        set.row({std::int64_t{minuteTime(m)}, packDecimal(p, d), minuteVolume(s, m),
+                 packDecimal(sum / (m + 1), d)});
     }
     return set;
 }
@@ -91,7 +93,8 @@ RecordSet mineSet(const Security& s) {
     set.column("title", FieldType::Unicode).column("id", FieldType::Int32).column("date", FieldType::Text);
     set.column("time", FieldType::Int32).column("secucode", FieldType::Text);
     // 10:00 and 13:30, as minutes since midnight.
-    set.row({s.name + "发布季度经营情况公告", std::int64_t{9001}, std::string(date), std::int64_t{600}, s.code});
+    set.row(
+        {s.name + "发布季度经营情况公告", std::int64_t{9001}, std::string(date), std::int64_t{600}, s.code});
     set.row({s.name + "股东大会决议公告", std::int64_t{9002}, std::string(date), std::int64_t{810}, s.code});
     return set;
 }
