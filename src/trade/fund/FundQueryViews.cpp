@@ -64,17 +64,7 @@ TradeRequestText FundMarketView::queryText(bool more) {
 // ---- 成交查询 ---------------------------------------------------------------------------------
 
 FundCJView::FundCJView(const gfx::Rect& frame)
-    : SMTradeQueryView(frame, "FundRequestCJQuery", recipe(), kDateBarHeight) {
-    dateBar_ = ui::View::create<UISelectDateView>(gfx::Rect{0, 0, frame.width(), kDateBarHeight});
-    dateBar_->setDelegate(this);
-    addSubview(dateBar_);
-    startDate_ = dateBar_->getStartDate();
-    endDate_ = dateBar_->getEndDate();
-}
-
-FundCJView::~FundCJView() {
-    dateBar_->setDelegate(nullptr);
-}
+    : TradeDateQueryView(frame, "FundRequestCJQuery", recipe()) {}
 
 TradeGridRecipe FundCJView::recipe() {
     return fundRecipe({"poststr", "ofname", "ofcode"});
@@ -82,17 +72,6 @@ TradeGridRecipe FundCJView::recipe() {
 
 TradeRequestText FundCJView::queryText(bool more) {
     TradeRequestText text;
-    text.functions(500, 42).pair("strdate", startDate_).pair("enddate", endDate_).session();
+    text.functions(500, 42).pair("strdate", startDate()).pair("enddate", endDate()).session();
     return pagingTail(text, pageSize(), more ? lastPoststr() : "");
-}
-
-void FundCJView::queryDate(UISelectDateView&, std::int32_t start, std::int32_t end) {
-    startDate_ = start;
-    endDate_ = end;
-    prepareSomething();
-}
-
-void FundCJView::setTradeFrame(const gfx::Rect& frame) {
-    SMTradeQueryView::setTradeFrame(frame);
-    dateBar_->resetFrame({0, 0, frame.width(), kDateBarHeight});
 }

@@ -1,19 +1,11 @@
 #include "trade/products/CashWithdrawqlsQueryView.h"
 
 CashWithdrawqlsQueryView::CashWithdrawqlsQueryView(const gfx::Rect& frame)
-    : SMTradeQueryView(frame, "CashWithdrawqlsRequestList", recipe(), kBarHeight) {
-    selectDateView_ = ui::View::create<UISelectDateView>(gfx::Rect{0, 0, frame.width(), kBarHeight});
-    selectDateView_->setDelegate(this);
-    selectDateView_->setAllowsFutureDates(true);
+    : TradeDateQueryView(frame, "CashWithdrawqlsRequestList", recipe(), kBarHeight) {
+    dateBar().setAllowsFutureDates(true);
     const foundation::Date now = foundation::Date::now();
-    selectDateView_->setStartDate(now, now.addingTimeInterval(2592000));
-    addSubview(selectDateView_);
-    startDate_ = selectDateView_->getStartDate();
-    endDate_ = selectDateView_->getEndDate();
-}
-
-CashWithdrawqlsQueryView::~CashWithdrawqlsQueryView() {
-    selectDateView_->setDelegate(nullptr);
+    dateBar().setStartDate(now, now.addingTimeInterval(2592000));
+    readDates();
 }
 
 TradeGridRecipe CashWithdrawqlsQueryView::recipe() {
@@ -24,12 +16,6 @@ TradeGridRecipe CashWithdrawqlsQueryView::recipe() {
 }
 
 TradeRequestText CashWithdrawqlsQueryView::queryText(bool) {
-    return TradeRequestText().functions(500, 213, true).session().pair("begindate", startDate_)
-        .pair("enddate", endDate_).pair("ofcode", "").pair("status", "9");
-}
-
-void CashWithdrawqlsQueryView::queryDate(UISelectDateView&, std::int32_t start, std::int32_t end) {
-    startDate_ = start;
-    endDate_ = end;
-    prepareSomething();
+    return TradeRequestText().functions(500, 213, true).session().pair("begindate", startDate())
+        .pair("enddate", endDate()).pair("ofcode", "").pair("status", "9");
 }

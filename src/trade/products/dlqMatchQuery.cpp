@@ -17,7 +17,7 @@ int dlqMatchQuery::pageSize() {
     return m_nQueryWay() == 1 ? dlqOrderQuery::kPageCount : 0;
 }
 
-void dlqMatchQuery::rangeChanged() {
+void dlqMatchQuery::queryWayChanged() {
     setRecipe(recipe(m_nQueryWay() == 1 ? "bizdate" : "trddate"));
 }
 

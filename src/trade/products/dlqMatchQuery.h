@@ -13,5 +13,5 @@ public:
     TradeRequestText queryText(bool more) override;
 
 protected:
-    void rangeChanged() override;
+    void queryWayChanged() override;
 };

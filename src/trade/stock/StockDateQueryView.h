@@ -1,43 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
+#include "trade/framework/TradeDateQueryView.h"
 
-#include "trade/framework/SMTradeQueryView.h"
-#include "trade/framework/UISelectDateView.h"
-
-// A list page with the date bar above its grid: both dates start as today;
-// the bar's "查询" starts a new query over the chosen range. A range of
-// today alone is a query of the day, any other a history query.
-class StockDateQueryView : public SMTradeQueryView, public UISelectDateViewDelegate {
-public:
-    static constexpr double kDateBarHeight = 40;
-
-    StockDateQueryView(const gfx::Rect& frame, std::string key, TradeGridRecipe recipe,
-                       double barHeight = kDateBarHeight);
-    ~StockDateQueryView() override;
-
-    void queryDate(UISelectDateView& bar, std::int32_t start, std::int32_t end) override;
-    void setTradeFrame(const gfx::Rect& frame) override;
-
-    UISelectDateView& dateBar() const { return *dateBar_; }
-    std::int32_t startDate() const { return startDate_; }
-    std::int32_t endDate() const { return endDate_; }
-    // 0 the day's list, 1 a history range.
-    int m_nQueryWay() const { return queryWay_; }
-    bool isHistory() const { return queryWay_ == 1; }
-
-protected:
-    // Takes the range the bar shows (after the page changed it).
-    void readDates();
-    // The query way changed: the page may change its columns.
-    virtual void queryWayChanged() {}
-
-private:
-    std::shared_ptr<UISelectDateView> dateBar_;
-    double barHeight_ = kDateBarHeight;
-    std::int32_t startDate_ = 0;
-    std::int32_t endDate_ = 0;
-    int queryWay_ = 0;
-};
+// The stock list pages under the date bar.
+using StockDateQueryView = TradeDateQueryView;

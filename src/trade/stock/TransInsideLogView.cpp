@@ -11,17 +11,8 @@ TradeGridRecipe logRecipe() {
 } // namespace
 
 TransInsideLogView::TransInsideLogView(const gfx::Rect& frame)
-    : SMTradeQueryView(frame, kLogKey, logRecipe(), 40, KTRichTableView::kStyleLocked) {
+    : TradeDateQueryView(frame, kLogKey, logRecipe()) {
     setSingleLockedValue();
-    selectDateView_ = std::make_shared<UISelectDateView>(gfx::Rect{0, 0, frame.width(), 40});
-    selectDateView_->setStartDateByIsToday(true);
-    selectDateView_->setDelegate(this);
-    addSubview(selectDateView_);
-    startDate_ = endDate_ = UISelectDateView::todayNumber();
-}
-
-TransInsideLogView::~TransInsideLogView() {
-    selectDateView_->setDelegate(nullptr);
 }
 
 TradeRequestText TransInsideLogView::queryText(bool) {
@@ -30,12 +21,6 @@ TradeRequestText TransInsideLogView::queryText(bool) {
         .session()
         .pair("fundid", "")
         .pair("moneytype", "")
-        .pair("strdate", startDate_)
-        .pair("enddate", endDate_);
-}
-
-void TransInsideLogView::queryDate(UISelectDateView&, std::int32_t start, std::int32_t end) {
-    startDate_ = start;
-    endDate_ = end;
-    prepareSomething();
+        .pair("strdate", startDate())
+        .pair("enddate", endDate());
 }
