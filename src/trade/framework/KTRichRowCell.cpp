@@ -15,6 +15,19 @@ const gfx::Font& valueFont() {
 const gfx::Color kMergeFirstColor = gfx::Color::rgb255(9, 205, 247);
 const gfx::Color kSecondLineColor = gfx::Color::rgb255(150, 150, 150);
 
+gfx::Rect insetForAlignment(const gfx::Rect& rect, ui::TextAlignment alignment) {
+    constexpr double kEdge = 5;
+    if (rect.width() <= 2 * kEdge) return rect;
+    switch (alignment) {
+    case ui::TextAlignment::Left:
+        return {rect.x() + kEdge, rect.y(), rect.width() - kEdge, rect.height()};
+    case ui::TextAlignment::Right:
+        return {rect.x(), rect.y(), rect.width() - kEdge, rect.height()};
+    default:
+        return rect;
+    }
+}
+
 ui::TextAlignment alignmentOf(std::uint8_t byte) {
     switch (byte) {
     case 0:
@@ -83,12 +96,15 @@ void KTRichRowCell::setAlignments(const std::uint8_t* alignments, int count) {
     alignments_.assign(alignments, alignments + std::max(0, count));
 }
 
-void KTRichRowCell::setFieldWithTag(int index, const std::string& text, const gfx::Rect& rect, gfx::Color color) {
+void KTRichRowCell::setFieldWithTag(int index, const std::string& text, const gfx::Rect& cellRect, gfx::Color color) {
     Field& f = field(index);
     f.first->setHidden(false);
     const ui::TextAlignment alignment =
         index < int(alignments_.size()) ? alignmentOf(alignments_[std::size_t(index)]) : ui::TextAlignment::Right;
     f.first->setTextAlignment(alignment);
+    // Columns are their widest text plus a margin: half of it keeps a flush
+    // text off the column's edge (and off the grid's border).
+    const gfx::Rect rect = insetForAlignment(cellRect, alignment);
     f.first->setTextColor(color);
     const auto lineBreak = text.find('\n');
     if (lineBreak == std::string::npos) {
