@@ -56,34 +56,13 @@ UISelectDateView::UISelectDateView(const gfx::Rect& frame) : SMTradeBaseView(fra
     query_->addTarget(this, &UISelectDateView::queryData, ui::ControlEvents::TouchUpInside);
     addSubview(query_);
 
-    // The picker sheet: a black bar titled "选择时间" with "确认", the
-    // date picker below.
-    pickerSheet_ = ui::View::create(gfx::Rect{0, 0, 320, 250});
-    auto bar = ui::View::create(gfx::Rect{0, 0, 320, 40});
-    bar->setBackgroundColor(gfx::Color::black());
-    auto barTitle = ui::View::create<ui::Label>(gfx::Rect{0, 0, 320, 40});
-    barTitle->setText("选择时间");
-    barTitle->setTextColor(gfx::Color::whiteColor());
-    barTitle->setTextAlignment(ui::TextAlignment::Center);
-    barTitle->setBackgroundColor(gfx::Color::clear());
-    bar->addSubview(barTitle);
-    confirm_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    confirm_->setFrame({260, 5, 48, 30});
-    confirm_->setBackgroundImage(gfx::Image::named("btn_black.png"), ui::ControlState::Normal);
-    setButtonTitle(*confirm_, "确认", gfx::Color::whiteColor());
-    confirm_->addTarget(this, &UISelectDateView::pickerDateChange, ui::ControlEvents::TouchUpInside);
-    bar->addSubview(confirm_);
-    pickerSheet_->addSubview(bar);
-    picker_ = ui::View::create<ui::DatePicker>(gfx::Rect{0, 40, 320, 210});
-    picker_->setDatePickerMode(ui::DatePickerMode::Date);
-    picker_->setTimeZone(foundation::TimeZone::gmtPlus8());
-    pickerSheet_->addSubview(picker_);
+    panel_ = TradeDatePanel::make(this, &UISelectDateView::pickerDateChange);
 
     resetFrame(frame);
 }
 
 UISelectDateView::~UISelectDateView() {
-    for (const auto& button : {start_, end_, query_, confirm_}) button->removeTarget(this);
+    for (const auto& button : {start_, end_, query_, panel_.confirm}) button->removeTarget(this);
 }
 
 void UISelectDateView::resetFrame(const gfx::Rect& frame) {
@@ -103,6 +82,10 @@ std::string UISelectDateView::dateText(foundation::Date date) {
 std::string UISelectDateView::getTodayDate(bool isToday) {
     const foundation::Date now = foundation::Date::now();
     return dateText(isToday ? now : now.addingTimeInterval(-kWeekSeconds));
+}
+
+std::optional<foundation::Date> UISelectDateView::dateFromText(const std::string& text) {
+    return readFormat().dateFromString(foundation::text::trim(text));
 }
 
 std::int32_t UISelectDateView::todayNumber() {
@@ -138,15 +121,15 @@ std::int32_t UISelectDateView::getEndDate() const {
 void UISelectDateView::pickDateBtnClicked(ui::Button* button) {
     if (!button) return;
     m_nDateTagID = button->tag();
-    const std::string title = foundation::text::trim(button->titleForState(ui::ControlState::Normal).value_or(""));
-    if (auto date = readFormat().dateFromString(title)) picker_->setDate(*date);
-    showActionSheet(pickerSheet_, superview() ? superview() : this);
+    const std::string title = button->titleForState(ui::ControlState::Normal).value_or("");
+    if (auto date = dateFromText(title)) panel_.picker->setDate(*date);
+    showActionSheet(panel_.view, superview() ? superview() : this);
 }
 
 void UISelectDateView::pickerDateChange() {
     cancelActionSheet();
     ui::Button& target = m_nDateTagID == kStartButtonTag ? *start_ : *end_;
-    setButtonTitle(target, dateText(picker_->date()), gfx::Color::black());
+    setButtonTitle(target, dateText(panel_.picker->date()), gfx::Color::black());
 }
 
 void UISelectDateView::queryData() {

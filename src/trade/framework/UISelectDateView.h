@@ -7,6 +7,7 @@
 
 #include "foundation/Date.h"
 #include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeDatePanel.h"
 
 namespace ui {
 class Button;
@@ -68,23 +69,23 @@ public:
     ui::Button& startButton() const { return *start_; }
     ui::Button& endButton() const { return *end_; }
     ui::Button& queryButton() const { return *query_; }
-    ui::DatePicker& datePicker() const { return *picker_; }
+    ui::DatePicker& datePicker() const { return *panel_.picker; }
     std::int32_t m_nDateTagID = kStartButtonTag;
 
     // "yyyyMMdd  " of a date, GMT+8.
     static std::string dateText(foundation::Date date);
+    // The date of a "yyyyMMdd" text, blanks around it ignored.
+    static std::optional<foundation::Date> dateFromText(const std::string& text);
     // The number of a title's leading digits (0 when none).
     static std::int32_t dateNumber(const std::string& title);
 
 private:
     std::int32_t dateOf(const ui::Button& button) const;
 
-    std::shared_ptr<ui::View> pickerSheet_;
-    std::shared_ptr<ui::DatePicker> picker_;
+    TradeDatePanel panel_;
     std::shared_ptr<ui::Button> start_;
     std::shared_ptr<ui::Button> end_;
     std::shared_ptr<ui::Button> query_;
-    std::shared_ptr<ui::Button> confirm_;
     std::shared_ptr<ui::Label> startLabel_;
     std::shared_ptr<ui::Label> endLabel_;
     UISelectDateViewDelegate* delegate_ = nullptr;

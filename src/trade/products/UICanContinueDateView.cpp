@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "foundation/Date.h"
-#include "foundation/Text.h"
 #include "gfx/Image.h"
 #include "gfx/Text.h"
+#include "trade/framework/UISelectDateView.h"
 #include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
@@ -14,16 +14,6 @@
 namespace {
 
 constexpr double kBox = 26;
-
-const foundation::DateFormatter& titleFormat() {
-    static const foundation::DateFormatter format("yyyyMMdd  ", foundation::TimeZone::gmtPlus8());
-    return format;
-}
-
-const foundation::DateFormatter& readFormat() {
-    static const foundation::DateFormatter format("yyyyMMdd", foundation::TimeZone::gmtPlus8());
-    return format;
-}
 
 } // namespace
 
@@ -86,7 +76,7 @@ void UICanContinueDateView::setContinueText(const std::optional<std::string>& te
 }
 
 std::string UICanContinueDateView::getDateByFromDays(std::int32_t days) {
-    return titleFormat().stringFromDate(foundation::Date::now().addingTimeInterval(double(days) * 86400));
+    return UISelectDateView::dateText(foundation::Date::now().addingTimeInterval(double(days) * 86400));
 }
 
 void UICanContinueDateView::reset() {
@@ -121,12 +111,11 @@ void UICanContinueDateView::selectClicked(ui::Button* sender) {
 }
 
 void UICanContinueDateView::pickDateClicked(ui::Button*) {
-    // The chooser's own texts carry two trailing blanks: trim before reading.
-    if (auto date = readFormat().dateFromString(foundation::text::trim(selectedDate_))) panel_.picker->setDate(*date);
+    if (auto date = UISelectDateView::dateFromText(selectedDate_)) panel_.picker->setDate(*date);
     showActionSheet(panel_.view, superview() ? superview() : this);
 }
 
 void UICanContinueDateView::pickerDateChange() {
     cancelActionSheet();
-    setContinueDate(titleFormat().stringFromDate(panel_.picker->date()));
+    setContinueDate(UISelectDateView::dateText(panel_.picker->date()));
 }

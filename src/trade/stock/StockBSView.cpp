@@ -12,6 +12,7 @@
 #include "trade/framework/TradeReply.h"
 #include "trade/framework/TradeValueText.h"
 #include "trade/framework/UICustomPicker.h"
+#include "trade/stock/StockPositionPicker.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -442,23 +443,8 @@ void StockBSView::setStockCode(const std::string& code, const std::string& accou
 // ---- Position picker (sell form) ----------------------------------------------------------
 
 void StockBSView::showCCPicker() {
-    requests().send(kPositionsKey, TradeNetwork::kQueryTries,
-                    TradeRequestText().session().functions(500, 3, true).pair("sign", "proincome")
-                        .pair("position", "poststr").pair("unlist", "|market|hq_market|").pair("market", "")
-                        .pair("secuid", "").pair("stkcode", "").pair("qryflag", 1).pair("count", 9999)
-                        .pair("poststr", ""),
-                    [this](const ZELTCRS::List& sets) { readPositions(sets); }, quietOptions());
-}
-
-void StockBSView::readPositions(const ZELTCRS::List& sets) {
-    std::vector<CCInfo> rows;
-    if (ZELTCRS* set = trade::setAt(sets, 0)) {
-        trade::forEachRow(*set, [&](ZELTCRS& row) {
-            rows.push_back({row.toStringWithFieldName("secuid"), row.toStringWithFieldName("stkcode"),
-                            row.toStringWithFieldName("stkname"), row.toStringWithFieldName("stkavl")});
-        });
-    }
-    showPickList(std::move(rows));
+    requests().send(kPositionsKey, TradeNetwork::kQueryTries, stock::positionsText(),
+                    [this](const ZELTCRS::List& sets) { showPickList(stock::positionsOf(sets)); }, quietOptions());
 }
 
 void StockBSView::showPickList(std::vector<CCInfo> rows) {
@@ -472,33 +458,7 @@ void StockBSView::showCCView() {
         showAlertMsg(TradeAlerts::kTipTitle, "没有查到持仓", std::string());
         return;
     }
-    const double width = frame().width();
-    auto sheet = ui::View::create(gfx::Rect{0, 0, width, 294});
-    auto bar = ui::View::create(gfx::Rect{0, 0, width, 44});
-    bar->setBackgroundColor(gfx::Color::black());
-    auto title = ui::View::create<ui::Label>(gfx::Rect{0, 0, width, 44});
-    title->setText("选择卖出股票");
-    title->setTextColor(gfx::Color::whiteColor());
-    title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(gfx::Color::clear());
-    bar->addSubview(title);
-    auto ok = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    ok->setFrame({width - 48 - 44, 6, 44, 30});
-    ok->setBackgroundImage(gfx::Image::named("btn_black.png"), ui::ControlState::Normal);
-    setButtonTitle(*ok, "确认", gfx::Color::whiteColor(), gfx::Font::boldSystem(14));
-    ok->addTarget(this, &StockBSView::ccPickerOK, ui::ControlEvents::TouchUpInside);
-    bar->addSubview(ok);
-    sheet->addSubview(bar);
-    std::vector<std::string> lines;
-    for (const auto& position : ccInfo_) lines.push_back(position.stkcode + "  " + position.stkname);
-    ccPicker_ = UICustomPicker::initWithDefault(gfx::Rect{0, 0, 320, 250});
-    ccPicker_->setPickerList({""});
-    ccPicker_->setM_bCycle(false);
-    ccPicker_->addCol(lines);
-    ccPicker_->initLabelFrame();
-    ccPicker_->setFrame({0, 44, 320, 250});
-    sheet->addSubview(ccPicker_);
-    showActionSheet(sheet);
+    showActionSheet(stock::positionPickerSheet(*this, ccInfo_, ccPicker_, [this] { ccPickerOK(); }));
 }
 
 void StockBSView::ccPickerOK() {

@@ -116,7 +116,6 @@ private:
     void relabel();
     void settleOutHint();
     void readSubmit(const ZELTCRS::List& sets);
-    void readPositions(const ZELTCRS::List& sets);
     void resetOwnState();
     void dropHeld();
 

@@ -13,6 +13,7 @@
 #include "trade/framework/TradeReply.h"
 #include "trade/framework/TradeValueText.h"
 #include "trade/framework/UICustomPicker.h"
+#include "trade/stock/StockPositionPicker.h"
 #include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -391,11 +392,7 @@ void StockTransferBSView::sendMaxSell() {
 }
 
 void StockTransferBSView::showCCPicker() {
-    requests().send(kPositionsKey, TradeNetwork::kQueryTries,
-                    TradeRequestText().session().functions(500, 3, true).pair("sign", "proincome")
-                        .pair("position", "poststr").pair("unlist", "|market|hq_market|").pair("market", "")
-                        .pair("secuid", "").pair("stkcode", "").pair("qryflag", 1).pair("count", 9999)
-                        .pair("poststr", ""),
+    requests().send(kPositionsKey, TradeNetwork::kQueryTries, stock::positionsText(),
                     [this](const ZELTCRS::List& sets) { readPositions(sets); }, quietOptions());
 }
 
@@ -443,47 +440,9 @@ void StockTransferBSView::showMaximum(const std::string& quantity) {
 }
 
 void StockTransferBSView::readPositions(const ZELTCRS::List& sets) {
-    ccInfo.clear();
-    if (ZELTCRS* set = trade::setAt(sets, 0)) {
-        trade::forEachRow(*set, [&](ZELTCRS& row) {
-            ccInfo.push_back({fieldText(row, "secuid"), fieldText(row, "stkcode"), fieldText(row, "stkname"),
-                              fieldText(row, "stkavl")});
-        });
-    }
+    ccInfo = stock::positionsOf(sets);
     if (ccInfo.empty()) return showAlert(TradeAlerts::kTipTitle, "没有查到持仓", kAlertTypeClose);
-    std::vector<std::string> lines;
-    for (const auto& position : ccInfo) lines.push_back(position.stkcode + "  " + position.stkname);
-    showActionSheet(pickerSheet(lines));
-}
-
-// The picker of held stocks under a black bar titled "选择卖出股票" with its
-// "确认" button.
-std::shared_ptr<ui::View> StockTransferBSView::pickerSheet(const std::vector<std::string>& lines) {
-    const double width = frame().width();
-    auto sheet = ui::View::create(gfx::Rect{0, 0, width, 294});
-    auto bar = ui::View::create(gfx::Rect{0, 0, width, 44});
-    bar->setBackgroundColor(gfx::Color::black());
-    auto title = ui::View::create<ui::Label>(gfx::Rect{0, 0, width, 44});
-    title->setText("选择卖出股票");
-    title->setTextColor(gfx::Color::whiteColor());
-    title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(gfx::Color::clear());
-    bar->addSubview(title);
-    auto ok = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    ok->setFrame({width - 48 - 44, 6, 44, 30});
-    ok->setBackgroundImage(gfx::Image::named("btn_black.png"), ui::ControlState::Normal);
-    setButtonTitle(*ok, "确认", gfx::Color::whiteColor(), gfx::Font::boldSystem(14));
-    ok->addTarget(this, &StockTransferBSView::ccPickerOK, ui::ControlEvents::TouchUpInside);
-    bar->addSubview(ok);
-    sheet->addSubview(bar);
-    ccPicker_ = UICustomPicker::initWithDefault(gfx::Rect{0, 0, 320, 250});
-    ccPicker_->setPickerList({""});
-    ccPicker_->setM_bCycle(false);
-    ccPicker_->addCol(lines);
-    ccPicker_->initLabelFrame();
-    ccPicker_->setFrame({0, 44, 320, 250});
-    sheet->addSubview(ccPicker_);
-    return sheet;
+    showActionSheet(stock::positionPickerSheet(*this, ccInfo, ccPicker_, [this] { ccPickerOK(); }));
 }
 
 void StockTransferBSView::ccPickerOK() {

@@ -121,7 +121,6 @@ private:
     void readMaximum(const ZELTCRS::List& sets, bool sell);
     void readPositions(const ZELTCRS::List& sets);
     void readOrderReply(const ZELTCRS::List& sets);
-    std::shared_ptr<ui::View> pickerSheet(const std::vector<std::string>& lines);
     void setLabelsWording();
     void showMaximum(const std::string& quantity);
     std::string unit() const { return m_isZq ? "张" : "股"; }

@@ -1,0 +1,62 @@
+#include "trade/stock/StockPositionPicker.h"
+
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeReply.h"
+#include "trade/framework/UICustomPicker.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace stock {
+
+TradeRequestText positionsText() {
+    return TradeRequestText().session().functions(500, 3, true).pair("sign", "proincome")
+        .pair("position", "poststr").pair("unlist", "|market|hq_market|").pair("market", "")
+        .pair("secuid", "").pair("stkcode", "").pair("qryflag", 1).pair("count", 9999)
+        .pair("poststr", "");
+}
+
+std::vector<CCInfo> positionsOf(const ZELTCRS::List& sets) {
+    std::vector<CCInfo> rows;
+    if (ZELTCRS* set = trade::setAt(sets, 0)) {
+        trade::forEachRow(*set, [&](ZELTCRS& row) {
+            rows.push_back({row.toStringWithFieldName("secuid"), row.toStringWithFieldName("stkcode"),
+                            row.toStringWithFieldName("stkname"), row.toStringWithFieldName("stkavl")});
+        });
+    }
+    return rows;
+}
+
+std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const std::vector<CCInfo>& positions,
+                                              std::shared_ptr<UICustomPicker>& picker, std::function<void()> onOK) {
+    const double width = page.frame().width();
+    auto sheet = ui::View::create(gfx::Rect{0, 0, width, 294});
+    auto bar = ui::View::create(gfx::Rect{0, 0, width, 44});
+    bar->setBackgroundColor(gfx::Color::black());
+    auto title = ui::View::create<ui::Label>(gfx::Rect{0, 0, width, 44});
+    title->setText("选择卖出股票");
+    title->setTextColor(gfx::Color::whiteColor());
+    title->setTextAlignment(ui::TextAlignment::Center);
+    title->setBackgroundColor(gfx::Color::clear());
+    bar->addSubview(title);
+    auto ok = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    ok->setFrame({width - 48 - 44, 6, 44, 30});
+    ok->setBackgroundImage(gfx::Image::named("btn_black.png"), ui::ControlState::Normal);
+    page.setButtonTitle(*ok, "确认", gfx::Color::whiteColor(), gfx::Font::boldSystem(14));
+    ok->addTarget(&page, [onOK = std::move(onOK)](ui::Control*) { onOK(); }, ui::ControlEvents::TouchUpInside);
+    bar->addSubview(ok);
+    sheet->addSubview(bar);
+    std::vector<std::string> lines;
+    for (const auto& position : positions) lines.push_back(position.stkcode + "  " + position.stkname);
+    picker = UICustomPicker::initWithDefault(gfx::Rect{0, 0, 320, 250});
+    picker->setPickerList({""});
+    picker->setM_bCycle(false);
+    picker->addCol(lines);
+    picker->initLabelFrame();
+    picker->setFrame({0, 44, 320, 250});
+    sheet->addSubview(picker);
+    return sheet;
+}
+
+} // namespace stock

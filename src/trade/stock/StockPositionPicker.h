@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "kit/ZELTCRS.h"
+#include "trade/framework/CCInfo.h"
+#include "trade/framework/TradeRequestText.h"
+
+class SMTradeBaseView;
+class UICustomPicker;
+namespace ui {
+class View;
+}
+
+// The "持" picker of the sell forms: the customer's positions, one to sell from.
+namespace stock {
+
+// The positions' request (500/3): every market and account, in one page.
+TradeRequestText positionsText();
+// The positions of its reply: account, code, name and available quantity.
+std::vector<CCInfo> positionsOf(const ZELTCRS::List& sets);
+// The sheet for page's action sheet: a picker of "code  name" lines (handed
+// back in picker) under a black bar titled "选择卖出股票" whose "确认" calls onOK.
+std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const std::vector<CCInfo>& positions,
+                                              std::shared_ptr<UICustomPicker>& picker, std::function<void()> onOK);
+
+} // namespace stock
