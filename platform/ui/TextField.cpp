@@ -403,8 +403,12 @@ void TextField::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     const bool placeholder = text_.empty();
     const std::string shown = placeholder ? placeholder_ : (secure_ ? bullets(text_) : text_);
     gfx::Font f = font_;
-    if (adjustsFontSize_ && !shown.empty() && area.width() > 0) {
-        const double floorSize = std::max(1.0, std::min(minimumFontSize_, font_.size()));
+    // A hint shrinks to show whole (down to a small size) rather than end
+    // in "…" in a narrow field.
+    constexpr double kSmallestHint = 10;
+    if ((adjustsFontSize_ || placeholder) && !shown.empty() && area.width() > 0) {
+        const double wanted = adjustsFontSize_ ? minimumFontSize_ : kSmallestHint;
+        const double floorSize = std::max(1.0, std::min(wanted, font_.size()));
         while (f.size() > floorSize && gfx::measureText(shown, f).width > area.width())
             f = f.withSize(std::max(floorSize, f.size() - 1));
     }

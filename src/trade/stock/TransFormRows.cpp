@@ -35,6 +35,11 @@ std::shared_ptr<ui::Button> choiceButton(SMTradeBaseView& page) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setBackgroundImage(gfx::Image::named("checkbox.png"), ui::ControlState::Normal);
     page.setButtonTitle(*button, std::string(), gfx::Color::black(), gfx::Font::system(14));
+    // Bank and account titles are long: they shrink rather than lose their
+    // ends, and keep clear of the button's rounded ends.
+    button->setContentEdgeInsets({0, 8, 0, 8});
+    button->titleLabel().setAdjustsFontSizeToFitWidth(true);
+    button->titleLabel().setMinimumFontSize(10);
     return button;
 }
 

@@ -49,7 +49,7 @@ void fill(Counter& counter, Customer& customer, FundAccount& fund, Order& order,
         }
         const Money cost = held->costPrice * held->quantity + amount;
         held->quantity += quantity;
-        held->costPrice = held->quantity > 0 ? cost / held->quantity : 0;
+        held->costPrice = held->quantity > 0 ? (cost + held->quantity / 2) / held->quantity : 0; // rounded
     } else {
         // The shares were held when the order was placed.
         if (Position* held = customer.position(order.secuid, order.stkcode)) held->quantity -= quantity;

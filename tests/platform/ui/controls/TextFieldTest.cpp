@@ -212,3 +212,25 @@ TEST(TextFieldLook, ARoundedFieldKeepsItsBackgroundInsideItsRoundedBorder) {
     const auto inside = renderer.surface().pixelAt({120, 40});
     EXPECT_GT(inside.r, 0.9);
 }
+
+TEST(TextFieldLook, AHintTooWideForANarrowFieldShrinksInsteadOfEndingInAnEllipsis) {
+    // The same narrow field with the whole hint, and with the hint as it
+    // reads when cut: they must not draw alike.
+    auto draw = [](const std::string& hint) {
+        uitest::TestWindow window;
+        window->setBackgroundColor(gfx::Color::black());
+        auto field = View::create<TextField>(gfx::Rect{0, 0, 68, 30});
+        field->setBorderStyle(TextBorderStyle::RoundedRect);
+        field->setFont(gfx::Font::system(14));
+        field->setPlaceholder(hint);
+        window->addSubview(field);
+        Renderer renderer(*window.window);
+        renderer.render();
+        std::vector<double> ink;
+        for (double x = 0.5; x < 68; x += 1)
+            for (double y = 0.5; y < 30; y += 1)
+                ink.push_back(renderer.surface().pixelAt({x, y}).r);
+        return ink;
+    };
+    EXPECT_NE(draw("输入代码"), draw("输入代…"));
+}
