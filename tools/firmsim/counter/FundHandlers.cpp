@@ -7,6 +7,7 @@
 // 500/204 a holding's reference cost.
 // An order holds its money (or units) until it is confirmed or cancelled.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/FundBook.h"
@@ -18,15 +19,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
-}
 
 // One row of text columns; names and risk texts are Chinese, so the
 // columns travel as Unicode.
