@@ -4,6 +4,7 @@
 // on to the handlers they replace.
 #include "firmsim/Server.h"
 #include "firmsim/counter/BondBook.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 
@@ -12,15 +13,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
-}
 
 // The bond a request names when it asks for a bond business, else null.
 const DemoBond* bondBusinessOf(const Call& call) {

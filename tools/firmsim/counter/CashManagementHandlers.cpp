@@ -10,6 +10,7 @@
 // notices, 500/171 qualifications, 500/2001 the calculator's address.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CashManagementBook.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -21,17 +22,8 @@ namespace firmsim::counter {
 
 namespace {
 
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
 bool has(const Call& call, const char* name) {
     return call.envelope.value(name).has_value();
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
 }
 
 std::string trimmed(std::string text) {

@@ -7,25 +7,18 @@
 // 500/204 a holding's reference cost.
 // An order holds its money (or units) until it is confirmed or cancelled.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/FundBook.h"
 #include "firmsim/counter/StockOrders.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace firmsim::counter {
 
 namespace {
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
-}
 
 // One row of text columns; names and risk texts are Chinese, so the
 // columns travel as Unicode.
@@ -90,6 +83,43 @@ const FundProduct* namedFund(const FundBook& book, const Call& call, std::string
         return nullptr;
     }
     return fund;
+}
+
+// A new order of the fund, numbered and stamped now.
+FundOrder newOrder(FundBook& book, const FundProduct& fund, std::string business) {
+    FundOrder order;
+    order.sno = book.nextSno();
+    order.orderdate = demoDate();
+    order.ordertime = demoTime();
+    order.ofcode = fund.ofcode;
+    order.tacode = fund.tacode;
+    order.business = std::move(business);
+    return order;
+}
+
+// Keeps the order in the customer's list and answers with its number.
+Reply placed(CustomerFunds& mine, const FundOrder& order) {
+    mine.orders.push_back(order);
+    return Reply::ok({accepted({{"sno", order.sno}})});
+}
+
+// The units ("orderqty") taken off the usable units of the held fund, to wait
+// in an order; nullopt with the refusal's text when they can't be.
+std::optional<Money> takeUnits(CustomerFunds& mine, const FundProduct& fund, const Call& call, const char* badUnits,
+                               std::string* error) {
+    FundHolding* holding = mine.holding(fund.ofcode);
+    const auto units = holding ? parseMoney(value(call, "orderqty")) : std::nullopt;
+    if (!holding)
+        *error = "您没有该基金的份额";
+    else if (!units || *units <= 0)
+        *error = badUnits;
+    else if (*units > holding->available)
+        *error = "可用份额不足";
+    else {
+        holding->available -= *units;
+        return units;
+    }
+    return std::nullopt;
 }
 
 Reply fundInfo(Counter& counter, const Call& call) {
@@ -162,16 +192,9 @@ Reply buy(Counter& counter, const Call& call, bool subscription) {
     if (*amount > cash.available) return refusal("可用资金不足");
     cash.available -= *amount;
     cash.frozen += *amount;
-    FundOrder order;
-    order.sno = book.nextSno();
-    order.orderdate = demoDate();
-    order.ordertime = demoTime();
-    order.ofcode = fund->ofcode;
-    order.tacode = fund->tacode;
-    order.business = subscription ? "认购" : "申购";
+    FundOrder order = newOrder(book, *fund, subscription ? "认购" : "申购");
     order.amount = *amount;
-    book.of(*match.customer).orders.push_back(order);
-    return Reply::ok({accepted({{"sno", order.sno}})});
+    return placed(book.of(*match.customer), order);
 }
 
 // 500/36: the units leave the usable units and wait in the order.
@@ -183,23 +206,12 @@ Reply redeem(Counter& counter, const Call& call) {
     const FundProduct* fund = namedFund(book, call, &error);
     if (!fund) return refusal(error);
     CustomerFunds& mine = book.of(*match.customer);
-    FundHolding* holding = mine.holding(fund->ofcode);
-    if (!holding) return refusal("您没有该基金的份额");
-    const auto units = parseMoney(value(call, "orderqty"));
-    if (!units || *units <= 0) return refusal("赎回份额不正确");
-    if (*units > holding->available) return refusal("可用份额不足");
-    holding->available -= *units;
-    FundOrder order;
-    order.sno = book.nextSno();
-    order.orderdate = demoDate();
-    order.ordertime = demoTime();
-    order.ofcode = fund->ofcode;
-    order.tacode = fund->tacode;
-    order.business = "赎回";
+    const auto units = takeUnits(mine, *fund, call, "赎回份额不正确", &error);
+    if (!units) return refusal(error);
+    FundOrder order = newOrder(book, *fund, "赎回");
     order.units = *units;
     order.redeemType = value(call, "redeemtype") == "1" ? 1 : 0;
-    mine.orders.push_back(order);
-    return Reply::ok({accepted({{"sno", order.sno}})});
+    return placed(mine, order);
 }
 
 // 500/38: units of a held fund converted into another fund.
@@ -215,23 +227,12 @@ Reply convert(Counter& counter, const Call& call) {
     if (target->tacode != fund->tacode) return refusal("只能在同一基金公司的基金之间转换");
     if (target->ofcode == fund->ofcode) return refusal("转入基金不能与转出基金相同");
     CustomerFunds& mine = book.of(*match.customer);
-    FundHolding* holding = mine.holding(fund->ofcode);
-    if (!holding) return refusal("您没有该基金的份额");
-    const auto units = parseMoney(value(call, "orderqty"));
-    if (!units || *units <= 0) return refusal("转换份额不正确");
-    if (*units > holding->available) return refusal("可用份额不足");
-    holding->available -= *units;
-    FundOrder order;
-    order.sno = book.nextSno();
-    order.orderdate = demoDate();
-    order.ordertime = demoTime();
-    order.ofcode = fund->ofcode;
-    order.tacode = fund->tacode;
+    const auto units = takeUnits(mine, *fund, call, "转换份额不正确", &error);
+    if (!units) return refusal(error);
+    FundOrder order = newOrder(book, *fund, "转换");
     order.otherofcode = target->ofcode;
-    order.business = "转换";
     order.units = *units;
-    mine.orders.push_back(order);
-    return Reply::ok({accepted({{"sno", order.sno}})});
+    return placed(mine, order);
 }
 
 // 500/102: funds by code ("ofcodes"): a count, then the funds.
@@ -259,15 +260,7 @@ Reply setDividendMethod(Counter& counter, const Call& call) {
     const std::string method = value(call, "dividmethod");
     if (method != "0" && method != "1") return refusal("分红方式不正确");
     holding->divMethod = method;
-    FundOrder order;
-    order.sno = book.nextSno();
-    order.orderdate = demoDate();
-    order.ordertime = demoTime();
-    order.ofcode = fund->ofcode;
-    order.tacode = fund->tacode;
-    order.business = "分红设置";
-    mine.orders.push_back(order);
-    return Reply::ok({accepted({{"sno", order.sno}})});
+    return placed(mine, newOrder(book, *fund, "分红设置"));
 }
 
 // 500/204: a holding's reference cost per unit.

@@ -4,6 +4,7 @@
 // date range (the last two paged by "poststr", the row's position); 500/55
 // the orders still open and 500/37 their cancel.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/FundBook.h"
@@ -14,15 +15,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
-}
 
 std::string taName(const FundBook& book, const std::string& tacode) {
     for (const auto& p : book.products)

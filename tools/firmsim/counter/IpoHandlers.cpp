@@ -3,6 +3,7 @@
 // subscription information (issue price, what the quota still allows) and
 // the subscription itself; other codes go on to the stock handlers.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/IpoBook.h"
@@ -10,15 +11,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
-}
 
 Reply newShares(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);

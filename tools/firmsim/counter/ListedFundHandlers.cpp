@@ -8,6 +8,7 @@
 // Other flags go on to the stock handlers. The demo market's listed funds
 // (510010, 159901) are also its ETFs.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockLevels.h"
@@ -52,15 +53,6 @@ ListedFundBook& bookOf(Counter& counter) {
     auto& slot = counter.sideBooks()[kBookName];
     if (!slot) slot = std::make_shared<ListedFundBook>();
     return *static_cast<ListedFundBook*>(slot.get());
-}
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
 }
 
 bool isListedFund(const demo::Security& security) {

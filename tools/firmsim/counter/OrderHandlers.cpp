@@ -2,6 +2,7 @@
 // demo books: it fills against the demo market or stays open. 500/8: the
 // day's orders, newest last, paged by "poststr" (the row's position).
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -11,15 +12,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
-}
 
 std::string statusText(const Order& order) {
     if (order.matched >= order.quantity) return "已成";

@@ -6,6 +6,7 @@
 // repurchase, 500/260 a roll-over adjustment, 500/153 the orders, 500/218
 // the bookings, 500/264 the pledges, 500/265 the discount rates.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/ProductBook.h"
@@ -16,15 +17,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
-}
 
 RecordSet offerSet(const ProductBook& book) {
     RecordSet set;

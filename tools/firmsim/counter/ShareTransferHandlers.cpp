@@ -11,6 +11,7 @@
 // - a deal confirmation (1I, 1J) trades with the quote that its seat and
 //   agreement number name, at the quote's price.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -77,15 +78,6 @@ QuoteBook& bookOf(Counter& counter) {
     auto& slot = counter.sideBooks()[kBookName];
     if (!slot) slot = std::make_shared<QuoteBook>(demoBook());
     return *static_cast<QuoteBook*>(slot.get());
-}
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
-
-std::int64_t wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoll(text);
 }
 
 std::string flagName(const std::string& bsflag) {
