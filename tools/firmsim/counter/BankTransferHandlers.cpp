@@ -3,6 +3,7 @@
 // transfer log. (500/20, the bank links, is answered with the own-account
 // transfers.)
 #include "firmsim/Server.h"
+#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 
@@ -66,9 +67,11 @@ Reply transfer(Counter& counter, TransferLog& log, const Call& call) {
         cash.available -= *amount;
         bank->bankBalance += *amount;
     }
+    const std::string kind = type == "1" ? "银行转证券" : "证券转银行";
+    recordCashMovement(*match.customer, *match.fund, bank->moneytype, kind, type == "1" ? *amount : -*amount);
     const std::string sno = counter.nextOrderNumber();
-    log.push_back({match.customer->custid, sno, match.fund->fundid, bank->bankname, bank->moneytype,
-                   type == "1" ? "银行转证券" : "证券转银行", formatMoney(*amount), "成功"});
+    log.push_back({match.customer->custid, sno, match.fund->fundid, bank->bankname, bank->moneytype, kind,
+                   formatMoney(*amount), "成功"});
     return Reply::ok({accepted({{"sno", sno}})});
 }
 

@@ -11,6 +11,7 @@
 #include "firmsim/Server.h"
 #include "firmsim/counter/CashManagementBook.h"
 #include "firmsim/counter/CallFields.h"
+#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -74,6 +75,7 @@ Reply buy(Counter& counter, CashManagementBook& book, const Call& call) {
     if (amount > cash.available) return refusal("可用资金不足");
     cash.available -= amount;
     cash.balance -= amount;
+    recordCashMovement(*match.customer, *match.fund, "0", product->pdctname + "买入", -amount);
     CashManagementContract contract;
     contract.fundid = match.fund->fundid;
     contract.secuid = secuid;
@@ -129,6 +131,7 @@ Reply act(Counter& counter, CashManagementBook& book, const Call& call) {
         cash.available += c->amount;
         cash.balance += c->amount;
         business = "提前购回";
+        recordCashMovement(*match.customer, *match.fund, "0", c->pdctname + business, c->amount);
     } else if (action == "1") {
         if (!c->autoflag) return refusal("该合约没有续做");
         c->autoflag = false;

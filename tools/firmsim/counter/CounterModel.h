@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -119,6 +120,19 @@ struct Deal {
     Money amount = 0;
 };
 
+// A cash movement that is not a deal (a bank transfer, a move between own
+// fund accounts, a product bought or paid back), as the statement lists it.
+struct CashMovement {
+    std::string date; // yyyyMMdd (GMT+8)
+    std::string time; // HHmmss
+    std::string fundid;
+    std::string moneytype;
+    std::string business; // 业务摘要: "银行转证券", "证券转银行", "资金内转", ...
+    Money amount = 0;       // into the account positive, out of it negative
+    Money balanceAfter = 0; // 资金余额 once it moved
+    std::size_t dealsBefore = 0; // the customer's deals booked before it (orders the statement)
+};
+
 struct Customer {
     std::string custid;
     std::string name;
@@ -133,6 +147,7 @@ struct Customer {
     std::vector<BankLink> banks;
     std::vector<Order> orders;
     std::vector<Deal> deals;
+    std::vector<CashMovement> cashMovements; // oldest first
     std::string typedAccount; // the fund account as the customer types it (demo listing)
     std::string prompt;       // 预留信息: the reserved text the counter returns at login
     std::int32_t failedLogons = 0; // wrong trade passwords in a row (login and unlock)

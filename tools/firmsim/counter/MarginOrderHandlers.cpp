@@ -5,6 +5,7 @@
 // the credit lines allow). Every other 500/6, 500/4, 500/5 and 500/182 goes
 // on to the ordinary stock handlers.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -77,11 +78,13 @@ Reply financingBuy(Counter& counter, Customer& customer, FundAccount& fund, cons
     Cash& cash = fund.cash["0"];
     cash.balance += amount;
     cash.available += amount;
+    recordCashMovement(customer, fund, "0", "融资借入", amount);
     std::string error;
     const std::string ordersno = placeOrder(counter, customer, fund, order.ticket, &error);
     if (ordersno.empty()) {
         cash.balance -= amount;
         cash.available -= amount;
+        customer.cashMovements.pop_back();
         return refusal(error);
     }
     customer.credit.contracts.push_back(contractOf(order, ordersno, "0"));

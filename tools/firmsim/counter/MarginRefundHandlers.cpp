@@ -7,6 +7,7 @@
 // 500/72 the open contracts. Parts of a limit order that fill later stay an
 // ordinary buy or sell.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -113,6 +114,7 @@ Reply sellToRepay(Counter& counter, Customer& customer, FundAccount& fund, const
     const Money paid = customer.credit.repayFinancing(std::min(proceeds, cash.available));
     cash.available -= paid;
     cash.balance -= paid;
+    if (paid > 0) recordCashMovement(customer, fund, "0", "卖券还款", -paid);
     return Reply::ok({accepted({{"ordersno", ordersno}})});
 }
 

@@ -2,6 +2,7 @@
 // the financing debt of a currency, 500/76 a repayment in cash, which pays
 // the oldest open financing contracts first.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 
@@ -48,6 +49,7 @@ Reply repay(Counter& counter, const Call& call) {
     if (*amount > cash.available) return refusal("可用资金不足");
     cash.available -= *amount;
     cash.balance -= *amount;
+    recordCashMovement(*match.customer, *match.fund, type, "直接还款", -*amount);
     credit.repayFinancing(*amount, type);
     return Reply::ok({accepted({{"fundeffect", formatMoney(*amount)}})});
 }

@@ -5,6 +5,7 @@
 // of a currency's secondary accounts into its main account. 500/118: the
 // log of both over a date range.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -96,6 +97,8 @@ Reply transfer(Counter& counter, MoveBook& book, const Call& call) {
     Cash& to = in->cash[moneytype];
     to.balance += *amount;
     to.available += *amount;
+    recordCashMovement(customer, *out, moneytype, "资金内转", -*amount);
+    recordCashMovement(customer, *in, moneytype, "资金内转", *amount);
     Move move{demoDate(), demoTime(), out->fundid, in->fundid, moneytype, *amount, "资金内转", book.nextSno(),
               book.nextSno()};
     book.moves[customer.custid].push_back(move);
@@ -119,6 +122,8 @@ Reply collect(Counter& counter, MoveBook& book, const Call& call) {
         Cash& to = match.fund->cash[moneytype];
         to.balance += amount;
         to.available += amount;
+        recordCashMovement(*match.customer, fund, moneytype, "资金归集", -amount);
+        recordCashMovement(*match.customer, *match.fund, moneytype, "资金归集", amount);
         book.moves[match.customer->custid].push_back({demoDate(), demoTime(), fund.fundid, match.fund->fundid,
                                                       moneytype, amount, "资金归集", book.nextSno(), book.nextSno()});
         ++count;

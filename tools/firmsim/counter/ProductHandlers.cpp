@@ -7,6 +7,7 @@
 // the bookings, 500/264 the pledges, 500/265 the discount rates.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CallFields.h"
+#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/ProductBook.h"
@@ -63,6 +64,7 @@ Reply buy(Counter& counter, ProductBook& book, const Call& call) {
     if (amount > cash.available) return refusal("可用资金不足");
     cash.available -= amount;
     cash.balance -= amount;
+    recordCashMovement(*match.customer, *match.fund, "0", offer->prodname + "买入", -amount);
     ProductContract contract;
     contract.ordersno = counter.nextOrderNumber();
     contract.orderdate = demoDate();
@@ -115,6 +117,8 @@ Reply repurchase(Counter& counter, ProductBook& book, const Call& call) {
     Cash& cash = match.fund->cash["0"];
     cash.available += quantity * ProductBook::kUnitPrice;
     cash.balance += quantity * ProductBook::kUnitPrice;
+    recordCashMovement(*match.customer, *match.fund, "0", contract->prodname + "提前购回",
+                       quantity * ProductBook::kUnitPrice);
     return Reply::ok({textRow({{"ordersno", counter.nextOrderNumber()}})});
 }
 

@@ -1,7 +1,7 @@
 // 500/125: the orders of a date range; 500/9: the day's deals; 500/10: the
 // deals of a date range; 500/54: the capital-flow statement of a date range
-// (one line per deal, with the balance it left). Lists page by "poststr",
-// the row's position in the list.
+// (one line per deal or other cash movement, with the balance it left).
+// Lists page by "poststr", the row's position in the list.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
@@ -103,6 +103,44 @@ Reply deals(Counter& counter, const Call& call, bool history) {
     return Reply::ok({set});
 }
 
+// One line of a fund account's statement: a deal or another cash movement.
+struct StatementLine {
+    const Deal* deal = nullptr;
+    const CashMovement* movement = nullptr;
+    Money after = 0; // the balance it left
+};
+
+// The account's deals and yuan movements in the order they were booked,
+// each with the balance it left. Balances walk back from today's; a
+// movement carries the balance recorded when it happened.
+std::vector<StatementLine> statementLines(const Customer& customer, const FundAccount& fund) {
+    std::vector<StatementLine> lines;
+    const auto& moves = customer.cashMovements;
+    std::size_t next = 0;
+    auto movesBefore = [&](std::size_t deals) {
+        for (; next < moves.size() && moves[next].dealsBefore <= deals; ++next)
+            if (moves[next].fundid == fund.fundid && moves[next].moneytype == "0")
+                lines.push_back({nullptr, &moves[next]});
+    };
+    for (std::size_t i = 0; i < customer.deals.size(); ++i) {
+        movesBefore(i);
+        if (customer.deals[i].fundid == fund.fundid) lines.push_back({&customer.deals[i], nullptr});
+    }
+    movesBefore(customer.deals.size());
+    const auto cash = fund.cash.find("0");
+    Money balance = cash == fund.cash.end() ? 0 : cash->second.balance;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line->movement) {
+            line->after = line->movement->balanceAfter;
+            balance = line->after - line->movement->amount;
+        } else {
+            line->after = balance;
+            balance += line->deal->bsflag == "B" ? line->deal->amount : -line->deal->amount;
+        }
+    }
+    return lines;
+}
+
 Reply statement(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer || !match.fund) return refusal(match.error);
@@ -119,22 +157,19 @@ Reply statement(Counter& counter, const Call& call) {
         .column("fundeffect", FieldType::Unicode, "发生金额")
         .column("fundbal", FieldType::Unicode, "资金余额")
         .column("poststr", FieldType::Unicode, "定位串");
-    // The balance after each deal, walking back from today's balance.
-    const auto& deals = match.customer->deals;
-    std::vector<Money> after(deals.size());
-    Money balance = match.fund->cash["0"].balance;
-    for (std::size_t i = deals.size(); i-- > 0;) {
-        after[i] = balance;
-        if (deals[i].fundid == match.fund->fundid)
-            balance += deals[i].bsflag == "B" ? deals[i].amount : -deals[i].amount;
-    }
-    for (std::size_t i = 0; i < deals.size(); ++i) {
-        const Deal& deal = deals[i];
-        if (deal.fundid != match.fund->fundid || !range.holds(deal.matchdate) || !paging.take()) continue;
+    for (const StatementLine& line : statementLines(*match.customer, *match.fund)) {
+        if (const CashMovement* move = line.movement) {
+            if (!range.holds(move->date) || !paging.take()) continue;
+            set.row({move->date, move->business, "", "", "", "", formatMoney(move->amount, 2),
+                     formatMoney(line.after, 2), std::to_string(paging.position)});
+            continue;
+        }
+        const Deal& deal = *line.deal;
+        if (!range.holds(deal.matchdate) || !paging.take()) continue;
         const bool buy = deal.bsflag == "B";
         set.row({deal.matchdate, buy ? "证券买入" : "证券卖出", deal.stkname, deal.stkcode,
                  std::to_string(deal.quantity), formatMoney(deal.price, decimalsOf(deal.stkcode)),
-                 formatMoney(buy ? -deal.amount : deal.amount, 2), formatMoney(after[i], 2),
+                 formatMoney(buy ? -deal.amount : deal.amount, 2), formatMoney(line.after, 2),
                  std::to_string(paging.position)});
     }
     return Reply::ok({set});

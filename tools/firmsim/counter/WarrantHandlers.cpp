@@ -4,6 +4,7 @@
 // which gives up the warrants, pays the exercise price and delivers the
 // underlying shares (sellable from the next trading day).
 #include "firmsim/Server.h"
+#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -103,6 +104,7 @@ Reply exercise(Counter& counter, Customer& customer, FundAccount& fund, const Ca
     if (amount > cash.available) return refusal("可用资金不足");
     cash.available -= amount;
     cash.balance -= amount;
+    recordCashMovement(customer, fund, "0", "权证行权", -amount);
     held->quantity -= quantity;
     held->available -= quantity;
     Position* shares = customer.position(secuid, w->underlying);
