@@ -228,8 +228,8 @@ void SegmentedControl::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
         const auto& s = segments_[static_cast<std::size_t>(i)];
         const bool on = i == selected_ || i == pressed_;
         if (on) {
-            ctx.setFillColor(style_ == SegmentedControlStyle::Bar ? gfx::Color::black().withAlpha(0.3)
-                                                                  : tint);
+            ctx.setFillColor(selectedBackground_.value_or(
+                style_ == SegmentedControlStyle::Bar ? gfx::Color::black().withAlpha(0.3) : tint));
             ctx.fillRect(r);
         }
         if (i > 0) {

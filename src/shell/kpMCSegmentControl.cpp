@@ -42,21 +42,29 @@ void kpMCSegmentControl::init() {
     setOpaque(false);
 }
 
+gfx::Color kpMCSegmentControl::selectedItemColor() const {
+    return ui::SegmentedControl::selectedItemColor().value_or(gfx::Color::whiteColor());
+}
 void kpMCSegmentControl::setSelectedItemColor(gfx::Color c) {
-    selectedItemColor_ = c;
-    setNeedsDisplay();
+    ui::SegmentedControl::setSelectedItemColor(c);
+}
+gfx::Color kpMCSegmentControl::unselectedItemColor() const {
+    return ui::SegmentedControl::unselectedItemColor().value_or(gfx::Color::white(0.85));
 }
 void kpMCSegmentControl::setUnselectedItemColor(gfx::Color c) {
-    unselectedItemColor_ = c;
-    setNeedsDisplay();
+    ui::SegmentedControl::setUnselectedItemColor(c);
+}
+gfx::Color kpMCSegmentControl::selectedBackgroundColor() const {
+    return ui::SegmentedControl::selectedBackgroundColor().value_or(gfx::Color::rgb255(62, 140, 228));
 }
 void kpMCSegmentControl::setSelectedBackgroundColor(gfx::Color c) {
-    selectedBackgroundColor_ = c;
-    setNeedsDisplay();
+    ui::SegmentedControl::setSelectedBackgroundColor(c);
+}
+gfx::Color kpMCSegmentControl::unselectedBackgroundColor() const {
+    return ui::SegmentedControl::unselectedBackgroundColor().value_or(gfx::Color::rgb255(128, 134, 142));
 }
 void kpMCSegmentControl::setUnselectedBackgroundColor(gfx::Color c) {
-    unselectedBackgroundColor_ = c;
-    setNeedsDisplay();
+    ui::SegmentedControl::setUnselectedBackgroundColor(c);
 }
 void kpMCSegmentControl::setSelectedGradientBottomColor(gfx::Color c) {
     selectedGradientBottomColor_ = c;
@@ -96,14 +104,14 @@ void kpMCSegmentControl::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     ctx.addRoundedRect(inset, 1);
     ctx.clip();
 
-    verticalGradient(ctx, {0, 0, w, h}, unselectedBackgroundColor_, unselectedGradientBottomColor_);
+    verticalGradient(ctx, {0, 0, w, h}, unselectedBackgroundColor(), unselectedGradientBottomColor_);
 
     const double s = segmentWidth();
     const int selected = selectedSegmentIndex();
     for (int k = 0; k < n; ++k) {
         const gfx::Rect seg{s * k, 0, s, h};
         if (k == selected) {
-            verticalGradient(ctx, seg, selectedBackgroundColor_, selectedGradientBottomColor_);
+            verticalGradient(ctx, seg, selectedBackgroundColor(), selectedGradientBottomColor_);
             ctx.saveGState();
             ctx.clipToRect(seg);
             ctx.setBlendMode(gfx::BlendMode::Darken);
@@ -126,10 +134,10 @@ void kpMCSegmentControl::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
             const gfx::Rect place{std::round(s * k + (s - is.width) / 2), std::round((h - is.height) / 2),
                                   is.width, is.height};
             if (isSelected) {
-                ctx.fillMask(*image, place, selectedItemColor_);
+                ctx.fillMask(*image, place, selectedItemColor());
             } else {
                 ctx.fillMask(*image, place.offsetBy(0, 1), gfx::Color::whiteColor());
-                ctx.fillMask(*image, place, unselectedItemColor_);
+                ctx.fillMask(*image, place, unselectedItemColor());
             }
         } else if (auto title = titleForSegmentAtIndex(k); title && !title->empty()) {
             const gfx::Size ts = gfx::measureText(*title, font());

@@ -17,13 +17,16 @@ public:
     explicit kpMCSegmentControl(const std::vector<std::string>& titles);
     explicit kpMCSegmentControl(const gfx::Rect& frame);
 
-    gfx::Color selectedItemColor() const { return selectedItemColor_; }
+    // The item and background colours live in the base control, so that the
+    // styles it draws itself show them too; unset ones read as the defaults
+    // below.
+    gfx::Color selectedItemColor() const;
     void setSelectedItemColor(gfx::Color c);
-    gfx::Color unselectedItemColor() const { return unselectedItemColor_; }
+    gfx::Color unselectedItemColor() const;
     void setUnselectedItemColor(gfx::Color c);
-    gfx::Color selectedBackgroundColor() const { return selectedBackgroundColor_; }
+    gfx::Color selectedBackgroundColor() const;
     void setSelectedBackgroundColor(gfx::Color c);
-    gfx::Color unselectedBackgroundColor() const { return unselectedBackgroundColor_; }
+    gfx::Color unselectedBackgroundColor() const;
     void setUnselectedBackgroundColor(gfx::Color c);
     gfx::Color selectedGradientBottomColor() const { return selectedGradientBottomColor_; }
     void setSelectedGradientBottomColor(gfx::Color c);
@@ -39,10 +42,6 @@ public:
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
 
 private:
-    gfx::Color selectedItemColor_ = gfx::Color::whiteColor();
-    gfx::Color unselectedItemColor_ = gfx::Color::white(0.85);
-    gfx::Color selectedBackgroundColor_ = gfx::Color::rgb255(62, 140, 228);
-    gfx::Color unselectedBackgroundColor_ = gfx::Color::rgb255(128, 134, 142);
     gfx::Color selectedGradientBottomColor_ = gfx::Color::rgb255(18, 86, 178);
     gfx::Color unselectedGradientBottomColor_ = gfx::Color::rgb255(78, 84, 92);
 

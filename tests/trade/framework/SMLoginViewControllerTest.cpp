@@ -11,6 +11,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
+#include "ui/Renderer.h"
 #include "ui/TableView.h"
 
 using namespace tradetest;
@@ -366,4 +367,25 @@ TEST_F(SMLoginViewControllerTest, LoginScreenLooksRight) {
     giveCaptcha("9012");
     login->dynamicBtnAction();
     shot("trade-login-margin");
+}
+
+TEST_F(SMLoginViewControllerTest, TheChosenModeShowsInTheFormsBlueAndTheOtherInGrey) {
+    showTradeTab();
+    giveCaptcha();
+    auto& mode = *form().m_tradeTypeSegmented;
+    // Beside each title, clear of the icon and the edges.
+    auto middleRight = [&](int segment) {
+        ui::Renderer renderer(*window);
+        renderer.renderAll();
+        const gfx::Rect r = mode.rectForSegmentAtIndex(segment);
+        return renderer.surface().pixelAt(mode.convertPointTo({r.maxX() - 12, r.midY()}, nullptr));
+    };
+    auto isBlue = [](gfx::Color c) { return c.b - c.r > 0.4; };
+    auto isGrey = [](gfx::Color c) { return std::abs(c.b - c.r) < 0.05 && std::abs(c.g - c.r) < 0.05; };
+    for (int chosen : {0, 1}) {
+        ASSERT_TRUE(driver->tapAt(&mode, mode.rectForSegmentAtIndex(chosen).center()));
+        const gfx::Color on = middleRight(chosen), off = middleRight(1 - chosen);
+        EXPECT_TRUE(isBlue(on)) << chosen << ": " << on.r * 255 << "," << on.g * 255 << "," << on.b * 255;
+        EXPECT_TRUE(isGrey(off)) << chosen << ": " << off.r * 255 << "," << off.g * 255 << "," << off.b * 255;
+    }
 }
