@@ -283,10 +283,12 @@ void installEContractHandlers(Server& server, const std::shared_ptr<Counter>& co
         {"245", fundList},        {"244", riskMatch},    {"246", documents},   {"248", signContract},
         {"255", signedContracts}, {"250", customerData}, {"251", openAccount},
     };
-    for (const auto& [sfunc, function] : functions)
-        server.handlers().set("500", sfunc, [counter, function](const Call& call) {
+    for (const auto& entry : functions) {
+        const auto function = entry.second;
+        server.handlers().set("500", entry.first, [counter, function](const Call& call) {
             return counter->with([&](Counter& c) { return function(c, call); });
         });
+    }
 }
 
 } // namespace firmsim::counter
