@@ -42,7 +42,7 @@ int quoteMarketOf(std::int32_t market);
 // Currency codes: "0" yuan, "1" Hong Kong dollar, "2" US dollar.
 struct Cash {
     Money balance = 0;   // 资金余额
-    Money available = 0; // 可用资金: balance less what open buy orders hold
+    Money available = 0; // 可用资金: balance less what open buy orders and short sales hold
     Money frozen = 0;    // 冻结资金
 };
 
@@ -101,6 +101,7 @@ struct Order {
     std::int64_t matched = 0;
     std::int64_t cancelled = 0;
     Money frozenAmount = 0; // cash a buy order holds
+    bool shortSale = false; // a short sale: fills' proceeds are held on its contract
     bool isOpen() const { return matched + cancelled < quantity; }
 };
 

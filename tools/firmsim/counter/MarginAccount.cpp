@@ -26,16 +26,56 @@ std::int64_t MarginAccount::sharesOwed(const std::string& stkcode) const {
     return owed;
 }
 
-std::int64_t MarginAccount::returnShares(const std::string& stkcode, std::int64_t quantity) {
+std::int64_t MarginAccount::returnShares(const std::string& stkcode, std::int64_t quantity, std::int64_t* freed) {
     std::int64_t taken = 0;
     for (auto& contract : contracts) {
         if (taken >= quantity) break;
         if (contract.kind != "1" || contract.stkcode != stkcode) continue;
-        const std::int64_t part = std::min(quantity - taken, contract.quantity - contract.repaidQty);
+        const std::int64_t owed = contract.quantity - contract.repaidQty;
+        const std::int64_t part = std::min(quantity - taken, owed);
+        if (part <= 0) continue;
+        const std::int64_t released = contract.proceeds * part / owed;
+        contract.proceeds -= released;
+        if (freed) *freed += released;
         contract.repaidQty += part;
         taken += part;
     }
     return taken;
+}
+
+std::int64_t MarginAccount::heldProceeds(const std::string& stkcode) const {
+    std::int64_t held = 0;
+    for (const auto& contract : contracts)
+        if (contract.kind == "1" && contract.stkcode == stkcode && contract.open()) held += contract.proceeds;
+    return held;
+}
+
+void MarginAccount::holdProceeds(const std::string& sno, std::int64_t amount) {
+    for (auto& contract : contracts)
+        if (contract.kind == "1" && contract.sno == sno) {
+            contract.proceeds += amount;
+            return;
+        }
+}
+
+std::int64_t MarginAccount::takeProceeds(const std::string& stkcode, std::int64_t amount) {
+    std::int64_t taken = 0;
+    for (auto& contract : contracts) {
+        if (taken >= amount) break;
+        if (contract.kind != "1" || contract.stkcode != stkcode || !contract.open()) continue;
+        const std::int64_t part = std::min(amount - taken, contract.proceeds);
+        contract.proceeds -= part;
+        taken += part;
+    }
+    return taken;
+}
+
+void MarginAccount::putBackProceeds(const std::string& stkcode, std::int64_t amount) {
+    for (auto& contract : contracts)
+        if (contract.kind == "1" && contract.stkcode == stkcode && contract.open()) {
+            contract.proceeds += amount;
+            return;
+        }
 }
 
 std::int64_t MarginAccount::repayFinancing(std::int64_t amount, const std::string& moneytype) {

@@ -25,6 +25,9 @@ struct CreditContract {
     std::int64_t repaidQty = 0;    // shares returned (short)
     std::int64_t repaidAmount = 0; // money repaid (financing)
     std::int64_t interest = 0;     // accrued interest
+    // A short sale's proceeds: they stay on the contract, out of the usable
+    // cash, until its shares are returned (a buy to return may spend them).
+    std::int64_t proceeds = 0;
     bool open() const { return kind == "0" ? repaidAmount < amount : repaidQty < quantity; }
 };
 
@@ -44,8 +47,17 @@ struct MarginAccount {
     // Shares of a code still owed on short contracts.
     std::int64_t sharesOwed(const std::string& stkcode) const;
     // Returns shares of a code to its open short contracts, oldest first;
-    // the shares taken (at most what is owed).
-    std::int64_t returnShares(const std::string& stkcode, std::int64_t quantity);
+    // the shares taken (at most what is owed). The returned shares' part of
+    // the contracts' proceeds is no longer held: it is added to *freed.
+    std::int64_t returnShares(const std::string& stkcode, std::int64_t quantity, std::int64_t* freed = nullptr);
+    // The proceeds held on the open short contracts of a code.
+    std::int64_t heldProceeds(const std::string& stkcode) const;
+    // Holds a fill's proceeds on the short contract an order opened.
+    void holdProceeds(const std::string& sno, std::int64_t amount);
+    // Takes up to amount of a code's held proceeds, oldest contract first,
+    // and puts an amount back on the oldest open one; the amount taken.
+    std::int64_t takeProceeds(const std::string& stkcode, std::int64_t amount);
+    void putBackProceeds(const std::string& stkcode, std::int64_t amount);
     // Pays money to the open financing contracts of a currency, oldest
     // first; the amount taken (at most what is owed).
     std::int64_t repayFinancing(std::int64_t amount, const std::string& moneytype = "0");

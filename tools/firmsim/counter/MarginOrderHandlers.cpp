@@ -92,7 +92,9 @@ Reply financingBuy(Counter& counter, Customer& customer, FundAccount& fund, cons
 }
 
 // Short sell: the firm lends the shares into the credit account, the sell
-// delivers them, and a short contract records the shares owed.
+// delivers them, and a short contract records the shares owed. What the sell
+// fills for is held on the contract for buying the shares back, not added
+// to the usable cash; the contract is opened first so fills find it.
 Reply shortSell(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
     CreditTicket order;
     if (auto error = readTicket(call, false, &order); !error.empty()) return refusal(error);
@@ -109,16 +111,19 @@ Reply shortSell(Counter& counter, Customer& customer, FundAccount& fund, const C
     }
     held->quantity += order.ticket.quantity;
     held->available += order.ticket.quantity;
+    order.ticket.shortSale = true;
+    order.ticket.ordersno = counter.nextOrderNumber();
+    customer.credit.contracts.push_back(contractOf(order, order.ticket.ordersno, "1"));
     std::string error;
     const std::string ordersno = placeOrder(counter, customer, fund, order.ticket, &error);
     if (ordersno.empty()) {
+        customer.credit.contracts.pop_back();
         if (Position* again = customer.position(order.ticket.secuid, order.ticket.stkcode)) {
             again->quantity -= order.ticket.quantity;
             again->available -= order.ticket.quantity;
         }
         return refusal(error);
     }
-    customer.credit.contracts.push_back(contractOf(order, ordersno, "1"));
     return Reply::ok({accepted({{"ordersno", ordersno}})});
 }
 

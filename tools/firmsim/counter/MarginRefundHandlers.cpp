@@ -59,26 +59,41 @@ std::string creditAccountError(const Customer& customer, const std::string& secu
     return {};
 }
 
-// Buy to return: the shares the buy fills at once go back to the short
-// contracts of the code.
+// Buy to return: the buy may spend the proceeds held on the code's short
+// contracts before the usable cash, and the shares it fills at once go back
+// to those contracts, freeing the rest of the returned shares' proceeds.
 Reply buyToReturn(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
     OrderTicket ticket;
     if (auto error = readTicket(call, &ticket); !error.empty()) return refusal(error);
     if (!isBuyKey(ticket.bsflag)) return refusal("委托类型不正确");
     if (auto error = creditAccountError(customer, ticket.secuid); !error.empty()) return refusal(error);
-    const std::int64_t owed = customer.credit.sharesOwed(ticket.stkcode);
-    if (owed <= 0) return refusal("没有需要归还的融券负债");
+    MarginAccount& credit = customer.credit;
+    if (credit.sharesOwed(ticket.stkcode) <= 0) return refusal("没有需要归还的融券负债");
+    const demo::Security& security = *findSecurity(ticket.stkcode);
+    const Money hold = (isLimitKey(ticket.bsflag) ? ticket.price : limitUp(security)) * ticket.quantity;
+    Cash& cash = fund.cash["0"];
+    const Money lent = credit.takeProceeds(ticket.stkcode, hold);
+    cash.available += lent;
     std::string error;
     const std::string ordersno = placeOrder(counter, customer, fund, ticket, &error);
-    if (ordersno.empty()) return refusal(error);
-    const std::int64_t filled = customer.orders.back().matched;
-    const std::int64_t returned = customer.credit.returnShares(ticket.stkcode, filled);
+    const Order* order = ordersno.empty() ? nullptr : &customer.orders.back();
+    Money used = order ? order->frozenAmount : 0;
+    for (const auto& deal : customer.deals)
+        if (order && deal.ordersno == order->ordersno) used += deal.amount;
+    const Money unused = std::max<Money>(0, lent - used);
+    cash.available -= unused;
+    credit.putBackProceeds(ticket.stkcode, unused);
+    if (!order) return refusal(error);
+    Money freed = 0;
+    const std::int64_t returned = credit.returnShares(ticket.stkcode, order->matched, &freed);
+    cash.available += freed;
     if (Position* held = customer.position(ticket.secuid, ticket.stkcode)) held->quantity -= returned;
     return Reply::ok({accepted({{"ordersno", ordersno}})});
 }
 
-// Return in kind: shares the credit account holds go back at once.
-Reply returnInKind(Counter& counter, Customer& customer, const Call& call) {
+// Return in kind: shares the credit account holds go back at once, and
+// their part of the short contracts' proceeds is freed.
+Reply returnInKind(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
     const std::string secuid = value(call, "secuid");
     const std::string stkcode = value(call, "stkcode");
     const std::int64_t quantity = wholeNumber(value(call, "qty"));
@@ -92,7 +107,9 @@ Reply returnInKind(Counter& counter, Customer& customer, const Call& call) {
     if (!held || held->available < quantity) return refusal("可用股份不足");
     held->quantity -= quantity;
     held->available -= quantity;
-    customer.credit.returnShares(stkcode, quantity);
+    Money freed = 0;
+    customer.credit.returnShares(stkcode, quantity, &freed);
+    fund.cash["0"].available += freed;
     return Reply::ok({accepted({{"ordersno", counter.nextOrderNumber()}})});
 }
 
@@ -125,8 +142,8 @@ const ShareholderAccount* creditAccountFor(const Customer& customer, const Call&
     return customer.accountOf(tradeMarketOf(security), 1);
 }
 
-// The forms' view of the stock information: "B" adds the shares still owed,
-// "3" also the shares the credit account can return, "b" the money owed
+// The forms' view of the stock information: "B" adds the shares still owed
+// and counts the code's held short proceeds in what it can spend, "3" also the shares the credit account can return, "b" the money owed
 // (as fundavl) and what the credit account can sell.
 Reply creditInfo(Counter& counter, const Call& call, Reply reply) {
     if (reply.sets.empty() || reply.status != 0) return reply;
@@ -143,6 +160,14 @@ Reply creditInfo(Counter& counter, const Call& call, Reply reply) {
         texts = {{"fundavl", formatMoney(customer.credit.financingDebt())}, {"num", held}};
     } else {
         texts = {{"stkremain", std::to_string(customer.credit.sharesOwed(security->code))}};
+        if (flag == "B" && match.fund) {
+            const auto cash = match.fund->cash.find("0");
+            const Money spendable = (cash == match.fund->cash.end() ? 0 : cash->second.available) +
+                                    customer.credit.heldProceeds(security->code);
+            const Money price = marketPrice(*security);
+            texts.emplace_back("fundavl", formatMoney(spendable));
+            texts.emplace_back("num", std::to_string(price > 0 ? std::max<Money>(0, spendable) / price / 100 * 100 : 0));
+        }
         if (flag == "3") texts.emplace_back("num", held);
     }
     reply.sets[0] = withTexts(reply.sets[0], texts);
@@ -194,7 +219,7 @@ void installMarginRefundHandlers(Server& server, const std::shared_ptr<Counter>&
             if (!match.customer->margin) return refusal("该账户未开通融资融券业务");
             settleOpenOrders(c, *match.customer);
             const std::string flag = flagOf(call);
-            if (flag == "3") return returnInKind(c, *match.customer, call);
+            if (flag == "3") return returnInKind(c, *match.customer, *match.fund, call);
             return flag == "B" ? buyToReturn(c, *match.customer, *match.fund, call)
                                : sellToRepay(c, *match.customer, *match.fund, call);
         });

@@ -54,7 +54,10 @@ void fill(Counter& counter, Customer& customer, FundAccount& fund, Order& order,
         // The shares were held when the order was placed.
         if (Position* held = customer.position(order.secuid, order.stkcode)) held->quantity -= quantity;
         cash.balance += amount;
-        cash.available += amount;
+        if (order.shortSale)
+            customer.credit.holdProceeds(order.ordersno, amount);
+        else
+            cash.available += amount;
     }
     order.matched += quantity;
     Deal deal;
@@ -175,7 +178,7 @@ std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, 
     if (!buy && (!held || held->available < ticket.quantity)) return refuse("可卖数量不足");
 
     Order order;
-    order.ordersno = counter.nextOrderNumber();
+    order.ordersno = ticket.ordersno.empty() ? counter.nextOrderNumber() : ticket.ordersno;
     order.orderdate = demoDate();
     order.ordertime = demoTime();
     order.fundid = fund.fundid;
@@ -187,6 +190,7 @@ std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, 
     order.orderType = ticket.bsflag;
     order.price = limit ? ticket.price : market;
     order.quantity = ticket.quantity;
+    order.shortSale = ticket.shortSale;
     if (buy) {
         order.frozenAmount = holdPrice * ticket.quantity;
         cash.available -= order.frozenAmount;

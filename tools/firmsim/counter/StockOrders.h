@@ -44,6 +44,10 @@ struct OrderTicket {
     std::string bsflag; // the order-type key
     Money price = 0;    // limit orders only
     std::int64_t quantity = 0;
+    // A short sale: its order number is taken beforehand (the short
+    // contract carries it) and its fills' proceeds are held on that contract.
+    bool shortSale = false;
+    std::string ordersno;
 };
 
 // What the fund account can buy at a price (whole lots of 100), and what

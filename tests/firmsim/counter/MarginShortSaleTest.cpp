@@ -1,0 +1,97 @@
+// A short sale on the demo margin account: its proceeds are held for buying
+// the shares back, never freed as usable cash, and a buy to return spends
+// them before the customer's own cash.
+#include <gtest/gtest.h>
+
+#include "firmsim/Server.h"
+#include "firmsim/charts/DemoPricePath.h"
+#include "firmsim/counter/Counter.h"
+#include "firmsim/counter/StockOrders.h"
+#include "firmsim/counter/TradeCounter.h"
+
+using namespace firmsim;
+using namespace firmsim::counter;
+
+namespace {
+
+class MarginShortSaleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        demo::setFixedTime(1796884200); // a weekday morning in the session
+        books = installTradeCounter(server);
+        books->with([&](Counter& c) {
+            for (auto& customer : c.customers())
+                if (customer.margin) session = c.erString(customer, 1);
+        });
+    }
+    void TearDown() override { demo::setFixedTime(std::nullopt); }
+
+    // The first row's text of a field, or the refusal's message.
+    std::string call(const std::string& mfunc, const std::string& sfunc, const std::string& fields,
+                     const std::string& field) {
+        Envelope envelope;
+        envelope.opened = parsePairs("TC_MFUNCNO=" + mfunc + "&TC_SFUNCNO=" + sfunc + "&" + fields + "&" + session);
+        auto handler = server.handlers().find(mfunc, sfunc);
+        if (!handler) return "<no handler>";
+        const Reply reply = (*handler)(Call{envelope, 1, server});
+        if (reply.sets.empty() || reply.sets[0].rows().empty()) return "<empty>";
+        const RecordSet& set = reply.sets[0];
+        for (std::size_t i = 0; i < set.columns().size(); ++i) {
+            if (set.columns()[i].name != field) continue;
+            const Cell& cell = set.rows()[0][i];
+            return std::holds_alternative<std::string>(cell) ? std::get<std::string>(cell) : "<not text>";
+        }
+        return "<refused> " + (std::holds_alternative<std::string>(set.rows()[0][0])
+                                   ? std::get<std::string>(set.rows()[0][0])
+                                   : std::string());
+    }
+    std::string order(const std::string& creditflag, const char* bsflag, const std::string& price, int qty) {
+        return call("500", "6",
+                    "secuid=E055667788&market=1&stkcode=600114&bsflag=" + std::string(bsflag) + "&price=" + price +
+                        "&qty=" + std::to_string(qty) + (creditflag.empty() ? "" : "&creditflag=" + creditflag),
+                    "ordersno");
+    }
+    Money usable() { return *parseMoney(call("600", "275", "moneytype=0", "fundavl")); }
+    Customer margin() {
+        return books->with([](Counter& c) {
+            for (const auto& customer : c.customers())
+                if (customer.margin) return customer;
+            return Customer{};
+        });
+    }
+
+    Server server;
+    std::shared_ptr<Counter> books;
+    std::string session;
+};
+
+} // namespace
+
+TEST_F(MarginShortSaleTest, ProceedsAreHeldForBuyingBackNotFreed) {
+    const demo::Security& bank = *findSecurity("600114");
+    const Money price = marketPrice(bank);
+    const std::string low = formatMoney(limitDown(bank)), high = formatMoney(limitUp(bank));
+
+    // A collateral buy, a short sale of 1000 filled at once, a cash repayment.
+    ASSERT_FALSE(order("", "B", high, 100).starts_with("<"));
+    const Money afterBuy = usable();
+    EXPECT_EQ(afterBuy, 200000 * 1000 - 100 * price);
+    ASSERT_FALSE(order("A", "S", low, 1000).starts_with("<"));
+    EXPECT_EQ(call("500", "76", "moneytype=0&fundeffect=1000", "fundeffect"), "1000.00");
+
+    const Money proceeds = 1000 * price;
+    EXPECT_EQ(usable(), afterBuy - 1000 * 1000) << "the short sale's proceeds are not usable cash";
+    EXPECT_EQ(*parseMoney(call("600", "74", "moneytype=0", "fundavl")), afterBuy - 1000 * 1000);
+    EXPECT_EQ(*parseMoney(call("600", "74", "moneytype=0", "fundbal")), afterBuy - 1000 * 1000 + proceeds)
+        << "they stay in the balance";
+    EXPECT_EQ(margin().credit.heldProceeds("600114"), proceeds);
+    // The buy-to-return form may spend them.
+    EXPECT_EQ(*parseMoney(call("500", "4", "secuid=E055667788&stkcode=600114&creditflag=B", "fundavl")),
+              afterBuy - 1000 * 1000 + proceeds);
+
+    // Buying the 1000 back at the same price uses the held proceeds alone.
+    ASSERT_FALSE(order("B", "B", high, 1000).starts_with("<"));
+    EXPECT_EQ(margin().credit.sharesOwed("600114"), 0);
+    EXPECT_EQ(margin().credit.heldProceeds("600114"), 0);
+    EXPECT_EQ(usable(), afterBuy - 1000 * 1000);
+}
