@@ -12,6 +12,10 @@ FundFormView::FundFormView(const gfx::Rect& frame) : SMTradeBaseView(frame) {
     setBackgroundColor(gfx::Color::black());
 }
 
+FundFormView::~FundFormView() {
+    if (marketTableView_) marketTableView_->setDelegate(nullptr);
+}
+
 void FundFormView::addCaptions(const std::vector<std::string>& texts) {
     labels_ = fundform::makeCaptions(*this, texts);
 }
@@ -73,7 +77,7 @@ double FundFormView::layoutRows(const std::vector<ui::View*>& values) {
 }
 
 void FundFormView::updateTableView() {
-    marketTableView_->updateData();
+    if (marketTableView_) marketTableView_->updateData();
 }
 
 void FundFormView::updateData(const FundRecord& record) {
@@ -109,6 +113,7 @@ void FundFormView::closeKeyboards() {
 }
 
 void FundFormView::actionOK() {
+    if (!ofcode_) return;
     std::string problem;
     if (ofcode_->text().empty())
         problem = "请输入基金代码";

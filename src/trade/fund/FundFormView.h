@@ -31,13 +31,14 @@ public:
     static constexpr int kResultTag = 1286;
 
     void prepareSomething() override { updateTableView(); }
+    // Asks the list again (once the form has one).
     void updateTableView();
     using SMTradeBaseView::updateData;
     // A fund picked from the list: its name, code and net value at once,
     // then the form's information request.
     void updateData(const FundRecord& record) override;
     void clearData() override;
-    void reset();
+    virtual void reset();
     void actionOK();
     virtual void showSubmitOK() = 0;
     void alertView(ui::AlertView& alert, int buttonIndex) override;
@@ -56,6 +57,7 @@ public:
 
 protected:
     explicit FundFormView(const gfx::Rect& frame);
+    ~FundFormView() override;
 
     // The rows, in the order they are added (and drawn).
     void addCaptions(const std::vector<std::string>& texts);
