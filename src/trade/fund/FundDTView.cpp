@@ -68,14 +68,11 @@ const char* FundDTView::agreementText() {
            "法律文件，了解并自愿承担基金投资的风险。";
 }
 
-FundDTView::FundDTView(const gfx::Rect& frame) : SMTradeBaseView(frame) {
-    setBackgroundColor(gfx::Color::black());
+FundDTView::FundDTView(const gfx::Rect& frame) : FundFormView(frame) {
     createPromptView();
 }
 
-FundDTView::~FundDTView() {
-    if (marketTableView_) marketTableView_->setDelegate(nullptr);
-}
+FundDTView::~FundDTView() = default;
 
 // ---- The agreement ----------------------------------------------------------------------------
 
@@ -111,47 +108,36 @@ void FundDTView::acceptPrompt() {
 // ---- The form ---------------------------------------------------------------------------------
 
 void FundDTView::createMainView() {
-    labels_ = fundform::makeCaptions(*this, {"基金代码:", "基金名称:", "申请日期:", "期满条件:", "基金净值:", "开始日期:",
-                                             "收费方式:", "结束日期:", "扣款周期:", "扣款日:", "每期金额:"});
-    ofcode_ = fundform::makeField(*this, "输入代码");
-    ofcode_->addTarget(this, &FundDTView::codeEditStarted, ui::ControlEvents::EditingDidBegin);
-    ofcode_->addTarget(this, &FundDTView::codeEditChanged, ui::ControlEvents::EditingChanged);
-    ofname_ = fundform::makeValueLabel(*this, 14, true);
+    addCaptions({"基金代码:", "基金名称:", "申请日期:", "期满条件:", "基金净值:", "开始日期:", "收费方式:", "结束日期:",
+                 "扣款周期:", "扣款日:", "每期金额:"});
+    addCodeField();
+    ofname_ = addValueLabel(14, true);
+    // The application date is today's and stays when the form is emptied.
     applyDate_ = fundform::makeValueLabel(*this, 14, true);
     outOfDateButton_ = fundform::makeChoiceButton(*this);
     outOfDateButton_->addTarget(this, &FundDTView::showOutOfDateList, ui::ControlEvents::TouchUpInside);
-    value_ = fundform::makeValueLabel(*this, 14, false);
+    value_ = addValueLabel(14, false);
     startDate_ = fundform::makeChoiceButton(*this);
     startDate_->addTarget(this, &FundDTView::showTimePicker, ui::ControlEvents::TouchUpInside);
-    feeMethod_ = fundform::makeValueLabel(*this, 14, true);
+    feeMethod_ = addValueLabel(14, true);
     endDate_ = fundform::makeChoiceButton(*this);
     endDate_->addTarget(this, &FundDTView::showTimePicker, ui::ControlEvents::TouchUpInside);
     decPeriodButton_ = fundform::makeChoiceButton(*this);
     decPeriodButton_->addTarget(this, &FundDTView::showDecPeriodList, ui::ControlEvents::TouchUpInside);
     decDays_ = fundform::makeChoiceButton(*this);
     decDays_->addTarget(this, &FundDTView::showNumberPicker, ui::ControlEvents::TouchUpInside);
-    price_ = fundform::makeField(*this, "输入金额");
+    addAmountField("输入金额");
     setOutOfDateWithIndex(0);
     setChoiceTitle(*decPeriodButton_, decPeriodArray_[0]);
     setChoiceTitle(*decDays_, getNumberArrayByType(0).front());
     initTimePicker();
     buildDatePanel();
 
-    marketTableView_ = ui::View::create<UIOfMarketTableView>(gfx::Rect{}, 3);
-    marketTableView_->setDelegate(this);
-    addSubview(marketTableView_);
-    btnOK_ = fundform::makeButton(*this, "btn_bs.png", "申请定投");
-    btnOK_->addTarget(this, &FundDTView::actionOK, ui::ControlEvents::TouchUpInside);
-    btnReset_ = fundform::makeButton(*this, "btn_back.png", "重置");
-    btnReset_->addTarget(this, &FundDTView::reset, ui::ControlEvents::TouchUpInside);
-
+    addListAndButtons(3, "申请定投");
+    const double top = layoutRows({ofcode_.get(), ofname_.get(), applyDate_.get(), outOfDateButton_.get(), value_.get(),
+                                   startDate_.get(), feeMethod_.get(), endDate_.get(), decPeriodButton_.get(),
+                                   decDays_.get(), price_.get()});
     const double w = bounds().width();
-    const double top = fundform::layout(labels_,
-                                        {ofcode_.get(), ofname_.get(), applyDate_.get(), outOfDateButton_.get(),
-                                         value_.get(), startDate_.get(), feeMethod_.get(), endDate_.get(),
-                                         decPeriodButton_.get(), decDays_.get(), price_.get()},
-                                        w);
-    marketTableView_->resetFrame({0, top, w, std::max(0.0, bounds().height() - top)});
     btnOK_->setFrame({w * 3 / 4 - 128, top + 2, 80, 22});
     btnReset_->setFrame({w * 3 / 4 - 32, top + 2, 80, 22});
     updateTableView();
@@ -187,40 +173,15 @@ void FundDTView::buildDatePanel() {
     datePickerView_->addSubview(datePicker_);
 }
 
-void FundDTView::updateTableView() {
-    if (marketTableView_) marketTableView_->updateData();
-}
-
 void FundDTView::updateData(const FundRecord& record) {
     if (!isFormBuilt()) return;
-    price_->setText("");
-    ofname_->setText(fundField(record, "ofname"));
-    ofcode_->setText(fundField(record, "ofcode"));
-    value_->setText(fundField(record, "nav"));
     feeMethod_->setText(fundField(record, "~shareclass"));
-    tacode_ = fundField(record, "tacode");
-    sendFundInfo();
-}
-
-void FundDTView::codeEditStarted() {
-    clearData();
-}
-
-void FundDTView::codeEditChanged() {
-    const std::string code = fundform::raiseLastLetter(ofcode_->text());
-    if (code != ofcode_->text()) ofcode_->setText(code);
-    if (code.size() != 6) return;
-    tacode_.clear();
-    sendFundInfo();
-    closeKeyboards();
+    FundFormView::updateData(record);
 }
 
 void FundDTView::sendFundInfo() {
-    TradeRequester::Options options;
-    options.fullWidthBrackets = true;
-    requests().send(kInfoKey, TradeNetwork::kQueryTries,
-                    TradeRequestText().functions(500, 50, true).session().pair("ofcode", ofcode_->text()),
-                    [this](const ZELTCRS::List& sets) { showFundInfo(sets); }, options);
+    sendInfo(kInfoKey, TradeRequestText().functions(500, 50, true).session().pair("ofcode", ofcode_->text()),
+             [this](const ZELTCRS::List& sets) { showFundInfo(sets); });
 }
 
 void FundDTView::showFundInfo(const ZELTCRS::List& sets) {
@@ -234,21 +195,13 @@ void FundDTView::showFundInfo(const ZELTCRS::List& sets) {
 }
 
 void FundDTView::clearData() {
-    if (!isFormBuilt()) return;
-    for (ui::Label* l : {ofname_.get(), value_.get(), feeMethod_.get()}) l->setText("");
-    ofcode_->setText("");
-    price_->setText("");
+    if (isFormBuilt()) FundFormView::clearData();
 }
 
 void FundDTView::reset() {
     clearData();
     initTimePicker();
     closeKeyboards();
-}
-
-void FundDTView::closeKeyboards() {
-    ofcode_->resignFirstResponder();
-    price_->resignFirstResponder();
 }
 
 // ---- End condition and cycle ----------------------------------------------------------------
@@ -359,17 +312,11 @@ void FundDTView::updateByCheckPicker(const std::vector<std::string>& picked) {
 
 // ---- Checks, confirmation, submit -------------------------------------------------------------
 
-void FundDTView::actionOK() {
-    if (!isFormBuilt()) return;
-    const std::string code = ofcode_->text();
+std::string FundDTView::inputProblem() const {
     const auto start = foundation::text::intValue(titleOf(*startDate_));
     const auto end = foundation::text::intValue(titleOf(*endDate_));
     std::string problem;
-    if (code.empty())
-        problem = "请输入基金代码";
-    else if (code.size() != 6 || ofname_->text().empty())
-        problem = "基金代码有误";
-    else if (start <= 0)
+    if (start <= 0)
         problem = "请设置开始日期";
     else if (end <= 0)
         problem = "请设置结束日期";
@@ -379,11 +326,7 @@ void FundDTView::actionOK() {
         problem = "请输入每期投资金额";
     else if (titleOf(*decDays_).empty())
         problem = "请选择扣款日期";
-    if (!problem.empty()) {
-        showAlertMsg(TradeAlerts::kTipTitle, problem, std::string());
-        return;
-    }
-    showSubmitOK();
+    return problem;
 }
 
 void FundDTView::showSubmitOK() {
@@ -405,33 +348,11 @@ void FundDTView::submit() {
         .pair("orderamt", price_->text()).pair("overkind", getOutOfDateType()).pair("actionmode", getDecPeriodType())
         .pair("sendday", getSelectedNumber()).pair("begindate", titleOf(*startDate_))
         .pair("enddate", titleOf(*endDate_)).pair("sqrq", applyDate_->text());
-    TradeRequester::Options options;
-    options.fullWidthBrackets = true;
-    requests().send(kSubmitKey, TradeNetwork::kSubmitTries, text,
-                    [this](const ZELTCRS::List& sets) { fundform::reportOrder(*this, sets, kResultTag); }, options);
-}
-
-void FundDTView::alertView(ui::AlertView& alert, int buttonIndex) {
-    switch (alert.tag()) {
-    case kConfirmTag:
-        if (buttonIndex == 0) submit();
-        break;
-    case kResultTag:
-        reset();
-        updateTableView();
-        break;
-    default:
-        break;
-    }
+    sendOrder(kSubmitKey, text);
 }
 
 bool FundDTView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange, const std::string& text) {
     // The amount takes what is typed; the checks judge it.
     if (&field == ofcode_.get()) return fundform::acceptsCodeCharacter(text);
-    return true;
-}
-
-bool FundDTView::textFieldShouldReturn(ui::TextField& field) {
-    field.resignFirstResponder();
     return true;
 }

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "trade/framework/MenuListView.h"
-#include "trade/framework/SMTradeBaseView.h"
-#include "trade/fund/FundRecord.h"
-#include "trade/fund/UIOfMarketTableView.h"
+#include "trade/fund/FundFormView.h"
 
 class UICustomPicker;
 namespace ui {
@@ -25,10 +23,8 @@ class View;
 // the debit cycle (monthly on days 1 to 26, weekly Monday to Friday) and
 // day, the start and end dates; the confirmation sends the one-try
 // application (500/61, action "A") and reports the order number.
-class FundDTView : public SMTradeBaseView, public UIOfMarketTableViewDelegate {
+class FundDTView : public FundFormView {
 public:
-    static constexpr int kConfirmTag = 1282;
-    static constexpr int kResultTag = 1286;
     static constexpr int kOutOfDateSheetTag = 13;
     static constexpr int kDecPeriodSheetTag = 14;
     static constexpr const char* kInfoKey = "FundRequestFundInfo";
@@ -47,17 +43,12 @@ public:
     // The fund list is asked once the agreement is accepted.
     void prepareSomething() override {}
     void acceptPrompt();
-    void updateTableView();
-    using SMTradeBaseView::updateData;
     void updateData(const FundRecord& record) override;
     void clearData() override;
-    void reset();
-    void actionOK();
-    void showSubmitOK();
-    void alertView(ui::AlertView& alert, int buttonIndex) override;
+    void reset() override;
+    void showSubmitOK() override;
     void menuSelected(int index) override;
     bool shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) override;
-    bool textFieldShouldReturn(ui::TextField& field) override;
 
     // ---- Choices
     void showOutOfDateList();
@@ -79,9 +70,6 @@ public:
     ui::View* promptView() const { return promptView_.get(); }
     ui::Button* acceptButton() const { return acceptButton_.get(); }
     bool isFormBuilt() const { return ofcode_ != nullptr; }
-    ui::TextField& ofcode() const { return *ofcode_; }
-    ui::Label& ofname() const { return *ofname_; }
-    ui::Label& value() const { return *value_; }
     ui::Label& feeMethod() const { return *feeMethod_; }
     ui::Label& applyDate() const { return *applyDate_; }
     ui::Button& outOfDateButton() const { return *outOfDateButton_; }
@@ -89,14 +77,9 @@ public:
     ui::Button& endDate() const { return *endDate_; }
     ui::Button& decPeriodButton() const { return *decPeriodButton_; }
     ui::Button& decDays() const { return *decDays_; }
-    ui::TextField& price() const { return *price_; }
-    ui::Button& btnOK() const { return *btnOK_; }
-    ui::Button& btnReset() const { return *btnReset_; }
-    UIOfMarketTableView& marketTableView() const { return *marketTableView_; }
     ui::DatePicker* datePicker() const { return datePicker_.get(); }
     UICustomPicker* numberPicker() const { return numberPicker_.get(); }
     int decPeriodIndex() const { return decPeriodIndex_; }
-    const std::string& tacode() const { return tacode_; }
     // The agreement's text.
     static const char* agreementText();
 
@@ -105,32 +88,22 @@ private:
     void createMainView();
     void initTimePicker();
     void buildDatePanel();
-    void codeEditStarted();
-    void codeEditChanged();
-    void sendFundInfo();
+    void sendFundInfo() override;
     void showFundInfo(const ZELTCRS::List& sets);
-    void submit();
-    void closeKeyboards();
+    std::string inputProblem() const override;
+    void submit() override;
     void setChoiceTitle(ui::Button& button, const std::string& title);
     static std::string titleOf(const ui::Button& button);
 
     std::shared_ptr<ui::View> promptView_;
     std::shared_ptr<ui::Button> acceptButton_;
-    std::vector<std::shared_ptr<ui::Label>> labels_;
-    std::shared_ptr<ui::TextField> ofcode_;
-    std::shared_ptr<ui::Label> ofname_;
     std::shared_ptr<ui::Label> applyDate_;
     std::shared_ptr<ui::Button> outOfDateButton_;
-    std::shared_ptr<ui::Label> value_;
     std::shared_ptr<ui::Button> startDate_;
     std::shared_ptr<ui::Label> feeMethod_;
     std::shared_ptr<ui::Button> endDate_;
     std::shared_ptr<ui::Button> decPeriodButton_;
     std::shared_ptr<ui::Button> decDays_;
-    std::shared_ptr<ui::TextField> price_;
-    std::shared_ptr<ui::Button> btnOK_;
-    std::shared_ptr<ui::Button> btnReset_;
-    std::shared_ptr<UIOfMarketTableView> marketTableView_;
     std::shared_ptr<ui::View> datePickerView_;
     std::shared_ptr<ui::DatePicker> datePicker_;
     std::shared_ptr<ui::Button> datePickerOK_;
@@ -141,5 +114,4 @@ private:
     int outOfDateIndex_ = 0;
     std::vector<std::string> decPeriodArray_{"每月", "每周"};
     int decPeriodIndex_ = 0;
-    std::string tacode_;
 };
