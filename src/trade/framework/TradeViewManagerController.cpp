@@ -16,21 +16,6 @@ constexpr double kNavigationBarHeight = 44;
 
 using Entry = TradeViewManagerController::MenuEntry;
 
-Entry pageEntry(std::string title, SubViewMethod recipe) {
-    Entry entry;
-    entry.title = std::move(title);
-    entry.page = std::move(recipe);
-    return entry;
-}
-
-template <class Builder>
-Entry subMenuEntry(std::string title, Builder builder) {
-    Entry entry;
-    entry.title = std::move(title);
-    entry.subMenu = std::move(builder);
-    return entry;
-}
-
 // Titles and recipes of a sub-menu, in one list so that they stay paired.
 struct SubPage {
     const char* title;
@@ -68,7 +53,7 @@ TradeViewManagerController::~TradeViewManagerController() {
 // ---- The table ------------------------------------------------------------------
 
 std::vector<TradeViewManagerController::MenuEntry> TradeViewManagerController::menuEntries() {
-    Entry positions = pageEntry("持仓\n查询", plain("StockCCView"));
+    Entry positions = Entry::opening("持仓\n查询", plain("StockCCView"));
     positions.then = [](SMTradeBaseView& page) {
         if (auto* target = dynamic_cast<TradePositionsTarget*>(&page)) target->setM_hasChangePriceFun(true);
     };
@@ -76,32 +61,32 @@ std::vector<TradeViewManagerController::MenuEntry> TradeViewManagerController::m
     logout.title = "退出\n交易";
     logout.logout = true;
     return {
-        pageEntry("委托\n买入", typed("StockBSView", 0)),
-        pageEntry("委托\n卖出", typed("StockBSView", 1)),
-        pageEntry("委托\n撤单", plain("StockCDView")),
-        subMenuEntry("新股\n申购", [this] { return getNewSharesView(); }),
-        pageEntry("资金\n查询", plain("SMStockUserMoneyView")),
+        Entry::opening("委托\n买入", typed("StockBSView", 0)),
+        Entry::opening("委托\n卖出", typed("StockBSView", 1)),
+        Entry::opening("委托\n撤单", plain("StockCDView")),
+        Entry::openingSubMenu("新股\n申购", [this] { return getNewSharesView(); }),
+        Entry::opening("资金\n查询", plain("SMStockUserMoneyView")),
         positions,
-        pageEntry("成交\n查询", plain("StockCJView")),
-        pageEntry("委托\n查询", plain("StockOrderView")),
-        subMenuEntry("资金\n划转", [this] { return getRankView(); }),
-        subMenuEntry("澄利\n通", [this] { return getDLQView(); }),
-        subMenuEntry("澄盈\n宝", [this] { return getHVRView(); }),
-        subMenuEntry("债券\n回购", [this] { return getBondView(); }),
-        subMenuEntry("开放\n基金", [this] { return getFundView(); }),
-        subMenuEntry("场内\n基金", [this] { return getInnerFundView(); }),
-        subMenuEntry("ETF\n业务", [this] { return getEtfView(); }),
-        subMenuEntry("其他\n业务", [this] { return getOfferView(); }),
-        subMenuEntry("电子\n合同", [this] { return getEContractsView(); }),
-        subMenuEntry("现金\n产品", [this] { return getCashView(); }),
-        subMenuEntry("风险\n评测", [this] { return getRiskView(); }),
-        subMenuEntry("其他\n查询", [this] { return getOtherQueryView(); }),
-        pageEntry("报价\n转让", SubViewMethod("StockTransferHomeView", "initWithFrame:bsView:", {0})),
-        pageEntry("权证\n行权", typed("SMStockXQView", 0)),
-        pageEntry("修改\n密码", plain("SMPwdView")),
-        pageEntry("股东\n列表", plain("SMStockAccountView")),
-        pageEntry("权限\n设置", plain("DelistingPermissionView")),
-        subMenuEntry("安全\n设置", [this] { return getSafeView(); }),
+        Entry::opening("成交\n查询", plain("StockCJView")),
+        Entry::opening("委托\n查询", plain("StockOrderView")),
+        Entry::openingSubMenu("资金\n划转", [this] { return getRankView(); }),
+        Entry::openingSubMenu("澄利\n通", [this] { return getDLQView(); }),
+        Entry::openingSubMenu("澄盈\n宝", [this] { return getHVRView(); }),
+        Entry::openingSubMenu("债券\n回购", [this] { return getBondView(); }),
+        Entry::openingSubMenu("开放\n基金", [this] { return getFundView(); }),
+        Entry::openingSubMenu("场内\n基金", [this] { return getInnerFundView(); }),
+        Entry::openingSubMenu("ETF\n业务", [this] { return getEtfView(); }),
+        Entry::openingSubMenu("其他\n业务", [this] { return getOfferView(); }),
+        Entry::openingSubMenu("电子\n合同", [this] { return getEContractsView(); }),
+        Entry::openingSubMenu("现金\n产品", [this] { return getCashView(); }),
+        Entry::openingSubMenu("风险\n评测", [this] { return getRiskView(); }),
+        Entry::openingSubMenu("其他\n查询", [this] { return getOtherQueryView(); }),
+        Entry::opening("报价\n转让", SubViewMethod("StockTransferHomeView", "initWithFrame:bsView:", {0})),
+        Entry::opening("权证\n行权", typed("SMStockXQView", 0)),
+        Entry::opening("修改\n密码", plain("SMPwdView")),
+        Entry::opening("股东\n列表", plain("SMStockAccountView")),
+        Entry::opening("权限\n设置", plain("DelistingPermissionView")),
+        Entry::openingSubMenu("安全\n设置", [this] { return getSafeView(); }),
         logout,
     };
 }

@@ -42,6 +42,20 @@ public:
         std::function<std::shared_ptr<SMTradeSubView>()> subMenu;
         std::function<void(SMTradeBaseView& page)> then;
         bool logout = false;
+
+        // An entry that opens a page, or one that opens a sub-menu.
+        static MenuEntry opening(std::string title, SubViewMethod recipe) {
+            MenuEntry entry;
+            entry.title = std::move(title);
+            entry.page = std::move(recipe);
+            return entry;
+        }
+        static MenuEntry openingSubMenu(std::string title, std::function<std::shared_ptr<SMTradeSubView>()> builder) {
+            MenuEntry entry;
+            entry.title = std::move(title);
+            entry.subMenu = std::move(builder);
+            return entry;
+        }
     };
 
     static constexpr double kTitleBarHeight = 46;

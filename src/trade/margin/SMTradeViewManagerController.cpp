@@ -7,21 +7,6 @@ namespace {
 
 using Entry = TradeViewManagerController::MenuEntry;
 
-Entry page(std::string title, SubViewMethod recipe) {
-    Entry entry;
-    entry.title = std::move(title);
-    entry.page = std::move(recipe);
-    return entry;
-}
-
-template <class Builder>
-Entry subMenu(std::string title, Builder builder) {
-    Entry entry;
-    entry.title = std::move(title);
-    entry.subMenu = std::move(builder);
-    return entry;
-}
-
 SubViewMethod plain(const char* className) {
     return SubViewMethod(className);
 }
@@ -33,7 +18,7 @@ SubViewMethod typed(const char* className, std::int32_t type) {
 } // namespace
 
 std::vector<TradeViewManagerController::MenuEntry> SMTradeViewManagerController::menuEntries() {
-    Entry positions = page("持仓\n查询", plain("SMStockCCView"));
+    Entry positions = Entry::opening("持仓\n查询", plain("SMStockCCView"));
     positions.then = [](SMTradeBaseView& shown) {
         if (auto* target = dynamic_cast<TradePositionsTarget*>(&shown)) target->setM_hasChangePriceFun(true);
     };
@@ -41,29 +26,29 @@ std::vector<TradeViewManagerController::MenuEntry> SMTradeViewManagerController:
     logout.title = "退出\n交易";
     logout.logout = true;
     return {
-        page("普通\n买入", typed("SMStockBSView", 0)),
-        page("普通\n卖出", typed("SMStockBSView", 1)),
-        page("融资\n买入", typed("SMStockRZBSView", 0)),
-        page("融券\n卖出", typed("SMStockRZBSView", 1)),
-        page("委托\n撤单", plain("StockCDView")),
-        page("资金\n查询", plain("SMStockUserMoneyView")),
+        Entry::opening("普通\n买入", typed("SMStockBSView", 0)),
+        Entry::opening("普通\n卖出", typed("SMStockBSView", 1)),
+        Entry::opening("融资\n买入", typed("SMStockRZBSView", 0)),
+        Entry::opening("融券\n卖出", typed("SMStockRZBSView", 1)),
+        Entry::opening("委托\n撤单", plain("StockCDView")),
+        Entry::opening("资金\n查询", plain("SMStockUserMoneyView")),
         positions,
-        page("信用\n资产", plain("SMQueryCreditView")),
-        page("成交\n查询", plain("SMStockCJHisView")),
-        page("委托\n查询", plain("SMStockOrderView")),
-        subMenu("银证\n转账", [this] { return getRankView(); }),
-        page("买券\n还券", typed("SMStockRefundView", 0)),
-        page("现券\n还券", typed("SMStockRefundView", 1)),
-        page("担保\n划转", typed("SMStockTransView", 0)),
-        page("现金\n还款", plain("SMMoneyRefundView")),
-        page("卖券\n还款", typed("SMSellStockRefundView", 1)),
-        subMenu("其它\n查询", [this] { return getOtherQueryView(); }),
-        page("修改\n密码", plain("SMPwdView")),
-        page("权证\n行权", typed("SMStockXQView", 0)),
-        subMenu("网上\n投票", [this] { return getBallotView(); }),
-        page("股东\n列表", plain("SMStockAccountView")),
-        page("权限\n设置", plain("DelistingPermissionView")),
-        subMenu("安全\n设置", [this] { return getSafeView(); }),
+        Entry::opening("信用\n资产", plain("SMQueryCreditView")),
+        Entry::opening("成交\n查询", plain("SMStockCJHisView")),
+        Entry::opening("委托\n查询", plain("SMStockOrderView")),
+        Entry::openingSubMenu("银证\n转账", [this] { return getRankView(); }),
+        Entry::opening("买券\n还券", typed("SMStockRefundView", 0)),
+        Entry::opening("现券\n还券", typed("SMStockRefundView", 1)),
+        Entry::opening("担保\n划转", typed("SMStockTransView", 0)),
+        Entry::opening("现金\n还款", plain("SMMoneyRefundView")),
+        Entry::opening("卖券\n还款", typed("SMSellStockRefundView", 1)),
+        Entry::openingSubMenu("其它\n查询", [this] { return getOtherQueryView(); }),
+        Entry::opening("修改\n密码", plain("SMPwdView")),
+        Entry::opening("权证\n行权", typed("SMStockXQView", 0)),
+        Entry::openingSubMenu("网上\n投票", [this] { return getBallotView(); }),
+        Entry::opening("股东\n列表", plain("SMStockAccountView")),
+        Entry::opening("权限\n设置", plain("DelistingPermissionView")),
+        Entry::openingSubMenu("安全\n设置", [this] { return getSafeView(); }),
         logout,
     };
 }
