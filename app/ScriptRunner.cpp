@@ -252,7 +252,7 @@ void ScriptRunner::step() {
         std::size_t space = line.find(' ');
         std::string command = line.substr(0, space);
         std::string argument = space == std::string::npos ? std::string() : trim(line.substr(space + 1));
-        if (command == "tap" || command == "wait" || command == "expect" || command == "pick")
+        if (command == "tap" || command == "wait" || command == "expect" || command == "gone" || command == "pick")
             argument = shownText(argument);
         if (!ui::Application::sharedApplication().keyWindow() && command != "wait" && command != "quit") {
             finish(2, "line " + std::to_string(next_ + 1) + " (" + line + "): the app has no window");
@@ -463,6 +463,16 @@ bool ScriptRunner::run(const std::string& command, const std::string& argument, 
         }
         delay = seconds;
         return true;
+    }
+    if (command == "gone") {
+        if (argument.empty()) {
+            error = "gone needs a text";
+            return false;
+        }
+        if (!d.findByText(argument)) return true;
+        retry = true;
+        error = "\"" + argument + "\" is still shown";
+        return false;
     }
     if (command == "expect") {
         if (argument.empty()) {

@@ -20,6 +20,8 @@ class Window;
 //   wait TEXT                     until a shown view shows TEXT (the first
 //                                 start's locator help, for one, shows
 //                                 "点击任意处关闭" over the tab bar)
+//   gone TEXT                     until no shown view shows TEXT (a
+//                                 "请稍候..." that holds the screen)
 //   expect TEXT                   a check: TEXT must come on screen (shown,
 //                                 not scrolled or clipped away) within
 //                                 kExpectSeconds, else the run fails
@@ -43,7 +45,7 @@ class Window;
 //   location LAT LON | location off   the device's position, or location
 //                                 services off
 //   background | foreground | rotate left|right|portrait | quit
-// In the TEXT of tap, wait, expect and pick, "\n" stands for a line break
+// In the TEXT of tap, wait, gone, expect and pick, "\n" stands for a line break
 // (a two-line title such as "委托\n买入").
 // Blank lines and lines starting with "#" are skipped. A step that cannot
 // be done ends the run with a message naming the line (status 2); a failed
@@ -58,7 +60,7 @@ class Window;
 // scrolled or clipped away) and not covered. Among several, the frontmost
 // layer (an alert over the screen) wins; two different views there showing
 // the text are an error, as is a text that is only off screen or covered.
-// "wait TEXT", "tap", "pick", "alert" and "sms" wait up to kFindSeconds
+// "wait TEXT", "gone", "tap", "pick", "alert" and "sms" wait up to kFindSeconds
 // for what they need.
 class ScriptRunner {
 public:
