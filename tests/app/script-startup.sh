@@ -71,6 +71,17 @@ if ls -R "$work/home/Library/KeyResources" | grep -qi -e firmsim -e '\.pem'; the
 fi
 [ -f "$work/home/Library/KeyResources/pubkey.bin" ] || fail "the key folder holds no public key"
 
+# A server named on the command line wins over the list an earlier launch
+# stored: the first server goes away and a new one takes another port.
+kill "$server_pid" 2>/dev/null || true
+wait "$server_pid" 2>/dev/null || true
+old_port=$port
+start_demo_server
+[ "$port" != "$old_port" ] || fail "the second server took the same port"
+printf 'wait 我的自选\nquit\n' >"$work/moved.txt"
+"$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --pubkey "$pubkey" --script "$work/moved.txt" \
+    2>"$work/moved.err" || fail "the launch against a server on a new port failed: $(cat "$work/moved.err")"
+
 # A step that cannot be done stops the app with a non-zero status.
 printf 'tapat 10 10\nfrobnicate\n' >"$work/bad.txt"
 if "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/bad.txt" \
