@@ -82,6 +82,22 @@ printf 'wait 我的自选\nquit\n' >"$work/moved.txt"
 "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --pubkey "$pubkey" --script "$work/moved.txt" \
     2>"$work/moved.err" || fail "the launch against a server on a new port failed: $(cat "$work/moved.err")"
 
+# No server at all: the loading screen offers a retry and a way out; the
+# retry fails again and offers them again; "退出" ends the process with 0.
+cat >"$work/noserver.txt" <<SCRIPT
+wait 重试
+expect 连接服务器失败
+tap 重试
+wait 重试
+shot $work/06-no-server.png
+tap 退出
+wait 8
+SCRIPT
+"$quorvel" --headless --home "$work/home" --server 127.0.0.1:9 --script "$work/noserver.txt" \
+    2>"$work/noserver.err" || fail "start-up without a server did not end by its exit: $(cat "$work/noserver.err")"
+[ -s "$work/06-no-server.png" ] || fail "no screenshot of the failed start-up"
+if grep -q "script ended" "$work/noserver.err"; then fail "the script outlived the exit: $(cat "$work/noserver.err")"; fi
+
 # A step that cannot be done stops the app with a non-zero status.
 printf 'tapat 10 10\nfrobnicate\n' >"$work/bad.txt"
 if "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/bad.txt" \
