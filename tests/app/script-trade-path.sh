@@ -98,6 +98,9 @@ run_mode() {
     wait "$server_pid" 2>/dev/null || true
     server_pid=
     grep -q '"mfunc":"500","sfunc":"500"' "$out/requests.log" || fail "$mode: no trade login was sent"
+    # The order and its cancel reach the counter once each.
+    [ "$(grep -c '"mfunc":"500","sfunc":"6"' "$out/requests.log")" = 1 ] || fail "$mode: the order was not sent once"
+    [ "$(grep -c '"mfunc":"500","sfunc":"7"' "$out/requests.log")" = 1 ] || fail "$mode: the cancel was not sent once"
     grep -q '委托已提交' "$out/01-bought.txt" || fail "$mode: the buy was not confirmed"
     grep -q '华辰科技' "$out/02-orders.txt" || fail "$mode: the order is not in the day's orders"
     grep -q '"4.40"' "$out/02-orders.txt" || fail "$mode: the day's orders show no order at 4.40"
