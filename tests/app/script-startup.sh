@@ -24,8 +24,9 @@ alert 0
 shot $work/02-registration.png
 tap 登录
 wait 我的自选
-# the first start explains the branch map over everything: a tap closes it
-tapat 160 240
+# the first start's locator help covers the tab bar until a tap closes it
+wait 点击任意处关闭
+tap 点击任意处关闭
 shot $work/03-tabbar.png
 dump $work/03-tabbar.txt
 background
