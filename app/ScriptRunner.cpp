@@ -7,6 +7,8 @@
 #include "ui/Control.h"
 #include "ui/Modal.h"
 #include "ui/PickerView.h"
+#include "ui/Renderer.h"
+#include "ui/TextInput.h"
 #include "ui/TestDriver.h"
 #include "ui/Window.h"
 
@@ -25,6 +27,21 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return {};
     std::size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
+}
+
+// A text as views show it: "\n" in the script stands for a line break
+// (titles such as "委托\n买入" are two lines).
+std::string shownText(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 bool parseNumber(const std::string& text, double& out) {
@@ -145,7 +162,25 @@ void ScriptRunner::finish(int status, const std::string& message) {
     if (finished_) finished_(status, message);
 }
 
+void ScriptRunner::settle() {
+    if (host_.settle) {
+        host_.settle();
+        return;
+    }
+    if (ui::Application::sharedApplication().keyWindow()) driver().renderer().render();
+}
+
+bool ScriptRunner::onScreen(const std::string& text) {
+    auto& d = driver();
+    for (ui::View* v : d.findAllByText(text))
+        if (reach(d.window(), v).state != Reach::OffScreen) return true;
+    return false;
+}
+
 void ScriptRunner::finger(FingerAction action, gfx::Point p) {
+    // What the finger lands on has its frames: the window lays out before
+    // it delivers a touch.
+    if (action == FingerAction::Down) settle();
     fingerDown_ = action != FingerAction::Up;
     fingerAt_ = p;
     if (host_.finger) {
@@ -217,6 +252,8 @@ void ScriptRunner::step() {
         std::size_t space = line.find(' ');
         std::string command = line.substr(0, space);
         std::string argument = space == std::string::npos ? std::string() : trim(line.substr(space + 1));
+        if (command == "tap" || command == "wait" || command == "expect" || command == "gone" || command == "pick")
+            argument = shownText(argument);
         if (!ui::Application::sharedApplication().keyWindow() && command != "wait" && command != "quit") {
             finish(2, "line " + std::to_string(next_ + 1) + " (" + line + "): the app has no window");
             return;
@@ -225,15 +262,17 @@ void ScriptRunner::step() {
         double delay = 0;
         std::string error;
         const double now = foundation::RunLoop::main().now();
+        failStatus_ = 2;
+        if (ui::Application::sharedApplication().keyWindow()) settle();
         if (!run(command, argument, retry, delay, error)) {
             if (retry) {
-                if (retryUntil_ < 0) retryUntil_ = now + kFindSeconds;
+                if (retryUntil_ < 0) retryUntil_ = now + (command == "expect" ? kExpectSeconds : kFindSeconds);
                 if (now < retryUntil_) {
                     schedule(kRetrySeconds);
                     return;
                 }
             }
-            finish(2, "line " + std::to_string(next_ + 1) + " (" + line + "): " + error);
+            finish(failStatus_, "line " + std::to_string(next_ + 1) + " (" + line + "): " + error);
             return;
         }
         retryUntil_ = -1;
@@ -425,6 +464,28 @@ bool ScriptRunner::run(const std::string& command, const std::string& argument, 
         delay = seconds;
         return true;
     }
+    if (command == "gone") {
+        if (argument.empty()) {
+            error = "gone needs a text";
+            return false;
+        }
+        if (!d.findByText(argument)) return true;
+        retry = true;
+        error = "\"" + argument + "\" is still shown";
+        return false;
+    }
+    if (command == "expect") {
+        if (argument.empty()) {
+            error = "expect needs a text";
+            return false;
+        }
+        if (onScreen(argument)) return true;
+        retry = true;
+        failStatus_ = 1;
+        error = "expected \"" + argument + "\" on screen within " + std::to_string(int(kExpectSeconds)) +
+                " seconds";
+        return false;
+    }
     if (fingerDown_ && command != "hold") {
         // A finger left down by a drag that was to be held lifts first.
         finger(FingerAction::Up, fingerAt_);
@@ -450,6 +511,22 @@ bool ScriptRunner::run(const std::string& command, const std::string& argument, 
             retry = true;
             error = "nothing takes typed text";
             return false;
+        }
+        return true;
+    }
+    if (command == "clear") {
+        // Deletes what the focused field holds, a key at a time as a finger
+        // would (a field whose text never empties stops after 1000).
+        ui::TextInput* input = d.firstResponderInput();
+        if (!input) {
+            retry = true;
+            error = "nothing takes typed text";
+            return false;
+        }
+        for (int i = 0; i < 1000 && input->hasText(); ++i) {
+            input->deleteBackward();
+            input = d.firstResponderInput();
+            if (!input) break;
         }
         return true;
     }

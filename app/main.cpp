@@ -1,7 +1,9 @@
 // quorvel: the client. Options:
 //   --home DIR          Documents, Caches and the settings store live there
 //   --resources DIR     the bundle's resources (images, pubkey.bin, ...)
-//   --server HOST:PORT  a server to use (repeatable; replaces the built-in list)
+//   --server HOST:PORT  a server to use (repeatable): these, in this order, and
+//                       not the list stored by an earlier run nor the built-in
+//                       one
 //   --pubkey FILE       the server's public-key file (default: the bundled one)
 //   --map-host URL      the map web services' host for this run (http://HOST:PORT)
 //   --screen 320x480|320x568
@@ -171,7 +173,7 @@ int main(int argc, char** argv) {
             if (i) list += ",";
             list += "站点" + std::to_string(i + 1) + ":" + options.servers[i];
         }
-        ZELSetBuiltInServerListText(list);
+        ZELSetServerListForRun(list);
     }
     ui::Screen::mainScreen().useTallScreen(options.tallScreen);
     if (options.mapHost) LBSRequest::setWebHostForRun(options.mapHost);
@@ -245,7 +247,8 @@ int main(int argc, char** argv) {
                              },
                              [&host](const std::string& path, std::string* error) {
                                  return host->writeScreenshot(path, error);
-                             }});
+                             },
+                             [&host] { host->paint(); }});
         }
 #endif
         script->start();

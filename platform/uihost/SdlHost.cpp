@@ -211,6 +211,10 @@ void SdlHost::sendMouse(MouseAction action, gfx::Point p) {
     impl_->pump();
 }
 
+void SdlHost::paint() {
+    if (impl_->open) impl_->paint();
+}
+
 bool SdlHost::writeScreenshot(const std::string& path, std::string* error) {
     if (!impl_->open) {
         if (error) *error = "the window is not open";

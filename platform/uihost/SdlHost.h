@@ -39,6 +39,9 @@ public:
     // points), put on SDL's own event queue and handled at once, as if the
     // mouse had done it (scripts and tests drive the window this way).
     void sendMouse(MouseAction action, gfx::Point p);
+    // Lays the view tree out and shows what changed, now (the poll does it
+    // every 16 ms).
+    void paint();
     // Writes what the window shows now (its presented pixels) as a PNG.
     bool writeScreenshot(const std::string& path, std::string* error = nullptr);
 

@@ -20,7 +20,9 @@ bool localWiFiReachable() {
 
 void ZELNetwork::contentOfFile() {
     packageIdMask_ = 0;
-    auto dic = ZELLoadServerListFile();
+    std::optional<ZELServerDic> dic;
+    if (!ZELServerListForRun().empty()) dic = ZELMakeServerDicFromString(ZELServerListForRun());
+    if (!dic || dic->serverList.empty()) dic = ZELLoadServerListFile();
     if (!dic) dic = ZELMakeServerDicFromString(ZELBuiltInServerListText());
     host_.clear();
     autoSelected_ = dic->autoSelectServer;

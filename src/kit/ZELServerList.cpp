@@ -35,6 +35,11 @@ std::string& builtInText() {
     return text;
 }
 
+std::string& runText() {
+    static std::string text;
+    return text;
+}
+
 } // namespace
 
 ZELServerDic ZELMakeServerDicFromString(const std::string& text) {
@@ -79,4 +84,12 @@ const std::string& ZELBuiltInServerListText() {
 
 void ZELSetBuiltInServerListText(std::string text) {
     builtInText() = std::move(text);
+}
+
+const std::string& ZELServerListForRun() {
+    return runText();
+}
+
+void ZELSetServerListForRun(std::string text) {
+    runText() = std::move(text);
 }

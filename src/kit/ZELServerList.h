@@ -46,6 +46,14 @@ std::optional<ZELServerDic> ZELLoadServerListFile();
 // write fails (the former file is then left as it was).
 bool ZELSaveServerListFile(const std::string& text);
 
+// The servers named for this run (the command line's): while set (not
+// empty), the network starts on them instead of the stored file or the
+// built-in list, so a list stored by an earlier run cannot send it to a
+// server that is gone. A server list a log-on reply sends is still stored
+// and used after them.
+const std::string& ZELServerListForRun();
+void ZELSetServerListForRun(std::string text);
+
 // The built-in list used when the file gives none: six sites on port 8002.
 // The deployment sets its own addresses before the network starts.
 const std::string& ZELBuiltInServerListText();

@@ -7,6 +7,7 @@
 #include "kit/ZELNetwork.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/QuorvelServices.h"
+#include "shell/ShellFunctions.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextView.h"
@@ -124,14 +125,27 @@ void DisclaimerViewController::respondWithError(const ZELError& error, const std
 }
 
 void DisclaimerViewController::showExitAlert(const std::string& message) {
-    auto alert = ui::View::create<ui::AlertView>("错误提示", message, this, std::string("退出"));
+    // One at a time: a network that keeps failing does not stack them.
+    for (auto& weak : alerts_)
+        if (auto shown = weak.lock(); shown && shown->isVisible()) return;
+    auto alert = ui::View::create<ui::AlertView>("错误提示", message, this, std::string("退出"),
+                                                 std::vector<std::string>{"重试"});
     alert->setTag(kExitAlertTag);
     alerts_.push_back(alert);
     alert->show();
 }
 
 void DisclaimerViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() == kExitAlertTag && buttonIndex == 0) QuorvelServices::shared().exit(0);
+    if (alertView.tag() != kExitAlertTag) return;
+    if (buttonIndex == 0)
+        QuorvelServices::shared().exit(0);
+    else if (buttonIndex == 1)
+        retry();
+}
+
+void DisclaimerViewController::retry() {
+    // Down: the connected report asks for the text.
+    if (ReconnectNetworkForStartup()) connected();
 }
 
 void DisclaimerViewController::makeDisclaimerView() {

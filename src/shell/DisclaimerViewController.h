@@ -13,6 +13,9 @@
 // The first-use disclaimer: fetches the firm's text as soon as the network
 // reports the connection, shows it with "我接受" and "退出应用", and tells its
 // delegate the choice. Accepting is remembered under DisclaimerShowSign.
+// A failure to fetch the text (no network, an error, no answer in time)
+// shows "错误提示" with "退出" (ends the process) and "重试" (connects anew
+// when the connection is down, then asks for the text again).
 class DisclaimerViewController : public kpBaseController,
                                  public ZELRequestObserver,
                                  public ui::AlertViewDelegate {
@@ -70,6 +73,7 @@ private:
     std::vector<std::weak_ptr<ui::AlertView>> alerts_;
 
     void showExitAlert(const std::string& message);
+    void retry();
     void answerTimedOut();
     void stopObservingNetwork();
 };

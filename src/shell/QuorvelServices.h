@@ -60,6 +60,11 @@ struct QuorvelServices {
     std::function<std::int32_t()> lockMinutes;
     std::function<void()> sendLockTimeEvent;
 
+    // ---- Start-up's retry
+    // Connects anew when no connection is up; answers whether one is up
+    // (null: the shared network does it, see ReconnectNetworkForStartup).
+    std::function<bool()> reconnectNetwork;
+
     // ---- Process
     // Ends the process with the status (default: std::exit). Tests record it.
     std::function<void(int status)> exitProcess;

@@ -1,6 +1,9 @@
 #include "shell/ShellFunctions.h"
 
+#include "kit/ZELNetwork.h"
+
 #include "shell/QuorvelAppDelegate.h"
+#include "shell/QuorvelServices.h"
 #include "shell/kpTabBarController.h"
 #include "ui/AlertView.h"
 #include "ui/Orientation.h"
@@ -43,4 +46,12 @@ std::string ExpandLineBreaks(const std::string& text) {
         }
     }
     return out;
+}
+
+bool ReconnectNetworkForStartup() {
+    if (const auto& hook = QuorvelServices::shared().reconnectNetwork) return hook();
+    auto& network = ZELNetwork::network();
+    if (network.isConnected()) return true;
+    network.contentOfFile();
+    return false;
 }

@@ -21,3 +21,7 @@ std::string CopyStockCode(const stockSelf* stock);
 // A server text with every two-character sequence backslash and "n" made a
 // line break (upgrade notes, tips).
 std::string ExpandLineBreaks(const std::string& text);
+// Start-up's retry: when the network has no connection up, it reads its
+// server list again and connects anew (the connection notifications follow
+// as at launch). Answers whether a connection is up already.
+bool ReconnectNetworkForStartup();

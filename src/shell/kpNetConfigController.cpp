@@ -157,8 +157,10 @@ void kpNetConfigController::updateProgress() {
     if (progressView_) progressView_->setProgress(step_ * 0.01);
     if (step_ == 10) {
         goStep2();
-    } else if (step_ >= 35 && bNotified_ && !bManaged_) {
-        goStep3();
+    } else if (step_ >= 35 && !bManaged_) {
+        if (giveUpStep_ < 0) giveUpStep_ = step_ + int(kReportSeconds / kStepSeconds);
+        // No report in all that time: the connection is not coming.
+        if (bNotified_ || step_ >= giveUpStep_) goStep3();
     }
     if (bManaged_ && !bSucessed_) setStatus("程序初始化失败");
 }
@@ -195,6 +197,7 @@ void kpNetConfigController::goStep3() {
         step_ = 60;
         setStatus("连接服务器失败", true);
         bSucessed_ = false;
+        offerRetry("连接服务器失败");
     }
 }
 
@@ -222,6 +225,30 @@ void kpNetConfigController::answerTimedOut() {
     step_ = 60;
     bSucessed_ = false;
     setStatus("连接服务器失败", true);
+    offerRetry("服务器没有应答");
+}
+
+void kpNetConfigController::offerRetry(const std::string& reason) {
+    // One offer at a time.
+    for (auto& weak : alerts_)
+        if (auto alert = weak.lock(); alert && alert->tag() == kRetryAlertTag && alert->isVisible()) return;
+    showAlert("程序初始化失败", reason, kRetryAlertTag, std::string("退出"), {"重试"});
+}
+
+void kpNetConfigController::retryStartup() {
+    foundation::cancelPreviousPerformRequests(this, kAnswerAction);
+    ZELManager::sharedZELManager().removeObserver(this);
+    // Back to just before the log-on step; it goes on as at launch once the
+    // connection is reported (at once when it is up).
+    const bool up = ReconnectNetworkForStartup();
+    ZELManager::sharedZELManager().setBconnected(up);
+    bNotified_ = up;
+    bManaged_ = false;
+    bSucessed_ = true;
+    giveUpStep_ = -1;
+    step_ = 30;
+    setStatus("连接服务器", true);
+    start();
 }
 
 void kpNetConfigController::showAlert(const std::string& title, const std::string& message, int tag,
@@ -333,6 +360,12 @@ void kpNetConfigController::clickedButtonAtIndex(ui::AlertView& alertView, int b
         else if (buttonIndex == 1)
             openUpgrade();
         return;
+    case kRetryAlertTag:
+        if (buttonIndex == 0)
+            QuorvelServices::shared().exit(0);
+        else if (buttonIndex == 1)
+            retryStartup();
+        return;
     default:
         if (buttonIndex == 1) {
             sendAwaited(ZELRequest_LogonServer::requestWithObserver(this));
@@ -340,6 +373,9 @@ void kpNetConfigController::clickedButtonAtIndex(ui::AlertView& alertView, int b
             Settings().userName = std::nullopt;
             SaveUserSettings();
             sendAwaited(ZELRequest_Register::requestWithObserver(this));
+        } else if (buttonIndex == 0) {
+            // Closed: start-up cannot go on by itself.
+            offerRetry("登录失败");
         }
         return;
     }

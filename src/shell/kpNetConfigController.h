@@ -32,6 +32,12 @@ std::string ClientVersionLabel(); // "V1.3.9"
 // to the failure alerts, the forced or offered upgrade, or the menu load;
 // when the menus are in place start-up ends through the application
 // delegate.
+//
+// A start-up that fails (no connection at the log-on step, no answer in
+// time, a log-on failure closed with "关闭", no connection report at all)
+// keeps its failure texts and offers the alert "程序初始化失败" with "退出"
+// (ends the process) and "重试" (connects anew when the connection is down
+// and goes back to the log-on step), so it never stays on a dead screen.
 class kpNetConfigController : public kpBaseController, public ui::AlertViewDelegate {
 public:
     static constexpr double kStepSeconds = 0.1;
@@ -42,6 +48,11 @@ public:
     static constexpr int kFailureAlertTag = 0;
     static constexpr int kOfferAlertTag = 206;
     static constexpr int kForcedAlertTag = 208;
+    static constexpr int kRetryAlertTag = 207;
+    // The network reports its connection (or that none can be made) within
+    // its connect and server-choice time-outs; a screen that waited this
+    // long past the log-on step without a report fails as unconnected.
+    static constexpr double kReportSeconds = 30;
     // A log-on, registration or menu request unanswered this long (the kit's
     // time-out and one sweep of it; the kit never reports a time-out) ends
     // start-up in the failed-connection texts.
@@ -68,6 +79,9 @@ public:
     void responds(ZELBaseRequest& request) override;
     void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
     void selfDismiss();
+    // The failed start-up's alert and its "重试".
+    void offerRetry(const std::string& reason);
+    void retryStartup();
 
     bool bConnected() const { return bConnected_; }
     void setBConnected(bool connected) { bConnected_ = connected; }
@@ -113,6 +127,8 @@ private:
     bool bManaged_ = false;
     bool bSucessed_ = false;
     bool loginFailed_ = false;
+    // The step at which the log-on step gave up waiting for a report.
+    int giveUpStep_ = -1;
     std::shared_ptr<kpRegisterController> regController_;
     std::vector<std::weak_ptr<ui::AlertView>> alerts_;
 

@@ -10,9 +10,11 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/PickerView.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 
 namespace {
 
@@ -59,19 +61,101 @@ struct ScrollLog : ui::ScrollViewDelegate {
     }
 };
 
+// A page of eight rows, "第1行" to "第8行", that remembers the row tapped.
+class RowsPage : public ui::ViewController, ui::TableViewDataSource, ui::TableViewDelegate {
+public:
+    int selected = -1;
+    ~RowsPage() override {
+        if (table_) {
+            table_->setDataSource(nullptr);
+            table_->setDelegate(nullptr);
+        }
+    }
+    void loadView() override {
+        ui::ViewController::loadView();
+        table_ = ui::View::create<ui::TableView>(view()->bounds());
+        table_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+        table_->setDataSource(this);
+        table_->setDelegate(this);
+        view()->addSubview(table_);
+    }
+    int numberOfRowsInSection(ui::TableView&, int) override { return 8; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path) override {
+        auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+        cell->textLabel().setText("第" + std::to_string(path.row + 1) + "行");
+        return cell;
+    }
+    void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath path) override { selected = path.row; }
+
+private:
+    std::shared_ptr<ui::TableView> table_;
+};
+
 } // namespace
+
+TEST_F(ScriptRunnerTest, TapRightAfterAPushHitsThePushedPageWithoutAShotBetween) {
+    // Nothing paints between the commands (no window host, no shot): the
+    // runner itself lays the pushed page and its rows out before looking.
+    auto root = std::make_shared<ui::ViewController>();
+    auto nav = std::make_shared<ui::NavigationController>(root);
+    window().setRootViewController(nav);
+    auto page = std::make_shared<RowsPage>();
+    auto push = ui::View::create<ui::Button>(gfx::Rect{20, 100, 120, 40});
+    push->setTitle("推入", ui::ControlState::Normal);
+    push->addTarget(this, [&](ui::Control*) { nav->pushViewController(page, true); },
+                    ui::ControlEvents::TouchUpInside);
+    root->view()->addSubview(push);
+    const Outcome out = run({"tap 推入", "tap 第3行", "expect 第8行"});
+    EXPECT_EQ(out.status, 0) << out.message;
+    EXPECT_EQ(page->selected, 2);
+    push->removeTarget(this);
+    window().setRootViewController(nullptr);
+}
+
+TEST_F(ScriptRunnerTest, ExpectFailsTheRunWhenTheTextIsNotOnScreenInTime) {
+    auto label = ui::View::create<ui::Label>(gfx::Rect{10, 10, 200, 30});
+    window().addSubview(label);
+    auto below = ui::View::create<ui::Label>(gfx::Rect{10, 700, 200, 30}); // off screen
+    below->setText("下方");
+    window().addSubview(below);
+    foundation::RunLoop::main().schedule(3, [&] { label->setText("已成交"); });
+    EXPECT_EQ(run({"expect 已成交"}).status, 0) << "within the few seconds it waits";
+    struct Case {
+        const char* line;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"expect 已撤单", 1, "expected \"已撤单\" on screen within 5 seconds"},
+        {"expect 下方", 1, "expected \"下方\" on screen"},
+        {"expect", 2, "expect needs a text"},
+    };
+    for (const auto& c : cases) {
+        const double started = foundation::RunLoop::main().now();
+        const Outcome out = run({c.line});
+        EXPECT_EQ(out.status, c.status) << c.line;
+        EXPECT_NE(out.message.find(c.says), std::string::npos) << out.message;
+        if (c.status == 1) {
+            EXPECT_NEAR(foundation::RunLoop::main().now() - started, ScriptRunner::kExpectSeconds, 0.2);
+        }
+    }
+}
 
 TEST_F(ScriptRunnerTest, TapPressesTheViewAFingerReachesInTheFrontmostLayer) {
     int screen = 0;
     auto ok = button("确定", {20, 100, 100, 40}, &screen);
     EXPECT_EQ(run({"tap 确定"}).status, 0);
     EXPECT_EQ(screen, 1);
+    // A two-line title is written with "\n".
+    auto twoLines = button("委托\n买入", {20, 200, 100, 40}, &screen);
+    EXPECT_EQ(run({"tap 委托\\n买入"}).status, 0);
+    EXPECT_EQ(screen, 2);
+    twoLines->removeTarget(this);
     // An alert over the screen shows the same word: the alert's button is
     // the one pressed.
     auto alert = ui::View::create<ui::AlertView>("提示", "", nullptr, std::string("确定"));
     alert->show();
     EXPECT_EQ(run({"tap 确定"}).status, 0);
-    EXPECT_EQ(screen, 1);
+    EXPECT_EQ(screen, 2);
     EXPECT_FALSE(alert->isVisible());
     ok->removeTarget(this);
 }

@@ -20,8 +20,9 @@ sms sent
 alert 0
 tap 登录
 wait 我的自选
-# the first-use help covers the tab bar: a tap closes it
-tapat 160 240
+# the first start's locator help covers the tab bar until a tap closes it
+wait 点击任意处关闭
+tap 点击任意处关闭
 wait 0.5
 location 31.2304 121.4737
 tapat 288 455

@@ -24,8 +24,9 @@ alert 0
 shot $work/02-registration.png
 tap 登录
 wait 我的自选
-# the first start explains the branch map over everything: a tap closes it
-tapat 160 240
+# the first start's locator help covers the tab bar until a tap closes it
+wait 点击任意处关闭
+tap 点击任意处关闭
 shot $work/03-tabbar.png
 dump $work/03-tabbar.txt
 background
@@ -70,6 +71,33 @@ if ls -R "$work/home/Library/KeyResources" | grep -qi -e firmsim -e '\.pem'; the
     fail "the key folder links the test server's files: $(ls -l "$work/home/Library/KeyResources")"
 fi
 [ -f "$work/home/Library/KeyResources/pubkey.bin" ] || fail "the key folder holds no public key"
+
+# A server named on the command line wins over the list an earlier launch
+# stored: the first server goes away and a new one takes another port.
+kill "$server_pid" 2>/dev/null || true
+wait "$server_pid" 2>/dev/null || true
+old_port=$port
+start_demo_server
+[ "$port" != "$old_port" ] || fail "the second server took the same port"
+printf 'wait 我的自选\nquit\n' >"$work/moved.txt"
+"$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --pubkey "$pubkey" --script "$work/moved.txt" \
+    2>"$work/moved.err" || fail "the launch against a server on a new port failed: $(cat "$work/moved.err")"
+
+# No server at all: the loading screen offers a retry and a way out; the
+# retry fails again and offers them again; "退出" ends the process with 0.
+cat >"$work/noserver.txt" <<SCRIPT
+wait 重试
+expect 连接服务器失败
+tap 重试
+wait 重试
+shot $work/06-no-server.png
+tap 退出
+wait 8
+SCRIPT
+"$quorvel" --headless --home "$work/home" --server 127.0.0.1:9 --script "$work/noserver.txt" \
+    2>"$work/noserver.err" || fail "start-up without a server did not end by its exit: $(cat "$work/noserver.err")"
+[ -s "$work/06-no-server.png" ] || fail "no screenshot of the failed start-up"
+if grep -q "script ended" "$work/noserver.err"; then fail "the script outlived the exit: $(cat "$work/noserver.err")"; fi
 
 # A step that cannot be done stops the app with a non-zero status.
 printf 'tapat 10 10\nfrobnicate\n' >"$work/bad.txt"

@@ -19,8 +19,9 @@ tap 发送
 alert 0
 tap 登录
 wait 我的自选
-# the first-use help covers the tab bar: a tap closes it
-tapat 160 240
+# the first start's locator help covers the tab bar until a tap closes it
+wait 点击任意处关闭
+tap 点击任意处关闭
 wait 0.5
 tapat 224 455
 wait 在线交易登录

@@ -13,8 +13,8 @@ name=window-startup
 source "$(dirname "$0")/demo-server.sh"
 start_demo_server
 
-# Points of the 320 x 480 screen: the ranking tab's button, the middle of
-# the screen (where the first start's map help lies), the value columns.
+# Points of the 320 x 480 screen: the ranking tab's button and the value
+# columns.
 cat >"$work/window.txt" <<SCRIPT
 tap 我接受
 tap 注册
@@ -23,7 +23,9 @@ tap 发送
 alert 0
 tap 登录
 wait 我的自选
-tapat 160 240
+# the first start's locator help covers the tab bar until a tap closes it
+wait 点击任意处关闭
+tap 点击任意处关闭
 shot $work/shots/02-watchlist.png
 tapat 96 455
 tap 沪深A股涨幅

@@ -134,6 +134,23 @@ TEST_F(ZELNetworkServers, SingleServerIsTakenWithoutProbe) {
     EXPECT_EQ(network->nameForHost(), "甲");
 }
 
+TEST_F(ZELNetworkServers, ServersNamedForTheRunWinOverTheStoredList) {
+    // An earlier run stored a list whose server is gone; this run names its
+    // own: that one is used, and the stored file is left alone.
+    ZELSetServerListForRun("站点1:127.0.0.1:4242");
+    start("旧:127.0.0.1:1111");
+    ZELSetServerListForRun({});
+    EXPECT_EQ(network->host(), "127.0.0.1:4242");
+    EXPECT_EQ(network->serverList(), (std::vector<ZELServerPair>{{"站点1", "127.0.0.1:4242"}}));
+    auto file = ZELLoadServerListFile();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->serverList.front().host, "127.0.0.1:1111");
+    // A log-on reply's list follows the run's server, which stays in use.
+    ASSERT_TRUE(network->resetServerList("新:127.0.0.1:5555"));
+    EXPECT_EQ(network->serverList().front().host, "127.0.0.1:4242");
+    EXPECT_EQ(network->host(), "127.0.0.1:4242");
+}
+
 TEST_F(ZELNetworkServers, NoNetworkAtAllPostsUnreachableAndSetsNothingUp) {
     device::Reachability::setOverride(device::NetworkStatus::NotReachable);
     start(kThree);

@@ -81,7 +81,12 @@ TEST_F(DisclaimerTest, ReplyWithoutContentLeavesTheScreenBlank) {
     EXPECT_TRUE(driver->modals().empty());
 }
 
-TEST_F(DisclaimerTest, EveryFailureEndsInTheExitAlert) {
+TEST_F(DisclaimerTest, EveryFailureOffersExitAndRetry) {
+    int reconnects = 0;
+    QuorvelServices::shared().reconnectNetwork = [&] {
+        ++reconnects;
+        return false; // still down: the connected report will ask again
+    };
     struct Case {
         std::function<void()> fail;
         std::string message;
@@ -101,13 +106,20 @@ TEST_F(DisclaimerTest, EveryFailureEndsInTheExitAlert) {
     };
     for (auto& c : cases) {
         exits.clear();
+        reconnects = 0;
         c.fail();
+        c.fail(); // a failure that repeats does not stack alerts
         auto modals = driver->modals();
-        ASSERT_FALSE(modals.empty()) << c.message;
+        ASSERT_EQ(modals.size(), 1u) << c.message;
         EXPECT_EQ(modals.back().title, "错误提示");
         EXPECT_EQ(modals.back().message, c.message);
-        EXPECT_EQ(modals.back().buttons, std::vector<std::string>{"退出"});
-        ASSERT_TRUE(driver->tapModalButton(0));
+        EXPECT_EQ(modals.back().buttons, (std::vector<std::string>{"退出", "重试"}));
+        ASSERT_TRUE(driver->tapModalButton("重试"));
+        EXPECT_EQ(reconnects, 1) << c.message;
+        EXPECT_TRUE(exits.empty());
+        EXPECT_TRUE(driver->modals().empty());
+        c.fail();
+        ASSERT_TRUE(driver->tapModalButton("退出"));
         EXPECT_EQ(exits, std::vector<int>{0}) << c.message;
     }
 }

@@ -75,7 +75,10 @@ TEST_F(SilentServerStartupTest, LoadingScreenEndsInTheFailedConnectionTexts) {
     EXPECT_FALSE(screen->bSucessed());
     EXPECT_EQ(screen->statusLabel()->text(), "程序初始化失败");
     EXPECT_TRUE(manager.requestQueue().empty()) << "the log-on was withdrawn";
-    EXPECT_TRUE(driver->modals().empty());
+    const auto modals = driver->modals();
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_EQ(modals[0].title, "程序初始化失败");
+    EXPECT_EQ(modals[0].buttons, (std::vector<std::string>{"退出", "重试"}));
 }
 
 TEST_F(SilentServerStartupTest, DisclaimerEndsInTheExitAlertWithTheTimeOut) {
@@ -91,7 +94,7 @@ TEST_F(SilentServerStartupTest, DisclaimerEndsInTheExitAlertWithTheTimeOut) {
     ASSERT_EQ(modals.size(), 1u);
     EXPECT_EQ(modals[0].title, "错误提示");
     EXPECT_EQ(modals[0].message, "请求超时［3］");
-    EXPECT_EQ(modals[0].buttons, std::vector<std::string>{"退出"});
+    EXPECT_EQ(modals[0].buttons, (std::vector<std::string>{"退出", "重试"}));
     ASSERT_TRUE(driver->tapModalButton("退出"));
     EXPECT_EQ(exits, std::vector<int>{0});
 }

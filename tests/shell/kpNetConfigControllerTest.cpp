@@ -116,6 +116,84 @@ TEST_F(LoadingScreenTest, FailedConnectionShowsTheFailureTexts) {
     EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(LoadingScreenTest, AFailedStartUpOffersExitAndARetryThatLogsOnOnceConnected) {
+    // The ways start-up fails; each ends in the same offer.
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* reason;
+    } cases[] = {
+        {"no connection at the log-on step",
+         [&] {
+             foundation::NotificationCenter::defaultCenter().post(ZELNetworkUnabelToReachNetwork);
+             advance(1.55);
+         },
+         "连接服务器失败"},
+        {"no report from the network at all",
+         [&] { advance(1.5 + kpNetConfigController::kReportSeconds + 0.05); }, "连接服务器失败"},
+        {"no answer to the log-on",
+         [&] {
+             reportConnected();
+             advance(1.55 + kpNetConfigController::kAnswerSeconds);
+         },
+         "服务器没有应答"},
+        {"a log-on failure closed",
+         [&] {
+             reportConnected();
+             advance(1.55);
+             auto request = queued("ZELRequestLogonServer");
+             ASSERT_NE(request, nullptr);
+             answer(*request, ZELBaseResponse::failure("后台异常"));
+             ASSERT_TRUE(driver->tapModalButton("关闭"));
+         },
+         "登录失败"},
+    };
+    manager.setUtid("U1");
+    bool up = false;
+    int reconnects = 0;
+    QuorvelServices::shared().reconnectNetwork = [&] {
+        ++reconnects;
+        return up;
+    };
+    for (auto& c : cases) {
+        for (bool connectedOnRetry : {false, true}) {
+            screen = std::make_shared<kpNetConfigController>();
+            manager.setBconnected(false);
+            showScreen();
+            c.fail();
+            auto modals = driver->modals();
+            ASSERT_EQ(modals.size(), 1u) << c.name;
+            EXPECT_EQ(modals[0].title, "程序初始化失败") << c.name;
+            EXPECT_EQ(modals[0].message, c.reason) << c.name;
+            EXPECT_EQ(modals[0].buttons, (std::vector<std::string>{"退出", "重试"})) << c.name;
+            sent.clear();
+            reconnects = 0;
+            up = connectedOnRetry;
+            ASSERT_TRUE(driver->tapModalButton("重试"));
+            EXPECT_EQ(reconnects, 1) << c.name;
+            EXPECT_EQ(status(), "连接服务器") << c.name;
+            if (!connectedOnRetry) {
+                advance(2);
+                EXPECT_EQ(sentCount("ZELRequestLogonServer"), 0u) << c.name << ": waits for the report";
+                reportConnected();
+            }
+            advance(0.55);
+            EXPECT_EQ(sentCount("ZELRequestLogonServer"), 1u) << c.name;
+            EXPECT_EQ(status(), "正在登录服务器...") << c.name;
+            EXPECT_TRUE(driver->modals().empty()) << c.name;
+            EXPECT_TRUE(exits.empty()) << c.name;
+        }
+        // And the way out.
+        screen = std::make_shared<kpNetConfigController>();
+        manager.setBconnected(false);
+        showScreen();
+        c.fail();
+        ASSERT_TRUE(driver->tapModalButton("退出")) << c.name;
+        EXPECT_EQ(exits, std::vector<int>{0}) << c.name;
+        exits.clear();
+    }
+}
+
 TEST_F(LoadingScreenTest, RegistrationAnswerOpensTheRegistrationScreenBelowTheStatusBar) {
     showScreen();
     reportConnected();

@@ -538,6 +538,9 @@ RequestLog& Server::log() {
 const KeyPair& Server::key() const {
     return *impl_->key;
 }
+const Options& Server::options() const {
+    return impl_->options;
+}
 std::size_t Server::connectionCount() const {
     return impl_->liveConnections;
 }

@@ -20,6 +20,9 @@ struct Options {
     std::string logFile;                 // request log as JSON lines
     std::string keyPemFile;              // private key; empty or unreadable: a fresh pair
     std::size_t compressThreshold = 256; // bodies at least this long are compressed when allowed
+    // The trade login's captcha: empty issues a random four-digit code each
+    // time; set, every captcha is this code (scripted logins and tests).
+    std::string captcha;
 
     // Limits that keep one client from starving the others.
     // Connections beyond this many are answered 503 and closed at once.
@@ -59,6 +62,7 @@ public:
     FaultPlan& faults();
     RequestLog& log();
     const KeyPair& key() const;
+    const Options& options() const;
 
     // Sessions: a token handed out at log-on and the session key it belongs to.
     std::string issueSession(const std::string& sessionKey);

@@ -1,5 +1,8 @@
-// firmsim [--port N] [--demo] [--script FILE] [--log FILE] [--key PEM]
+// firmsim [--port N] [--demo] [--captcha NNNN] [--script FILE] [--log FILE]
+//         [--key PEM]
 //         [--write-key PEM PUBKEY]
+// --captcha fixes the trade login's captcha (random by default), so that a
+// script can type it.
 #include "firmsim/Server.h"
 #include "firmsim/counter/DemoCustomers.h"
 
@@ -13,9 +16,15 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: firmsim [--port N] [--demo] [--script FILE] [--log FILE] [--key PEM]\n"
+    std::fprintf(stderr, "usage: firmsim [--port N] [--demo] [--captcha NNNN] [--script FILE] [--log FILE]\n"
+                         "               [--key PEM]\n"
                          "       firmsim --write-key PRIVATE.pem PUBKEY.bin\n");
     return 2;
+}
+
+// A captcha the login picture can show: one to eight digits.
+bool validCaptcha(const std::string& code) {
+    return !code.empty() && code.size() <= 8 && code.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // Makes a new demo key pair: the private key as PEM, the public key in the
@@ -55,6 +64,10 @@ int main(int argc, char** argv) {
             options.port = static_cast<std::uint16_t>(port);
         } else if (arg == "--demo") {
             options.demo = true;
+        } else if (arg == "--captcha") {
+            const char* v = next();
+            if (!v || !validCaptcha(v)) return usage();
+            options.captcha = v;
         } else if (arg == "--script") {
             const char* v = next();
             if (!v) return usage();

@@ -93,3 +93,27 @@ TEST_F(LoginHandlersTest, ReservedInformationIsKeptForTheNextLogin) {
     EXPECT_EQ(errorOf(call("500", "704", session + "&prompt=%E7")), "预留信息编码有误");
     EXPECT_EQ(errorOf(call("500", "704", session + "&prompt=%G1")), "请输入预留信息");
 }
+
+TEST(LoginHandlersFixedCaptchaTest, AFixedCaptchaIsIssuedEveryTimeAndStillGoodForOneAttempt) {
+    Server server(Options{.captcha = "1234"});
+    installTradeCounter(server);
+    auto call = [&](const std::string& mfunc, const std::string& sfunc, const std::string& text) {
+        Envelope envelope;
+        envelope.opened = parsePairs(text);
+        return (*server.handlers().find(mfunc, sfunc))(Call{envelope, 1, server});
+    };
+    auto logIn = [&] {
+        Reply reply = call("500", "500",
+                           "operway=B&logintype=0&checkword=1234&trdpwd=111111&inputtype=Z&orgid=0008&"
+                           "inputid=001210018888");
+        return reply.sets.empty() || reply.sets[0].info() != "error";
+    };
+    EXPECT_FALSE(logIn()) << "a code never issued is refused";
+    for (int i = 0; i < 2; ++i) {
+        Reply reply = call("181", "1", "format=png&width=64&height=18");
+        ASSERT_EQ(reply.sets.size(), 1u);
+        EXPECT_EQ(std::get<std::string>(reply.sets[0].rows().at(0).at(0)), "1234");
+        EXPECT_TRUE(logIn());
+        EXPECT_FALSE(logIn()) << "used up by the login";
+    }
+}

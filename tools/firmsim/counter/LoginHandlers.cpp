@@ -21,10 +21,14 @@ namespace {
 // What the login functions remember between requests.
 class LoginDesk {
 public:
+    // A fixed code replaces the random one (empty: random).
+    explicit LoginDesk(std::string fixedCode) : fixedCode_(std::move(fixedCode)) {}
+
     std::string issueCaptcha() {
         std::lock_guard<std::mutex> hold(mutex_);
-        std::string code;
-        for (int i = 0; i < 4; ++i) code += char('0' + random_() % 10);
+        std::string code = fixedCode_;
+        if (code.empty())
+            for (int i = 0; i < 4; ++i) code += char('0' + random_() % 10);
         issued_.push_back(code);
         if (issued_.size() > kKeptCaptchas) issued_.pop_front();
         return code;
@@ -55,6 +59,7 @@ public:
 
 private:
     static constexpr std::size_t kKeptCaptchas = 256;
+    const std::string fixedCode_;
     std::mutex mutex_;
     std::mt19937 random_{std::random_device{}()};
     std::deque<std::string> issued_;
@@ -127,7 +132,7 @@ std::int32_t intOf(const std::optional<std::string>& text) {
 } // namespace
 
 void installLoginHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    auto desk = std::make_shared<LoginDesk>();
+    auto desk = std::make_shared<LoginDesk>(server.options().captcha);
 
     server.handlers().set("181", "1", [desk](const Call& call) {
         const auto& e = call.envelope;
