@@ -16,6 +16,7 @@
 #include "ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr const char* kDidShowAction = "verticalBarDidShow";
@@ -47,12 +48,31 @@ kpVerticalBarView::kpVerticalBarView(const gfx::Rect& frame) : ui::View(frame) {
     scrollView_->setShowsVerticalScrollIndicator(true);
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setScrollsToTop(false);
+    scrollView_->setDelegate(this);
     addSubview(scrollView_);
+    moreSign_ = ui::View::create<ui::Label>();
+    moreSign_->setText(std::string("▼"));
+    moreSign_->setFont(gfx::Font::system(10));
+    moreSign_->setTextColor(gfx::Color::whiteColor());
+    moreSign_->setTextAlignment(ui::TextAlignment::Center);
+    moreSign_->setBackgroundColor(gfx::Color::black().withAlpha(0.5));
+    moreSign_->setUserInteractionEnabled(false);
+    moreSign_->setHidden(true);
+    addSubview(moreSign_);
 }
 
 kpVerticalBarView::~kpVerticalBarView() {
     foundation::cancelPreviousPerformRequests(this);
-    if (tapView_) tapView_->removeFromSuperview();
+    if (scrollView_) scrollView_->setDelegate(nullptr);
+    if (tapView_) {
+        tapView_->setDelegate(nullptr);
+        tapView_->removeFromSuperview();
+    }
+}
+
+double kpVerticalBarView::entryHeight(std::size_t count) {
+    if (count == 0) return kEntryHeight;
+    return std::min(kEntryHeight, std::floor(screenWidth() / double(count)));
 }
 
 std::shared_ptr<const gfx::Image> kpVerticalBarView::produceImage(const std::shared_ptr<const gfx::Image>& image) {
@@ -135,6 +155,23 @@ void kpVerticalBarView::layoutSubviews() {
             ++k;
         }
     }
+    updateMoreSign();
+}
+
+void kpVerticalBarView::updateMoreSign() {
+    const gfx::Rect items = scrollView_->frame();
+    moreSign_->setFrame({0, items.maxY() - kMoreSignHeight, kWidth, kMoreSignHeight});
+    const double below = scrollView_->contentSize().height - scrollView_->contentOffset().y - items.height();
+    moreSign_->setHidden(below <= 1);
+    bringSubviewToFront(moreSign_.get());
+}
+
+void kpVerticalBarView::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (&scrollView == scrollView_.get()) updateMoreSign();
+}
+
+void kpVerticalBarView::tapCancel() {
+    dismiss(true);
 }
 
 void kpVerticalBarView::touchDown(ui::Button* button) {
@@ -172,7 +209,7 @@ void kpVerticalBarView::showPopMenu(std::int32_t index) {
     popMenuIndex_ = index;
     const auto& entries = popMenuArray()[std::size_t(std::clamp(index, 0, 1))];
     popMenu_ = ui::View::create<ui::ScrollView>(gfx::Rect{kWidth, 0, kWidth, screenWidth()});
-    popMenu_->setContentSize({kWidth, double(entries.size()) * kEntryHeight});
+    popMenu_->setContentSize({kWidth, double(entries.size()) * entryHeight(entries.size())});
     popMenu_->setBackgroundColor(gfx::Color{72 / 255.0, 72 / 255.0, 72 / 255.0, 1});
     popMenu_->setShowsVerticalScrollIndicator(true);
     popMenu_->setShowsHorizontalScrollIndicator(false);
@@ -194,7 +231,8 @@ void kpVerticalBarView::addSubMenuItems() {
                               ui::ControlState::Normal);
         button->setTag(int(i));
         button->addTarget(this, &kpVerticalBarView::touchPopMenuDown, ui::ControlEvents::TouchUpInside);
-        button->setFrame({0, double(i) * kEntryHeight, kWidth, kEntryHeight});
+        const double h = entryHeight(entries.size());
+        button->setFrame({0, double(i) * h, kWidth, h});
         button->setShowsTouchWhenHighlighted(true);
         popMenu_->addSubview(button);
     }
@@ -207,6 +245,7 @@ void kpVerticalBarView::show(bool animated) {
     if (!host) return;
     auto self = sharedFromThis();
     tapView_ = ui::View::create<kpCancelTapView>(gfx::Rect{0, 0, screenHeight(), screenWidth()});
+    tapView_->setDelegate(this);
     tapView_->addSubview(self);
     host->addSubview(tapView_);
     if (animated) {
@@ -232,7 +271,11 @@ void kpVerticalBarView::dismiss(bool) {
     resetState();
     auto self = sharedFromThis();
     if (baseController_ && baseController_->isViewLoaded()) baseController_->view()->addSubview(self);
-    if (tapView_) tapView_->removeFromSuperview();
+    // The backdrop may be what called: it stays alive to the end of its call.
+    if (auto backdrop = tapView_) {
+        backdrop->setDelegate(nullptr);
+        backdrop->removeFromSuperview();
+    }
     tapView_.reset();
     popMenu_->removeFromSuperview();
     popMenu_.reset();

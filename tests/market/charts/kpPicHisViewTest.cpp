@@ -162,9 +162,13 @@ TEST_F(kpPicHisViewTest, ForeignErrorAndFailedAnswers) {
 TEST_F(kpPicHisViewTest, WindowOfBarsAndLevels) {
     auto chart = kline(demoStock("600114", 2), {});
     ASSERT_EQ(chart->right, 319);
-    EXPECT_EQ(chart->pages, 41);
-    EXPECT_EQ(chart->first, 79);
+    EXPECT_EQ(chart->pages, 37);
+    EXPECT_EQ(chart->first, 83);
     EXPECT_EQ(chart->last(), 120);
+    // The newest bar ends left of the zoom-out button (it used to lie under it).
+    const auto* zoomOut = chart->viewWithTag(kpPicHisView::kZoomOutTag);
+    ASSERT_NE(zoomOut, nullptr);
+    EXPECT_LT(chart->pos2X(chart->last() - chart->first - 1) + chart->widthPerDay() / 2, zoomOut->frame().x());
 
     // A stock flat at 5.000 for the whole window spans 40 price units.
     chart->setKIndArray({});
@@ -178,12 +182,12 @@ TEST_F(kpPicHisViewTest, ZoomStopsAtItsLimitsAndAPinchStepsOnce) {
     for (int i = 0; i < 3; ++i)
         chart->zoomIn();
     EXPECT_EQ(chart->widthPerDay(), 10);
-    EXPECT_EQ(chart->pages, 23);
+    EXPECT_EQ(chart->pages, 22);
     for (int i = 0; i < 5; ++i)
         chart->zoomOut();
     EXPECT_EQ(chart->widthPerDay(), 2);
-    EXPECT_EQ(chart->pages, 127);
-    EXPECT_EQ(chart->first, 0);
+    EXPECT_EQ(chart->pages, 112);
+    EXPECT_EQ(chart->first, 8);
     EXPECT_EQ(chart->last(), 120);
 
     // Back to 6 by the buttons.
