@@ -132,7 +132,8 @@ void KTUINewsInfoController::loadView() {
         button->titleLabel().setFont(gfx::Font::boldSystem(14));
         button->titleLabel().setTextAlignment(ui::TextAlignment::Center);
         button->titleLabel().setBackgroundColor(gfx::Color::clear());
-        button->setTitleEdgeInsets({kFaceSize + 2, 0, kRatingHeight - kFaceSize - 20, 0});
+        // Moved down from the middle to just below the face.
+        button->setTitleEdgeInsets({12, 0, -12, 0});
         button->setHidden(true);
         // A vote is cast when the finger lifts on the face, never when a
         // drag of the text starts on it.
@@ -222,7 +223,7 @@ void KTUINewsInfoController::layoutSubviewsForView(DelegatingView& view) {
         ratings_[i]->setFrame({10 + column * double(i), E, column, kRatingHeight});
         if (auto* face = ratings_[i]->viewWithTag(kFaceTag))
             face->setFrame({std::floor((column - kFaceSize) / 2), 0, kFaceSize, kFaceSize});
-        if (auto* count = ratings_[i]->viewWithTag(kCountTag)) count->setFrame({0, kRatingHeight - 20, column, 18});
+        if (auto* count = ratings_[i]->viewWithTag(kCountTag)) count->setFrame({0, kRatingHeight - 18, column, 18});
     }
     const double tw = textView_->bounds().width();
     favorited_->setFrame({tw - 92, E - 32, 88, 28});

@@ -155,8 +155,13 @@ TEST_F(NewsArticleTest, ADragStartingOnAFaceDoesNotVoteAndTheFacesAreRound) {
     for (int tag = 1; tag <= 4; ++tag) {
         const gfx::Rect face = article->ratingButton(tag)->viewWithTag(KTUINewsInfoController::kFaceTag)->frame();
         EXPECT_EQ(face.width(), face.height()) << tag;
-        // The title and the count lie below the face, not over it.
-        EXPECT_GE(article->ratingButton(tag)->titleLabel().frame().y(), face.maxY()) << tag;
+        // The title and the count lie below the face, not over it, and apart.
+        const gfx::Rect title = article->ratingButton(tag)->titleLabel().frame();
+        EXPECT_GT(title.height(), 10) << tag;
+        EXPECT_GE(title.y(), face.maxY()) << tag;
+        EXPECT_GE(article->ratingButton(tag)->viewWithTag(KTUINewsInfoController::kCountTag)->frame().y(),
+                  title.maxY())
+            << tag;
         EXPECT_GE(article->ratingButton(tag)->viewWithTag(KTUINewsInfoController::kCountTag)->frame().y(),
                   face.maxY())
             << tag;
