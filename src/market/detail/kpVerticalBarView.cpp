@@ -5,6 +5,7 @@
 #include "gfx/Image.h"
 #include "gfx/Surface.h"
 #include "market/charts/kpPicHisView.h"
+#include "market/detail/kpMoreSignView.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/GlobalConfig.h"
 #include "shell/kpBaseController.h"
@@ -50,13 +51,7 @@ kpVerticalBarView::kpVerticalBarView(const gfx::Rect& frame) : ui::View(frame) {
     scrollView_->setScrollsToTop(false);
     scrollView_->setDelegate(this);
     addSubview(scrollView_);
-    moreSign_ = ui::View::create<ui::Label>();
-    moreSign_->setText(std::string("▼"));
-    moreSign_->setFont(gfx::Font::system(10));
-    moreSign_->setTextColor(gfx::Color::whiteColor());
-    moreSign_->setTextAlignment(ui::TextAlignment::Center);
-    moreSign_->setBackgroundColor(gfx::Color::black().withAlpha(0.5));
-    moreSign_->setUserInteractionEnabled(false);
+    moreSign_ = ui::View::create<kpMoreSignView>();
     moreSign_->setHidden(true);
     addSubview(moreSign_);
 }
@@ -70,9 +65,13 @@ kpVerticalBarView::~kpVerticalBarView() {
     }
 }
 
-double kpVerticalBarView::entryHeight(std::size_t count) {
-    if (count == 0) return kEntryHeight;
-    return std::min(kEntryHeight, std::floor(screenWidth() / double(count)));
+double kpVerticalBarView::entryHeight(std::size_t count, double height) {
+    if (count == 0 || height <= 0) return kEntryHeight;
+    return std::min(kEntryHeight, std::floor(height / double(count)));
+}
+
+ui::View* kpVerticalBarView::moreSign() const {
+    return moreSign_.get();
 }
 
 std::shared_ptr<const gfx::Image> kpVerticalBarView::produceImage(const std::shared_ptr<const gfx::Image>& image) {
@@ -208,8 +207,10 @@ void kpVerticalBarView::showPopMenu(std::int32_t index) {
     }
     popMenuIndex_ = index;
     const auto& entries = popMenuArray()[std::size_t(std::clamp(index, 0, 1))];
-    popMenu_ = ui::View::create<ui::ScrollView>(gfx::Rect{kWidth, 0, kWidth, screenWidth()});
-    popMenu_->setContentSize({kWidth, double(entries.size()) * entryHeight(entries.size())});
+    // The menu fits the bar's height (the page's, below the status bar).
+    const double height = bounds().height() > 0 ? bounds().height() : screenWidth();
+    popMenu_ = ui::View::create<ui::ScrollView>(gfx::Rect{kWidth, 0, kWidth, height});
+    popMenu_->setContentSize({kWidth, double(entries.size()) * entryHeight(entries.size(), height)});
     popMenu_->setBackgroundColor(gfx::Color{72 / 255.0, 72 / 255.0, 72 / 255.0, 1});
     popMenu_->setShowsVerticalScrollIndicator(true);
     popMenu_->setShowsHorizontalScrollIndicator(false);
@@ -231,7 +232,7 @@ void kpVerticalBarView::addSubMenuItems() {
                               ui::ControlState::Normal);
         button->setTag(int(i));
         button->addTarget(this, &kpVerticalBarView::touchPopMenuDown, ui::ControlEvents::TouchUpInside);
-        const double h = entryHeight(entries.size());
+        const double h = entryHeight(entries.size(), popMenu_->bounds().height());
         button->setFrame({0, double(i) * h, kWidth, h});
         button->setShowsTouchWhenHighlighted(true);
         popMenu_->addSubview(button);
@@ -260,14 +261,14 @@ void kpVerticalBarView::willShow() {
 }
 
 void kpVerticalBarView::didShow() {
-    setFrame({0, 0, 2 * kWidth, screenWidth()});
+    setFrame({0, 0, 2 * kWidth, frame().height() > 0 ? frame().height() : screenWidth()});
     if (popMenu_) popMenu_->setUserInteractionEnabled(true);
 }
 
 void kpVerticalBarView::dismiss(bool) {
     if (!popMenu_ || !popMenu_->superview()) return;
     foundation::cancelPreviousPerformRequests(this, kDidShowAction);
-    setFrame({0, 0, kWidth, screenWidth()});
+    setFrame({0, 0, kWidth, frame().height() > 0 ? frame().height() : screenWidth()});
     resetState();
     auto self = sharedFromThis();
     if (baseController_ && baseController_->isViewLoaded()) baseController_->view()->addSubview(self);

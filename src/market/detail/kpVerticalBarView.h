@@ -21,8 +21,8 @@ class Image;
 namespace ui {
 class Button;
 class ImageView;
-class Label;
 } // namespace ui
+class kpMoreSignView;
 
 class kpVerticalBarDelegate {
 public:
@@ -94,9 +94,9 @@ public:
 
     ui::ScrollView* itemsView() const { return scrollView_.get(); }
     // The arrow that tells of items below the bar's edge.
-    ui::Label* moreSign() const { return moreSign_.get(); }
-    // The height of one sub-menu entry for a menu of `count` entries.
-    static double entryHeight(std::size_t count);
+    ui::View* moreSign() const;
+    // The height of one sub-menu entry for `count` entries over `height`.
+    static double entryHeight(std::size_t count, double height);
 
     void layoutSubviews() override;
     void tapCancel() override;
@@ -115,7 +115,7 @@ private:
     kpPicHisView* hisView_ = nullptr;            // not owned
     kpBaseController* baseController_ = nullptr; // not owned
     std::shared_ptr<ui::ImageView> background_;
-    std::shared_ptr<ui::Label> moreSign_;
+    std::shared_ptr<kpMoreSignView> moreSign_;
     std::shared_ptr<ui::Button> topButton_;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
 
