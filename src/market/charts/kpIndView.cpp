@@ -140,7 +140,8 @@ void kpIndView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     cell.setFieldsId(std::int16_t(ind_->field()));
     cell.setMagnification(magnification);
     cell.setPrecision(precision);
-    const bool labels = magnification > 0 || ind_->field() == kpFieldVal::kLots;
+    // No scale to write without values (no "0" levels over an empty pane).
+    const bool labels = (magnification > 0 || ind_->field() == kpFieldVal::kLots) && ind_->max() > ind_->min();
     if (labels) {
         // The top level's label hangs below the title row (whose text, in
         // the labels' font, reaches down to its bottom at 16) rather than

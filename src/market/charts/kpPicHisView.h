@@ -98,6 +98,10 @@ public:
 
     // ---- Data
     std::int32_t days() const { return days_; }
+    // What the chart says while it has no bars: empty once it has some.
+    static constexpr const char* kLoadingText = "正在下载数据...";
+    static constexpr const char* kFailedText = "数据下载失败，正在重试...";
+    std::string statusText() const;
     const std::vector<kpDay>& klineArray() const { return klineArray_; }
     void setKlineArray(std::vector<kpDay> bars) { klineArray_ = std::move(bars); }
     const kpIndDictionary& kIndArray() const { return *kIndArray_; }
@@ -156,6 +160,7 @@ public:
 
 private:
     std::int32_t days_ = 0;
+    bool lastAnswerFailed_ = false;
     std::int32_t periodIndex_ = 4;
     std::unique_ptr<kpInd_MA> indMA_;
     std::int32_t widthPerDay_ = 6;

@@ -159,6 +159,34 @@ TEST_F(kpPicHisViewTest, ForeignErrorAndFailedAnswers) {
     EXPECT_EQ(host.handBacks, 1);
 }
 
+// In an outage the chart used to be an empty grid with "0" levels and no
+// word of the network; an answer without bars emptied a drawn chart.
+TEST_F(kpPicHisViewTest, WithoutBarsItSaysWhyAndAnAnswerWithoutBarsKeepsThem) {
+    const auto& s = demoStock("600114", 2);
+    auto chart = ui::View::create<kpPicHisView>(gfx::Rect{0, 0, 320, 300});
+    chart->setStock(stockSelf::stockSelfWithCode(s.code, s.market, 0, s.name));
+    EXPECT_EQ(chart->statusText(), kpPicHisView::kLoadingText);
+    chart->sendPackage();
+    ZELRequest_kline* request = lastRequest();
+    ASSERT_NE(request, nullptr);
+    request->response = ZELBaseResponse::failure("请求超时");
+    chart->responds(*request);
+    EXPECT_EQ(chart->statusText(), kpPicHisView::kFailedText);
+
+    chart->sendPackage();
+    answer(*chart, *lastRequest(), firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {}));
+    ASSERT_EQ(chart->days(), 30);
+    EXPECT_EQ(chart->statusText(), "");
+    // The next answer's bar set is empty: the bars stay.
+    auto cut = firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {});
+    RecordSet noBars("hq.kx");
+    noBars.column("hqda", FieldType::Int32).column("hqtm", FieldType::Int32).column("zjcj", FieldType::Packed);
+    cut[2] = noBars;
+    chart->sendPackage();
+    answer(*chart, *lastRequest(), cut);
+    EXPECT_EQ(chart->days(), 30);
+}
+
 TEST_F(kpPicHisViewTest, WindowOfBarsAndLevels) {
     auto chart = kline(demoStock("600114", 2), {});
     ASSERT_EQ(chart->right, 319);
