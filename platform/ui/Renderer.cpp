@@ -1,5 +1,7 @@
 #include "ui/Renderer.h"
 
+#include "foundation/Date.h"
+
 #include <algorithm>
 
 #include "gfx/Context.h"
@@ -134,7 +136,10 @@ void Renderer::drawStatusBar(gfx::Context& ctx) {
     const gfx::Color text = light ? gfx::Color::black() : gfx::Color::whiteColor();
     const gfx::Font font = gfx::Font::boldSystem(12);
     const double y = (bar.height() - font.lineHeight()) / 2;
-    gfx::drawTextInRect(ctx, "09:30", {0, y, bar.width(), font.lineHeight()}, font, text,
+    // The device's clock, as a phone's status bar shows it.
+    static const foundation::DateFormatter clock("HH:mm", foundation::TimeZone::local());
+    gfx::drawTextInRect(ctx, clock.stringFromDate(foundation::Date::now()), {0, y, bar.width(), font.lineHeight()},
+                        font, text,
                         gfx::TextAlignment::Center, gfx::LineBreak::Clip);
     gfx::drawText(ctx, "Quorvel", {6, y}, gfx::Font::system(12), text);
     // A battery.

@@ -129,7 +129,7 @@ void KTUIResearchInfoController::sendRequest() {
 void KTUIResearchInfoController::SendRequest(const std::string& reportId) {
     showWait();
     ZELManager::sharedZELManager().SendRequest(
-        ZELRequest_StockReportsNews::requestWithObserver(this, ArticleFuncNo, reportId));
+        ZELRequest_StockReportsNews::requestWithObserver(this, ZELRequest_StockReports::articleFunction(), reportId));
 }
 
 void KTUIResearchInfoController::tableViewDidSelectRow(KTUITableView&, ui::TableView&, ui::IndexPath indexPath) {

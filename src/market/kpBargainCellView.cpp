@@ -34,22 +34,26 @@ void kpBargainCellView::drawRect(gfx::Context& context, const gfx::Rect&) {
     GraphicsContextScope scope(context);
     const double w = bounds().width(), h = bounds().height();
     if (!dataInfo_ || !dataInfo_->fields || dataInfo_->fields->empty()) {
-        DrawTextAt(std::string("--:--"), 1, 3, 0, MyColor::rgbText(), 1);
+        DrawTextAt(std::string("--:--"), 1, 3, 0, MyColor::rgbText(), kFontType);
         return;
     }
     const ZELStock& row = *dataInfo_;
-    DrawTextAt(row.fields->front().value, 1, 3, 0, MyColor::rgbText(), 1);
+    DrawTextAt(row.fields->front().value, 1, 3, 0, MyColor::rgbText(), kFontType);
+    // Every text of the row in the same font as the time.
     kpField price;
     price.setValue(&row, "zjcj");
+    price.setFont(kFontType);
     if (isZS_)
         price.drawAt(std::int32_t(w / 2 + 4), 3, kAnchorRight);
     else
         price.drawAt(std::int32_t(w / 3), 3, 0);
     const Volume volume = volumeOf(row, Settings().bigDealLimit);
+    // An index has no direction column: its volume takes that room, apart
+    // from the price that ends at the middle.
     if (isZS_)
-        DrawTextAt(volume.text, std::int32_t(w / 2 + 8), 3, 0, volume.color, 1);
+        DrawTextAt(volume.text, std::int32_t(w * 4 / 5), 3, kAnchorRight, volume.color, kFontType);
     else
-        DrawTextAt(volume.text, std::int32_t(w * 3 / 4), 3, kAnchorRight, volume.color, 1);
+        DrawTextAt(volume.text, std::int32_t(w * 3 / 4), 3, kAnchorRight, volume.color, kFontType);
     if (!isZS_) {
         const ZELField* direct = row.fieldNamed("direct");
         const std::string d = direct && direct->value ? *direct->value : "";
@@ -60,5 +64,6 @@ void kpBargainCellView::drawRect(gfx::Context& context, const gfx::Rect&) {
     }
     kpField trades;
     trades.setValue(&row, "tcount");
+    trades.setFont(kFontType);
     trades.drawAt(std::int32_t(w), 3, kAnchorRight);
 }

@@ -10,6 +10,7 @@
 // B or S for a stock (not for an index) and the number of trades.
 class kpBargainCellView : public ui::View {
 public:
+    static constexpr std::int32_t kFontType = 1; // every text of the row
     explicit kpBargainCellView(const gfx::Rect& frame = {});
 
     const std::shared_ptr<ZELStock>& dataInfo() const { return dataInfo_; }

@@ -42,6 +42,16 @@ bool kpBargainController::isPortrait() const {
     return goodsController_ ? goodsController_->isPortrait() : true;
 }
 
+void kpBargainController::setStock(std::shared_ptr<stockSelf> stock) {
+    const bool same = stock && stock_ && stock->strCode == stock_->strCode && stock->market == stock_->market;
+    kpBaseController::setStock(std::move(stock));
+    if (same) return;
+    lastTickOffset_ = 0;
+    if (resultArray_.empty()) return;
+    resultArray_.clear();
+    if (tableView_) tableView_->reloadData();
+}
+
 void kpBargainController::loadView() {
     kpBaseController::loadView();
     ui::View* root = view();
@@ -108,12 +118,13 @@ void kpBargainController::responds(ZELBaseRequest& request) {
             }
         }
         resultArray_ = std::move(rows);
+        lastTickOffset_ = cjmx->offset;
         updateData();
         if (reloading_)
             foundation::performAfterDelay(this, "doneLoading", 0.1, [this] { dataSourceDidFinishLoadingNewData(); });
+    } else if (stepBackAfterEmptyPage()) {
+        return;
     }
-    // A reply without ticks keeps the rows shown (the list and the table
-    // stay in step).
     if (answer->zelArray.size() > 1 && goodsController_ && !readQuote(answer->zelArray)) return;
     if (goodsController_) goodsController_->resendPackage(&request, this);
 }
@@ -141,6 +152,20 @@ bool kpBargainController::readQuote(const std::vector<std::shared_ptr<ZELTCRS>>&
         pankouView_->setQuoteResult(panel);
         pankouView_->setNeedsDisplay();
     }
+    return true;
+}
+
+// A page without ticks (a pull past the last page, or a new stock with fewer
+// ticks than the offset) keeps the rows shown, ends the loading state and
+// steps the offset back to the last page that had ticks. With nothing on
+// screen that page is asked for at once; true then.
+bool kpBargainController::stepBackAfterEmptyPage() {
+    if (reloading_)
+        foundation::performAfterDelay(this, "doneLoading", 0.1, [this] { dataSourceDidFinishLoadingNewData(); });
+    if (offset_ <= lastTickOffset_) return false;
+    offset_ = lastTickOffset_;
+    if (!resultArray_.empty()) return false;
+    sendPackage();
     return true;
 }
 

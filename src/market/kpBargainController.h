@@ -39,6 +39,9 @@ public:
     std::int32_t pageFlag() const { return pageFlag_; }
     bool reloading() const { return reloading_; }
 
+    // A different stock clears the rows at once, so that its ticks never
+    // show under another stock's header; the offset stays.
+    void setStock(std::shared_ptr<stockSelf> stock) override;
     void loadView() override;
     void layoutSubviewsForView(DelegatingView& view) override;
     void sendPackage() override;
@@ -65,9 +68,11 @@ private:
     std::int32_t pageFlag_ = 0;
     std::int32_t total_ = 20;
     std::int32_t offset_ = 0;
+    std::int32_t lastTickOffset_ = 0; // offset of the last page that had ticks
 
     bool isPortrait() const;
     bool readQuote(const std::vector<std::shared_ptr<ZELTCRS>>& sets);
     void startLoad(bool previous);
     void makePageViews();
+    bool stepBackAfterEmptyPage();
 };

@@ -9,6 +9,7 @@
 #include "shell/KTGoods.h"
 #include "ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,6 +54,8 @@ void kpF10Controller::setStock(std::shared_ptr<stockSelf> stock) {
     if (const ZELInfoList* list = columnsForClass(stock_->classID).list)
         for (const auto& entry : *list)
             if (entry.has("name")) pNames_.push_back(entry.text("name"));
+    // The chosen column stays across stocks while the new list has it.
+    if (nCurlm_ >= nLm()) nCurlm_ = std::max(0, nLm() - 1);
     if (isViewLoaded())
         if (auto* root = dynamic_cast<DelegatingView*>(view())) layoutSubviewsForView(*root);
 }

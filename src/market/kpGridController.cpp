@@ -265,6 +265,13 @@ void kpGridController::responds(ZELBaseRequest& request) {
 }
 
 void kpGridController::handlePriceReply(const ZELResponse_Price& result) {
+    // A pull past the last page: the last page stays on screen.
+    if (model_.stepBackFromEmptyPage(result)) {
+        setTBRefreshView();
+        if (reloading_) schedule(pageEndTimer_, 0.1, [this] { dataSourceDidFinishLoadingNewData(); });
+        forceRefresh_ = false;
+        return;
+    }
     model_.takeReply(result, isWatchList());
     setOrderButtons();
     updateData();
@@ -398,6 +405,10 @@ void kpGridController::viewWillAppear(bool) {
     if (auto* tabs = tabBar(); tabs && !(valueTable_ && valueTable_->isEditing()))
         tabs->makeTabBarHidden(false);
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
+    // Back from a stock page, the row that opened it is no longer marked.
+    for (auto* table : {nameTable_.get(), valueTable_.get()})
+        if (table)
+            if (auto selected = table->indexPathForSelectedRow()) table->deselectRowAtIndexPath(*selected, false);
     view()->setNeedsLayout();
     view()->layoutIfNeeded();
     if (isWatchList() && !model_.stockArray().empty()) sendPackage();

@@ -117,6 +117,15 @@ void kpGridPriceView::drawList(gfx::Context& context) {
     }
 }
 
+kpGridPriceView::FashionPrice kpGridPriceView::fashionPrice(const std::optional<std::string>& text,
+                                                          std::int32_t arrowX) {
+    // The price ends clear of the arrow; a long one (an index's five digits)
+    // takes the smaller font rather than run past the card's left edge.
+    const std::int32_t right = arrowX - kArrowGap;
+    const std::int32_t font = SizeOfText(text, 2).width <= right - 2 ? 2 : 1;
+    return {font, right};
+}
+
 void kpGridPriceView::drawFashion(gfx::Context& context) {
     GraphicsContextScope scope(context);
     const double w = bounds().width(), h = bounds().height();
@@ -129,6 +138,10 @@ void kpGridPriceView::drawFashion(gfx::Context& context) {
     if (!row) return;
 
     const std::int32_t e = std::int32_t(w / 2 + 5), d = std::int32_t(h / 2);
+    const char* priceName = fieldText(row, "zjcj") ? "zjcj" : "zxj";
+    kpField priceField;
+    priceField.setQuoteValue(row, priceName);
+    const FashionPrice price = fashionPrice(priceField.getString(), e);
     auto draw = [&](const char* name, std::int32_t font, std::int32_t x, std::int32_t y,
                     std::int32_t anchor) {
         kpField f;
@@ -136,7 +149,7 @@ void kpGridPriceView::drawFashion(gfx::Context& context) {
         DrawTextAt(f.getString(), x, y, anchor, MyColor::rgbText(), font);
     };
     draw("zgcj", 0, e - 2, d - 8, kAnchorRight | kAnchorBottom);
-    draw(fieldText(row, "zjcj") ? "zjcj" : "zxj", 2, e, d, kAnchorRight | kAnchorVCenter);
+    draw(priceName, price.font, price.right, d, kAnchorRight | kAnchorVCenter);
     draw("zdcj", 0, e - 2, d + 8, kAnchorRight);
     draw("zhd", 1, e + 12, d, kAnchorBottom);
     draw("zdf", 1, e + 12, d, 0);

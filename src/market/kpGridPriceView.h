@@ -31,6 +31,13 @@ public:
     // (empty: none).
     static const char* fashionBackground(const std::optional<std::string>& zdf);
     static const char* fashionArrow(const std::optional<std::string>& zdf);
+    // Where and in which font a card's price stands, left of the arrow at x.
+    struct FashionPrice {
+        std::int32_t font;
+        std::int32_t right;
+    };
+    static constexpr std::int32_t kArrowGap = 3;
+    static FashionPrice fashionPrice(const std::optional<std::string>& text, std::int32_t arrowX);
     // The badge picture behind a change text.
     static const char* zdfBadge(const std::optional<std::string>& zdf);
 

@@ -9,6 +9,7 @@
 
 void kpQuoteListModel::reset(std::int32_t startIndex, std::int16_t sortId, std::int32_t initialFieldsCount) {
     offset_ = 0;
+    endReached_ = false;
     responded_ = false;
     rows_.clear();
     recvLines_ = 0;
@@ -35,8 +36,10 @@ void kpQuoteListModel::takeReply(const ZELResponse_Price& result, bool sortLocal
         fieldsCount_ = first.fields ? std::int32_t(first.fields->size()) : 0;
         fieldDescs_ = first.fieldDes.value_or(std::vector<std::shared_ptr<TCRSField>>{});
         hideIndexs_.clear();
+        // The exchange and the class, which a list link sets aside at the end
+        // of every row, are read by the page but shown in no column.
         for (std::size_t i = 0; i < fieldDescs_.size(); ++i)
-            if (fieldDescs_[i] && fieldDescs_[i]->fieldName() == "exchid")
+            if (fieldDescs_[i] && (fieldDescs_[i]->fieldName() == "exchid" || fieldDescs_[i]->fieldName() == "classid"))
                 hideIndexs_.push_back(std::to_string(i));
         fieldsCount_ = std::max(0, fieldsCount_ - std::int32_t(hideIndexs_.size()));
     }
@@ -81,6 +84,7 @@ bool kpQuoteListModel::orderBy(std::int32_t column) {
         sordId_ = std::int16_t(std::abs(column));
     if (sordId_ == before) return false;
     offset_ = 0;
+    endReached_ = false;
     return true;
 }
 
@@ -121,7 +125,18 @@ kpQuoteListModel::Rows kpQuoteListModel::sortArray(const Rows& rows) const {
 
 // ---- Paging
 
+bool kpQuoteListModel::stepBackFromEmptyPage(const ZELResponse_Price& result) {
+    const bool empty = !result.stockArray || std::none_of(result.stockArray->begin(), result.stockArray->end(),
+                                                          [](const auto& row) { return row != nullptr; });
+    if (!empty || offset_ == 0 || rows_.empty()) return false;
+    offset_ = std::max(0, offset_ - kPageRows);
+    endReached_ = true;
+    responded_ = true;
+    return true;
+}
+
 bool kpQuoteListModel::pageUp() {
+    endReached_ = false;
     const std::int32_t before = offset_;
     offset_ = std::max(0, offset_ - kPageRows);
     return offset_ != before;

@@ -29,7 +29,7 @@ public:
     // Drops the rows, the shown count and the column descriptors.
     void clearRows();
     // Takes a reply's rows; the descriptors of its first row name the
-    // columns, those named "exchid" are hidden. `sortLocally` sorts the rows
+    // columns, those named "exchid" or "classid" are hidden. `sortLocally` sorts the rows
     // by the current sort (the watch list, which the server does not sort).
     void takeReply(const ZELResponse_Price& result, bool sortLocally);
 
@@ -71,8 +71,17 @@ public:
     // One page back; false (nothing changes) on the first page.
     bool pageUp();
     void pageDown() { offset_ += kPageRows; }
-    void toFirstPage() { offset_ = 0; }
-    bool showsFullPage() const { return recvLines_ == kPageRows; }
+    void toFirstPage() {
+        offset_ = 0;
+        endReached_ = false;
+    }
+    // A full page with more to come: a pull past the bottom turns the page.
+    bool showsFullPage() const { return recvLines_ == kPageRows && !endReached_; }
+    // A reply without rows to a page past the last one: the offset goes back
+    // to the page shown, whose rows stay, and no further page is offered.
+    // True when the reply was such a one (and is not to be taken).
+    bool stepBackFromEmptyPage(const ZELResponse_Price& result);
+    bool endReached() const { return endReached_; }
 
     // ---- Mini intraday charts
     // Gives the rows of that stock the reply's points and keeps the reply,
@@ -100,6 +109,7 @@ private:
     std::int32_t startIndex_ = 2;
     std::int16_t sordId_ = 0;
     std::int32_t offset_ = 0;
+    bool endReached_ = false; // the page shown is the last one
     std::int32_t recvLines_ = 0;
     bool responded_ = false;
     std::vector<KeptMiniChart> kept_;

@@ -237,11 +237,15 @@ void kpShowGoodsController::changePage(ui::Control* sender) {
     loadScrollViewWithPage(p - 1);
     loadScrollViewWithPage(p + 1);
     loadScrollViewWithPage(p);
-    scrollToPage(p, true);
-    // The scroll above is programmatic: the page it shows takes over here
-    // (the K-line page asks for its bars from its appearance).
-    setCurrentPage();
+    // The scroll is programmatic and ends at once (no deceleration follows to
+    // clear the flag): it must not feed back into the swipe handling, and the
+    // next swipe must be tracked again.
     if (sender) pageControlUsed_ = true;
+    scrollToPage(p, true);
+    pageControlUsed_ = false;
+    // The page the scroll shows takes over here (the K-line page asks for its
+    // bars from its appearance).
+    setCurrentPage();
     syncBarPage(p);
 }
 
@@ -282,7 +286,6 @@ void kpShowGoodsController::scrollViewDidEndDecelerating(ui::ScrollView& sv) {
     if (&sv != scrollView_.get()) return;
     bScrollViewing_ = false;
     pageControlUsed_ = false;
-    view()->setNeedsLayout();
 }
 
 // ---- View

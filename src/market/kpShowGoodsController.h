@@ -175,6 +175,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void layoutSubviewsForView(DelegatingView& view) override;
     void layoutAllView();
+    // The code the title shows: a sector's as "BK0001", as in the lists.
+    static std::string shownCode(const stockSelf* stock);
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) const override;
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
         return ui::InterfaceOrientationMask::AllButUpsideDown;

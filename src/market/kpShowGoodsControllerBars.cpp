@@ -247,6 +247,12 @@ void kpShowGoodsController::layoutBtmView() {
     btmTitleView_->setCenter({s + T * 0.5, h * 0.5});
 }
 
+// The code as the lists show it: a sector's with its "BK" in front.
+std::string kpShowGoodsController::shownCode(const stockSelf* stock) {
+    const std::string code = CopyStockCode(stock);
+    return stock && KTGoods::isZELBK(stock) && !code.empty() ? "BK" + code : code;
+}
+
 void kpShowGoodsController::setTitle() {
     if (!isViewLoaded()) return;
     std::string page;
@@ -263,7 +269,7 @@ void kpShowGoodsController::setTitle() {
     if (auto* label = dynamic_cast<ui::Label*>(titlebar_->viewWithTag(kTitleLabelTag)))
         label->setText(foundation::format("%@ - %@", name, page));
     nameLabel_->setText(name);
-    codeLabel_->setText(CopyStockCode(stock_.get()));
+    codeLabel_->setText(shownCode(stock_.get()));
     picLabel_->setText(foundation::format("- %@", page));
 }
 
@@ -431,6 +437,10 @@ void kpShowGoodsController::quickTrade(const std::optional<std::string>& price, 
 void kpShowGoodsController::selectTradeTab(bool animated, bool tabPop) {
     auto* tabs = kpTabBarController::tab();
     if (!tabs) return;
+    // This page hid the tab bar: it shows again before the trade tab comes,
+    // so that the trade tab's own appearance has the last word on it (the
+    // trade login hides it and takes the whole height).
+    tabs->makeTabBarHidden(false);
     auto* nav = tabs->navigationAt(std::int32_t(kTradeTab));
     if (tabPop && nav) nav->setIsTabPop(true);
     if (tabs->selectedIndex() == kTradeTab) {
@@ -441,8 +451,6 @@ void kpShowGoodsController::selectTradeTab(bool animated, bool tabPop) {
     } else {
         tabs->setSelectedIndex(kTradeTab);
     }
-    // This page hid the tab bar; the trade tab now shows, with its bar.
-    tabs->makeTabBarHidden(false);
 }
 
 // ---- Sector list and back

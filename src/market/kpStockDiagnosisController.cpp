@@ -315,6 +315,8 @@ std::shared_ptr<ui::View> kpStockDiagnosisController::viewForHeaderInSection(ui:
     if (infoArray_.empty() || !infoArray_.front().has(key)) return header;
 
     auto label = whiteLabel(0, 1, ui::TextAlignment::Left);
+    // Dark on the light header, like the option's name beside it.
+    label->setTextColor(kHeaderTextColor);
     label->setFrame({5, 0, W / 2 - 5, 30});
     const std::string name = ZdMainTitles && std::size_t(section) < ZdMainTitles->size()
                                  ? (*ZdMainTitles)[std::size_t(section)].text("name")

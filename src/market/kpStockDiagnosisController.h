@@ -29,6 +29,8 @@ class kpStockDiagnosisController : public kpBaseController,
                                    public ui::PickerViewDataSource,
                                    public ui::PickerViewDelegate {
 public:
+    // The section titles on the light header picture.
+    static inline const gfx::Color kHeaderTextColor = gfx::Color::black();
     static constexpr int kSections = 3;
     static constexpr double kRowHeight = 130;
     static constexpr int kHeaderControlTagBase = 200;

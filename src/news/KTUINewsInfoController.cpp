@@ -38,16 +38,16 @@ int resultOf(const ZELInfoDictionary& record, const char* key) {
     return foundation::text::intValue(record.text(key));
 }
 
-// The article function: the one of the column list asked for last; before
-// any (favourites opened first), the first news column's.
-std::int32_t articleFunction() {
-    if (ArticleFuncNo != 0 || !NewsMainTitles) return ArticleFuncNo;
+// The article function of the first news column: what a favourite opened
+// before any column list asks with.
+std::int32_t firstColumnFunction() {
+    if (!NewsMainTitles) return 0;
     for (const auto& column : *NewsMainTitles) {
         const auto link =
             ZELMenuTree::shared().linkOfSubMenu(InfolistMenuId, foundation::text::intValue(column.text("id")));
         if (auto function = link ? ZELContSfunc(*link) : std::nullopt) return *function;
     }
-    return ArticleFuncNo;
+    return 0;
 }
 
 // The date as the server wrote it, without a fraction of a second.
@@ -58,7 +58,8 @@ std::string dateText(const std::string& date) {
 } // namespace
 
 KTUINewsInfoController::KTUINewsInfoController(std::shared_ptr<KTNewsTitle> headline)
-    : newsTitle_(headline ? std::move(headline) : std::make_shared<KTNewsTitle>()) {
+    : newsTitle_(headline ? std::move(headline) : std::make_shared<KTNewsTitle>()),
+      articleFuncNo_(firstColumnFunction()) {
     setStatusBarStyle(ui::StatusBarStyle::BlackTranslucent);
 }
 
@@ -115,20 +116,28 @@ void KTUINewsInfoController::loadView() {
 
     favorited_ = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
     favorited_->setTitle(std::string("收  藏"), ui::ControlState::Normal);
-    favorited_->addTarget(this, &KTUINewsInfoController::btnFavorited, ui::ControlEvents::TouchDown);
+    favorited_->addTarget(this, &KTUINewsInfoController::btnFavorited, ui::ControlEvents::TouchUpInside);
     favorited_->setHidden(true);
 
     for (const Rating& r : kRatings) {
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
         button->setTag(r.tag);
-        button->setBackgroundImage(gfx::Image::named(r.image), ui::ControlState::Normal);
+        // The face keeps its round shape above its title and count.
+        auto face = ui::View::create<ui::ImageView>(gfx::Image::named(r.image));
+        face->setTag(kFaceTag);
+        face->setUserInteractionEnabled(false);
+        button->addSubview(face);
         button->setTitle(std::string(r.title), ui::ControlState::Normal);
-        button->setTitleColor(gfx::Color::black(), ui::ControlState::Normal);
-        button->titleLabel().setFont(gfx::Font::boldSystem(16));
+        button->setTitleColor(gfx::Color::whiteColor(), ui::ControlState::Normal);
+        button->titleLabel().setFont(gfx::Font::boldSystem(14));
         button->titleLabel().setTextAlignment(ui::TextAlignment::Center);
         button->titleLabel().setBackgroundColor(gfx::Color::clear());
+        // Moved down from the middle to just below the face.
+        button->setTitleEdgeInsets({12, 0, -12, 0});
         button->setHidden(true);
-        button->addTarget(this, &KTUINewsInfoController::btnScore, ui::ControlEvents::TouchDown);
+        // A vote is cast when the finger lifts on the face, never when a
+        // drag of the text starts on it.
+        button->addTarget(this, &KTUINewsInfoController::btnScore, ui::ControlEvents::TouchUpInside);
         addNumber(*button);
         ratings_[std::size_t(r.tag - 1)] = button;
     }
@@ -208,10 +217,13 @@ void KTUINewsInfoController::layoutSubviewsForView(DelegatingView& view) {
     titleView_->setFrame({0, 44, W, 44});
     textView_->setFrame({0, 88, W, H - 88});
     const double E = textView_->contentSize().height - 88;
-    const double x[] = {20, 118, 174, 230}, w[] = {88, 46, 46, 66};
+    // Four equal columns: the face, its title below it, the count below that.
+    const double column = std::floor((W - 20) / 4);
     for (std::size_t i = 0; i < 4; ++i) {
-        ratings_[i]->setFrame({x[i], E, w[i], 80});
-        if (auto* count = ratings_[i]->viewWithTag(kCountTag)) count->setFrame({0, 4, w[i], 32});
+        ratings_[i]->setFrame({10 + column * double(i), E, column, kRatingHeight});
+        if (auto* face = ratings_[i]->viewWithTag(kFaceTag))
+            face->setFrame({std::floor((column - kFaceSize) / 2), 0, kFaceSize, kFaceSize});
+        if (auto* count = ratings_[i]->viewWithTag(kCountTag)) count->setFrame({0, kRatingHeight - 18, column, 18});
     }
     const double tw = textView_->bounds().width();
     favorited_->setFrame({tw - 92, E - 32, 88, 28});
@@ -241,7 +253,7 @@ void KTUINewsInfoController::SendRequest() {
     setButtonsHidden(true);
     if (isTradeFirstLogin()) {
         ZELManager::sharedZELManager().SendRequest(
-            ZELRequest_StockReportsNews::requestWithObserver(this, articleFunction(), newsTitle_->nID));
+            ZELRequest_StockReportsNews::requestWithObserver(this, articleFuncNo_, newsTitle_->nID));
         return;
     }
     if (alertPresented_) return;

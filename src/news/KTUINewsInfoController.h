@@ -31,6 +31,9 @@ public:
     static constexpr int kSwitchTag = 107;
     static constexpr int kDateTag = 4097;
     static constexpr int kCountTag = 8193;
+    static constexpr int kFaceTag = 8194;
+    static constexpr double kFaceSize = 40;
+    static constexpr double kRatingHeight = 80;
     static constexpr int kTradeLoginAlertTag = 4105;
     static constexpr std::size_t kTradeTab = 3;
 
@@ -66,6 +69,11 @@ public:
     // The headline cut before its first "：" (or ":").
     static std::string shortTitle(const std::string& title);
 
+    // The function number the texts are asked with: the one of the column
+    // list the article was opened from (kept here, so that another screen's
+    // list cannot change it while the article is open).
+    std::int32_t articleFuncNo() const { return articleFuncNo_; }
+    void setArticleFuncNo(std::int32_t number) { articleFuncNo_ = number; }
     std::int32_t index() const { return index_; }
     void setIndex(std::int32_t index) { index_ = index; }
     const std::shared_ptr<KTNewsTitle>& newsTitle() const { return newsTitle_; }
@@ -86,6 +94,7 @@ private:
     std::shared_ptr<ui::Label> titleView_;
     std::int32_t index_ = 0;
     std::shared_ptr<KTNewsTitle> newsTitle_;
+    std::int32_t articleFuncNo_ = 0;
     std::shared_ptr<ui::Label> time_;
     std::shared_ptr<ui::Button> favorited_;
     std::array<std::shared_ptr<ui::Button>, 4> ratings_; // veryBtn, goodBtn, norBtn, nogoodBtn

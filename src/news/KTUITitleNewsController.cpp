@@ -188,6 +188,9 @@ void KTUITitleNewsController::SendRequest(std::int32_t columnId) {
     const std::int32_t pages = std::max(maxPage_, start_ + 1);
     auto request = ZELRequest_News::requestWithObserver(this, InfolistMenuId, columnId, kPageSize * pages);
     if (!request) return;
+    // The articles opened from this list ask with its column's function.
+    if (const auto link = ZELMenuTree::shared().linkOfSubMenu(InfolistMenuId, columnId))
+        if (const auto function = ZELContSfunc(*link)) articleFuncNo_ = *function;
     showWait();
     ZELManager::sharedZELManager().SendRequest(request);
 }
@@ -284,7 +287,7 @@ void KTUITitleNewsController::responds(ZELBaseRequest& request) {
     if (auto* table = tableView(); table && table->contentOffset().y > 0)
         table->setContentOffset({table->contentOffset().x, 0});
 
-    if (dynamic_cast<ZELRequest_News*>(&request)) {
+    if (auto* asked = dynamic_cast<ZELRequest_News*>(&request)) {
         auto* result = dynamic_cast<ZELResponse_News*>(response.get());
         if (!result) return;
         if (result->infolistArray.empty()) {
@@ -293,6 +296,9 @@ void KTUITitleNewsController::responds(ZELBaseRequest& request) {
         }
         auto all = columnHeadlines(result->infolistArray);
         total_ = std::int32_t(result->infolistArray.size());
+        // The reply carries no count: only a list that ended before the size
+        // asked for is known to be whole.
+        totalKnown_ = total_ < asked->size;
         maxPage_ = pagesOf(total_);
         showPage(std::move(all));
     } else if (dynamic_cast<ZELRequest_News_Favorited*>(&request)) {
@@ -313,6 +319,7 @@ void KTUITitleNewsController::responds(ZELBaseRequest& request) {
         }
         auto all = favouriteHeadlines(result->infolistArray);
         total_ = std::int32_t(result->infolistArray.size());
+        totalKnown_ = total_ < kFavouritesAsked;
         maxPage_ = pagesOf(total_);
         showPage(std::move(all));
     }
@@ -452,6 +459,7 @@ void KTUITitleNewsController::openHeadline(int row) {
     headline->bNew = false;
     auto article = std::make_shared<KTUINewsInfoController>(headline);
     article->setIndex(row);
+    if (articleFuncNo_ != 0) article->setArticleFuncNo(articleFuncNo_);
     if (auto* nav = navigationController()) nav->pushViewController(article, true);
 }
 

@@ -50,6 +50,9 @@ public:
     bool bmoreLoading() const { return bmoreLoading_; }
     bool reloading() const { return reloading_; }
     std::int32_t total() const { return total_; }
+    bool totalKnown() const { return totalKnown_; }
+    // The favourites are asked for a hundred at a time.
+    static constexpr std::int32_t kFavouritesAsked = 100;
     std::int32_t maxPage() const { return maxPage_; }
     ui::PopoverController* popController() const { return popController_.get(); }
     RukRefreshTableHeaderView* refreshHeaderView() const { return refreshHeaderView_.get(); }
@@ -85,6 +88,7 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
     void modifyRefreshViewPosition();
+    std::string countText() const;
     void prev_page();
     void next_page();
     void setEMTitleNewsRefreshView();
@@ -114,6 +118,7 @@ private:
     std::string newsID_;
     std::optional<KTNewsCenter::Headlines> data_;
     std::int32_t index_ = 0;
+    std::int32_t articleFuncNo_ = 0; // of the column list asked for last
     std::unique_ptr<ui::PopoverController> popController_;
     std::shared_ptr<RukRefreshTableHeaderView> refreshHeaderView_;
     std::shared_ptr<RukRefreshTableHeaderView> refreshBottomView_;
@@ -122,7 +127,8 @@ private:
     std::int32_t start_ = 1;
     std::int32_t oldStart_ = 1;
     bool bfavorited_ = false;
-    std::int32_t total_ = 0;
+    std::int32_t total_ = 0;    // headlines received
+    bool totalKnown_ = false;    // whether they are all the column has
     std::int32_t maxPage_ = 1;
     std::shared_ptr<ui::ProgressHUD> HUD_;
 

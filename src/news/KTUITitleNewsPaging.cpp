@@ -32,21 +32,28 @@ void KTUITitleNewsController::setEMTitleNewsRefreshView() {
     if (!table) return;
     if (start_ > 1) {
         if (!refreshHeaderView_) refreshHeaderView_ = makePullView(-kPullDistance);
-        refreshHeaderView_->setCurrentDate(foundation::format("查看%d-%d条(共%d条)", kPageSize * (start_ - 2) + 1,
-                                                              kPageSize * (start_ - 1), total_));
+        refreshHeaderView_->setCurrentDate(
+            foundation::format("查看%d-%d条", kPageSize * (start_ - 2) + 1, kPageSize * (start_ - 1)) + countText());
     } else if (refreshHeaderView_) {
         refreshHeaderView_->removeFromSuperview();
         refreshHeaderView_.reset();
     }
     if (bmoreLoading_) {
         if (!refreshBottomView_) refreshBottomView_ = makePullView(table->contentSize().height);
-        refreshBottomView_->setCurrentDate(foundation::format("查看%d-%d条(共%d条)", kPageSize * start_ + 1,
-                                                              std::min(kPageSize * (start_ + 1), total_), total_));
+        refreshBottomView_->setCurrentDate(foundation::format("查看%d-%d条", kPageSize * start_ + 1,
+                                                              std::min(kPageSize * (start_ + 1), total_)) +
+                                           countText());
     } else if (refreshBottomView_) {
         refreshBottomView_->removeFromSuperview();
         refreshBottomView_.reset();
     }
     modifyRefreshViewPosition();
+}
+
+// The column's count, when the list is known to be whole: a count of the
+// headlines asked so far would change from page to page.
+std::string KTUITitleNewsController::countText() const {
+    return totalKnown_ ? foundation::format("(共%d条)", total_) : std::string();
 }
 
 void KTUITitleNewsController::modifyRefreshViewPosition() {

@@ -1,5 +1,7 @@
 #include "news/KTUITitleNewsTableFieldCell.h"
 
+#include <algorithm>
+
 #include "gfx/Text.h"
 #include "news/KTUITitleNewsTableField.h"
 #include "shell/MyColor.h"
@@ -78,9 +80,11 @@ void KTUITitleNewsTableFieldCell::layoutSubviews() {
     const double W = bounds().width();
     auto* field = dynamic_cast<const KTUITitleNewsTableField*>(object().get());
     const gfx::Size s = field ? field->textSize() : gfx::Size{};
-    title_->setFrame({22, 0, W - 34, 30});
     const gfx::Size marker = iconNew_->sizeThatFits({});
-    iconNew_->setFrame({26 - marker.width, 4, marker.width, marker.height});
+    iconNew_->setFrame({std::max(0.0, 26 - marker.width), 4, marker.width, marker.height});
+    // The title starts clear of the "new" badge.
+    const double titleX = std::max(22.0, iconNew_->frame().maxX() + 3);
+    title_->setFrame({titleX, 0, W - 12 - titleX, 30});
     text_->setFrame({22, 30, s.width, s.height});
     time_->setFrame({22, s.height + 30, s.width, 22});
 }

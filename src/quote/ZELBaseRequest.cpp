@@ -23,6 +23,10 @@ std::string ZELPercentEscape(const std::string& text) {
     return foundation::text::percentEscape(text, "!#$&'()*+,-./:;=?@_~");
 }
 
+std::string ZELEscapeValue(const std::string& value) {
+    return foundation::text::percentEscape(value);
+}
+
 std::optional<std::int32_t> ZELContSfunc(const std::string& link) {
     auto at = link.find("cont_sfunc=");
     if (at == std::string::npos) return std::nullopt;

@@ -45,5 +45,8 @@ std::string ZELCutAtQuestion(const std::string& text);
 // The text percent-escaped as UTF-8 the way URL texts are: letters, digits and
 // the URL punctuation (among them "&", "=", "?", "/") stay as they are.
 std::string ZELPercentEscape(const std::string& text);
+// One value of a request text: everything but letters, digits and "-._~"
+// escaped, so that a value from a reply ("a/b", "x&y=z") travels as itself.
+std::string ZELEscapeValue(const std::string& value);
 // The integer that follows "cont_sfunc=" in a link, if any.
 std::optional<std::int32_t> ZELContSfunc(const std::string& link);

@@ -1,6 +1,7 @@
 #include "quote/ZELManager.h"
 
 #include "device/DeviceInfo.h"
+#include "foundation/DelayedCall.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELSessionKey.h"
@@ -46,6 +47,7 @@ void ZELManager::resetForTesting() {
 }
 
 void ZELManager::resetState() {
+    foundation::cancelPreviousPerformRequests(this, "answerUnbuilt");
     bconnected_ = false;
     requestQueue_.clear();
     withdrawn_.clear();
@@ -59,6 +61,19 @@ void ZELManager::resetState() {
 void ZELManager::SendRequest(std::shared_ptr<ZELBaseRequest> request) {
     if (!request || !bconnected_) return;
     requestQueue_.push_back(request);
+    // A request whose text cannot be built would never be sent nor
+    // answered: its observer hears of the failure on the next loop turn
+    // (unless it withdraws the request first).
+    if (const auto text = textOf(*request); !text || text->empty()) {
+        std::weak_ptr<ZELBaseRequest> weak = request;
+        foundation::performAfterDelay(this, "answerUnbuilt", 0, [this, weak] {
+            auto queued = weak.lock();
+            if (!queued || std::find(requestQueue_.begin(), requestQueue_.end(), queued) == requestQueue_.end())
+                return;
+            deliver(queued, ZELBaseResponse::failure(kUnbuiltRequestText));
+        });
+        return;
+    }
     // The network asks for the text at once; with none, nothing is sent and
     // the request waits in the queue for its observer to withdraw it.
     if (sender_) sender_(*this, request->idkey, request->time);

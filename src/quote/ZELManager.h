@@ -34,7 +34,10 @@ public:
 
     // Queues the request and sends it, unless the connection has not come up
     // yet during start-up: then the request is dropped without a callback.
+    // A request whose text cannot be built is answered on the next loop turn
+    // with a failure carrying kUnbuiltRequestText.
     void SendRequest(std::shared_ptr<ZELBaseRequest> request);
+    static constexpr const char* kUnbuiltRequestText = "请求无法发送";
     // Forgets every queued request of this observer; no callback follows.
     // The network may still hold them: a withdrawn request is kept out of
     // sight until its reply, its failure or kWithdrawnLifetime seconds have

@@ -140,12 +140,13 @@ std::optional<std::string> ZELRequest_F10::makeURL() {
     if (!link) return std::nullopt;
     std::string text = *link;
     const std::string head = partBeforeQuestion(*link);
+    const std::string code = ZELEscapeValue(strCode);
     if (head == "newslist")
         text = "newslist?tc_mfuncno=504&tc_sfuncno=10&lmdm=xxld" +
-               format("&isform=1&stockcode=%@.%d&stkcode=%@&market=%d&date=%@", strCode, market, strCode,
-                      market, date);
+               format("&isform=1&stockcode=%@.%d&stkcode=%@&market=%d&date=%@", code, market, code, market,
+                      ZELEscapeValue(date));
     else if (head == "newscontent")
-        text += format("&isform=1&stockcode=%@.%d&stkcode=%@", strCode, market, strCode);
+        text += format("&isform=1&stockcode=%@.%d&stkcode=%@", code, market, code);
     return ZELCutAtQuestion(text);
 }
 
@@ -178,16 +179,17 @@ ZELRequest_F10_XXLD_Content::requestWithObserver(ZELQuoteObserver* observer, std
 }
 
 std::optional<std::string> ZELRequest_F10_XXLD_Content::makeURL() {
+    // The id and the date come from a reply: they are escaped like any value.
+    const std::string code = ZELEscapeValue(strCode), id = ZELEscapeValue(newsID), day = ZELEscapeValue(date);
     if (auto link = subMenuLink(menuID, submenuID)) {
         std::string text = *link;
         if (partBeforeQuestion(*link) == "newslist")
             text = "newslist?tc_mfuncno=504&tc_sfuncno=11&lmdm=xxld" +
-                   format("&isform=1&stockcode=%@.%i&stkcode=%@&id=%@&date=%@", strCode, market, strCode,
-                          newsID, date);
+                   format("&isform=1&stockcode=%@.%i&stkcode=%@&id=%@&date=%@", code, market, code, id, day);
         return ZELCutAtQuestion(text);
     }
-    return format("tc_mfuncno=504&tc_sfuncno=11&lmdm=xxld&&isform=1&stockcode=%@&market=%d&id=%@&date=%@",
-                  strCode, market, newsID, date);
+    return format("tc_mfuncno=504&tc_sfuncno=11&lmdm=xxld&&isform=1&stockcode=%@&market=%d&id=%@&date=%@", code,
+                  market, id, day);
 }
 
 std::shared_ptr<ZELRequest_StockNews> ZELRequest_StockNews::requestWithObserver(ZELQuoteObserver* observer,
@@ -213,8 +215,12 @@ ZELRequest_StockReports::requestWithObserver(ZELQuoteObserver* observer, std::st
     return r;
 }
 
+std::int32_t ZELRequest_StockReports::articleFunction() {
+    return ZELContSfunc(kListLink).value_or(0);
+}
+
 std::optional<std::string> ZELRequest_StockReports::makeURL() {
-    const std::string link = "newslist?tc_mfuncno=504&tc_sfuncno=52&cont_sfunc=26";
+    const std::string link = kListLink;
     if (auto func = ZELContSfunc(link)) ArticleFuncNo = *func;
     return ZELCutAtQuestion(link + format("&stockcode=%@", strCode));
 }

@@ -113,6 +113,9 @@ public:
 class ZELRequest_StockReports : public ZELBaseRequest {
 public:
     std::string strCode;
+    static constexpr const char* kListLink = "newslist?tc_mfuncno=504&tc_sfuncno=52&cont_sfunc=26";
+    // The function the report texts of this list are asked with.
+    static std::int32_t articleFunction();
     static std::shared_ptr<ZELRequest_StockReports> requestWithObserver(ZELQuoteObserver* observer,
                                                                         std::string strCode);
     const char* keyName() const override { return "ZELRequestStockReports"; }

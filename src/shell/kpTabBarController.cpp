@@ -286,7 +286,17 @@ void kpTabBarController::setSelectedIndex(std::size_t index) {
 
     selIndex_ = n;
     showButtonImages(n < 5 ? n : -1);
-    if (index < viewControllers().size()) ui::TabBarController::setSelectedIndex(index);
+    if (index < viewControllers().size()) {
+        // The switch's own layout follows the pushed pages' wish for the bar;
+        // a screen that hid or showed the bar as it appeared (the trade
+        // login hides it) keeps its choice.
+        switching_ = true;
+        hiddenAskedWhileSwitching_.reset();
+        ui::TabBarController::setSelectedIndex(index);
+        switching_ = false;
+        if (hiddenAskedWhileSwitching_) makePrivateTabBarHidden(*hiddenAskedWhileSwitching_);
+        hiddenAskedWhileSwitching_.reset();
+    }
 }
 
 void kpTabBarController::willShowViewController(ui::NavigationController& nav, ui::ViewController& vc,
@@ -372,6 +382,7 @@ ui::ViewController* kpTabBarController::getCurrentController() {
 }
 
 void kpTabBarController::makeTabBarHidden(bool hidden) {
+    if (switching_) hiddenAskedWhileSwitching_ = hidden;
     makePrivateTabBarHidden(hidden);
 }
 

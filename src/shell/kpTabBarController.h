@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,6 +101,10 @@ public:
 private:
     std::shared_ptr<ui::View> headView_;
     std::int32_t selIndex_ = 0;
+    // While a tab switch runs: the bar state the appearing screen asked for,
+    // applied again once the switch has laid the content out.
+    bool switching_ = false;
+    std::optional<bool> hiddenAskedWhileSwitching_;
     std::int32_t lastIndexBeforeTrade_ = 0;
     std::shared_ptr<kpPageTabView> popMenu_;
     bool bViewLoaded_ = false;

@@ -13,6 +13,8 @@
 #include "quote/ZELRequestsQuote.h"
 #include "shell/GlobalConfig.h"
 #include "shell/MyColor.h"
+#include "gfx/Surface.h"
+#include "ui/Renderer.h"
 
 namespace markettest {
 namespace {
@@ -76,15 +78,23 @@ TEST_F(BargainPageTest, PagingForwardAndBackAndPastTheLastTick) {
     auto* p = ticks();
     struct Step {
         bool next;
-        int offset;
+        int asked;        // the offset requested
         std::size_t rows; // what the list then shows
-    } steps[] = {{true, 20, 11}, {true, 40, 11}, {false, 20, 11}, {false, 0, 20}, {false, 0, 20}};
+        int after;        // the offset kept for the next turn
+    } steps[] = {
+        {true, 20, 11, 20},
+        {true, 40, 11, 20}, // nothing past the last tick: back to the last page that had ticks
+        {true, 40, 11, 20}, // and the next turn asks the same empty page, not 60
+        {false, 0, 20, 0},
+        {false, 0, 20, 0},
+    };
     std::size_t sent = tickRequests().size();
     for (const auto& s : steps) {
         s.next ? p->next_page() : p->prev_page();
         waitRequests(++sent);
-        EXPECT_EQ(tickRequests().back().envelope.value("offset").value_or(""), std::to_string(s.offset));
-        EXPECT_TRUE(waitFor([&] { return p->resultArray().size() == s.rows; })) << s.offset;
+        EXPECT_EQ(tickRequests().back().envelope.value("offset").value_or(""), std::to_string(s.asked));
+        EXPECT_TRUE(waitFor([&] { return p->resultArray().size() == s.rows && p->offset() == s.after; }))
+            << s.asked << " rows " << p->resultArray().size() << " offset " << p->offset();
         // The table never holds more rows than the list.
         EXPECT_EQ(p->tableView()->numberOfRowsInSection(0), int(p->resultArray().size()));
         EXPECT_EQ(p->pageFlag(), s.next ? 2 : 1);
@@ -110,6 +120,54 @@ TEST_F(BargainPageTest, PullingUpPastTheEndLoadsTheNextPage) {
     }));
     EXPECT_EQ(table->contentInset().bottom, 0);
     EXPECT_EQ(p->resultArray().size(), 11u);
+}
+
+// Pulling up past the last page used to leave the footer loading for good
+// and every later refresh asking for the empty page; stepping to the next
+// stock then showed the old stock's ticks under the new header.
+TEST_F(BargainPageTest, APullPastTheLastPageEndsLoadingAndAStockChangeClearsTheTicks) {
+    openTicks();
+    auto* p = ticks();
+    ui::TableView* table = p->tableView();
+    auto pullUp = [&] {
+        table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->bounds().height())});
+        const gfx::Point origin = table->convertPointTo({160, 0}, phone->window.get());
+        phone->driver->drag({160, origin.y + 300}, {160, origin.y + 60}, 10);
+    };
+    const std::size_t before = tickRequests().size();
+    pullUp();
+    ASSERT_TRUE(p->reloading());
+    waitRequests(before + 1);
+    ASSERT_TRUE(waitFor([&] {
+        phone->advance(0.05);
+        return !p->reloading();
+    }));
+    EXPECT_EQ(p->resultArray().size(), 11u);
+
+    pullUp(); // past the last tick
+    ASSERT_TRUE(p->reloading());
+    waitRequests(before + 2);
+    EXPECT_EQ(tickRequests().back().envelope.value("offset").value_or(""), "40");
+    ASSERT_TRUE(waitFor([&] {
+        phone->advance(0.05);
+        return !p->reloading();
+    }));
+    EXPECT_EQ(p->refreshBottomView()->state(), RukRefreshTableHeaderView::Normal);
+    EXPECT_EQ(table->contentInset().bottom, 0);
+    EXPECT_EQ(p->offset(), 20);
+    EXPECT_EQ(p->resultArray().size(), 11u);
+
+    // The next refresh asks for the page on screen.
+    p->sendPackage();
+    waitRequests(before + 3);
+    EXPECT_EQ(tickRequests().back().envelope.value("offset").value_or(""), "20");
+
+    page->stepStock(1);
+    EXPECT_EQ(page->stock()->strCode, "002111");
+    EXPECT_TRUE(p->resultArray().empty());
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(waitFor([&] { return !p->resultArray().empty(); }));
+    EXPECT_EQ(tickRequests().back().envelope.value("code").value_or("").substr(0, 6), "002111");
 }
 
 TEST_F(BargainPageTest, RepliesWithMidnightTicksAndWithoutTicks) {
@@ -154,6 +212,75 @@ TEST(BargainCellTest, BigOrdersAndVolumeTexts) {
     const std::string wan = kpBargainCellView::volumeOf(*tick("09:31", "123456700"), limit).text;
     EXPECT_NE(wan.find("万"), std::string::npos) << wan;
     EXPECT_NE(wan.find("."), std::string::npos) << wan;
+}
+
+// Where ink lies in a drawn tick row, by pixel column.
+struct RowInk {
+    std::vector<int> top, bottom; // per x; -1 where the column is empty
+
+    static RowInk of(markettest::PhoneWindow& phone, const std::shared_ptr<ZELStock>& tick, bool index) {
+        auto cell = ui::View::create<kpBargainCellView>(gfx::Rect{0, 100, 300, 25});
+        cell->setBackgroundColor(gfx::Color::black());
+        cell->setIsZS(index);
+        cell->setDataInfo(tick);
+        phone.window->addSubview(cell);
+        ui::Renderer renderer(*phone.window);
+        renderer.renderAll();
+        RowInk ink;
+        for (int x = 0; x < 300; ++x) {
+            int top = -1, bottom = -1;
+            for (int y = 100; y < 125; ++y) {
+                const gfx::Color c = renderer.surface().pixelAt({double(x), double(y)});
+                if (c.r + c.g + c.b < 0.4) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+            ink.top.push_back(top);
+            ink.bottom.push_back(bottom);
+        }
+        cell->removeFromSuperview();
+        return ink;
+    }
+    // The height of the ink between x0 and x1.
+    int height(int x0, int x1) const {
+        int top = 1000, bottom = -1;
+        for (int x = x0; x < x1; ++x)
+            if (this->top[std::size_t(x)] >= 0) {
+                top = std::min(top, this->top[std::size_t(x)]);
+                bottom = std::max(bottom, this->bottom[std::size_t(x)]);
+            }
+        return bottom < 0 ? 0 : bottom - top + 1;
+    }
+    // The empty columns from the last ink before x to the next ink.
+    int gapAfterInkBefore(int x) const {
+        int last = x - 1;
+        while (last >= 0 && top[std::size_t(last)] < 0) --last;
+        int next = x;
+        while (next < int(top.size()) && top[std::size_t(next)] < 0) ++next;
+        return next - last - 1;
+    }
+};
+
+// The price and the trade count used to be drawn in a smaller font than the
+// time and the volume; on an index the price ran into the volume.
+TEST(BargainCellTest, EveryTextInOneSizeAndAnIndexKeepsPriceAndVolumeApart) {
+    markettest::PhoneWindow phone;
+    auto row = tick("09:31", "1200");
+    (*row->fields)[1].value = "10.50";
+    (*row->fields)[4].value = "38";
+    const RowInk stock = RowInk::of(phone, row, false);
+    const int time = stock.height(0, 60);
+    ASSERT_GT(time, 5);
+    EXPECT_NEAR(stock.height(100, 160), time, 1);  // price, from w/3
+    EXPECT_NEAR(stock.height(260, 300), time, 1);  // trades, ending at w
+    EXPECT_NEAR(stock.height(180, 226), time, 1);  // volume, ending at 3w/4
+
+    auto big = tick("09:31", "4100");
+    (*big->fields)[1].value = "3240.21";
+    const RowInk index = RowInk::of(phone, big, true);
+    EXPECT_NEAR(index.height(90, 155), time, 1);
+    // Between the price (ending at the middle) and the volume lies a clear gap.
+    EXPECT_GE(index.gapAfterInkBefore(156), 12);
 }
 
 TEST_F(BargainPageTest, Shot) {

@@ -97,6 +97,23 @@ TEST_F(F10PageTest, ColumnTextsAndTheInformationMine) {
     EXPECT_EQ(requests("11").back().envelope.value("stockcode").value_or(""), "600100");
 }
 
+// The column index used to outlive the step to a stock with fewer columns:
+// the page then asked for no column at all and waited for good.
+TEST_F(F10PageTest, SteppingToAStockWithFewerColumnsShowsItsFirstColumn) {
+    auto fund = row("510010.2", "演示成长基金");
+    fund->fields->push_back({"classid", "102"});
+    openF10({row("600100.2", "华辰科技"), fund});
+    ASSERT_TRUE(waitText("成立日期"));
+    phone->driver->tap(f10()->buttons()[2].get());
+    ASSERT_TRUE(waitText("信息地雷：演示公告全文"));
+    page->stepStock(1);
+    phone->window->layoutTree();
+    EXPECT_EQ(f10()->nCurlm(), 0);
+    ASSERT_EQ(f10()->buttons().size(), 1u);
+    EXPECT_TRUE(f10()->buttons()[0]->isSelected());
+    EXPECT_TRUE(waitText("基金类型"));
+}
+
 TEST_F(F10PageTest, AnIndexHasNoCompanyData) {
     auto index = row("399001.1", "深证成指");
     index->fields->push_back({"classid", "2"});

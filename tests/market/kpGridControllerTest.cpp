@@ -80,10 +80,15 @@ TEST_F(GridControllerTest, WatchListSendsItsStocksAndShowsTheirRows) {
     EXPECT_EQ(sent("offset"), "<absent>");
     EXPECT_EQ(grid->recvLines(), 2);
     EXPECT_EQ(rowName(0), "上证指数");
-    // The demo rows end with exchid and classid: exchid is hidden.
-    EXPECT_EQ(grid->hideIndexs(), std::vector<std::string>{"12"});
-    EXPECT_EQ(grid->fieldsCount(), 13);
-    EXPECT_EQ(grid->orderTitles().size(), 11u);
+    // The demo rows end with exchid and classid, both set aside by the link:
+    // neither gets a column (the class codes used to show under "类别").
+    EXPECT_EQ(grid->hideIndexs(), (std::vector<std::string>{"12", "13"}));
+    EXPECT_EQ(grid->fieldsCount(), 12);
+    ASSERT_EQ(grid->orderTitles().size(), 10u);
+    for (const auto& title : grid->orderTitles()) {
+        EXPECT_NE(title->title(), "类别");
+        EXPECT_NE(title->title(), "市场");
+    }
     render("watchlist_list");
 }
 
@@ -176,6 +181,28 @@ TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {
     EXPECT_EQ(sent("offset"), "0");
     EXPECT_EQ(grid->offset(), 0);
     ASSERT_TRUE(finishPageMove());
+}
+
+// The demo ranking holds exactly two pages: a pull past the second used to
+// leave an empty list with its titles only.
+TEST_F(GridControllerTest, APullPastTheLastPageKeepsTheLastPage) {
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    for (const char* offset : {"15", "30"}) {
+        const std::size_t before = listRequests().size();
+        pull(70);
+        ASSERT_TRUE(grid->reloading()) << offset;
+        ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+        EXPECT_EQ(sent("offset"), offset);
+        ASSERT_TRUE(finishPageMove()) << offset;
+    }
+    EXPECT_EQ(grid->offset(), 15);
+    EXPECT_EQ(grid->stockArray().size(), 15u);
+    EXPECT_EQ(grid->valueTable()->numberOfRowsInSection(0), 15);
+    // No further page is offered; the previous one still is.
+    EXPECT_TRUE(grid->refreshBottomView()->isHidden());
+    EXPECT_FALSE(grid->refreshHeaderView()->isHidden());
+    EXPECT_EQ(grid->refreshHeaderView()->lastUpdatedLabel().text(), "查看1-15条");
 }
 
 TEST_F(GridControllerTest, WatchListNeverPages) {
@@ -306,6 +333,30 @@ TEST_F(GridControllerTest, OpeningARowAddsItToTheRecentListFirst) {
     foundation::RunLoop::main().poll();
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_TRUE(nav->isNavigationBarHidden());
+}
+
+// The row tapped used to stay marked when the customer came back.
+TEST_F(GridControllerTest, BackFromTheStockPageNoRowStaysMarked) {
+    grid = kpGridController::init(21, "沪深A股涨幅", 0, false, true);
+    nav = show(grid);
+    ASSERT_TRUE(waitRows(15));
+    phone->window->layoutTree();
+    auto* cell = grid->nameTable()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(2, 0));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(phone->driver->tap(cell));
+    foundation::RunLoop::main().poll();
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto* page = dynamic_cast<kpShowGoodsController*>(nav->viewControllers().back().get());
+    ASSERT_NE(page, nullptr);
+    phone->window->layoutTree();
+    ASSERT_TRUE(phone->driver->tap(page->titleBar()->viewWithTag(kpShowGoodsController::kBackTag)));
+    foundation::RunLoop::main().poll();
+    ASSERT_EQ(nav->viewControllers().size(), 1u);
+    phone->window->layoutTree();
+    for (auto* table : {grid->nameTable(), grid->valueTable()}) {
+        EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+        for (auto* visible : table->visibleCells()) EXPECT_FALSE(visible->isSelected());
+    }
 }
 
 TEST_F(GridControllerTest, StyleButtonStoresTheSettingAndEveryListFollows) {

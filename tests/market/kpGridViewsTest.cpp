@@ -121,6 +121,18 @@ TEST_F(GridViewsTest, ChangeChoosesBackgroundArrowAndBadge) {
     }
 }
 
+// A card's price used to end on its arrow; an index's five digits ran
+// against it.
+TEST_F(GridViewsTest, ACardsPriceStandsClearOfTheArrowAndInsideTheCard) {
+    const std::int32_t arrowX = 136 / 2 + 5; // the price view of a graph card
+    for (const char* text : {"9.87", "3240.21", "13240.21", "2310.750"}) {
+        const auto price = kpGridPriceView::fashionPrice(std::string(text), arrowX);
+        EXPECT_LE(price.right, arrowX - 2) << text;
+        EXPECT_LE(SizeOfText(std::string(text), price.font).width, price.right) << text;
+    }
+    EXPECT_EQ(kpGridPriceView::fashionPrice(std::string("9.87"), arrowX).font, 2);
+}
+
 TEST_F(GridViewsTest, LocalSortUnits) {
     EXPECT_GT(kpGridController::localSortValue(std::string("1.2亿")),
               kpGridController::localSortValue(std::string("9000万")));

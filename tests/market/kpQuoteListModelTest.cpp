@@ -94,12 +94,25 @@ TEST(QuoteListModel, PagingAndKeptMiniCharts) {
     EXPECT_FALSE(model.stockArray()[1]->simplekmins);
 }
 
-TEST(QuoteListModel, HiddenExchangeColumnsAreNotShown) {
-    kpQuoteListModel model;
-    model.reset(2, 0, 0);
-    model.takeReply(reply({row("600000", {{"zjcj", "1"}, {"exchid", "1"}})}), false);
-    EXPECT_EQ(model.fieldsCount(), 3);
-    EXPECT_EQ(model.hideIndexs(), std::vector<std::string>{"3"});
+// The fields a list link sets aside (exchange and class) end every row and
+// get no column: a list that sets both aside used to show the class codes.
+TEST(QuoteListModel, SetAsideExchangeAndClassColumnsAreNotShown) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> values;
+        std::int32_t shown;
+        std::vector<std::string> hidden;
+    } cases[] = {
+        {{{"zjcj", "1"}, {"exchid", "1"}}, 3, {"3"}},
+        {{{"zjcj", "1"}, {"zdf", "2"}, {"exchid", "1"}, {"classid", "2"}}, 4, {"4", "5"}},
+        {{{"zjcj", "1"}}, 3, {}},
+    };
+    for (const auto& c : cases) {
+        kpQuoteListModel model;
+        model.reset(2, 0, 0);
+        model.takeReply(reply({row("600000", c.values)}), false);
+        EXPECT_EQ(model.fieldsCount(), c.shown) << c.values.size();
+        EXPECT_EQ(model.hideIndexs(), c.hidden) << c.values.size();
+    }
 }
 
 TEST(GridColumnLayout, ValueColumnsFillTheWidthAndNoneIsCutAtTheEdge) {

@@ -7,6 +7,8 @@
 #include "market/kpCheckboxButton.h"
 #include "market/kpDetailSubPages.h"
 #include "market/kpStockDiagnosisController.h"
+#include "gfx/Surface.h"
+#include "ui/Renderer.h"
 #include "firmsim/stockpages/StockPageData.h"
 #include "quote/ZELRequestsInfo.h"
 #include "quote/ZELStockZhenduanDeFen.h"
@@ -87,6 +89,27 @@ TEST_F(DiagnosisTest, OpeningAsksForTheScoresThenOneChartPerSection) {
     ASSERT_TRUE(waitFor([&] { return allImages(); }));
     EXPECT_FALSE(d->isWaiting());
     EXPECT_EQ(d->netscode(), "600100");
+}
+
+// The section titles used to be white on the light grey header.
+TEST_F(DiagnosisTest, SectionTitlesStandOutFromTheirHeader) {
+    openDiagnosis();
+    ASSERT_EQ(diagnosis()->TableView()->numberOfSections(), 3);
+    auto* header = diagnosis()->TableView()->headerViewForSection(0);
+    ASSERT_NE(header, nullptr);
+    ui::Label* title = nullptr;
+    for (auto& sub : header->subviews())
+        if (auto* label = dynamic_cast<ui::Label*>(sub.get())) title = label;
+    ASSERT_NE(title, nullptr);
+    phone->window->layoutTree();
+    ui::Renderer renderer(*phone->window);
+    renderer.renderAll();
+    // The header's own colour, right of the title's text.
+    const gfx::Point spot = header->convertPointTo({title->frame().maxX() - 3, 15}, nullptr);
+    const gfx::Color ground = renderer.surface().pixelAt(spot);
+    const gfx::Color ink = title->textColor();
+    auto luminance = [](gfx::Color c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
+    EXPECT_GT(std::abs(luminance(ink) - luminance(ground)), 0.4);
 }
 
 TEST_F(DiagnosisTest, ThePickerChoosesAnOptionAndKeepsTheChoice) {

@@ -5,6 +5,7 @@
 #include "NewsFirmsimSupport.h"
 
 #include "news/KTNewsTabRoots.h"
+#include "quote/ZELRequestsInfo.h"
 #include "shell/kpTabBarController.h"
 #include "shell/kpTabRoots.h"
 #include "ui/Button.h"
@@ -109,6 +110,21 @@ TEST_F(NewsArticleTest, AFavouriteOpenedBeforeAnyColumnStillShows) {
     EXPECT_EQ(article->favorited()->currentTitle(), "取消收藏");
 }
 
+// A research list on the stock page used to change the function number an
+// open article stepped with.
+TEST_F(NewsArticleTest, AnOpenArticleKeepsItsColumnsFunctionAfterAResearchList) {
+    openColumn(2); // 市场评论: texts under function 6
+    auto article = openArticle(*list, 0);
+    ASSERT_NE(article, nullptr);
+    // The research list is built elsewhere meanwhile (function 26).
+    ZELRequest_StockReports::requestWithObserver(nullptr, "600100")->makeURL();
+    article->nextNews();
+    ASSERT_EQ(article->newsTitle()->nID, "3001");
+    ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden(); })); // its text is in
+    EXPECT_EQ(server.log().entriesFor("504", "6").back().envelope.value("newsid"), "3001");
+    EXPECT_TRUE(server.log().entriesFor("504", "26").empty());
+}
+
 TEST_F(NewsArticleTest, ARatingCountsOncePerCustomer) {
     openColumn(0);
     auto article = openArticle(*list, 1);
@@ -127,6 +143,35 @@ TEST_F(NewsArticleTest, ARatingCountsOncePerCustomer) {
     EXPECT_EQ(answerAlert(), "您已评论过此条资讯！");
     ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden(); }));
     EXPECT_EQ(countOf(*article, 1), "12");
+}
+
+// The faces used to vote as soon as a finger touched them, so that a drag
+// of the text starting on one cast a vote; and they were stretched ovals.
+TEST_F(NewsArticleTest, ADragStartingOnAFaceDoesNotVoteAndTheFacesAreRound) {
+    openColumn(0);
+    auto article = openArticle(*list, 1);
+    ASSERT_NE(article, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !article->ratingButton(1)->isHidden(); }));
+    for (int tag = 1; tag <= 4; ++tag) {
+        const gfx::Rect face = article->ratingButton(tag)->viewWithTag(KTUINewsInfoController::kFaceTag)->frame();
+        EXPECT_EQ(face.width(), face.height()) << tag;
+        // The title and the count lie below the face, not over it, and apart.
+        const gfx::Rect title = article->ratingButton(tag)->titleLabel().frame();
+        EXPECT_GT(title.height(), 10) << tag;
+        EXPECT_GE(title.y(), face.maxY()) << tag;
+        EXPECT_GE(article->ratingButton(tag)->viewWithTag(KTUINewsInfoController::kCountTag)->frame().y(),
+                  title.maxY())
+            << tag;
+        EXPECT_GE(article->ratingButton(tag)->viewWithTag(KTUINewsInfoController::kCountTag)->frame().y(),
+                  face.maxY())
+            << tag;
+    }
+    ui::Button* face = article->ratingButton(2);
+    const gfx::Point start = face->convertPointTo(face->bounds().center(), nullptr);
+    phone->driver->drag(start, {start.x, start.y - 120}, 8);
+    settle();
+    EXPECT_TRUE(server.log().entriesFor("504", "91").empty());
+    EXPECT_TRUE(phone->driver->modals().empty());
 }
 
 TEST_F(NewsArticleTest, ArrowsAndThePopoverStepThroughTheList) {

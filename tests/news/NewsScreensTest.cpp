@@ -160,12 +160,15 @@ TEST_F(NewsScreensTest, PullingTurnsThePages) {
     EXPECT_TRUE(list->bmoreLoading());
     EXPECT_EQ(list->refreshHeaderView(), nullptr);
     ASSERT_NE(list->refreshBottomView(), nullptr);
-    EXPECT_EQ(list->refreshBottomView()->lastUpdatedLabel().text(), "查看13-24条(共24条)");
+    // 24 of a column of 30 came: no count rather than a wrong one.
+    EXPECT_FALSE(list->totalKnown());
+    EXPECT_EQ(list->refreshBottomView()->lastUpdatedLabel().text(), "查看13-24条");
 
     pull(*list, true);
     EXPECT_EQ(list->start(), 2);
     EXPECT_EQ(lastListSize("1"), "36");
     EXPECT_EQ(list->total(), 30);
+    EXPECT_TRUE(list->totalKnown()); // fewer than the 36 asked: the whole column
     EXPECT_EQ(list->maxPage(), 3);
     ASSERT_EQ(list->data()->size(), 12u);
     EXPECT_EQ((*list->data())[0]->nID, "1012");

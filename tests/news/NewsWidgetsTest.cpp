@@ -100,6 +100,8 @@ TEST_F(NewsWidgetsTest, HeadlineCellShowsItsPartsAndTheNewMarker) {
     EXPECT_EQ(cell.timeLabel().text(), "12月12日 09:30");
     EXPECT_FALSE(cell.iconNew().isHidden());
     EXPECT_DOUBLE_EQ(cell.iconNew().frame().maxX(), 26);
+    // The badge used to cover the title's first character.
+    EXPECT_GT(cell.titleLabel().frame().x(), cell.iconNew().frame().maxX());
     EXPECT_EQ(cell.selectionStyle(), ui::TableViewCellSelectionStyle::Blue);
     EXPECT_EQ(cell.timeLabel().frame().y(), field->textSize().height + 30);
 

@@ -184,10 +184,11 @@ TEST_F(ManagerTest, RequestTextsByClass) {
         state.inviteText = c.invite;
         sent.clear();
         manager.SendRequest(c.request);
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].text, c.text);
+        // One without a text is not sent (its failure follows on the next
+        // loop turn).
+        ASSERT_EQ(sent.size(), c.text ? 1u : 0u);
+        if (c.text) EXPECT_EQ(sent[0].text, c.text);
     }
-    // A request without a text stays queued like the others.
     EXPECT_EQ(manager.requestQueue().size(), cases.size());
 }
 
@@ -235,6 +236,25 @@ TEST_F(ManagerTest, FailuresReachTheScreenAsFailedResults) {
     }
     EXPECT_EQ(screen.responses[0]->error, "代码不存在");
     EXPECT_EQ(screen.responses[1]->error, "解密错误");
+    EXPECT_TRUE(manager.requestQueue().empty());
+}
+
+// A request whose text cannot be built (here: a list of a menu the tree does
+// not hold) used to wait in the queue for ever, its screen waiting with it.
+TEST_F(ManagerTest, RequestWithoutATextIsAnsweredWithAFailureOnTheNextTurn) {
+    Screen screen, leaving;
+    auto unbuilt = ZELRequest_List::requestWithObserver(&screen, 987654);
+    auto withdrawn = ZELRequest_List::requestWithObserver(&leaving, 987655);
+    manager.SendRequest(unbuilt);
+    manager.SendRequest(withdrawn);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(screen.answered.empty()); // never from inside the send call
+    manager.removeObserver(&leaving);
+    foundation::RunLoop::main().advance(0.01);
+    ASSERT_EQ(screen.responses.size(), 1u);
+    EXPECT_FALSE(screen.responses[0]->bsucess);
+    EXPECT_EQ(screen.responses[0]->error, std::string(ZELManager::kUnbuiltRequestText));
+    EXPECT_TRUE(leaving.answered.empty());
     EXPECT_TRUE(manager.requestQueue().empty());
 }
 

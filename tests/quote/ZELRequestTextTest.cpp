@@ -104,6 +104,23 @@ TEST_F(RequestTextTest, CompletedTexts) {
         {"information mine, short form",
          [] { return ZELRequest_F10_XXLD_Content::requestWithObserver(nullptr, "600000", 1, "9", "d"); },
          "tc_mfuncno=504&tc_sfuncno=11&lmdm=xxld&&isform=1&stockcode=600000&market=1&id=9&date=d" + cfg10},
+        // Ids and dates come from replies: escaped, never cut off or dropped.
+        {"information mine, id and date escaped",
+         [] {
+             return ZELRequest_F10_XXLD_Content::requestWithObserver(nullptr, 30, 31, "600000", 1, "a/b&c=d",
+                                                                     "2026-12-10 09:30");
+         },
+         "tc_mfuncno=504&tc_sfuncno=11&lmdm=xxld&isform=1&stockcode=600000.1&stkcode=600000&id=a%2Fb%26c%3Dd"
+         "&date=2026-12-10%2009%3A30" +
+             cfg10},
+        {"information mine, short form escaped",
+         [] { return ZELRequest_F10_XXLD_Content::requestWithObserver(nullptr, "600000", 1, "9?x", "d#1"); },
+         "tc_mfuncno=504&tc_sfuncno=11&lmdm=xxld&&isform=1&stockcode=600000&market=1&id=9%3Fx&date=d%231" + cfg10},
+        {"F10 news list, date escaped",
+         [] { return ZELRequest_F10::requestWithObserver(nullptr, 30, 31, "600000", 1, "2013/01/02"); },
+         "tc_mfuncno=504&tc_sfuncno=10&lmdm=xxld&isform=1&stockcode=600000.1&stkcode=600000&market=1"
+         "&date=2013%2F01%2F02" +
+             cfg10},
         {"stock news", [] { return ZELRequest_StockNews::requestWithObserver(nullptr, 60, "600000"); },
          "tc_mfuncno=504&tc_sfuncno=60&cont_sfunc=61&gpdm=600000" + cfg10},
         {"research list", [] { return ZELRequest_StockReports::requestWithObserver(nullptr, "600000"); },

@@ -108,12 +108,15 @@ std::int32_t kpIndView::value2X(std::int32_t slot) const {
 
 std::int32_t kpIndView::value2Y(std::int64_t v) const {
     if (!ind_) return 0;
+    // The extremes keep kValuePadding clear of the title line and of the
+    // frame, so that lines and dots at them are drawn whole.
     const std::int64_t a = std::int64_t(bounds().height()) - 1;
+    const std::int64_t top = 15 + kValuePadding, bottom = std::max(top, a - kValuePadding);
     const std::int64_t span = ind_->max() - ind_->min();
-    if (span == 0) return std::int32_t(a);
-    const __int128 y = (__int128(15) * (v - ind_->min()) + __int128(a) * (ind_->max() - v)) / span;
-    if (y <= 14) return 15;
-    if (y > a) return std::int32_t(a);
+    if (span == 0) return std::int32_t(bottom);
+    const __int128 y = (__int128(top) * (v - ind_->min()) + __int128(bottom) * (ind_->max() - v)) / span;
+    if (y < top) return std::int32_t(top);
+    if (y > bottom) return std::int32_t(bottom);
     return std::int32_t(y);
 }
 
@@ -137,7 +140,8 @@ void kpIndView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     cell.setFieldsId(std::int16_t(ind_->field()));
     cell.setMagnification(magnification);
     cell.setPrecision(precision);
-    const bool labels = magnification > 0 || ind_->field() == kpFieldVal::kLots;
+    // No scale to write without values (no "0" levels over an empty pane).
+    const bool labels = (magnification > 0 || ind_->field() == kpFieldVal::kLots) && ind_->max() > ind_->min();
     if (labels) {
         // The top level's label hangs below the title row (whose text, in
         // the labels' font, reaches down to its bottom at 16) rather than

@@ -22,6 +22,8 @@ public:
     void setgoodsInfo(std::int32_t goodsId, std::int32_t magnification, std::int32_t precision);
 
     std::int32_t value2X(std::int32_t slot) const override;
+    // The room between the extremes and the pane's lines.
+    static constexpr std::int64_t kValuePadding = 4;
     std::int32_t value2Y(std::int64_t value) const override;
     std::int32_t getWidthPerDay() const override { return perDayWidth; }
     void drawCheck(gfx::Context& ctx, std::int32_t x, std::int32_t y, std::int32_t bar) const;

@@ -33,15 +33,6 @@ std::string priceText(std::int64_t value, const kpLineGoodsInfo& info) {
     return buffer;
 }
 
-// Marker ids and dates travel back in a request text: only plain ones do.
-bool plainRequestValue(const std::string& text) {
-    if (text.empty()) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-               c == ':' || c == '.' || c == ' ';
-    });
-}
-
 bool sameMarker(const kpXXLDData& a, const kpXXLDData& b) {
     return a.xxldID == b.xxldID && a.title == b.title && a.date == b.date && a.time == b.time;
 }
@@ -229,17 +220,16 @@ void kpPicCurView::setXXDLData(ZELTCRS* set) {
         if (held != xxldArray_.end()) {
             // Known: fetched already, or asked again while its text is missing
             // (the list does not take a second copy).
-            if (!held->content) reqXXLD(*marker.xxldID, *marker.date);
+            if (!held->content) reqXXLD(marker.xxldID.value_or(""), marker.date.value_or(""));
             continue;
         }
         xxldArray_.push_back(marker);
-        reqXXLD(*marker.xxldID, *marker.date);
+        reqXXLD(marker.xxldID.value_or(""), marker.date.value_or(""));
     }
 }
 
 void kpPicCurView::reqXXLD(const std::string& newsId, const std::string& date) {
     if (xxldArray_.empty() || !stock()) return;
-    if (!plainRequestValue(newsId) || !plainRequestValue(date)) return;
     auto request =
         ZELRequest_F10_XXLD_Content::requestWithObserver(this, stock()->strCode, stock()->market, newsId, date);
     if (request) ZELManager::sharedZELManager().SendRequest(request);

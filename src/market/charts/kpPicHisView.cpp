@@ -198,6 +198,12 @@ void kpPicHisView::sendPackage() {
 void kpPicHisView::responds(ZELBaseRequest& request) {
     auto* kline = dynamic_cast<ZELRequest_kline*>(&request);
     auto* result = kline ? dynamic_cast<ZELResponse_kline*>(request.response.get()) : nullptr;
+    // A lost answer keeps the bars drawn; without any, the chart says so.
+    const bool failed = kline && (!request.response || !request.response->bsucess);
+    if (failed != lastAnswerFailed_ && kline) {
+        lastAnswerFailed_ = failed;
+        if (days_ == 0) setNeedsDisplay();
+    }
     if (result && result->bsucess) {
         if (!stock() || kline->strCode != stock()->strCode || kline->market != stock()->market) return;
         for (std::size_t i = 0; i < result->zelSet.size(); ++i) {
@@ -246,8 +252,10 @@ void kpPicHisView::readBars(ZELTCRS& set) {
     const kpNumberColumn high(set, set.fieldsIndexWithName("zgcj")), low(set, set.fieldsIndexWithName("zdcj"));
     const kpNumberColumn previous(set, set.fieldsIndexWithName("zrsp"));
     const kpNumberColumn volume(set, set.fieldsIndexWithName("cjsl")), amount(set, set.fieldsIndexWithName("cjje"));
-    klineArray_.clear();
     const int rows = set.rowsAffected();
+    // A bar set without bars (an answer cut short) keeps the bars drawn.
+    if (rows <= 0) return;
+    klineArray_.clear();
     klineArray_.reserve(std::size_t(std::max(rows, 0)));
     set.fetchFirst();
     for (int i = 0; i < rows; ++i, set.fetchNext()) {
@@ -355,7 +363,9 @@ std::int32_t kpPicHisView::x2Pos(std::int32_t x) const {
 
 void kpPicHisView::calcMM() {
     left = getAxeWidth() + 1;
-    pages = (right - left) / widthPerDay_ - 2;
+    // The newest bars end left of the zoom buttons, which sit over the top
+    // of the price area at its right.
+    pages = std::max(0, (right - left - kZoomRoom) / widthPerDay_);
     if (last_ < 1 || last_ > days_) last_ = days_;
     first = last_ - pages;
     if (first <= 0) {
@@ -492,9 +502,20 @@ void kpPicHisView::drawCandles(gfx::Context& ctx) {
     }
 }
 
+std::string kpPicHisView::statusText() const {
+    if (days_ > 0 || !stock()) return {};
+    return lastAnswerFailed_ ? kFailedText : kLoadingText;
+}
+
 void kpPicHisView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     kpPicView::drawRect(ctx, rect);
-    if (days_ == 0) return;
+    if (days_ == 0) {
+        const std::string status = statusText();
+        if (!status.empty())
+            DrawTextInRect(status, {double(left), double((topP + bottomP) / 2 - 10), double(right - left), 20},
+                           kAnchorHCenter, MyColor::rgbText(), 1);
+        return;
+    }
     GraphicsContextScope scope(ctx);
     ctx.saveGState();
     ctx.clipToRect({double(left), double(topP), double(right - left), double(bottomP - topP + 1)});

@@ -54,6 +54,8 @@ public:
         kZoomOutTag = 105,
         kCheckLabelTag = 106,
     };
+    // The width kept free of bars at the right, under the zoom-out button.
+    static constexpr std::int32_t kZoomRoom = 34;
     // The pickers' tags.
     enum : int { kPeriodPicker = 104, kIndicatorPicker = 105 };
 
@@ -96,6 +98,10 @@ public:
 
     // ---- Data
     std::int32_t days() const { return days_; }
+    // What the chart says while it has no bars: empty once it has some.
+    static constexpr const char* kLoadingText = "正在下载数据...";
+    static constexpr const char* kFailedText = "数据下载失败，正在重试...";
+    std::string statusText() const;
     const std::vector<kpDay>& klineArray() const { return klineArray_; }
     void setKlineArray(std::vector<kpDay> bars) { klineArray_ = std::move(bars); }
     const kpIndDictionary& kIndArray() const { return *kIndArray_; }
@@ -154,6 +160,7 @@ public:
 
 private:
     std::int32_t days_ = 0;
+    bool lastAnswerFailed_ = false;
     std::int32_t periodIndex_ = 4;
     std::unique_ptr<kpInd_MA> indMA_;
     std::int32_t widthPerDay_ = 6;

@@ -1,6 +1,7 @@
 #include "market/detail/kpQuotePankouView.h"
 
 #include "shell/DrawingFunctions.h"
+#include "shell/KTGoods.h"
 #include "shell/MyColor.h"
 #include "shell/kpField.h"
 
@@ -23,6 +24,24 @@ const std::array<kpQuotePankouView::Row, 13>& kpQuotePankouView::rows() {
     return table;
 }
 
+// An index or a sector has no price limits; a server that sends them sends
+// the previous close for both, which is no limit either.
+bool kpQuotePankouView::hasPriceLimits(const stockSelf* stock, const ZELStock& quote) {
+    if (stock && (KTGoods::isZELZS(stock) || KTGoods::isZELBK(stock))) return false;
+    const ZELField* up = quote.fieldNamed("zt");
+    const ZELField* down = quote.fieldNamed("dt");
+    return up && down && up->value && down->value && *up->value != *down->value;
+}
+
+std::optional<std::string> kpQuotePankouView::valueText(std::size_t row) const {
+    if (!quoteResult_ || row >= rows().size()) return std::nullopt;
+    const std::string_view field = rows()[row].field;
+    if ((field == "zt" || field == "dt") && !hasPriceLimits(stock_.get(), *quoteResult_)) return std::string("--");
+    kpField value;
+    value.setQuoteValue(quoteResult_.get(), rows()[row].field);
+    return value.getString();
+}
+
 void kpQuotePankouView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     GraphicsContextScope scope(ctx);
     const int width = int(bounds().width());
@@ -33,7 +52,7 @@ void kpQuotePankouView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
         DrawTextAt(std::string(rows()[i].label), 2, y, 0, MyColor::rgbText(), 1);
         if (quoteResult_) {
             field.setQuoteValue(quoteResult_.get(), rows()[i].field);
-            DrawTextAt(field.getString(), width - 2, y, kAnchorRight, field.getColor(), 1);
+            DrawTextAt(valueText(i), width - 2, y, kAnchorRight, field.getColor(), 1);
         } else {
             DrawTextAt(std::string("- -"), width - 2, y - 2, kAnchorRight, MyColor::rgbText(), 1);
         }

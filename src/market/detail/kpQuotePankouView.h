@@ -24,6 +24,10 @@ public:
     const std::shared_ptr<ZELStock>& quoteResult() const { return quoteResult_; }
     void setQuoteResult(std::shared_ptr<ZELStock> row) { quoteResult_ = std::move(row); }
 
+    // The text row `row` shows: "--" for the limits of a security without any.
+    std::optional<std::string> valueText(std::size_t row) const;
+    static bool hasPriceLimits(const stockSelf* stock, const ZELStock& quote);
+
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "gfx/Image.h"
 #include "gfx/Surface.h"
 #include "market/charts/kpPicHisView.h"
+#include "market/detail/kpMoreSignView.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/GlobalConfig.h"
 #include "shell/kpBaseController.h"
@@ -16,6 +17,7 @@
 #include "ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr const char* kDidShowAction = "verticalBarDidShow";
@@ -47,12 +49,29 @@ kpVerticalBarView::kpVerticalBarView(const gfx::Rect& frame) : ui::View(frame) {
     scrollView_->setShowsVerticalScrollIndicator(true);
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setScrollsToTop(false);
+    scrollView_->setDelegate(this);
     addSubview(scrollView_);
+    moreSign_ = ui::View::create<kpMoreSignView>();
+    moreSign_->setHidden(true);
+    addSubview(moreSign_);
 }
 
 kpVerticalBarView::~kpVerticalBarView() {
     foundation::cancelPreviousPerformRequests(this);
-    if (tapView_) tapView_->removeFromSuperview();
+    if (scrollView_) scrollView_->setDelegate(nullptr);
+    if (tapView_) {
+        tapView_->setDelegate(nullptr);
+        tapView_->removeFromSuperview();
+    }
+}
+
+double kpVerticalBarView::entryHeight(std::size_t count, double height) {
+    if (count == 0 || height <= 0) return kEntryHeight;
+    return std::min(kEntryHeight, std::floor(height / double(count)));
+}
+
+ui::View* kpVerticalBarView::moreSign() const {
+    return moreSign_.get();
 }
 
 std::shared_ptr<const gfx::Image> kpVerticalBarView::produceImage(const std::shared_ptr<const gfx::Image>& image) {
@@ -135,6 +154,23 @@ void kpVerticalBarView::layoutSubviews() {
             ++k;
         }
     }
+    updateMoreSign();
+}
+
+void kpVerticalBarView::updateMoreSign() {
+    const gfx::Rect items = scrollView_->frame();
+    moreSign_->setFrame({0, items.maxY() - kMoreSignHeight, kWidth, kMoreSignHeight});
+    const double below = scrollView_->contentSize().height - scrollView_->contentOffset().y - items.height();
+    moreSign_->setHidden(below <= 1);
+    bringSubviewToFront(moreSign_.get());
+}
+
+void kpVerticalBarView::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (&scrollView == scrollView_.get()) updateMoreSign();
+}
+
+void kpVerticalBarView::tapCancel() {
+    dismiss(true);
 }
 
 void kpVerticalBarView::touchDown(ui::Button* button) {
@@ -171,8 +207,10 @@ void kpVerticalBarView::showPopMenu(std::int32_t index) {
     }
     popMenuIndex_ = index;
     const auto& entries = popMenuArray()[std::size_t(std::clamp(index, 0, 1))];
-    popMenu_ = ui::View::create<ui::ScrollView>(gfx::Rect{kWidth, 0, kWidth, screenWidth()});
-    popMenu_->setContentSize({kWidth, double(entries.size()) * kEntryHeight});
+    // The menu fits the bar's height (the page's, below the status bar).
+    const double height = bounds().height() > 0 ? bounds().height() : screenWidth();
+    popMenu_ = ui::View::create<ui::ScrollView>(gfx::Rect{kWidth, 0, kWidth, height});
+    popMenu_->setContentSize({kWidth, double(entries.size()) * entryHeight(entries.size(), height)});
     popMenu_->setBackgroundColor(gfx::Color{72 / 255.0, 72 / 255.0, 72 / 255.0, 1});
     popMenu_->setShowsVerticalScrollIndicator(true);
     popMenu_->setShowsHorizontalScrollIndicator(false);
@@ -194,7 +232,8 @@ void kpVerticalBarView::addSubMenuItems() {
                               ui::ControlState::Normal);
         button->setTag(int(i));
         button->addTarget(this, &kpVerticalBarView::touchPopMenuDown, ui::ControlEvents::TouchUpInside);
-        button->setFrame({0, double(i) * kEntryHeight, kWidth, kEntryHeight});
+        const double h = entryHeight(entries.size(), popMenu_->bounds().height());
+        button->setFrame({0, double(i) * h, kWidth, h});
         button->setShowsTouchWhenHighlighted(true);
         popMenu_->addSubview(button);
     }
@@ -207,6 +246,7 @@ void kpVerticalBarView::show(bool animated) {
     if (!host) return;
     auto self = sharedFromThis();
     tapView_ = ui::View::create<kpCancelTapView>(gfx::Rect{0, 0, screenHeight(), screenWidth()});
+    tapView_->setDelegate(this);
     tapView_->addSubview(self);
     host->addSubview(tapView_);
     if (animated) {
@@ -221,18 +261,22 @@ void kpVerticalBarView::willShow() {
 }
 
 void kpVerticalBarView::didShow() {
-    setFrame({0, 0, 2 * kWidth, screenWidth()});
+    setFrame({0, 0, 2 * kWidth, frame().height() > 0 ? frame().height() : screenWidth()});
     if (popMenu_) popMenu_->setUserInteractionEnabled(true);
 }
 
 void kpVerticalBarView::dismiss(bool) {
     if (!popMenu_ || !popMenu_->superview()) return;
     foundation::cancelPreviousPerformRequests(this, kDidShowAction);
-    setFrame({0, 0, kWidth, screenWidth()});
+    setFrame({0, 0, kWidth, frame().height() > 0 ? frame().height() : screenWidth()});
     resetState();
     auto self = sharedFromThis();
     if (baseController_ && baseController_->isViewLoaded()) baseController_->view()->addSubview(self);
-    if (tapView_) tapView_->removeFromSuperview();
+    // The backdrop may be what called: it stays alive to the end of its call.
+    if (auto backdrop = tapView_) {
+        backdrop->setDelegate(nullptr);
+        backdrop->removeFromSuperview();
+    }
     tapView_.reset();
     popMenu_->removeFromSuperview();
     popMenu_.reset();

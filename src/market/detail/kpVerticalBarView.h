@@ -1,6 +1,8 @@
 #pragma once
 
 #include "market/detail/VerticalBarItem.h"
+#include "shell/kpCancelTapView.h"
+#include "ui/ScrollView.h"
 #include "ui/View.h"
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <vector>
 
 class kpBaseController;
-class kpCancelTapView;
 class kpPicHisView;
 class kpVerticalBarView;
 
@@ -20,8 +21,8 @@ class Image;
 namespace ui {
 class Button;
 class ImageView;
-class ScrollView;
 } // namespace ui
+class kpMoreSignView;
 
 class kpVerticalBarDelegate {
 public:
@@ -37,11 +38,16 @@ public:
 //
 // Closed (54 wide, on the page) -> opening (sub-menu on, no touches for
 // 0.36 s, over a backdrop) -> open (108 wide) -> closed.
-class kpVerticalBarView : public ui::View {
+//
+// Items below the bar's edge are reached by scrolling it; an arrow at its
+// foot says so while any lie below. A sub-menu fits its entries to the
+// screen's height, and a tap beside it closes it.
+class kpVerticalBarView : public ui::View, public kpCancelTapViewDelegate, public ui::ScrollViewDelegate {
 public:
     static constexpr double kWidth = 54;
     static constexpr double kSlot = 66;
-    static constexpr double kEntryHeight = 46;
+    static constexpr double kEntryHeight = 46; // at most; less where the entries would not fit
+    static constexpr double kMoreSignHeight = 14;
     static constexpr double kShowDelay = 0.36;
     static constexpr int kBackgroundTag = 200;
     static constexpr int kTopButtonTag = 100;
@@ -86,7 +92,15 @@ public:
     kpCancelTapView* tapView() const { return tapView_.get(); }
     const std::vector<std::vector<std::string>>& names_array() const { return namesArray_; }
 
+    ui::ScrollView* itemsView() const { return scrollView_.get(); }
+    // The arrow that tells of items below the bar's edge.
+    ui::View* moreSign() const;
+    // The height of one sub-menu entry for `count` entries over `height`.
+    static double entryHeight(std::size_t count, double height);
+
     void layoutSubviews() override;
+    void tapCancel() override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
 private:
     std::shared_ptr<ui::ScrollView> scrollView_;
@@ -101,6 +115,7 @@ private:
     kpPicHisView* hisView_ = nullptr;            // not owned
     kpBaseController* baseController_ = nullptr; // not owned
     std::shared_ptr<ui::ImageView> background_;
+    std::shared_ptr<kpMoreSignView> moreSign_;
     std::shared_ptr<ui::Button> topButton_;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
 
@@ -110,6 +125,7 @@ private:
     const VerticalBarItem* itemNamed(const std::string& name) const;
     std::shared_ptr<const gfx::Image> slotImage(const std::string& name);
     void addSubMenuItems();
+    void updateMoreSign();
     static double screenWidth();
     static double screenHeight();
 };

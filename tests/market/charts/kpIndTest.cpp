@@ -132,9 +132,13 @@ TEST(kpIndTest, PanePageMapsValuesBelowItsTitleBand) {
     page.left = 61;
     page.perDayWidth = 6;
     page.ind()->calcMM(0, 1);
-    EXPECT_EQ(page.value2Y(100000), 15);
-    EXPECT_EQ(page.value2Y(0), 114);
-    EXPECT_EQ(page.value2Y(200000), 15);
+    // The extremes stand clear of the title line (14) and of the frame's
+    // bottom (114), so that a dot drawn there is whole.
+    EXPECT_EQ(page.value2Y(100000), 15 + kpIndView::kValuePadding);
+    EXPECT_EQ(page.value2Y(0), 114 - kpIndView::kValuePadding);
+    EXPECT_EQ(page.value2Y(200000), 15 + kpIndView::kValuePadding);
+    EXPECT_GE(page.value2Y(100000) - 14, page.perDayWidth / 2 + 1);
+    EXPECT_GE(114 - page.value2Y(0), page.perDayWidth / 2 + 1);
     EXPECT_EQ(page.value2X(2), 61 + 12 + 3);
     EXPECT_TRUE(page.drawV1);
     // A new indicator keeps the dictionary; the volume one writes volumes.

@@ -215,6 +215,18 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     EXPECT_EQ(chart->xxldArray().size(), 11u);
     EXPECT_EQ(sent.size(), 10u);
 
+    // Ids and dates that are not plain text are asked for too, escaped.
+    sent.clear();
+    RecordSet odd("get xxld");
+    odd.column("title", FieldType::Unicode).column("id", FieldType::Text).column("date", FieldType::Text);
+    odd.column("time", FieldType::Int32).column("secucode", FieldType::Text);
+    odd.row({std::string("公告"), std::string("A/7&x"), std::string("2026/12/10"), std::int64_t{600},
+             std::string("600000")});
+    chart->setXXDLData(readSet(odd).get());
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string asked = manager.requestStringForIndentifier(sent[0]).value_or("");
+    EXPECT_NE(asked.find("id=A%2F7%26x&date=2026%2F12%2F10"), std::string::npos) << asked;
+
     // An empty marker set clears them.
     RecordSet none("get xxld");
     none.column("title", FieldType::Unicode);

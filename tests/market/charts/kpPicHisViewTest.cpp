@@ -159,12 +159,44 @@ TEST_F(kpPicHisViewTest, ForeignErrorAndFailedAnswers) {
     EXPECT_EQ(host.handBacks, 1);
 }
 
+// In an outage the chart used to be an empty grid with "0" levels and no
+// word of the network; an answer without bars emptied a drawn chart.
+TEST_F(kpPicHisViewTest, WithoutBarsItSaysWhyAndAnAnswerWithoutBarsKeepsThem) {
+    const auto& s = demoStock("600114", 2);
+    auto chart = ui::View::create<kpPicHisView>(gfx::Rect{0, 0, 320, 300});
+    chart->setStock(stockSelf::stockSelfWithCode(s.code, s.market, 0, s.name));
+    EXPECT_EQ(chart->statusText(), kpPicHisView::kLoadingText);
+    chart->sendPackage();
+    ZELRequest_kline* request = lastRequest();
+    ASSERT_NE(request, nullptr);
+    request->response = ZELBaseResponse::failure("请求超时");
+    chart->responds(*request);
+    EXPECT_EQ(chart->statusText(), kpPicHisView::kFailedText);
+
+    chart->sendPackage();
+    answer(*chart, *lastRequest(), firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {}));
+    ASSERT_EQ(chart->days(), 30);
+    EXPECT_EQ(chart->statusText(), "");
+    // The next answer's bar set is empty: the bars stay.
+    auto cut = firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {});
+    RecordSet noBars("hq.kx");
+    noBars.column("hqda", FieldType::Int32).column("hqtm", FieldType::Int32).column("zjcj", FieldType::Packed);
+    cut[2] = noBars;
+    chart->sendPackage();
+    answer(*chart, *lastRequest(), cut);
+    EXPECT_EQ(chart->days(), 30);
+}
+
 TEST_F(kpPicHisViewTest, WindowOfBarsAndLevels) {
     auto chart = kline(demoStock("600114", 2), {});
     ASSERT_EQ(chart->right, 319);
-    EXPECT_EQ(chart->pages, 41);
-    EXPECT_EQ(chart->first, 79);
+    EXPECT_EQ(chart->pages, 37);
+    EXPECT_EQ(chart->first, 83);
     EXPECT_EQ(chart->last(), 120);
+    // The newest bar ends left of the zoom-out button (it used to lie under it).
+    const auto* zoomOut = chart->viewWithTag(kpPicHisView::kZoomOutTag);
+    ASSERT_NE(zoomOut, nullptr);
+    EXPECT_LT(chart->pos2X(chart->last() - chart->first - 1) + chart->widthPerDay() / 2, zoomOut->frame().x());
 
     // A stock flat at 5.000 for the whole window spans 40 price units.
     chart->setKIndArray({});
@@ -178,12 +210,12 @@ TEST_F(kpPicHisViewTest, ZoomStopsAtItsLimitsAndAPinchStepsOnce) {
     for (int i = 0; i < 3; ++i)
         chart->zoomIn();
     EXPECT_EQ(chart->widthPerDay(), 10);
-    EXPECT_EQ(chart->pages, 23);
+    EXPECT_EQ(chart->pages, 22);
     for (int i = 0; i < 5; ++i)
         chart->zoomOut();
     EXPECT_EQ(chart->widthPerDay(), 2);
-    EXPECT_EQ(chart->pages, 127);
-    EXPECT_EQ(chart->first, 0);
+    EXPECT_EQ(chart->pages, 112);
+    EXPECT_EQ(chart->first, 8);
     EXPECT_EQ(chart->last(), 120);
 
     // Back to 6 by the buttons.

@@ -16,6 +16,7 @@
 #include "market/detail/kpVerticalBarView.h"
 #include "quote/ZELManager.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/ScrollView.h"
 
 namespace markettest {
@@ -102,6 +103,35 @@ TEST(kpQuoteViewTest, TabsFollowTheStockAndKeepTheUsersChoice) {
     panel.doChangeView(panel.tab(kpQuoteView::kWudangTabTag));
     EXPECT_FALSE(panel.pankouView()->isHidden());
     EXPECT_TRUE(panel.wudangView()->isHidden());
+}
+
+// Indexes and sectors have no price limits: the figures used to show the
+// previous close as both limits.
+TEST(kpQuotePankouViewTest, LimitsShowDashesWhereThereAreNone) {
+    auto sector = stockSelf::stockSelfWithCode("0001", 99, 0, std::string("半导体板块"));
+    struct Case {
+        std::shared_ptr<stockSelf> stock;
+        const char* up;
+        const char* down;
+        const char* shownUp;
+        const char* shownDown;
+    } cases[] = {
+        {plainStock(), "11.00", "9.00", "11.00", "9.00"},
+        {indexStock(), "3240.21", "3240.21", "--", "--"},
+        {sector, "1000.00", "1000.00", "--", "--"},
+        {plainStock(), "10.00", "10.00", "--", "--"}, // both the previous close: no band
+    };
+    const std::size_t zt = 3, dt = 4;
+    ASSERT_EQ(std::string(kpQuotePankouView::rows()[zt].field), "zt");
+    ASSERT_EQ(std::string(kpQuotePankouView::rows()[dt].field), "dt");
+    for (const auto& c : cases) {
+        kpQuotePankouView panel({0, 0, 118, 260});
+        panel.setStock(c.stock);
+        panel.setQuoteResult(rowOf({{"zjcj", "10.50"}, {"zrsp", "10.00"}, {"zt", c.up}, {"dt", c.down}}));
+        EXPECT_EQ(panel.valueText(zt).value_or(""), c.shownUp) << c.stock->strCode << " " << c.up;
+        EXPECT_EQ(panel.valueText(dt).value_or(""), c.shownDown) << c.stock->strCode << " " << c.down;
+        EXPECT_EQ(panel.valueText(0).value_or(""), "10.50");
+    }
 }
 
 class RecordingTrade : public kpQuoteBSDelegate {
@@ -204,6 +234,36 @@ TEST_F(VerticalBarTest, ThePeriodMenuMarksTheChartsPeriod) {
     EXPECT_EQ(day->buttonType(), ui::ButtonType::RoundedRect);
     EXPECT_EQ(day->currentTitleColor(), gfx::Color::darkGray());
     bar->dismiss(false);
+}
+
+// Items below the bar's edge (诊断 on the K-line page) and the last
+// indicators (AROON, CCI, SAR) used to be out of sight with no sign; a tap
+// beside an open sub-menu did nothing and left the screen dimmed.
+TEST_F(VerticalBarTest, EveryEntryIsInSightOrSignalledAndATapBesideAMenuClosesIt) {
+    bar->setNCurrentPage(0); // seven items
+    bar->layoutSubviews();
+    ui::ScrollView* items = bar->itemsView();
+    ASSERT_GT(items->contentSize().height, items->bounds().height());
+    EXPECT_FALSE(bar->moreSign()->isHidden());
+    items->setContentOffset({0, items->contentSize().height - items->bounds().height()});
+    EXPECT_TRUE(bar->moreSign()->isHidden());
+    bar->setNCurrentPage(1); // five fit
+    items->setContentOffset({0, 0});
+    bar->layoutSubviews();
+    EXPECT_EQ(bar->moreSign()->isHidden(), items->contentSize().height <= items->bounds().height());
+
+    bar->showPopMenu(1);
+    phone.advance(kpVerticalBarView::kShowDelay + 0.01);
+    const auto& entries = bar->popMenu()->subviews();
+    ASSERT_EQ(entries.size(), 10u);
+    for (const auto& entry : entries)
+        EXPECT_LE(entry->frame().maxY(), bar->popMenu()->bounds().height())
+            << dynamic_cast<ui::Button*>(entry.get())->currentTitle();
+    ASSERT_NE(bar->tapView(), nullptr);
+    phone.driver->tapAt({250, 160});
+    EXPECT_FALSE(bar->isChildMenu());
+    EXPECT_EQ(bar->tapView(), nullptr);
+    EXPECT_EQ(bar->frame().width(), kpVerticalBarView::kWidth);
 }
 
 TEST(kpPageControlTest, TheFirstDotIsTheSearchPicture) {

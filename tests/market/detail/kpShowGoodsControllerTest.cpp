@@ -87,6 +87,26 @@ TEST_F(DetailPageTest, TheFirstLayoutMakesSearchKlineAndIntradayAndSwipingMakesT
     EXPECT_TRUE(waitFor([&] { return page->hisController()->hisView()->days() > 0; }));
 }
 
+// A choice on the pager dots used to leave the swipe tracking switched off:
+// the next swipe was ignored and then undone.
+TEST_F(DetailPageTest, ASwipeAfterTheDotsMovesThePager) {
+    open(threeRows(), 0);
+    const double w = page->scrollView()->frame().width();
+    for (std::int32_t p : {2, 1}) {
+        page->pageControl()->setCurrentPage(p);
+        page->changePage(page->pageControl());
+        phone->advance(1);
+        ASSERT_EQ(page->currentPage(), p);
+        EXPECT_EQ(page->scrollView()->contentOffset().x, w * p);
+    }
+    const gfx::Point start = cur()->quoteView()->convertPointTo(cur()->quoteView()->bounds().center(), nullptr);
+    phone->driver->drag(start, {start.x - w * 0.6, start.y}, 8);
+    phone->advance(1);
+    phone->window->layoutTree();
+    EXPECT_EQ(page->currentPage(), 2);
+    EXPECT_EQ(page->scrollView()->contentOffset().x, w * 2);
+}
+
 TEST_F(DetailPageTest, PageZeroHidesTheBarsAndFillsTheScreen) {
     open(threeRows(), 0);
     page->showSearchPage();
@@ -147,6 +167,8 @@ TEST_F(DetailPageTest, ASectorShowsItsDetailButtonInPlaceOfTradeAndOpensItsList)
     auto* sector = dynamic_cast<ui::Button*>(page->titleBar()->viewWithTag(kpShowGoodsController::kSectorTag));
     ASSERT_NE(sector, nullptr);
     EXPECT_EQ(sector->currentTitle(), "细节");
+    // The code in the same form as in the lists.
+    EXPECT_EQ(page->codeLabel()->text(), "BK0001");
     EXPECT_TRUE(page->titleBar()->viewWithTag(kpShowGoodsController::kTitleSellTag)->isHidden());
     page->stepStock(1);
     EXPECT_TRUE(page->titleBar()->viewWithTag(kpShowGoodsController::kTitleBuyTag)->isHidden());
@@ -188,6 +210,42 @@ TEST_F(DetailPageTest, InTheTabBarQuickTradeAndTheMenuSelectTheTradeTab) {
     }
     page.reset();
     phone->window->setRootViewController(nullptr);
+}
+
+// Like the trade login: it hides the tab bar and takes the whole height.
+struct TradeLoginStandIn : ui::ViewController {
+    inline static int appeared = 0;
+    void viewWillAppear(bool animated) override {
+        ui::ViewController::viewWillAppear(animated);
+        ++appeared;
+        if (auto* tabs = kpTabBarController::tab()) tabs->makeTabBarHidden(true);
+    }
+};
+
+// Opened by 买/卖 here, the trade login used to get the tab bar back over
+// it afterwards, which covered its login button.
+TEST_F(DetailPageTest, QuickTradeLeavesTheTabBarToTheTradeTab) {
+    auto saved = QuorvelServices::shared().makeTradeLoginController;
+    QuorvelServices::shared().makeTradeLoginController = [] { return std::make_shared<TradeLoginStandIn>(); };
+    auto tabs = std::make_shared<kpTabBarController>();
+    phone->window->setRootViewController(tabs);
+    foundation::RunLoop::main().poll();
+    page = kpShowGoodsController::initWithStock(threeRows()[0]->toStockSelf());
+    page->setStockArray(threeRows());
+    tabs->navigationAt(0)->pushViewController(page, false);
+    foundation::RunLoop::main().poll();
+    ASSERT_TRUE(waitIntraday());
+    TradeLoginStandIn::appeared = 0;
+    page->quickBuy("4.53");
+    foundation::RunLoop::main().poll();
+    ASSERT_EQ(tabs->selectedIndex(), 3u);
+    EXPECT_EQ(TradeLoginStandIn::appeared, 1);
+    EXPECT_TRUE(tabs->tabBar().isHidden());
+    const gfx::Rect content = tabs->navigationAt(3)->view()->frame();
+    EXPECT_EQ(content.maxY(), tabs->view()->bounds().maxY());
+    page.reset();
+    phone->window->setRootViewController(nullptr);
+    QuorvelServices::shared().makeTradeLoginController = saved;
 }
 
 TEST_F(DetailPageTest, AListOfOneStockDoesNotStep) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Date.h"
 #include "gfx/Context.h"
 #include "gfx/Surface.h"
 #include "ui/Application.h"
@@ -76,6 +77,30 @@ TEST_F(RendererTest, ShowingTheStatusBarRepaintsItsStripAtTheNextFrame) {
     Application::sharedApplication().setStatusBarHidden(true);
     renderer.render();
     EXPECT_TRUE(near(renderer.surface().pixelAt({95, 10}), gfx::Color::whiteColor()));
+}
+
+// The status bar's clock used to read 09:30 whatever the time.
+TEST_F(RendererTest, TheStatusBarShowsTheClock) {
+    window = std::make_unique<Window>(gfx::Rect(0, 0, 320, 40));
+    Application::sharedApplication().setStatusBarStyle(StatusBarStyle::BlackOpaque);
+    Application::sharedApplication().setStatusBarHidden(false);
+    auto clockStrip = [&](double secondsSince1970) {
+        foundation::WallClock::setFixed(secondsSince1970);
+        Renderer renderer(*window);
+        renderer.renderAll();
+        std::vector<gfx::Color> strip;
+        for (int x = 130; x < 190; ++x)
+            for (int y = 2; y < 18; ++y)
+                strip.push_back(renderer.surface().pixelAt({double(x), double(y)}));
+        return strip;
+    };
+    const auto morning = clockStrip(1796866200); // 09:30 and 14:47 GMT+8 on one day
+    const auto afternoon = clockStrip(1796866200 + 5 * 3600 + 17 * 60);
+    foundation::WallClock::useSystem();
+    bool differs = false;
+    for (std::size_t i = 0; i < morning.size(); ++i)
+        differs = differs || !near(morning[i], afternoon[i]);
+    EXPECT_TRUE(differs);
 }
 
 TEST_F(RendererTest, RepaintsOnlyWhatChanged) {
