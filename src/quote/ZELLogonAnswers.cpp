@@ -1,6 +1,7 @@
 #include "quote/ZELLogonAnswers.h"
 
 #include "foundation/AppHome.h"
+#include "foundation/Md5.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
@@ -110,6 +111,8 @@ std::string ZELMenuCachePath() {
 void saveLogonMenuData(const std::vector<std::uint8_t>& body) {
     // Private to the user like the settings (the file is made 0600).
     foundation::writeFileAtomically(ZELMenuCachePath(), body);
+    // The digest tells a cache that was cut short or changed on the disk.
+    store().setString(kMenuCacheDigestKey, foundation::md5Hex(body));
     const auto& state = ZELLogonState::shared();
     if (state.config_id)
         store().setString("config_id", *state.config_id);
@@ -170,6 +173,7 @@ void dropMenuCache() {
     std::filesystem::remove(ZELMenuCachePath(), ignored);
     store().removeObjectForKey("config_id");
     store().removeObjectForKey("config_version");
+    store().removeObjectForKey(kMenuCacheDigestKey);
     store().synchronize();
 }
 
@@ -193,10 +197,13 @@ bool loadLogonMenuData() {
         return false;
     std::error_code error;
     if (!std::filesystem::exists(ZELMenuCachePath(), error)) return false;
-    // A cache larger than any menu answer, or one that holds no menus, is
-    // damaged: it is dropped and the menus are asked for.
+    // A cache larger than any menu answer, one that differs from what was
+    // written (its digest; caches of earlier versions have none) or one
+    // that holds no menus is damaged: it is dropped and the menus are asked
+    // for.
     auto file = foundation::readFile(ZELMenuCachePath(), kMaxMenuCacheBytes);
-    if (!file || !ZELLoadMenuBody(*file)) {
+    const auto digest = store().stringForKey(kMenuCacheDigestKey);
+    if (!file || (digest && *digest != foundation::md5Hex(*file)) || !ZELLoadMenuBody(*file)) {
         dropMenuCache();
         return false;
     }

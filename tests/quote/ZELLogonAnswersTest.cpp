@@ -20,7 +20,7 @@ protected:
         QuoteStateTest::SetUp();
         ZELResetLocalKeysForTesting();
         auto& store = foundation::UserDefaults::standard();
-        for (const char* key : {"zel_utid", "config_id", "config_version", "ZELPhoneNum", "ZELyybVersion"})
+        for (const char* key : {"zel_utid", "config_id", "config_version", "ZELPhoneNum", "ZELyybVersion", kMenuCacheDigestKey})
             store.removeObjectForKey(key);
         std::filesystem::remove(ZELMenuCachePath());
         ZELLogonHooks::shared() = ZELLogonHooks{};
@@ -196,9 +196,11 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsBoundedByWhatItHolds) {
     EXPECT_FALSE(ZELMenuTree::shared().menuArray);
 }
 
-// A damaged cache of the configuration held: one that still reads as menus
-// is used; any other is deleted with its stored configuration, so that the
-// menus are asked for, and nothing else stored is touched.
+// A damaged cache of the configuration held, whether or not it still reads
+// as menus (half a cache keeps some of them; a flipped bit may change a
+// link), is deleted with its stored configuration, so that the menus are
+// asked for, and nothing else stored is touched. A cache written before
+// the digest was kept is still checked for menus.
 TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
     auto& state = ZELLogonState::shared();
     auto& store = foundation::UserDefaults::standard();
@@ -222,6 +224,7 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
         {"bit flipped", flipped},
         {"oversized", good, kMaxMenuCacheBytes + 1},
         {"no menus", menuBody({}, true)},
+        {"children only", menuBody({{5, 4, "px?a=1"}}, true)},
     };
     for (const auto& c : cases) {
         state.config_id = "12";
@@ -245,7 +248,18 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
             EXPECT_FALSE(loadLogonMenuData()) << c.name;
         }
         EXPECT_EQ(store.stringForKey("zel_utid"), "U1") << c.name;
-        if (std::string(c.name) != "bit flipped") EXPECT_FALSE(loaded) << c.name;
+        EXPECT_FALSE(loaded) << c.name;
+    }
+    // Without a stored digest (a cache of an earlier version) a cache that
+    // reads as menus is used, one that does not is dropped.
+    for (const bool good_ : {true, false}) {
+        state.config_id = "12";
+        state.config_version = "3";
+        saveLogonMenuData(good_ ? good : random);
+        store.removeObjectForKey(kMenuCacheDigestKey);
+        ZELMenuTree::shared().reset();
+        EXPECT_EQ(loadLogonMenuData(), good_);
+        EXPECT_EQ(std::filesystem::exists(ZELMenuCachePath()), good_);
     }
     // The answer asked for again is cached and read as before.
     auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
