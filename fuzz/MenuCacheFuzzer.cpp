@@ -1,55 +1,22 @@
 // The cached menu tree (MenuData.plist), as a damaged file may hold it: the
-// bytes are the cache of the configuration held, and loading reads the menu
-// tree and the parameters from them. Loading must end, place children only
-// under top-level menus, and leave the tree readable.
-#include "foundation/AppHome.h"
-#include "foundation/UserDefaults.h"
+// bytes read as a menu answer into the menu tree and the parameters, as the
+// cache is read at start-up (without the file itself, so that each run stays
+// short). Reading must end, take only bytes that hold a top-level menu,
+// place children only under top-level menus, and leave the tree readable.
 #include "quote/ZELLogonAnswers.h"
-#include "quote/ZELLogonState.h"
 #include "quote/ZELMenuTree.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
-
-namespace {
-
-std::filesystem::path home;
-
-void removeHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    home = std::filesystem::temp_directory_path() / ("qv-fuzz-menucache-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
-    foundation::AppHome::setRoot(home.string());
-    std::atexit(removeHome);
-    auto& store = foundation::UserDefaults::standard();
-    store.setString("config_id", "12");
-    store.setString("config_version", "3");
-    return 0;
-}
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ZELMenuTree::shared().reset();
     ZELResetMenuGlobals();
-    auto& state = ZELLogonState::shared();
-    state.config_id = "12";
-    state.config_version = "3";
-    {
-        std::ofstream out(ZELMenuCachePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out) return 0;
-    }
-    if (!loadLogonMenuData()) std::abort(); // the configuration matches: the cache is read
+    const bool read = ZELLoadMenuBody(std::vector<std::uint8_t>(data, data + size));
     const auto& tree = ZELMenuTree::shared();
+    if (read && (!tree.menuArray || tree.menuArray->empty())) std::abort();
+    if (!read && tree.menuArray) std::abort(); // a refused body leaves the tree as it was
     if (tree.menuArray) {
         for (const auto& top : *tree.menuArray) {
             if (top->cm_menu_pid != -1) std::abort();

@@ -6,6 +6,7 @@
 #include "foundation/AppHome.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
+#include "FuzzHome.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +26,7 @@ void removeHome() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    home = std::filesystem::temp_directory_path() / ("qv-fuzz-defaults-" + std::to_string(getpid()));
+    home = fuzzTempFolder() / ("qv-fuzz-defaults-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     foundation::AppHome::setRoot(home.string());
     std::atexit(removeHome);

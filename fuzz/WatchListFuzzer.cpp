@@ -10,6 +10,7 @@
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
 #include "shell/WatchList.h"
+#include "FuzzHome.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,7 @@ void clearStore(foundation::UserDefaults& store) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    home = std::filesystem::temp_directory_path() / ("qv-fuzz-watchlist-" + std::to_string(getpid()));
+    home = fuzzTempFolder() / ("qv-fuzz-watchlist-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     foundation::AppHome::setRoot(home.string());
     std::atexit(removeHome);

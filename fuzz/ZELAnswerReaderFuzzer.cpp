@@ -11,6 +11,7 @@
 #include "quote/ZELRequest_Price.h"
 #include "quote/ZELRequestsConfig.h"
 #include "quote/ZELRequestsQuote.h"
+#include "FuzzHome.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -84,7 +85,7 @@ std::shared_ptr<ZELBaseRequest> makeRequest(std::uint8_t choice) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    home = std::filesystem::temp_directory_path() / ("qv-fuzz-answers-" + std::to_string(getpid()));
+    home = fuzzTempFolder() / ("qv-fuzz-answers-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     foundation::AppHome::setRoot(home.string());
     std::atexit(removeHome);

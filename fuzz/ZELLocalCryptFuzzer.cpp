@@ -8,6 +8,7 @@
 #include "foundation/AppHome.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
+#include "FuzzHome.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +28,7 @@ void removeHome() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    home = std::filesystem::temp_directory_path() / ("qv-fuzz-localcrypt-" + std::to_string(getpid()));
+    home = fuzzTempFolder() / ("qv-fuzz-localcrypt-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     foundation::AppHome::setRoot(home.string());
     std::atexit(removeHome);

@@ -4,6 +4,7 @@
 // come back); or take the bytes as a damaged file and load that.
 #include "foundation/AppHome.h"
 #include "kit/ZELServerList.h"
+#include "FuzzHome.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +25,7 @@ void removeHome() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    home = std::filesystem::temp_directory_path() / ("qv-fuzz-serverlist-" + std::to_string(getpid()));
+    home = fuzzTempFolder() / ("qv-fuzz-serverlist-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     foundation::AppHome::setRoot(home.string());
     std::atexit(removeHome);

@@ -25,8 +25,6 @@ namespace {
 
 // Trees deeper than this are refused rather than recursed into.
 constexpr int kMaxDepth = 256;
-// Files larger than this are not property lists we wrote.
-constexpr std::uintmax_t kMaxFileSize = 256u * 1024 * 1024;
 
 struct PlistFree {
     void operator()(plist_t node) const {
@@ -278,8 +276,8 @@ std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format)
     return bytes;
 }
 
-std::optional<Value> readPropertyList(const std::string& path) {
-    auto bytes = readFile(path);
+std::optional<Value> readPropertyList(const std::string& path, std::size_t maxBytes) {
+    auto bytes = readFile(path, maxBytes);
     if (!bytes) return std::nullopt;
     return propertyListFromBytes(*bytes);
 }
@@ -290,22 +288,23 @@ bool writePropertyList(const std::string& path, const Value& value, PlistFormat 
     return writeFileAtomically(path, *bytes);
 }
 
-std::optional<Bytes> readFile(const std::string& path) {
+std::optional<Bytes> readFile(const std::string& path, std::size_t maxBytes) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileSize) return std::nullopt;
+    if (error || size > maxBytes) return std::nullopt;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return std::nullopt;
     Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
     std::uint8_t buffer[65536];
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (n < sizeof buffer) break;
-        if (bytes.size() > kMaxFileSize) {
+        if (n > maxBytes - bytes.size()) {
             std::fclose(file);
             return std::nullopt;
         }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (n < sizeof buffer) break;
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);

@@ -3,6 +3,7 @@
 #include "foundation/Bytes.h"
 #include "foundation/Value.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,13 +11,18 @@ namespace foundation {
 
 enum class PlistFormat { Xml, Binary };
 
+// The largest file the client reads unless its reader names a cap of its
+// own: every file it keeps is far smaller.
+inline constexpr std::size_t kMaxStoredFileBytes = 16u << 20;
+
 // Reads an XML or binary property list (told apart by its first bytes).
 // XML keeps dates to the whole second, as the format does; binary keeps
 // fractions.
 // Nothing when the file is missing or is no property list. A null value
 // cannot be stored in a property list and is refused on writing, anywhere in
 // the tree.
-std::optional<Value> readPropertyList(const std::string& path);
+std::optional<Value> readPropertyList(const std::string& path,
+                                      std::size_t maxBytes = kMaxStoredFileBytes);
 // Writes through a temporary file in the same folder and a rename, so that a
 // reader sees the old file or the new one, never a part. False on failure
 // (the old file then stays as it was).
@@ -29,6 +35,9 @@ std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format 
 // Writes bytes to a file atomically (temporary file, flush, rename); the file
 // is readable by its owner only.
 bool writeFileAtomically(const std::string& path, const Bytes& bytes);
-std::optional<Bytes> readFile(const std::string& path);
+// A file's bytes; nothing when it is missing, unreadable or larger than
+// maxBytes (checked as it is read, so a file that grows meanwhile is
+// refused too).
+std::optional<Bytes> readFile(const std::string& path, std::size_t maxBytes = kMaxStoredFileBytes);
 
 } // namespace foundation

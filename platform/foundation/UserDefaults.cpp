@@ -39,6 +39,17 @@ struct UserDefaults::State {
             return;
         }
         if (auto* entries = stored->dictionaryPtr()) values = std::move(*entries);
+        // A damaged file may hold entries that read but cannot be written
+        // back (a date out of range, text the writer refuses): kept, they
+        // would make every later save fail and lose every later setting.
+        for (auto it = values.begin(); it != values.end();) {
+            if (propertyListToBytes(Value(Value::Dictionary{{it->first, it->second}}))) {
+                ++it;
+            } else {
+                logWarn("user defaults: dropped a stored setting that cannot be written back");
+                it = values.erase(it);
+            }
+        }
     }
 
     bool synchronize() {

@@ -13,6 +13,7 @@
 
 #include "PixelUtil.h"
 #include "foundation/AppHome.h"
+#include "foundation/PropertyList.h"
 #include "gfx/Context.h"
 
 namespace gfx {
@@ -93,11 +94,9 @@ cairo_surface_t* decodePng(const std::uint8_t* data, std::size_t size) {
     return s;
 }
 
+// A picture file: at most the largest PNG of the largest side.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes;
+    return foundation::readFile(path, 32u << 20);
 }
 
 cairo_surface_t* copyRegion(cairo_surface_t* src, int x, int y, int w, int h, cairo_matrix_t* flip) {

@@ -2,6 +2,8 @@
 
 #include "html/WebPolicy.h"
 
+#include "foundation/UserDefaults.h"
+
 namespace html {
 
 namespace {
@@ -22,12 +24,29 @@ std::string transportError(const net::HttpResult& result) {
         return "网络连接中断";
     case net::HttpErrorSecureConnectionFailed:
         return "无法建立安全连接";
+    case net::HttpErrorDataLengthExceedsMaximum:
+        return "网页内容过大";
     default:
         return "网页打开失败";
     }
 }
 
+double positiveSetting(const char* key) {
+    const auto value = foundation::UserDefaults::standard().objectForKey(key);
+    return value ? value->realValue() : 0;
+}
+
 } // namespace
+
+double WebFetcher::timeoutSeconds() {
+    const double set = positiveSetting(kWebTimeoutSetting);
+    return set > 0 ? set : kTimeoutSeconds;
+}
+
+std::size_t WebFetcher::maxBodyBytes() {
+    const double set = positiveSetting(kWebMaxBytesSetting);
+    return set >= 1 && set < 1e15 ? std::size_t(set) : kMaxBodyBytes;
+}
 
 WebFetcher::~WebFetcher() {
     cancel();
@@ -51,7 +70,8 @@ void WebFetcher::cancel() {
 void WebFetcher::send(const std::string& address) {
     net::HttpRequest request;
     request.url = address;
-    request.timeoutSeconds = kTimeoutSeconds;
+    request.timeoutSeconds = timeoutSeconds();
+    request.maxBodyBytes = maxBodyBytes();
     request.followRedirects = false;
     request.headers = {{"Accept", "text/html,text/plain;q=0.9,image/png;q=0.8,*/*;q=0.5"},
                        {"Accept-Language", "zh-CN,zh;q=0.9"}};
@@ -85,7 +105,7 @@ void WebFetcher::received(const std::string& address, net::HttpResult result) {
         send(next.address->withoutFragment());
         return;
     }
-    if (response.body.size() > kMaxBodyBytes) {
+    if (response.body.size() > maxBodyBytes()) {
         finish({std::nullopt, "网页内容过大"});
         return;
     }

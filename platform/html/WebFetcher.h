@@ -33,12 +33,23 @@ struct WebFetchResult {
 // first, so that a trusted page cannot lead to a host that is not. One fetch
 // at a time: starting another, cancel() and the destructor drop the running
 // one, whose completion is then never called.
+//
+// Each transfer has a time-out and a body cap, kept while the bytes arrive:
+// the settings QuorvelWebTimeout (seconds) and QuorvelWebMaxBytes, else the
+// defaults below. A larger body is refused (a page or a picture, never a
+// download).
+inline constexpr const char* kWebTimeoutSetting = "QuorvelWebTimeout";
+inline constexpr const char* kWebMaxBytesSetting = "QuorvelWebMaxBytes";
+
 class WebFetcher {
 public:
     static constexpr int kMaxRedirects = 5;
     static constexpr double kTimeoutSeconds = 30;
-    // Larger bodies are refused (a page or a picture, never a download).
     static constexpr std::size_t kMaxBodyBytes = 8u << 20;
+
+    // The limits in use: the settings when they hold a positive number.
+    static double timeoutSeconds();
+    static std::size_t maxBodyBytes();
 
     using Completion = std::function<void(WebFetchResult)>;
 

@@ -79,18 +79,33 @@ int errorCodeFor(CURLcode code) {
 struct Transfer {
     HttpResponse response;
     const std::atomic<bool>* cancelled = nullptr;
+    std::size_t maxBodyBytes = 0;
+    std::size_t maxHeaderBytes = 0;
+    std::size_t headerBytes = 0;
+    bool overCap = false;
 };
 
+// Returning less than was offered makes curl abandon the transfer.
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::size_t n = size * count;
-    transfer->response.body.insert(transfer->response.body.end(), data, data + n);
+    auto& body = transfer->response.body;
+    if (transfer->maxBodyBytes && n > transfer->maxBodyBytes - body.size()) {
+        transfer->overCap = true;
+        return 0;
+    }
+    body.insert(body.end(), data, data + n);
     return n;
 }
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::size_t n = size * count;
+    transfer->headerBytes += n;
+    if (transfer->maxHeaderBytes && transfer->headerBytes > transfer->maxHeaderBytes) {
+        transfer->overCap = true;
+        return 0;
+    }
     const std::string_view line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new response begins (after a redirect or an interim 1xx): only the
@@ -126,6 +141,8 @@ HttpResult perform(const HttpRequest& request, const std::atomic<bool>* cancelle
     }
     Transfer transfer;
     transfer.cancelled = cancelled;
+    transfer.maxBodyBytes = request.maxBodyBytes;
+    transfer.maxHeaderBytes = request.maxHeaderBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -137,6 +154,10 @@ HttpResult perform(const HttpRequest& request, const std::atomic<bool>* cancelle
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     if (request.timeoutSeconds > 0) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+    }
+    if (request.maxBodyBytes > 0) {
+        // Refuses a declared length over the cap before any of the body.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     }
     if (request.proxy && !request.proxy->empty()) {
         curl_easy_setopt(curl, CURLOPT_PROXY, request.proxy->c_str());
@@ -184,6 +205,9 @@ HttpResult perform(const HttpRequest& request, const std::atomic<bool>* cancelle
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         transfer.response.status = status;
         result.response = std::move(transfer.response);
+    } else if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+        result.errorCode = HttpErrorDataLengthExceedsMaximum;
+        result.errorMessage = "the reply is larger than allowed";
     } else {
         result.errorCode = errorCodeFor(code);
         result.errorMessage = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,16 +30,30 @@ enum HttpError : int {
     HttpErrorNetworkConnectionLost = -1005,
     HttpErrorTooManyRedirects = -1007,
     HttpErrorBadServerResponse = -1011,
+    // The reply's header block or body passed the request's byte cap.
+    HttpErrorDataLengthExceedsMaximum = -1103,
     HttpErrorSecureConnectionFailed = -1200,
 };
+
+// Caps every request has unless its caller sets its own.
+inline constexpr double kHttpDefaultTimeoutSeconds = 60;
+inline constexpr std::size_t kHttpDefaultMaxBodyBytes = 8u << 20;
+inline constexpr std::size_t kHttpDefaultMaxHeaderBytes = 64u << 10;
 
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
     HttpHeaders headers;
     Bytes body;
-    // Whole transfer, connect included.
-    double timeoutSeconds = 60;
+    // Whole transfer, connect included, checked while bytes arrive: a reply
+    // that trickles in ends with HttpErrorTimedOut at this time. 0: none.
+    double timeoutSeconds = kHttpDefaultTimeoutSeconds;
+    // Byte caps of the reply, checked while bytes arrive: a Content-Length
+    // over maxBodyBytes ends the transfer before its body, and a body (or the
+    // header fields, redirects included) growing past its cap ends it as soon
+    // as it does, with HttpErrorDataLengthExceedsMaximum. 0: no cap.
+    std::size_t maxBodyBytes = kHttpDefaultMaxBodyBytes;
+    std::size_t maxHeaderBytes = kHttpDefaultMaxHeaderBytes;
     // "host:port" of an HTTP proxy, or nothing for a direct request.
     std::optional<std::string> proxy;
     bool followRedirects = true;

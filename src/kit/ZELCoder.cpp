@@ -10,7 +10,10 @@
 #include <openssl/rand.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <limits>
 
 namespace {
 
@@ -23,6 +26,15 @@ bool usableKey(const _zel_key_& key) {
 // with a margin. A declared length beyond what the stream could ever yield
 // is a lying header, not a short stream.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
+
+// Output made per inflate call: the CPU budget is checked between calls.
+constexpr std::size_t kInflateSlice = 256u << 10;
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 } // namespace
 
@@ -65,22 +77,58 @@ std::optional<ZELCoder::Bytes> ZELCoder::dataByCompressData(const Bytes& data) {
     return out;
 }
 
-std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const Bytes& data) {
-    return dataByUncompressData(data.data(), data.size());
+std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const Bytes& data, double cpuSecondsBudget) {
+    return dataByUncompressData(data.data(), data.size(), cpuSecondsBudget);
 }
 
-std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const std::uint8_t* data, std::size_t size) {
+std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const std::uint8_t* data, std::size_t size,
+                                                             double cpuSecondsBudget) {
     if (data == nullptr || size < 4) return std::nullopt;
     const std::uint32_t declared = std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 |
                                    std::uint32_t(data[2]) << 16 | std::uint32_t(data[3]) << 24;
     const std::uint64_t streamLength = size - 4;
     if (declared > streamLength * kMaxInflateRatio + 64) return std::nullopt;
-    Bytes out(declared);
-    uLongf outLength = declared;
-    // zlib wants a valid pointer even for an empty output.
-    std::uint8_t none = 0;
-    if (uncompress(declared ? out.data() : &none, &outLength, data + 4, uLong(streamLength)) != Z_OK)
-        return std::nullopt;
+    if (streamLength > std::numeric_limits<uInt>::max()) return std::nullopt;
+
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return std::nullopt;
+    stream.next_in = const_cast<Bytef*>(data + 4);
+    stream.avail_in = uInt(streamLength);
+    const double started = cpuSecondsBudget > 0 ? threadCpuSeconds() : 0;
+    Bytes out;
+    bool ended = false;
+    bool failed = false;
+    while (!ended && !failed) {
+        // The output grows a slice at a time up to the declared size; one
+        // spare byte past it tells a stream that would give more.
+        std::uint8_t spare = 0;
+        const std::size_t made = out.size();
+        const std::size_t slice = std::min<std::size_t>(kInflateSlice, declared - made);
+        if (slice > 0) {
+            out.resize(made + slice);
+            stream.next_out = out.data() + made;
+            stream.avail_out = uInt(slice);
+        } else {
+            stream.next_out = &spare;
+            stream.avail_out = 1;
+        }
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if (slice > 0) out.resize(made + slice - stream.avail_out);
+        if (status == Z_STREAM_END) {
+            ended = slice > 0 || stream.avail_out == 1;
+            failed = !ended;
+        } else if (status != Z_OK || (slice == 0 && stream.avail_out == 0)) {
+            // Damaged, cut short, or more than declared.
+            failed = true;
+        } else if (stream.avail_in == 0 && stream.avail_out != 0) {
+            failed = true; // the input ran out before the stream's end
+        } else if (cpuSecondsBudget > 0 && threadCpuSeconds() - started > cpuSecondsBudget) {
+            failed = true;
+        }
+    }
+    inflateEnd(&stream);
+    if (failed) return std::nullopt;
+    out.resize(declared); // a shorter stream leaves the rest zero
     return out;
 }
 

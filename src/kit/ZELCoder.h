@@ -35,9 +35,13 @@ public:
     static std::optional<Bytes> dataByCompressData(const Bytes& data);
     // The declared number of bytes, or nothing when the buffer is shorter than
     // 4 bytes, the stream is damaged or inflates to more than it declares. A
-    // stream that yields fewer bytes leaves the rest zero.
-    static std::optional<Bytes> dataByUncompressData(const Bytes& data);
-    static std::optional<Bytes> dataByUncompressData(const std::uint8_t* data, std::size_t size);
+    // stream that yields fewer bytes leaves the rest zero. Inflating stops
+    // (and fails) once it has used cpuSecondsBudget of the calling thread's
+    // CPU time (0: no budget); memory grows with the output made, never to
+    // the declared size ahead of it.
+    static std::optional<Bytes> dataByUncompressData(const Bytes& data, double cpuSecondsBudget = 0);
+    static std::optional<Bytes> dataByUncompressData(const std::uint8_t* data, std::size_t size,
+                                                     double cpuSecondsBudget = 0);
 
     // A key record of `length` (0 to 64) characters from the Base64 alphabet,
     // drawn from the system's secure random source.

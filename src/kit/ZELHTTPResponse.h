@@ -14,6 +14,10 @@
 struct ZELReplyLimits {
     std::size_t maxHeaderBytes = 64 * 1024;
     std::size_t maxBodyBytes = 32u << 20;
+    // CPU time one reply's inflating may take on the main loop before the
+    // reply is refused as one that does not inflate (a real reply takes well
+    // under a millisecond per 100 KB).
+    double maxInflateSeconds = 0.01;
 };
 
 // One reply cut from the connection's received bytes: its header fields

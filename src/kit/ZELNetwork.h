@@ -80,6 +80,13 @@ struct ZELNetworkSettings {
     // before the exit alert is shown.
     int renewalAttempts = 3;
     double renewalTimeout = 10.0;
+    // Largest renewal reply taken (a session reply is a few hundred bytes).
+    std::size_t renewalMaxBytes = 64u << 10;
+    // The GETs that test a server before log-on (the choice among servers,
+    // bringing an on-demand link up): time-out and largest body, kept while
+    // the reply arrives. A probe past either counts as an unreachable server.
+    double probeTimeout = 10.0;
+    std::size_t probeMaxBytes = 64u << 10;
     // Replies past these sizes drop the connection as a failed one.
     ZELReplyLimits replyLimits;
     // After a lost connection that failover could not replace, the network

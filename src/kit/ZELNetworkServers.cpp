@@ -164,7 +164,8 @@ void ZELNetwork::setUpConnection() {
             // Brings an on-demand link up.
             net::HttpRequest request;
             request.url = ZELURLForHost(host_).value_or(std::string());
-            request.timeoutSeconds = settings().connectTimeout;
+            request.timeoutSeconds = settings().probeTimeout;
+            request.maxBodyBytes = settings().probeMaxBytes;
             const auto result = net::HttpClient::send(request);
             internetReachable_ = result.ok() && !result.response->body.empty();
             chooseCounter = internetReachable_;

@@ -86,6 +86,7 @@ bool ZELNetwork::renewSession(ZELConnectionContext* context) {
     request.headers.push_back({"Content-Length", std::to_string(envelope->data.size())});
     request.body = envelope->data;
     request.timeoutSeconds = settings().renewalTimeout;
+    request.maxBodyBytes = settings().renewalMaxBytes;
 
     for (int attempt = 0; attempt < settings().renewalAttempts; ++attempt) {
         if (attempt > 0) QV_LOG_INFO("try to refresh session");

@@ -57,7 +57,7 @@ ZELError ZELErrorForStatus(const ZELReplyStatus& status, const ZELHTTPResponse::
 }
 
 std::shared_ptr<ZELNetMessage> ZELMessageWithResponse(const ZELHTTPResponse& response,
-                                                      std::size_t maxPlainBytes) {
+                                                      std::size_t maxPlainBytes, double maxInflateSeconds) {
     auto status = ZELReadReplyStatus(response.headers());
     if (!status)
         return ZELNetMessage::messageWithError({ZELErrorTextIllegalData, ZELErrorCodeIllegalData}, 0);
@@ -81,7 +81,7 @@ std::shared_ptr<ZELNetMessage> ZELMessageWithResponse(const ZELHTTPResponse& res
             body.size() < 4 ? 0
                             : std::uint64_t(body[0]) | std::uint64_t(body[1]) << 8 |
                                   std::uint64_t(body[2]) << 16 | std::uint64_t(body[3]) << 24;
-        auto inflated = declared > maxPlainBytes ? std::nullopt : ZELUncompressBody(body);
+        auto inflated = declared > maxPlainBytes ? std::nullopt : ZELUncompressBody(body, maxInflateSeconds);
         if (!inflated)
             return ZELNetMessage::messageWithError({ZELErrorTextUncompress, ZELErrorCodeBody},
                                                    status->packageID);

@@ -57,14 +57,9 @@ ZELServerDic ZELMakeServerDicFromString(const std::string& text) {
 
 std::optional<ZELServerDic> ZELLoadServerListFile() {
     const std::string path = foundation::AppHome::documentsFile(ZELServerListFileName);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || size > ZELMaxServerListFileBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<std::uint8_t> sealed{std::istreambuf_iterator<char>(in), {}};
-    if (sealed.empty()) return std::nullopt;
-    auto plain = ZELDecryptLocalData(sealed);
+    const auto sealed = foundation::readFile(path, ZELMaxServerListFileBytes);
+    if (!sealed || sealed->empty()) return std::nullopt;
+    auto plain = ZELDecryptLocalData(*sealed);
     if (!plain || plain->empty()) return std::nullopt;
     ZELServerDic dic = ZELMakeServerDicFromString(std::string(plain->begin(), plain->end()));
     if (dic.serverList.empty()) return std::nullopt;

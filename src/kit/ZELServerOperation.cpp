@@ -1,5 +1,6 @@
 #include "kit/ZELServerOperation.h"
 
+#include "kit/ZELNetwork.h"
 #include "net/HttpClient.h"
 
 struct ZELServerOperation::Task {
@@ -30,6 +31,8 @@ void ZELServerOperation::main() {
     net::HttpRequest request;
     request.method = "GET";
     request.url = url_;
+    request.timeoutSeconds = ZELNetwork::settings().probeTimeout;
+    request.maxBodyBytes = ZELNetwork::settings().probeMaxBytes;
     std::weak_ptr<Task> weakTask = task_;
     const std::int32_t tag = tag_;
     Completion completion = completion_;

@@ -2,6 +2,7 @@
 
 #include "foundation/AppHome.h"
 #include "foundation/Base64.h"
+#include "foundation/PropertyList.h"
 #include "kit/ZELBlowfish.h"
 
 #include <fstream>
@@ -49,10 +50,9 @@ std::shared_ptr<const ZELBlowfishContext> sessionCipher() {
 std::optional<std::vector<std::uint8_t>> readPublicKeyFile() {
     auto path = foundation::AppHome::resourcePath("pubkey", "bin");
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return std::nullopt;
+    // A key file is a few hundred bytes.
+    auto bytes = foundation::readFile(*path, 64u << 10);
+    if (!bytes || bytes->empty()) return std::nullopt;
     return bytes;
 }
 
@@ -87,8 +87,9 @@ std::optional<std::vector<std::uint8_t>> ZELDecryptWithSessionKey(const std::vec
     return plain;
 }
 
-std::optional<std::vector<std::uint8_t>> ZELUncompressBody(const std::vector<std::uint8_t>& data) {
-    return ZELCoder::dataByUncompressData(data);
+std::optional<std::vector<std::uint8_t>> ZELUncompressBody(const std::vector<std::uint8_t>& data,
+                                                           double cpuSecondsBudget) {
+    return ZELCoder::dataByUncompressData(data, cpuSecondsBudget);
 }
 
 std::optional<std::string> ZELUserKey() {

@@ -20,8 +20,10 @@ std::optional<std::string> ZELEncryptWithSessionKey(const std::string& text);
 // Opens a sealed reply body with the session key; nothing when it does not
 // open (bad length, CRC-32 mismatch).
 std::optional<std::vector<std::uint8_t>> ZELDecryptWithSessionKey(const std::vector<std::uint8_t>& data);
-// Inflates a length-prefixed zlib body; nothing when it does not inflate.
-std::optional<std::vector<std::uint8_t>> ZELUncompressBody(const std::vector<std::uint8_t>& data);
+// Inflates a length-prefixed zlib body; nothing when it does not inflate
+// within cpuSecondsBudget of CPU time (0: no budget).
+std::optional<std::vector<std::uint8_t>> ZELUncompressBody(const std::vector<std::uint8_t>& data,
+                                                           double cpuSecondsBudget = 0);
 
 // Upper-case hex of the session key RSA-encrypted with the bundle's public
 // key file (resource "pubkey.bin"); nothing when the file is missing or

@@ -219,6 +219,10 @@ void LBSRequest::requestData() {
     request.headers = {{"Accept", "application/json"}};
     const auto timeout = foundation::UserDefaults::standard().objectForKey(kLocatorWebTimeoutSetting);
     request.timeoutSeconds = timeout && timeout->realValue() > 0 ? timeout->realValue() : kLocatorWebTimeoutDefault;
+    const auto maxBytes = foundation::UserDefaults::standard().objectForKey(kLocatorWebMaxBytesSetting);
+    request.maxBodyBytes = maxBytes && maxBytes->realValue() >= 1 && maxBytes->realValue() < 1e15
+                               ? std::size_t(maxBytes->realValue())
+                               : kLocatorWebMaxBytesDefault;
     requestStarted();
     task_ = net::HttpClient::sendAsync(std::move(request), [self](net::HttpResult result) {
         auto me = self.lock();

@@ -27,11 +27,14 @@ public:
 };
 
 // Settings: the map vendor's web-service host (scheme, host and port, no
-// path) and the time-out of its requests in seconds.
+// path), the time-out of its requests in seconds and the most bytes a reply
+// may have (both kept while the reply arrives).
 inline constexpr const char* kLocatorWebHostSetting = "QuorvelLocatorWebHost";
 inline constexpr const char* kLocatorWebHostDefault = "http://api.map.baidu.com";
 inline constexpr const char* kLocatorWebTimeoutSetting = "QuorvelLocatorWebTimeout";
 inline constexpr double kLocatorWebTimeoutDefault = 20;
+inline constexpr const char* kLocatorWebMaxBytesSetting = "QuorvelLocatorWebMaxBytes";
+inline constexpr std::size_t kLocatorWebMaxBytesDefault = 1u << 20;
 
 // The address of the device-position pseudo-request.
 inline constexpr const char* kLBSLocationUpdateMarker = "com.quorvel.lbs.locationupdate";

@@ -58,7 +58,9 @@ constexpr int kPriceViewTag = 101;
 constexpr int kTitleLabelTag = 102;
 constexpr const char* kDoneLoadingAction = "kpSimpleGridDoneLoading";
 
-foundation::Value toValue(const nlohmann::json& j) {
+// Nothing when the value nests deeper than kMaxJsonDepth.
+std::optional<foundation::Value> toValue(const nlohmann::json& j, std::int32_t depth) {
+    if (depth > kpSimpleGridController::kMaxJsonDepth) return std::nullopt;
     switch (j.type()) {
     case nlohmann::json::value_t::string:
         return foundation::Value(j.get<std::string>());
@@ -72,12 +74,20 @@ foundation::Value toValue(const nlohmann::json& j) {
         return foundation::Value(j.get<double>());
     case nlohmann::json::value_t::array: {
         foundation::Value::Array items;
-        for (const auto& item : j) items.push_back(toValue(item));
+        for (const auto& item : j) {
+            auto value = toValue(item, depth + 1);
+            if (!value) return std::nullopt;
+            items.push_back(std::move(*value));
+        }
         return foundation::Value(std::move(items));
     }
     case nlohmann::json::value_t::object: {
         foundation::Value::Dictionary entries;
-        for (const auto& [key, item] : j.items()) entries.emplace(key, toValue(item));
+        for (const auto& [key, item] : j.items()) {
+            auto value = toValue(item, depth + 1);
+            if (!value) return std::nullopt;
+            entries.emplace(key, std::move(*value));
+        }
         return foundation::Value(std::move(entries));
     }
     default:
@@ -186,6 +196,7 @@ void kpSimpleGridController::doHttpRequest() {
     net::HttpRequest request;
     request.url = base + *path;
     request.timeoutSeconds = kReplyTimeout;
+    request.maxBodyBytes = kMaxReplyBytes;
     task_ = net::HttpClient::sendAsync(std::move(request), [this](net::HttpResult result) {
         if (!result.ok() || result.response->status != 200) {
             // The rows shown before the request stay.
@@ -201,15 +212,20 @@ void kpSimpleGridController::doHttpRequest() {
 
 bool kpSimpleGridController::handleCMSPackage(const std::string& body) {
     const auto parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_array()) {
+    std::vector<foundation::Value> rows;
+    bool readable = !parsed.is_discarded() && parsed.is_array();
+    for (std::size_t i = 0; readable && i < parsed.size(); ++i) {
+        if (!parsed[i].is_object()) continue;
+        auto row = toValue(parsed[i], 1);
+        readable = row.has_value();
+        if (row) rows.push_back(std::move(*row));
+    }
+    if (!readable) {
         getArray();
         reloadData();
         if (reloading_) doneLoadingTableViewData();
         return false;
     }
-    std::vector<foundation::Value> rows;
-    for (const auto& item : parsed)
-        if (item.is_object()) rows.push_back(toValue(item));
     if (rows.empty()) {
         getArray();
         recvLines_ = 0;

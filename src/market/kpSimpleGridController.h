@@ -37,6 +37,10 @@ public:
     static constexpr double kNameWidth = 75;
     static constexpr double kPullDistance = 65;
     static constexpr std::size_t kMaxRows = 500;
+    // A page reply larger than this, or nesting deeper than kMaxJsonDepth,
+    // is refused like one that is not JSON.
+    static constexpr std::size_t kMaxReplyBytes = 2u << 20;
+    static constexpr std::int32_t kMaxJsonDepth = 32;
 
     explicit kpSimpleGridController(std::int32_t market);
     kpSimpleGridController(std::vector<std::string> groupNames, std::int32_t current);

@@ -2,10 +2,10 @@
 
 #include "foundation/AppHome.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
 #include "shell/kpBaseController.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 
@@ -146,34 +146,17 @@ std::optional<KTNewsCenter::Columns> KTNewsCenter::decode(const std::vector<std:
 }
 
 void KTNewsCenter::loadNewsCenter() {
-    std::ifstream file(filePath(), std::ios::binary);
-    if (!file) return;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (bytes.size() < 4) return; // not even a column count
-    oldMainTitle_ = decode(bytes);
+    // A file past the cap is no read state this client wrote: it is not read
+    // (the columns start with nothing read) and the next save replaces it.
+    auto bytes = foundation::readFile(filePath(), kMaxFileBytes);
+    if (!bytes || bytes->size() < 4) return; // not even a column count
+    oldMainTitle_ = decode(*bytes);
     bFile_ = true;
 }
 
 void KTNewsCenter::saveNewsCenter() const {
     if (!mainTitle_ || mainTitle_->empty()) return;
-    const std::filesystem::path path = filePath();
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    const std::vector<std::uint8_t> bytes = encode(*mainTitle_);
-    // Written beside the file and moved over it, so that a failed write
-    // never leaves half a file behind.
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(temporary, ignored);
-            return;
-        }
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed) std::filesystem::remove(temporary, ignored);
+    // Through a temporary file renamed over the old one, readable by the
+    // user only: a failed write leaves the old file whole.
+    foundation::writeFileAtomically(filePath(), encode(*mainTitle_));
 }

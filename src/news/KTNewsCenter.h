@@ -38,10 +38,14 @@ public:
     // The saved unread count of the column with that name, 0 when none.
     std::int32_t loadUnReadsCount(const std::string& name) const;
 
+    // A larger file is not read (a real one holds a few kilobytes).
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
     // Reads the file (once, at creation).
     void loadNewsCenter();
     // Writes the live columns; does nothing without any. Creates the caches
-    // folder when it is missing. A failed write leaves the old file whole.
+    // folder when it is missing. The file is private to the user (0600) and
+    // replaced whole: a failed write leaves the old file as it was.
     void saveNewsCenter() const;
 
     // The file's path, and its bytes for the given columns / the columns of

@@ -1,6 +1,7 @@
 #include "quote/ZELLogonAnswers.h"
 
 #include "foundation/AppHome.h"
+#include "foundation/Md5.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
@@ -8,9 +9,9 @@
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELShellBridge.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -20,16 +21,6 @@ foundation::UserDefaults& store() {
 
 bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
     return index < sets.size() && sets[index] && sets[index]->rowsAffected() > 0;
-}
-
-// A file of at most maxBytes; nothing for a missing or larger one.
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::uintmax_t maxBytes) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > maxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -120,6 +111,8 @@ std::string ZELMenuCachePath() {
 void saveLogonMenuData(const std::vector<std::uint8_t>& body) {
     // Private to the user like the settings (the file is made 0600).
     foundation::writeFileAtomically(ZELMenuCachePath(), body);
+    // The digest tells a cache that was cut short or changed on the disk.
+    store().setString(kMenuCacheDigestKey, foundation::md5Hex(body));
     const auto& state = ZELLogonState::shared();
     if (state.config_id)
         store().setString("config_id", *state.config_id);
@@ -132,47 +125,88 @@ void saveLogonMenuData(const std::vector<std::uint8_t>& body) {
     store().synchronize();
 }
 
+namespace {
+
+struct MenuBody {
+    std::vector<ZELMenuInfo> menus;
+    std::optional<std::vector<ZELParamInfo>> params;
+};
+
+// The records of a menu answer; nothing when the bytes do not read as record
+// sets or the first set holds no top-level menu (parent -1).
+std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
+    auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+    if (!sets || sets->empty() || !(*sets)[0]) return std::nullopt;
+    MenuBody read;
+    ZELTCRS& menus = *(*sets)[0];
+    if (menus.fetchFirst()) {
+        do {
+            ZELMenuInfo m;
+            m.cm_menu_name = menus.toStringWithFieldName("cm_menu_name");
+            m.cm_menu_link = menus.toStringWithFieldName("cm_menu_link");
+            m.cm_menu_image = menus.toStringWithFieldName("cm_menu_image");
+            m.cm_menu_id = menus.toIntWithFieldName("cm_menu_id");
+            m.cm_menu_ishide = menus.toIntWithFieldName("cm_menu_ishide");
+            m.cm_menu_pid = menus.toIntWithFieldName("cm_menu_pid");
+            read.menus.push_back(std::move(m));
+        } while (menus.fetchNext());
+    }
+    if (std::none_of(read.menus.begin(), read.menus.end(), [](const ZELMenuInfo& m) { return m.cm_menu_pid == -1; }))
+        return std::nullopt;
+    if (sets->size() >= 4 && (*sets)[3]) {
+        ZELTCRS& params = *(*sets)[3];
+        read.params.emplace();
+        if (params.fetchFirst()) {
+            do {
+                read.params->push_back({params.toStringWithFieldName("sys_conf_key"),
+                                        params.toStringWithFieldName("sys_conf_value")});
+            } while (params.fetchNext());
+        }
+    }
+    return read;
+}
+
+// Forgets a cache that cannot be used, and the configuration it claimed, so
+// that the menus are asked for again.
+void dropMenuCache() {
+    std::error_code ignored;
+    std::filesystem::remove(ZELMenuCachePath(), ignored);
+    store().removeObjectForKey("config_id");
+    store().removeObjectForKey("config_version");
+    store().removeObjectForKey(kMenuCacheDigestKey);
+    store().synchronize();
+}
+
+} // namespace
+
+bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body) {
+    auto read = readMenuBody(body);
+    if (!read) return false;
+    auto& tree = ZELMenuTree::shared();
+    tree.loadMenuRecords(read->menus);
+    if (read->params) tree.loadParamRecords(*read->params);
+    tree.fillTitleListsOnce();
+    return true;
+}
+
 bool loadLogonMenuData() {
-    // A cache larger than any menu answer is damaged: the menus are asked for.
-    auto file = readFile(ZELMenuCachePath(), kMaxMenuCacheBytes);
     const auto storedId = store().stringForKey("config_id");
     const auto storedVersion = store().stringForKey("config_version");
     const auto& state = ZELLogonState::shared();
-    if (!file || !storedId || !storedVersion || state.config_id != storedId ||
-        state.config_version != storedVersion)
+    if (!storedId || !storedVersion || state.config_id != storedId || state.config_version != storedVersion)
         return false;
-
-    auto& tree = ZELMenuTree::shared();
-    auto sets = ZELTCRS::buildMuTableTCRSWithData(*file);
-    if (sets && !sets->empty() && (*sets)[0]) {
-        ZELTCRS& menus = *(*sets)[0];
-        std::vector<ZELMenuInfo> records;
-        if (menus.fetchFirst()) {
-            do {
-                ZELMenuInfo m;
-                m.cm_menu_name = menus.toStringWithFieldName("cm_menu_name");
-                m.cm_menu_link = menus.toStringWithFieldName("cm_menu_link");
-                m.cm_menu_image = menus.toStringWithFieldName("cm_menu_image");
-                m.cm_menu_id = menus.toIntWithFieldName("cm_menu_id");
-                m.cm_menu_ishide = menus.toIntWithFieldName("cm_menu_ishide");
-                m.cm_menu_pid = menus.toIntWithFieldName("cm_menu_pid");
-                records.push_back(std::move(m));
-            } while (menus.fetchNext());
-        }
-        tree.loadMenuRecords(records);
+    std::error_code error;
+    if (!std::filesystem::exists(ZELMenuCachePath(), error)) return false;
+    // A cache larger than any menu answer, one that differs from what was
+    // written (its digest; caches of earlier versions have none) or one
+    // that holds no menus is damaged: it is dropped and the menus are asked
+    // for.
+    auto file = foundation::readFile(ZELMenuCachePath(), kMaxMenuCacheBytes);
+    const auto digest = store().stringForKey(kMenuCacheDigestKey);
+    if (!file || (digest && *digest != foundation::md5Hex(*file)) || !ZELLoadMenuBody(*file)) {
+        dropMenuCache();
+        return false;
     }
-    if (sets && sets->size() >= 4 && (*sets)[3]) {
-        ZELTCRS& params = *(*sets)[3];
-        std::vector<ZELParamInfo> records;
-        if (params.fetchFirst()) {
-            do {
-                records.push_back({params.toStringWithFieldName("sys_conf_key"),
-                                   params.toStringWithFieldName("sys_conf_value")});
-            } while (params.fetchNext());
-        }
-        tree.loadParamRecords(records);
-    }
-    tree.fillTitleListsOnce();
     return true;
 }
 

@@ -35,11 +35,19 @@ std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::
 std::string ZELMenuCachePath();
 // A cache larger than this is no menu answer (those are tens of kilobytes).
 inline constexpr std::uintmax_t kMaxMenuCacheBytes = 8u << 20;
-// Rebuilds the menu tree from the cache; false when the cache is missing,
-// larger than kMaxMenuCacheBytes, or belongs to another configuration than
-// the one held.
+// The settings key of the cache's MD5 digest (hex), written with it.
+inline constexpr const char* kMenuCacheDigestKey = "MenuDataDigest";
+// Rebuilds the menu tree from the cache; false when the cache is missing or
+// belongs to another configuration than the one held. A cache larger than
+// kMaxMenuCacheBytes, one whose digest is not the one stored with it, or one
+// that does not read as a menu answer with at least one top-level menu, is
+// deleted with its stored configuration (false: the
+// menus are asked for again).
 bool loadLogonMenuData();
-// Writes the cache and the configuration it belongs to.
+// Reads a menu answer's bytes into the menu tree; false, the tree left as it
+// was, when they hold no top-level menu.
+bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body);
+// Writes the cache, its digest and the configuration it belongs to.
 void saveLogonMenuData(const std::vector<std::uint8_t>& body);
 // The stored phone number, opened; none when absent or unreadable.
 std::optional<std::string> GetDecryptPhoneNum();

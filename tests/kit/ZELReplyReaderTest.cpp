@@ -139,3 +139,19 @@ TEST(ZELReplyReader, FailuresCarryTheirCodeTextAndPackageId) {
         EXPECT_TRUE(message->data.empty()) << c.name;
     }
 }
+
+// A body of a few kilobytes that inflates to 32 MB: under its CPU budget the
+// reader gives up and answers as for any body that does not inflate; without
+// a budget the same body is a valid reply.
+TEST(ZELReplyReader, InflatingStopsAtItsCpuBudget) {
+    const Bytes bomb = compressed(Bytes((32u << 20) - 1, 0));
+    ASSERT_LT(bomb.size(), 64u << 10);
+    const auto refused = ZELMessageWithResponse(responseWith("0,9,18,0", bomb), 32u << 20, 1e-6);
+    ASSERT_TRUE(refused->isError);
+    EXPECT_EQ(refused->error->code, 5);
+    EXPECT_EQ(refused->error->message, "解压错误");
+
+    const auto whole = ZELMessageWithResponse(responseWith("0,9,18,0", bomb), 32u << 20, 0);
+    ASSERT_FALSE(whole->isError);
+    EXPECT_EQ(whole->data.size(), (32u << 20) - 1);
+}

@@ -1,7 +1,9 @@
 #include "kit/ZELServerManager.h"
 
 #include "foundation/RunLoop.h"
+#include "kit/ZELNetwork.h"
 #include "net/HttpClient.h"
+#include "support/HostileHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +123,23 @@ TEST_F(ZELServerManagerTest, DelegateMayReleaseTheManagerWhenItCommits) {
     foundation::RunLoop::main().advance(2);
     EXPECT_EQ(manager, nullptr);
     EXPECT_EQ(delegate.events.back(), "commit");
+}
+
+// A probe is held to the probe's limits from the settings while the reply
+// arrives: a server past either counts as unreachable, in bounded time.
+TEST(ZELServerOperationLimits, AProbePastItsCapOrTimeOutIsUnreachable) {
+    qvtest::HostileHttpServer server;
+    auto& settings = ZELNetwork::settings();
+    const ZELNetworkSettings saved = settings;
+    settings.probeMaxBytes = 1000;
+    settings.probeTimeout = 0.3;
+    for (const char* path : {"/sized/5000", "/endless", "/trickle", "/headers"}) {
+        std::optional<_Seervermanager> got;
+        ZELServerOperation probe(server.url(path), 7, [&](_Seervermanager r) { got = r; });
+        probe.main();
+        ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return got.has_value(); }, 30.0)) << path;
+        EXPECT_FALSE(got->reachable) << path;
+        EXPECT_EQ(got->tag, 7);
+    }
+    settings = saved;
 }

@@ -5,6 +5,7 @@
 #include "locator/LBSReplyReader.h"
 #include "locator/LocationString.h"
 #include "net/HttpClient.h"
+#include "support/HostileHttpServer.h"
 
 namespace {
 
@@ -117,6 +118,21 @@ TEST_F(LBSQueryTest, OfflineQueriesFailAtOnceWithCodeZero) {
     for (const auto& r : heard->requests)
         EXPECT_EQ(r->error(), (LBSError{kLBSOSStatusErrorDomain, 0, "the network is not reachable"}));
     EXPECT_TRUE(LBSRequestManager::defaultManager().requestsQueue().empty());
+}
+
+// A place-search reply that never ends fails at the set cap, while it
+// arrives, as the request's error.
+TEST(LBSRequestLimitTest, AReplyPastTheSetCapFailsAsItArrives) {
+    qvtest::HostileHttpServer server;
+    foundation::UserDefaults::standard().setObject(kLocatorWebMaxBytesSetting, foundation::Value(std::int64_t(100000)));
+    Heard heard;
+    auto request = LBSRequest::initWithURL(server.url("/endless"));
+    request->setDelegate(&heard);
+    request->requestData();
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return !heard.requests.empty(); }, 30.0));
+    ASSERT_TRUE(request->error());
+    EXPECT_EQ(request->error()->code, net::HttpErrorDataLengthExceedsMaximum);
+    foundation::UserDefaults::standard().removeObjectForKey(kLocatorWebMaxBytesSetting);
 }
 
 TEST(LBSBuilderTest, RefusesIncompleteAndOverlongSets) {

@@ -113,6 +113,17 @@ TEST_F(SimpleGridTest, BodiesThatAreNoRowsKeepTheRowsShown) {
         page.handleCMSPackage(body);
         EXPECT_EQ(page.jsonArray().size(), 2u) << body;
     }
+    // A row nesting far deeper than any page is refused whole (it would
+    // otherwise be read by recursion as deep as the nesting).
+    for (const std::size_t depth : {std::size_t(kpSimpleGridController::kMaxJsonDepth), std::size_t(200000)}) {
+        const std::string body = R"([{"pz":"深","x":)" + std::string(depth, '[') + std::string(depth, ']') + "}]";
+        page.saveArray();
+        EXPECT_FALSE(page.handleCMSPackage(body)) << depth;
+        EXPECT_EQ(page.jsonArray().size(), 2u) << depth;
+    }
+    const std::string nested = R"([{"pz":"浅","x":)" + std::string(8, '[') + std::string(8, ']') + "}]";
+    ASSERT_TRUE(page.handleCMSPackage(nested));
+    EXPECT_EQ(page.jsonArray()[0]["pz"].stringValue(), "浅");
 }
 
 TEST_F(SimpleGridTest, FuturesPageByPullingAndStartAgainAfterTheLast) {

@@ -7,6 +7,7 @@
 #include "foundation/NotificationCenter.h"
 #include "shell/kpBaseController.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -210,6 +211,50 @@ TEST_F(NewsCenterTest, DamagedFilesGiveNoSavedColumns) {
     writeFile(KTNewsCenter::filePath(), Bytes{1, 0});
     EXPECT_FALSE(reopened().bFile());
     EXPECT_FALSE(KTNewsCenter::sharedNewsCenter().oldMainTitle());
+}
+
+// A file past the cap is not read at all, even when it starts as a good one
+// (a damaged or planted file must not cost its size in memory and time);
+// the next save replaces it.
+TEST_F(NewsCenterTest, AFileLargerThanTheCapIsNotRead) {
+    Bytes padded;
+    le(padded, 1);
+    text(padded, "要闻");
+    le(padded, 0);
+    le(padded, 1);
+    text(padded, "a1");
+    writeFile(KTNewsCenter::filePath(), padded);
+    EXPECT_TRUE(reopened().oldMainTitle());
+    std::filesystem::resize_file(KTNewsCenter::filePath(), KTNewsCenter::kMaxFileBytes + 1);
+
+    auto& center = reopened();
+    EXPECT_FALSE(center.bFile());
+    EXPECT_FALSE(center.oldMainTitle());
+    center.setMainTitle(KTNewsCenter::Columns{column("要闻", 0, {"b2"})});
+    center.saveNewsCenter();
+    EXPECT_LT(std::filesystem::file_size(KTNewsCenter::filePath()), 100u);
+    ASSERT_TRUE(reopened().oldMainTitle());
+}
+
+// The read state is the user's own: saved 0600 (also over an older file of
+// wider rights), with no temporary file left beside it.
+TEST_F(NewsCenterTest, TheFileIsPrivateAndReplacedWhole) {
+    namespace fs = std::filesystem;
+    writeFile(KTNewsCenter::filePath(), Bytes{0, 0, 0, 0});
+    fs::permissions(KTNewsCenter::filePath(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+    auto& center = reopened();
+    center.setMainTitle(KTNewsCenter::Columns{column("要闻", 0, {"1"})});
+    center.saveNewsCenter();
+    EXPECT_EQ(fs::status(KTNewsCenter::filePath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(KTNewsCenter::filePath()).parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ktnews.data"), 1);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.find("ktnews.data") != std::string::npos; }),
+              1);
 }
 
 } // namespace

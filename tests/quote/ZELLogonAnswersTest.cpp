@@ -1,6 +1,7 @@
 #include "QuoteTestState.h"
 #include "RecordSetBuilder.h"
 
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
 #include "quote/ZELAnswerReader.h"
@@ -19,7 +20,7 @@ protected:
         QuoteStateTest::SetUp();
         ZELResetLocalKeysForTesting();
         auto& store = foundation::UserDefaults::standard();
-        for (const char* key : {"zel_utid", "config_id", "config_version", "ZELPhoneNum", "ZELyybVersion"})
+        for (const char* key : {"zel_utid", "config_id", "config_version", "ZELPhoneNum", "ZELyybVersion", kMenuCacheDigestKey})
             store.removeObjectForKey(key);
         std::filesystem::remove(ZELMenuCachePath());
         ZELLogonHooks::shared() = ZELLogonHooks{};
@@ -193,4 +194,77 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsBoundedByWhatItHolds) {
     ZELMenuTree::shared().reset();
     EXPECT_FALSE(loadLogonMenuData());
     EXPECT_FALSE(ZELMenuTree::shared().menuArray);
+}
+
+// A damaged cache of the configuration held, whether or not it still reads
+// as menus (half a cache keeps some of them; a flipped bit may change a
+// link), is deleted with its stored configuration, so that the menus are
+// asked for, and nothing else stored is touched. A cache written before
+// the digest was kept is still checked for menus.
+TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
+    auto& state = ZELLogonState::shared();
+    auto& store = foundation::UserDefaults::standard();
+    const auto good = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}, {3, 2, "px?a=1"}}, true);
+    auto flipped = good;
+    flipped[flipped.size() / 3] ^= 0x10;
+    std::vector<std::uint8_t> random(good.size());
+    std::uint32_t seed = 12345;
+    for (auto& b : random) {
+        seed = seed * 1103515245u + 12345u;
+        b = std::uint8_t(seed >> 24);
+    }
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uintmax_t resizeTo = 0;
+    } cases[] = {
+        {"empty", {}},
+        {"half", std::vector<std::uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
+        {"random", random},
+        {"bit flipped", flipped},
+        {"oversized", good, kMaxMenuCacheBytes + 1},
+        {"no menus", menuBody({}, true)},
+        {"children only", menuBody({{5, 4, "px?a=1"}}, true)},
+    };
+    for (const auto& c : cases) {
+        state.config_id = "12";
+        state.config_version = "3";
+        saveLogonMenuData(good);
+        store.setString("zel_utid", "U1");
+        foundation::writeFileAtomically(ZELMenuCachePath(), c.bytes);
+        if (c.resizeTo) std::filesystem::resize_file(ZELMenuCachePath(), c.resizeTo);
+        ZELMenuTree::shared().reset();
+
+        const bool loaded = loadLogonMenuData();
+        SCOPED_TRACE(c.name);
+        if (loaded) {
+            ASSERT_TRUE(ZELMenuTree::shared().menuArray) << c.name;
+            EXPECT_FALSE(ZELMenuTree::shared().menuArray->empty()) << c.name;
+            EXPECT_TRUE(std::filesystem::exists(ZELMenuCachePath())) << c.name;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(ZELMenuCachePath())) << c.name;
+            EXPECT_FALSE(store.stringForKey("config_id")) << c.name;
+            EXPECT_FALSE(store.stringForKey("config_version")) << c.name;
+            EXPECT_FALSE(loadLogonMenuData()) << c.name;
+        }
+        EXPECT_EQ(store.stringForKey("zel_utid"), "U1") << c.name;
+        EXPECT_FALSE(loaded) << c.name;
+    }
+    // Without a stored digest (a cache of an earlier version) a cache that
+    // reads as menus is used, one that does not is dropped.
+    for (const bool good_ : {true, false}) {
+        state.config_id = "12";
+        state.config_version = "3";
+        saveLogonMenuData(good_ ? good : random);
+        store.removeObjectForKey(kMenuCacheDigestKey);
+        ZELMenuTree::shared().reset();
+        EXPECT_EQ(loadLogonMenuData(), good_);
+        EXPECT_EQ(std::filesystem::exists(ZELMenuCachePath()), good_);
+    }
+    // The answer asked for again is cached and read as before.
+    auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
+    ZELReadAnswer(*menuRequest, parse(good), good);
+    ZELMenuTree::shared().reset();
+    EXPECT_TRUE(loadLogonMenuData());
+    EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
 }

@@ -72,6 +72,14 @@ std::shared_ptr<SMTradeSubView> TradePageRegistry::makeContainer(const std::stri
     return std::make_shared<SMTradeSubView>(frame, std::move(titles), std::move(pages));
 }
 
+std::vector<SubViewMethod> TradePageRegistry::registeredPages() {
+    std::vector<SubViewMethod> recipes;
+    for (const auto& [className, makers] : registry().pages)
+        for (const auto& [initialiser, maker] : makers)
+            recipes.emplace_back(className, initialiser);
+    return recipes;
+}
+
 void TradePageRegistry::resetForTesting() {
     Registry& r = registry();
     r.pages.clear();

@@ -71,6 +71,10 @@ public:
                                                          std::vector<std::string> titles,
                                                          std::vector<SubViewMethod> pages);
 
+    // Every registered page as a recipe (class and initialiser, no numbers),
+    // in name order: for tools that visit each page.
+    static std::vector<SubViewMethod> registeredPages();
+
     // Tests: forgets every registration but the framework's own pages.
     static void resetForTesting();
 };

@@ -167,3 +167,29 @@ TEST(KeyedArchiver, FilesRoundTrip) {
     EXPECT_EQ(foundation::unarchiveObjectWithFile(path), Value::array({1, 2}));
     EXPECT_EQ(foundation::unarchiveObjectWithFile(path + ".missing"), std::nullopt);
 }
+
+namespace {
+
+// Files are read only up to their reader's cap, whole or not at all; the
+// default cap refuses a sparse file far past any the client keeps.
+TEST(PropertyList, FilesAreReadWithinTheirCap) {
+    testsupport::TemporaryFolder folder;
+    const std::string path = (folder.path() / "capped.data").string();
+    ASSERT_TRUE(foundation::writeFileAtomically(path, Bytes(1000, 'x')));
+    const struct {
+        std::size_t cap;
+        bool read;
+    } cases[] = {{1000, true}, {1001, true}, {999, false}, {0, false}};
+    for (const auto& c : cases) {
+        const auto bytes = foundation::readFile(path, c.cap);
+        EXPECT_EQ(bytes.has_value(), c.read) << c.cap;
+        if (bytes) EXPECT_EQ(bytes->size(), 1000u);
+    }
+    std::filesystem::resize_file(path, foundation::kMaxStoredFileBytes + 1);
+    EXPECT_EQ(foundation::readFile(path), std::nullopt);
+    EXPECT_EQ(foundation::readPropertyList(path), std::nullopt);
+    std::filesystem::resize_file(path, 0);
+    EXPECT_EQ(foundation::readFile(path), Bytes{});
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "foundation/RunLoop.h"
 #include "html/WebPolicy.h"
+#include "foundation/UserDefaults.h"
+#include "support/HostileHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,31 @@ TEST_F(WebFetcherTest, ACancelledOrReplacedFetchNeverAnswers) {
     } // destroyed while running
     foundation::RunLoop::main().advance(5);
     EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Against a real server that never stops sending: the body cap from the
+// settings ends the fetch as the bytes arrive, through the usual failure.
+TEST(WebFetcherLimitTest, ABodyPastTheSetCapFailsAsItArrives) {
+    qvtest::HostileHttpServer server;
+    html::WebPolicy::setHostSource([] { return std::vector<std::string>{"127.0.0.1"}; });
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setObject(html::kWebMaxBytesSetting, foundation::Value(std::int64_t(200000)));
+    EXPECT_EQ(WebFetcher::maxBodyBytes(), 200000u);
+
+    WebFetcher fetcher;
+    std::optional<WebFetchResult> got;
+    fetcher.start(*html::WebAddress::parse(server.url("/endless")), [&](WebFetchResult r) { got = std::move(r); });
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return got.has_value(); }, 30.0));
+    EXPECT_FALSE(got->ok());
+    EXPECT_EQ(got->error, "网页内容过大（-1103）");
+
+    defaults.removeObjectForKey(html::kWebMaxBytesSetting);
+    EXPECT_EQ(WebFetcher::maxBodyBytes(), WebFetcher::kMaxBodyBytes);
+    html::WebPolicy::setHostSource(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "net/HttpClient.h"
 
 #include "foundation/RunLoop.h"
+#include "support/HostileHttpServer.h"
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,6 +206,73 @@ TEST(HttpClientTest, AsyncResultsArriveOnTheMainLoopAndCancelledOnesNever) {
     EXPECT_EQ(lost, 1);
     RunLoop::main().poll();
     EXPECT_FALSE(cancelledCalled);
+}
+
+// Each limit is kept while the bytes arrive: the server would go on for ever,
+// so a client that only checked at the end would never answer (or run out of
+// memory first).
+TEST(HttpClientTest, CapsAndTimeOutEndATransferThatWouldNotStop) {
+    qvtest::HostileHttpServer server;
+    struct Case {
+        const char* path;
+        std::size_t maxBodyBytes;
+        std::size_t maxHeaderBytes;
+        double timeoutSeconds;
+        int errorCode;
+    } cases[] = {
+        {"/endless", 1u << 20, 64u << 10, 30, net::HttpErrorDataLengthExceedsMaximum},
+        {"/declared", 1u << 20, 64u << 10, 30, net::HttpErrorDataLengthExceedsMaximum},
+        {"/headers", 1u << 20, 64u << 10, 30, net::HttpErrorDataLengthExceedsMaximum},
+        {"/trickle", 1u << 20, 64u << 10, 0.3, net::HttpErrorTimedOut},
+        // Without a cap of its own a request still has the default ones.
+        {"/endless", net::kHttpDefaultMaxBodyBytes, net::kHttpDefaultMaxHeaderBytes, 30,
+         net::HttpErrorDataLengthExceedsMaximum},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request;
+        request.url = server.url(c.path);
+        request.maxBodyBytes = c.maxBodyBytes;
+        request.maxHeaderBytes = c.maxHeaderBytes;
+        request.timeoutSeconds = c.timeoutSeconds;
+        const HttpResult result = HttpClient::send(request);
+        EXPECT_FALSE(result.ok()) << c.path;
+        EXPECT_EQ(result.errorCode, c.errorCode) << c.path << ": " << result.errorMessage;
+    }
+    // The server could not push much more than the caps before the client left
+    // (a few socket buffers' worth).
+    EXPECT_LT(server.bytesSent(), std::size_t(64) << 20);
+}
+
+TEST(HttpClientTest, ABodyExactlyAtItsCapArrivesWholeAndOneByteMoreFails) {
+    qvtest::HostileHttpServer server;
+    for (const char* kind : {"/sized/", "/unsized/"}) {
+        for (const std::size_t size : {std::size_t(0), std::size_t(1000), std::size_t(300000)}) {
+            for (const std::size_t cap : {size, size + 1, size == 0 ? 0 : size - 1}) {
+                HttpRequest request;
+                request.url = server.url(kind + std::to_string(size));
+                request.maxBodyBytes = cap;
+                request.timeoutSeconds = 30;
+                const HttpResult result = HttpClient::send(request);
+                const bool fits = cap == 0 || size <= cap;
+                ASSERT_EQ(result.ok(), fits) << kind << size << " cap " << cap << ": " << result.errorMessage;
+                if (fits)
+                    EXPECT_EQ(result.response->body.size(), size);
+                else
+                    EXPECT_EQ(result.errorCode, net::HttpErrorDataLengthExceedsMaximum);
+            }
+        }
+    }
+}
+
+TEST(HttpClientTest, AnAsyncTransferOverItsCapEndsWithItsCompletion) {
+    qvtest::HostileHttpServer server;
+    std::optional<HttpResult> got;
+    HttpRequest request;
+    request.url = server.url("/endless");
+    request.maxBodyBytes = 256u << 10;
+    HttpClient::sendAsync(request, [&](HttpResult result) { got = std::move(result); });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return got.has_value(); }, 30.0));
+    EXPECT_EQ(got->errorCode, net::HttpErrorDataLengthExceedsMaximum);
 }
 
 } // namespace
