@@ -203,11 +203,7 @@ void StockBSView::readStockInfo(const ZELTCRS::List& sets) {
         if (isBuy()) m_canUseMoneyLabel().setText(info->toStringWithFieldName("fundavl"));
         deciLen_ = info->toIntWithFieldName("precision");
         stockInfoRead(*info);
-        if (ZELTCRS* levels = trade::setAt(sets, 1); levels && levels->fetchFirst() && stockbsOrderView()) {
-            stockbsOrderView()->fillWithRecordSets(*info, *levels, deciLen_);
-            stockbsOrderView()->setCodeAndExchid(info->toStringWithFieldName("code"),
-                                                 info->toIntWithFieldName("exchid"));
-        }
+        showQuoteLevels(*info, sets, deciLen_);
         info->fetchFirst();
         dropHeld();
     }
