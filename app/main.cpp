@@ -10,9 +10,11 @@
 //   --script FILE       drive the app from a script (see ScriptRunner.h); with a
 //                       window, through the window's mouse
 //   --headless          no desktop window
+//   --no-push-token     the device refuses the app a push-notification token
 #include "AppServices.h"
 #include "ScriptRunner.h"
 
+#include "device/PushService.h"
 #include "foundation/AppHome.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
@@ -47,6 +49,7 @@ struct Options {
     std::optional<std::string> script;
     bool tallScreen = false;
     bool headless = false;
+    bool refusePushToken = false;
 };
 
 int usage(const std::string& problem) {
@@ -54,7 +57,8 @@ int usage(const std::string& problem) {
                  "quorvel: %s\n"
                  "usage: quorvel [--home DIR] [--resources DIR] [--server HOST:PORT]... [--pubkey FILE]\n"
                  "               [--map-host URL]\n"
-                 "               [--screen 320x480|320x568] [--script FILE] [--headless]\n",
+                 "               [--screen 320x480|320x568] [--script FILE] [--headless]\n"
+                 "               [--no-push-token]\n",
                  problem.c_str());
     return 64;
 }
@@ -75,6 +79,8 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--no-push-token") {
+            options.refusePushToken = true;
         } else if (takeValue("--home") || takeValue("--resources")) {
             // Taken by AppHome.
         } else if (takeValue("--server")) {
@@ -177,6 +183,8 @@ int main(int argc, char** argv) {
     }
     ui::Screen::mainScreen().useTallScreen(options.tallScreen);
     if (options.mapHost) LBSRequest::setWebHostForRun(options.mapHost);
+    if (options.refusePushToken)
+        device::PushService::shared().setRegistrationFailure("remote notifications are not allowed for this app");
 
     auto& loop = foundation::RunLoop::main();
     int exitStatus = 0;

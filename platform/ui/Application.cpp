@@ -67,6 +67,21 @@ bool Application::openURL(const std::string& url) {
 
 void Application::registerForRemoteNotificationTypes(RemoteNotificationType types) {
     remoteTypes_ = types;
+    auto& push = device::PushService::shared();
+    push.setDelegate(this);
+    push.registerForRemoteNotificationTypes(std::uint32_t(types));
+}
+
+void Application::didRegisterForRemoteNotifications(const device::Bytes& deviceToken) {
+    receiveDeviceToken(deviceToken);
+}
+
+void Application::didFailToRegisterForRemoteNotifications(const std::string& error) {
+    failToRegisterForRemoteNotifications(error);
+}
+
+void Application::didReceiveRemoteNotification(const foundation::Value& payload) {
+    receiveRemoteNotification(payload);
 }
 
 void Application::enterBackground() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "device/PushService.h"
 #include "ui/ApplicationDelegate.h"
 #include "ui/Orientation.h"
 
@@ -22,8 +23,9 @@ constexpr RemoteNotificationType operator|(RemoteNotificationType a, RemoteNotif
 
 // The running application: its delegate, its windows, the status bar, URLs it
 // was asked to open, and the entry points through which the host (the SDL
-// window, the test driver, a script) reports life-cycle events.
-class Application {
+// window, the test driver, a script) reports life-cycle events. It hears the
+// push service for its delegate once it has registered for notifications.
+class Application : private device::PushServiceDelegate {
 public:
     static Application& sharedApplication();
 
@@ -77,6 +79,9 @@ public:
     bool isIgnoringInteractionEvents() const { return ignoring_ > 0; }
 
     // ---- Push notifications
+    // Asks the device's push service for a token; the service answers the
+    // delegate (through receiveDeviceToken or failToRegister...) on a later
+    // turn of the main loop, and delivers remote notifications from then on.
     void registerForRemoteNotificationTypes(RemoteNotificationType types);
     RemoteNotificationType enabledRemoteNotificationTypes() const { return remoteTypes_; }
 
@@ -113,6 +118,11 @@ private:
     RemoteNotificationType remoteTypes_ = RemoteNotificationType::None;
 
     void repaintStatusBars();
+
+    // The push service's answers, passed to the delegate.
+    void didRegisterForRemoteNotifications(const device::Bytes& deviceToken) override;
+    void didFailToRegisterForRemoteNotifications(const std::string& error) override;
+    void didReceiveRemoteNotification(const foundation::Value& payload) override;
 };
 
 } // namespace ui

@@ -129,3 +129,15 @@ TEST(KitInterop, QuoteRowsWriteSectorCodesWithTheirPrefix) {
         EXPECT_EQ((*sets)[0]->toStringWithFieldName("code"), c.wire);
     }
 }
+
+TEST(KitInterop, DemoListedFundsCarryAFundClass) {
+    // The stock page picks its F10 columns by the class id: 102 and 103 are
+    // the fund columns, 5 the warrant columns.
+    for (const char* code : {"510010", "159901"}) {
+        const demo::Security* s = demo::find(code, code[0] == '5' ? 2 : 1);
+        ASSERT_TRUE(s) << code;
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(joinSets({demo::quoteRow(*s, 10, "hq")}));
+        ASSERT_TRUE(sets && !sets->empty()) << code;
+        EXPECT_EQ((*sets)[0]->toIntWithFieldName("classid"), 102) << code;
+    }
+}

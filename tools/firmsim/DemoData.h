@@ -33,6 +33,8 @@ struct Security {
     double phase = 0; // where its price curve starts
     std::int64_t baseVolume = 0;
 };
+// The class id of the demo's listed funds (their F10 shows the fund columns).
+constexpr int kFundClassId = 102;
 const std::vector<Security>& securities();
 const Security* find(const std::string& code, int market);
 // A security by its code on the wire: "600000.2", or "BK0001.99" for a sector.

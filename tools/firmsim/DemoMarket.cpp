@@ -82,7 +82,7 @@ Reply quoteList(const Call& call) {
             else if (cls == "00099" || market == "99")
                 take = s.market == 99;
             else if (cls == "00005")
-                take = s.classId == 5;
+                take = s.classId == demo::kFundClassId;
             else if (cls == "00000")
                 take = s.classId == 0;
             else
@@ -230,7 +230,7 @@ void installDemoHandlers(Server& server) {
             set.column(f.name, f.type, f.desc);
         }
         for (const auto& s : demo::securities()) {
-            if (s.classId != 5) continue;
+            if (s.classId != demo::kFundClassId) continue;
             const Quote q = quoteAt(s, demo::sessionMinute());
             std::vector<Cell> row;
             for (int id : {1, 2, 3, 4, 5})

@@ -97,12 +97,6 @@ void KTUIStockbsOrderView::build() {
         auto volume = panelLabel(kVolumeTag + r, ui::TextAlignment::Right);
         addSubview(volume);
     }
-    if (!bshow5_) {
-        // Three asks over three bids.
-        const char* marks[] = {"③", "②", "①", "①", "②", "③"};
-        for (int r = 0; r < 6; ++r)
-            if (auto* mark = dynamic_cast<ui::Label*>(viewWithTag(kMarkTag + r))) mark->setText(marks[r]);
-    }
     for (int tag : {kMiddleLineTag, kHeaderLineTag}) {
         auto line = ui::View::create<ui::View>();
         line->setTag(tag);
@@ -154,12 +148,10 @@ void KTUIStockbsOrderView::layoutSubviews() {
         if (headerLine) headerLine->setHidden(true);
         if (middle) middle->setFrame({0, h / 2, w, 1});
     }
-    // The tap button covers the header (the whole panel without one) and
-    // lies under the level prices, which take their own taps.
+    // The tap button covers the whole panel and lies on top.
     if (auto* tap = viewWithTag(kTapButtonTag)) {
-        tap->setFrame(bshowTitle_ ? gfx::Rect{0, 0, w, 3 * r} : gfx::Rect{0, 0, w, h});
-        if (bshowTitle_) bringSubviewToFront(tap);
-        else sendSubviewToBack(tap);
+        tap->setFrame({0, 0, w, h});
+        bringSubviewToFront(tap);
     }
 }
 
@@ -306,12 +298,7 @@ void KTUIStockbsOrderView::readReply(const ZELTCRS::List& sets) {
     fillWithRecordSets(*set, *set, set->toIntWithFieldName("precision"));
 }
 
-void KTUIStockbsOrderView::priceBtnClicked(ui::Button* button) {
-    if (!button || !bsDelegate_) return;
-    const std::string price = button->currentTitle();
-    if (trade::doubleValue(price) <= 0) return;
-    bsDelegate_->stockbsPriceChosen(price);
-}
+void KTUIStockbsOrderView::priceBtnClicked(ui::Button*) {}
 
 std::string KTUIStockbsOrderView::levelPrice(int row) const {
     auto* button = dynamic_cast<ui::Button*>(const_cast<KTUIStockbsOrderView*>(this)->viewWithTag(kPriceTag + row));

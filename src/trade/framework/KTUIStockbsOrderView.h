@@ -12,12 +12,11 @@ namespace ui {
 class Button;
 }
 
-// Told when the customer taps a level's price on the panel beside an order
-// form (the form puts the price into its price field).
+// The form that hosts a quote panel. The panel keeps it and never calls it:
+// a tap on a level's price changes nothing.
 class KTUIStockbsOrderViewDelegate {
 public:
     virtual ~KTUIStockbsOrderViewDelegate() = default;
-    virtual void stockbsPriceChosen(const std::string& price) {}
 };
 
 // The quote panel beside an order form: up to three header rows (latest
@@ -25,8 +24,9 @@ public:
 // over five ask and five bid levels (asks 5 to 1, then bids 1 to 5), each
 // with its price and volume. A form fills it from its stock-information
 // reply (fillWithRecordSets), or the panel fetches the quote itself when
-// the customer taps its header (31000/30, in clear, without the trade
-// session). A tap on a level's price hands the price to the form.
+// the customer taps it anywhere (31000/30, in clear, without the trade
+// session): a transparent button over the whole panel, on top of the rows,
+// takes every tap.
 class KTUIStockbsOrderView : public SMTradeBaseView {
 public:
     struct HeaderValue {
@@ -85,6 +85,7 @@ public:
 
     // The tap button's action: asks for the quote of a 6-character code.
     void viewClicked();
+    // The value buttons' tap handler; it does nothing.
     void priceBtnClicked(ui::Button* button);
 
     // What a row shows (tests and pages).

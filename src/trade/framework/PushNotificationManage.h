@@ -41,6 +41,8 @@ public:
 
     // The registration text: nothing without a user id.
     std::optional<TradeRequestText> registrationText() const;
+    // A registration is waiting for the server's answer.
+    bool isRegistering() const { return requests_->isPending(kRequestKey); }
 
     // Tests: as at launch (the stored token read again, no payload, nothing
     // pending).

@@ -9,6 +9,7 @@
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeInputFilter.h"
 #include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeReply.h"
 #include "trade/framework/TradeValueText.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Animation.h"
@@ -287,10 +288,11 @@ bool SMTradeFunStockBSView::shouldChangeCharactersInRange(ui::TextField& field, 
     return false;
 }
 
-void SMTradeFunStockBSView::stockbsPriceChosen(const std::string& price) {
-    if (m_nOrderIndex != 0 || !stockPriceField_->isEnabled()) return;
-    setPrice(price);
-    if (stockCodeField_->text().size() == 6 && trade::doubleValue(price) > 0) SendQueryMaxVolumn(price);
+void SMTradeFunStockBSView::showQuoteLevels(const ZELTCRS& info, const ZELTCRS::List& sets, int precision) {
+    ZELTCRS* levels = trade::setAt(sets, 1);
+    if (!levels || !levels->fetchFirst() || !stockbsOrderView_) return;
+    stockbsOrderView_->fillWithRecordSets(info, *levels, precision);
+    stockbsOrderView_->setCodeAndExchid(levels->toStringWithFieldName("code"), levels->toIntWithFieldName("exchid"));
 }
 
 // ---- Accounts ------------------------------------------------------------------------

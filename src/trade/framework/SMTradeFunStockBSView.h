@@ -103,9 +103,6 @@ public:
     // The chosen account, when the position is within the accounts.
     const AccountInfo* selectedAccount() const;
     void setFunButtonTitle(const std::string& title);
-    // A level's price tapped on the panel: into the price field, and the
-    // maximum quantity at it is asked.
-    void stockbsPriceChosen(const std::string& price) override;
 
     // ---- Helpers for the order pages' checks and requests
     const std::string& stockCode() const;
@@ -146,6 +143,11 @@ public:
     ui::Button& m_funBtn() const { return *funBtn_; }
     ui::Button& m_cancelBtn() const { return *cancelBtn_; }
     KTUIStockbsOrderView* stockbsOrderView() const { return stockbsOrderView_.get(); }
+    // Fills the quote panel from a stock-information reply: the header from
+    // the current record of info (set 0), the levels and the panel's own
+    // code and exchange from the reply's quote set (set 1). Nothing without
+    // a quote set or a panel.
+    void showQuoteLevels(const ZELTCRS& info, const ZELTCRS::List& sets, int precision);
     ui::TextField* m_curTextField() const { return curTextField_; }
 
     // ---- State (the pages read and write it)

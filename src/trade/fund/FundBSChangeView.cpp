@@ -41,11 +41,11 @@ void FundBSChangeView::sendTargetInfo() {
                  .pair("moneytype", "0").pair("ofcode", inturnofcode_->text()),
              [this](const ZELTCRS::List& sets) {
                  errmsg_.reset();
-                 if (ZELTCRS* fund = trade::setAt(sets, 0); fund && fund->fetchFirst()) {
+                 if (ZELTCRS* fund = trade::setAt(sets, 1); fund && fund->fetchFirst()) {
                      inturnofcode_->setText(fund->toStringWithFieldName("ofcode"));
                      inturnofname_->setText(fund->toStringWithFieldName("ofname"));
                  }
-                 if (ZELTCRS* risk = trade::setAt(sets, 2); risk && risk->fetchFirst())
+                 if (ZELTCRS* risk = trade::setAt(sets, 3); risk && risk->fetchFirst())
                      errmsg_ = risk->toStringWithFieldName("errmsg");
              });
 }

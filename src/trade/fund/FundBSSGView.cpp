@@ -31,15 +31,15 @@ void FundBSSGView::sendFundInfo() {
 
 void FundBSSGView::showFundInfo(const ZELTCRS::List& sets) {
     errmsg_.reset();
-    if (ZELTCRS* fund = trade::setAt(sets, 0); fund && fund->fetchFirst()) {
+    if (ZELTCRS* fund = trade::setAt(sets, 1); fund && fund->fetchFirst()) {
         tacode_ = fund->toStringWithFieldName("tacode");
         value_->setText(fund->toStringWithFieldName("nav"));
         ofcode_->setText(fund->toStringWithFieldName("ofcode"));
         ofname_->setText(fund->toStringWithFieldName("ofname"));
     }
-    if (ZELTCRS* cash = trade::setAt(sets, 1); cash && cash->fetchFirst())
+    if (ZELTCRS* cash = trade::setAt(sets, 2); cash && cash->fetchFirst())
         usableFunds_->setText(cash->toStringWithFieldName("fundavl"));
-    if (ZELTCRS* risk = trade::setAt(sets, 2); risk && risk->fetchFirst())
+    if (ZELTCRS* risk = trade::setAt(sets, 3); risk && risk->fetchFirst())
         errmsg_ = risk->toStringWithFieldName("errmsg");
 }
 

@@ -169,10 +169,7 @@ void SMStockTransView::readStockInfo(const ZELTCRS::List& sets) {
     setCreditAccountByMarket(market);
     setPTAccountByMarket(market);
     deciLen_ = info->toIntWithFieldName("precision");
-    if (ZELTCRS* levels = trade::setAt(sets, 1); levels && levels->fetchFirst() && stockbsOrderView()) {
-        stockbsOrderView()->fillWithRecordSets(*info, *levels, deciLen_);
-        stockbsOrderView()->setCodeAndExchid(info->toStringWithFieldName("code"), info->toIntWithFieldName("exchid"));
-    }
+    showQuoteLevels(*info, sets, deciLen_);
 }
 
 void SMStockTransView::sendMaxVolumn() {

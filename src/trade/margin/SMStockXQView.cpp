@@ -86,10 +86,7 @@ void SMStockXQView::readStockInfo(const ZELTCRS::List& sets) {
     m_stockNameLabel().setText(info->toStringWithFieldName("stkname"));
     m_canUseMoneyLabel().setText(info->toStringWithFieldName("fundavl"));
     deciLen_ = info->toIntWithFieldName("precision");
-    if (ZELTCRS* levels = trade::setAt(sets, 1); levels && levels->fetchFirst() && stockbsOrderView()) {
-        stockbsOrderView()->fillWithRecordSets(*info, *levels, deciLen_);
-        stockbsOrderView()->setCodeAndExchid(info->toStringWithFieldName("code"), info->toIntWithFieldName("exchid"));
-    }
+    showQuoteLevels(*info, sets, deciLen_);
 }
 
 void SMStockXQView::SendQueryMaxSellVolumn() {

@@ -182,7 +182,8 @@ void StockBSView::relabel() {
 void StockBSView::readStockInfo(const ZELTCRS::List& sets) {
     isNhg_ = false;
     isZq_ = false;
-    if (ZELTCRS* info = trade::setAt(sets, 0); info && info->fetchFirst() && info->rowsAffected() > 0) {
+    ZELTCRS* info = trade::setAt(sets, 0);
+    if (info && info->fetchFirst() && info->rowsAffected() > 0) {
         const std::int32_t market = info->toIntWithFieldName("market");
         if (!heldSecuid_.empty())
             setAccountTypeWithMarketAndSecuid(market, heldSecuid_);
@@ -203,14 +204,11 @@ void StockBSView::readStockInfo(const ZELTCRS::List& sets) {
         if (isBuy()) m_canUseMoneyLabel().setText(info->toStringWithFieldName("fundavl"));
         deciLen_ = info->toIntWithFieldName("precision");
         stockInfoRead(*info);
-        if (ZELTCRS* levels = trade::setAt(sets, 1); levels && levels->fetchFirst() && stockbsOrderView()) {
-            stockbsOrderView()->fillWithRecordSets(*info, *levels, deciLen_);
-            stockbsOrderView()->setCodeAndExchid(info->toStringWithFieldName("code"),
-                                                 info->toIntWithFieldName("exchid"));
-        }
         info->fetchFirst();
         dropHeld();
     }
+    // The quote set fills the panel even for a code the counter does not know.
+    if (info) showQuoteLevels(*info, sets, deciLen_);
     relabel();
     if (ZELTCRS* tip = trade::setAt(sets, 2); tip && tip->fetchFirst() && tip->rowsAffected() > 0) {
         outType_ = tip->toIntWithFieldName("tiptype");

@@ -115,10 +115,7 @@ void StockBondBSView::readStockInfo(const ZELTCRS::List& sets) {
     m_maxVolumnLabel().setText(info->toStringWithFieldName("num") + " " + unit());
     if (type_ == 1) m_canUseMoneyLabel().setText(info->toStringWithFieldName("fundavl"));
     deciLen_ = info->toIntWithFieldName("precision");
-    if (ZELTCRS* levels = trade::setAt(sets, 1); levels && levels->fetchFirst() && stockbsOrderView()) {
-        stockbsOrderView()->fillWithRecordSets(*info, *levels, deciLen_);
-        stockbsOrderView()->setCodeAndExchid(info->toStringWithFieldName("code"), info->toIntWithFieldName("exchid"));
-    }
+    showQuoteLevels(*info, sets, deciLen_);
 }
 
 void StockBondBSView::SendQueryMaxVolumn(const std::string& price) {

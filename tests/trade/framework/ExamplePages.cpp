@@ -45,10 +45,7 @@ void ExampleBuyForm::showStock(const ZELTCRS::List& sets) {
     showMaximum(info->toStringWithFieldName("num"));
     m_canUseMoneyLabel().setText(info->toStringWithFieldName("fundavl"));
     precision_ = info->toIntWithFieldName("precision");
-    if (ZELTCRS* levels = trade::setAt(sets, 1); levels && levels->fetchFirst() && stockbsOrderView()) {
-        stockbsOrderView()->fillWithRecordSets(*info, *levels, precision_);
-        stockbsOrderView()->setCodeAndExchid(info->toStringWithFieldName("code"), info->toIntWithFieldName("exchid"));
-    }
+    showQuoteLevels(*info, sets, precision_);
 }
 
 void ExampleBuyForm::showMaximum(const std::string& quantity) {

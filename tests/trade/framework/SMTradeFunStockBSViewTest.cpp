@@ -24,13 +24,15 @@ public:
     void SendQueryMaxSellVolumn() override { ++sellAsks; }
 };
 
+// The stock's information in set 0; the levels with the code and exchange
+// the panel refreshes with in set 1 (set 0 carries neither).
 ZELTCRS::List stockInfoReply(const std::string& price = "10.50") {
     auto info = tradetest::recordSet(
-        {"market:int", "classid:int", "stkname", "code", "exchid:int", "price", "zrsp", "zdbz:int", "zdf", "zt", "dt",
-         "num", "fundavl", "precision:int"},
-        {{"1", "0", "华辰科技", "600100", "2", price, "10.20", "1", "0.30", "11.22", "9.18", "9500", "100000.00", "2"}});
-    auto levels = tradetest::recordSet({"bj1", "bl1", "bj2", "bl2", "sj1", "sl1", "sj2", "sl2"},
-                                       {{"10.49", "120", "0", "0", "10.51", "300", "10.52", "80"}});
+        {"market:int", "classid:int", "stkname", "price", "zrsp", "zdbz:int", "zdf", "zt", "dt", "num", "fundavl",
+         "precision:int"},
+        {{"1", "0", "华辰科技", price, "10.20", "1", "0.30", "11.22", "9.18", "9500", "100000.00", "2"}});
+    auto levels = tradetest::recordSet({"bj1", "bl1", "bj2", "bl2", "sj1", "sl1", "sj2", "sl2", "code", "exchid:int"},
+                                       {{"10.49", "120", "0", "0", "10.51", "300", "10.52", "80", "600100", "2"}});
     return {info, levels};
 }
 
@@ -273,25 +275,36 @@ TEST_F(SMTradeFunStockBSViewTest, ResetEmptiesTheFormAndReturnsToTheFirstAccount
     EXPECT_EQ(form->m_cOldOrder, '1');
 }
 
-TEST_F(SMTradeFunStockBSViewTest, PanelLevelTapFillsThePriceAndHeaderTapAsksTheQuoteInClear) {
+TEST_F(SMTradeFunStockBSViewTest, AnyTapOnThePanelAsksItsQuoteInClearAndALevelPriceChangesNothing) {
     readyWithStock();
     auto* panel = form->stockbsOrderView();
     auto* ask1 = dynamic_cast<ui::Button*>(panel->viewWithTag(KTUIStockbsOrderView::kPriceTag + 4));
+    auto* tapButton = panel->viewWithTag(KTUIStockbsOrderView::kTapButtonTag);
     ASSERT_NE(ask1, nullptr);
-    ASSERT_TRUE(phone.driver->tap(ask1));
-    EXPECT_EQ(form->priceText(), "10.51");
-    EXPECT_EQ(net.count(SMTradeFunStockBSView::kPriceInfoKey), 1u);
-    // A level without a price cannot be tapped.
-    auto* bid2 = dynamic_cast<ui::Button*>(panel->viewWithTag(KTUIStockbsOrderView::kPriceTag + 6));
-    phone.driver->tap(bid2);
-    EXPECT_EQ(form->priceText(), "10.51");
+    EXPECT_EQ(tapButton->frame(), panel->bounds());
+    EXPECT_EQ(panel->subviews().back().get(), tapButton); // on top of the rows
+    net.clear();
 
-    ASSERT_TRUE(phone.driver->tap(panel->viewWithTag(KTUIStockbsOrderView::kTapButtonTag)));
+    // A finger on ask 1 reaches the tap button, not the price: the form's
+    // price stays, no maximum is asked, and the panel asks its quote.
+    EXPECT_FALSE(phone.driver->tap(ask1));
+    phone.driver->tapAt(ask1->convertPointTo({ask1->bounds().width() / 2, ask1->bounds().height() / 2}, nullptr));
+    EXPECT_EQ(form->priceText(), "10.50");
+    EXPECT_EQ(net.count(SMTradeFunStockBSView::kPriceInfoKey), 0u);
+    ASSERT_EQ(net.count(KTUIStockbsOrderView::kRequestKey), 1u);
     const auto* quote = net.last(KTUIStockbsOrderView::kRequestKey);
-    ASSERT_NE(quote, nullptr);
     EXPECT_FALSE(quote->encrypted);
     EXPECT_EQ(quote->tries, 3u);
     EXPECT_EQ(quote->text, "TC_MFUNCNO=31000&TC_SFUNCNO=30&code=600100&exchid=2");
+    // The price button's own handler does nothing either.
+    panel->priceBtnClicked(ask1);
+    EXPECT_EQ(form->priceText(), "10.50");
+    EXPECT_EQ(net.count(SMTradeFunStockBSView::kPriceInfoKey), 0u);
+
+    // A tap on the header asks again.
+    auto* header = panel->viewWithTag(KTUIStockbsOrderView::kHeaderValueTag);
+    phone.driver->tapAt(header->convertPointTo({header->bounds().width() / 2, header->bounds().height() / 2}, nullptr));
+    EXPECT_EQ(net.count(KTUIStockbsOrderView::kRequestKey), 2u);
     // A transport failure leaves the panel as it was, without a message.
     modals.clear();
     ASSERT_TRUE(net.fail(KTUIStockbsOrderView::kRequestKey, ZELError{"超时", -1}));

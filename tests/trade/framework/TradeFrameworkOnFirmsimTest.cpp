@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "device/PushService.h"
 #include "firmsim/Server.h"
 #include "foundation/AppHome.h"
 #include "foundation/RunLoop.h"
@@ -12,11 +13,14 @@
 #include "kit/ZELSessionKey.h"
 #include "quote/ZELLogonState.h"
 #include "quote/ZELManager.h"
+#include "shell/QuorvelAppDelegate.h"
+#include "shell/QuorvelServices.h"
 #include "support/KitOnFirmsim.h"
 #include "trade/framework/BusinessDepartmentInfo.h"
 #include "trade/framework/PushNotificationManage.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeRequester.h"
+#include "ui/Application.h"
 
 namespace {
 
@@ -107,4 +111,54 @@ TEST_F(TradeFrameworkOnFirmsimTest, PushTokenIsConfirmedAndStored) {
     auto sent = server.log().entriesFor("501", "29");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(sent[0].envelope.encrypted);
+}
+
+TEST_F(TradeFrameworkOnFirmsimTest, EndOfStartUpWithAStoredUserIdRegistersTheDeviceTokenOnce) {
+    ZELLogonState::shared().utid = "DEMO0001";
+    PushNotificationManage::sharedInstance().resetForTesting();
+    auto& push = device::PushService::shared();
+    push.reset();
+    auto& services = QuorvelServices::shared();
+    const auto keptSetDeviceToken = services.setDeviceToken;
+    services.setDeviceToken = [](const std::string& token) {
+        PushNotificationManage::sharedInstance().setDeviceToken(token);
+    };
+    QuorvelAppDelegate delegate;
+    auto& app = ui::Application::sharedApplication();
+    app.setDelegate(&delegate);
+    auto& loop = foundation::RunLoop::main();
+
+    // A device that refuses the token: nothing goes to the server.
+    push.setRegistrationFailure("refused");
+    delegate.registerRemotNotification();
+    loop.poll();
+    EXPECT_FALSE(PushNotificationManage::sharedInstance().isRegistering());
+    EXPECT_TRUE(server.log().entriesFor("501", "29").empty());
+
+    // The device's token: registered once, in clear, and stored when confirmed.
+    push.setRegistrationFailure(std::nullopt);
+    std::string token;
+    for (std::uint8_t byte : device::PushService::defaultDeviceToken()) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        token += hex;
+    }
+    delegate.registerRemotNotification();
+    delegate.registerRemotNotification(); // the end of start-up again
+    ASSERT_TRUE(waitFor([] {
+        return foundation::UserDefaults::standard().stringForKey(PushNotificationManage::kDeviceTokenKey).has_value();
+    }));
+    EXPECT_EQ(foundation::UserDefaults::standard().stringForKey(PushNotificationManage::kDeviceTokenKey), token);
+    delegate.registerRemotNotification();
+    loop.poll();
+    EXPECT_FALSE(PushNotificationManage::sharedInstance().isRegistering());
+    auto sent = server.log().entriesFor("501", "29");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].envelope.encrypted);
+    EXPECT_EQ(sent[0].envelope.value("utid"), "DEMO0001");
+    EXPECT_EQ(sent[0].envelope.value("devicetoken"), token);
+
+    app.setDelegate(nullptr);
+    services.setDeviceToken = keptSetDeviceToken;
+    push.reset();
 }

@@ -4,6 +4,7 @@
 // picker, the quick trade and the risk tips.
 #include "StockOnFirmsim.h"
 
+#include "trade/framework/KTUIStockbsOrderView.h"
 #include "trade/framework/UICustomPicker.h"
 #include "trade/stock/StockBSView.h"
 #include "ui/Button.h"
@@ -45,6 +46,13 @@ TEST_F(StockBSViewTest, TheSixthDigitFillsTheBuyForm) {
     EXPECT_EQ(sent("500", "4", "price"), "");
     EXPECT_NE(form->stockbsOrderView()->levelPrice(0), "--");
     shot("stock-buy-form");
+
+    // The panel keeps the code and exchange of the reply's quote set and
+    // asks its own quote with them when tapped.
+    phone.driver->tap(form->stockbsOrderView()->viewWithTag(KTUIStockbsOrderView::kTapButtonTag));
+    ASSERT_TRUE(waitFor([&] { return !server.log().entriesFor("31000", "30").empty(); }));
+    EXPECT_EQ(sent("31000", "30", "code"), "600100");
+    EXPECT_EQ(sent("31000", "30", "exchid"), "2");
 }
 
 TEST_F(StockBSViewTest, TheMaximumIsAskedOncePerNewPrice) {

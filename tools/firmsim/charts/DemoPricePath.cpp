@@ -10,7 +10,7 @@
 namespace firmsim::demo {
 
 int decimalsOf(const Security& s) {
-    return s.classId == 5 ? 3 : 2;
+    return s.classId == kFundClassId ? 3 : 2;
 }
 
 namespace {

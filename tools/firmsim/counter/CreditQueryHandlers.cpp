@@ -16,7 +16,7 @@ namespace firmsim::counter {
 namespace {
 
 constexpr std::int32_t kStockClass = 0;
-constexpr std::int32_t kFundClass = 5;
+constexpr std::int32_t kFundClass = demo::kFundClassId;
 constexpr std::int32_t kFundCollateralRate = 90;
 constexpr std::int32_t kStockCollateralRate = 70;
 

@@ -134,8 +134,10 @@ Reply fundInfo(Counter& counter, const Call& call) {
     if (fund->riskLevel > mine.riskLevel)
         risk = std::string("该基金风险等级为") + riskName(fund->riskLevel) + "，高于您的风险承受能力(" +
                riskName(mine.riskLevel) + ")，投资可能给您带来超出承受能力的损失。";
-    return Reply::ok({unicodeRow({{"tacode", fund->tacode}, {"nav", formatMoney(fund->nav, 3)},
-                               {"ofcode", fund->ofcode}, {"ofname", fund->ofname}}),
+    // A count first, then the fund, the usable funds and the risk text.
+    return Reply::ok({unicodeRow({{"count", "1"}}),
+                      unicodeRow({{"tacode", fund->tacode}, {"nav", formatMoney(fund->nav, 3)},
+                                  {"ofcode", fund->ofcode}, {"ofname", fund->ofname}}),
                       unicodeRow({{"fundavl", formatMoney(match.fund->cash["0"].available)}}),
                       unicodeRow({{"errmsg", risk}})});
 }

@@ -45,12 +45,11 @@ Reply subscriptionInfo(Counter& counter, const Call& call, const NewShare& share
     info.column("market", FieldType::Int32, "市场")
         .column("classid", FieldType::Int32, "类别")
         .column("stkname", FieldType::Unicode, "证券名称")
-        .column("code", FieldType::Unicode, "代码")
         .column("price", FieldType::Unicode, "申购价格")
         .column("num", FieldType::Unicode, "最大可申购")
         .column("fundavl", FieldType::Unicode, "可用资金")
         .column("precision", FieldType::Int32, "精度");
-    info.row({std::int64_t(share.market), std::int64_t(0), share.name, share.code, formatMoney(share.price, 2),
+    info.row({std::int64_t(share.market), std::int64_t(0), share.name, formatMoney(share.price, 2),
               std::to_string(book.maxQuantity(*match.customer, share)),
               formatMoney(match.fund->cash["0"].available, 2), std::int64_t(2)});
     return Reply::ok({info});

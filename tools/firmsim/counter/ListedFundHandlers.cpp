@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kBookName = "listedfunds";
 constexpr Money kOfferPrice = 1000; // a listed fund's subscription price, 1.000 a unit
-constexpr int kFundClass = 5;
+constexpr int kFundClass = demo::kFundClassId;
 
 struct EtfOrder {
     std::string sno;
@@ -76,8 +76,6 @@ RecordSet infoSet(const demo::Security& security, std::int64_t num, Money fundav
     info.column("market", FieldType::Int32, "市场")
         .column("classid", FieldType::Int32, "类别")
         .column("stkname", FieldType::Unicode, "证券名称")
-        .column("code", FieldType::Unicode, "代码")
-        .column("exchid", FieldType::Int32, "交易所")
         .column("price", FieldType::Unicode, "最新")
         .column("zrsp", FieldType::Unicode, "昨收")
         .column("zdbz", FieldType::Int32, "涨跌标志")
@@ -87,8 +85,8 @@ RecordSet infoSet(const demo::Security& security, std::int64_t num, Money fundav
         .column("num", FieldType::Unicode, "数量")
         .column("fundavl", FieldType::Unicode, "可用资金")
         .column("precision", FieldType::Int32, "精度");
-    info.row({std::int64_t(tradeMarketOf(security)), std::int64_t(security.classId), security.name, security.code,
-              std::int64_t(security.market), formatMoney(price, decimals), formatMoney(prev, decimals),
+    info.row({std::int64_t(tradeMarketOf(security)), std::int64_t(security.classId), security.name,
+              formatMoney(price, decimals), formatMoney(prev, decimals),
               std::int64_t(change > 0 ? 1 : change < 0 ? -1 : 0), formatMoney(change, decimals),
               formatMoney(limitUp(security), decimals), formatMoney(limitDown(security), decimals),
               std::to_string(num), formatMoney(fundavl, 2), std::int64_t(decimals)});

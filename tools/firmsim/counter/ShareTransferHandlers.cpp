@@ -162,8 +162,6 @@ Reply stockInfo(Counter& counter, const Call& call, const TransferStock& stock, 
     info.column("market", FieldType::Int32, "市场")
         .column("classid", FieldType::Int32, "类别")
         .column("stkname", FieldType::Unicode, "证券名称")
-        .column("code", FieldType::Unicode, "代码")
-        .column("exchid", FieldType::Int32, "交易所")
         .column("price", FieldType::Unicode, "最新")
         .column("zrsp", FieldType::Unicode, "昨收")
         .column("zdbz", FieldType::Int32, "涨跌标志")
@@ -173,7 +171,7 @@ Reply stockInfo(Counter& counter, const Call& call, const TransferStock& stock, 
         .column("num", FieldType::Unicode, sell ? "最大可卖" : "最大可买")
         .column("fundavl", FieldType::Unicode, "可用资金")
         .column("precision", FieldType::Int32, "精度");
-    info.row({std::int64_t(kMarketTransferA), std::int64_t(0), stock.name, stock.code, std::int64_t(3),
+    info.row({std::int64_t(kMarketTransferA), std::int64_t(0), stock.name,
               formatMoney(stock.price, 2), formatMoney(stock.prevClose, 2),
               std::int64_t(change > 0 ? 1 : change < 0 ? -1 : 0), formatMoney(change, 2),
               formatMoney(stock.prevClose * 13 / 10, 2), formatMoney(stock.prevClose * 7 / 10, 2), std::to_string(num),

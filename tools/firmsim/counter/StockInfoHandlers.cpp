@@ -46,8 +46,6 @@ Reply stockInfo(Counter& counter, const Call& call, bool sell) {
     info.column("market", FieldType::Int32, "市场")
         .column("classid", FieldType::Int32, "类别")
         .column("stkname", FieldType::Unicode, "证券名称")
-        .column("code", FieldType::Unicode, "代码")
-        .column("exchid", FieldType::Int32, "交易所")
         .column("price", FieldType::Unicode, "最新")
         .column("zrsp", FieldType::Unicode, "昨收")
         .column("zdbz", FieldType::Int32, "涨跌标志")
@@ -60,8 +58,8 @@ Reply stockInfo(Counter& counter, const Call& call, bool sell) {
     const Money prev = previousClose(*security);
     const Money change = price - prev;
     const auto& cash = match.fund->cash["0"];
-    info.row({std::int64_t(tradeMarketOf(*security)), std::int64_t(security->classId), security->name, security->code,
-              std::int64_t(security->market), formatMoney(price, decimals), formatMoney(prev, decimals),
+    info.row({std::int64_t(tradeMarketOf(*security)), std::int64_t(security->classId), security->name,
+              formatMoney(price, decimals), formatMoney(prev, decimals),
               std::int64_t(change > 0 ? 1 : change < 0 ? -1 : 0), formatMoney(change, decimals),
               formatMoney(limitUp(*security), decimals), formatMoney(limitDown(*security), decimals),
               std::to_string(num), formatMoney(cash.available, 2), std::int64_t(decimals)});

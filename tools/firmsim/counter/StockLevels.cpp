@@ -30,6 +30,9 @@ RecordSet levelsSet(const demo::Security& security) {
     RecordSet set;
     std::vector<Cell> row;
     addLevels(set, row, security);
+    set.column("code", FieldType::Unicode, "代码").column("exchid", FieldType::Int32, "交易所");
+    row.emplace_back(security.code);
+    row.emplace_back(std::int64_t(security.market));
     set.row(std::move(row));
     return set;
 }

@@ -8,6 +8,8 @@
 // them; volumes in lots, made up from the security's base volume.
 namespace firmsim::counter {
 
+// The quote set of a stock-information reply: the levels, then the code and
+// exchange the panel asks its own quote with.
 RecordSet levelsSet(const demo::Security& security);
 // The level columns appended to a set, with their values appended to row.
 void addLevels(RecordSet& set, std::vector<Cell>& row, const demo::Security& security);

@@ -89,7 +89,7 @@ const demo::Security* findSecurity(const std::string& code) {
     if (const DemoBond* bond = findBond(code)) return &bond->security;
     const int market = code[0] >= '5' ? 2 : 1;
     const demo::Security* s = demo::find(code, market);
-    return s && (s->classId == 0 || s->classId == 5) ? s : nullptr;
+    return s && (s->classId == 0 || s->classId == demo::kFundClassId) ? s : nullptr;
 }
 
 std::int32_t tradeMarketOf(const demo::Security& security) {
@@ -97,7 +97,7 @@ std::int32_t tradeMarketOf(const demo::Security& security) {
 }
 
 int priceDecimals(const demo::Security& security) {
-    return security.classId == 5 || security.classId >= 104 ? 3 : 2;
+    return security.classId == demo::kFundClassId || security.classId >= 104 ? 3 : 2;
 }
 
 Money marketPrice(const demo::Security& security) {

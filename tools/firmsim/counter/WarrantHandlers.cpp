@@ -6,6 +6,7 @@
 #include "firmsim/Server.h"
 #include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
+#include "firmsim/counter/CounterModel.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
 
@@ -74,16 +75,28 @@ Reply exerciseInfo(Counter& counter, const Call& call) {
     info.column("market", FieldType::Int32, "市场")
         .column("classid", FieldType::Int32, "类别")
         .column("stkname", FieldType::Unicode, "证券名称")
-        .column("code", FieldType::Unicode, "代码")
         .column("price", FieldType::Unicode, "最新")
         .column("zrsp", FieldType::Unicode, "昨收")
         .column("num", FieldType::Unicode, "最大可买")
         .column("fundavl", FieldType::Unicode, "可用资金")
         .column("precision", FieldType::Int32, "精度");
     const std::string price = formatMoney(w.exerprice, 3);
-    info.row({std::int64_t(w.market), std::int64_t(0), w.exercisename, w.exercisecode, price, price,
-              std::string("0"), formatMoney(cash.available, 2), std::int64_t(3)});
-    return Reply::ok({info});
+    info.row({std::int64_t(w.market), std::int64_t(0), w.exercisename, price, price, std::string("0"),
+              formatMoney(cash.available, 2), std::int64_t(3)});
+    // An exercise code has no order book: empty levels, with the code and
+    // exchange the panel asks its own quote with.
+    RecordSet levels;
+    std::vector<Cell> row;
+    for (const char* side : {"bj", "bl", "sj", "sl"})
+        for (int n = 1; n <= 5; ++n) {
+            levels.column(side + std::to_string(n), FieldType::Unicode);
+            row.emplace_back(std::string("0"));
+        }
+    levels.column("code", FieldType::Unicode, "代码").column("exchid", FieldType::Int32, "交易所");
+    row.emplace_back(w.exercisecode);
+    row.emplace_back(std::int64_t(quoteMarketOf(w.market)));
+    levels.row(std::move(row));
+    return Reply::ok({info, levels});
 }
 
 Reply exercise(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
