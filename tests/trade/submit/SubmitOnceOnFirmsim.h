@@ -36,6 +36,11 @@ protected:
         RegisterStockTradePages();
         RegisterFundTradePages();
         RegisterMarginTradeMenu();
+        // The log-on's session request first, as in the application: the
+        // server knows the session key before the first sealed request.
+        auto& network = ZELNetwork::network();
+        network.sendRequestWithObserver(&network, ZELNetworkRefreshSession, 0);
+        ASSERT_TRUE(waitFor([] { return ZELCurrentSessionToken().has_value(); }));
         if (!margin) return;
         std::vector<AccountInfo> credit, ordinary;
         std::string session;

@@ -15,6 +15,7 @@
 #include "trade/margin/SMPwdView.h"
 #include "trade/margin/SMStockTransView.h"
 #include "trade/margin/SMTransView.h"
+#include "trade/margin/SMVoteOrderView.h"
 #include "trade/products/dlqPurchaseView.h"
 #include "trade/stock/NewSharesPurchaseView.h"
 #include "trade/stock/StockBSView.h"
@@ -291,6 +292,20 @@ TEST_F(SubmitOnceTest, ABookedSubmitWhoseConnectionClosesIsSentOnceAndReported) 
              ASSERT_TRUE(modals.press("股份划转"));
          },
          [&] { return held("E055667788", "600100"); }, 100},
+        {"vote", true, "500", "213",
+         [&] {
+             auto form = show<SMVoteOrderView>(pageFrame, 0);
+             form->m_stockCodeField().setText("738114");
+             form->m_stockPriceField().setText("1");
+             const auto& accounts = TradeDataBase::sharedInstance().account();
+             for (std::size_t i = 0; i < accounts.size(); ++i)
+                 if (accounts[i].marketCode == firmsim::counter::kMarketShanghaiA)
+                     form->setAccountTypeWithIndex(int(i));
+             form->verifyInput();
+             ASSERT_TRUE(modals.last() && modals.last()->title() == "网上投票交易确认");
+             ASSERT_TRUE(modals.press(0));
+         },
+         [&] { return std::int64_t(server.log().entriesFor("500", "213").size()); }, 1},
     };
     for (const auto& c : cases)
         run(c);
