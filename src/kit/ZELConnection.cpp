@@ -237,12 +237,27 @@ void ZELConnection::checkPackageTimeOut() {
 }
 
 void ZELConnection::updateConnectionSession() {
+    if (!context_ || renewing_) return;
+    if (delegate_ && delegate_->connectionStartsSessionRenewal(*this)) {
+        renewing_ = true;
+        return;
+    }
     if (!context_) return;
     if (delegate_) {
         QV_LOG_INFO("try to refresh session");
         const auto renewed = delegate_->connectionWantsNewSession(*this);
         if (renewed && !*renewed) return; // failed for good: stay suspended
     }
+    resumeAfterRenewal();
+}
+
+void ZELConnection::sessionRenewed() {
+    if (!renewing_) return;
+    renewing_ = false;
+    resumeAfterRenewal();
+}
+
+void ZELConnection::resumeAfterRenewal() {
     if (!context_) return;
     suspended_ = false;
     // Replies that came behind the expired one are in the buffer already;
@@ -280,7 +295,9 @@ bool ZELConnection::handleReceivedReplies() {
     bool expired = false;
     // Replies still buffered after the target closed or released the
     // connection from a callback are dropped with it.
-    while (context_ == context && !closed_) {
+    // While the session is renewed, replies wait in the buffer: one read
+    // behind an expired reply is handled with the new session.
+    while (context_ == context && !closed_ && !suspended_) {
         auto message = context->getMessageFromCurrentContext();
         if (!message) break;
         if (!message->isError) {
@@ -294,16 +311,36 @@ bool ZELConnection::handleReceivedReplies() {
         QV_LOG_DEBUG("reply package " + std::to_string(message->packageID) + " error " +
                      std::to_string(code));
         if (code == ZELErrorCodeSessionExpired) {
+            auto package = context->writtenPackageWithId(message->packageID);
+            // An expiry for nothing this connection waits for (a stray or
+            // replayed status) renews nothing.
+            if (!package) continue;
             // The replies behind this one wait in the buffer until the
             // renewal has ended.
             suspended_ = true;
+            const bool once = package->isSingleTry();
+            if (once) context->writePackageDoneWithPackageId(message->packageID);
             context->recyclingPackageInMailbox();
             expired = true;
+            if (once) {
+                // Never rebuilt: its page hears that the outcome is unknown.
+                context->respondsToWritePackage(
+                    package, *ZELNetMessage::messageWithError(
+                                 ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown},
+                                 message->packageID));
+                if (context_ != context || closed_) return false;
+            }
             break;
         }
         auto package = context->writePackageDoneWithPackageId(message->packageID);
         if (package && package->nextTry()) {
             appendRequest(std::move(package));
+        } else if (package && package->isSingleTry() && code == ZELErrorCodeBody) {
+            // The server answered, but what it answered cannot be read.
+            context->respondsToWritePackage(
+                package,
+                *ZELNetMessage::messageWithError(
+                    ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown}, message->packageID));
         } else {
             context->respondsToWritePackage(package, *message);
         }

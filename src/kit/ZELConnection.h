@@ -37,6 +37,11 @@ public:
     // (the target has told the user); the connection stays suspended.
     // Nothing: not implemented; the queue runs again.
     virtual std::optional<bool> connectionWantsNewSession(ZELConnection& connection) { return std::nullopt; }
+    // Starts a renewal that runs without blocking the loop: true when the
+    // target took it on and will call sessionRenewed() on the connection
+    // once the session is new (the connection stays suspended until then).
+    // False (the default): connectionWantsNewSession is asked instead.
+    virtual bool connectionStartsSessionRenewal(ZELConnection& connection) { return false; }
 };
 
 // The one persistent connection: owns the socket and pumps the context's
@@ -102,6 +107,10 @@ public:
     void checkPackageTimeOut();
     // The renewal after a session-expired reply.
     void updateConnectionSession();
+    // A renewal the target ran in the background has ended with a new
+    // session: the queue runs again.
+    void sessionRenewed();
+    bool isRenewingSession() const { return renewing_; }
 
     static constexpr double kTimeoutCheckInterval = 2.0;
     static constexpr double kRequestTimeout = 15.0;
@@ -125,6 +134,7 @@ private:
     void failConnection(const std::string& reason);
     void willDisconnect(std::error_code error);
     void didDisconnect();
+    void resumeAfterRenewal();
     void heartBeat();
     void nextRequestAfterDealy();
     void stopTimer(std::shared_ptr<foundation::Timer>& timer);
@@ -144,7 +154,8 @@ private:
     bool writing_ = false;
     bool suspended_ = false;
     bool queueIsRunning_ = false;
-    bool closed_ = false; // closed on purpose (disconnect, invalidate)
+    bool closed_ = false;   // closed on purpose (disconnect, invalidate)
+    bool renewing_ = false; // the target renews the session in the background
     ZELConnectionDelegate* delegate_ = nullptr;
     std::shared_ptr<foundation::Timer> checkQueueTimer_;
     std::shared_ptr<foundation::Timer> heartBeatTimer_;

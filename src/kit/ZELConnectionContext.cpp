@@ -102,6 +102,12 @@ ZELConnectionContext::Package ZELConnectionContext::writePackageDoneWithPackageI
     return package;
 }
 
+ZELConnectionContext::Package ZELConnectionContext::writtenPackageWithId(std::int32_t packageId) const {
+    auto it = std::find_if(mailbox_.begin(), mailbox_.end(),
+                           [packageId](const Package& p) { return p->packageID == packageId; });
+    return it == mailbox_.end() ? nullptr : *it;
+}
+
 void ZELConnectionContext::respondsToWritePackage(const Package& package, const ZELNetMessage& message) {
     if (!delegate_) return;
     if (message.isError) {
@@ -129,10 +135,17 @@ void ZELConnectionContext::respondsToWritePackageWithMessage(const ZELNetMessage
 std::size_t ZELConnectionContext::writePackagesTimeoutForInterval(double seconds) {
     const double now = ZELNetMessageNow();
     PackageList expired;
+    // Single-try packages are told one by one: a written one has an unknown
+    // outcome, one that never left the outbox simply timed out.
+    PackageList unknown, unsent;
     auto isExpired = [&](const Package& p) { return !p->parser || now - p->timeStamp > seconds; };
     for (auto* box : {&roughDraftBox_, &mailbox_}) {
         for (const auto& p : *box) {
-            if (isExpired(p)) expired.push_back(p);
+            if (!isExpired(p)) continue;
+            if (p->parser && p->isSingleTry())
+                (box == &mailbox_ ? unknown : unsent).push_back(p);
+            else
+                expired.push_back(p);
         }
         eraseFrom(*box, isExpired);
     }
@@ -140,7 +153,16 @@ std::size_t ZELConnectionContext::writePackagesTimeoutForInterval(double seconds
         delegate_->contextResponseErrorWithPackages(*this, ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout},
                                                     &expired);
     }
-    return expired.size();
+    auto tellEach = [this](const PackageList& packages, const ZELError& error) {
+        for (const auto& p : packages) {
+            if (!delegate_) return; // the target let the queue go meanwhile
+            const PackageList one{p};
+            delegate_->contextResponseErrorWithPackages(*this, error, &one);
+        }
+    };
+    tellEach(unsent, ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout});
+    tellEach(unknown, ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
+    return expired.size() + unknown.size() + unsent.size();
 }
 
 void ZELConnectionContext::recyclingPackageInMailbox() {

@@ -105,12 +105,16 @@ public:
     bool sendWritePackageThrowsSocket(ZELConnection& connection);
     // The first mailbox package with the id, taken out; or null.
     Package writePackageDoneWithPackageId(std::int32_t packageId);
+    // The first mailbox package with the id, left in place; or null.
+    Package writtenPackageWithId(std::int32_t packageId) const;
 
     void respondsToWritePackage(const Package& package, const ZELNetMessage& message);
     void respondsToWritePackageWithMessage(const ZELNetMessage& message);
 
     // Takes every package older than the interval (or without parser) out of
     // both boxes and reports them at once with code 3; answers how many.
+    // A single-try package is reported on its own: with code 4 (outcome
+    // unknown) when it was written, with code 3 when it never was.
     std::size_t writePackagesTimeoutForInterval(double seconds);
     // After a session expiry or a disconnect: mailbox packages with a resend
     // left go back to the outbox, marked for rebuilding.

@@ -16,8 +16,12 @@ struct ZELError {
 };
 
 // Error codes of the kit.
-inline constexpr int ZELErrorCodeTimeout = 3;          // no reply within 15 s; never delivered
-inline constexpr int ZELErrorCodeConnectionLost = 4;   // a written single-try request lost with its connection
+inline constexpr int ZELErrorCodeTimeout = 3; // no reply within 15 s; delivered only for a single try
+// A written single-try request whose outcome cannot be known: its
+// connection was lost, its reply did not come in time or could not be read,
+// or the session expired under it.
+inline constexpr int ZELErrorCodeConnectionLost = 4;
+inline constexpr int ZELErrorCodeOutcomeUnknown = ZELErrorCodeConnectionLost;
 inline constexpr int ZELErrorCodeBody = 5;             // a flagged body did not open or inflate
 inline constexpr int ZELErrorCodeIllegalData = 50;     // a reply without its status header
 inline constexpr int ZELErrorCodeSessionExpired = 100; // handled inside the kit
@@ -30,6 +34,7 @@ inline constexpr const char* ZELErrorTextUncompress = "解压错误";
 inline constexpr const char* ZELErrorTextIllegalData = "非法数据";
 inline constexpr const char* ZELErrorTextSessionExpired = "session超时";
 inline constexpr const char* ZELErrorTextConnectionLost = "网络连接中断，请求结果未知，请查询后确认";
+inline constexpr const char* ZELErrorTextOutcomeUnknown = ZELErrorTextConnectionLost;
 inline constexpr const char* ZELErrorTextServer = "后台异常";
 
 // What the envelope writer and the reply reader produce, and the base of a

@@ -159,6 +159,7 @@ void ZELNetwork::wakeupFromBackground() {
 }
 
 void ZELNetwork::disconnect() {
+    stopSessionRenewal();
     if (!myConnection_) return;
     // Released after the callbacks are cleared: nothing of it is reported.
     auto connection = std::move(myConnection_);
@@ -228,7 +229,10 @@ void ZELNetwork::contextResponseErrorWithPackages(
     if (!package || !package->parser) return;
     QV_LOG_DEBUG("failure " + package->identifier + " code " + std::to_string(error.code));
     package->parser->stopNetworkActivityIndicatorForIndentifier(package->identifier);
-    if (error.code != ZELErrorCodeTimeout) package->parser->respondWithError(error, package->identifier);
+    // A time-out is told only to a single-try request: the customer must
+    // learn what became of a submit.
+    if (error.code != ZELErrorCodeTimeout || package->isSingleTry())
+        package->parser->respondWithError(error, package->identifier);
 }
 
 std::shared_ptr<ZELNetMessage> ZELNetwork::httpContext(ZELConnectionContext&,

@@ -5,6 +5,7 @@
 #include "kit/ZELRequestObserver.h"
 #include "kit/ZELServerList.h"
 #include "kit/ZELServerManager.h"
+#include "net/HttpClient.h"
 
 #include <cstdint>
 #include <functional>
@@ -169,6 +170,16 @@ public:
     // connection's queue (the network's own when none is given); true when
     // renewed. After the last failed attempt the exit alert is shown.
     bool renewSession(ZELConnectionContext* context = nullptr);
+    // The connection's renewal without blocking the loop: the session request
+    // goes as an asynchronous HTTP request; a failed attempt is repeated
+    // (renewalAttempts times at once, then after the outage back-off, for as
+    // long as the connection waits), the exit alert is shown once the server
+    // cannot be reached or the attempts at once are used up, and the
+    // connection hears sessionRenewed() when the session is new.
+    void startSessionRenewal(ZELConnection& connection);
+    bool isRenewingSession() const { return renewalTask_.has_value() || renewalTimer_ != nullptr; }
+    // Attempts made since the renewal under way began.
+    int renewalAttempt() const { return renewalAttempt_; }
     // alertView:clickedButtonAtIndex: of the exit alert: index 0 ends the
     // process.
     void alertView(int buttonIndex);
@@ -217,6 +228,7 @@ public:
     void connectionDidDisConnected(ZELConnection& connection) override;
     void connectionDidReadDataLength(ZELConnection& connection, std::size_t length) override;
     std::optional<bool> connectionWantsNewSession(ZELConnection& connection) override;
+    bool connectionStartsSessionRenewal(ZELConnection& connection) override;
 
     // ---- ZELServerManagerDelegate
     void serverManagerWillStarTesting(ZELServerManager& manager) override;
@@ -236,6 +248,14 @@ private:
     void scheduleReconnect();
     void stopReconnect();
     void reconnectNow();
+    // The session request as an HTTP request, or nothing when no envelope
+    // could be built.
+    std::optional<net::HttpRequest> sessionRenewalRequest(ZELConnectionContext& context);
+    // One asynchronous attempt of the renewal under way, and its answer.
+    void attemptSessionRenewal();
+    void sessionRenewalAnswered(const net::HttpResult& result);
+    void retrySessionRenewal(bool unreachable);
+    void stopSessionRenewal();
 
     bool autoSelected_ = false;
     std::vector<ZELServerPair> serverList_;
@@ -257,4 +277,9 @@ private:
     std::shared_ptr<foundation::Timer> reconnectTimer_;
     double reconnectWait_ = 0; // the last wait; 0 after a reply
     bool connectionLost_ = false;
+    std::weak_ptr<ZELConnection> renewing_; // the connection that waits for a new session
+    std::optional<net::HttpTask> renewalTask_;
+    std::shared_ptr<foundation::Timer> renewalTimer_;
+    int renewalAttempt_ = 0;
+    double renewalWait_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "kit/ZELNetwork.h"
 
 #include "foundation/Log.h"
+#include "foundation/Timer.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELHTTPRequest.h"
 #include "kit/ZELHTTPResponse.h"
@@ -10,6 +11,7 @@
 #include "kit/ZELSessionKey.h"
 #include "net/HttpClient.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -70,14 +72,9 @@ bool ZELNetwork::respondWithRecordSet(const RecordSets& recordSets, const std::s
     return true;
 }
 
-bool ZELNetwork::renewSession(ZELConnectionContext* context) {
-    if (!context && myConnection_) context = myConnection_->context();
-    if (!context) return false;
-    auto envelope = this->context(*context, this, ZELNetworkRefreshSession);
-    if (!envelope || envelope->data.empty()) {
-        showExitAlert();
-        return false;
-    }
+std::optional<net::HttpRequest> ZELNetwork::sessionRenewalRequest(ZELConnectionContext& context) {
+    auto envelope = this->context(context, this, ZELNetworkRefreshSession);
+    if (!envelope || envelope->data.empty()) return std::nullopt;
     net::HttpRequest request;
     request.method = "POST";
     request.url = ZELURLForHost(isProxy_ ? settings().gatewayProxy : host_).value_or(std::string());
@@ -87,17 +84,35 @@ bool ZELNetwork::renewSession(ZELConnectionContext* context) {
     request.body = envelope->data;
     request.timeoutSeconds = settings().renewalTimeout;
     request.maxBodyBytes = settings().renewalMaxBytes;
+    return request;
+}
 
+namespace {
+
+// The session reply's message, or nothing when the transfer gave no reply.
+std::shared_ptr<ZELNetMessage> renewalMessage(const net::HttpResult& result) {
+    if (!result.ok() || result.response->body.empty()) return nullptr;
+    ZELHTTPResponse::Headers headers;
+    for (const auto& [name, value] : result.response->headers)
+        headers.emplace(name, value);
+    return ZELMessageWithResponse(ZELHTTPResponse::initWithData(result.response->body, std::move(headers)));
+}
+
+} // namespace
+
+bool ZELNetwork::renewSession(ZELConnectionContext* context) {
+    if (!context && myConnection_) context = myConnection_->context();
+    if (!context) return false;
+    auto request = sessionRenewalRequest(*context);
+    if (!request) {
+        showExitAlert();
+        return false;
+    }
     for (int attempt = 0; attempt < settings().renewalAttempts; ++attempt) {
         if (attempt > 0) QV_LOG_INFO("try to refresh session");
-        const net::HttpResult result = net::HttpClient::send(request);
+        const net::HttpResult result = net::HttpClient::send(*request);
         if (result.errorCode == net::HttpErrorCannotConnectToHost) break;
-        if (!result.ok() || result.response->body.empty()) continue;
-        ZELHTTPResponse::Headers headers;
-        for (const auto& [name, value] : result.response->headers)
-            headers.emplace(name, value);
-        auto message =
-            ZELMessageWithResponse(ZELHTTPResponse::initWithData(result.response->body, std::move(headers)));
+        auto message = renewalMessage(result);
         if (!message || message->isError) {
             QV_LOG_INFO("session renewal answered " +
                         std::to_string(message && message->error ? message->error->code : 0));
@@ -108,6 +123,88 @@ bool ZELNetwork::renewSession(ZELConnectionContext* context) {
     }
     showExitAlert();
     return false;
+}
+
+bool ZELNetwork::connectionStartsSessionRenewal(ZELConnection& connection) {
+    startSessionRenewal(connection);
+    return true;
+}
+
+void ZELNetwork::startSessionRenewal(ZELConnection& connection) {
+    // One renewal at a time: a later expiry joins the one under way.
+    const bool running = isRenewingSession() && renewing_.lock().get() == &connection;
+    renewing_ = connection.weak_from_this();
+    if (running) return;
+    renewalAttempt_ = 0;
+    renewalWait_ = 0;
+    attemptSessionRenewal();
+}
+
+void ZELNetwork::attemptSessionRenewal() {
+    if (renewalTimer_) {
+        renewalTimer_->invalidate();
+        renewalTimer_.reset();
+    }
+    auto connection = renewing_.lock();
+    if (!connection || connection != myConnection_ || !connection->context()) {
+        stopSessionRenewal(); // the connection went: its successor renews for itself
+        return;
+    }
+    ++renewalAttempt_;
+    if (renewalAttempt_ > 1) QV_LOG_INFO("try to refresh session");
+    auto request = sessionRenewalRequest(*connection->context());
+    if (!request) {
+        retrySessionRenewal(false);
+        return;
+    }
+    renewalTask_ = net::HttpClient::sendAsync(std::move(*request), [this](net::HttpResult result) {
+        renewalTask_.reset();
+        sessionRenewalAnswered(result);
+    });
+}
+
+void ZELNetwork::sessionRenewalAnswered(const net::HttpResult& result) {
+    if (result.errorCode == net::HttpErrorCannotConnectToHost) {
+        retrySessionRenewal(true);
+        return;
+    }
+    auto message = renewalMessage(result);
+    if (!message || message->isError) {
+        QV_LOG_INFO("session renewal answered " +
+                    std::to_string(message && message->error ? message->error->code : result.errorCode));
+        retrySessionRenewal(false);
+        return;
+    }
+    auto connection = renewing_.lock();
+    stopSessionRenewal();
+    if (connection && connection->context())
+        contextResponseDataToParserForIdentifier(*connection->context(), message->data, this,
+                                                 ZELNetworkRefreshSession);
+    if (connection) connection->sessionRenewed();
+}
+
+void ZELNetwork::retrySessionRenewal(bool unreachable) {
+    const int atOnce = std::max(1, settings().renewalAttempts);
+    if (unreachable || renewalAttempt_ >= atOnce) showExitAlert();
+    double wait = 0;
+    if (unreachable || renewalAttempt_ >= atOnce) {
+        // The outage back-off: the wait doubles up to its bound.
+        renewalWait_ = renewalWait_ <= 0 ? settings().reconnectDelay
+                                         : std::min(renewalWait_ * 2, settings().reconnectMaxDelay);
+        wait = renewalWait_;
+    }
+    renewalTimer_ =
+        foundation::Timer::scheduled(wait, false, [this](foundation::Timer&) { attemptSessionRenewal(); });
+}
+
+void ZELNetwork::stopSessionRenewal() {
+    if (renewalTask_) renewalTask_->cancel();
+    renewalTask_.reset();
+    if (renewalTimer_) renewalTimer_->invalidate();
+    renewalTimer_.reset();
+    renewing_.reset();
+    renewalAttempt_ = 0;
+    renewalWait_ = 0;
 }
 
 void ZELNetwork::showExitAlert() {

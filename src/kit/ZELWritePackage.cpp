@@ -17,6 +17,9 @@ std::shared_ptr<ZELWritePackage> ZELWritePackage::make(Bytes framed, std::int32_
 
 bool ZELWritePackage::nextTry() {
     ++tryCout;
+    // One try means one write: the server may have acted on it, whatever
+    // came back, so it is never written again.
+    if (isSingleTry()) return false;
     if (tryCout > tryTimes) return false;
     timeStamp = ZELNetMessageNow();
     return true;

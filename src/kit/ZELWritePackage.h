@@ -17,11 +17,13 @@ public:
                                                  ZELRequestObserver* builder, ZELRequestObserver* parser,
                                                  std::string identifier);
 
-    // Uses one resend: false when none is left; otherwise the time stamp
-    // becomes now and the answer is true.
+    // Uses one resend: false when none is left, and always for a single-try
+    // package (written once, never again); otherwise the time stamp becomes
+    // now and the answer is true. A count of n > 1 allows n resends.
     bool nextTry();
     void resetTryTimes() { tryCout = 0; }
-    // Sent with one try: a submit, which must never reach the server twice.
+    // Sent with one try: a submit (an order, a transfer, a password change),
+    // which must never reach the server twice.
     bool isSingleTry() const { return tryTimes == 1; }
 
     ZELRequestObserver* builder = nullptr; // not held

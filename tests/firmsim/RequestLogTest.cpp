@@ -36,4 +36,21 @@ TEST(RequestLog, MemoryKeepsTheLatestEntriesWithinItsBudget) {
     for (const auto& e : log.entries())
         bytes += e.line.size();
     EXPECT_LE(bytes, 256u * 1024);
+    // What arrived stays countable after its line left memory.
+    EXPECT_EQ(log.receivedWithPackageId(3), 1u);
+    EXPECT_EQ(log.receivedWithPackageId(2000), 0u);
+}
+
+TEST(RequestLog, CountsEveryArrivalOfAPackageIdAcrossConnections) {
+    RequestLog log;
+    Envelope env;
+    env.packageId = 7;
+    log.record(1, "POST", env, "");
+    log.record(2, "POST", env, ""); // the same bytes again, on a new connection
+    env.packageId = 8;
+    log.record(2, "POST", env, "");
+    EXPECT_EQ(log.receivedWithPackageId(7), 2u);
+    EXPECT_EQ(log.receivedWithPackageId(8), 1u);
+    log.clear();
+    EXPECT_EQ(log.receivedWithPackageId(7), 0u);
 }

@@ -64,7 +64,7 @@ TEST_F(ZELConnectionContextTest, OldestWaitingPackageIsWrittenFirst) {
 }
 
 TEST_F(ZELConnectionContextTest, RecyclingRebuildsWrittenPackagesWithResendsLeftBehindWaitingOnes) {
-    queue(a, "k1", 1);
+    queue(a, "k1", 3);
     queue(a, "k2", 0);
     queue(b, "k1", 2);
     writeAll();

@@ -74,22 +74,35 @@ TEST_F(ZELConnectionFirmsimTest, SealedCompressedReplyComesBackPlain) {
 }
 
 TEST_F(ZELConnectionFirmsimTest, EveryFaultModeEndsInItsOutcome) {
-    enum class Outcome { Reply, ReplyAfterResend, TimeOut };
+    enum class Outcome { Reply, ReplyAfterResend, TimeOut, Failed };
     struct Case {
         firmsim::FaultMode mode;
+        std::uint32_t tries;
         Outcome outcome;
+        int code = 0; // Failed: the code the observer hears
     };
+    constexpr int kUnknown = ZELErrorCodeOutcomeUnknown;
     const Case cases[] = {
-        {firmsim::FaultMode::SplitWrites, Outcome::Reply},
-        {firmsim::FaultMode::TwoInOneWrite, Outcome::Reply},
-        {firmsim::FaultMode::Garbled, Outcome::ReplyAfterResend},
-        {firmsim::FaultMode::Truncated, Outcome::ReplyAfterResend},
-        {firmsim::FaultMode::Failure, Outcome::ReplyAfterResend},
-        {firmsim::FaultMode::NoETag, Outcome::TimeOut}, // matches no request
-        {firmsim::FaultMode::NoReply, Outcome::TimeOut},
+        {firmsim::FaultMode::SplitWrites, 1, Outcome::Reply},
+        {firmsim::FaultMode::TwoInOneWrite, 1, Outcome::Reply},
+        // A query is asked again after a reply it cannot use.
+        {firmsim::FaultMode::Garbled, 3, Outcome::ReplyAfterResend},
+        {firmsim::FaultMode::Truncated, 3, Outcome::ReplyAfterResend},
+        {firmsim::FaultMode::Failure, 3, Outcome::ReplyAfterResend},
+        {firmsim::FaultMode::NoETag, 3, Outcome::TimeOut}, // matches no request
+        {firmsim::FaultMode::NoReply, 3, Outcome::TimeOut},
+        // A single try is written once whatever comes back; the observer
+        // learns the outcome, or that it is unknown.
+        {firmsim::FaultMode::Garbled, 1, Outcome::Failed, kUnknown},
+        {firmsim::FaultMode::Truncated, 1, Outcome::Failed, kUnknown},
+        {firmsim::FaultMode::Failure, 1, Outcome::Failed, ZELErrorCodeServer},
+        {firmsim::FaultMode::Close, 1, Outcome::Failed, kUnknown},
+        {firmsim::FaultMode::PartialClose, 1, Outcome::Failed, kUnknown},
+        {firmsim::FaultMode::NoReply, 1, Outcome::Failed, kUnknown},
+        {firmsim::FaultMode::NoETag, 1, Outcome::Failed, kUnknown},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(firmsim::faultModeName(c.mode));
+        SCOPED_TRACE(firmsim::faultModeName(c.mode) + " with " + std::to_string(c.tries) + " tries");
         TearDown();
         network = FakeNetwork();
         server.log().clear();
@@ -97,13 +110,22 @@ TEST_F(ZELConnectionFirmsimTest, EveryFaultModeEndsInItsOutcome) {
         firmsim::Fault fault(c.mode);
         fault.chunk = 5;
         server.faults().add(fault);
-        connection->sendReuqestWithBuilder(&observer, &observer, 1, "k1");
-        if (c.outcome == Outcome::TimeOut) {
+        connection->sendReuqestWithBuilder(&observer, &observer, c.tries, "k1");
+        const auto sentOnce = [&] {
+            const auto sent = server.log().entriesFor("31000", "40");
+            EXPECT_EQ(sent.size(), 1u);
+            for (const auto& entry : sent)
+                EXPECT_EQ(server.log().receivedWithPackageId(entry.envelope.packageId), 1u);
+        };
+        if (c.mode == firmsim::FaultMode::NoReply || c.mode == firmsim::FaultMode::NoETag) {
+            // Nothing the client reads ends these two: the sweep does.
             ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("31000", "40").size() == 1; }));
             if (c.mode == firmsim::FaultMode::NoETag) {
                 ASSERT_TRUE(waitFor([&] { return !network.failures.empty(); }));
             }
             loop().advance(16);
+        }
+        if (c.outcome == Outcome::TimeOut) {
             // A reply without status matches no request: it goes to the
             // network without a package, which drops it.
             ASSERT_FALSE(network.failures.empty());
@@ -117,10 +139,33 @@ TEST_F(ZELConnectionFirmsimTest, EveryFaultModeEndsInItsOutcome) {
             EXPECT_TRUE(context->isIdle());
             continue;
         }
+        if (c.outcome == Outcome::Failed) {
+            ASSERT_TRUE(waitFor([&] {
+                return !network.failures.empty() &&
+                       network.failures.back().identifiers == std::vector<std::string>{"k1"};
+            }));
+            EXPECT_EQ(network.failures.back().error.code, c.code);
+            if (c.code == kUnknown)
+                EXPECT_EQ(network.failures.back().error.message, ZELErrorTextOutcomeUnknown);
+            EXPECT_TRUE(network.replies.empty());
+            // Nothing is left to be written again, now or on a later connect.
+            EXPECT_TRUE(context->roughDraftBox().empty());
+            EXPECT_TRUE(context->mailbox().empty());
+            sentOnce();
+            continue;
+        }
         ASSERT_TRUE(waitFor([&] { return !network.replies.empty(); }));
         EXPECT_EQ(network.replies[0].body, kBody);
         EXPECT_TRUE(network.failures.empty());
-        EXPECT_EQ(server.log().entriesFor("31000", "40").size(), c.outcome == Outcome::Reply ? 1u : 2u);
+        if (c.outcome == Outcome::Reply) {
+            sentOnce();
+        } else {
+            // The same bytes again: the same package id, counted twice.
+            const auto sent = server.log().entriesFor("31000", "40");
+            ASSERT_EQ(sent.size(), 2u);
+            EXPECT_EQ(sent[0].envelope.packageId, sent[1].envelope.packageId);
+            EXPECT_EQ(server.log().receivedWithPackageId(sent[0].envelope.packageId), 2u);
+        }
     }
 }
 
@@ -134,7 +179,7 @@ TEST_F(ZELConnectionFirmsimTest, FailureWithoutResendsIsReportedWithTheServerTex
     EXPECT_EQ(network.failures[0].error, (ZELError{"账户不存在", 101}));
 }
 
-TEST_F(ZELConnectionFirmsimTest, ExpiredSessionIsRenewedAndTheRequestRebuilt) {
+TEST_F(ZELConnectionFirmsimTest, ExpiredSessionIsRenewedAndOnlyAQueryRebuilt) {
     server.expireSessions();
     std::string fresh;
     network.renew = [&](ZELConnection&) {
@@ -142,7 +187,7 @@ TEST_F(ZELConnectionFirmsimTest, ExpiredSessionIsRenewedAndTheRequestRebuilt) {
         ZELSetSessionToken(fresh);
         return std::optional<bool>(true);
     };
-    connection->sendReuqestWithBuilder(&observer, &observer, 1, "k1");
+    connection->sendReuqestWithBuilder(&observer, &observer, 3, "k1");
     ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
     loop().advance(0.2);
     EXPECT_EQ(network.renewals, 1);
@@ -152,6 +197,19 @@ TEST_F(ZELConnectionFirmsimTest, ExpiredSessionIsRenewedAndTheRequestRebuilt) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_NE(sent[0].envelope.packageId, sent[1].envelope.packageId);
     EXPECT_EQ(sent[1].envelope.session, fresh);
+
+    // A single try is not rebuilt: the session is renewed all the same, and
+    // the observer hears at once that the outcome is unknown.
+    server.expireSessions();
+    connection->sendReuqestWithBuilder(&observer, &observer, 1, "k2");
+    ASSERT_TRUE(waitFor([&] { return !network.failures.empty(); }));
+    EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown}));
+    EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k2"}));
+    loop().advance(0.2);
+    EXPECT_EQ(network.renewals, 2);
+    EXPECT_FALSE(connection->isSuspended());
+    EXPECT_TRUE(context->isIdle());
+    EXPECT_EQ(server.log().entriesFor("31000", "41").size(), 1u);
 }
 
 TEST_F(ZELConnectionFirmsimTest, ClosedConnectionRebuildsOnTheNextConnect) {

@@ -117,20 +117,23 @@ TEST_F(ZELConnectionTest, ReplySplitIntoSingleBytesIsDeliveredOnceWhole) {
 }
 
 TEST_F(ZELConnectionTest, FailedRepliesAreResentWithTheSameBytesThenReportedOnce) {
-    for (std::uint32_t tries : {0u, 3u}) {
+    // Resends allowed by the count, except that one try is one write: a
+    // submit is never written again.
+    for (std::uint32_t tries : {0u, 1u, 2u, 3u}) {
         SCOPED_TRACE(tries);
         TearDown();
         SetUp();
         connect();
         connection->sendReuqestWithBuilder(&a, &a, tries, "k1");
-        for (std::uint32_t write = 1; write <= tries + 1; ++write) {
+        const std::uint32_t writes = tries == 1 ? 1 : tries + 1;
+        for (std::uint32_t write = 1; write <= writes; ++write) {
             ASSERT_TRUE(peer.waitForRequests(write));
             EXPECT_TRUE(network.failures.empty());
             reply("7,1,0,0", "");
         }
         ASSERT_TRUE(waitForFailures(1));
         const auto requests = peer.requests();
-        ASSERT_EQ(requests.size(), tries + 1);
+        ASSERT_EQ(requests.size(), writes);
         for (const auto& r : requests)
             EXPECT_EQ(r.raw, requests[0].raw);
         EXPECT_EQ(network.failures[0].error, (ZELError{"后台异常(7)", 101}));
@@ -158,6 +161,37 @@ TEST_F(ZELConnectionTest, UnansweredRequestTimesOutAtTheSweepAfter15Seconds) {
     reply("0,2,0,0", "late");
     ASSERT_TRUE(waitForReplies(1));
     EXPECT_EQ(network.replies[0].parser, nullptr);
+}
+
+TEST_F(ZELConnectionTest, ASingleTryThatNeverLeftIsToldItTimedOut) {
+    peer.stopListening();
+    connection->connectToHost(peer.hostPort(), 10);
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    connection->sendReuqestWithBuilder(&b, &b, 1, "k1"); // a submit
+    waitFor([&] { return network.disconnected > 0; });   // refused
+    loop().advance(16);
+    // The query is swept with the others; the submit is told on its own.
+    ASSERT_EQ(network.failures.size(), 2u);
+    EXPECT_EQ(network.failures[0].error.code, ZELErrorCodeTimeout);
+    EXPECT_EQ(network.failures[0].identifiers.size(), 1u);
+    EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout}));
+    EXPECT_EQ(network.failures[1].identifiers, (std::vector<std::string>{"k1"}));
+    EXPECT_TRUE(context->isIdle());
+}
+
+TEST_F(ZELConnectionTest, AWrittenSingleTryWithoutReplyIsToldItsOutcomeIsUnknown) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 1, "k2");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    loop().advance(16.5);
+    ASSERT_EQ(network.failures.size(), 2u);
+    EXPECT_EQ(network.failures[0].error.code, ZELErrorCodeTimeout);
+    EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k1"}));
+    EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown}));
+    EXPECT_EQ(network.failures[1].identifiers, (std::vector<std::string>{"k2"}));
+    loop().advance(60);
+    EXPECT_EQ(peer.requests().size(), 2u);
 }
 
 TEST_F(ZELConnectionTest, WaitingForAConnectionCountsTowardsTheTimeOut) {
@@ -195,8 +229,8 @@ TEST_F(ZELConnectionTest, IdleConnectionSendsAZeroByteEvery15Seconds) {
 
 TEST_F(ZELConnectionTest, SessionExpirySuspendsRenewsAndRebuildsWrittenRequests) {
     connect();
-    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
-    connection->sendReuqestWithBuilder(&a, &a, 1, "k2");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
     connection->sendReuqestWithBuilder(&b, &b, 0, "k1"); // no resend left: waits for the sweep
     ASSERT_TRUE(peer.waitForRequests(3));
     network.renew = [&](ZELConnection& c) {
@@ -237,8 +271,8 @@ TEST_F(ZELConnectionTest, SessionExpirySuspendsRenewsAndRebuildsWrittenRequests)
 
 TEST_F(ZELConnectionTest, RepliesAfterAnExpiryInTheSameReadAreHandledOnceTheRenewalEnds) {
     connect();
-    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
-    connection->sendReuqestWithBuilder(&a, &a, 1, "k2");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
     ASSERT_TRUE(peer.waitForRequests(2));
     auto bytes = httpReply("100,1,0,0", "");
     auto second = httpReply("0,2,0,0", "kept");
@@ -257,8 +291,8 @@ TEST_F(ZELConnectionTest, RepliesAfterAnExpiryInTheSameReadAreHandledOnceTheRene
 
 TEST_F(ZELConnectionTest, RepliesBufferedBehindASecondExpiryAreHandledAfterItsRenewal) {
     connect();
-    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
-    connection->sendReuqestWithBuilder(&a, &a, 1, "k2");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
     ASSERT_TRUE(peer.waitForRequests(2));
     // Both expire in one read: the second "100" waits in the buffer and
     // starts its own renewal once the first has ended.
@@ -290,7 +324,7 @@ TEST_F(ZELConnectionTest, RepliesBufferedBehindASecondExpiryAreHandledAfterItsRe
 
 TEST_F(ZELConnectionTest, FailedRenewalLeavesTheConnectionSuspended) {
     connect();
-    connection->sendReuqestWithBuilder(&a, &a, 1, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
     ASSERT_TRUE(peer.waitForRequests(1));
     network.renew = [](ZELConnection&) { return std::optional<bool>(false); };
     reply("100,1,0,0", "");
@@ -299,6 +333,25 @@ TEST_F(ZELConnectionTest, FailedRenewalLeavesTheConnectionSuspended) {
     EXPECT_EQ(network.renewals, 1);
     EXPECT_TRUE(connection->isSuspended());
     loop().poll();
+    EXPECT_EQ(peer.requests().size(), 1u);
+}
+
+TEST_F(ZELConnectionTest, AnExpiryForNoWrittenRequestRenewsNothing) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    ASSERT_TRUE(peer.waitForRequests(1));
+    // Expiries for ids never written, then the real reply behind them.
+    auto bytes = httpReply("100,99,0,0", "");
+    auto again = httpReply("100,0,0,0", "");
+    auto answer = httpReply("0,1,0,0", "ok");
+    bytes.insert(bytes.end(), again.begin(), again.end());
+    bytes.insert(bytes.end(), answer.begin(), answer.end());
+    peer.send(bytes);
+    ASSERT_TRUE(waitForReplies(1));
+    EXPECT_EQ(network.replies[0].identifier, "k1");
+    EXPECT_FALSE(connection->isSuspended());
+    loop().advance(1);
+    EXPECT_EQ(network.renewals, 0);
     EXPECT_EQ(peer.requests().size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/AppHome.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Timer.h"
 #include "kit/ZELNetworkTestGateway.h"
 #include "kit/ZELNetworkTestObserver.h"
 #include "kit/ZELSessionKey.h"
@@ -211,7 +212,9 @@ TEST_F(ZELNetworkWire, FailedReplyIsResentWithTheSameBytesThenDeliveredOnce) {
         Fault failure(FaultMode::Failure);
         failure.status = c.status;
         failure.message = c.message;
-        server.faults().add(FaultPlan::Entry{failure, "31000", "40", static_cast<int>(c.tries) + 1, false});
+        // A single try is written once; more tries allow that many resends.
+        const std::size_t writes = c.tries == 1 ? 1 : c.tries + 1;
+        server.faults().add(FaultPlan::Entry{failure, "31000", "40", static_cast<int>(writes), false});
         RecordingObserver observer;
         observer.texts["q"] = quoteText("600000.1");
         network->sendRequestWithObserver(&observer, "q", c.tries);
@@ -220,7 +223,7 @@ TEST_F(ZELNetworkWire, FailedReplyIsResentWithTheSameBytesThenDeliveredOnce) {
         EXPECT_TRUE(network->connection()->context()->isIdle());
         EXPECT_EQ(observer.events, (std::vector<std::string>{"start q", "stop q", c.error}));
         const auto entries = server.log().entriesFor("31000", "40");
-        ASSERT_EQ(entries.size() - before, c.tries + 1);
+        ASSERT_EQ(entries.size() - before, writes);
         for (std::size_t i = before + 1; i < entries.size(); ++i)
             EXPECT_EQ(entries[i].envelope.packageId, entries[before].envelope.packageId)
                 << "same package resent";
@@ -355,7 +358,7 @@ TEST_F(ZELNetworkWire, RenewalThatCannotReachTheServerShowsTheExitAlert) {
     ASSERT_TRUE(waitFor([&] { return server.replyCount() >= 2; }));
     ASSERT_TRUE(waitFor([&] { return network->connection()->isSuspended(); }));
     server.stop();
-    foundation::RunLoop::main().advance(0.3);
+    ASSERT_TRUE(waitAdvancing([&] { return !alerts.empty(); }));
     EXPECT_EQ(alerts, std::vector<std::string>{"错误提示"});
     EXPECT_TRUE(network->connection() == nullptr || network->connection()->isSuspended() ||
                 !network->connection()->isConnected());
@@ -365,12 +368,12 @@ TEST_F(ZELNetworkWire, RenewalThatCannotReachTheServerShowsTheExitAlert) {
     EXPECT_EQ(exitStatus, 0);
 }
 
-TEST_F(ZELNetworkWire, RenewalRetriesAreBoundedAndAnErrorSetKeepsTheToken) {
+TEST_F(ZELNetworkWire, AFailingRenewalAlertsAndIsRetriedUntilTheServerRenews) {
     start();
     logOn();
     const std::string token = *ZELCurrentSessionToken();
-    // Every renewal attempt answered with a failure status: a few attempts,
-    // then the exit alert, and the queue stays still.
+    // Every renewal attempt answered with a failure status: a few attempts
+    // at once, then the exit alert, and the queue stays still.
     Fault failure(FaultMode::Failure);
     server.faults().add(FaultPlan::Entry{failure, "100.1", "1", -1, false});
     server.faults().add(FaultPlan::Entry{Fault(FaultMode::SessionExpired), "31000", "40", 1, false});
@@ -379,12 +382,22 @@ TEST_F(ZELNetworkWire, RenewalRetriesAreBoundedAndAnErrorSetKeepsTheToken) {
     network->sendRequestWithObserver(&a, "q", 3);
     const std::size_t renewalsBefore = logged("100.1", "1");
     ASSERT_TRUE(waitAdvancing([&] { return !alerts.empty(); }, 10));
-    EXPECT_EQ(logged("100.1", "1") - renewalsBefore,
-              static_cast<std::size_t>(ZELNetwork::settings().renewalAttempts));
+    const auto atOnce = static_cast<std::size_t>(ZELNetwork::settings().renewalAttempts);
+    EXPECT_EQ(logged("100.1", "1") - renewalsBefore, atOnce);
     EXPECT_EQ(alerts, std::vector<std::string>{"错误提示"});
     EXPECT_TRUE(network->connection()->isSuspended());
     EXPECT_TRUE(a.replies.empty());
     EXPECT_EQ(*ZELCurrentSessionToken(), token);
+
+    // Not given up: after the outage wait the renewal is tried again, and
+    // once the server renews, the waiting query goes with the new session.
+    server.faults().clear();
+    ASSERT_TRUE(waitAdvancing([&] { return !a.replies.empty(); }));
+    EXPECT_EQ(logged("100.1", "1") - renewalsBefore, atOnce + 1);
+    EXPECT_NE(*ZELCurrentSessionToken(), token);
+    EXPECT_EQ(codeOf(a), "1");
+    EXPECT_FALSE(network->isRenewingSession());
+    const std::string renewed = *ZELCurrentSessionToken();
 
     // A renewal answered with an error set counts as renewed: the queue runs
     // again with the old token.
@@ -402,8 +415,40 @@ TEST_F(ZELNetworkWire, RenewalRetriesAreBoundedAndAnErrorSetKeepsTheToken) {
     network->sendRequestWithObserver(&b, "q", 3);
     ASSERT_TRUE(waitAdvancing([&] { return !b.replies.empty(); }));
     EXPECT_EQ(codeOf(b), "2");
-    EXPECT_EQ(*ZELCurrentSessionToken(), token);
+    EXPECT_EQ(*ZELCurrentSessionToken(), renewed);
     EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ZELNetworkWire, TheLoopRunsOnWhileTheSessionIsRenewed) {
+    start();
+    logOn();
+    auto gate = std::make_shared<firmsim::Gate>();
+    Fault hold(FaultMode::Delay);
+    hold.gate = gate;
+    server.faults().add(FaultPlan::Entry{hold, "100.1", "1", 1, false});
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::SessionExpired), "31000", "40", 1, false});
+    RecordingObserver a;
+    a.texts["q"] = quoteText("1");
+    network->sendRequestWithObserver(&a, "q", 3);
+    ASSERT_TRUE(waitFor([&] { return network->connection()->isSuspended(); }));
+    const std::size_t renewalsBefore = logged("100.1", "1");
+    // The renewal's request is held by the server: time moves on, timers
+    // fire, and nothing is written on the connection meanwhile.
+    bool fired = false;
+    auto timer = foundation::Timer::scheduled(1.0, false, [&](foundation::Timer&) { fired = true; });
+    auto& loop = foundation::RunLoop::main();
+    loop.advance(0.3);
+    ASSERT_TRUE(waitFor([&] { return logged("100.1", "1") > renewalsBefore; }));
+    loop.advance(1.0);
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(network->isRenewingSession());
+    EXPECT_TRUE(network->connection()->isSuspended());
+    EXPECT_TRUE(a.replies.empty());
+    EXPECT_TRUE(alerts.empty());
+    gate->open();
+    ASSERT_TRUE(waitAdvancing([&] { return !a.replies.empty(); }));
+    EXPECT_EQ(codeOf(a), "1");
+    EXPECT_EQ(logged("100.1", "1"), renewalsBefore + 1);
 }
 
 TEST_F(ZELNetworkWire, LateReplyOfADroppedRequestIsPostedAsPush) {
@@ -543,13 +588,19 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         {FaultMode::Failure, 0, "error q 101 后台异常(7)", false},
         {FaultMode::Garbled, 0, "error q 5 解密错误", false},
         {FaultMode::Truncated, 0, "error q 5 解密错误", false},
-        {FaultMode::SessionExpired, 1, "sets q 1", false},
+        {FaultMode::SessionExpired, 3, "sets q 1", false},
         {FaultMode::NoETag, 3, "stop q", true},
         {FaultMode::NoReply, 3, "stop q", true},
         {FaultMode::Close, 0, "stop q", true},
         // A single-try request (a submit) is never written twice: the server
         // may have acted on it before closing.
         {FaultMode::Close, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", false},
+        // Nor after any other fault: it is written once, and its observer
+        // learns the outcome or that it is unknown.
+        {FaultMode::Failure, 1, "error q 101 后台异常(7)", false},
+        {FaultMode::Garbled, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", false},
+        {FaultMode::SessionExpired, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", false},
+        {FaultMode::NoReply, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(firmsim::faultModeName(c.mode));
@@ -562,6 +613,7 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         RecordingObserver a;
         a.texts["q"] = quoteText("5");
         a.encrypt = true;
+        const std::size_t sentBefore = logged();
         network->sendRequestWithObserver(&a, "q", c.tries);
         if (c.sweep) {
             ASSERT_TRUE(waitFor([&] { return server.replyCount() >= 1 && logged() >= 1; }));
@@ -576,11 +628,15 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
             foundation::RunLoop::main().advance(17);
         }
         auto ended = [&] { return a.count("stop") == 1 && a.events.back() != "start q"; };
-        // The renewal after an expired reply runs on a delayed call.
-        ASSERT_TRUE(c.mode == FaultMode::SessionExpired ? waitAdvancing(ended) : waitFor(ended));
+        // The renewal after an expired reply runs on a delayed call (a
+        // single try hears its outcome before it).
+        ASSERT_TRUE(c.mode == FaultMode::SessionExpired
+                        ? waitAdvancing([&] { return ended() && !network->connection()->isSuspended(); })
+                        : waitFor(ended));
         barrier(); // nothing more reaches the observer after its end
         EXPECT_EQ(a.events.back(), c.outcome);
         EXPECT_EQ(a.count("stop"), 1u);
+        if (c.tries == 1) EXPECT_EQ(logged() - sentBefore, 1u);
 
         // The connection still serves.
         RecordingObserver next;

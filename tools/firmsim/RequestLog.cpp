@@ -90,6 +90,7 @@ void RequestLog::record(std::uint64_t connection, const std::string& method, con
         file_ << e.line << '\n';
         file_.flush();
     }
+    ++countByPackageId_[e.envelope.packageId];
     keptBytes_ += e.line.size();
     entries_.push_back(std::move(e));
     if (entries_.size() > kMaxEntries || keptBytes_ > maxKeptBytes_) {
@@ -124,9 +125,16 @@ std::size_t RequestLog::size() const {
     return entries_.size();
 }
 
+std::size_t RequestLog::receivedWithPackageId(std::int64_t packageId) const {
+    std::lock_guard lock(mutex_);
+    const auto it = countByPackageId_.find(packageId);
+    return it == countByPackageId_.end() ? 0 : it->second;
+}
+
 void RequestLog::clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
+    countByPackageId_.clear();
     keptBytes_ = 0;
 }
 

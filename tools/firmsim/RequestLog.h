@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     // The entries of one function pair, in order.
     std::vector<Entry> entriesFor(const std::string& mfunc, const std::string& sfunc) const;
     std::size_t size() const;
+    // How many requests carrying this package id arrived, on any connection
+    // (a resend of the same bytes counts again). Kept for every id seen
+    // since the last clear, also when old entries leave memory.
+    std::size_t receivedWithPackageId(std::int64_t packageId) const;
     void clear();
 
     // Memory keeps the latest entries only (by count and by the size of their
@@ -49,6 +54,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
+    std::map<std::int64_t, std::size_t> countByPackageId_;
     std::size_t keptBytes_ = 0;
     std::size_t maxKeptBytes_;
     std::ofstream file_;

@@ -1,6 +1,7 @@
 #include "trade/framework/SMTradeBaseView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/NotificationCenter.h"
 #include "trade/framework/SMLoginViewController.h"
@@ -129,7 +130,8 @@ void SMTradeBaseView::showListSheet(int tag, const std::string& title, const std
                                     std::function<void(int row)> onChoice, int selected) {
     constexpr double kWidth = 280;
     constexpr double kMaxHeight = 320;
-    const double height = std::min(kMaxHeight, MenuListView::kTitleBarHeight + 44.0 * double(std::max<std::size_t>(items.size(), 1)));
+    const double height = std::min(kMaxHeight, MenuListView::kTitleBarHeight +
+                                                   44.0 * double(std::max<std::size_t>(items.size(), 1)));
     auto list = std::make_shared<MenuListView>(gfx::Rect{0, 0, kWidth, height}, items, title);
     list->setM_delegate(this);
     list->selectMenuIndex(selected);
@@ -147,7 +149,8 @@ void SMTradeBaseView::menuSelected(int index) {
 
 void SMTradeBaseView::showActionSheet(const std::shared_ptr<ui::View>& content, ui::View* host) {
     ui::View* in = host ? host : superview();
-    auto sheet = TradeAlerts::showHostingSheet(content, in, this, std::string("OK"), std::string("OK"), {"确认"});
+    auto sheet =
+        TradeAlerts::showHostingSheet(content, in, this, std::string("OK"), std::string("OK"), {"确认"});
     sharedSheet() = sheet;
     panels_.push_back(sheet);
 }
@@ -226,7 +229,27 @@ void SMTradeBaseView::tradeRequestRefused(const std::string&, const std::string&
 
 // ---- Protocol answers ------------------------------------------------------------
 
+bool SMTradeBaseView::tradeRequestAskBeforeResubmit(const std::string& key) {
+    auto alert = TradeAlerts::showAlert(TradeAlerts::kTipTitle, kAskResubmitMessage, this,
+                                        {kAskResubmitButton, TradeAlerts::kCancelButton});
+    if (!alert) return false;
+    alert->setTag(kAskResubmitTag);
+    panels_.push_back(alert);
+    // An earlier question left open gives way to this one.
+    if (!resubmitKey_.empty() && resubmitKey_ != key) requests().dropHeld(resubmitKey_);
+    resubmitKey_ = key;
+    return true;
+}
+
 void SMTradeBaseView::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
+    if (alert.tag() == kAskResubmitTag) {
+        const std::string key = std::exchange(resubmitKey_, std::string());
+        if (buttonIndex == 0)
+            requests().sendHeld(key);
+        else
+            requests().dropHeld(key);
+        return;
+    }
     alertView(alert, buttonIndex);
 }
 

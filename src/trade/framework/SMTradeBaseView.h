@@ -105,7 +105,8 @@ public:
 
     // ---- Styling
     void setButtonTitle(ui::Button& button, const std::string& title, gfx::Color color);
-    void setButtonTitle(ui::Button& button, const std::string& title, gfx::Color color, const gfx::Font& font);
+    void setButtonTitle(ui::Button& button, const std::string& title, gfx::Color color,
+                        const gfx::Font& font);
     // Rounded border, placeholder, numbers-and-punctuation keyboard, system
     // font 14, left-aligned; the page becomes the field's delegate.
     void setTextField(ui::TextField& field, const std::string& placeholder);
@@ -128,6 +129,9 @@ public:
     void tradeRequestStopped(const std::string& key) override { hideWaitingHUD(); }
     void tradeRequestFailed(const std::string& key, const std::string& message) override;
     void tradeRequestRefused(const std::string& key, const std::string& field) override;
+    // Asks "再次提交" or "取消" before a submit whose last one has an unknown
+    // outcome goes again.
+    bool tradeRequestAskBeforeResubmit(const std::string& key) override;
 
     // The page stops observing notifications as it leaves its superview.
     void willMoveToSuperview(ui::View* newSuperview) override;
@@ -135,6 +139,11 @@ public:
     // Alert types of showAlertWithButton.
     static constexpr int kAlertTypeClose = 4;
     static constexpr int kAlertTypeConfirm = 8;
+    // The question before a submit goes again after an unknown outcome.
+    static constexpr int kAskResubmitTag = 20928;
+    static constexpr const char* kAskResubmitMessage =
+        "上一笔提交的结果未知，请先查询当日委托确认，以免重复提交。是否仍要再次提交？";
+    static constexpr const char* kAskResubmitButton = "再次提交";
 
 private:
     void keep(const std::shared_ptr<ui::AlertView>& alert);
@@ -147,4 +156,5 @@ private:
     // Panels this page is delegate of, to be let go when the page goes.
     std::vector<std::weak_ptr<ui::ModalButtonPanel>> panels_;
     std::function<void(int)> listHandler_;
+    std::string resubmitKey_; // the submit held by the question above
 };

@@ -15,19 +15,41 @@ bool TradeRequester::send(const std::string& key, std::uint32_t tryTimes, const 
         return false;
     }
     if (built->empty()) return false;
-    pending_[key] = Pending{std::move(*built), std::move(onReply), std::move(options)};
+    Pending pending{std::move(*built), std::move(onReply), std::move(options), tryTimes};
+    if (tryTimes == TradeNetwork::kSubmitTries && unknownOutcome_.count(key) != 0) {
+        // The counter may have the last one: the customer says whether this
+        // one goes too.
+        held_[key] = std::move(pending);
+        if (host_.tradeRequestAskBeforeResubmit(key)) return true;
+        pending = std::move(held_[key]);
+        held_.erase(key);
+    }
+    unknownOutcome_.erase(key);
+    pending_[key] = std::move(pending);
     TradeNetwork::send(*this, key, tryTimes);
     return true;
+}
+
+void TradeRequester::sendHeld(const std::string& key) {
+    auto it = held_.find(key);
+    if (it == held_.end()) return;
+    const std::uint32_t tries = it->second.tryTimes;
+    pending_[key] = std::move(it->second);
+    held_.erase(it);
+    unknownOutcome_.erase(key);
+    TradeNetwork::send(*this, key, tries);
 }
 
 void TradeRequester::cancelAllAndStop() {
     const std::set<std::string> started = std::move(started_);
     cancelAll();
-    for (const auto& key : started) host_.tradeRequestStopped(key);
+    for (const auto& key : started)
+        host_.tradeRequestStopped(key);
 }
 
 void TradeRequester::cancelAll() {
     pending_.clear();
+    held_.clear();
     started_.clear();
     TradeNetwork::cancel(*this);
 }
@@ -61,8 +83,8 @@ bool TradeRequester::respondWithRecordSet(const RecordSets& recordSets, const st
 }
 
 bool TradeRequester::respondWithRecordSetForIndentifierWithData(const RecordSets& recordSets,
-                                                               const std::string& identifier,
-                                                               const std::vector<std::uint8_t>& data) {
+                                                                const std::string& identifier,
+                                                                const std::vector<std::uint8_t>& data) {
     deliver(recordSets, identifier, &data);
     return true;
 }
@@ -91,6 +113,8 @@ void TradeRequester::respondWithError(const ZELError& error, const std::string& 
     if (it == pending_.end()) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
+    if (error.code == ZELErrorCodeOutcomeUnknown && pending.tryTimes == TradeNetwork::kSubmitTries)
+        unknownOutcome_.insert(identifier);
     const std::string text = trade::failureText(error.message, error.code, pending.options.fullWidthBrackets);
     if (pending.options.onTransportFailure) {
         pending.options.onTransportFailure(text);

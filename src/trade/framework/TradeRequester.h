@@ -23,6 +23,11 @@ public:
     virtual void tradeRequestFailed(const std::string& key, const std::string& message) {}
     // A request whose text held a refused value was not sent.
     virtual void tradeRequestRefused(const std::string& key, const std::string& field) {}
+    // A submit is about to go again under a key whose last submit has an
+    // unknown outcome (written, then its connection or reply was lost). True:
+    // the host asks the customer and answers with the requester's
+    // sendHeld(key) or dropHeld(key). False (the default): it goes at once.
+    virtual bool tradeRequestAskBeforeResubmit(const std::string& key) { return false; }
 };
 
 // The request observer of one trade page or screen: it sends the page's
@@ -63,9 +68,10 @@ public:
     // Sends the request (replacing a pending one of the same key). False,
     // with nothing sent, when the text refused a value (the host hears) or
     // is empty.
-    bool send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text, ReplyHandler onReply,
-              Options options);
-    bool send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text, ReplyHandler onReply) {
+    bool send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
+              ReplyHandler onReply, Options options);
+    bool send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
+              ReplyHandler onReply) {
         return send(key, tryTimes, text, std::move(onReply), Options{});
     }
     // Drops every pending request without callbacks.
@@ -74,6 +80,12 @@ public:
     // (a page that goes away gives back its share of the waiting indicator).
     void cancelAllAndStop();
     bool isPending(const std::string& key) const { return pending_.count(key) != 0; }
+    // The last submit under the key has an unknown outcome.
+    bool isOutcomeUnknown(const std::string& key) const { return unknownOutcome_.count(key) != 0; }
+    // A submit held for the customer's answer (see TradeRequestHost) goes
+    // out / is dropped.
+    void sendHeld(const std::string& key);
+    void dropHeld(const std::string& key) { held_.erase(key); }
 
     // ---- ZELRequestObserver
     std::optional<std::string> requestStringForIndentifier(const std::string& identifier) override;
@@ -82,7 +94,8 @@ public:
     void starNetworkActivityIndicatorForIndentifier(const std::string& identifier) override;
     void stopNetworkActivityIndicatorForIndentifier(const std::string& identifier) override;
     bool respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) override;
-    bool respondWithRecordSetForIndentifierWithData(const RecordSets& recordSets, const std::string& identifier,
+    bool respondWithRecordSetForIndentifierWithData(const RecordSets& recordSets,
+                                                    const std::string& identifier,
                                                     const std::vector<std::uint8_t>& data) override;
     void respondWithError(const ZELError& error, const std::string& identifier) override;
 
@@ -91,6 +104,7 @@ private:
         std::string text; // holds the session string: never logged
         ReplyHandler onReply;
         Options options;
+        std::uint32_t tryTimes = 0;
     };
 
     void deliver(const RecordSets& recordSets, const std::string& identifier,
@@ -102,4 +116,8 @@ private:
     // Requests whose start the host has heard: a request the network sends
     // again (a retry) starts once and stops once for the host.
     std::set<std::string> started_;
+    // Submit keys whose last request has an unknown outcome, and submits
+    // held until the customer says whether they go again.
+    std::set<std::string> unknownOutcome_;
+    std::map<std::string, Pending> held_;
 };

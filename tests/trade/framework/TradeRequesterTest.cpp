@@ -46,10 +46,12 @@ protected:
 TEST(TradeRequestTextTest, BuildsAndRefuses) {
     TradeDataBase::sharedInstance().resetForTesting();
     EXPECT_EQ(TradeRequestText().functions(500, 302).session().pair("a", "1").text(),
-              "TC_MFUNCNO=500&TC_SFUNCNO=302&a=1") << "no session, nothing added";
+              "TC_MFUNCNO=500&TC_SFUNCNO=302&a=1")
+        << "no session, nothing added";
     EXPECT_EQ(TradeRequestText().functions(501, 29, true).raw("x=1").pair("n", std::int64_t(-3)).text(),
               "tc_mfuncno=501&tc_sfuncno=29&x=1&n=-3");
-    EXPECT_EQ(TradeRequestText().session("a=1&b=2").functions(500, 1).text(), "a=1&b=2&TC_MFUNCNO=500&TC_SFUNCNO=1");
+    EXPECT_EQ(TradeRequestText().session("a=1&b=2").functions(500, 1).text(),
+              "a=1&b=2&TC_MFUNCNO=500&TC_SFUNCNO=1");
     for (const char* bad : {"1&trdpwd=0", "a=b", "50%", "x&"}) {
         TradeRequestText text;
         text.functions(500, 1).pair("ok", "1").pair("stkcode", bad).pair("later", "&");
@@ -98,10 +100,54 @@ TEST_F(TradeRequesterTest, OwnFailureHandlerAndFullWidthBrackets) {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     options.onFailure = [&](const std::string& message) { failures.push_back(message); };
-    page->requests().send("K", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 1), nullptr, options);
+    page->requests().send("K", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 1), nullptr,
+                          options);
     EXPECT_EQ(net.last("K")->tries, 1u);
     net.fail("K", {"请求失败", 5});
     EXPECT_EQ(failures, (std::vector<std::string>{"请求失败［5］"}));
+    EXPECT_EQ(modals.count(), 0u);
+}
+
+TEST_F(TradeRequesterTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeItGoesAgain) {
+    auto submit = [&] {
+        return page->requests().send("Order", TradeNetwork::kSubmitTries,
+                                     TradeRequestText().functions(500, 6), nullptr);
+    };
+    ASSERT_TRUE(submit());
+    net.fail("Order", {ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
+    ASSERT_EQ(modals.count(), 1u);
+    EXPECT_EQ(modals.last()->message(), std::string(ZELErrorTextOutcomeUnknown) + " [4]");
+    modals.press(0);
+    EXPECT_TRUE(page->requests().isOutcomeUnknown("Order"));
+
+    // The next tap asks first; "取消" sends nothing, and the next asks again.
+    for (const char* answer : {"取消", "再次提交"}) {
+        SCOPED_TRACE(answer);
+        modals.clear();
+        EXPECT_TRUE(submit());
+        EXPECT_EQ(net.count("Order"), 1u);
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+        EXPECT_EQ(modals.last()->buttons(), (std::vector<std::string>{"再次提交", "取消"}));
+        ASSERT_TRUE(modals.press(answer));
+    }
+    EXPECT_EQ(net.count("Order"), 2u);
+    EXPECT_FALSE(page->requests().isOutcomeUnknown("Order"));
+    ASSERT_TRUE(net.reply("Order", {}));
+    modals.clear();
+    ASSERT_TRUE(submit()); // known again: goes at once
+    EXPECT_EQ(net.count("Order"), 3u);
+    EXPECT_EQ(modals.count(), 0u);
+
+    // Other failures, and queries, never ask.
+    net.fail("Order", {"后台异常(7)", 101});
+    page->query("000001");
+    net.fail("TradeReqStkInfo", {ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
+    modals.clear();
+    ASSERT_TRUE(submit());
+    page->query("000001");
+    EXPECT_EQ(net.count("Order"), 4u);
+    EXPECT_EQ(net.count("TradeReqStkInfo"), 2u);
     EXPECT_EQ(modals.count(), 0u);
 }
 

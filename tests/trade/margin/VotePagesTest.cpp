@@ -19,8 +19,23 @@ namespace {
 
 using margintest::MarginOnFirmsim;
 
+// The application's quote log-on comes before any trade request: its
+// session request tells the server the session key, so that the first sealed
+// request of a test is read, not answered "session expired" (after which a
+// one-try request is never sent again).
+template <class Wait>
+void openSessionFirst(Wait&& waitFor) {
+    auto& network = ZELNetwork::network();
+    network.sendRequestWithObserver(&network, ZELNetworkRefreshSession, 0);
+    ASSERT_TRUE(waitFor([] { return ZELCurrentSessionToken().has_value(); }));
+}
+
 class VotePagesTest : public MarginOnFirmsim {
 protected:
+    void SetUp() override {
+        MarginOnFirmsim::SetUp();
+        openSessionFirst(waitFor);
+    }
     template <class Page, class... Args>
     std::shared_ptr<Page> open(Args... args) {
         auto page = std::make_shared<Page>(pageFrame, args...);
@@ -28,7 +43,9 @@ protected:
         phone.window->layoutIfNeeded();
         return page;
     }
-    static std::string title(ui::Button& button) { return button.titleForState(ui::ControlState::Normal).value_or(""); }
+    static std::string title(ui::Button& button) {
+        return button.titleForState(ui::ControlState::Normal).value_or("");
+    }
     // The index of the login's shareholder account of a market.
     static int accountOf(std::int32_t market) {
         const auto& accounts = TradeDataBase::sharedInstance().account();
@@ -36,7 +53,8 @@ protected:
             if (accounts[i].marketCode == market) return int(i);
         return -1;
     }
-    void query(SMQueryVoteResultView& page, const std::string& code, const std::string& proposal, int relation) {
+    void query(SMQueryVoteResultView& page, const std::string& code, const std::string& proposal,
+               int relation) {
         page.voteBar().voteCodeField().setText(code);
         page.voteBar().voteResultField().setText(proposal);
         page.voteBar().voteRelationControl().setSelectedSegmentIndex(relation);
@@ -69,17 +87,19 @@ TEST_F(VotePagesTest, AVoteIsListedAndCounted) {
     form->verifyInput();
     ASSERT_TRUE(modals.last());
     EXPECT_EQ(modals.last()->title(), "网上投票交易确认");
-    EXPECT_EQ(modals.last()->message(), "操作类别:网上投票\n投票代码:738114\n议案代码:1\n投票议案:选举型\n表决意见:弃权\n\n"
-                                        "是否确认以上网上投票委托?");
+    EXPECT_EQ(modals.last()->message(),
+              "操作类别:网上投票\n投票代码:738114\n议案代码:1\n投票议案:选举型\n表决意见:弃权\n\n"
+              "是否确认以上网上投票委托?");
     EXPECT_EQ(modals.last()->buttons(), (std::vector<std::string>{"网上投票", "取消"}));
     ASSERT_TRUE(modals.press(0));
     ASSERT_TRUE(waitForAlert("网上投票委托已提交。委托序号为"));
     EXPECT_EQ(modals.last()->title(), "温馨提示");
     ASSERT_TRUE(modals.press("关闭"));
     const std::vector<std::pair<const char*, const char*>> pairs = {
-        {"market", "1"}, {"secuid", "E055667788"}, {"stkcode", "738114"}, {"orderprice", "1"},
-        {"orderqty", "3"}, {"haverelation", "2"}};
-    for (const auto& [name, value] : pairs) EXPECT_EQ(sent("500", "213", name), value) << name;
+        {"market", "1"},     {"secuid", "E055667788"}, {"stkcode", "738114"},
+        {"orderprice", "1"}, {"orderqty", "3"},        {"haverelation", "2"}};
+    for (const auto& [name, value] : pairs)
+        EXPECT_EQ(sent("500", "213", name), value) << name;
     EXPECT_EQ(readable("500", "213").size(), 1u);
     EXPECT_EQ(form->stockCode(), "738114"); // the form keeps what was typed
     form->removeFromSuperview();
@@ -107,10 +127,15 @@ TEST_F(VotePagesTest, AVoteIsListedAndCounted) {
     query(*result, "738114", "1", 1);
     ASSERT_TRUE(waitFor([&] { return result->rowCount() == 1; }));
     const std::vector<std::pair<const char*, std::string>> asked = {
-        {"rzrq", "1"}, {"market", ""}, {"stkcode", "738114"}, {"orderprice", "1"}, {"haverelation", "2"},
+        {"rzrq", "1"},
+        {"market", ""},
+        {"stkcode", "738114"},
+        {"orderprice", "1"},
+        {"haverelation", "2"},
         {"enddate", std::to_string(UISelectDateView::todayNumber())},
         {"begindate", UISelectDateView::getTodayDate(false).substr(0, 8)}};
-    for (const auto& [name, value] : asked) EXPECT_EQ(sent("500", "215", name), value) << name;
+    for (const auto& [name, value] : asked)
+        EXPECT_EQ(sent("500", "215", name), value) << name;
     EXPECT_EQ(result->record(0).at("abstainqty"), "2000"); // the shares the account holds
     shot("margin-vote-result");
 
@@ -174,8 +199,9 @@ TEST_F(VotePagesTest, InputsAreCheckedBeforeAnythingIsSent) {
 TEST_F(VotePagesTest, FieldsTakeCodesAndProposalsOfTwoDecimals) {
     auto form = open<SMVoteOrderView>(0);
     auto result = open<SMQueryVoteResultView>();
-    for (auto [code, proposal] : {std::pair{&form->m_stockCodeField(), &form->m_stockPriceField()},
-                                  std::pair{&result->voteBar().voteCodeField(), &result->voteBar().voteResultField()}}) {
+    for (auto [code, proposal] :
+         {std::pair{&form->m_stockCodeField(), &form->m_stockPriceField()},
+          std::pair{&result->voteBar().voteCodeField(), &result->voteBar().voteResultField()}}) {
         code->setText("");
         proposal->setText("");
         EXPECT_TRUE(type(*code, "7"));

@@ -5,14 +5,29 @@
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/products/hvrBusinessRuleView.h"
 #include "trade/products/hvrEntrustQueryView.h"
-#include "ui/TextView.h"
 #include "trade/products/hvrQualityQueryBase.h"
 #include "trade/stock/StockOnFirmsim.h"
+#include "ui/TextView.h"
 
 namespace {
 
+// The application's quote log-on comes before any trade request: its
+// session request tells the server the session key, so that the first sealed
+// request of a test is read, not answered "session expired" (after which a
+// one-try request is never sent again).
+template <class Wait>
+void openSessionFirst(Wait&& waitFor) {
+    auto& network = ZELNetwork::network();
+    network.sendRequestWithObserver(&network, ZELNetworkRefreshSession, 0);
+    ASSERT_TRUE(waitFor([] { return ZELCurrentSessionToken().has_value(); }));
+}
+
 class RepurchaseQueriesOnFirmsimTest : public stocktest::StockOnFirmsim {
 protected:
+    void SetUp() override {
+        StockOnFirmsim::SetUp();
+        openSessionFirst(waitFor);
+    }
     template <class Page>
     std::shared_ptr<Page> show() {
         auto page = ui::View::create<Page>(pageFrame);
