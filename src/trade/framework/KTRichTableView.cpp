@@ -363,6 +363,7 @@ void KTRichTableView::placeFlags(bool scrolling) {
     if (content <= visible || !showsTitleBar()) {
         leftFlag_->setHidden(true);
         rightFlag_->setHidden(true);
+        titleBar_->keepTitlesLeftOf(-1);
         return;
     }
     const double offset = scrollView_->contentOffset().x;
@@ -375,8 +376,10 @@ void KTRichTableView::placeFlags(bool scrolling) {
     if (offset < content - visible) {
         rightFlag_->setFrame({offset + visible - 20, 0, 20, KTRichTitleBar::kHeight});
         rightFlag_->setHidden(false);
+        titleBar_->keepTitlesLeftOf(offset + visible - 20);
     } else {
         rightFlag_->setHidden(true);
+        titleBar_->keepTitlesLeftOf(-1);
     }
 }
 

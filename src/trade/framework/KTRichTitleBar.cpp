@@ -132,9 +132,16 @@ void KTRichTitleBar::layoutTitles() {
     double x = 0;
     for (std::size_t i = 0; i < titleViews_.size(); ++i) {
         const double w = i < widths_.size() ? widths_[i] : 0;
-        titleViews_[i]->setFrame({x, 0, w, kHeight});
+        const bool underMarker = markerX_ >= 0 && x < markerX_ && x + w > markerX_;
+        titleViews_[i]->setFrame({x, 0, underMarker ? markerX_ - x : w, kHeight});
         x += w;
     }
+}
+
+void KTRichTitleBar::keepTitlesLeftOf(double x) {
+    if (x == markerX_) return;
+    markerX_ = x;
+    layoutTitles();
 }
 
 ui::View* KTRichTitleBar::titleView(int index) const {

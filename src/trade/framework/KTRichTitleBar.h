@@ -52,6 +52,10 @@ public:
 
     // The title view of a field (null past the titles).
     ui::View* titleView(int index) const;
+    // A marker stands on the bar from x on (the grid's "more columns"
+    // arrow): the title under it ends where it starts, so its text stays
+    // beside the marker. A negative x: no marker.
+    void keepTitlesLeftOf(double x);
 
 private:
     void layoutTitles();
@@ -62,5 +66,6 @@ private:
     int sortType_ = 0;
     KTRichTableView* tableDelegate_ = nullptr;
     int barStyle_ = 0;
+    double markerX_ = -1;
     std::vector<std::shared_ptr<ui::View>> titleViews_;
 };

@@ -92,7 +92,9 @@ void LockScreenView::sendLockoutEvent() {
     end();
     auto keep = shared_from_this();
     if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(false);
-    if (auto* login = SMLoginViewController::getInstance()) login->logoutTrade(false);
+    // The login form is back on screen: the code it showed was used by the
+    // login that just ended, so it gets a fresh one.
+    if (auto* login = SMLoginViewController::getInstance()) login->logoutTrade(true);
 }
 
 void LockScreenView::viewDidDisappear(bool animated) {

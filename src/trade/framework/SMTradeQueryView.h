@@ -74,8 +74,10 @@ public:
     // The locked column holds one value instead of name over code (or, with
     // false, name over code again).
     void setSingleLockedValue(bool single = true) { merge_ = !single; }
-    // Transport failures read "text [code]" instead of "text［code］".
+    // Transport failures read "text [code]" instead of "text［code］"; the
+    // page's other requests (a cancel, a reset) write them the same way.
     void setPlainFailureBrackets() { fullWidthBrackets_ = false; }
+    bool fullWidthFailureBrackets() const { return fullWidthBrackets_; }
     // The field whose last value is the next page's position (default "poststr").
     void setPositionField(std::string name) { positionField_ = std::move(name); }
 

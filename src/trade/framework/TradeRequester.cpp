@@ -97,8 +97,21 @@ void TradeRequester::deliver(const RecordSets& recordSets, const std::string& id
     pending_.erase(it);
     static const ZELTCRS::List kNone;
     const ZELTCRS::List& sets = recordSets ? *recordSets : kNone;
-    if (auto error = trade::errorText(sets)) {
-        fail(pending, identifier, *error);
+    ZELTCRS* errorSet = nullptr;
+    if (pending.options.setZeroDecides) {
+        if (ZELTCRS* first = trade::setAt(sets, 0); first && first->isError()) errorSet = first;
+    } else {
+        for (const auto& set : sets)
+            if (set && set->isError()) {
+                errorSet = set.get();
+                break;
+            }
+    }
+    if (errorSet) {
+        if (pending.options.onErrorSet)
+            pending.options.onErrorSet(*errorSet);
+        else
+            fail(pending, identifier, errorSet->getError());
         return;
     }
     if (body && pending.options.onReplyWithData) {

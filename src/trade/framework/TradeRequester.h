@@ -46,6 +46,7 @@ class TradeRequester : public ZELRequestObserver {
 public:
     using ReplyHandler = std::function<void(const ZELTCRS::List& sets)>;
     using FailureHandler = std::function<void(const std::string& message)>;
+    using ErrorSetHandler = std::function<void(ZELTCRS& errorSet)>;
 
     struct Options {
         bool encrypt = true;
@@ -56,6 +57,12 @@ public:
         // When set, takes transport failures (onFailure then hears only of
         // error sets): for requests whose failure the page leaves silent.
         FailureHandler onTransportFailure;
+        // Only an error set at index 0 fails the reply; error sets further
+        // on reach onReply with the rest (pages that read set 0 alone).
+        bool setZeroDecides = false;
+        // When set, takes the error set itself instead of onFailure and the
+        // host (pages that read its fields, not only its message).
+        ErrorSetHandler onErrorSet;
         // Called with the plain reply body too (the few replies that need it).
         std::function<void(const ZELTCRS::List& sets, const std::vector<std::uint8_t>& body)> onReplyWithData;
     };

@@ -19,5 +19,4 @@ protected:
     const char* cancelKey() const override { return "CancelConfirm"; }
     TradeRequestText cancelText(const FundRecord& row) const override;
     std::string resultText(const std::string&) const override { return "撤单申请已提交"; }
-    bool fullWidthBrackets() const override { return true; }
 };

@@ -13,6 +13,7 @@
 
 FundCCView::FundCCView(const gfx::Rect& frame) : SMTradeQueryView(frame, "TradeRequestCCQuery", recipe()) {
     setRowsSelectable(true);
+    setPlainFailureBrackets();
 }
 
 FundCCView::~FundCCView() {

@@ -3,7 +3,9 @@
 // ---- 基金撤单 ----------------------------------------------------------------------------------
 
 FundCancelTableView::FundCancelTableView(const gfx::Rect& frame)
-    : FundRowCancelList(frame, "FundRequestCDQuery", recipe(), kResultTag) {}
+    : FundRowCancelList(frame, "FundRequestCDQuery", recipe(), kResultTag) {
+    setPlainFailureBrackets();
+}
 
 TradeGridRecipe FundCancelTableView::recipe() {
     TradeGridRecipe recipe;

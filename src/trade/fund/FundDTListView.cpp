@@ -1,7 +1,9 @@
 #include "trade/fund/FundDTListView.h"
 
 FundDTListView::FundDTListView(const gfx::Rect& frame)
-    : FundRowCancelList(frame, "FundRequestDTCDQuery", recipe(), kResultTag) {}
+    : FundRowCancelList(frame, "FundRequestDTCDQuery", recipe(), kResultTag) {
+    setPlainFailureBrackets();
+}
 
 TradeGridRecipe FundDTListView::recipe() {
     TradeGridRecipe recipe;

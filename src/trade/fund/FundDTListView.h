@@ -18,4 +18,7 @@ protected:
     const char* cancelKey() const override { return "FundRequestDTCDConfirm"; }
     TradeRequestText cancelText(const FundRecord& row) const override;
     std::string resultText(const std::string& sno) const override { return "撤单请求请求已提交,委托序号为:" + sno; }
+    std::string unknownResultText() const override {
+        return "撤销结果未知，请刷新本页，查看该定投计划是否仍在列表中";
+    }
 };

@@ -20,6 +20,7 @@ TradeRequestText& pagingTail(TradeRequestText& text, int count, const std::strin
 
 FundAccountView::FundAccountView(const gfx::Rect& frame) : SMTradeQueryView(frame, "FundRequestAccountQuery", recipe()) {
     setSingleLockedValue();
+    setPlainFailureBrackets();
 }
 
 TradeGridRecipe FundAccountView::recipe() {
@@ -36,7 +37,9 @@ TradeRequestText FundAccountView::queryText(bool) {
 
 // ---- 当日委托 ---------------------------------------------------------------------------------
 
-FundOrderView::FundOrderView(const gfx::Rect& frame) : SMTradeQueryView(frame, "FundRequestDRWTQuery", recipe()) {}
+FundOrderView::FundOrderView(const gfx::Rect& frame) : SMTradeQueryView(frame, "FundRequestDRWTQuery", recipe()) {
+    setPlainFailureBrackets();
+}
 
 TradeGridRecipe FundOrderView::recipe() {
     return fundRecipe({"poststr", "ofname", "ofcode"});
@@ -49,7 +52,9 @@ TradeRequestText FundOrderView::queryText(bool) {
 
 // ---- 基金行情查询 -------------------------------------------------------------------------------
 
-FundMarketView::FundMarketView(const gfx::Rect& frame) : SMTradeQueryView(frame, "FundRequestHQQuery", recipe()) {}
+FundMarketView::FundMarketView(const gfx::Rect& frame) : SMTradeQueryView(frame, "FundRequestHQQuery", recipe()) {
+    setPlainFailureBrackets();
+}
 
 TradeGridRecipe FundMarketView::recipe() {
     return fundRecipe({"poststr", "~shareclass", "ofname", "ofcode"});

@@ -21,12 +21,12 @@ void FundRowCancelList::cancel() {
     // The request is built from the row held now (a refreshed list keeps the index).
     if (index_ < 0 || index_ >= rowCount()) return;
     TradeRequester::Options options;
-    options.fullWidthBrackets = fullWidthBrackets();
+    options.fullWidthBrackets = fullWidthFailureBrackets();
     requests().send(cancelKey(), TradeNetwork::kSubmitTries, cancelText(record(index_)),
                     [this](const ZELTCRS::List& sets) {
                         const auto sno = fundform::orderNumber(sets);
                         if (!sno) {
-                            showAlertMsg(TradeAlerts::kTipTitle, fundform::kResultUnknown, std::string());
+                            showAlertMsg(TradeAlerts::kTipTitle, unknownResultText(), std::string());
                             return;
                         }
                         showAlertMsg(TradeAlerts::kTipTitle, resultText(*sno), std::string());

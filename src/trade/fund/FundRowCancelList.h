@@ -27,8 +27,9 @@ protected:
     virtual TradeRequestText cancelText(const FundRecord& row) const = 0;
     // The result text of a reply with a row.
     virtual std::string resultText(const std::string& sno) const = 0;
-    // Transport failures as "text［code］" instead of "text [code]".
-    virtual bool fullWidthBrackets() const { return false; }
+    // The text of a cancel reply without a row: the counter may or may not
+    // have withdrawn the order, and the list shows which.
+    virtual std::string unknownResultText() const { return "撤单结果未知，请刷新本页，查看该委托是否仍可撤单"; }
 
 private:
     void cancel();

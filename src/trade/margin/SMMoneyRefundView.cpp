@@ -117,7 +117,8 @@ void SMMoneyRefundView::queryDebt() {
                             debt_ = set->toStringWithFieldName("debt");
                         }
                         reloadRows();
-                    });
+                    },
+                    {.fullWidthBrackets = true});
 }
 
 void SMMoneyRefundView::showMoneyList() {
@@ -189,7 +190,8 @@ void SMMoneyRefundView::submit() {
                                          std::string());
                             if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
                         }
-                    });
+                    },
+                    {.fullWidthBrackets = true});
 }
 
 void SMMoneyRefundView::alertView(ui::AlertView& alert, int buttonIndex) {

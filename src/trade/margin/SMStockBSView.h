@@ -15,6 +15,8 @@ public:
     TradeRequestText orderText(int sfunc, bool buySide) override;
 
 protected:
+    // A reverse repo keeps the buy and sell words: only its unit changes.
+    bool wordsRepoAsFinancing() const override { return false; }
     // A placed order empties the fields; the account and the quote panel
     // stay for the next order.
     void clearAfterSubmit(bool placed) override;

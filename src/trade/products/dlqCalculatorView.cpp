@@ -23,6 +23,7 @@ void dlqCalculatorView::layoutSubviews() {
 void dlqCalculatorView::prepareSomething() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
+    options.setZeroDecides = true; // an error set further on does not hide set 0
     requests().send(kKey, TradeNetwork::kQueryTries,
                     TradeRequestText().functions(500, 2001).session().pair("type", "dlqjsq"),
                     [this](const ZELTCRS::List& sets) {

@@ -31,6 +31,7 @@ std::string hvrBusinessRuleView::ruleText(std::string info) {
 void hvrBusinessRuleView::prepareSomething() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
+    options.setZeroDecides = true; // an error set further on does not hide set 0
     requests().send(kRuleKey, TradeNetwork::kSubmitTries,
                     TradeRequestText().functions(100, 97).session().pair("market", "0"),
                     [this](const ZELTCRS::List& sets) {

@@ -9,8 +9,11 @@
 
 namespace {
 
-// Fields the counter sends for the forms, not for the list.
-const std::vector<std::string> kHidden = {"prodname", "prodcode", "type", "stkcode", "autobuyflag", "market", "info"};
+// Fields the counter sends for the forms, not for the list (the name and
+// code lead each row on their own).
+const std::vector<std::string> kHidden = {"prodname",   "prodcode", "pdctname", "pdctcode", "stkcode",
+                                          "autobuyflag", "type",     "buyunit",  "minqty",   "market",
+                                          "buyflag",     "contmaxdays", "isbuy", "isprebook", "info"};
 
 } // namespace
 

@@ -168,7 +168,7 @@ void StockBSView::sendQueryTradeInfo() {
 
 void StockBSView::readClass(std::int32_t classid) {
     isZq_ = isBondClass(classid);
-    isNhg_ = classid == 106;
+    isNhg_ = classid == 106 && wordsRepoAsFinancing();
 }
 
 void StockBSView::relabel() {

@@ -84,6 +84,11 @@ public:
     std::string sideWord() const;
 
 protected:
+    // Whether a reverse repo (class id 106) turns the form's words into
+    // financing and short-selling ones (the ordinary account's form); the
+    // credit forms keep their buy and sell words, since on a credit account
+    // those words name borrowing.
+    virtual bool wordsRepoAsFinancing() const { return true; }
     // Called with the first record of a stock-information reply, after the
     // form has read it (a form with more rows reads its own fields).
     virtual void stockInfoRead(ZELTCRS& info) {}

@@ -54,6 +54,11 @@ StockBondBSView::StockBondBSView(const gfx::Rect& frame, int type)
         m_cancelBtn().setFrame({width / 2 + 10, reset.y(), width / 3, reset.height()});
     }
     clearData();
+    // A pledge goes at par: the price is there, and locked, from the start.
+    if (fixedPrice()) {
+        m_stockPriceField().setText(kFixedPrice);
+        m_stockPriceField().setEnabled(false);
+    }
 }
 
 StockBondBSView::~StockBondBSView() {
@@ -92,10 +97,19 @@ void StockBondBSView::setStockCode(const std::string& code) {
 // ---- Stock information and maximum ---------------------------------------------------------
 
 void StockBondBSView::sendQueryTradeInfo() {
+    TradeRequester::Options options = quietOptions();
+    // The counter marks the error sets the customer must read with errcode 1
+    // (an unknown code, a closed business); the others stay silent.
+    options.onErrorSet = [this](ZELTCRS& set) {
+        if (!set.fetchFirst() || set.toIntWithFieldName("errcode") != 1) return;
+        const std::string text =
+            set.fieldsIndexWithName("ER_String") >= 0 ? set.toStringWithFieldName("ER_String") : set.getError();
+        showAlertMsg(TradeAlerts::kErrorTitle, text, std::string());
+    };
     requests().send(kStockInfoKey, TradeNetwork::kQueryTries,
                     TradeRequestText().session().functions(500, 4).pair("bsflag", hints_->bsflag)
                         .pair("jmlx", hints_->jmlx).pair("stkcode", stockCode()).pair("price", ""),
-                    [this](const ZELTCRS::List& sets) { readStockInfo(sets); }, quietOptions());
+                    [this](const ZELTCRS::List& sets) { readStockInfo(sets); }, options);
 }
 
 void StockBondBSView::readStockInfo(const ZELTCRS::List& sets) {

@@ -36,6 +36,7 @@ TradeViewManagerController* tradeMenu() {
 
 StockCCView::StockCCView(const gfx::Rect& frame) : SMTradeQueryView(frame, "TradeRequestCCQuery", recipe()) {
     setRowsSelectable(true);
+    setPlainFailureBrackets();
     prepareSomething();
 }
 

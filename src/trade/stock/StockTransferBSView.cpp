@@ -1,5 +1,6 @@
 #include "trade/stock/StockTransferBSView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/Date.h"
@@ -165,9 +166,11 @@ void StockTransferBSView::layoutSubviews() {
     }
     if (isDealConfirm()) {
         const double y = kTitleBarHeight + (line_ - 1) * d;
+        // The agreement number keeps a margin from the form's right edge,
+        // so its border shows whole.
         seatField_->setFrame({72, y + offset, 80, h});
-        orderLabel_->setFrame({164, y, 68, d});
-        orderField_->setFrame({220, y + offset, 100, h});
+        orderLabel_->setFrame({158, y, 54, d});
+        orderField_->setFrame({212, y + offset, std::max(0.0, std::min(100.0, W - 212 - 8)), h});
     }
     const double okWidth = isDealConfirm() ? 140 : 112;
     const double x = (W - 2 * okWidth - 12) / 2;

@@ -23,9 +23,7 @@ const char* const kTitles[StockTransferBaseView::kPageCount] = {
 
 std::shared_ptr<ui::Button> arrowButton(const char* image) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    auto picture = gfx::Image::named(image);
-    if (picture) picture = picture->stretchable(0, 0);
-    button->setImage(picture, ui::ControlState::Normal);
+    button->setImage(gfx::Image::named(image), ui::ControlState::Normal);
     button->setShowsTouchWhenHighlighted(true);
     return button;
 }
@@ -92,21 +90,24 @@ void StockTransferBaseView::layoutSubviews() {
     layoutTitle();
 }
 
-// The arrows stand 4 points outside the title text, or outside the label
-// when the text fills it.
+// The arrows keep one place on every page, whatever its title: 4 points
+// outside the widest title, each a square of kArrowSide a finger can hit
+// (the sub-menus' arrows are as large), the image centred in it.
 void StockTransferBaseView::layoutTitle() {
     const double W = bounds().width();
     const auto arrow = gfx::Image::named("leftarrow.png");
     const double a = arrow ? arrow->size().width : 20;
-    const double h = arrow ? arrow->size().height : 28;
     auto* label = dynamic_cast<ui::Label*>(titlebar_->viewWithTag(kTitleLabelTag));
     if (!label) return;
     const double labelWidth = std::max(0.0, W - a - W / 4);
     label->setFrame({W / 4, 0, labelWidth, kTitleBarHeight});
-    const double text = std::min(gfx::measureText(label->text(), label->font()).width, labelWidth);
-    const double left = W / 4 + (labelWidth - text) / 2;
-    if (auto* prev = titlebar_->viewWithTag(kPrevTag)) prev->setFrame({left - 4 - a, 4, a, h});
-    if (auto* next = titlebar_->viewWithTag(kNextTag)) next->setFrame({left + text + 4, 4, a, h});
+    double widest = 0;
+    for (const char* title : kTitles) widest = std::max(widest, gfx::measureText(title, label->font()).width);
+    widest = std::min(widest, labelWidth);
+    const double left = W / 4 + (labelWidth - widest) / 2;
+    const double y = (kTitleBarHeight - kArrowSide) / 2;
+    if (auto* prev = titlebar_->viewWithTag(kPrevTag)) prev->setFrame({left - 4 - kArrowSide, y, kArrowSide, kArrowSide});
+    if (auto* next = titlebar_->viewWithTag(kNextTag)) next->setFrame({left + widest + 4, y, kArrowSide, kArrowSide});
 }
 
 // ---- Page switching ---------------------------------------------------------------------

@@ -25,6 +25,8 @@ public:
     static constexpr int kPageCount = 7;
     static constexpr int kQuotePage = 6;
     static constexpr double kTitleBarHeight = 36;
+    // The side of the arrows' square.
+    static constexpr double kArrowSide = 30;
     static constexpr int kTitleLabelTag = 201;
     static constexpr int kPrevTag = 105;
     static constexpr int kNextTag = 106;

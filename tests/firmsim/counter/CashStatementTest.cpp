@@ -85,3 +85,15 @@ TEST_F(CashStatementTest, TransfersAndDealsAddUpToTheBalance) {
     EXPECT_EQ(cell(second, 0, "fundeffect"), "200.00");
     EXPECT_EQ(cell(second, 0, "fundbal"), "5200.00");
 }
+
+// A repo is a loan, not a purchase: a lending repo pays out and is named
+// as what it is.
+TEST_F(CashStatementTest, ARepoIsNamedAndMovesTheCashItsWay) {
+    call("6", kMain, "&secuid=A112233445&market=1&stkcode=204001&bsflag=S&qty=100&price=2.000");
+    const RecordSet lines = statement(kMain);
+    ASSERT_EQ(lines.rows().size(), 1u);
+    EXPECT_EQ(cell(lines, 0, "digestname"), "融券回购");
+    const Money effect = *parseMoney(cell(lines, 0, "fundeffect"));
+    EXPECT_LT(effect, 0);
+    EXPECT_EQ(*parseMoney(cell(lines, 0, "fundbal")), 100'000'000 + effect);
+}

@@ -95,3 +95,72 @@ TEST_F(MarginShortSaleTest, ProceedsAreHeldForBuyingBackNotFreed) {
     EXPECT_EQ(margin().credit.heldProceeds("600114"), 0);
     EXPECT_EQ(usable(), afterBuy - 1000 * 1000);
 }
+
+TEST_F(MarginShortSaleTest, TheFinancingMaximumAtAPriceComesFromTheCreditLine) {
+    const Money line = margin().credit.financingAvailable();
+    for (const char* price : {"19.09", "18.50"}) {
+        const Money at = *parseMoney(price);
+        EXPECT_EQ(call("500", "181",
+                       std::string("creditflag=a&bsflag=0B&secuid=E055667788&market=1&stkcode=600114&price=") + price,
+                       "maxstkqty"),
+                  std::to_string(line / at / 100 * 100))
+            << price;
+    }
+    // Without the flag the cash decides, as for any buy.
+    EXPECT_EQ(call("500", "181", "bsflag=0B&secuid=E055667788&market=1&stkcode=600114&price=18.50", "maxstkqty"),
+              std::to_string(usable() / 18500 / 100 * 100));
+}
+
+TEST_F(MarginShortSaleTest, ACancelledShortSaleOwesNothingForWhatItDidNotSell) {
+    const demo::Security& bank = *findSecurity("600114");
+    const std::string high = formatMoney(limitUp(bank));
+    const std::int64_t heldBefore = [&] {
+        const Customer c = margin();
+        const Position* p = nullptr;
+        for (const auto& position : c.positions)
+            if (position.secuid == "E055667788" && position.stkcode == "600114") p = &position;
+        return p ? p->quantity : 0;
+    }();
+    const Money shortLine = margin().credit.shortAvailable();
+    const std::string sno = order("A", "S", high, 1000); // above the market: it waits
+    ASSERT_FALSE(sno.starts_with("<")) << sno;
+    EXPECT_EQ(margin().credit.sharesOwed("600114"), 1000);
+    EXPECT_EQ(call("500", "7", "secuid=E055667788&ordersno=" + sno, "ordersno").substr(0, 10), sno.substr(0, 10));
+    const Customer after = margin();
+    EXPECT_EQ(after.credit.sharesOwed("600114"), 0);
+    EXPECT_EQ(after.credit.shortAvailable(), shortLine);
+    for (const auto& position : after.positions)
+        if (position.secuid == "E055667788" && position.stkcode == "600114")
+            EXPECT_EQ(position.quantity, heldBefore) << "the borrowed shares went back";
+}
+
+TEST_F(MarginShortSaleTest, CreditOrdersThatFillLaterSettleOnTheirContracts) {
+    const demo::Security& bank = *findSecurity("600114");
+    const std::string low = formatMoney(limitDown(bank)), high = formatMoney(limitUp(bank));
+    // The market reaches a waiting order's limit.
+    auto marketReaches = [&](const std::string& sno, Money price) {
+        books->with([&](Counter& c) {
+            for (auto& customer : c.customers()) {
+                if (!customer.margin) continue;
+                for (auto& o : customer.orders)
+                    if (o.ordersno == sno) o.price = price;
+                settleOpenOrders(c, customer);
+            }
+        });
+    };
+
+    ASSERT_FALSE(order("A", "S", low, 1000).starts_with("<")); // sold short at once
+    const std::string back = order("B", "B", low, 1000);      // a buy to return below the market waits
+    ASSERT_FALSE(back.starts_with("<")) << back;
+    EXPECT_EQ(margin().credit.sharesOwed("600114"), 1000);
+    marketReaches(back, limitUp(bank));
+    EXPECT_EQ(margin().credit.sharesOwed("600114"), 0) << "the shares bought later go back";
+
+    const Money debt = margin().credit.financingDebt();
+    ASSERT_GT(debt, 0);
+    const std::string repay = order("b", "S", high, 100); // a sell to repay above the market waits
+    ASSERT_FALSE(repay.starts_with("<")) << repay;
+    EXPECT_EQ(margin().credit.financingDebt(), debt);
+    marketReaches(repay, limitDown(bank));
+    EXPECT_LT(margin().credit.financingDebt(), debt) << "what it sold for later pays the debt";
+}

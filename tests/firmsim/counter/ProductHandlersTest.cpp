@@ -80,3 +80,19 @@ TEST_F(ProductHandlersTest, BuyTakesCashAndRefusesBadOrders) {
     const std::string after = cell(call("159", "&prodcode=HV0007&bsflag=1K").sets[0], 0, "fundavl");
     EXPECT_EQ(*parseMoney(before) - *parseMoney(after), 15 * 100'000);
 }
+
+// A contract bought in the session is numbered as the seeded ones are; the
+// order keeps its own number.
+TEST_F(ProductHandlersTest, ACashManagementContractHasItsOwnNumber) {
+    Reply bought = call("111", "&bsflag=1K&qty=10&stkcode=CL0007&price=&market=1&secuid=A112233445"
+                               "&autoflag=0&enddate=");
+    ASSERT_FALSE(refused(bought));
+    const std::string ordersno = cell(bought.sets[0], 0, "ordersno");
+    Reply contracts = call("151", "&market=1&qrytype=0");
+    ASSERT_FALSE(contracts.sets.empty());
+    const RecordSet& set = contracts.sets[0];
+    ASSERT_EQ(set.rows().size(), 3u);
+    const std::string number = cell(set, 2, "matchcode");
+    EXPECT_EQ(number, "L00010");
+    EXPECT_NE(number, ordersno);
+}

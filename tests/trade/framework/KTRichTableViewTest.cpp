@@ -227,6 +227,35 @@ TEST_F(KTRichTableViewTest, MarkersShowWhereMoreFieldsLie) {
     EXPECT_FALSE(grid->rightFlag().isHidden());
 }
 
+TEST_F(KTRichTableViewTest, TheMoreColumnsMarkerStandsBesideTheTitleNotOnIt) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked);
+    grid->setStockMerge();
+    grid->fillWithData({"证券名称", "证券代码", "冻结资金", "委托数量", "证券名称三", "证券名称四", "证券名称五"},
+                       rowsOf(3, 7));
+    grid->reloadTableView();
+    settle();
+    auto& bar = grid->titleBar();
+    auto titlesClearOf = [&](const gfx::Rect& marker) {
+        for (int i = 0; i < bar.getFieldCount(); ++i) {
+            const gfx::Rect title = bar.titleView(i)->frame();
+            if (title.x() < marker.x() && title.maxX() > marker.x()) return false;
+        }
+        return true;
+    };
+    ASSERT_FALSE(grid->rightFlag().isHidden());
+    EXPECT_TRUE(titlesClearOf(grid->rightFlag().frame()));
+    // Scrolled a little, another title lies under the marker; at the end
+    // there is none and every title has its full width again.
+    auto& scroller = grid->scrollView();
+    scroller.setContentOffset({37, 0});
+    ASSERT_FALSE(grid->rightFlag().isHidden());
+    EXPECT_TRUE(titlesClearOf(grid->rightFlag().frame()));
+    scroller.setContentOffset(scroller.maximumContentOffset());
+    ASSERT_TRUE(grid->rightFlag().isHidden());
+    for (int i = 0; i < bar.getFieldCount(); ++i)
+        EXPECT_EQ(bar.titleView(i)->frame().width(), bar.getWidths()[std::size_t(i)]) << i;
+}
+
 TEST_F(KTRichTableViewTest, PullUpFiresAtSixtyFivePointsPastTheEnd) {
     auto grid = makeGrid(KTRichTableView::kStyleLocked);
     grid->setStockMerge();

@@ -95,7 +95,7 @@ TEST_F(LockScreenViewTest, UnlockSendsTheReLoginAndStartsANewIdlePeriod) {
               std::string(kErString).find("trdpwd="));
 }
 
-TEST_F(LockScreenViewTest, LeavingTradingReturnsToTheLoginFormWithoutANewCaptcha) {
+TEST_F(LockScreenViewTest, LeavingTradingReturnsToTheLoginFormWithAFreshCaptcha) {
     lockNow();
     ASSERT_TRUE(driver->tap(&lockScreen()->logoutButton()));
     EXPECT_EQ(modals.top()->message(), "确认要退出交易吗？");
@@ -108,7 +108,8 @@ TEST_F(LockScreenViewTest, LeavingTradingReturnsToTheLoginFormWithoutANewCaptcha
     EXPECT_EQ(nav->topViewController(), login.get());
     EXPECT_FALSE(login->m_bLogin);
     EXPECT_FALSE(LockScreenView::lockScreanStatus());
-    EXPECT_EQ(net->count(tradelogin::kCaptchaKey), 0u) << "the next appearance fetches one";
+    // The code on the form was used by the login that ended: a new one comes.
+    EXPECT_EQ(net->count(tradelogin::kCaptchaKey), 1u);
 }
 
 TEST_F(LockScreenViewTest, ALockScreenPoppedAwayEndsTheLoginAndTheLock) {

@@ -149,6 +149,28 @@ TEST_F(TradeRequesterTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeItGoesAgain) {
     EXPECT_EQ(net.count("Order"), 4u);
     EXPECT_EQ(net.count("TradeReqStkInfo"), 2u);
     EXPECT_EQ(modals.count(), 0u);
+
+TEST_F(TradeRequesterTest, SetZeroDecidesLetsAnErrorFurtherOnThrough) {
+    struct Case {
+        bool setZeroDecides;
+        bool errorFirst;
+        bool delivered;
+    } cases[] = {{false, false, false}, {false, true, false}, {true, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.setZeroDecides) + std::to_string(c.errorFirst));
+        int replies = 0;
+        std::vector<std::string> failures;
+        TradeRequester::Options options;
+        options.setZeroDecides = c.setZeroDecides;
+        options.onFailure = [&](const std::string& message) { failures.push_back(message); };
+        page->requests().send("K", TradeNetwork::kQueryTries, TradeRequestText().functions(500, 1),
+                              [&](const ZELTCRS::List&) { ++replies; }, options);
+        auto info = tradetest::recordSet({"info"}, {{"说明"}});
+        auto error = tradetest::errorSet("无此数据");
+        ASSERT_TRUE(net.reply("K", c.errorFirst ? ZELTCRS::List{error, info} : ZELTCRS::List{info, error}));
+        EXPECT_EQ(replies, c.delivered ? 1 : 0);
+        EXPECT_EQ(failures, c.delivered ? std::vector<std::string>{} : std::vector<std::string>{"无此数据"});
+    }
 }
 
 TEST_F(TradeRequesterTest, ThePageGoingDropsItsRequests) {

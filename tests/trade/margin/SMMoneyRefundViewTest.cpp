@@ -3,6 +3,7 @@
 #include "MarginOnFirmsim.h"
 
 #include "trade/margin/SMMoneyRefundView.h"
+#include "trade/support/FakeTradeNetwork.h"
 #include "ui/TextField.h"
 
 namespace {
@@ -59,6 +60,21 @@ TEST_F(SMMoneyRefundViewTest, MoreThanTheDebtIsRefusedAndAnotherCurrencyAsksAgai
     page->menuSelected(2);
     EXPECT_TRUE(page->debt().empty());
     ASSERT_TRUE(waitFor([&] { return sent("600", "275", "moneytype") == "2"; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SMMoneyRefundViewTest, ATransportFailureReadsInFullWidthBrackets) {
+    tradetest::FakeTradeNetwork net;
+    auto page = std::make_shared<SMMoneyRefundView>(pageFrame);
+    phone.window->addSubview(page);
+    phone.window->layoutIfNeeded();
+    modals.clear();
+    ASSERT_TRUE(net.fail(SMMoneyRefundView::kDebtKey, {"网络中断", 4}));
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->message(), "网络中断［4］");
 }
 
 } // namespace

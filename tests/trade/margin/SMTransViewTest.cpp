@@ -5,6 +5,7 @@
 #include "TradePagesOnFirmsim.h"
 
 #include "trade/framework/KTRichTableView.h"
+#include "trade/framework/KTRichTitleBar.h"
 #include "trade/margin/SMTransLogView.h"
 #include "trade/margin/SMTransView.h"
 #include "ui/Button.h"
@@ -75,6 +76,12 @@ TEST_F(SMTransViewTest, MoneyGoesBothWaysAndTheLogListsIt) {
     log->prepareSomething();
     ASSERT_TRUE(waitFor([&] { return log->rowCount() == 2; }));
     EXPECT_EQ(sent("500", "22", "moneytype"), "");
+    // The log names the currency and says when each transfer was taken.
+    const auto& titles = log->grid().titleBar().titles();
+    for (const char* title : {"转账日期", "转账时间", "币种"})
+        EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
+    EXPECT_EQ(log->record(0).at("~moneytype"), "人民币");
+    EXPECT_EQ(log->record(0).at("operdate").size(), 8u);
     phone.window->layoutIfNeeded();
     shot("margin-transfer-log");
 }

@@ -5,8 +5,12 @@
 #include "trade/products/UICanContinueDateView.h"
 #include "trade/products/hvrBuyGuidePurchaseView.h"
 #include "trade/products/hvrBuyGuideReservationView.h"
+#include "trade/products/hvrBuyGuideTableView.h"
 #include "trade/products/hvrBuyGuideView.h"
 #include "trade/stock/StockOnFirmsim.h"
+#include "trade/support/FakeTradeNetwork.h"
+#include "trade/support/RecordSetBuilder.h"
+#include "trade/framework/KTRichTitleBar.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -51,6 +55,24 @@ TEST_F(BuyGuideOnFirmsimTest, ListsOffersWithTheirDescribedColumns) {
     shot("hvr-buy-guide");
     phone.window->layoutIfNeeded();
     EXPECT_TRUE(phone.driver->renderPng(productShotPath("hvr-buy-guide.png")));
+}
+
+TEST_F(BuyGuideOnFirmsimTest, TheFormsFieldsStayOutOfTheList) {
+    tradetest::FakeTradeNetwork net;
+    guide->tableView().updateData();
+    ASSERT_TRUE(net.reply(hvrBuyGuideTableView::kListKey,
+                          {tradetest::recordSet({"prodname", "prodcode", "pdctname", "pdctcode", "stkcode", "autobuyflag",
+                                                 "type", "buyunit", "minqty", "market", "buyflag", "contmaxdays",
+                                                 "isbuy", "isprebook", "info", "rate"},
+                                                {{"澄盈宝7天", "H00007", "澄盈宝", "H00007", "204007", "1", "1", "1000",
+                                                  "1000", "1", "1", "7", "1", "0", "", "2.35"}})}));
+    // The locked column holds the name over the code; the rate is the one
+    // column beside it.
+    auto& grid = guide->tableView().grid();
+    EXPECT_EQ(grid.titleBar().titles().size(), 1u);
+    // Every field still reaches the forms.
+    ASSERT_EQ(guide->tableView().records().size(), 1u);
+    EXPECT_EQ(guide->tableView().records()[0].at("minqty"), "1000");
 }
 
 TEST_F(BuyGuideOnFirmsimTest, BuysWithRollOverAndTakesTheCash) {

@@ -257,6 +257,22 @@ TEST_F(CashManagementListsOnFirmsimTest, NoticesAndCalculatorPage) {
     foundation::UserDefaults::standard().removeObjectForKey(html::WebPolicy::kTrustedWebHostsSetting);
 }
 
+TEST_F(CashManagementListsOnFirmsimTest, AnErrorSetAfterTheCalculatorsAddressDoesNotHideIt) {
+    const firmsim::Handler address = *server.handlers().find("500", "2001");
+    server.handlers().set("500", "2001", [address](const firmsim::Call& call) {
+        firmsim::Reply reply = address(call);
+        reply.sets.push_back(firmsim::RecordSet::error("附加说明暂不可用"));
+        return reply;
+    });
+    foundation::UserDefaults::standard().setString(html::WebPolicy::kTrustedWebHostsSetting, "127.0.0.1");
+    auto calculator = open<dlqCalculatorView>();
+    const bool loaded = waitFor([&] { return !calculator->webView().url().empty(); });
+    foundation::UserDefaults::standard().removeObjectForKey(html::WebPolicy::kTrustedWebHostsSetting);
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(calculator->webView().url().find("/web/calculator.html"), std::string::npos);
+    EXPECT_EQ(modals.count(), 0u);
+}
+
 TEST_F(CashManagementListsOnFirmsimTest, SubmitTakenWithoutAWordIsReportedAsUnknown) {
     auto page = open<dlqTerminationDo>();
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 1; }));

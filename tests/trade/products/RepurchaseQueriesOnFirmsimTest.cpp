@@ -85,3 +85,16 @@ TEST_F(RepurchaseQueriesOnFirmsimTest, BusinessRulesBreakLinesAtBackslashN) {
     EXPECT_EQ(sent("100", "97", "market"), "0");
     page->removeFromSuperview();
 }
+
+TEST_F(RepurchaseQueriesOnFirmsimTest, AnErrorSetAfterTheRulesDoesNotHideThem) {
+    const firmsim::Handler rules = *server.handlers().find("100", "97");
+    server.handlers().set("100", "97", [rules](const firmsim::Call& call) {
+        firmsim::Reply reply = rules(call);
+        reply.sets.push_back(firmsim::RecordSet::error("附加说明暂不可用"));
+        return reply;
+    });
+    auto page = show<hvrBusinessRuleView>();
+    ASSERT_TRUE(waitFor([&] { return !page->textView().text().empty(); }));
+    EXPECT_EQ(modals.count(), 0u);
+    page->removeFromSuperview();
+}

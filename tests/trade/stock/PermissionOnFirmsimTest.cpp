@@ -230,3 +230,41 @@ TEST_F(PermissionTest, AgreementRepliesAreReadByTheirRules) {
 }
 
 } // namespace
+
+namespace {
+
+class AgreementDelegate : public DelistingPermissionDelegate {
+public:
+    std::vector<bool> outcomes;
+    void delistingPermission(DelistingPermissionBaseView&, bool complete) override { outcomes.push_back(complete); }
+};
+
+TEST_F(PermissionTest, AWebAgreementThatFailsToLoadOffersARetry) {
+    html::WebPolicy::setHostSource([] { return std::vector<std::string>{}; });
+    AgreementDelegate delegate;
+    auto web = std::make_shared<DelistingPermissionHtmlView>(pageFrame);
+    web->setDelistingDelegate(&delegate);
+    phone.window->addSubview(web);
+    web->setUrl("http://127.0.0.1:" + std::to_string(server.port()) + "/web/calculator.html");
+    ASSERT_TRUE(waitFor([&] { return modals.top() != nullptr; }));
+    EXPECT_EQ(modals.top()->message(), DelistingPermissionHtmlView::kLoadFailedText);
+    EXPECT_EQ(modals.top()->buttons(), (std::vector<std::string>{"重试", "取消"}));
+    EXPECT_FALSE(web->okButton().isEnabled());
+    shot("permission-web-failed");
+    // The network is back: the retry loads the page and the agreement can be accepted.
+    html::WebPolicy::setHostSource([] { return std::vector<std::string>{"127.0.0.1"}; });
+    ASSERT_TRUE(modals.press("重试"));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return web->isLoaded(); }, 30));
+    EXPECT_TRUE(web->okButton().isEnabled());
+    EXPECT_TRUE(delegate.outcomes.empty());
+    // A failure the customer does not retry declines the agreement.
+    html::WebPolicy::setHostSource([] { return std::vector<std::string>{}; });
+    modals.clear();
+    web->setUrl("http://127.0.0.1:" + std::to_string(server.port()) + "/web/calculator.html");
+    ASSERT_TRUE(waitFor([&] { return modals.top() != nullptr; }));
+    ASSERT_TRUE(modals.press("取消"));
+    EXPECT_EQ(delegate.outcomes, std::vector<bool>{false});
+    web->setDelistingDelegate(nullptr);
+}
+
+} // namespace

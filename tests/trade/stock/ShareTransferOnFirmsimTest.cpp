@@ -3,6 +3,7 @@
 // with their requests and effects, its input rules and checks, and the
 // quote list answering a quote with a prefilled deal-confirm form.
 #include "StockOnFirmsim.h"
+#include "gfx/Text.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/framework/KTUIStockbsOrderView.h"
 #include "trade/framework/TradePageRegistry.h"
@@ -145,6 +146,47 @@ TEST_F(ShareTransferTest, MenuTitleBarAndStepping) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->frame(), (gfx::Rect{0, 0, 320, 370}));
     EXPECT_FALSE(menu->tableView().tableView().indexPathForSelectedRow().has_value());
+}
+
+TEST_F(ShareTransferTest, TheTitleArrowsKeepOneFingerSizedPlaceOnEveryPage) {
+    std::optional<gfx::Rect> firstPrev, firstNext;
+    for (int bsView = 0; bsView < StockTransferBaseView::kPageCount; ++bsView) {
+        SCOPED_TRACE(bsView);
+        home->menuSelected(bsView);
+        phone.window->layoutIfNeeded();
+        const gfx::Rect prev = barButton(StockTransferBaseView::kPrevTag)->frame();
+        const gfx::Rect next = barButton(StockTransferBaseView::kNextTag)->frame();
+        for (const auto& arrow : {prev, next}) {
+            EXPECT_GE(arrow.width(), 30);
+            EXPECT_GE(arrow.height(), 30);
+        }
+        if (!firstPrev) {
+            firstPrev = prev;
+            firstNext = next;
+        }
+        EXPECT_EQ(prev, *firstPrev) << "a tap where the arrow was still hits it";
+        EXPECT_EQ(next, *firstNext);
+        // Neither covers the title's text.
+        auto* title = dynamic_cast<ui::Label*>(page()->titleBar().viewWithTag(StockTransferBaseView::kTitleLabelTag));
+        const double text = gfx::measureText(title->text(), title->font()).width;
+        const double center = title->frame().x() + title->frame().width() / 2;
+        EXPECT_LE(prev.maxX(), center - text / 2);
+        EXPECT_GE(next.x(), center + text / 2);
+        if (bsView == 0 || bsView == 4) shot("share-transfer-arrows-" + std::to_string(bsView));
+        for (auto* p = page(); p; p = page()) p->removeFromSuperview();
+    }
+}
+
+TEST_F(ShareTransferTest, TheAgreementNumberFieldStaysInsideTheForm) {
+    for (int type : {4, 5}) {
+        auto& form = openForm(type);
+        ASSERT_NE(form.orderTextField(), nullptr);
+        const gfx::Rect field = form.orderTextField()->frame();
+        EXPECT_LE(field.maxX(), form.bounds().width() - 4) << type;
+        EXPECT_GE(field.width(), 90) << type;
+        EXPECT_GE(field.x(), form.seatTextField()->frame().maxX()) << type;
+        form.removeFromSuperview();
+    }
 }
 
 TEST_F(ShareTransferTest, RowsOfEachOrderType) {

@@ -7,6 +7,8 @@
 #include "trade/stock/StockBondBZQView.h"
 #include "trade/stock/StockBondWDQHGView.h"
 #include "trade/stock/StockBondZYKMXView.h"
+#include "trade/support/FakeTradeNetwork.h"
+#include "trade/support/RecordSetBuilder.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
@@ -118,6 +120,49 @@ TEST_F(StockBondBSViewTest, APledgeTakesTheFixedPriceFromTheInformation) {
     EXPECT_EQ(sent("500", "4", "bsflag"), "0n");
     EXPECT_EQ(sent("500", "4", "jmlx"), "2");
     shot("stock-bond-form");
+}
+
+TEST_F(StockBondBSViewTest, ThePledgeTypesOpenWithTheLockedParPrice) {
+    for (int type = 0; type < 6; ++type) {
+        auto form = open(type);
+        const bool pledge = type == 2 || type == 3;
+        EXPECT_EQ(form->priceText(), pledge ? "1.00" : "") << type;
+        EXPECT_EQ(form->m_stockPriceField().isEnabled(), !pledge) << type;
+        if (type == 2) shot("stock-bond-pledge-opened");
+        form->removeFromSuperview();
+    }
+}
+
+TEST_F(StockBondBSViewTest, AnInformationErrorMarkedOneIsShownTheOthersStaySilent) {
+    tradetest::FakeTradeNetwork net;
+    struct Case {
+        const char* errcode;
+        bool shown;
+    } cases[] = {{"1", true}, {"0", false}, {"2", false}};
+    for (const auto& c : cases) {
+        auto form = open(0);
+        form->setStockCode("204001");
+        modals.clear();
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey,
+                              {tradetest::recordSet({"ER_String", "errcode:int"}, {{"该证券暂停回购", c.errcode}},
+                                                    "error")}));
+        if (c.shown) {
+            ASSERT_NE(modals.last(), nullptr) << c.errcode;
+            EXPECT_EQ(modals.last()->title(), "错误提示");
+            EXPECT_EQ(modals.last()->message(), "该证券暂停回购");
+            modals.press(0);
+        } else {
+            EXPECT_EQ(modals.count(), 0u) << c.errcode;
+        }
+        EXPECT_EQ(form->m_stockNameLabel().text(), "");
+        form->removeFromSuperview();
+    }
+    // Without an errcode the set stays silent too.
+    auto form = open(0);
+    form->setStockCode("204001");
+    modals.clear();
+    ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, {tradetest::errorSet("该证券暂停回购")}));
+    EXPECT_EQ(modals.count(), 0u);
 }
 
 } // namespace

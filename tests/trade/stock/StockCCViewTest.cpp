@@ -6,6 +6,7 @@
 #include "trade/framework/KTRichRowCell.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/stock/StockCCView.h"
+#include "trade/support/FakeTradeNetwork.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
@@ -119,6 +120,21 @@ TEST_F(StockCCViewTest, ANewCostIsSentAndTheListAskedAgain) {
     modals.press(0);
     ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "3").size() == queries + 1; }));
     ASSERT_TRUE(waitFor([&] { return page->record(0).at("profitprice") == "5.250"; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockCCViewTest, ATransportFailureReadsInPlainBrackets) {
+    tradetest::FakeTradeNetwork net;
+    auto page = std::make_shared<StockCCView>(pageFrame);
+    phone.window->addSubview(page);
+    modals.clear();
+    ASSERT_TRUE(net.fail(page->queryKey(), {"网络中断", 4}));
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->title(), "错误提示");
+    EXPECT_EQ(modals.last()->message(), "网络中断 [4]");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/StockOrders.h"
 
 namespace firmsim::counter {
 
@@ -21,11 +22,19 @@ struct TransferEntry {
     std::string kind; // "银行转证券", "证券转银行", "查询银行余额"
     std::string amount;
     std::string result;
+    std::string date = demoDate(); // when the counter took it
+    std::string time = demoTime();
 };
 using TransferLog = std::vector<TransferEntry>;
 
 std::string value(const Call& call, const char* name) {
     return call.envelope.value(name).value_or("");
+}
+
+std::string currencyName(const std::string& moneytype) {
+    if (moneytype == "1") return "港币";
+    if (moneytype == "2") return "美元";
+    return "人民币";
 }
 
 BankLink* linkOf(Customer& customer, const std::string& fundid, const std::string& bankcode,
@@ -91,17 +100,21 @@ Reply transferLog(Counter& counter, const TransferLog& log, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
     RecordSet set;
+    // Every field is a column of the log: the currency by its name, and
+    // when the counter took each request.
     set.column("sno", FieldType::Unicode, "流水号")
         .column("fundid", FieldType::Unicode, "资金账号")
+        .column("operdate", FieldType::Unicode, "转账日期")
+        .column("opertime", FieldType::Unicode, "转账时间")
         .column("bankname", FieldType::Unicode, "银行")
-        .column("moneytype", FieldType::Unicode, "币种")
+        .column("~moneytype", FieldType::Unicode, "币种")
         .column("busitype", FieldType::Unicode, "业务类别")
         .column("tranamt", FieldType::Unicode, "金额")
         .column("status", FieldType::Unicode, "处理结果");
     for (const auto& entry : log)
         if (entry.custid == match.customer->custid)
-            set.row({entry.sno, entry.fundid, entry.bankname, entry.moneytype, entry.kind, entry.amount,
-                     entry.result});
+            set.row({entry.sno, entry.fundid, entry.date, entry.time, entry.bankname, currencyName(entry.moneytype),
+                     entry.kind, entry.amount, entry.result});
     return Reply::ok({set});
 }
 

@@ -2,6 +2,8 @@
 
 #include "firmsim/charts/DemoPricePath.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 namespace firmsim::counter {
@@ -51,6 +53,19 @@ CashManagementBook CashManagementBook::demo() {
     book.bookings.push_back({kDemoFund, "Y00002", demoDay(-2), p14.pdctcode, p14.pdctname, "取消预约", demoDay(-1),
                              "L00009", 5});
     return book;
+}
+
+std::string CashManagementBook::nextContractCode() const {
+    long last = 0;
+    auto see = [&](const std::string& code) {
+        if (code.size() == 6 && code[0] == 'L' && code.find_first_not_of("0123456789", 1) == std::string::npos)
+            last = std::max(last, std::stol(code.substr(1)));
+    };
+    for (const auto& c : contracts) see(c.matchcode);
+    for (const auto& b : bookings) see(b.matchcode);
+    char code[16];
+    std::snprintf(code, sizeof code, "L%05ld", last + 1);
+    return code;
 }
 
 const CashManagementProduct* CashManagementBook::product(const std::string& pdctcode) const {

@@ -77,6 +77,10 @@ struct CashManagementBook {
     const CashManagementProduct* product(const std::string& pdctcode) const;
     CashManagementContract* contract(const std::string& fundid, const std::string& matchcode,
                                      const std::string& orderdate);
+    // The number of the next contract: "L" and five digits, after every
+    // contract number the book knows (a contract's number is not its
+    // order's).
+    std::string nextContractCode() const;
 };
 
 // "yyyyMMdd" of the demo clock's day moved by that many days (GMT+8).

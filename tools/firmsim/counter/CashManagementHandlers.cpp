@@ -80,7 +80,7 @@ Reply buy(Counter& counter, CashManagementBook& book, const Call& call) {
     contract.fundid = match.fund->fundid;
     contract.secuid = secuid;
     contract.orderdate = demoDate();
-    contract.matchcode = counter.nextOrderNumber();
+    contract.matchcode = book.nextContractCode();
     contract.pdctcode = product->pdctcode;
     contract.pdctname = product->pdctname;
     contract.quantity = quantity;
@@ -89,9 +89,10 @@ Reply buy(Counter& counter, CashManagementBook& book, const Call& call) {
     contract.autoflag = autoflag;
     contract.enddate = autoflag ? enddate : "";
     book.contracts.push_back(contract);
-    book.orders.push_back({contract.fundid, contract.matchcode, demoDate(), demoTime(), product->pdctcode,
-                           product->pdctname, "买入", quantity, amount});
-    return Reply::ok({textRow({{"ordersno", contract.matchcode}})});
+    const std::string ordersno = counter.nextOrderNumber();
+    book.orders.push_back({contract.fundid, ordersno, demoDate(), demoTime(), product->pdctcode, product->pdctname,
+                           "买入", quantity, amount});
+    return Reply::ok({textRow({{"ordersno", ordersno}})});
 }
 
 // qrytype: "1" repurchasable now, "2" rolling over, "3" bookable, "4" booked,

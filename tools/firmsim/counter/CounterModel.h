@@ -102,6 +102,10 @@ struct Order {
     std::int64_t cancelled = 0;
     Money frozenAmount = 0; // cash a buy order holds
     bool shortSale = false; // a short sale: fills' proceeds are held on its contract
+    // The credit flag of a credit order that settles its fills on the
+    // contracts ("a" financing buy, "A" short sell, "B" buy to return, "b"
+    // sell to repay); empty for every other order.
+    std::string creditflag;
     bool isOpen() const { return matched + cancelled < quantity; }
 };
 

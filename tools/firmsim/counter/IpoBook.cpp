@@ -79,11 +79,12 @@ std::string IpoBook::subscribe(Counter& counter, Customer& customer, FundAccount
         return refuse("股东账号不存在");
     if (ticket.bsflag != "B") return refuse("新股只能申购买入");
     if (ticket.price != ipo->price) return refuse("申购价格应为发行价格" + formatMoney(ipo->price, 2));
-    if (ticket.quantity <= 0 || ticket.quantity % ipo->unit != 0)
-        return refuse("申购数量必须是" + std::to_string(ipo->unit) + "的整数倍");
     if (subscription(customer, ipo->code)) return refuse("该新股已申购，不能重复申购");
+    // Over a known maximum says so before the lot size is looked at.
     if (ticket.quantity > ipo->upperLimit) return refuse("申购数量超过申购上限");
     if (ticket.quantity > quotaLeft(customer, ipo->market)) return refuse("申购数量超过可申购额度");
+    if (ticket.quantity <= 0 || ticket.quantity % ipo->unit != 0)
+        return refuse("申购数量必须是" + std::to_string(ipo->unit) + "的整数倍");
 
     Order order;
     order.ordersno = counter.nextOrderNumber();

@@ -1,9 +1,9 @@
 // The credit orders that borrow from the firm, on the demo margin account:
 // 500/6 with creditflag "a" (financing buy: the firm lends the price) and
 // "A" (short sell: the firm lends the shares), 500/131 the securities that
-// may be sold short, and the credit view of 500/4, 500/5 and 500/182 (what
-// the credit lines allow). Every other 500/6, 500/4, 500/5 and 500/182 goes
-// on to the ordinary stock handlers.
+// may be sold short, and the credit view of 500/4, 500/5, 500/181 and
+// 500/182 (what the credit lines allow). Every other 500/6, 500/4, 500/5,
+// 500/181 and 500/182 goes on to the ordinary stock handlers.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
@@ -75,6 +75,7 @@ Reply financingBuy(Counter& counter, Customer& customer, FundAccount& fund, cons
     if (auto error = readTicket(call, true, &order); !error.empty()) return refusal(error);
     const Money amount = order.price * order.ticket.quantity;
     if (amount > customer.credit.financingAvailable()) return refusal("融资额度不足");
+    order.ticket.creditflag = "a";
     Cash& cash = fund.cash["0"];
     cash.balance += amount;
     cash.available += amount;
@@ -112,6 +113,7 @@ Reply shortSell(Counter& counter, Customer& customer, FundAccount& fund, const C
     held->quantity += order.ticket.quantity;
     held->available += order.ticket.quantity;
     order.ticket.shortSale = true;
+    order.ticket.creditflag = "A";
     order.ticket.ordersno = counter.nextOrderNumber();
     customer.credit.contracts.push_back(contractOf(order, order.ticket.ordersno, "1"));
     std::string error;
@@ -150,9 +152,10 @@ std::int64_t lots(Money available, Money price) {
     return available / price / 100 * 100;
 }
 
-// What a credit line allows at the stock's price, written into the
-// ordinary reply's first set: "a" the financing line (fundavl and num),
-// "A" the short line (num, or maxstkqty for 500/182).
+// What a credit line allows at the asked price (the stock's price when the
+// request names none), written into the ordinary reply's first set: "a" the
+// financing line (fundavl and num, or maxstkqty for 500/181), "A" the short
+// line (num, or maxstkqty for 500/182).
 Reply creditView(Counter& counter, const Call& call, Reply reply, const char* quantityField) {
     const std::string flag = value(call, "creditflag");
     if (reply.sets.empty() || reply.status != 0) return reply;
@@ -160,7 +163,8 @@ Reply creditView(Counter& counter, const Call& call, Reply reply, const char* qu
     const demo::Security* security = findSecurity(value(call, "stkcode"));
     if (!match.customer || !security) return reply;
     const MarginAccount& credit = match.customer->credit;
-    const Money price = marketPrice(*security);
+    const auto asked = parseMoney(value(call, "price"));
+    const Money price = asked && *asked > 0 ? *asked : marketPrice(*security);
     std::map<std::string, std::string> texts;
     if (flag == "a") {
         texts["fundavl"] = formatMoney(credit.financingAvailable());
@@ -220,7 +224,8 @@ void installMarginOrderHandlers(Server& server, const std::shared_ptr<Counter>& 
                                                     : shortSell(c, *match.customer, *match.fund, call);
         });
     });
-    for (const auto& [sfunc, field] : {std::pair{"4", "num"}, std::pair{"5", "num"}, std::pair{"182", "maxstkqty"}}) {
+    for (const auto& [sfunc, field] : {std::pair{"4", "num"}, std::pair{"5", "num"}, std::pair{"181", "maxstkqty"},
+                                        std::pair{"182", "maxstkqty"}}) {
         const std::string quantityField = field;
         wrap(server, sfunc, [counter, quantityField](const Call& call, const Handler& ordinary) {
             Reply reply = ordinary(call);

@@ -4,8 +4,8 @@
 // go back at once) and "b" (sell to repay: a sell whose filled proceeds pay
 // the financing contracts); the credit view of 500/4 and 500/5 for these
 // forms (shares still owed, what the credit account holds, the money owed);
-// 500/72 the open contracts. Parts of a limit order that fill later stay an
-// ordinary buy or sell.
+// 500/72 the open contracts. Parts of a limit order that fill later settle
+// on the contracts as those that fill at once.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
@@ -60,13 +60,14 @@ std::string creditAccountError(const Customer& customer, const std::string& secu
 }
 
 // Buy to return: the buy may spend the proceeds held on the code's short
-// contracts before the usable cash, and the shares it fills at once go back
-// to those contracts, freeing the rest of the returned shares' proceeds.
+// contracts before the usable cash, and the shares it fills go back to
+// those contracts, freeing the rest of the returned shares' proceeds.
 Reply buyToReturn(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
     OrderTicket ticket;
     if (auto error = readTicket(call, &ticket); !error.empty()) return refusal(error);
     if (!isBuyKey(ticket.bsflag)) return refusal("委托类型不正确");
     if (auto error = creditAccountError(customer, ticket.secuid); !error.empty()) return refusal(error);
+    ticket.creditflag = "B";
     MarginAccount& credit = customer.credit;
     if (credit.sharesOwed(ticket.stkcode) <= 0) return refusal("没有需要归还的融券负债");
     const demo::Security& security = *findSecurity(ticket.stkcode);
@@ -84,10 +85,6 @@ Reply buyToReturn(Counter& counter, Customer& customer, FundAccount& fund, const
     cash.available -= unused;
     credit.putBackProceeds(ticket.stkcode, unused);
     if (!order) return refusal(error);
-    Money freed = 0;
-    const std::int64_t returned = credit.returnShares(ticket.stkcode, order->matched, &freed);
-    cash.available += freed;
-    if (Position* held = customer.position(ticket.secuid, ticket.stkcode)) held->quantity -= returned;
     return Reply::ok({accepted({{"ordersno", ordersno}})});
 }
 
@@ -113,25 +110,17 @@ Reply returnInKind(Counter& counter, Customer& customer, FundAccount& fund, cons
     return Reply::ok({accepted({{"ordersno", counter.nextOrderNumber()}})});
 }
 
-// Sell to repay: what the sell fills at once pays the financing contracts.
+// Sell to repay: what the sell fills pays the financing contracts.
 Reply sellToRepay(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
     OrderTicket ticket;
     if (auto error = readTicket(call, &ticket); !error.empty()) return refusal(error);
     if (!isSellKey(ticket.bsflag)) return refusal("委托类型不正确");
     if (auto error = creditAccountError(customer, ticket.secuid); !error.empty()) return refusal(error);
     if (customer.credit.financingDebt() <= 0) return refusal("没有需要归还的融资负债");
+    ticket.creditflag = "b";
     std::string error;
     const std::string ordersno = placeOrder(counter, customer, fund, ticket, &error);
     if (ordersno.empty()) return refusal(error);
-    const Order& order = customer.orders.back();
-    Money proceeds = 0;
-    for (const auto& deal : customer.deals)
-        if (deal.ordersno == order.ordersno) proceeds += deal.amount;
-    Cash& cash = fund.cash["0"];
-    const Money paid = customer.credit.repayFinancing(std::min(proceeds, cash.available));
-    cash.available -= paid;
-    cash.balance -= paid;
-    if (paid > 0) recordCashMovement(customer, fund, "0", "卖券还款", -paid);
     return Reply::ok({accepted({{"ordersno", ordersno}})});
 }
 

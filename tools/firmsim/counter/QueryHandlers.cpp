@@ -3,6 +3,7 @@
 // (one line per deal or other cash movement, with the balance it left).
 // Lists page by "poststr", the row's position in the list.
 #include "firmsim/Server.h"
+#include "firmsim/counter/BondBook.h"
 #include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -103,6 +104,24 @@ Reply deals(Counter& counter, const Call& call, bool history) {
     return Reply::ok({set});
 }
 
+// What a deal did to the cash: a buy pays, a sell and the bond businesses
+// receive; a financing repo borrows money in, a lending repo pays it out.
+Money cashEffect(const Deal& deal) {
+    const DemoBond* bond = findBond(deal.stkcode);
+    if (bond && bond->kind == DemoBond::Kind::Repo) return deal.bsflag == "B" ? deal.amount : -deal.amount;
+    return deal.bsflag == "B" ? -deal.amount : deal.amount;
+}
+
+// The statement's words for a deal: plain buys and sells, and every other
+// business (the repos, the pledge, conversion and put-back) by its name.
+std::string digestOf(const Deal& deal) {
+    const DemoBond* bond = findBond(deal.stkcode);
+    const bool repo = bond && bond->kind == DemoBond::Kind::Repo;
+    if (!repo && deal.bsflag == "B") return "证券买入";
+    if (!repo && deal.bsflag == "S") return "证券卖出";
+    return businessName(deal.bsflag, deal.stkcode);
+}
+
 // One line of a fund account's statement: a deal or another cash movement.
 struct StatementLine {
     const Deal* deal = nullptr;
@@ -135,7 +154,7 @@ std::vector<StatementLine> statementLines(const Customer& customer, const FundAc
             balance = line->after - line->movement->amount;
         } else {
             line->after = balance;
-            balance += line->deal->bsflag == "B" ? line->deal->amount : -line->deal->amount;
+            balance -= cashEffect(*line->deal);
         }
     }
     return lines;
@@ -166,11 +185,9 @@ Reply statement(Counter& counter, const Call& call) {
         }
         const Deal& deal = *line.deal;
         if (!range.holds(deal.matchdate) || !paging.take()) continue;
-        const bool buy = deal.bsflag == "B";
-        set.row({deal.matchdate, buy ? "证券买入" : "证券卖出", deal.stkname, deal.stkcode,
-                 std::to_string(deal.quantity), formatMoney(deal.price, decimalsOf(deal.stkcode)),
-                 formatMoney(buy ? -deal.amount : deal.amount, 2), formatMoney(line.after, 2),
-                 std::to_string(paging.position)});
+        set.row({deal.matchdate, digestOf(deal), deal.stkname, deal.stkcode, std::to_string(deal.quantity),
+                 formatMoney(deal.price, decimalsOf(deal.stkcode)), formatMoney(cashEffect(deal), 2),
+                 formatMoney(line.after, 2), std::to_string(paging.position)});
     }
     return Reply::ok({set});
 }

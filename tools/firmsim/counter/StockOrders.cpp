@@ -1,6 +1,7 @@
 #include "firmsim/counter/StockOrders.h"
 
 #include "firmsim/counter/BondBook.h"
+#include "firmsim/counter/CashMovements.h"
 
 #include "firmsim/charts/DemoPricePath.h"
 
@@ -28,6 +29,25 @@ std::string clockText(const char* format) {
 
 Cash& yuan(FundAccount& fund) {
     return fund.cash["0"];
+}
+
+// What a credit order's fill settles on the contracts, whenever it fills:
+// a buy to return gives its shares back to the short contracts (freeing
+// their part of the held proceeds), a sell to repay pays the financing
+// contracts from its proceeds.
+void settleCredit(Customer& customer, FundAccount& fund, const Order& order, std::int64_t quantity, Money amount) {
+    Cash& cash = yuan(fund);
+    if (order.creditflag == "B") {
+        Money freed = 0;
+        const std::int64_t returned = customer.credit.returnShares(order.stkcode, quantity, &freed);
+        cash.available += freed;
+        if (Position* held = customer.position(order.secuid, order.stkcode)) held->quantity -= returned;
+    } else if (order.creditflag == "b") {
+        const Money paid = customer.credit.repayFinancing(std::min(amount, cash.available));
+        cash.available -= paid;
+        cash.balance -= paid;
+        if (paid > 0) recordCashMovement(customer, fund, "0", "卖券还款", -paid);
+    }
 }
 
 void fill(Counter& counter, Customer& customer, FundAccount& fund, Order& order, Money price) {
@@ -75,6 +95,7 @@ void fill(Counter& counter, Customer& customer, FundAccount& fund, Order& order,
     deal.quantity = quantity;
     deal.amount = amount;
     customer.deals.push_back(std::move(deal));
+    settleCredit(customer, fund, order, quantity, amount);
 }
 
 bool reached(const Order& order, Money market) {
@@ -164,7 +185,6 @@ std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, 
     const bool buy = isBuyKey(ticket.bsflag);
     if (!buy && !isSellKey(ticket.bsflag)) return refuse("委托方式不正确");
     if (ticket.quantity <= 0) return refuse("委托数量不正确");
-    if (buy && ticket.quantity % 100 != 0) return refuse("买入数量必须是100的整数倍");
     const Money market = marketPrice(*security);
     const bool limit = isLimitKey(ticket.bsflag);
     if (limit && ticket.price <= 0) return refuse("委托价格不正确");
@@ -173,9 +193,12 @@ std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, 
     // A market-price buy holds cash at the upper limit.
     const Money holdPrice = limit ? ticket.price : limitUp(*security);
     Cash& cash = yuan(fund);
-    if (buy && holdPrice * ticket.quantity > cash.available) return refuse("可用资金不足");
+    // What exceeds the maximum says so before the lot size is looked at
+    // (compared by division: a huge quantity must not overflow the product).
+    if (buy && ticket.quantity > std::max<Money>(cash.available, 0) / holdPrice) return refuse("可用资金不足");
     Position* held = customer.position(ticket.secuid, ticket.stkcode);
     if (!buy && (!held || held->available < ticket.quantity)) return refuse("可卖数量不足");
+    if (buy && ticket.quantity % 100 != 0) return refuse("买入数量必须是100的整数倍");
 
     Order order;
     order.ordersno = ticket.ordersno.empty() ? counter.nextOrderNumber() : ticket.ordersno;
@@ -191,6 +214,7 @@ std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, 
     order.price = limit ? ticket.price : market;
     order.quantity = ticket.quantity;
     order.shortSale = ticket.shortSale;
+    order.creditflag = ticket.creditflag;
     if (buy) {
         order.frozenAmount = holdPrice * ticket.quantity;
         cash.available -= order.frozenAmount;

@@ -48,6 +48,9 @@ struct OrderTicket {
     // contract carries it) and its fills' proceeds are held on that contract.
     bool shortSale = false;
     std::string ordersno;
+    // The credit flag whose settlement the order's fills follow, also
+    // those that fill later (see Order::creditflag).
+    std::string creditflag;
 };
 
 // What the fund account can buy at a price (whole lots of 100), and what
