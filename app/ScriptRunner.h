@@ -36,7 +36,7 @@ class Window;
 //                                 is made when missing
 //   location LAT LON | location off   the device's position, or location
 //                                 services off
-//   background | foreground | rotate left|right|portrait | quit
+//   background | foreground | shake | rotate left|right|portrait | quit
 // Blank lines and lines starting with "#" are skipped. A step that cannot
 // be done ends the run with a message naming the line.
 //

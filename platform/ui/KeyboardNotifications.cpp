@@ -71,9 +71,14 @@ KeyboardView* Keyboard::view() const {
     return view_ && view_->window() ? view_.get() : nullptr;
 }
 
+void Keyboard::setDrawsKeyboard(bool on) {
+    drawn_ = on;
+    if (!on) removeView();
+}
+
 void Keyboard::placeView(const TextInput& input, double height) {
     Window* window = Application::sharedApplication().keyWindow();
-    if (!window) return;
+    if (!window || !drawn_) return;
     if (!view_) view_ = View::create<KeyboardView>();
     view_->setKeyboardLayout(KeyboardView::layoutFor(input.keyboardType()));
     view_->setReturnKeyType(input.returnKeyType());
@@ -91,6 +96,7 @@ void Keyboard::resetForTesting() {
     removeView();
     view_.reset();
     shown_ = false;
+    drawn_ = false;
     frame_ = {};
 }
 

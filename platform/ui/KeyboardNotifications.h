@@ -35,10 +35,12 @@ std::optional<gfx::Rect> keyboardFrameFromUserInfo(const foundation::Value& user
 // The on-screen keyboard (or the input view that replaces it): shown while a
 // text input is first responder. Text fields call show() when they begin
 // editing and hide() when they end; the keyboard posts the will/did
-// notifications and draws itself (a KeyboardView) at the bottom of the key
-// window, over the page but under alerts and sheets (unless the editing
-// field is in one). Its keys type into the first responder; so do the SDL
-// host's physical keys and the test driver.
+// notifications and, where it is drawn (setDrawsKeyboard: on in the window,
+// off by default for headless runs and tests that do not care), draws
+// itself (a KeyboardView) at the bottom of the key window, over the page but
+// under alerts and sheets (unless the editing field is in one). Its keys
+// type into the first responder; so do the SDL host's physical keys and the
+// test driver.
 class Keyboard {
 public:
     static Keyboard& shared();
@@ -54,11 +56,14 @@ public:
     gfx::Rect frame() const { return shown_ ? frame_ : gfx::Rect{}; }
     // The drawn keyboard while shown (in the key window), else null.
     KeyboardView* view() const;
+    void setDrawsKeyboard(bool on);
+    bool drawsKeyboard() const { return drawn_; }
 
     void resetForTesting();
 
 private:
     bool shown_ = false;
+    bool drawn_ = false;
     gfx::Rect frame_;
     std::shared_ptr<KeyboardView> view_;
 

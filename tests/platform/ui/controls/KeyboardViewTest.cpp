@@ -26,6 +26,7 @@ struct KeyboardFixture : ::testing::Test {
     ReturnLog log;
     std::shared_ptr<TextField> field = View::create<TextField>(gfx::Rect{10, 10, 200, 31});
     void SetUp() override {
+        Keyboard::shared().setDrawsKeyboard(true);
         field->setDelegate(&log);
         window->addSubview(field);
     }
@@ -44,6 +45,14 @@ struct KeyboardFixture : ::testing::Test {
 
 TEST_F(KeyboardFixture, AFocusedFieldGetsTheKeyboardAtTheBottomAndLosesItWithTheFocus) {
     EXPECT_EQ(keyboard(), nullptr);
+    // Not drawn, the keyboard still makes its announcements and typing
+    // still goes into the field.
+    Keyboard::shared().setDrawsKeyboard(false);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(Keyboard::shared().isShown());
+    EXPECT_EQ(keyboard(), nullptr);
+    field->resignFirstResponder();
+    Keyboard::shared().setDrawsKeyboard(true);
     ASSERT_TRUE(field->becomeFirstResponder());
     ASSERT_NE(keyboard(), nullptr);
     EXPECT_EQ(keyboard()->superview(), window.window.get());
