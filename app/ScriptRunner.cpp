@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include "device/Accelerometer.h"
 #include "device/LocationManager.h"
 #include "device/SmsComposer.h"
 #include "foundation/RunLoop.h"
@@ -574,6 +575,11 @@ bool ScriptRunner::run(const std::string& command, const std::string& argument, 
     }
     if (command == "foreground") {
         d.enterForeground();
+        return true;
+    }
+    if (command == "shake") {
+        device::Accelerometer::shared().shake();
+        foundation::RunLoop::main().poll();
         return true;
     }
     if (command == "rotate") {

@@ -44,7 +44,7 @@ class Window;
 //                                 is made when missing
 //   location LAT LON | location off   the device's position, or location
 //                                 services off
-//   background | foreground | rotate left|right|portrait | quit
+//   background | foreground | shake | rotate left|right|portrait | quit
 // In the TEXT of tap, wait, gone, expect and pick, "\n" stands for a line break
 // (a two-line title such as "委托\n买入").
 // Blank lines and lines starting with "#" are skipped. A step that cannot

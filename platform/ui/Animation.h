@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Geometry.h"
+
 namespace ui {
 
 class View;
@@ -37,16 +39,27 @@ enum class AnimationOptions : std::uint32_t {
     // Our own push transitions (a new view sliding in from one side).
     TransitionPushFromLeft = 8 << 20,
     TransitionPushFromRight = 9 << 20,
+    TransitionPushFromTop = 10 << 20,
+    TransitionPushFromBottom = 11 << 20,
 };
 constexpr AnimationOptions operator|(AnimationOptions a, AnimationOptions b) {
     return AnimationOptions(std::uint32_t(a) | std::uint32_t(b));
 }
 
-// View animations. There is nothing to watch move headless or in tests, so
-// an animation applies its end state at once; what stays is its record (name,
-// duration, delay, transition) and its completion, which fires on the run
-// loop's clock once delay + duration have passed (with the virtual clock in
-// tests: after advance()).
+// View animations. Changes made inside an animation (a block's
+// animations(), or between beginAnimations and commitAnimations) take effect
+// at once: frames, alphas and transforms read their end values, so code and
+// tests see the end state. What moves is the drawing: while motion is drawn
+// (setDrawsMotion, on in the window), each changed view is drawn passing
+// from its old look to its new one on the run loop's clock (the virtual
+// clock in tests), at the curve and duration given, and touches pass over
+// it until it arrives (unless the animation allows user interaction). With
+// motion off (the default: headless runs and tests that do not care) views
+// are drawn at their end state at once.
+//
+// Either way the record stays (name, duration, delay, transition) and the
+// completion fires on the run loop's clock once delay + duration have
+// passed (with the virtual clock in tests: after advance()).
 //
 // Completions and did-stop callbacks call back into their owners: an owner
 // that goes away before they fire cancels them (cancel(id) or
@@ -89,7 +102,9 @@ public:
                                   Completion completion = {});
     static Id animateWithDuration(double duration, double delay, AnimationOptions options,
                                   const std::function<void()>& animations, Completion completion = {});
-    // Changes view's content (animations) under a transition.
+    // Changes view's content (animations) under a transition. Where motion
+    // is drawn, a picture of the old content leaves as the new arrives: a
+    // push slides both the given way, the others cross-fade.
     static Id transitionWithView(View* view, double duration, AnimationOptions options,
                                  const std::function<void()>& animations, Completion completion = {});
     // Puts to in from's place in from's superview (from is removed).
@@ -98,6 +113,36 @@ public:
 
     static void setAnimationsEnabled(bool enabled);
     static bool areAnimationsEnabled();
+
+    // ---- Drawn motion
+    static void setDrawsMotion(bool on);
+    static bool drawsMotion();
+    // How far along a curve is at t (0 to 1) of its time.
+    static double curveValue(AnimationCurve curve, double t);
+    // What a view looks like at this moment of its motion: where its
+    // centre and size are drawn, its alpha and transform.
+    struct Presentation {
+        gfx::Point center;
+        gfx::Size size;
+        double alpha = 1;
+        gfx::AffineTransform transform;
+    };
+    static Presentation presentation(const View& view);
+    // The drawn counterparts of View::toSuperview() and View::alpha().
+    static gfx::AffineTransform presentedToSuperview(const View& view);
+    static double presentedAlpha(const View& view);
+    // Whether the view is drawn on its way (and, for touches, whether it
+    // lets them pass meanwhile).
+    static bool isMoving(const View& view);
+    static bool ignoresTouches(const View& view);
+    static std::size_t movingCount();
+    // Ends an animation now: its views are drawn at their end state and its
+    // completion runs at once, told that the animation did not finish.
+    static void finish(Id id);
+    // View's setters report a change about to happen (to capture where the
+    // view is drawn before it), and a view going away forgets its motion.
+    static void viewWillChange(View& view);
+    static void forgetView(const View* view);
 
     // ---- Pending completions
     static void cancel(Id id);

@@ -3,8 +3,11 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Value.h"
 #include "ui/Screen.h"
+#include "ui/Application.h"
+#include "ui/KeyboardView.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -42,6 +45,8 @@ void Keyboard::show(const TextInput& input) {
     if (const View* custom = input.inputView()) height = custom->bounds().height();
     if (const View* accessory = input.inputAccessoryView()) height += accessory->bounds().height();
     const gfx::Rect end(0, screen.height() - height, screen.width(), height);
+    // Another field may want other keys even where the frame stays.
+    placeView(input, height);
     if (shown_ && end == frame_) return;
     const gfx::Rect begin = shown_ ? frame_ : gfx::Rect(0, screen.height(), screen.width(), height);
     auto& center = foundation::NotificationCenter::defaultCenter();
@@ -53,12 +58,46 @@ void Keyboard::show(const TextInput& input) {
 
 void Keyboard::hide() {
     if (!shown_) return;
+    removeView();
     const gfx::Rect begin = frame_;
     const gfx::Rect end = begin.offsetBy(0, begin.height());
     auto& center = foundation::NotificationCenter::defaultCenter();
     center.post(UIKeyboardWillHideNotification, nullptr, userInfo(begin, end));
     shown_ = false;
     center.post(UIKeyboardDidHideNotification, nullptr, userInfo(begin, end));
+}
+
+KeyboardView* Keyboard::view() const {
+    return view_ && view_->window() ? view_.get() : nullptr;
+}
+
+void Keyboard::setDrawsKeyboard(bool on) {
+    drawn_ = on;
+    if (!on) removeView();
+}
+
+void Keyboard::placeView(const TextInput& input, double height) {
+    Window* window = Application::sharedApplication().keyWindow();
+    if (!window || !drawn_) return;
+    if (!view_) view_ = View::create<KeyboardView>();
+    view_->setKeyboardLayout(KeyboardView::layoutFor(input.keyboardType()));
+    view_->setReturnKeyType(input.returnKeyType());
+    const gfx::Rect wb = window->bounds();
+    view_->setFrame({wb.minX(), wb.maxY() - height, wb.width(), height});
+    if (view_->superview() != window) window->addSubview(view_);
+    window->restackKeyboard();
+}
+
+void Keyboard::removeView() {
+    if (view_ && view_->superview()) view_->removeFromSuperview();
+}
+
+void Keyboard::resetForTesting() {
+    removeView();
+    view_.reset();
+    shown_ = false;
+    drawn_ = false;
+    frame_ = {};
 }
 
 } // namespace ui

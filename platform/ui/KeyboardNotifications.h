@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "gfx/Geometry.h"
@@ -10,7 +11,9 @@ class Value;
 
 namespace ui {
 
+class KeyboardView;
 class TextInput;
+class Window;
 
 // Names of the keyboard's notifications (posted on the default notification
 // centre with object null) and the keys of their user info.
@@ -32,8 +35,12 @@ std::optional<gfx::Rect> keyboardFrameFromUserInfo(const foundation::Value& user
 // The on-screen keyboard (or the input view that replaces it): shown while a
 // text input is first responder. Text fields call show() when they begin
 // editing and hide() when they end; the keyboard posts the will/did
-// notifications. Headless, it is a frame and a state; the SDL host and the
-// test driver type into the first responder.
+// notifications and, where it is drawn (setDrawsKeyboard: on in the window,
+// off by default for headless runs and tests that do not care), draws
+// itself (a KeyboardView) at the bottom of the key window, over the page but
+// under alerts and sheets (unless the editing field is in one). Its keys
+// type into the first responder; so do the SDL host's physical keys and the
+// test driver.
 class Keyboard {
 public:
     static Keyboard& shared();
@@ -47,15 +54,21 @@ public:
     bool isShown() const { return shown_; }
     // Screen coordinates; empty when hidden.
     gfx::Rect frame() const { return shown_ ? frame_ : gfx::Rect{}; }
+    // The drawn keyboard while shown (in the key window), else null.
+    KeyboardView* view() const;
+    void setDrawsKeyboard(bool on);
+    bool drawsKeyboard() const { return drawn_; }
 
-    void resetForTesting() {
-        shown_ = false;
-        frame_ = {};
-    }
+    void resetForTesting();
 
 private:
     bool shown_ = false;
+    bool drawn_ = false;
     gfx::Rect frame_;
+    std::shared_ptr<KeyboardView> view_;
+
+    void placeView(const TextInput& input, double height);
+    void removeView();
 };
 
 } // namespace ui

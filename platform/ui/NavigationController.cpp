@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "foundation/RunLoop.h"
+#include "ui/Animation.h"
 #include "ui/ContainerContent.h"
 #include "ui/Screen.h"
+#include "ui/SnapshotView.h"
 #include "ui/TabBarController.h"
 
 namespace ui {
@@ -16,6 +18,7 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
 }
 
 NavigationController::~NavigationController() {
+    Animation::cancel(transition_);
     if (bar_) {
         bar_->setDelegate(nullptr);
         bar_->setItems({});
@@ -145,8 +148,18 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool) {
 }
 
 void NavigationController::show(ViewController* from, bool animated) {
+    // A push or pop still on its way ends before the next begins.
+    Animation::finish(transition_);
+    transition_ = 0;
     syncBarItems();
     ViewController* to = topViewController();
+    ViewController* before = shown_;
+    // What leaves is drawn moving away from a picture of it, taken while it
+    // is still in place.
+    std::shared_ptr<View> leaving;
+    if (animated && Animation::drawsMotion() && isViewLoaded() && view()->window() && before && to != before &&
+        before->isViewLoaded() && before->view()->superview() == view())
+        leaving = SnapshotView::of(*before->view());
     const bool switched = switchContentChild(
         *this, shown_, to, animated,
         [&] {
@@ -154,9 +167,36 @@ void NavigationController::show(ViewController* from, bool animated) {
         },
         [this] { layoutContent(); });
     if (!switched) return;
+    if (leaving && shown_) {
+        // A push leaves the old page in the stack; a pop takes it out.
+        const auto& stack = childViewControllers();
+        const bool push = std::any_of(stack.begin(), stack.end(), [&](const auto& vc) { return vc.get() == before; });
+        slide(std::move(leaving), push);
+    }
     if (to && delegate_) delegate_->didShowViewController(*this, *to, animated);
     if (TabBarController* tabs = tabBarController()) tabs->layoutContent();
     (void)from;
+}
+
+void NavigationController::slide(std::shared_ptr<View> leaving, bool push) {
+    View* container = view();
+    View* coming = shown_->view();
+    const gfx::Rect end = coming->frame();
+    const double w = container->bounds().width();
+    container->insertSubviewBelow(leaving, bar_.get());
+    coming->setFrame(end.offsetBy(push ? w : -w, 0));
+    const gfx::Rect gone = leaving->frame().offsetBy(push ? -w : w, 0);
+    std::weak_ptr<View> weakLeaving = leaving;
+    transition_ = Animation::animateWithDuration(
+        kTransitionDuration, 0, AnimationOptions::CurveEaseInOut,
+        [&] {
+            coming->setFrame(end);
+            leaving->setFrame(gone);
+        },
+        [this, weakLeaving](bool) {
+            transition_ = 0;
+            if (auto l = weakLeaving.lock()) l->removeFromSuperview();
+        });
 }
 
 void NavigationController::layoutContent() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
@@ -59,14 +61,23 @@ public:
     // Lays the bar and the top controller's view out in the container.
     void layoutContent();
 
+    // How long an animated push or pop is drawn moving (when motion is
+    // drawn): the new page slides in from the right over a push (from the
+    // left on a pop) while the old one slides out the other way.
+    static constexpr double kTransitionDuration = 0.35;
+    // The push or pop on its way (0 when none).
+    std::uint64_t transitionAnimation() const { return transition_; }
+
 private:
     std::shared_ptr<NavigationBar> bar_;
     bool barHidden_ = false;
     bool toolbarHidden_ = true;
     NavigationControllerDelegate* delegate_ = nullptr;
     ViewController* shown_ = nullptr;
+    std::uint64_t transition_ = 0;
 
     void show(ViewController* from, bool animated);
+    void slide(std::shared_ptr<View> leaving, bool push);
     void syncBarItems();
     bool shouldPopItem(NavigationBar& bar, NavigationItem& item) override;
 };

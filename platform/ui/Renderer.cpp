@@ -8,6 +8,7 @@
 #include "gfx/Font.h"
 #include "gfx/Surface.h"
 #include "gfx/Text.h"
+#include "ui/Animation.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
@@ -179,9 +180,11 @@ void Renderer::drawView(View& view, gfx::Context& ctx, const gfx::Rect& clip) {
 }
 
 void Renderer::drawTree(View& view, gfx::Context& ctx, const gfx::Rect& clip, double parentAlpha) {
-    if (view.isHidden() || view.alpha() <= 0.0) return;
+    // Drawn where it is on its way, when it moves.
+    const double viewAlpha = Animation::presentedAlpha(view);
+    if (view.isHidden() || viewAlpha <= 0.0) return;
     const bool isRoot = view.superview() == nullptr;
-    const gfx::AffineTransform toSuper = isRoot ? gfx::AffineTransform{} : view.toSuperview();
+    const gfx::AffineTransform toSuper = isRoot ? gfx::AffineTransform{} : Animation::presentedToSuperview(view);
     const gfx::Rect bounds = view.bounds();
     const gfx::Rect frame = isRoot ? bounds : boundingBox(toSuper, bounds);
     const Layer& layer = view.layer();
@@ -196,7 +199,7 @@ void Renderer::drawTree(View& view, gfx::Context& ctx, const gfx::Rect& clip, do
 
     ctx.saveGState();
     ctx.concat(toSuper);
-    const double alpha = parentAlpha * view.alpha();
+    const double alpha = parentAlpha * viewAlpha;
     if (alpha != parentAlpha) ctx.setAlpha(alpha);
     const gfx::Rect localClip = boundingBox(toSuper.inverted(), clip)
                                     .intersection(clips ? bounds : boundingBox(toSuper.inverted(), clip));

@@ -33,12 +33,17 @@ enum class ScrollViewIndicatorStyle { Default, Black, White };
 // animation's duration.
 //
 // Who drags is the window's choice: a touch that begins anywhere inside
-// scroll views (on a cell, a button, a title) goes to the view it landed
-// on; once it has moved kDragThreshold points the window hands it to the
-// innermost scroll view that can scroll in the direction the finger took
-// (sideways or up and down), the touched view gets touchesCancelled, and the
-// scroll view follows the finger until it lifts. A touch that never moved
-// that far stays a tap of the view it landed on.
+// scroll views (on a cell, a button, a title) is meant for the view it
+// landed on. When that is a control (a button, a title) and a scroll view
+// around it that can scroll delays content touches, the control hears of
+// the touch only after kContentTouchDelay, or (began and ended together)
+// when the finger lifts sooner: a swipe never presses it. Once the finger
+// has moved kDragThreshold points the window hands it to the innermost
+// scroll view that can scroll in the direction the finger took (sideways or
+// up and down): a view that never heard of the touch hears nothing, one that
+// did gets touchesCancelled (unless the scroll view cannot cancel content
+// touches), and the scroll view follows the finger until it lifts. A touch
+// that never moved that far stays a tap of the view it landed on.
 class ScrollView : public View {
 public:
     ScrollView();
@@ -82,8 +87,15 @@ public:
     void setIndicatorStyle(ScrollViewIndicatorStyle s) { indicatorStyle_ = s; }
     bool scrollsToTop() const { return scrollsToTop_; }
     void setScrollsToTop(bool on) { scrollsToTop_ = on; }
+    // Whether a touch that lands on the content reaches it only after
+    // kContentTouchDelay (or at once when it lifts sooner), so that a swipe
+    // that scrolls never presses what the finger started on.
     bool delaysContentTouches() const { return delaysContentTouches_; }
     void setDelaysContentTouches(bool on) { delaysContentTouches_ = on; }
+    // Whether a drag may still take a touch that the content already has
+    // (after the delay); when false, a touch the content holds stays with it.
+    bool canCancelContentTouches() const { return canCancelContentTouches_; }
+    void setCanCancelContentTouches(bool on) { canCancelContentTouches_ = on; }
     bool isDirectionalLockEnabled() const { return directionalLock_; }
     void setDirectionalLockEnabled(bool on) { directionalLock_ = on; }
     double decelerationRate() const { return decelerationRate_; }
@@ -121,6 +133,8 @@ public:
     // A finger must move this far before the content follows (and before a
     // touch stops counting as a tap).
     static constexpr double kDragThreshold = 8;
+    // How long a touch on delaying content waits to see whether it scrolls.
+    static constexpr double kContentTouchDelay = 0.15;
 
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
@@ -156,6 +170,7 @@ private:
     ScrollViewIndicatorStyle indicatorStyle_ = ScrollViewIndicatorStyle::Default;
     bool scrollsToTop_ = true;
     bool delaysContentTouches_ = true;
+    bool canCancelContentTouches_ = true;
     bool directionalLock_ = false;
     double decelerationRate_ = 0.998;
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "foundation/RunLoop.h"
+#include "ui/Animation.h"
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "ui/Renderer.h"
@@ -192,6 +193,18 @@ void TestDriver::tapAt(gfx::Point p, int tapCount) {
 
 bool TestDriver::tapAt(View* view, gfx::Point point, int tapCount) {
     if (!view || view->window() != window_ || !isVisible(*view)) return false;
+    // A finger waits for a view on its way (drawn moving) to arrive.
+    if (auto weak = view->weak_from_this(); !weak.expired()) {
+        auto moving = [&weak] {
+            const auto held = weak.lock();
+            for (const View* v = held.get(); v; v = v->superview())
+                if (Animation::ignoresTouches(*v)) return true;
+            return false;
+        };
+        for (int frames = 0; frames < 240 && Animation::movingCount() > 0 && moving(); ++frames)
+            foundation::RunLoop::main().advance(1.0 / 60);
+        if (weak.expired() || view->window() != window_) return false;
+    }
     const gfx::Point p = view->convertPointTo(point, nullptr);
     // The touch must reach the view, or the control or cell that the view
     // is part of (a button's title, a row's label).

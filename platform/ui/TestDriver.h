@@ -68,7 +68,8 @@ public:
     static bool isVisible(const View& view);
 
     // ---- Touches
-    // Taps the view's centre (or point, in the view's coordinates). Returns
+    // Taps the view's centre (or point, in the view's coordinates), once it
+    // has arrived if it is drawn on its way. Returns
     // false when the view is not on screen or something else takes the touch
     // (a view that contains it, as a button holds its title, does not count
     // as something else).

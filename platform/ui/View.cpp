@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "foundation/RunLoop.h"
+#include "ui/Animation.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -40,6 +41,7 @@ View::View() = default;
 View::View(const gfx::Rect& frame) : center_(frame.center()), bounds_(0, 0, frame.width(), frame.height()) {}
 
 View::~View() {
+    Animation::forgetView(this);
     for (auto& sub : subviews_) {
         sub->superview_ = nullptr;
         sub->setWindowRecursively(nullptr);
@@ -70,6 +72,8 @@ gfx::Rect View::frame() const {
 }
 
 void View::setFrame(const gfx::Rect& f) {
+    if (f.center() != center_ || (transform_.isIdentity() && !(f.size == bounds_.size)))
+        Animation::viewWillChange(*this);
     const gfx::Rect oldFrame = frame();
     const gfx::Size oldSize = bounds_.size;
     center_ = f.center();
@@ -87,6 +91,7 @@ void View::setFrame(const gfx::Rect& f) {
 
 void View::setBounds(const gfx::Rect& b) {
     if (b == bounds_) return;
+    if (!(b.size == bounds_.size)) Animation::viewWillChange(*this);
     invalidateFrameInSuperview();
     const gfx::Size oldSize = bounds_.size;
     bounds_ = b;
@@ -99,6 +104,7 @@ void View::setBounds(const gfx::Rect& b) {
 
 void View::setCenter(gfx::Point c) {
     if (c == center_) return;
+    Animation::viewWillChange(*this);
     invalidateFrameInSuperview();
     center_ = c;
     invalidateFrameInSuperview();
@@ -106,6 +112,7 @@ void View::setCenter(gfx::Point c) {
 
 void View::setTransform(const gfx::AffineTransform& t) {
     if (t == transform_) return;
+    Animation::viewWillChange(*this);
     invalidateFrameInSuperview();
     transform_ = t;
     invalidateFrameInSuperview();
@@ -287,6 +294,7 @@ void View::setHidden(bool hidden) {
 void View::setAlpha(double alpha) {
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha == alpha_) return;
+    Animation::viewWillChange(*this);
     alpha_ = alpha;
     invalidateFrameInSuperview();
 }
@@ -323,6 +331,8 @@ bool View::pointInside(gfx::Point point, const Event*) const {
 
 View* View::hitTest(gfx::Point point, const Event* event) {
     if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+    // A view on its way is not hit until it arrives.
+    if (Animation::ignoresTouches(*this)) return nullptr;
     if (!pointInside(point, event)) return nullptr;
     const auto order = subviewsInDrawingOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {

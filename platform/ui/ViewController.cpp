@@ -1,9 +1,11 @@
 #include "ui/ViewController.h"
 
 #include "foundation/RunLoop.h"
+#include "ui/Animation.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/SnapshotView.h"
 #include "ui/TabBarController.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -135,6 +137,12 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     beginAppearanceTransition(false, animated);
     presented_->beginAppearanceTransition(true, animated);
     window->addSubview(presented_->viewShared());
+    if (animated && Animation::drawsMotion()) {
+        const gfx::Rect end = v->frame();
+        v->setFrame(end.offsetBy(0, window->bounds().height() - end.y()));
+        Animation::animateWithDuration(kPresentationDuration, 0, AnimationOptions::CurveEaseInOut,
+                                       [v, end] { v->setFrame(end); });
+    }
     presented_->endAppearanceTransition();
     endAppearanceTransition();
     if (completion) completion();
@@ -147,7 +155,25 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     if (gone->presented_) gone->dismissViewControllerAnimated(false);
     gone->beginAppearanceTransition(false, animated);
     presenter->beginAppearanceTransition(true, animated);
-    if (gone->isViewLoaded()) gone->view_->removeFromSuperview();
+    if (gone->isViewLoaded()) {
+        View* v = gone->view_.get();
+        Window* window = v->window();
+        if (animated && Animation::drawsMotion() && window && v->superview() == window) {
+            // A picture of the leaving view sinks away in its place.
+            if (auto picture = SnapshotView::of(*v)) {
+                window->insertSubviewAbove(picture, v);
+                const gfx::Rect down = picture->frame().offsetBy(0, window->bounds().height() - picture->frame().y());
+                std::weak_ptr<View> weak = picture;
+                Animation::animateWithDuration(
+                    kPresentationDuration, 0, AnimationOptions::CurveEaseInOut,
+                    [&picture, down] { picture->setFrame(down); },
+                    [weak](bool) {
+                        if (auto p = weak.lock()) p->removeFromSuperview();
+                    });
+            }
+        }
+        v->removeFromSuperview();
+    }
     gone->endAppearanceTransition();
     presenter->endAppearanceTransition();
     gone->presenting_ = nullptr;

@@ -95,6 +95,10 @@ public:
     // Called on the presenting controller or on the presented one: takes the
     // presented controller away.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
+    // How long an animated presentation or dismissal is drawn moving (when
+    // motion is drawn): the presented view rises from the bottom of the
+    // window, and a picture of it sinks back down.
+    static constexpr double kPresentationDuration = 0.3;
     void dismissModalViewControllerAnimated(bool animated) { dismissViewControllerAnimated(animated); }
     ViewController* presentedViewController() const { return presented_.get(); }
     ViewController* modalViewController() const { return presented_.get(); }

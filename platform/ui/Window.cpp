@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "foundation/RunLoop.h"
+#include "ui/Animation.h"
 #include "ui/Application.h"
+#include "ui/Control.h"
 #include "ui/Event.h"
+#include "ui/KeyboardView.h"
 #include "ui/Modal.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
@@ -47,6 +50,7 @@ Window::~Window() {
     // Release what the window holds while it is still whole: controllers and
     // views that go with it may still report to it on the way out.
     closing_ = true;
+    cancelHoldTimers();
     for (auto& m : modals_)
         m->shownIn_ = nullptr;
     modals_.clear();
@@ -93,15 +97,63 @@ void Window::sendEvent(const Event& event) {
     dispatch(event);
 }
 
-void Window::noteDragCandidate(const std::shared_ptr<Touch>& touch, View* hit) {
+bool Window::noteDragCandidate(const std::shared_ptr<Touch>& touch, View* hit) {
     std::erase_if(drags_, [](const DragCandidate& d) { return d.touch.expired(); });
     DragCandidate candidate{touch, touch->locationInWindow(), {}, {}};
+    bool delay = false;
+    bool onControl = false;
     for (View* v = hit; v && v != this; v = v->superview()) {
         auto* scroll = dynamic_cast<ScrollView*>(v);
-        if (scroll && scroll->isUserInteractionEnabled() && scroll->touchesShouldCancelInContentView(*hit))
+        if (scroll && scroll->isUserInteractionEnabled() && scroll->touchesShouldCancelInContentView(*hit)) {
             candidate.scrollViews.push_back(scroll->weak_from_this());
+            // Held: touches for a control in content that can scroll. A
+            // scroll view's own touches (a table's rows, which act only
+            // when the finger lifts) go on at once.
+            if (onControl && scroll->delaysContentTouches() &&
+                (scroll->canScrollHorizontally() || scroll->canScrollVertically()))
+                delay = true;
+        }
+        if (dynamic_cast<Control*>(v)) onControl = true;
     }
-    if (!candidate.scrollViews.empty()) drags_.push_back(std::move(candidate));
+    if (candidate.scrollViews.empty()) return false;
+    if (delay) {
+        candidate.held = true;
+        std::weak_ptr<Touch> weak = touch;
+        candidate.holdTimer = foundation::RunLoop::main().schedule(ScrollView::kContentTouchDelay, [this, weak] {
+            auto t = weak.lock();
+            auto it = std::find_if(drags_.begin(), drags_.end(),
+                                   [&](const DragCandidate& d) { return t && d.touch.lock() == t; });
+            if (it == drags_.end()) return;
+            it->holdTimer = 0;
+            releaseHeldTouch(*it, t);
+        });
+    }
+    drags_.push_back(std::move(candidate));
+    return delay;
+}
+
+void Window::releaseHeldTouch(DragCandidate& candidate, const std::shared_ptr<Touch>& touch) {
+    if (!candidate.held) return;
+    candidate.held = false;
+    if (candidate.holdTimer != 0) {
+        foundation::RunLoop::main().cancel(candidate.holdTimer);
+        candidate.holdTimer = 0;
+    }
+    View* v = touch->view();
+    if (!v) return;
+    const auto hold = v->weak_from_this().lock();
+    const TouchPhase phase = touch->phase();
+    touch->setPhase(TouchPhase::Began);
+    Event event(EventType::Touches, foundation::RunLoop::main().now());
+    event.addTouch(touch);
+    v->touchesBegan({touch.get()}, event);
+    touch->setPhase(phase);
+}
+
+void Window::cancelHoldTimers() {
+    for (auto& d : drags_)
+        if (d.holdTimer != 0) foundation::RunLoop::main().cancel(d.holdTimer);
+    drags_.clear();
 }
 
 bool Window::routeDrag(const std::shared_ptr<Touch>& touch, const Event& event) {
@@ -113,15 +165,19 @@ bool Window::routeDrag(const std::shared_ptr<Touch>& touch, const Event& event) 
     if (!dragging && phase == TouchPhase::Moved) {
         const gfx::Point p = touch->locationInWindow();
         const double dx = p.x - it->start.x, dy = p.y - it->start.y;
-        if (std::hypot(dx, dy) < ScrollView::kDragThreshold) return false;
+        // A held touch that has not moved far enough stays held.
+        if (std::hypot(dx, dy) < ScrollView::kDragThreshold) return it->held;
         // The innermost scroll view that moves the way the finger went
-        // takes the drag; failing that, one that moves the other way.
+        // takes the drag; failing that, one that moves the other way. One
+        // that may not cancel content touches leaves a touch the content
+        // already has with the content.
         const bool sideways = std::abs(dx) > std::abs(dy);
         for (int pass = 0; pass < 2 && !dragging; ++pass) {
             const bool horizontal = pass == 0 ? sideways : !sideways;
             for (const auto& weak : it->scrollViews) {
                 auto scroll = std::dynamic_pointer_cast<ScrollView>(weak.lock());
                 if (!scroll || scroll->window() != this) continue;
+                if (!it->held && !scroll->canCancelContentTouches()) continue;
                 if (horizontal ? scroll->canScrollHorizontally() : scroll->canScrollVertically()) {
                     dragging = scroll;
                     break;
@@ -129,14 +185,22 @@ bool Window::routeDrag(const std::shared_ptr<Touch>& touch, const Event& event) 
             }
         }
         if (!dragging) {
-            // Nothing scrolls: the touch stays with its view.
+            // Nothing scrolls: the touch stays with its view, which now
+            // hears of it if it had not yet.
+            auto candidate = std::move(*it);
             drags_.erase(it);
+            if (candidate.held) releaseHeldTouch(candidate, touch);
             return false;
         }
         it->dragging = dragging;
-        // The view the finger landed on loses the touch: no tap, no button
-        // press comes of it.
-        if (View* landed = touch->view()) {
+        if (it->held) {
+            // The view the finger landed on never heard of the touch.
+            it->held = false;
+            if (it->holdTimer != 0) foundation::RunLoop::main().cancel(it->holdTimer);
+            it->holdTimer = 0;
+        } else if (View* landed = touch->view()) {
+            // The view the finger landed on loses the touch: no tap, no
+            // button press comes of it.
             const auto hold = landed->weak_from_this().lock();
             landed->touchesCancelled({touch.get()}, event);
         }
@@ -144,6 +208,22 @@ bool Window::routeDrag(const std::shared_ptr<Touch>& touch, const Event& event) 
         dragging->beginDragging(it->start);
     }
     if (!dragging) {
+        if (it->held) {
+            if (phase == TouchPhase::Cancelled) {
+                // Cancelled before its view heard of it: nothing to tell.
+                if (it->holdTimer != 0) foundation::RunLoop::main().cancel(it->holdTimer);
+                drags_.erase(it);
+                return true;
+            }
+            if (phase == TouchPhase::Ended) {
+                // A quick tap: the view hears the touch begin and end now.
+                auto candidate = std::move(*it);
+                drags_.erase(it);
+                releaseHeldTouch(candidate, touch);
+                return false;
+            }
+            return true;
+        }
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) drags_.erase(it);
         return false;
     }
@@ -175,13 +255,18 @@ void Window::dispatch(const Event& event) {
                 if (other != touch && other->view() == hit) hit = nullptr;
         }
         touch->setView(hit);
-        if (hit && event.allTouches().size() == 1) noteDragCandidate(touch, hit);
     }
-    // Drags go to their scroll view; the rest is delivered per view and
-    // phase, holding each view while it handles its touches.
+    // Drags go to their scroll view, held touches wait; the rest is
+    // delivered per view and phase, holding each view while it handles its
+    // touches.
     std::vector<std::shared_ptr<Touch>> plain;
     for (const auto& touch : event.allTouches()) {
-        if (!drags_.empty() && touch->phase() != TouchPhase::Began && routeDrag(touch, event)) continue;
+        if (touch->phase() == TouchPhase::Began) {
+            View* hit = touch->view();
+            if (hit && event.allTouches().size() == 1 && noteDragCandidate(touch, hit)) continue;
+        } else if (!drags_.empty() && routeDrag(touch, event)) {
+            continue;
+        }
         plain.push_back(touch);
     }
     std::vector<View*> views;
@@ -232,7 +317,32 @@ void Window::showModal(std::shared_ptr<Modal> modal) {
     backdrops_.push_back(backdrop);
     addSubview(backdrop);
     modal->modalWillShow(*this);
-    addSubview(modal->modalView().sharedFromThis());
+    View& view = modal->modalView();
+    addSubview(view.sharedFromThis());
+    restackKeyboard();
+    if (!Animation::drawsMotion()) return;
+    // Drawn arriving: a sheet rises from the bottom, an alert swells into
+    // place, and the dimming fades in.
+    const double alpha = backdrop->alpha();
+    backdrop->setAlpha(0);
+    if (modal->modalKind() == ModalKind::ActionSheet) {
+        const gfx::Rect end = view.frame();
+        view.setFrame(end.offsetBy(0, bounds().height() - end.y()));
+        Animation::animateWithDuration(kModalDuration, 0, AnimationOptions::CurveEaseOut, [&] {
+            view.setFrame(end);
+            backdrop->setAlpha(alpha);
+        });
+    } else {
+        const double viewAlpha = view.alpha();
+        const gfx::AffineTransform t = view.transform();
+        view.setAlpha(0);
+        view.setTransform(t.concat(gfx::AffineTransform::scale(1.1, 1.1)));
+        Animation::animateWithDuration(kModalDuration, 0, AnimationOptions::CurveEaseOut, [&] {
+            view.setAlpha(viewAlpha);
+            view.setTransform(t);
+            backdrop->setAlpha(alpha);
+        });
+    }
 }
 
 void Window::dismissModal(Modal& modal) {
@@ -251,16 +361,39 @@ void Window::dismissModal(Modal& modal) {
     foundation::RunLoop::main().post([keep = std::move(keep)] {});
 }
 
+void Window::restackKeyboard() {
+    if (restacking_) return;
+    KeyboardView* keyboard = nullptr;
+    for (const auto& sub : subviews())
+        if (auto* k = dynamic_cast<KeyboardView*>(sub.get())) keyboard = k;
+    if (!keyboard) return;
+    const auto* editing = dynamic_cast<const View*>(Responder::firstResponder());
+    std::size_t above = 0; // how many modals lie under the keyboard
+    for (std::size_t i = 0; i < modals_.size(); ++i)
+        if (editing && editing->isDescendantOfView(&modals_[i]->modalView())) above = i + 1;
+    restacking_ = true;
+    const auto hold = keyboard->sharedFromThis();
+    if (above == modals_.size())
+        bringSubviewToFront(keyboard);
+    else
+        insertSubviewBelow(hold, backdrops_[above].get());
+    restacking_ = false;
+}
+
 void Window::didAddSubview(View* subview) {
-    if (modals_.empty()) return;
-    for (std::size_t i = 0; i < modals_.size(); ++i) {
-        if (subview == backdrops_[i].get() || subview == &modals_[i]->modalView()) return;
+    if (restacking_) return;
+    bool modalPart = false;
+    for (std::size_t i = 0; i < modals_.size(); ++i)
+        if (subview == backdrops_[i].get() || subview == &modals_[i]->modalView()) modalPart = true;
+    // Keep shown modals above anything added later, and the keyboard where
+    // it belongs among them.
+    if (!modalPart) {
+        for (std::size_t i = 0; i < modals_.size(); ++i) {
+            bringSubviewToFront(backdrops_[i].get());
+            bringSubviewToFront(&modals_[i]->modalView());
+        }
     }
-    // Keep shown modals above anything added later.
-    for (std::size_t i = 0; i < modals_.size(); ++i) {
-        bringSubviewToFront(backdrops_[i].get());
-        bringSubviewToFront(&modals_[i]->modalView());
-    }
+    restackKeyboard();
 }
 
 // ---- Repainting

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,13 +48,17 @@ public:
     // ---- Modals
     // Shows the modal above everything else (and above earlier modals). The
     // window holds it until dismissModal. Showing one already shown does
-    // nothing.
+    // nothing. Where motion is drawn, it arrives over kModalDuration.
     void showModal(std::shared_ptr<Modal> modal);
+    static constexpr double kModalDuration = 0.25;
     // Takes the modal off the stack and the screen. Safe to call from the
     // modal's own member functions: it stays alive until the current call
     // returns to the run loop.
     void dismissModal(Modal& modal);
     const std::vector<std::shared_ptr<Modal>>& modals() const { return modals_; }
+    // Keeps the drawn keyboard (a subview) above the page: above the
+    // topmost modal that holds the first responder, else under every modal.
+    void restackKeyboard();
     Modal* topModal() const { return modals_.empty() ? nullptr : modals_.back().get(); }
 
     // ---- Repainting
@@ -81,6 +86,7 @@ private:
     std::vector<gfx::Rect> dirty_;
     std::function<void()> repaintHandler_;
     bool closing_ = false;
+    bool restacking_ = false;
     // Touches that landed inside scroll views: where they landed, the
     // enclosing scroll views (innermost first) and the one dragging, if any.
     struct DragCandidate {
@@ -88,11 +94,21 @@ private:
         gfx::Point start;
         std::vector<std::weak_ptr<View>> scrollViews;
         std::weak_ptr<View> dragging;
+        // The touched view has not heard of the touch yet (a scroll view
+        // delays content touches); the timer that hands it over.
+        bool held = false;
+        std::uint64_t holdTimer = 0;
     };
     std::vector<DragCandidate> drags_;
 
     void dispatch(const Event& event);
-    void noteDragCandidate(const std::shared_ptr<Touch>& touch, View* hit);
+    // Notes a touch that landed inside scroll views; true when its view is
+    // to hear of it later (held).
+    bool noteDragCandidate(const std::shared_ptr<Touch>& touch, View* hit);
+    // Hands a held touch to its view now: touchesBegan, with the touch
+    // reading as just begun.
+    void releaseHeldTouch(DragCandidate& candidate, const std::shared_ptr<Touch>& touch);
+    void cancelHoldTimers();
     // Handles the touch as a drag when it is one (or now becomes one);
     // false when it goes to its view as usual.
     bool routeDrag(const std::shared_ptr<Touch>& touch, const Event& event);

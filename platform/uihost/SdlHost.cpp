@@ -8,10 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "device/Accelerometer.h"
 #include "foundation/RunLoop.h"
 #include "gfx/Surface.h"
+#include "ui/Animation.h"
 #include "ui/Application.h"
 #include "ui/Event.h"
+#include "ui/KeyboardNotifications.h"
 #include "ui/Renderer.h"
 #include "ui/TextInput.h"
 #include "ui/Touch.h"
@@ -159,6 +162,9 @@ struct SdlHost::Impl {
         case SDLK_F3:
             Application::sharedApplication().enterForeground();
             break;
+        case SDLK_F4:
+            device::Accelerometer::shared().shake();
+            break;
         default:
             break;
         }
@@ -275,6 +281,10 @@ bool SdlHost::open(std::string* error) {
         return false;
     }
     SDL_StartTextInput();
+    // In the window, views are drawn on their way when they animate, and
+    // the keyboard is drawn under the pages that make room for it.
+    Animation::setDrawsMotion(true);
+    Keyboard::shared().setDrawsKeyboard(true);
     impl_->open = true;
     impl_->window.invalidateRect(b);
     impl_->schedule();

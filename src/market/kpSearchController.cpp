@@ -65,6 +65,7 @@ kpSearchController::~kpSearchController() {
     foundation::cancelPreviousPerformRequests(this);
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
     ZELManager::sharedZELManager().removeObserver(this);
+    stopListeningForShake();
     if (tableView_) {
         tableView_->setDataSource(nullptr);
         tableView_->setDelegate(nullptr);
@@ -114,6 +115,7 @@ void kpSearchController::viewWillAppear(bool animated) {
     center.removeObserver(this, ui::kTextFieldTextDidChangeNotification);
     center.addObserver(this, ui::kTextFieldTextDidChangeNotification, searchBar_->textField(),
                        [this](const foundation::Notification&) { textFieldDidChange(); });
+    if (!showGoodsController_) device::Accelerometer::shared().setDelegate(this);
 }
 
 void kpSearchController::viewWillDisappear(bool animated) {
@@ -121,6 +123,17 @@ void kpSearchController::viewWillDisappear(bool animated) {
     foundation::cancelPreviousPerformRequests(this, kKeyboardAction);
     resignKeyboard();
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    stopListeningForShake();
+}
+
+void kpSearchController::stopListeningForShake() {
+    auto& accelerometer = device::Accelerometer::shared();
+    if (accelerometer.delegate() == this) accelerometer.setDelegate(nullptr);
+}
+
+void kpSearchController::accelerometerDidAccelerate(device::Accelerometer&, const device::Acceleration& a) {
+    if (showGoodsController_ || !device::Accelerometer::isShake(a)) return;
+    searchBarCancelButtonClicked();
 }
 
 void kpSearchController::layoutSubviewsForView(DelegatingView& root) {
@@ -413,6 +426,7 @@ void kpSearchController::searchBarCancelButtonClicked() {
 
 void kpSearchController::close() {
     if (showGoodsController_) return;
+    stopListeningForShake();
     resignKeyboard();
     if (presentingViewController()) dismissViewControllerAnimated(true);
 }

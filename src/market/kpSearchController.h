@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "device/Accelerometer.h"
 #include "market/detail/kpDetailPages.h"
 #include "market/kpSearchBar.h"
 #include "quote/ZELStock.h"
@@ -27,7 +28,8 @@ class kpShowGoodsController;
 class kpSearchController : public kpBaseController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
-                           public kpDetailSearchPage {
+                           public kpDetailSearchPage,
+                           public device::AccelerometerDelegate {
 public:
     static constexpr double kSearchDelay = 2.0;
     static constexpr std::int32_t kSearchCount = 100;
@@ -68,6 +70,10 @@ public:
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Shown on its own (not as a stock page's page 0), the screen listens to
+    // the shared accelerometer: a shake closes it as the cancel button does.
+    void accelerometerDidAccelerate(device::Accelerometer& accelerometer,
+                                    const device::Acceleration& acceleration) override;
     void layoutSubviewsForView(DelegatingView& view) override;
     void sendPackage() override;
     void responds(ZELBaseRequest& request) override;
@@ -110,4 +116,5 @@ private:
     void scheduleSearch(double delay);
     void openStock(std::shared_ptr<stockSelf> stock, std::size_t row);
     void close();
+    void stopListeningForShake();
 };

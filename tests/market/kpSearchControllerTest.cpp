@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "device/Accelerometer.h"
 #include "foundation/NotificationCenter.h"
 #include "market/detail/kpDetailPages.h"
 #include "market/detail/kpPageControl.h"
@@ -299,6 +300,22 @@ TEST_F(SearchTest, CancelEmptiesAndCloses) {
     EXPECT_EQ(field(), "");
     EXPECT_FALSE(search->stockArray());
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(SearchTest, AShakeClosesTheSearchAsCancelDoes) {
+    present();
+    phone->driver->type("hck");
+    auto& accelerometer = device::Accelerometer::shared();
+    EXPECT_EQ(accelerometer.delegate(), search.get());
+    // Turning the phone is not a shake.
+    search->accelerometerDidAccelerate(accelerometer, {0.7, -0.7, -0.2, 0});
+    EXPECT_EQ(root->presentedViewController(), search.get());
+    accelerometer.shake();
+    EXPECT_EQ(field(), "");
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(accelerometer.delegate(), nullptr) << "a closed search hears no more shakes";
+    phone->advance(2.1);
+    EXPECT_TRUE(searches().empty()) << "the typed search went with the screen";
 }
 
 TEST_F(SearchTest, AsTheStockPagesFirstPage) {

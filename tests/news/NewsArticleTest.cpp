@@ -174,6 +174,19 @@ TEST_F(NewsArticleTest, ADragStartingOnAFaceDoesNotVoteAndTheFacesAreRound) {
     EXPECT_TRUE(phone->driver->modals().empty());
 }
 
+TEST_F(NewsArticleTest, ADragFromARatingFaceScrollsAndVotesNothing) {
+    openColumn(0);
+    auto article = openArticle(*list, 1);
+    ASSERT_NE(article, nullptr);
+    ui::Button* face = article->ratingButton(3);
+    ASSERT_TRUE(ui::TestDriver::isVisible(*face));
+    const gfx::Point start = face->convertPointTo(face->bounds().center(), nullptr);
+    phone->driver->drag(start, {start.x + 4, start.y - 90}, 6);
+    phone->advance(1);
+    EXPECT_TRUE(server.log().entriesFor("504", "91").empty());
+    EXPECT_TRUE(phone->driver->modals().empty());
+}
+
 TEST_F(NewsArticleTest, ArrowsAndThePopoverStepThroughTheList) {
     openColumn(2); // 市场评论: eight headlines
     ASSERT_EQ(list->data()->size(), 8u);

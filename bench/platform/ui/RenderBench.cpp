@@ -1,4 +1,5 @@
-// Rendering speed of a full screen and of one label's repaint, at scale 2.
+// Rendering speed of a full screen, of one label's repaint and of one frame
+// of an animated push across the whole screen, at scale 2.
 
 #include <benchmark/benchmark.h>
 
@@ -6,6 +7,7 @@
 #include <memory>
 
 #include "foundation/RunLoop.h"
+#include "ui/Animation.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -68,13 +70,14 @@ public:
 struct Screen {
     std::unique_ptr<Window> window;
     std::shared_ptr<QuotePage> page;
+    std::shared_ptr<NavigationController> nav;
     std::unique_ptr<Renderer> renderer;
 
     Screen() {
         foundation::RunLoop::main().setVirtualClock(true);
         window = std::make_unique<Window>(gfx::Rect(0, 0, 320, 480));
         page = std::make_shared<QuotePage>();
-        auto nav = std::make_shared<NavigationController>(page);
+        nav = std::make_shared<NavigationController>(page);
         page->setTitle("沪深排行");
         auto tabs = std::make_shared<TabBarController>();
         std::vector<std::shared_ptr<ViewController>> pages{nav};
@@ -119,5 +122,36 @@ void BM_RepaintOneLabel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepaintOneLabel)->Unit(benchmark::kMicrosecond);
+
+// One display frame (1/60 s) of a page pushed over the quote list: the new
+// page slides in over the whole content area while a picture of the old one
+// slides out. A new push starts (untimed) whenever one arrives.
+void BM_PushAnimationFrame(benchmark::State& state) {
+    Animation::setDrawsMotion(true);
+    {
+        Screen screen;
+        auto& loop = foundation::RunLoop::main();
+        auto pushed = std::make_shared<QuotePage>();
+        auto push = [&] {
+            screen.nav->popToRootViewControllerAnimated(false);
+            loop.advance(1);
+            screen.renderer->render();
+            screen.nav->pushViewController(pushed, true);
+        };
+        push();
+        for (auto _ : state) {
+            if (Animation::movingCount() == 0) {
+                state.PauseTiming();
+                push();
+                state.ResumeTiming();
+            }
+            loop.advance(1.0 / 60);
+            screen.renderer->render();
+        }
+        screen.nav->popToRootViewControllerAnimated(false);
+    }
+    Animation::setDrawsMotion(false);
+}
+BENCHMARK(BM_PushAnimationFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

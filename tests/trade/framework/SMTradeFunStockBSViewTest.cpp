@@ -12,6 +12,8 @@
 #include "trade/support/RecordSetBuilder.h"
 #include "trade/support/TradeModalRecorder.h"
 #include "ui/Button.h"
+#include "ui/KeyboardNotifications.h"
+#include "ui/KeyboardView.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
@@ -336,6 +338,52 @@ TEST_F(SMTradeFunStockBSViewTest, PanelQuoteReplyByClassAndPrecision) {
         EXPECT_EQ(panel->levelMark(0), "⑤");
         EXPECT_EQ(panel->levelMark(5), "①");
     }
+}
+
+TEST_F(SMTradeFunStockBSViewTest, ATappedFieldGetsTheKeyboardUnderTheRaisedForm) {
+    ui::Keyboard::shared().setDrawsKeyboard(true);
+    readyWithStock();
+    ui::TableView& table = form->m_funTableView();
+    const double rest = table.frame().y();
+    ui::TextField& quantity = form->m_stockVolumnField();
+    ASSERT_TRUE(phone.driver->tap(&quantity));
+    phone.advance(0.3);
+    phone.window->layoutIfNeeded();
+    ui::KeyboardView* keyboard = ui::Keyboard::shared().view();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->frame().maxY(), phone.window->bounds().maxY());
+    EXPECT_EQ(table.frame().y(), rest - SMTradeFunStockBSView::kQuantityRaise);
+    const gfx::Rect shown = quantity.convertRectTo(quantity.bounds(), nullptr);
+    EXPECT_LE(shown.maxY(), keyboard->frame().minY()) << "the field shows above its keyboard";
+    EXPECT_GE(shown.minY(), 0);
+    // What lies under the keyboard is the keyboard: no tap falls through
+    // to a row the customer cannot see.
+    EXPECT_EQ(phone.window->hitTest({160, keyboard->frame().midY()}, nullptr), keyboard);
+    const auto path = (std::filesystem::temp_directory_path() / "qv-order-form-keyboard.png").string();
+    EXPECT_TRUE(phone.driver->renderPng(path));
+
+    // The keys type into the field, as the customer's finger (the mouse) does.
+    auto press = [&](const std::string& label) {
+        const ui::KeyboardView::Key* key = keyboard->keyLabelled(label);
+        if (!key && keyboard->keyLabelled("123")) {
+            phone.driver->tapAt(keyboard->convertPointTo(keyboard->keyLabelled("123")->frame.center(), nullptr));
+            key = keyboard->keyLabelled(label);
+        }
+        ASSERT_NE(key, nullptr) << label;
+        phone.driver->tapAt(keyboard->convertPointTo(key->frame.center(), nullptr));
+    };
+    for (const char* key : {"3", "0", "0"})
+        press(key);
+    EXPECT_EQ(quantity.text(), "300");
+    // A tap on the field again lands on it where it shows.
+    EXPECT_TRUE(phone.driver->tap(&quantity));
+    EXPECT_TRUE(quantity.isFirstResponder());
+
+    press("Done");
+    phone.advance(0.3);
+    EXPECT_EQ(ui::Keyboard::shared().view(), nullptr);
+    EXPECT_EQ(table.frame().y(), rest) << "the form returns when the keyboard goes";
+    ui::Keyboard::shared().resetForTesting();
 }
 
 TEST_F(SMTradeFunStockBSViewTest, ScreenshotOfTheFilledForm) {

@@ -96,6 +96,26 @@ TEST_F(TradeMenuWidgetsTest, TitleBarSlotsSnapAndArrows) {
     EXPECT_EQ(bar->buttonAt(4), nullptr);
 }
 
+TEST_F(TradeMenuWidgetsTest, ASwipeAcrossTheTitlesScrollsAndOpensNothing) {
+    auto bar = std::make_shared<KTUITitleToolBar>(gfx::Rect{0, 100, 320, 46}, titles(7));
+    BarDelegate delegate;
+    bar->setDelegate(&delegate);
+    phone.window->addSubview(bar);
+    phone.window->layoutIfNeeded();
+    // From the middle of title 2 to the left edge, quickly, as a thumb does.
+    const gfx::Point start = bar->buttonAt(2)->convertPointTo(bar->buttonAt(2)->bounds().center(), nullptr);
+    phone.driver->drag(start, {start.x - 120, start.y + 3}, 8);
+    EXPECT_GT(bar->scrollView().contentOffset().x, 0);
+    phone.advance(1);
+    EXPECT_TRUE(delegate.touched.empty());
+    EXPECT_EQ(bar->selected(), 0);
+    EXPECT_FALSE(bar->buttonAt(2)->isHighlighted());
+    // A tap opens the title under the finger.
+    EXPECT_TRUE(phone.driver->tap(bar->buttonAt(4)));
+    EXPECT_EQ(delegate.touched, std::vector<int>{4});
+    bar->setDelegate(nullptr);
+}
+
 TEST_F(TradeMenuWidgetsTest, OneNoticeOpensOnItsText) {
     auto card = std::make_shared<UINoticeView>(gfx::Rect{0, 0, 320, 416}, "交易公告",
                                                std::vector<TradeNotice>{{"停机公告", "周六停机维护。", "20240106"}});

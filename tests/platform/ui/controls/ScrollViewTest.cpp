@@ -178,3 +178,86 @@ TEST_F(ScrollFixture, AFingerThatHoldsThePullKeepsItThroughAReload) {
     EXPECT_EQ(table->contentOffset().y, 0);
     table->setDataSource(nullptr);
 }
+
+namespace {
+
+// A sideways strip of titles that act on touch-down, as the trade bar's.
+struct StripFixture : ::testing::Test {
+    uitest::TestWindow window;
+    std::shared_ptr<ScrollView> strip = View::create<ScrollView>(gfx::Rect{0, 100, 320, 40});
+    std::shared_ptr<Button> title = View::create<Button>(gfx::Rect{80, 0, 80, 40});
+    std::vector<std::string> events;
+    void SetUp() override {
+        strip->setContentSize({960, 40});
+        strip->addSubview(title);
+        window->addSubview(strip);
+        title->addTarget(this, [this](Control*) { events.push_back("down"); }, ControlEvents::TouchDown);
+        title->addTarget(this, [this](Control*) { events.push_back("up"); }, ControlEvents::TouchUpInside);
+        title->addTarget(this, [this](Control*) { events.push_back("cancel"); }, ControlEvents::TouchCancel);
+    }
+    void TearDown() override { title->removeTarget(this); }
+    void advance(double s) { foundation::RunLoop::main().advance(s); }
+};
+
+} // namespace
+
+TEST_F(StripFixture, ASwipeFromATitleScrollsAndPressesNothing) {
+    uitest::Finger f(*window.window, {120, 120});
+    advance(ScrollView::kContentTouchDelay / 2);
+    for (double x = 114; x >= 40; x -= 6)
+        f.moveTo({x, 121});
+    f.lift();
+    EXPECT_GT(strip->contentOffset().x, 60);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(title->isHighlighted());
+    advance(1); // no late press either
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(StripFixture, ATapPressesAtOnceWhenTheFingerLifts) {
+    uitest::Finger f(*window.window, {120, 120});
+    EXPECT_TRUE(events.empty()); // held while it may still become a swipe
+    f.moveTo({123, 122});        // a wobble is not a swipe
+    f.lift();
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(strip->contentOffset().x, 0);
+    advance(1);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(StripFixture, AFingerHeldStillReachesTheTitleAndAScrollThenCancelsIt) {
+    uitest::Finger f(*window.window, {120, 120});
+    advance(ScrollView::kContentTouchDelay);
+    EXPECT_EQ(events, (std::vector<std::string>{"down"}));
+    EXPECT_TRUE(title->isHighlighted());
+    for (double x = 114; x >= 60; x -= 6)
+        f.moveTo({x, 120});
+    f.lift();
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "cancel"}));
+    EXPECT_GT(strip->contentOffset().x, 40);
+}
+
+TEST_F(StripFixture, ContentTouchesOptions) {
+    // Without the delay the title hears the touch at once.
+    strip->setDelaysContentTouches(false);
+    uitest::Finger first(*window.window, {120, 120});
+    EXPECT_EQ(events, (std::vector<std::string>{"down"}));
+    first.lift();
+    events.clear();
+    // A scroll view that may not cancel content touches leaves a touch the
+    // title already has with it: the finger does not scroll.
+    strip->setDelaysContentTouches(true);
+    strip->setCanCancelContentTouches(false);
+    uitest::Finger second(*window.window, {120, 120});
+    advance(ScrollView::kContentTouchDelay);
+    for (double x = 114; x >= 100; x -= 6)
+        second.moveTo({x, 120});
+    second.lift();
+    EXPECT_EQ(strip->contentOffset().x, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+    // ... but it still scrolls when the finger moves before the title has it.
+    events.clear();
+    uitest::drag(*window.window, {120, 120}, {40, 120}, 10);
+    EXPECT_GT(strip->contentOffset().x, 40);
+    EXPECT_TRUE(events.empty());
+}
