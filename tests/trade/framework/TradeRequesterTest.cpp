@@ -149,6 +149,7 @@ TEST_F(TradeRequesterTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeItGoesAgain) {
     EXPECT_EQ(net.count("Order"), 4u);
     EXPECT_EQ(net.count("TradeReqStkInfo"), 2u);
     EXPECT_EQ(modals.count(), 0u);
+}
 
 TEST_F(TradeRequesterTest, SetZeroDecidesLetsAnErrorFurtherOnThrough) {
     struct Case {
