@@ -45,7 +45,7 @@ TEST_F(TradeOrderOnFirmsimTest, AnOrderFillsAnotherStaysOpenAndBothAreListed) {
 
     // The panel's own quote: in clear, without the session.
     ASSERT_TRUE(phone.driver->tap(panel->viewWithTag(KTUIStockbsOrderView::kTapButtonTag)));
-    ASSERT_TRUE(waitFor([&] { return !server.log().entriesFor("31000", "30").empty(); }));
+    ASSERT_TRUE(waitForAnswer([&] { return !server.log().entriesFor("31000", "30").empty(); }));
     const auto quote = server.log().entriesFor("31000", "30").back().envelope;
     EXPECT_FALSE(quote.encrypted);
     EXPECT_FALSE(quote.value("fundid").has_value());
@@ -53,7 +53,7 @@ TEST_F(TradeOrderOnFirmsimTest, AnOrderFillsAnotherStaysOpenAndBothAreListed) {
     // A tap on ask 1 takes its price and asks the maximum at it.
     ASSERT_TRUE(phone.driver->tap(panel->viewWithTag(KTUIStockbsOrderView::kPriceTag + 4)));
     EXPECT_EQ(form->priceText(), ask1);
-    ASSERT_TRUE(waitFor([&] { return !server.log().entriesFor("500", "181").empty(); }));
+    ASSERT_TRUE(waitForAnswer([&] { return !server.log().entriesFor("500", "181").empty(); }));
     shot("order-form-demo");
 
     // At the ask the order fills; at the lower limit it stays open.
