@@ -156,6 +156,13 @@ function(qv_test name folder)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qv_testsupport qv_options)
+  # Test files are compiled a few at a time in one unit (QV_UNITY_TESTS): the
+  # headers they share are read once per batch, not once per file. Names in a
+  # test file's anonymous namespace therefore must not repeat another test
+  # file's of the same program.
+  if(QV_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+  endif()
 
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT

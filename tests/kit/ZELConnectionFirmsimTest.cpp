@@ -2,6 +2,7 @@
 // ends in the outcome the protocol asks for, never in a hang.
 #if __has_include("firmsim/Server.h")
 
+#include "support/Wait.h"
 #include "firmsim/Server.h"
 #include "foundation/RunLoop.h"
 #include "kit/ZELHttpConnectionContext.h"
@@ -20,7 +21,7 @@ foundation::RunLoop& loop() {
 }
 
 bool waitFor(const std::function<bool()>& done) {
-    return loop().runUntil(done, 5);
+    return testsupport::waitUntil(done);
 }
 
 const std::string kSessionKey = "Kx9+a/Zq8WmT3bYc";

@@ -3,6 +3,7 @@
 // stalls half-way. Each time the stream is given up as a failed connection,
 // nothing of it reaches the next connection, the receive buffer stays within
 // its limits, and the requests that follow are answered.
+#include "support/Wait.h"
 #include "kit/ZELConnection.h"
 
 #include "foundation/RunLoop.h"
@@ -21,7 +22,7 @@ foundation::RunLoop& loop() {
 }
 
 bool waitFor(const std::function<bool()>& done) {
-    return loop().runUntil(done, 5);
+    return testsupport::waitUntil(done);
 }
 
 constexpr std::size_t kHeaderLimit = 4 * 1024;

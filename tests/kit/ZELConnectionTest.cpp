@@ -1,3 +1,4 @@
+#include "support/Wait.h"
 #include "kit/ZELConnection.h"
 
 #include "foundation/RunLoop.h"
@@ -16,7 +17,7 @@ foundation::RunLoop& loop() {
 }
 
 bool waitFor(const std::function<bool()>& done) {
-    return loop().runUntil(done, 5);
+    return testsupport::waitUntil(done);
 }
 
 // Runs every handler that is ready, until none is: completions of writes

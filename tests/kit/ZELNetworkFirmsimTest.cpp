@@ -15,6 +15,8 @@
 #include "kit/ZELNetworkTestGateway.h"
 #include "kit/ZELNetworkTestObserver.h"
 #include "kit/ZELSessionKey.h"
+#include "support/NetworkIdle.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +29,15 @@ using firmsim::Fault;
 using firmsim::FaultMode;
 using firmsim::FaultPlan;
 
-constexpr double kRealWait = 10.0;
-
-bool waitFor(const std::function<bool()>& done, double seconds = kRealWait) {
-    return foundation::RunLoop::main().runUntil(done, seconds);
+bool waitFor(const std::function<bool()>& done, double seconds = testsupport::realWaitSeconds()) {
+    return testsupport::waitUntil(done, seconds);
 }
 
-// Waits for done while moving the virtual clock on in small steps, for
-// work that runs on delayed calls (the renewal 0.2 s after each expired
-// reply) as well as on real I/O.
+// Waits for done while moving the virtual clock on in small steps whenever
+// no request is on the wire, for work that runs on delayed calls (the
+// renewal 0.2 s after each expired reply) as well as on real I/O.
 bool waitAdvancing(const std::function<bool()>& done, int steps = 40) {
-    auto& loop = foundation::RunLoop::main();
-    for (int i = 0; i < steps; ++i) {
-        if (loop.runUntil(done, 0.1)) return true;
-        loop.advance(0.25);
-    }
-    return done();
+    return testsupport::waitUntilMovingClock(done, testsupport::requestOnTheWire, steps * 0.25);
 }
 
 // Runs every handler that is ready, until none is: completions of writes

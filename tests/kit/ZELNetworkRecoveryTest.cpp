@@ -3,6 +3,7 @@
 // virtual clock; the test server answers in real time.
 #if __has_include("firmsim/Server.h")
 
+#include "support/Wait.h"
 #include "kit/ZELNetwork.h"
 
 #include "device/Reachability.h"
@@ -28,8 +29,8 @@ foundation::RunLoop& loop() {
     return foundation::RunLoop::main();
 }
 
-bool waitFor(const std::function<bool()>& done, double seconds = 10) {
-    return loop().runUntil(done, seconds);
+bool waitFor(const std::function<bool()>& done, double seconds = testsupport::realWaitSeconds()) {
+    return testsupport::waitUntil(done, seconds);
 }
 
 firmsim::Reply echo(const firmsim::Call& call) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Wait.h"
 #include "device/LocationManager.h"
 #include "device/Reachability.h"
 #include "firmsim/Server.h"
@@ -31,9 +32,7 @@ inline constexpr const char* kTestKey = "5f1c0a7e9b3d4c2a8e6f1b0d3c5a7e9f";
 inline constexpr double kPeopleSquareLat = 31.2304;
 inline constexpr double kPeopleSquareLng = 121.4737;
 
-inline bool waitFor(const std::function<bool()>& done) {
-    return foundation::RunLoop::main().runUntil(done, 10.0);
-}
+inline bool waitFor(const std::function<bool()>& done) { return testsupport::waitUntil(done); }
 
 // The locator's shared objects as at a fresh start.
 inline void resetLocator() {

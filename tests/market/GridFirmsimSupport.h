@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "support/ClientWait.h"
 #include "MarketTestSupport.h"
 #include "firmsim/Server.h"
 #include "foundation/UserDefaults.h"
@@ -81,9 +82,7 @@ protected:
         resetQuoteState();
     }
 
-    static bool waitFor(const std::function<bool()>& done) {
-        return foundation::RunLoop::main().runUntil(done, 10.0);
-    }
+    static bool waitFor(const std::function<bool()>& done) { return testsupport::waitUntil(done); }
 
     void ask(std::shared_ptr<ZELBaseRequest> request) {
         const int before = logon.answered;

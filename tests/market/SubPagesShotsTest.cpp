@@ -1,6 +1,7 @@
 // Pictures of the stock page's sub-pages (search, deal ticks, company data)
 // and overlays (research, diagnosis) upright and sideways, written under
 // the temporary folder (quorvel-subpages-shots) to be looked at.
+#include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
 
 #include <filesystem>
@@ -26,8 +27,9 @@ protected:
     void shot(const std::string& name) {
         auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
         std::filesystem::create_directories(dir);
-        foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+        ASSERT_TRUE(testsupport::waitForIdle());
         phone->advance(1);
+        ASSERT_TRUE(testsupport::waitForIdle());
         phone->window->layoutTree();
         std::string error;
         EXPECT_TRUE(phone->driver->renderPng((dir / (name + ".png")).string(), &error)) << error;

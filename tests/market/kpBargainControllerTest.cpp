@@ -1,4 +1,5 @@
 // The deal ticks page of the stock page against the demo server.
+#include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
 
 #include <filesystem>
@@ -50,7 +51,7 @@ protected:
         phone->window->layoutTree();
     }
     void waitRequests(std::size_t n) {
-        ASSERT_TRUE(waitFor([&] { return tickRequests().size() >= n; }));
+        ASSERT_TRUE(testsupport::waitForAnswer([&] { return tickRequests().size() >= n; }));
     }
 };
 

@@ -1,4 +1,5 @@
 // The company data page of the stock page against the demo server.
+#include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
 
 #include <filesystem>
@@ -121,7 +122,7 @@ TEST_F(F10PageTest, AnIndexHasNoCompanyData) {
     ASSERT_TRUE(waitFor([&] { return !requests("20").empty(); }));
     // Whatever the server answers, once its answer is in.
     ASSERT_TRUE(waitFor([&] { return f10()->jsonArray().empty() && text() == kpF10Controller::kNoInfoText; }));
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(text(), kpF10Controller::kNoInfoText);
 }
 

@@ -1,5 +1,6 @@
 // The quote list screen against the demo server: the request of each kind
 // of list, sorting, paging, style switching and watch-list editing.
+#include "support/ClientWait.h"
 #include "GridFirmsimSupport.h"
 
 #include "market/RukRefreshTableHeaderView.h"
@@ -27,7 +28,7 @@ protected:
         return waitFor([&] { return grid->bResponded() && grid->stockArray().size() >= minimum; });
     }
     bool waitAnswerAfter(std::size_t requests) {
-        return waitFor([&] { return listRequests().size() > requests && !grid->reloading(); }) &&
+        return testsupport::waitForAnswer([&] { return listRequests().size() > requests && !grid->reloading(); }) &&
                waitFor([&] { return grid->bResponded(); });
     }
     std::string sent(const char* key) {
@@ -46,13 +47,7 @@ protected:
         EXPECT_TRUE(phone->driver->renderPng("/tmp/grid_" + name + ".png", &error)) << error;
     }
     // Lets the reply of a page move arrive and its end signal pass.
-    bool finishPageMove() {
-        for (int i = 0; i < 100 && grid->reloading(); ++i) {
-            phone->advance(0.1);
-            foundation::RunLoop::main().runUntil([&] { return !grid->reloading(); }, 0.05);
-        }
-        return !grid->reloading();
-    }
+    bool finishPageMove() { return testsupport::waitForClient([&] { return !grid->reloading(); }, 10.0); }
     // Drags the value table past its top (dy < 0) or end and lets go.
     void pull(double beyond) {
         auto* table = grid->valueTable();
@@ -166,7 +161,7 @@ TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {
     pull(70);
     EXPECT_TRUE(grid->reloading());
     EXPECT_EQ(lower->state(), RukRefreshTableHeaderView::Loading);
-    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
     EXPECT_EQ(sent("offset"), "15");
     ASSERT_TRUE(waitFor(
         [&] { return grid->stockArray().size() == 15 && grid->offset() == 15 && grid->bResponded(); }));
@@ -177,7 +172,7 @@ TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {
 
     before = listRequests().size();
     pull(-70);
-    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
     EXPECT_EQ(sent("offset"), "0");
     EXPECT_EQ(grid->offset(), 0);
     ASSERT_TRUE(finishPageMove());
@@ -244,7 +239,8 @@ TEST_F(GridControllerTest, ListOpenedWithASortSortsFromTheNextRefresh) {
     ASSERT_TRUE(waitFor([&] { return manager.requestQueue().empty(); }));
     ASSERT_EQ(listRequests().size(), 1u);
     phone->advance(5);
-    ASSERT_TRUE(waitFor([&] { return listRequests().size() == 2 && manager.requestQueue().empty(); }));
+    ASSERT_TRUE(testsupport::waitForIdle());
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() == 2 && manager.requestQueue().empty(); }));
     EXPECT_EQ(sent("type"), "3");
     EXPECT_EQ(sent("direct"), "1");
 }
@@ -285,7 +281,7 @@ TEST_F(GridControllerTest, FundFilterSheetAsksTheListAgainFromItsFirstPage) {
     grid->fundFilterDone();
     EXPECT_EQ(grid->offset(), 0);
     EXPECT_EQ(grid->fundSheet(), nullptr);
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "37").size() > before; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return server.log().entriesFor("504", "37").size() > before; }));
 }
 
 TEST_F(GridControllerTest, GroupSetOpensItsCurrentGroupOnFirstAppearance) {
@@ -465,7 +461,7 @@ TEST_F(GridControllerTest, DownloadedWatchListIsRequestedAtOnce) {
     render("watchlist_graph");
     const std::size_t before = listRequests().size();
     foundation::NotificationCenter::defaultCenter().post(kUpdateZxgNotification);
-    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
 }
 
 TEST_F(GridControllerTest, RefreshesWhileTheMarketIsOpenOnly) {
@@ -476,14 +472,15 @@ TEST_F(GridControllerTest, RefreshesWhileTheMarketIsOpenOnly) {
     ASSERT_TRUE(waitRows(15));
     std::size_t before = listRequests().size();
     phone->advance(5);
-    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    ASSERT_TRUE(testsupport::waitForIdle());
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
     ASSERT_TRUE(waitFor([&] { return manager.requestQueue().empty(); }));
 
     // Outside trading hours the refresh already scheduled is the last one.
     manager.setRefresh(std::string("0"));
     phone->advance(5);
     ASSERT_TRUE(
-        waitFor([&] { return listRequests().size() > before + 1 && manager.requestQueue().empty(); }));
+        testsupport::waitForAnswer([&] { return listRequests().size() > before + 1 && manager.requestQueue().empty(); }));
     before = listRequests().size();
     for (int i = 0; i < 4; ++i) {
         phone->advance(5);
@@ -502,7 +499,7 @@ TEST_F(GridControllerTest, GroupArrowsSwitchListsAndWrap) {
     grid->nextGroup();
     EXPECT_EQ(grid->groupId(), 22);
     EXPECT_EQ(grid->groupName(), "沪深A股成交额");
-    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
     EXPECT_EQ(sent("type"), "7");
     grid->nextGroup();
     EXPECT_EQ(grid->groupId(), 21);
@@ -522,7 +519,8 @@ TEST_F(GridControllerTest, FailedReplyEmptiesAnEmptyListAndRetriesOutsideTrading
     EXPECT_EQ(grid->recvLines(), 0);
     const std::size_t before = listRequests().size();
     phone->advance(1);
-    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    ASSERT_TRUE(testsupport::waitForIdle());
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
     ASSERT_TRUE(waitRows(15));
 }
 

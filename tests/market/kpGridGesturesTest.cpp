@@ -2,6 +2,7 @@
 // scroll sideways, titles sort on a tap and never on a drag, a held pull
 // pages through a refresh, the titles stay on top, and the watch list edits
 // through the table's own delete and move controls.
+#include "support/ClientWait.h"
 #include "GridFirmsimSupport.h"
 
 #include "market/OrderTitleView.h"
@@ -72,7 +73,7 @@ TEST_F(GridGesturesTest, DragsScrollTheColumnsAndOnlyATapOnATitleSorts) {
     EXPECT_EQ(grid->sordId(), 0);
     driver().touchUp(at);
     EXPECT_EQ(grid->sordId(), column);
-    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
     // Up and down: both tables follow, the titles stay on top.
     driver().drag(middle, {middle.x, middle.y - 150}, 20);
     EXPECT_EQ(grid->valueTable()->contentOffset().y, grid->nameTable()->contentOffset().y);
@@ -100,20 +101,20 @@ TEST_F(GridGesturesTest, AHeldPullPagesAfterTheRefreshReloadsUnderTheFinger) {
     // The list refreshes (its three-second cycle) while the finger holds.
     const std::size_t before = listRequests().size();
     grid->sendPackage();
-    ASSERT_TRUE(waitFor([&] { return listRequests().size() > before && grid->bResponded(); }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before && grid->bResponded(); }));
     foundation::RunLoop::main().poll();
     EXPECT_EQ(table->contentOffset().y, held);
     EXPECT_EQ(grid->nameTable()->contentOffset().y, held);
     EXPECT_EQ(grid->refreshBottomView()->state(), RukRefreshTableHeaderView::Pulling);
     // Released: the next page comes.
+    const std::size_t refreshed = listRequests().size();
     driver().touchUp({start.x, start.y - reach});
     EXPECT_TRUE(grid->reloading());
+    // The page's own request, answered and read (the rows of the refresh
+    // already met the checks below).
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > refreshed; }));
     ASSERT_TRUE(waitFor([&] { return grid->offset() == 15 && grid->bResponded() && grid->stockArray().size() == 15; }));
-    for (int i = 0; i < 20 && grid->reloading(); ++i) {
-        phone->advance(0.1);
-        foundation::RunLoop::main().runUntil([&] { return !grid->reloading(); }, 0.05);
-    }
-    EXPECT_FALSE(grid->reloading());
+    EXPECT_TRUE(testsupport::waitForClient([&] { return !grid->reloading(); }));
     expectTitlesOnTop();
 }
 
@@ -130,10 +131,7 @@ TEST_F(GridGesturesTest, APullDownPagesBackWithTheTitlesAtTheTop) {
     driver().drag(start, {start.x, start.y + 120}, 20);
     EXPECT_TRUE(grid->reloading());
     ASSERT_TRUE(waitFor([&] { return grid->offset() == 0 && grid->stockArray().front().get() != pageTwo; }));
-    for (int i = 0; i < 20 && grid->reloading(); ++i) {
-        phone->advance(0.1);
-        foundation::RunLoop::main().runUntil([&] { return !grid->reloading(); }, 0.05);
-    }
+    ASSERT_TRUE(testsupport::waitForClient([&] { return !grid->reloading(); }));
     phone->advance(0.5);
     ASSERT_FALSE(grid->reloading());
     EXPECT_EQ(grid->valueTable()->contentInset(), gfx::EdgeInsets{});

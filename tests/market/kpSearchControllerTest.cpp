@@ -2,6 +2,7 @@
 // delay on the virtual clock, results and the recently viewed list, adding
 // to the watch list, opening a stock, and the search as the stock page's
 // page 0.
+#include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
 
 #include <filesystem>
@@ -94,7 +95,7 @@ TEST_F(SearchTest, TypingSchedulesOneSearchTwoSecondsAfterTheLastEdit) {
     ASSERT_TRUE(waitFor([&] { return searches().size() == 2; }));
     EXPECT_EQ(pattern(1), "600100");
     phone->advance(3);
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(searches().size(), 2u);
     ASSERT_TRUE(waitFor([&] { return search->stockArray() && search->stockArray()->size() == 1; }));
     EXPECT_EQ(rowText(0), "华辰科技(600100)");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "support/ClientWait.h"
 #include "MarketTestSupport.h"
 #include "firmsim/Server.h"
 #include "market/RukRefreshTableHeaderView.h"
@@ -37,9 +38,7 @@ protected:
         server.stop();
     }
     std::string base() { return "http://127.0.0.1:" + std::to_string(server.port()); }
-    static bool waitFor(const std::function<bool()>& done) {
-        return foundation::RunLoop::main().runUntil(done, 10.0);
-    }
+    static bool waitFor(const std::function<bool()>& done) { return testsupport::waitUntil(done); }
     static std::vector<std::string> kinds() {
         return {"沪深行情", "港股行情", "美股行情", "期货行情", "集合理财", "基金净值"};
     }

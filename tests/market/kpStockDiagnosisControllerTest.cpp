@@ -1,6 +1,7 @@
 // The stock diagnosis over the stock page, against the demo server: the
 // scores and one chart per section, the option picker, menus with fewer
 // sections or options, stepping stocks, and replies of every kind.
+#include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
 
 #include "market/detail/kpDetailPages.h"
@@ -52,8 +53,7 @@ protected:
         page->pushGGZDViewController();
         ASSERT_NE(diagnosis(), nullptr);
         ASSERT_TRUE(waitFor([&] { return !diagnosis()->infoArray().empty(); }));
-        ASSERT_TRUE(waitFor([&] { return detailRequests().size() >= details; }));
-        foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+        ASSERT_TRUE(testsupport::waitForAnswer([&] { return detailRequests().size() >= details; }));
         phone->window->layoutTree();
     }
     kpCheckboxButton* headerControl(int section) {
@@ -124,7 +124,7 @@ TEST_F(DiagnosisTest, ThePickerChoosesAnOptionAndKeepsTheChoice) {
     d->didSelectRow(*d->picker(), 2, 0);
     d->datePickerDoneClick();
     EXPECT_FALSE(d->actionSheet());
-    ASSERT_TRUE(waitFor([&] { return detailRequests().size() == before + 1; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return detailRequests().size() == before + 1; }));
     EXPECT_EQ(detailSections(before), std::vector<std::string>{"gzsp"});
     phone->window->layoutTree();
     EXPECT_EQ(headerControl(0)->nameStr(), "估值水平");
@@ -133,7 +133,7 @@ TEST_F(DiagnosisTest, ThePickerChoosesAnOptionAndKeepsTheChoice) {
     d->showPicker(200);
     EXPECT_EQ(d->picker()->selectedRowInComponent(0), 2);
     d->datePickerDoneClick();
-    ASSERT_TRUE(waitFor([&] { return detailRequests().size() == before + 2; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return detailRequests().size() == before + 2; }));
     EXPECT_EQ(detailSections(before + 1), std::vector<std::string>{"gzsp"});
 
     // The third section has one option: one row, whatever is asked of it.
@@ -170,7 +170,9 @@ TEST_F(DiagnosisTest, MenusWithFewerSectionsOrOptions) {
         page->pushGGZDViewController();
         ASSERT_NE(diagnosis(), nullptr);
         ASSERT_TRUE(waitFor([&] { return !diagnosis()->infoArray().empty(); }));
-        foundation::RunLoop::main().runUntil([] { return false; }, 0.4);
+        // Every chart asked for is answered before the next case opens, so
+        // none of its requests lands in the next case's count.
+        ASSERT_TRUE(testsupport::waitForAnswer([&] { return detailRequests().size() >= before + c.asked.size(); }));
         phone->window->layoutTree();
         EXPECT_EQ(diagnosis()->TableView()->numberOfSections(), c.shown) << c.sections;
         EXPECT_EQ(detailSections(before), c.asked) << c.sections << c.jbm << c.jsm << c.jg;

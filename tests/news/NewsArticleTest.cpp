@@ -2,6 +2,7 @@
 // stepping between headlines and the prompt to log in to trading.
 #include <gtest/gtest.h>
 
+#include "support/ClientWait.h"
 #include "NewsFirmsimSupport.h"
 
 #include "news/KTNewsTabRoots.h"
@@ -197,7 +198,7 @@ TEST_F(NewsArticleTest, ArrowsAndThePopoverStepThroughTheList) {
     EXPECT_EQ(article->newsTitle()->nID, "3000");
     article->prevNews();
     EXPECT_EQ(article->index(), 7);
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "6").back().envelope.value("newsid") == "3007"; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return server.log().entriesFor("504", "6").back().envelope.value("newsid") == "3007"; }));
 
     ASSERT_TRUE(phone->driver->tap(article->titlebar()->viewWithTag(KTUINewsInfoController::kSwitchTag)));
     ASSERT_NE(article->popController(), nullptr);

@@ -3,6 +3,7 @@
 // empty column.
 #include <gtest/gtest.h>
 
+#include "support/ClientWait.h"
 #include "NewsFirmsimSupport.h"
 
 #include "market/RukRefreshTableHeaderView.h"
@@ -122,7 +123,7 @@ TEST_F(NewsScreensTest, TodaysUnreadHeadlinesAreNewAndReadStateSurvives) {
     const auto requests = server.log().entriesFor("504", "1").size();
     nav_->popViewControllerAnimated(true);
     settle();
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "1").size() > requests && list->data(); }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return server.log().entriesFor("504", "1").size() > requests && list->data(); }));
     EXPECT_FALSE((*list->data())[0]->bNew);
     EXPECT_EQ(newCount(*list), 2);
 
@@ -227,7 +228,7 @@ TEST_F(NewsScreensTest, ArrowsAndThePopoverSwitchColumns) {
     EXPECT_EQ(list->popController(), nullptr);
     EXPECT_EQ(list->index(), 1);
     EXPECT_EQ(list->newsTitle(), "公司动态");
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "3").size() > before && list->data(); }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return server.log().entriesFor("504", "3").size() > before && list->data(); }));
     EXPECT_EQ((*list->data())[0]->title.rfind("公司动态：", 0), 0u);
 }
 
@@ -251,6 +252,7 @@ TEST_F(NewsScreensTest, EmptyAndFailedRepliesKeepTheList) {
     const auto before = server.log().entriesFor("504", "1").size();
     list->SendRequest(61);
     phone->advance(0.5);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(server.log().entriesFor("504", "1").size(), before);
 }
 

@@ -1,5 +1,6 @@
 // The quote service against the demo server over a real connection: log-on,
 // the menu tree, a ranking list, and one request of every class.
+#include "support/ClientWait.h"
 #include "QuoteTestState.h"
 
 #include "firmsim/Server.h"
@@ -64,14 +65,7 @@ protected:
     // Waits for real I/O; the virtual clock moves a little at a time, for
     // the kit's short delays (a resend, a renewal), never as far as a
     // request's time-out.
-    static bool waitFor(const std::function<bool()>& done) {
-        auto& loop = foundation::RunLoop::main();
-        for (int step = 0; step < 50; ++step) {
-            if (loop.runUntil(done, 0.2)) return true;
-            loop.advance(0.1);
-        }
-        return done();
-    }
+    static bool waitFor(const std::function<bool()>& done) { return testsupport::waitForClient(done); }
 
     // Sends the request and waits for its answer.
     template <class Result>

@@ -85,10 +85,11 @@ TEST_F(TabStripTest, SelectedTitleTurnsDarkYellow) {
 
 TEST_F(TabStripTest, ReloadRemakesTheTabs) {
     show(3);
-    kpTabBase* before = strip->tabs()[0].get();
+    // Held, so that a new tab cannot be made at the old one's address.
+    const auto before = strip->tabs()[0];
     strip->reloadData();
     ASSERT_EQ(strip->tabs().size(), 3u);
-    EXPECT_NE(strip->tabs()[0].get(), before);
+    EXPECT_NE(strip->tabs()[0], before);
     EXPECT_EQ(strip->scrollView()->subviews().size(), 3u);
 }
 

@@ -9,6 +9,7 @@
 #include <asio.hpp>
 
 #include <array>
+#include <cstdlib>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -62,6 +63,16 @@ struct Server::Impl {
 };
 
 namespace {
+
+// A whole number of milliseconds from the environment; 0 when unset or bad.
+int millisecondsFromEnvironment(const char* name) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end || value < 0 || value > 600000) return 0;
+    return static_cast<int>(value);
+}
 
 Clock::duration seconds(double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(s, 0.0)));
@@ -173,7 +184,11 @@ private:
             }
             Envelope none;
             impl_.log.record(id_, "GET", none, {});
-            send(formatReply(reply), Fault{});
+            ++heldReplies_;
+            after(replyDelay(), [this, bytes = formatReply(reply)]() mutable {
+                --heldReplies_;
+                send(std::move(bytes), Fault{});
+            });
             return;
         }
         KeyResolver keys;
@@ -211,7 +226,26 @@ private:
         dispatch(env, std::move(reply), fault);
     }
 
-    void dispatch(const Envelope& env, Reply reply, const Fault& fault) {
+    std::chrono::milliseconds replyDelay() const { return std::chrono::milliseconds(impl_.options.replyDelayMs); }
+
+    void dispatch(const Envelope& env, Reply reply, Fault fault) {
+        // A slow server holds every reply it writes; a fault's own delay
+        // comes on top.
+        if (replyDelay().count() > 0) {
+            if (fault.mode == FaultMode::Delay) {
+                fault.delay += replyDelay();
+            } else if (fault.mode != FaultMode::NoReply && fault.mode != FaultMode::Close) {
+                std::weak_ptr<Connection> weak = shared_from_this();
+                ++heldReplies_;
+                after(replyDelay(), [weak, env, reply, fault]() {
+                    if (auto self = weak.lock()) {
+                        --self->heldReplies_;
+                        self->sendReply(env, reply, fault);
+                    }
+                });
+                return;
+            }
+        }
         switch (fault.mode) {
         case FaultMode::NoReply:
             return;
@@ -339,12 +373,22 @@ private:
                           bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), i + chunk))));
             return;
         }
+        const auto stall = std::chrono::milliseconds(impl_.options.readStallMs);
+        if (stall.count() > 0 && bytes.size() >= 2) {
+            // The client reads the first half, then waits for the rest.
+            const auto half = static_cast<std::ptrdiff_t>(bytes.size() / 2);
+            enqueue(Bytes(bytes.begin(), bytes.begin() + half));
+            enqueue(Bytes(bytes.begin() + half, bytes.end()), stall);
+            return;
+        }
         enqueue(std::move(bytes));
     }
 
-    void enqueue(Bytes bytes) {
+    // Queues bytes to write, after a pause once the bytes before them are
+    // written.
+    void enqueue(Bytes bytes, std::chrono::milliseconds pauseBefore = {}) {
         queuedBytes_ += bytes.size();
-        outbox_.push_back(std::move(bytes));
+        outbox_.push_back({std::move(bytes), pauseBefore});
         if (!writing_) writeNext();
     }
 
@@ -357,14 +401,20 @@ private:
         }
         writing_ = true;
         writeSince_ = Clock::now();
-        asio::async_write(socket_, asio::buffer(outbox_.front()),
+        if (outbox_.front().pauseBefore.count() > 0) {
+            const auto pause = outbox_.front().pauseBefore;
+            outbox_.front().pauseBefore = {};
+            after(pause, [this]() { writeNext(); });
+            return;
+        }
+        asio::async_write(socket_, asio::buffer(outbox_.front().bytes),
                           [this, self = shared_from_this()](asio::error_code ec, std::size_t) {
                               if (ec) {
                                   close();
                                   return;
                               }
                               lastActivity_ = Clock::now();
-                              queuedBytes_ -= outbox_.front().size();
+                              queuedBytes_ -= outbox_.front().bytes.size();
                               outbox_.pop_front();
                               writeNext();
                               if (readPaused_) resumeReading();
@@ -377,7 +427,11 @@ private:
     RequestCutter cutter_;
     std::array<std::uint8_t, 8192> buffer_{};
     std::optional<std::string> key_;
-    std::deque<Bytes> outbox_;
+    struct Outgoing {
+        Bytes bytes;
+        std::chrono::milliseconds pauseBefore; // after the bytes before are written
+    };
+    std::deque<Outgoing> outbox_;
     std::size_t queuedBytes_ = 0; // bytes in the outbox
     bool writing_ = false;
     bool reading_ = false;
@@ -450,6 +504,9 @@ void Server::Impl::sweep() {
 }
 
 Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(options))) {
+    auto& o = impl_->options;
+    if (o.replyDelayMs <= 0) o.replyDelayMs = millisecondsFromEnvironment("QV_FIRMSIM_REPLY_DELAY_MS");
+    if (o.readStallMs <= 0) o.readStallMs = millisecondsFromEnvironment("QV_FIRMSIM_READ_STALL_MS");
     impl_->key = serverKey(impl_->options.keyPemFile);
     installProtocolHandlers(*this);
     if (impl_->options.demo) {

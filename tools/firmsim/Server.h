@@ -37,6 +37,15 @@ struct Options {
     // While this many reply bytes wait to be written, the connection reads no
     // further requests (until half of them have gone).
     std::size_t maxQueuedReplyBytes = 4u << 20;
+
+    // Latency for tests against a slow server. Every reply is held this many
+    // milliseconds before it is written (on top of any delay a fault asks).
+    int replyDelayMs = 0;
+    // Every reply reaches the client in two parts, the second this many
+    // milliseconds after the first: the client's read stalls halfway.
+    int readStallMs = 0;
+    // Both take QV_FIRMSIM_REPLY_DELAY_MS and QV_FIRMSIM_READ_STALL_MS from
+    // the environment where they are left at 0.
 };
 
 // The test and demo server. It listens on 127.0.0.1 and runs its own I/O

@@ -1,5 +1,5 @@
 // firmsim [--port N] [--demo] [--captcha NNNN] [--script FILE] [--log FILE]
-//         [--key PEM]
+//         [--key PEM] [--reply-delay-ms N] [--read-stall-ms N]
 //         [--write-key PEM PUBKEY]
 // --captcha fixes the trade login's captcha (random by default), so that a
 // script can type it.
@@ -17,7 +17,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: firmsim [--port N] [--demo] [--captcha NNNN] [--script FILE] [--log FILE]\n"
-                         "               [--key PEM]\n"
+                         "               [--key PEM] [--reply-delay-ms N] [--read-stall-ms N]\n"
                          "       firmsim --write-key PRIVATE.pem PUBKEY.bin\n");
     return 2;
 }
@@ -80,6 +80,13 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) return usage();
             options.keyPemFile = v;
+        } else if (arg == "--reply-delay-ms" || arg == "--read-stall-ms") {
+            const char* v = next();
+            if (!v) return usage();
+            char* end = nullptr;
+            const long ms = std::strtol(v, &end, 10);
+            if (*end || ms < 0 || ms > 600000) return usage();
+            (arg == "--reply-delay-ms" ? options.replyDelayMs : options.readStallMs) = static_cast<int>(ms);
         } else if (arg == "--write-key") {
             const char* pem = next();
             const char* pub = next();

@@ -1,5 +1,6 @@
 // The K-line chart against the demo server: its request goes out through the
 // quote service and its answer is drawn.
+#include "support/ClientWait.h"
 #include "../GridFirmsimSupport.h"
 
 #include "firmsim/charts/DemoPricePath.h"
@@ -43,7 +44,7 @@ TEST_F(ChartsFirmsimTest, KlineChartAsksForItsBarsAndIndicatorAndDrawsThem) {
     // A period from the picker goes out at once.
     chart->setPeriodIndex(0);
     chart->requestNew();
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("31000", "22").size() == 2; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return server.log().entriesFor("31000", "22").size() == 2; }));
     EXPECT_EQ(server.log().entriesFor("31000", "22")[1].envelope.value("type"), "257");
     ASSERT_TRUE(waitFor([&] { return chart->klineArray().back().time == 1430; }));
     Settings().defaultIndicator = 0;

@@ -1,4 +1,5 @@
 // The stock detail page through the test driver against the demo server.
+#include "support/ClientWait.h"
 #include "DetailTestSupport.h"
 
 #include "market/charts/kpPicHisView.h"
@@ -45,7 +46,7 @@ TEST_F(DetailPageTest, WithACacheEntryShowsItAtOnceAndAsksOnlyForLaterMinutes) {
     const long long volume = entry->getMaxVolume();
     ASSERT_GT(last, 0);
     page->sendPackage();
-    ASSERT_TRUE(waitFor([&] { return intradayRequests().size() == 2; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return intradayRequests().size() == 2; }));
     EXPECT_EQ(sent(1, "time"), std::to_string(last));
     EXPECT_EQ(sent(1, "maxvol"), std::to_string(volume));
 }
@@ -58,7 +59,7 @@ TEST_F(DetailPageTest, InsideTheOpeningAuctionEmptiesTheCacheAndAsksForTheWholeD
     page->sendPackage();
     EXPECT_EQ(kpLocalData::entryFor(*page->stock()), nullptr);
     EXPECT_TRUE(page->isNotCacheTime());
-    ASSERT_TRUE(waitFor([&] { return intradayRequests().size() == 2; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return intradayRequests().size() == 2; }));
     EXPECT_EQ(sent(1, "time"), "0");
     EXPECT_EQ(sent(1, "maxvol"), "999999999");
 }
@@ -83,7 +84,7 @@ TEST_F(DetailPageTest, TheFirstLayoutMakesSearchKlineAndIntradayAndSwipingMakesT
     phone->advance(1);
     ASSERT_EQ(page->currentPage(), 2);
     EXPECT_NE(page->pageController(3), nullptr);
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("31000", "22").size() >= 1; }));
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return server.log().entriesFor("31000", "22").size() >= 1; }));
     EXPECT_TRUE(waitFor([&] { return page->hisController()->hisView()->days() > 0; }));
 }
 
@@ -135,7 +136,7 @@ TEST_F(DetailPageTest, PreviousAndNextWalkTheListAndWrapAtBothEnds) {
         page->stepStock(c.direction);
         EXPECT_EQ(page->current(), c.expected);
         EXPECT_EQ(page->stock()->strCode, c.code);
-        ASSERT_TRUE(waitFor([&] { return intradayRequests().size() > before; }));
+        ASSERT_TRUE(testsupport::waitForAnswer([&] { return intradayRequests().size() > before; }));
         EXPECT_EQ(intradayRequests().back().envelope.value("code")->substr(0, 6), c.code);
         EXPECT_EQ(RecentList().front().strCode, c.code);
         nav.reset();
@@ -148,7 +149,7 @@ TEST_F(DetailPageTest, SteppingThroughThreeStocksKeepsTheTwoLatestInTheCache) {
     for (int step = 1; step <= 2; ++step) {
         const std::size_t before = intradayRequests().size();
         page->stepStock(1);
-        ASSERT_TRUE(waitFor([&] { return intradayRequests().size() > before; }));
+        ASSERT_TRUE(testsupport::waitForAnswer([&] { return intradayRequests().size() > before; }));
         ASSERT_TRUE(waitFor([&] { return kpLocalData::entryFor(*page->stock()) != nullptr; }));
     }
     EXPECT_EQ(manager.stockDataArray().size(), 2u);

@@ -1,3 +1,4 @@
+#include "support/Wait.h"
 #include "net/TcpSocket.h"
 
 #include "foundation/RunLoop.h"
@@ -25,7 +26,7 @@ using net::TcpSocket;
 
 // Waits for real loopback I/O; the virtual clock stays where it is.
 bool waitFor(const std::function<bool()>& done) {
-    return RunLoop::main().runUntil(done, 5.0);
+    return testsupport::waitUntil(done);
 }
 
 struct Recorder : net::TcpSocketDelegate {

@@ -12,16 +12,22 @@
 namespace {
 
 // A page that records how it was built and what the container did to it.
+// Each page built gets the next serial number: a page built anew is told
+// from the one it replaced by that number, never by its address, which the
+// allocator may hand out again once the old page is gone.
 class ProbePage : public SMTradeBaseView {
 public:
-    ProbePage(const gfx::Rect& frame, std::vector<std::int32_t> args) : SMTradeBaseView(frame), args(std::move(args)) {
+    ProbePage(const gfx::Rect& frame, std::vector<std::int32_t> args)
+        : SMTradeBaseView(frame), args(std::move(args)), serial(++built) {
         ++alive;
     }
     ~ProbePage() override { --alive; }
     void prepareSomething() override { ++prepared; }
     std::vector<std::int32_t> args;
     int prepared = 0;
+    const int serial;
     static inline int alive = 0;
+    static inline int built = 0;
 };
 
 class SMTradeSubViewTest : public ::testing::Test {
@@ -47,6 +53,8 @@ protected:
         phone.window->layoutIfNeeded();
     }
     ProbePage* page() const { return dynamic_cast<ProbePage*>(container->m_curView.get()); }
+    // The serial number of the page in view; 0 for none.
+    int pageSerial() const { return page() ? page()->serial : 0; }
 };
 
 } // namespace
@@ -69,9 +77,10 @@ TEST_F(SMTradeSubViewTest, StartsOnTheFullListAndBuildsAPageOnlyWhenChosen) {
     EXPECT_EQ(container->m_subMenuTitleLabel->currentTitle(), "二");
 
     // Choosing the same title again builds a new page; the old one ends.
-    ProbePage* first = page();
+    const int first = pageSerial();
     container->menuSelected(1);
-    EXPECT_NE(page(), first);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_NE(pageSerial(), first);
     EXPECT_EQ(ProbePage::alive, 1);
 
     container->gotoMenuList();
@@ -88,14 +97,16 @@ TEST_F(SMTradeSubViewTest, ArrowsWrapAtBothEnds) {
     EXPECT_EQ(container->m_nSubMenuIndex, 0);
     EXPECT_TRUE(phone.driver->tap(container->rightArrow()));
     EXPECT_EQ(container->m_nSubMenuIndex, 1);
+    ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->prepared, 1);
 
     // One title: both arrows rebuild it.
     make({"唯一"}, {SubViewMethod("Probe")});
     container->menuSelected(0);
-    ProbePage* only = page();
+    const int only = pageSerial();
     container->directBtnClicked(container->leftArrow());
-    EXPECT_NE(page(), only);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_NE(pageSerial(), only);
     EXPECT_EQ(container->m_nSubMenuIndex, 0);
 }
 
@@ -103,13 +114,13 @@ TEST_F(SMTradeSubViewTest, OutOfRangeUnregisteredAndRefusedRecipes) {
     make({"一", "未开放", "错初始化"},
          {SubViewMethod("Probe"), SubViewMethod("NotWrittenYet"), SubViewMethod("Probe", "initWithFrame:bsView:", {1})});
     container->menuSelected(0);
-    ProbePage* shown = page();
+    const int shown = pageSerial();
     container->menuSelected(3);
     container->menuSelected(-1);
-    EXPECT_EQ(page(), shown) << "out of range changes nothing";
+    EXPECT_EQ(pageSerial(), shown) << "out of range changes nothing";
 
     container->menuSelected(2);
-    EXPECT_EQ(page(), shown) << "a class without that initialiser: the choice is refused";
+    EXPECT_EQ(pageSerial(), shown) << "a class without that initialiser: the choice is refused";
     EXPECT_EQ(container->m_nSubMenuIndex, 0);
 
     container->menuSelected(1);
@@ -124,7 +135,7 @@ TEST_F(SMTradeSubViewTest, OutOfRangeUnregisteredAndRefusedRecipes) {
 TEST_F(SMTradeSubViewTest, TheSmallListChoosesOrLeavesThePage) {
     make({"一", "二"}, {SubViewMethod("Probe"), SubViewMethod("Probe")});
     container->menuSelected(0);
-    ProbePage* shown = page();
+    const int shown = pageSerial();
     EXPECT_TRUE(phone.driver->tap(container->m_subMenuTitleLabel.get()));
     ASSERT_NE(modals.top(), nullptr);
     EXPECT_EQ(modals.top()->tag(), SMTradeSubView::kSubMenuSheetTag);
@@ -133,7 +144,7 @@ TEST_F(SMTradeSubViewTest, TheSmallListChoosesOrLeavesThePage) {
     phone.driver->renderPng("/tmp/qv-trade-submenu-sheet.png");
     ASSERT_TRUE(modals.closeList());
     EXPECT_EQ(modals.top(), nullptr);
-    EXPECT_EQ(page(), shown) << "closed without a choice";
+    EXPECT_EQ(pageSerial(), shown) << "closed without a choice";
 
     container->showSubMenu();
     ASSERT_TRUE(modals.choose(1));

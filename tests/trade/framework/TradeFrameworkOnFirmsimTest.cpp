@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "device/PushService.h"
+#include "support/ClientWait.h"
 #include "firmsim/Server.h"
 #include "foundation/AppHome.h"
 #include "foundation/RunLoop.h"
@@ -60,14 +61,7 @@ protected:
         ZELLogonState::shared().utid.reset();
         PushNotificationManage::sharedInstance().resetForTesting();
     }
-    static bool waitFor(const std::function<bool()>& done) {
-        auto& loop = foundation::RunLoop::main();
-        for (int step = 0; step < 50; ++step) {
-            if (loop.runUntil(done, 0.2)) return true;
-            loop.advance(0.1);
-        }
-        return done();
-    }
+    static bool waitFor(const std::function<bool()>& done) { return testsupport::waitForClient(done); }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The trade login, lock screen and reserved information against the demo
 // counter, through the real network client: captcha, login of both demo
 // customers, notices, wrong password, unlock and the reserved information.
+#include "support/ClientWait.h"
 #include "TradeScreenFixture.h"
 
 #include "firmsim/Server.h"
@@ -46,13 +47,9 @@ protected:
         for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
             foundation::UserDefaults::standard().removeObjectForKey(key);
     }
-    static bool waitFor(const std::function<bool()>& done) {
-        auto& loop = foundation::RunLoop::main();
-        for (int step = 0; step < 50; ++step) {
-            if (loop.runUntil(done, 0.2)) return true;
-            loop.advance(0.1);
-        }
-        return done();
+    static bool waitFor(const std::function<bool()>& done) { return testsupport::waitForClient(done); }
+    static bool waitForAnswer(const std::function<bool()>& served) {
+        return testsupport::waitForClient(served) && testsupport::waitForIdle();
     }
     // Waits for a captcha and logs in with what the customer types.
     void logInAs(const std::string& account, const std::string& password) {
@@ -100,7 +97,7 @@ TEST_F(TradeLoginOnFirmsimTest, OrdinaryCustomerLogsInSeesNoticesAndLogsOut) {
     menu->btnSelected(26);
     modals.press("确认");
     EXPECT_FALSE(login->m_bLogin);
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("181", "1").size() >= 2; }));
+    ASSERT_TRUE(waitForAnswer([&] { return server.log().entriesFor("181", "1").size() >= 2; }));
 }
 
 TEST_F(TradeLoginOnFirmsimTest, MarginCustomerGetsCreditAndOrdinaryAccounts) {

@@ -45,7 +45,7 @@ TEST_F(TradeOrderOnFirmsimTest, AnOrderFillsAnotherStaysOpenAndBothAreListed) {
 
     // The panel's own quote: in clear, without the session.
     ASSERT_TRUE(phone.driver->tap(panel->viewWithTag(KTUIStockbsOrderView::kTapButtonTag)));
-    ASSERT_TRUE(waitFor([&] { return !server.log().entriesFor("31000", "30").empty(); }));
+    ASSERT_TRUE(waitForAnswer([&] { return !server.log().entriesFor("31000", "30").empty(); }));
     const auto quote = server.log().entriesFor("31000", "30").back().envelope;
     EXPECT_FALSE(quote.encrypted);
     EXPECT_FALSE(quote.value("fundid").has_value());

@@ -129,9 +129,12 @@ TEST_F(TradeViewManagerControllerTest, SubMenusListTheirPagesInOrder) {
 }
 
 TEST_F(TradeViewManagerControllerTest, TouchingATitleBuildsItsPageAgain) {
-    CodePage* first = codePage();
+    // Held, so that the new page cannot be built at the old one's address.
+    const std::shared_ptr<SMTradeBaseView> first = menu->m_subPageView;
+    ASSERT_NE(dynamic_cast<CodePage*>(first.get()), nullptr);
     ASSERT_TRUE(driver->tap(menu->m_titleToolBar->buttonAt(0)));
-    EXPECT_NE(codePage(), first);
+    ASSERT_NE(codePage(), nullptr);
+    EXPECT_NE(menu->m_subPageView, first);
     EXPECT_EQ(CodePage::built, 2);
     EXPECT_TRUE(driver->tap(menu->m_titleToolBar->buttonAt(1)));
     EXPECT_EQ(codePage()->type, 1);

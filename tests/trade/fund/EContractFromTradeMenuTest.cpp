@@ -2,6 +2,7 @@
 // the customer logs in, taps an unsigned fund, signs in the wizard pushed on
 // the trade tab's navigation stack, and buys the fund from the offer that
 // follows; the signed-contract list then shows the contract.
+#include "support/ClientWait.h"
 #include "trade/framework/TradeScreenFixture.h"
 
 #include "firmsim/Server.h"
@@ -59,13 +60,9 @@ protected:
         for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
             foundation::UserDefaults::standard().removeObjectForKey(key);
     }
-    static bool waitFor(const std::function<bool()>& done) {
-        auto& loop = foundation::RunLoop::main();
-        for (int step = 0; step < 50; ++step) {
-            if (loop.runUntil(done, 0.2)) return true;
-            loop.advance(0.1);
-        }
-        return done();
+    static bool waitFor(const std::function<bool()>& done) { return testsupport::waitForClient(done); }
+    static bool waitForAnswer(const std::function<bool()>& served) {
+        return testsupport::waitForClient(served) && testsupport::waitForIdle();
     }
     void logIn() {
         showTradeTab();
@@ -145,7 +142,7 @@ TEST_F(EContractFromTradeMenuTest, ClosingTheWizardListsAgain) {
     shot("econtract-wizard-from-list");
     wizard->clickClose();
     EXPECT_EQ(nav->topViewController(), login.get());
-    EXPECT_TRUE(waitFor([&] { return answered("500", "245") > listed; }));
+    EXPECT_TRUE(waitForAnswer([&] { return answered("500", "245") > listed; }));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
         auto page = std::make_shared<Page>(pageFrame);
         phone.window->addSubview(page);
         page->prepareSomething();
-        EXPECT_TRUE(waitFor([&] { return answered(mfunc, sfunc) > before; }));
+        EXPECT_TRUE(waitForAnswer([&] { return answered(mfunc, sfunc) > before; }));
         phone.advance(0.5);
         phone.window->layoutIfNeeded();
         return page;
@@ -99,9 +99,9 @@ TEST_F(EContractListTest, ATappedFundActsByItsState) {
     EXPECT_EQ(modals.top()->tag(), EContractSignView::kCompletedTag);
     shot("econtract-fund-list-buy");
     modals.press(1);
-    EXPECT_TRUE(waitFor([&] { return answered("500", "245") == before + 1; }));
+    EXPECT_TRUE(waitForAnswer([&] { return answered("500", "245") == before + 1; }));
     page->EContractProcessComplete(false);
-    EXPECT_TRUE(waitFor([&] { return answered("500", "245") == before + 2; }));
+    EXPECT_TRUE(waitForAnswer([&] { return answered("500", "245") == before + 2; }));
 }
 
 TEST_F(EContractListTest, ASignedContractShowsItsDocuments) {

@@ -2,6 +2,7 @@
 // chooses, a whole signing from questionnaire to signature, and each step's
 // own rules (the confirmation waits for its reply, the account form's
 // checks and escaped request, the documents read in order with the tick).
+#include "support/ClientWait.h"
 #include "EContractOnFirmsim.h"
 
 #include "firmsim/counter/CounterReplies.h"
@@ -87,6 +88,7 @@ TEST_F(EContractWizardTest, ACustomerGoesThroughEveryStepAndSigns) {
     EXPECT_EQ(record.at("taname"), "嘉实基金");
     auto wizard = pushWizard(record);
     ASSERT_EQ(wizard->showViewArray().size(), 5u);
+    ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
     stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
 
     // 1. The questionnaire, answered cautiously: the fund is too risky, so
@@ -125,6 +127,7 @@ TEST_F(EContractWizardTest, ACustomerGoesThroughEveryStepAndSigns) {
     // 3. The fund account: the counter's data, a contact address with
     // characters a request text cannot carry as they are.
     auto* account = stepOnScreen<EContractProcessOpenAccountView>(*wizard);
+    ASSERT_NE(account, nullptr);
     EXPECT_EQ(wizard->title(), "第三步：基金账户开户");
     ASSERT_TRUE(waitFor([&] { return !account->accountNameLabel().text().empty(); }));
     EXPECT_EQ(account->accountNameLabel().text(), "张明");
@@ -154,6 +157,7 @@ TEST_F(EContractWizardTest, ACustomerGoesThroughEveryStepAndSigns) {
 
     // 4. The documents in turn; the tick shows on the last and signing needs it.
     auto* sign = stepOnScreen<EContractProcessSignView>(*wizard);
+    ASSERT_NE(sign, nullptr);
     EXPECT_EQ(wizard->title(), "第四步：签署电子合同");
     ASSERT_TRUE(waitFor([&] { return sign->okButton() != nullptr; }));
     ASSERT_EQ(sign->documents().size(), 2u);
@@ -170,6 +174,7 @@ TEST_F(EContractWizardTest, ACustomerGoesThroughEveryStepAndSigns) {
     sign->selectClick(); // ticked and unticked again
     sign->okClick();
     phone.advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "248"), 0);
     EXPECT_EQ(modals.top(), nullptr);
     sign->selectClick();
@@ -201,6 +206,7 @@ TEST_F(EContractWizardTest, TheConfirmationWaitsForTheCounter) {
         SCOPED_TRACE(c.ofcode);
         const int before = answered("500", "244");
         auto wizard = pushWizard({{"riskexam", "0"}, {"riskinvest", "1"}, {"ofcode", c.ofcode}, {"tacode", "98"}});
+        ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
         stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
         auto* risk = stepOnScreen<EContractProcessRiskView>(*wizard);
         ASSERT_NE(risk, nullptr);
@@ -209,7 +215,7 @@ TEST_F(EContractWizardTest, TheConfirmationWaitsForTheCounter) {
         EXPECT_TRUE(risk->m_startBtnView().isHidden());
         risk->startTest();
         EXPECT_EQ(wizard->showIndex(), 1u);
-        ASSERT_TRUE(waitFor([&] { return answered("500", "244") > before; }));
+        ASSERT_TRUE(waitForAnswer([&] { return answered("500", "244") > before; }));
         phone.advance(0.5);
         if (c.matches) {
             EXPECT_TRUE(waitFor([&] { return stepOnScreen<EContractProcessSignView>(*wizard) != nullptr; }));
@@ -235,9 +241,11 @@ TEST_F(EContractWizardTest, TheConfirmationWaitsForTheCounter) {
         server.handlers().setReply("500", "244", firmsim::Reply::ok(r.sets));
         const int before = answered("500", "244");
         auto wizard = pushWizard({{"riskexam", "0"}, {"ofcode", "000011"}, {"tacode", "98"}});
+        ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
         stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
         auto* risk = stepOnScreen<EContractProcessRiskView>(*wizard);
-        ASSERT_TRUE(waitFor([&] { return answered("500", "244") > before; }));
+        ASSERT_NE(risk, nullptr);
+        ASSERT_TRUE(waitForAnswer([&] { return answered("500", "244") > before; }));
         phone.advance(0.5);
         EXPECT_EQ(risk->m_startBtnView().isHidden(), r.text.empty());
         EXPECT_EQ(risk->m_testTextView().text(), r.text);
@@ -247,6 +255,7 @@ TEST_F(EContractWizardTest, TheConfirmationWaitsForTheCounter) {
 
 TEST_F(EContractWizardTest, AccountFormChecksItsEntries) {
     auto wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"taname", "嘉实基金"}, {"ofcode", "070002"}});
+    ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
     stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
     auto* account = stepOnScreen<EContractProcessOpenAccountView>(*wizard);
     ASSERT_NE(account, nullptr);
@@ -337,8 +346,10 @@ TEST_F(EContractWizardTest, AccountFormChecksItsEntries) {
                 std::string("a@b.cn")});
     server.handlers().setReply("500", "250", firmsim::Reply::ok({person}));
     wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"ofcode", "070002"}});
+    ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
     stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
     account = stepOnScreen<EContractProcessOpenAccountView>(*wizard);
+    ASSERT_NE(account, nullptr);
     ASSERT_TRUE(waitFor([&] { return account->accountNameLabel().text() == "张明"; }));
     EXPECT_EQ(account->billDateButton().currentTitle(), "对帐单寄送时间");
     account->okClick();
@@ -362,14 +373,16 @@ TEST_F(EContractWizardTest, AgreementStepFollowsTheReplyType) {
         server.handlers().setReply("500", "301", firmsim::Reply::ok({set}));
         const int before = answered("500", "301");
         auto wizard = pushWizard({{"dzhetype", "1"}, {"ofcode", "000001"}});
+        ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
         stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
         auto* promise = stepOnScreen<EContractProcessPromiseView>(*wizard);
         ASSERT_NE(promise, nullptr);
-        ASSERT_TRUE(waitFor([&] { return answered("500", "301") > before; }));
+        ASSERT_TRUE(waitForAnswer([&] { return answered("500", "301") > before; }));
         phone.advance(0.5);
         EXPECT_EQ(promise->webView() != nullptr, c.web);
         EXPECT_EQ(promise->acceptButton() != nullptr, c.button);
         if (c.web) {
+            ASSERT_NE(promise->webView(), nullptr);
             const double h = wizard->view()->bounds().height();
             EXPECT_EQ(promise->webView()->frame(), (gfx::Rect{0, 0, 320, h - 50}));
         }
@@ -380,6 +393,7 @@ TEST_F(EContractWizardTest, AgreementStepFollowsTheReplyType) {
 TEST_F(EContractWizardTest, AnInstitutionIsSentToItsBranchForTheAccount) {
     TradeDataBase::sharedInstance().setSingleflag("1");
     auto wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"ofcode", "070002"}});
+    ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
     stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
     EXPECT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr); // the step is not shown
     EXPECT_EQ(alertTitled("温馨提示"), "不支持机构帐户自助开户，请咨询开户营业部办理机构户基金帐户开户。");
@@ -395,7 +409,7 @@ TEST_F(EContractWizardTest, DocumentsWithoutRecordsLeaveTheStepBlank) {
     auto wizard = pushWizard({{"ofcode", "000001"}});
     auto* sign = stepOnScreen<EContractProcessSignView>(*wizard);
     ASSERT_NE(sign, nullptr);
-    ASSERT_TRUE(waitFor([&] { return answered("500", "246") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "246") == 1; }));
     phone.advance(0.5);
     EXPECT_EQ(sign->okButton(), nullptr);
     EXPECT_EQ(sign->webView(), nullptr);
@@ -405,7 +419,7 @@ TEST_F(EContractWizardTest, DocumentsWithoutRecordsLeaveTheStepBlank) {
 
 TEST_F(EContractWizardTest, TheIndicatorHidesWhenTheLastRequestEnds) {
     auto wizard = pushWizard({{"ofcode", "000001"}});
-    ASSERT_TRUE(waitFor([&] { return wizard->HUD() == nullptr && answered("500", "246") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return wizard->HUD() == nullptr && answered("500", "246") == 1; }));
     wizard->showWaitingHud();
     wizard->showWaitingHud();
     ASSERT_NE(wizard->HUD(), nullptr);

@@ -120,6 +120,7 @@ TEST_F(RiskAndAgreementTest, TextAgreementIsSignedOnceAndListed) {
     EXPECT_FALSE(page->acceptButton()->isEnabled());
     page->okClick();
     foundation::RunLoop::main().advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "217"), 1);
 
     auto query = open<EContractPromiseQueryView>();
@@ -156,11 +157,12 @@ TEST_F(RiskAndAgreementTest, AgreementLayoutFollowsTheReplyType) {
         server.handlers().setReply("500", "301", firmsim::Reply::ok({set}));
         const int before = answered("500", "301");
         auto page = open<EContractPromiseSignView>();
-        ASSERT_TRUE(waitFor([&] { return answered("500", "301") > before; }));
+        ASSERT_TRUE(waitForAnswer([&] { return answered("500", "301") > before; }));
         foundation::RunLoop::main().advance(1);
         EXPECT_EQ(page->webView() != nullptr, c.web);
         EXPECT_EQ(page->acceptButton() != nullptr, c.button);
         if (c.web) {
+            ASSERT_NE(page->webView(), nullptr);
             EXPECT_EQ(page->_showType(), 1);
             EXPECT_EQ(page->webView()->frame(), (gfx::Rect{0, 0, 320, 330}));
             EXPECT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));

@@ -108,6 +108,7 @@ TEST_F(AccountQueryPagesTest, DeliveryNotesComeFortyAPage) {
     pastDeals(45, 2);
     auto page = open<SMStockJiaogeView>(0);
     foundation::RunLoop::main().advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "126"), 0); // the sub-menu asks
     page->prepareSomething();
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 40; }));
@@ -132,7 +133,7 @@ TEST_F(AccountQueryPagesTest, DeliveryNotesComeFortyAPage) {
     const auto now = foundation::Date::now();
     page->dateBar().setStartDate(now.addingTimeInterval(-kDay * 3), now);
     page->dateBar().queryData();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "126") == 3; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "126") == 3; }));
     EXPECT_EQ(sent("500", "126", "poststr"), "");
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 40; }));
 }
@@ -149,7 +150,7 @@ TEST_F(AccountQueryPagesTest, DeliveryTypesAskTheirFunction) {
         const int before = answered("500", c.sfunc);
         auto page = open<SMStockJiaogeView>(c.type);
         page->prepareSomething();
-        ASSERT_TRUE(waitFor([&] { return answered("500", c.sfunc) == before + 1; }));
+        ASSERT_TRUE(waitForAnswer([&] { return answered("500", c.sfunc) == before + 1; }));
         EXPECT_EQ(sent("500", c.sfunc, "rzrq"), c.rzrq);
         EXPECT_EQ(sent("500", c.sfunc, "count"), "40");
         page->removeFromSuperview();

@@ -1,6 +1,7 @@
 // The credit account's query pages against the demo counter: the assets
 // list of captions and values, and the contract and securities grids with
 // their exact requests and hidden columns.
+#include "support/ClientWait.h"
 #include "MarginOnFirmsim.h"
 
 #include "foundation/Date.h"
@@ -115,6 +116,7 @@ TEST_F(CreditQueryPagesTest, GridPagesSendTheirRequestAndHideTheirColumns) {
         SCOPED_TRACE(std::string(c.mfunc) + "/" + c.sfunc);
         auto page = c.open();
         foundation::RunLoop::main().advance(1);
+        ASSERT_TRUE(testsupport::waitForIdle());
         EXPECT_EQ(answered(c.mfunc, c.sfunc), 0); // the sub-menu asks
         page->prepareSomething();
         ASSERT_TRUE(waitFor([&] { return page->rowCount() > 0; }));
@@ -146,7 +148,7 @@ TEST_F(CreditQueryPagesTest, ClosedContractsOfTheLastWeekThenOfANewRange) {
     });
     auto page = open<SMQueryHadPCView>();
     page->prepareSomething();
-    ASSERT_TRUE(waitFor([&] { return answered("600", "72") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("600", "72") == 1; }));
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 1; }));
     EXPECT_EQ(sent("600", "72", "strdate"), std::to_string(dayBefore(7)));
     EXPECT_EQ(sent("600", "72", "enddate"), std::to_string(UISelectDateView::todayNumber()));
@@ -159,7 +161,7 @@ TEST_F(CreditQueryPagesTest, ClosedContractsOfTheLastWeekThenOfANewRange) {
     const auto now = foundation::Date::now();
     page->dateBar().setStartDate(now.addingTimeInterval(-kDay * 30), now.addingTimeInterval(-kDay * 10));
     page->dateBar().queryData();
-    ASSERT_TRUE(waitFor([&] { return answered("600", "72") == 2; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("600", "72") == 2; }));
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 1 && page->record(0).at("sno") == "800020"; }));
     shot("margin-closed-contracts");
 }

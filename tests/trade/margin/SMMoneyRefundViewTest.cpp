@@ -59,7 +59,7 @@ TEST_F(SMMoneyRefundViewTest, MoreThanTheDebtIsRefusedAndAnotherCurrencyAsksAgai
     modals.press(0);
     page->menuSelected(2);
     EXPECT_TRUE(page->debt().empty());
-    ASSERT_TRUE(waitFor([&] { return sent("600", "275", "moneytype") == "2"; }));
+    ASSERT_TRUE(waitForAnswer([&] { return sent("600", "275", "moneytype") == "2"; }));
 }
 
 } // namespace

@@ -127,12 +127,8 @@ TEST_F(SMPwdViewTest, AChangeWhoseReplyIsLostGoesOutOnceAndKeepsTheSession) {
     const std::string before = *TradeDataBase::sharedInstance().erString();
     fill(*page, "111111", "abc123", "abc123");
     page->canSubmit();
-    ASSERT_TRUE(waitFor([&] { return !server.log().entriesFor("500", "12").empty(); }));
-    auto& loop = foundation::RunLoop::main();
-    for (int second = 0; second < 60; ++second) {
-        loop.advance(1);
-        loop.runUntil([] { return false; }, 0.01);
-    }
+    ASSERT_TRUE(waitForAnswer([&] { return !server.log().entriesFor("500", "12").empty(); }));
+    ASSERT_TRUE(testsupport::passIdle(60));
     // The counter made the change before the connection went: not sent
     // again (it would fail on the old password), the session left as it was.
     EXPECT_EQ(customer().tradePassword, "abc123");

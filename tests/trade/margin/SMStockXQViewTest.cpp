@@ -1,6 +1,7 @@
 // Warrant exercise against the demo counter: the warrant behind an exercise
 // code, the warrants held, the checks and the exercise that gives up the
 // warrants for the underlying shares.
+#include "support/ClientWait.h"
 #include "MarginOnFirmsim.h"
 
 #include "trade/margin/SMStockXQView.h"
@@ -106,8 +107,9 @@ TEST_F(SMStockXQViewTest, ChecksAndUnknownCodes) {
     form->m_stockCodeField().setText("");
     const int info = answered("500", "4");
     typeCode("600114");
-    ASSERT_TRUE(waitFor([&] { return answered("500", "205") > 0; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "205") > 0; }));
     foundation::RunLoop::main().advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "4"), info);
     EXPECT_TRUE(form->m_stockNameLabel().text().empty());
     EXPECT_TRUE(form->priceText().empty());

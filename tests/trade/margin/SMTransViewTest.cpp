@@ -163,11 +163,7 @@ TEST_F(SMTransViewWithoutBanks, AnEmptyBankListIsAskedOnceAndTold) {
     page->prepareSomething();
     ASSERT_TRUE(waitForAlert("您尚未开通银证转账"));
     const std::size_t asked = server.log().entriesFor("500", "20").size();
-    auto& loop = foundation::RunLoop::main();
-    for (int second = 0; second < 30; ++second) {
-        loop.advance(1);
-        loop.runUntil([] { return false; }, 0.01);
-    }
+    ASSERT_TRUE(testsupport::passIdle(30));
     EXPECT_EQ(server.log().entriesFor("500", "20").size(), asked); // not asked again without end
     page->submitTrans(); // nothing to submit to
     EXPECT_TRUE(server.log().entriesFor("500", "21").empty());

@@ -2,6 +2,7 @@
 // confirmation and reply, the lists of votes and proposals, the statistics
 // that count it, the input checks of the form and of the statistics bar,
 // the fields' typing rules, and a login without shareholder accounts.
+#include "support/ClientWait.h"
 #include "MarginOnFirmsim.h"
 
 #include "foundation/Date.h"
@@ -123,6 +124,7 @@ TEST_F(VotePagesTest, AVoteIsListedAndCounted) {
     auto result = open<SMQueryVoteResultView>();
     result->prepareSomething();
     foundation::RunLoop::main().advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(readable("500", "215").size(), 0u); // nothing until "查询"
     query(*result, "738114", "1", 1);
     ASSERT_TRUE(waitFor([&] { return result->rowCount() == 1; }));
@@ -141,7 +143,7 @@ TEST_F(VotePagesTest, AVoteIsListedAndCounted) {
 
     // Related parties ("是") voted nothing on it.
     query(*result, "738114", "1", 0);
-    ASSERT_TRUE(waitFor([&] { return readable("500", "215").size() == 2; }));
+    ASSERT_TRUE(waitForAnswer([&] { return readable("500", "215").size() == 2; }));
     EXPECT_EQ(sent("500", "215", "haverelation"), "0");
     ASSERT_TRUE(waitFor([&] { return result->record(0).at("abstainqty") == "0"; }));
 }
@@ -186,10 +188,11 @@ TEST_F(VotePagesTest, InputsAreCheckedBeforeAnythingIsSent) {
             EXPECT_EQ(modals.last()->message(), c.onResult);
             modals.press(0);
             foundation::RunLoop::main().advance(1);
+            ASSERT_TRUE(testsupport::waitForIdle());
             EXPECT_EQ(readable("500", "215").size(), before);
         } else {
             // Sent: the counter answers for the code it knows, refuses the other.
-            ASSERT_TRUE(waitFor([&] { return readable("500", "215").size() == before + 1; }));
+            ASSERT_TRUE(waitForAnswer([&] { return readable("500", "215").size() == before + 1; }));
             foundation::RunLoop::main().advance(1);
         }
     }

@@ -103,7 +103,7 @@ TEST_F(BuyGuideOnFirmsimTest, BuysWithRollOverAndTakesTheCash) {
     const auto fundQueries = server.log().entriesFor("500", "159").size();
     ASSERT_TRUE(modals.press(0));
     EXPECT_EQ(form.quantityField().text(), "");
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "159").size() > fundQueries; }));
+    ASSERT_TRUE(waitForAnswer([&] { return server.log().entriesFor("500", "159").size() > fundQueries; }));
 }
 
 TEST_F(BuyGuideOnFirmsimTest, OfferWithoutRollOverSendsNoEndDateAndZeroIsRefused) {
@@ -133,7 +133,7 @@ TEST_F(BuyGuideOnFirmsimTest, NoticeComesBeforeTheFundsQuery) {
     EXPECT_EQ(guide->purchaseView().getSelectedAccount(), "A112233445");
     EXPECT_EQ(server.log().entriesFor("500", "159").size(), fundQueries);
     modals.press(0);
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "159").size() > fundQueries; }));
+    ASSERT_TRUE(waitForAnswer([&] { return server.log().entriesFor("500", "159").size() > fundQueries; }));
     EXPECT_EQ(sent("500", "159", "market"), "1");
 }
 

@@ -64,13 +64,14 @@ TEST_F(CashManagementBuyOnFirmsimTest, AccountChangeAsksTheFundsOfTheNewAccount)
     const int before = answered("500", "159");
     form->setAccountTypeWithIndex(0);
     EXPECT_EQ(form->valueLabel("fundavl").text(), ""); // never the old account's figures
-    ASSERT_TRUE(waitFor([&] { return answered("500", "159") == before + 1 && !form->valueLabel("num").text().empty(); }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "159") == before + 1 && !form->valueLabel("num").text().empty(); }));
     EXPECT_EQ(sent("500", "159", "secuid"), "0011223344");
     EXPECT_EQ(sent("500", "159", "stkcode"), "CL0007");
     // The same account again asks nothing.
     form->setAccountTypeWithIndex(0);
     form->setAccountTypeWithIndex(99);
     phone.driver->advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "159"), before + 1);
 }
 
@@ -93,7 +94,7 @@ TEST_F(CashManagementBuyOnFirmsimTest, BuysWithRollOverAndTakesTheCash) {
     ASSERT_TRUE(modals.press(0));
     EXPECT_EQ(form->quantityField().text(), "");
     EXPECT_FALSE(form->selectDateView().selectType());
-    ASSERT_TRUE(waitFor([&] { return answered("500", "159") > queries; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "159") > queries; }));
 }
 
 TEST_F(CashManagementBuyOnFirmsimTest, ProductWithoutRollOverHidesTheChooserAndSendsNoEndDate) {
@@ -104,6 +105,7 @@ TEST_F(CashManagementBuyOnFirmsimTest, ProductWithoutRollOverHidesTheChooserAndS
     const int queries = answered("500", "159");
     form->setProductInfo(1); // already chosen: nothing happens
     phone.driver->advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "159"), queries);
     EXPECT_NE(confirm("15").find("是否续作:否\n\n是否确认以上买入委托?"), std::string::npos);
     ASSERT_TRUE(waitForAlert("委托已提交"));
@@ -141,7 +143,7 @@ TEST_F(CashManagementBuyOnFirmsimTest, WithoutProductsNothingIsChosen) {
     phone.window->addSubview(bare);
     const int lists = answered("500", "150");
     bare->prepareSomething();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "150") > lists; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "150") > lists; }));
     phone.driver->advance(0.5);
     EXPECT_EQ(bare->codeButton().titleForState(ui::ControlState::Normal), "选择产品代码");
     const auto shownBefore = modals.count();

@@ -115,7 +115,7 @@ TEST_F(CashManagementListsOnFirmsimTest, BooksAnEarlyRepurchaseAndCancelsTheBook
     EXPECT_EQ(sent("500", "1520", "action"), "D");
     EXPECT_EQ(sent("500", "1520", "matchcode"), "L00001");
     ASSERT_TRUE(modals.press(0)); // closing it asks the list again
-    ASSERT_TRUE(waitFor([&] { return cancel->rowCount() == 0 && answered("500", "151") == lists + 2; }));
+    ASSERT_TRUE(waitForAnswer([&] { return cancel->rowCount() == 0 && answered("500", "151") == lists + 2; }));
 }
 
 TEST_F(CashManagementListsOnFirmsimTest, RollOverStopAndEarlyRepurchase) {
@@ -144,6 +144,7 @@ TEST_F(CashManagementListsOnFirmsimTest, RollOverStopAndEarlyRepurchase) {
         EXPECT_TRUE(modals.last()->message().ends_with(page->spec().closing));
         ASSERT_TRUE(modals.press(1));
         phone.driver->advance(0.5);
+        ASSERT_TRUE(testsupport::waitForIdle());
         EXPECT_EQ(answered("500", "152"), submits);
         EXPECT_EQ(page->m_nIndex(), 0);
         const auto cash = available();
@@ -161,7 +162,7 @@ TEST_F(CashManagementListsOnFirmsimTest, RollOverStopAndEarlyRepurchase) {
 
 TEST_F(CashManagementListsOnFirmsimTest, OrderListPagesByFiftyOverARangeOnly) {
     auto page = open<dlqOrderQuery>();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "154") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "154") == 1; }));
     EXPECT_EQ(sent("500", "154", "count"), "9999");
     EXPECT_EQ(sent("500", "154", "strdate"), "<absent>");
     EXPECT_EQ(page->m_nQueryWay(), 0);
@@ -182,13 +183,13 @@ TEST_F(CashManagementListsOnFirmsimTest, OrderListPagesByFiftyOverARangeOnly) {
     EXPECT_TRUE(phone.driver->renderPng(productShotPath("dlq-orders.png")));
     // Today alone again: the day's list, in one reply.
     page->queryDate(page->dateBar(), today, today);
-    ASSERT_TRUE(waitFor([&] { return answered("500", "154") == 2 && page->rowCount() == 0; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "154") == 2 && page->rowCount() == 0; }));
     EXPECT_EQ(page->m_nQueryWay(), 0);
 }
 
 TEST_F(CashManagementListsOnFirmsimTest, DealListDatesItsRowsByTheQueryWay) {
     auto page = open<dlqMatchQuery>();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "156") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "156") == 1; }));
     const std::int32_t today = UISelectDateView::todayNumber();
     page->queryDate(page->dateBar(), today - 10000, today);
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 50; }));
@@ -228,7 +229,7 @@ TEST_F(CashManagementListsOnFirmsimTest, ProductListIgnoresAnErrorSet) {
     });
     const auto shown = modals.count();
     auto products = open<dlqProductInfoQuery>();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "150") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "150") == 1; }));
     phone.driver->advance(1);
     EXPECT_EQ(products->rowCount(), 0);
     EXPECT_EQ(modals.count(), shown);
@@ -287,5 +288,6 @@ TEST_F(CashManagementListsOnFirmsimTest, SubmitTakenWithoutAWordIsReportedAsUnkn
     ASSERT_TRUE(waitForAlert("委托结果未知，请查询委托后再操作"));
     ASSERT_TRUE(modals.press(0));
     phone.driver->advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "151"), lists); // no success: the list is not asked again
 }

@@ -75,7 +75,7 @@ TEST_F(CashProductsOnFirmsimTest, BooksAWithdrawalAndCancelsIt) {
     ASSERT_TRUE(modals.press(0));
     EXPECT_EQ(form->priceTextField().text(), "");
     EXPECT_EQ(title(form->dateButton()), today());
-    ASSERT_TRUE(waitFor([&] { return answered("500", "41") > infos; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "41") > infos; }));
 
     auto cancel = open<CashCancelView>();
     ASSERT_TRUE(waitFor([&] { return cancel->rowCount() == 1; }));
@@ -124,6 +124,7 @@ TEST_F(CashProductsOnFirmsimTest, FormChecksInOrder) {
     const int infos = answered("500", "41");
     form->setProductInfo(0);
     phone.driver->advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "41"), infos);
 }
 
@@ -154,7 +155,7 @@ TEST_F(CashProductsOnFirmsimTest, WithoutCashProductsNothingIsChosen) {
         return firmsim::Reply::ok({empty});
     });
     auto form = open<CashWithdrawalsView>();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "215") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "215") == 1; }));
     phone.driver->advance(0.5);
     EXPECT_EQ(title(form->codeButton()), "选择产品代码");
     const auto shown = modals.count();
@@ -182,7 +183,7 @@ TEST_F(CashProductsOnFirmsimTest, BookingQueryLooksAheadAThirtyDays) {
     const auto shown = modals.count();
     query->selectDateView().setStartDate(foundation::Date::now().addingTimeInterval(5 * 86400.0), std::nullopt);
     query->selectDateView().queryData();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "213") == 2 && query->rowCount() == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "213") == 2 && query->rowCount() == 1; }));
     EXPECT_EQ(sent("500", "213", "begindate"), inDays(5));
     EXPECT_EQ(modals.count(), shown);
     query->selectDateView().setStartDate(foundation::Date::now().addingTimeInterval(40 * 86400.0), std::nullopt);
@@ -203,6 +204,7 @@ TEST_F(CashProductsOnFirmsimTest, ProductListPagesByTwenty) {
     EXPECT_FALSE(list->grid().refreshBottomView()->isHidden());
     list->queryMoreType(0); // pulling down does nothing
     phone.driver->advance(0.5);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "216"), 1);
     list->queryMoreType(1);
     ASSERT_TRUE(waitFor([&] { return list->rowCount() == 24; }));

@@ -54,9 +54,8 @@ TEST_F(RepurchaseQueriesOnFirmsimTest, OrdersAndBookingsFillTheirOwnGrids) {
     page->segmentValueChange();
     EXPECT_TRUE(page->table().isHidden());
     EXPECT_FALSE(page->largeTable().isHidden());
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "218").size() == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return server.log().entriesFor("500", "218").size() == 1; }));
     EXPECT_EQ(sent("500", "218", "prebooktype"), "2");
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(page->largeTable().rowCount(), 0);
     EXPECT_EQ(page->table().rowCount(), 2);
     page->removeFromSuperview();

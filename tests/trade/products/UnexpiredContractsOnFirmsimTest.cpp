@@ -108,7 +108,7 @@ TEST_F(UnexpiredContractsOnFirmsimTest, EarlyRepurchaseReturnsTheCashAndRequerie
     const auto listQueries = server.log().entriesFor("500", "151").size();
     modals.press(0);
     EXPECT_EQ(page->tableView().superview(), page.get());
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "151").size() > listQueries; }));
+    ASSERT_TRUE(waitForAnswer([&] { return server.log().entriesFor("500", "151").size() > listQueries; }));
     EXPECT_TRUE(waitFor([&] { return remaining("900001") == "15"; }));
 }
 

@@ -170,7 +170,7 @@ TEST_F(NewSharesTest, ASubscriptionUsesTheQuotaAndCannotBeRepeated) {
     // A subscription is not on the cancel list.
     auto cancels = std::make_shared<StockCDView>(pageFrame);
     cancels->prepareSomething();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "121") > 0 && !cancels->requests().isPending(cancels->queryKey()); }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "121") > 0 && !cancels->requests().isPending(cancels->queryKey()); }));
     EXPECT_EQ(cancels->rowCount(), 0);
 
     // Closing the result empties the inputs; what is left of the quota

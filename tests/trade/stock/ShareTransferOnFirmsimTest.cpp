@@ -406,7 +406,7 @@ TEST_F(ShareTransferTest, CodeEntryInputRulesAndMaximum) {
     EXPECT_EQ(sent("500", "181", "market"), "6");
     form.priceField().becomeFirstResponder();
     ASSERT_TRUE(phone.driver->pressReturn());
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "181"), 1);
 }
 
@@ -426,7 +426,7 @@ TEST_F(ShareTransferTest, SellFormFromThePositionPicker) {
     EXPECT_EQ(form.maxLabel().text(), "1000 股");
     // Another account asks for its own maximum.
     form.valueChange(0);
-    ASSERT_TRUE(waitFor([&] { return answered("500", "182") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "182") == 1; }));
     ASSERT_TRUE(waitFor([&] { return form.maxLabel().text() == "0 股"; }));
     EXPECT_EQ(sent("500", "182", "secuid"), "0011223344");
 }

@@ -4,6 +4,8 @@
 // picker, the quick trade and the risk tips.
 #include "StockOnFirmsim.h"
 
+#include <algorithm>
+
 #include "trade/framework/KTUIStockbsOrderView.h"
 #include "trade/framework/UICustomPicker.h"
 #include "trade/stock/StockBSView.h"
@@ -62,8 +64,9 @@ TEST_F(StockBSViewTest, TheMaximumIsAskedOncePerNewPrice) {
     form->SendQueryMaxVolumn(price); // the reply's own price: nothing new
     form->SendQueryMaxVolumn("4.00");
     form->SendQueryMaxVolumn("4.00");
-    ASSERT_TRUE(waitFor([&] { return !server.log().entriesFor("500", "181").empty(); }));
+    ASSERT_TRUE(waitForAnswer([&] { return !server.log().entriesFor("500", "181").empty(); }));
     foundation::RunLoop::main().advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(server.log().entriesFor("500", "181").size(), 1u);
     EXPECT_EQ(sent("500", "181", "price"), "4.00");
     EXPECT_EQ(sent("500", "181", "secuid"), "A112233445");
@@ -193,6 +196,34 @@ TEST_F(StockBSViewTest, TheSellFormPicksAPositionAndShowsItsQuantity) {
     ASSERT_EQ(after.orders.size(), 1u);
     EXPECT_EQ(after.orders[0].bsflag, "S");
     EXPECT_EQ(position(after, "600100")->available, 700);
+}
+
+TEST_F(StockBSViewTest, ChoosingAnAccountShowsTheCountersMaximumToSell) {
+    auto form = open(1);
+    typeCode(*form, "600100");
+    ASSERT_TRUE(waitFor([&] { return form->m_maxVolumnLabel().text() == "1000 股"; }))
+        << form->m_maxVolumnLabel().text();
+    // Shares the customer sold elsewhere meanwhile: only the counter knows.
+    books->with([](firmsim::counter::Counter& c) {
+        for (auto& p : c.customers().at(0).positions)
+            if (p.stkcode == "600100") p.available = 400;
+    });
+    const auto chooseAccount = [&](const std::string& secuid) {
+        const auto& accounts = TradeDataBase::sharedInstance().account();
+        const auto at = std::find_if(accounts.begin(), accounts.end(),
+                                     [&](const AccountInfo& a) { return a.secuid == secuid; });
+        ASSERT_NE(at, accounts.end());
+        const int asked = answered("500", "182");
+        form->showAccountList();
+        ASSERT_TRUE(modals.choose(int(at - accounts.begin())));
+        ASSERT_TRUE(waitForAnswer([&] { return answered("500", "182") > asked; }));
+        EXPECT_EQ(sent("500", "182", "secuid"), secuid);
+        EXPECT_EQ(sent("500", "182", "stkcode"), "600100");
+    };
+    chooseAccount("0011223344"); // the Shenzhen account holds none
+    EXPECT_EQ(form->m_maxVolumnLabel().text(), "0 股");
+    chooseAccount("A112233445");
+    EXPECT_EQ(form->m_maxVolumnLabel().text(), "400 股");
 }
 
 TEST_F(StockBSViewTest, AQuickTradePlacesItsPrice) {

@@ -118,7 +118,7 @@ TEST_F(StockCCViewTest, ANewCostIsSentAndTheListAskedAgain) {
     EXPECT_EQ(position(customer(), code)->costPrice, 5250);
     const auto queries = server.log().entriesFor("500", "3").size();
     modals.press(0);
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "3").size() == queries + 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return server.log().entriesFor("500", "3").size() == queries + 1; }));
     ASSERT_TRUE(waitFor([&] { return page->record(0).at("profitprice") == "5.250"; }));
 }
 

@@ -1,6 +1,7 @@
 // The stock pages reached as a customer reaches them: the trade login
 // against the demo counter, the function menu, a position's sell action
 // landing on the sell form, and the new-share sub-menu with its notice.
+#include "support/ClientWait.h"
 #include "../framework/TradeScreenFixture.h"
 
 #include <algorithm>
@@ -55,14 +56,7 @@ protected:
         for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
             foundation::UserDefaults::standard().removeObjectForKey(key);
     }
-    static bool waitFor(const std::function<bool()>& done) {
-        auto& loop = foundation::RunLoop::main();
-        for (int step = 0; step < 50; ++step) {
-            if (loop.runUntil(done, 0.2)) return true;
-            loop.advance(0.1);
-        }
-        return done();
-    }
+    static bool waitFor(const std::function<bool()>& done) { return testsupport::waitForClient(done); }
     // 张明 logs in and closes the login's notices.
     void logIn() {
         showTradeTab();

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(StockQueryPagesTest, TheDaysOrdersAskEveryRowWithoutPaging) {
     auto page = open<StockOrderView>();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "8") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "8") == 1; }));
     EXPECT_EQ(sent("500", "8", "position"), "poststr");
     EXPECT_EQ(sent("500", "8", "count"), "9999");
     EXPECT_EQ(sent("500", "8", "qryflag"), "1");
@@ -74,7 +74,7 @@ TEST_F(StockQueryPagesTest, TheDaysOrdersAskEveryRowWithoutPaging) {
 TEST_F(StockQueryPagesTest, ADealRangeIsPagedByPulling) {
     pastDeals(27);
     auto page = open<StockCJView>();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "9") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "9") == 1; }));
     query(*page, 3, 0);
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 20; }));
     EXPECT_TRUE(page->isHistory());
@@ -91,14 +91,14 @@ TEST_F(StockQueryPagesTest, ADealRangeIsPagedByPulling) {
 
     // A new range starts from empty rows: yesterday alone is history too.
     query(*page, 1, 1);
-    ASSERT_TRUE(waitFor([&] { return answered("500", "10") == 3; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "10") == 3; }));
     EXPECT_EQ(sent("500", "10", "poststr"), "");
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 9; }));
 }
 
 TEST_F(StockQueryPagesTest, TheBarRefusesAStartAfterTheEnd) {
     auto page = open<StockOrderView>();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "8") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "8") == 1; }));
     modals.clear();
     query(*page, 1, 2);
     ASSERT_NE(modals.last(), nullptr);
@@ -106,6 +106,7 @@ TEST_F(StockQueryPagesTest, TheBarRefusesAStartAfterTheEnd) {
     EXPECT_EQ(modals.last()->message(), "开始日期" + std::to_string(dayBefore(1)) + "不能大于结束日期" +
                                             std::to_string(dayBefore(2)) + "，请重新输入");
     foundation::RunLoop::main().advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "125"), 0);
 }
 
@@ -113,6 +114,7 @@ TEST_F(StockQueryPagesTest, TheStatementShowsEveryField) {
     pastDeals(3);
     auto page = open<StockZJLSView>();
     foundation::RunLoop::main().advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "54"), 0); // the sub-menu asks
     query(*page, 3, 0);
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 3; }));
@@ -137,6 +139,7 @@ TEST_F(StockQueryPagesTest, SummariesSumPerStockAndSide) {
     // One page at a time, as the sub-menu shows them.
     auto history = open<StockHisMatchTotalView>();
     foundation::RunLoop::main().advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "229"), 0); // the sub-menu asks
     history->prepareSomething();
     ASSERT_TRUE(waitFor([&] { return history->rowCount() == 2; }));
@@ -151,7 +154,7 @@ TEST_F(StockQueryPagesTest, SummariesSumPerStockAndSide) {
 
     auto today = open<StockMatchTotalView>();
     today->prepareSomething();
-    ASSERT_TRUE(waitFor([&] { return answered("500", "227") == 1; }));
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "227") == 1; }));
     foundation::RunLoop::main().advance(1);
     // The counter's day need not be the phone's: count its deals of the day.
     const int todays = books->with([](firmsim::counter::Counter& c) {
@@ -180,6 +183,7 @@ namespace {
 TEST_F(StockQueryPagesTest, BondListsShowTheirColumns) {
     auto repos = open<StockBondWDQHGView>();
     foundation::RunLoop::main().advance(1);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "203"), 0); // the sub-menu asks
     repos->prepareSomething();
     ASSERT_TRUE(waitFor([&] { return !repos->grid().titleBar().titles().empty(); }));

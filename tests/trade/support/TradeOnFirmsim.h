@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ClientWait.h"
 #include "firmsim/Server.h"
 #include "firmsim/charts/DemoPricePath.h"
 #include "firmsim/counter/TradeCounter.h"
@@ -75,13 +76,12 @@ protected:
             foundation::UserDefaults::standard().removeObjectForKey(key);
     }
 
-    static bool waitFor(const std::function<bool()>& done) {
-        auto& loop = foundation::RunLoop::main();
-        for (int step = 0; step < 50; ++step) {
-            if (loop.runUntil(done, 0.2)) return true;
-            loop.advance(0.1);
-        }
-        return done();
+    // The client's own effect (see support/ClientWait.h).
+    static bool waitFor(const std::function<bool()>& done) { return testsupport::waitForClient(done); }
+    // A reply the test expects: the server has the request (served()), then
+    // the client has read and handled every reply.
+    static bool waitForAnswer(const std::function<bool()>& served) {
+        return testsupport::waitForClient(served) && testsupport::waitForIdle();
     }
     bool waitForAlert(const std::string& messageStart) {
         return waitFor([&] { return modals.last() && modals.last()->message().starts_with(messageStart); });
