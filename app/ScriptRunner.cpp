@@ -10,6 +10,7 @@
 #include "ui/PickerView.h"
 #include "ui/Renderer.h"
 #include "ui/TextInput.h"
+#include "ui/Animation.h"
 #include "ui/TestDriver.h"
 #include "ui/Window.h"
 
@@ -490,6 +491,15 @@ bool ScriptRunner::run(const std::string& command, const std::string& argument, 
     if (fingerDown_ && command != "hold") {
         // A finger left down by a drag that was to be held lifts first.
         finger(FingerAction::Up, fingerAt_);
+    }
+    // A finger waits while the screen moves (a page or a form on its way):
+    // what is moving is not hit until it arrives.
+    const bool touches = command == "tap" || command == "tapat" || command == "drag" || command == "swipe" ||
+                         command == "pick";
+    if (touches && ui::Animation::movingCount() > 0) {
+        retry = true;
+        error = "the screen is still moving";
+        return false;
     }
     if (command == "tap") {
         if (argument.empty()) {

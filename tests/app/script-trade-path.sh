@@ -33,6 +33,8 @@ tap 请输入交易密码
 type 111111
 tap 请输入验证码
 type 1234
+# the keyboard closes with its return key, as a finger would close it
+return
 tap 登  录
 # the counter's notices
 tap 确认
@@ -43,8 +45,10 @@ expect 华辰科技
 tapat 138 295
 clear
 type 4.40
+return
 tap 输入数量
 type 100
+return
 tap 买入下单
 tap 买入
 wait 委托已提交,委托序号为1001

@@ -179,11 +179,14 @@ TEST_F(NewsArticleTest, ADragFromARatingFaceScrollsAndVotesNothing) {
     openColumn(0);
     auto article = openArticle(*list, 1);
     ASSERT_NE(article, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !article->ratingButton(3)->isHidden(); }));
     ui::Button* face = article->ratingButton(3);
     ASSERT_TRUE(ui::TestDriver::isVisible(*face));
+    // Far enough that the finger ends outside the face's touch area even
+    // when the article is too short to scroll.
     const gfx::Point start = face->convertPointTo(face->bounds().center(), nullptr);
-    phone->driver->drag(start, {start.x + 4, start.y - 90}, 6);
-    phone->advance(1);
+    phone->driver->drag(start, {start.x + 4, start.y - 150}, 6);
+    settle();
     EXPECT_TRUE(server.log().entriesFor("504", "91").empty());
     EXPECT_TRUE(phone->driver->modals().empty());
 }

@@ -296,7 +296,7 @@ TEST_F(LoadingScreenTest, CachedMenusOfTheSameConfigurationEndStartUpWithoutAReq
                      .column("cm_menu_pid", B::Int32)
                      .column("cm_menu_name", B::WText)
                      .column("cm_menu_link", B::Text)
-                     .row({std::int64_t{1}, std::int64_t{0}, std::string("自选"), std::string("zxlist")})}));
+                     .row({std::int64_t{1}, std::int64_t{-1}, std::string("自选"), std::string("zxlist")})}));
     manager.setUtid("U1");
     showScreen();
     reportConnected();
