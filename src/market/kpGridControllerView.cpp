@@ -84,7 +84,7 @@ void kpGridController::loadView() {
 
 void kpGridController::buildTitleBar() {
     auto bar = ui::View::create<kpGradientView>(gfx::Rect{0, 0, 320, kTitleBarHeight});
-    bar->setBackgroundColor(gfx::Color(0.12, 0.12, 0.14));
+    bar->setBackgroundColor(gfx::Color::rgba(0.12, 0.12, 0.14));
     titleBar_ = bar;
     background_->addSubview(titleBar_);
 

@@ -87,7 +87,7 @@ void KTUINewsInfoController::loadView() {
 
     titleView_ = ui::View::create<ui::Label>();
     titleView_->setBackgroundColor(gfx::Color::clear());
-    titleView_->setTextColor(gfx::Color(0, 0.996, 0.996, 1));
+    titleView_->setTextColor(gfx::Color::rgba(0, 0.996, 0.996, 1));
     titleView_->setFont(gfx::Font::boldSystem(18));
     titleView_->setLineBreakMode(ui::LineBreakMode::WordWrap);
     titleView_->setTextAlignment(ui::TextAlignment::Center);
