@@ -4,6 +4,7 @@
 #include "device/LocationManager.h"
 #include "device/SmsComposer.h"
 #include "foundation/RunLoop.h"
+#include "shell/ShellFunctions.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Modal.h"
@@ -29,21 +30,6 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return {};
     std::size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
-}
-
-// A text as views show it: "\n" in the script stands for a line break
-// (titles such as "委托\n买入" are two lines).
-std::string shownText(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 bool parseNumber(const std::string& text, double& out) {
@@ -255,7 +241,7 @@ void ScriptRunner::step() {
         std::string command = line.substr(0, space);
         std::string argument = space == std::string::npos ? std::string() : trim(line.substr(space + 1));
         if (command == "tap" || command == "wait" || command == "expect" || command == "gone" || command == "pick")
-            argument = shownText(argument);
+            argument = ExpandLineBreaks(argument); // "委托\n买入" is two lines
         if (!ui::Application::sharedApplication().keyWindow() && command != "wait" && command != "quit") {
             finish(2, "line " + std::to_string(next_ + 1) + " (" + line + "): the app has no window");
             return;
