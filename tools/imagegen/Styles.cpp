@@ -366,8 +366,8 @@ const std::map<std::string, StyleFn>& styles() {
              ctx.beginPath();
              ctx.addArc(ax, ay, radius, from, to, true);
              ctx.strokePath();
-             const Point end(ax + radius * std::cos(to), ay + radius * std::sin(to));
-             const Point along(-std::sin(to), std::cos(to)), out(std::cos(to), std::sin(to));
+             const Point end{ax + radius * std::cos(to), ay + radius * std::sin(to)};
+             const Point along{-std::sin(to), std::cos(to)}, out{std::cos(to), std::sin(to)};
              ctx.setFillColor(ink);
              ctx.beginPath();
              ctx.moveTo(end.x + along.x * 0.7 * u, end.y + along.y * 0.7 * u);
