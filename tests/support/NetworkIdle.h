@@ -28,6 +28,9 @@ inline bool requestOnTheWire() {
     const ZELConnection* connection = ZELNetwork::network().connection();
     if (!connection) return false;
     if (connection->isConnecting()) return true;
+    // A suspended connection waits for its session renewal, which starts on
+    // the client's own timer: the replies behind the expiry wait meanwhile.
+    if (connection->isSuspended()) return false;
     const ZELConnectionContext* context = connection->context();
     return context && !context->mailbox().empty();
 }

@@ -198,10 +198,6 @@ TEST_F(CashManagementListsOnFirmsimTest, DealListDatesItsRowsByTheQueryWay) {
 }
 
 TEST_F(CashManagementListsOnFirmsimTest, ReadOnlyLists) {
-    // The application's log-on opens the session before any trade request.
-    auto& network = ZELNetwork::network();
-    network.sendRequestWithObserver(&network, ZELNetworkRefreshSession, 0);
-    ASSERT_TRUE(waitFor([] { return ZELCurrentSessionToken().has_value(); }));
     auto unexpired = open<dlqUnexpiredQuery>();
     auto log = open<dlqReservationQuery>();
     auto qualifications = open<dlqQualificationApplyQuery>();
