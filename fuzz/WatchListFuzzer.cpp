@@ -22,12 +22,6 @@
 
 namespace {
 
-std::filesystem::path home;
-
-void removeHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-}
 
 void clearStore(foundation::UserDefaults& store) {
     for (const auto& key : store.keysWithPrefix("zxg"))
@@ -37,10 +31,7 @@ void clearStore(foundation::UserDefaults& store) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    home = fuzzTempFolder() / ("qv-fuzz-watchlist-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
-    foundation::AppHome::setRoot(home.string());
-    std::atexit(removeHome);
+    useFuzzHome("watchlist");
     return 0;
 }
 

@@ -21,12 +21,6 @@
 
 namespace {
 
-std::filesystem::path home;
-
-void removeHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-}
 
 void resetState() {
     ZELMenuTree::shared().reset();
@@ -85,10 +79,7 @@ std::shared_ptr<ZELBaseRequest> makeRequest(std::uint8_t choice) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    home = fuzzTempFolder() / ("qv-fuzz-answers-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
-    foundation::AppHome::setRoot(home.string());
-    std::atexit(removeHome);
+    useFuzzHome("answers");
     return 0;
 }
 

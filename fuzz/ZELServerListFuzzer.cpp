@@ -13,22 +13,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-std::filesystem::path home;
-
-void removeHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    home = fuzzTempFolder() / ("qv-fuzz-serverlist-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
-    foundation::AppHome::setRoot(home.string());
-    std::atexit(removeHome);
+    useFuzzHome("serverlist");
     return 0;
 }
 
