@@ -2,6 +2,8 @@
 
 #include "firmsim/RawClient.h"
 
+#include "kit/ZELTCRS.h"
+
 #include <gtest/gtest.h>
 
 using namespace firmsim;
@@ -127,4 +129,28 @@ TEST_F(DemoTest, ExtremePagingNumbersAnswerShortPages) {
     }
     // Still answering.
     EXPECT_EQ(countSets(call("tc_mfuncno=31000&tc_sfuncno=40&code=399001.1&date=0")), 1);
+}
+
+// A mini chart's first set names its stock the way every quote row does:
+// the code (with "BK" for a sector) and the market in "exchid", so that a
+// reader that drops a sector's first two characters gets the sector's code.
+TEST_F(DemoTest, MiniChartRowNamesItsStockByCodeAndExchid) {
+    struct Case {
+        const char* wire;
+        const char* code;
+        int market;
+    };
+    for (const Case& c : {Case{"600100.2", "600100", 2}, Case{"BK0001.99", "BK0001", 99}}) {
+        const Bytes body =
+            call(std::string("tc_mfuncno=31000&tc_sfuncno=100&code=") + c.wire + "&time=0&date=0&freq=1");
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        ASSERT_TRUE(sets && sets->size() == 2) << c.wire;
+        auto& head = *(*sets)[0];
+        EXPECT_EQ(head.toStringWithFieldName("code"), c.code);
+        EXPECT_EQ(head.toIntWithFieldName("exchid"), c.market) << c.wire;
+        // The chart scales by the previous close and the day's range.
+        for (const char* name : {"zrsp", "zgcj", "zdcj", "precision"})
+            EXPECT_FALSE(head.toStringWithFieldName(name).empty()) << c.wire << " " << name;
+        EXPECT_GT((*sets)[1]->rowsAffected(), 0) << c.wire;
+    }
 }

@@ -1,5 +1,7 @@
 // The demo market's handlers: quotes (function 31000) and news (504), made
-// up from the demo securities and their price curves.
+// up from the demo securities and their price curves. The deal ticks, the
+// company data, research, search and diagnosis are the stock page's
+// (stockpages/), the charts' sets are in charts/.
 #include "firmsim/DemoData.h"
 #include "firmsim/charts/DemoCharts.h"
 #include "firmsim/charts/DemoQuotes.h"
@@ -49,10 +51,6 @@ Page pageOf(std::size_t size, int offset, int count) {
     const std::int64_t last =
         std::clamp<std::int64_t>(first + std::max(count, 0), first, static_cast<std::int64_t>(size));
     return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
-}
-
-std::string wireCode(const Security& s) {
-    return (s.market == 99 ? "BK" : "") + s.code + "." + std::to_string(s.market);
 }
 
 double sortValue(const demo::FieldDef& f, const Security& s, const Quote& q) {
@@ -128,26 +126,6 @@ Reply withStock(const Call& call, const std::function<Reply(const Security&)>& f
     return s ? fn(*s) : unknownStock(code);
 }
 
-Reply ticks(const Call& call) {
-    return withStock(call, [&](const Security& s) {
-        const int d = decimalsOf(s);
-        RecordSet head("hq.cjmx");
-        head.column("zrsp", FieldType::Packed).row({packDecimal(s.prevClose, d)});
-        RecordSet list("hq.cjmx");
-        list.column("fbtm", FieldType::Int32)
-            .column("zjcj", FieldType::Packed)
-            .column("cjsl", FieldType::Int64);
-        list.column("direct", FieldType::Int32).column("tcount", FieldType::Int32);
-        const int count = std::clamp(toInt(call.envelope.value("count").value_or("20"), 20), 0, 200);
-        const int offset = std::max(0, toInt(call.envelope.value("offset").value_or("0")));
-        for (int m = demo::sessionMinute() - offset, k = 0; m >= 0 && k < count; --m, ++k)
-            list.row({std::int64_t{demo::minuteTime(m)}, packDecimal(demo::priceAt(s, m), d),
-                      std::int64_t{100 * (1 + (m * 7) % 50)}, std::int64_t{m % 3 == 0 ? 1 : 2},
-                      std::int64_t{1 + m % 9}});
-        return Reply::ok({head, list});
-    });
-}
-
 RecordSet oneText(const std::string& name, const std::string& value, const std::string& info = {}) {
     RecordSet set(info);
     set.column(name, FieldType::Unicode).row({value});
@@ -159,14 +137,21 @@ RecordSet oneText(const std::string& name, const std::string& value, const std::
 void installDemoHandlers(Server& server) {
     auto& t = server.handlers();
     t.set("31000", "2", quoteList);
-    t.set("31000", "39", ticks);
+    // The mini intraday chart of a list row: set 0 names the stock (code and
+    // market apart, as every quote row does) with the previous close, the
+    // day's range and the precision; set 1 the minutes.
     t.set("31000", "100", [](const Call& call) {
         return withStock(call, [](const Security& s) {
+            const int d = decimalsOf(s);
+            const Quote q = quoteAt(s, demo::sessionMinute());
             RecordSet head("hq.zx");
             head.column("code", FieldType::Text).column("name", FieldType::Unicode);
-            head.column("zrsp", FieldType::Packed).column("precision", FieldType::Int32);
-            head.row(
-                {wireCode(s), s.name, packDecimal(s.prevClose, decimalsOf(s)), std::int64_t{decimalsOf(s)}});
+            head.column("exchid", FieldType::Int32).column("zrsp", FieldType::Packed);
+            head.column("zgcj", FieldType::Packed).column("zdcj", FieldType::Packed);
+            head.column("precision", FieldType::Int32);
+            head.row({(s.market == 99 ? "BK" : "") + s.code, s.name, std::int64_t{s.market},
+                      packDecimal(s.prevClose, d), packDecimal(q.high, d), packDecimal(q.low, d),
+                      std::int64_t{d}});
             return Reply::ok({head, minuteSet(s, demo::sessionMinute())});
         });
     });
@@ -197,24 +182,6 @@ void installDemoHandlers(Server& server) {
     });
     t.set("504", "11", [](const Call&) {
         return Reply::ok({oneText("content", "信息地雷：演示公告全文。本公告内容为模拟数据。")});
-    });
-    t.set("504", "20", [](const Call& call) {
-        const std::string code = call.envelope.value("stkcode").value_or("");
-        return Reply::ok(
-            {oneText("content", "【" + call.envelope.value("lmdm").value_or("") + "】证券 " + code +
-                                    "\n成立时间：2001年\n主营业务：演示业务\n注册资本：10亿元（虚构）")});
-    });
-    t.set("504", "52", [](const Call&) {
-        RecordSet set("get GongSiYanJiuSuLan");
-        set.column("title", FieldType::Unicode)
-            .column("pid", FieldType::Int32)
-            .column("pdate", FieldType::Text);
-        set.column("psource", FieldType::Unicode).column("typj", FieldType::Unicode);
-        set.row({std::string("演示研究报告：稳健增长"), std::int64_t{501}, std::string("2026-12-10"),
-                 std::string("演示证券研究所"), std::string("增持")});
-        set.row({std::string("演示研究报告：估值合理"), std::int64_t{502}, std::string("2026-12-08"),
-                 std::string("演示证券研究所"), std::string("中性")});
-        return Reply::ok({set});
     });
     t.set("504", "36", [](const Call&) {
         RecordSet set;
