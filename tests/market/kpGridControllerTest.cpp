@@ -77,14 +77,30 @@ TEST_F(GridControllerTest, WatchListSendsItsStocksAndShowsTheirRows) {
     EXPECT_EQ(rowName(0), "上证指数");
     // The demo rows end with exchid and classid, both set aside by the link:
     // neither gets a column (the class codes used to show under "类别").
-    EXPECT_EQ(grid->hideIndexs(), (std::vector<std::string>{"12", "13"}));
-    EXPECT_EQ(grid->fieldsCount(), 12);
-    ASSERT_EQ(grid->orderTitles().size(), 10u);
+    EXPECT_EQ(grid->hideIndexs(), (std::vector<std::string>{"19", "20"}));
+    EXPECT_EQ(grid->fieldsCount(), 19);
+    ASSERT_EQ(grid->orderTitles().size(), 17u);
     for (const auto& title : grid->orderTitles()) {
         EXPECT_NE(title->title(), "类别");
         EXPECT_NE(title->title(), "市场");
     }
     render("watchlist_list");
+}
+
+// The watch list sorts on the device by a fixed table of field names per
+// column number; the server's watch-list columns stand in that order, so
+// every column sorts by the field it shows.
+TEST_F(GridControllerTest, WatchListColumnsStandWhereTheLocalSortTableNamesThem) {
+    const char* const table[] = {"zjcj", "zdf", "zhd", "cjsl", "cjje",  "hsl", "lb",  "zhf", "m5zdf",
+                                 "zgcj", "zdcj", "jrkp", "zrsp", "syl", "wb",  "bj1", "sj1", "exchid"};
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
+    ASSERT_TRUE(waitRows(2));
+    const auto& fields = *grid->stockArray()[0]->fields;
+    for (std::size_t column = 1; column <= std::size(table); ++column) {
+        const std::size_t index = column + std::size_t(grid->startIndex()) - 1;
+        ASSERT_LT(index, fields.size()) << column;
+        EXPECT_EQ(fields[index].textId, table[column - 1]) << "column " << column;
+    }
 }
 
 TEST_F(GridControllerTest, RecentListUsesTheWatchListLinkWithItsOwnStocks) {

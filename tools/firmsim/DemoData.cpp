@@ -113,17 +113,25 @@ const std::vector<FieldDef>& fieldDefs() {
         {11, "zdcj", FieldType::Packed, "最低"},   {12, "hsl", FieldType::Packed, "换手%"},
         {13, "syl", FieldType::Packed, "市盈率"},  {14, "zhf", FieldType::Packed, "振幅%"},
         {15, "lb", FieldType::Packed, "量比"},     {16, "exchid", FieldType::Int32, "市场"},
-        {17, "classid", FieldType::Int32, "类别"},
+        {17, "classid", FieldType::Int32, "类别"},  {18, "m5zdf", FieldType::Packed, "5分钟涨幅%", true},
+        {19, "wb", FieldType::Packed, "委比%", true},    {20, "bj1", FieldType::Packed, "买一", true},
+        {21, "sj1", FieldType::Packed, "卖一", true},
     };
     return defs;
 }
 
 namespace {
 
-std::string listLink(const std::string& head, const std::string& query) {
-    return head + "?tc_mfuncno=31000&tc_sfuncno=2&" + query +
-           "&field=1|2|3|4|5|6|7|8|9|10|11|12|16|17&unlist=x|exchid|classid";
+std::string listLink(const std::string& head, const std::string& query,
+                     const std::string& fields = "1|2|3|4|5|6|7|8|9|10|11|12|16|17") {
+    return head + "?tc_mfuncno=31000&tc_sfuncno=2&" + query + "&field=" + fields + "&unlist=x|exchid|classid";
 }
+
+// The watch list's columns after code and name, in the order the client's
+// local sort numbers them: 最新, 涨幅, 涨跌, 成交量, 成交额, 换手, 量比, 振幅,
+// 5分钟涨幅, 最高, 最低, 今开, 昨收, 市盈率, 委比, 买一, 卖一, then the market
+// (and the class) set aside.
+constexpr const char* kWatchListFields = "1|2|3|5|4|6|7|12|15|14|18|10|11|9|8|13|19|20|21|16|17";
 
 } // namespace
 
@@ -139,7 +147,7 @@ std::vector<RecordSet> menuSets() {
                    std::int64_t hide = 0) {
         menu.row({name, link, std::string(), id, hide, pid});
     };
-    add(1, -1, "自选股", listLink("zxhq", "type=5&direct=0"));
+    add(1, -1, "自选股", listLink("zxhq", "type=5&direct=0", kWatchListFields));
     add(2, -1, "排行榜", "phlist");
     add(21, 2, "沪深A股涨幅", listLink("list", "market=1|2&class=00000&type=5&direct=0&count=15&offset=0"));
     add(22, 2, "沪深A股成交额", listLink("list", "market=1|2&class=00000&type=7&direct=0&count=15&offset=0"));

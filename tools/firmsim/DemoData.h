@@ -55,11 +55,14 @@ int minuteTime(int minute);
 std::vector<RecordSet> menuSets();
 
 // Quote rows of a field list (field ids as the menu links list them).
+// Fields marked listOnly are for the lists' links; a stock's quote row
+// carries its own bid, ask and imbalance columns instead.
 struct FieldDef {
     int id;
     std::string name;
     FieldType type;
     std::string desc;
+    bool listOnly = false;
 };
 const std::vector<FieldDef>& fieldDefs();
 

@@ -273,6 +273,8 @@ Quote quoteAt(const Security& s, int minute) {
         q.volume += minuteVolume(s, m);
     }
     q.last = priceAt(s, minute);
+    q.fiveMinutesAgo = priceAt(s, std::max(0, minute - 5));
+    q.minute = minute;
     q.avg = sum / (minute + 1);
     q.amount = static_cast<std::int64_t>(static_cast<double>(q.volume) * q.avg);
     return q;

@@ -26,6 +26,8 @@ double todayPrice(const Security& s, int minute);
 struct Quote {
     double last, open, high, low, prev, avg;
     std::int64_t volume, amount;
+    double fiveMinutesAgo; // the price five minutes before (the open before 09:35)
+    int minute;            // of the session, as asked
 };
 Quote quoteAt(const Security& s, int minute);
 

@@ -5,6 +5,19 @@
 
 namespace firmsim::demo {
 
+namespace {
+
+double tickOf(int decimals) {
+    return decimals == 3 ? 0.001 : 0.01;
+}
+
+// The order imbalance in percent, swinging through the session.
+double imbalance(const Security& s, const Quote& q) {
+    return std::sin(q.minute + s.phase) * 30;
+}
+
+} // namespace
+
 Cell fieldValue(const FieldDef& f, const Security& s, const Quote& q) {
     const int d = decimalsOf(s);
     // Sectors (market 99) carry "BK" before their code, as the firm's server sends them.
@@ -23,6 +36,10 @@ Cell fieldValue(const FieldDef& f, const Security& s, const Quote& q) {
     if (f.name == "syl") return packDecimal(8 + std::fmod(s.prevClose * 3.1, 40), 2);
     if (f.name == "zhf") return packDecimal((q.high - q.low) / q.prev * 100, 2);
     if (f.name == "lb") return packDecimal(0.6 + std::fmod(s.phase, 1.2), 2);
+    if (f.name == "m5zdf") return packDecimal((q.last - q.fiveMinutesAgo) / q.fiveMinutesAgo * 100, 2);
+    if (f.name == "wb") return packDecimal(imbalance(s, q), 2);
+    if (f.name == "bj1") return packDecimal(q.last, d);
+    if (f.name == "sj1") return packDecimal(q.last + tickOf(d), d);
     if (f.name == "exchid") return std::int64_t{s.market};
     if (f.name == "classid") return std::int64_t{s.classId};
     return std::int64_t{0};
@@ -34,10 +51,11 @@ RecordSet quoteRow(const Security& s, int minute, const std::string& info) {
     RecordSet set(info);
     std::vector<Cell> row;
     for (const auto& f : fieldDefs()) {
+        if (f.listOnly) continue;
         set.column(f.name, f.type, f.desc);
         row.push_back(fieldValue(f, s, q));
     }
-    const double tick = d == 3 ? 0.001 : 0.01;
+    const double tick = tickOf(d);
     for (int i = 1; i <= 5; ++i) {
         set.column("sj" + std::to_string(i), FieldType::Packed, "卖" + std::to_string(i));
         row.push_back(packDecimal(q.last + tick * i, d));
@@ -57,7 +75,7 @@ RecordSet quoteRow(const Security& s, int minute, const std::string& info) {
     row.push_back(q.volume / 2 + 1000);
     set.column("np", FieldType::Int64, "内盘").column("wb", FieldType::Packed, "委比");
     row.push_back(q.volume / 2 - 1000);
-    row.push_back(packDecimal(std::sin(minute + s.phase) * 30, 2));
+    row.push_back(packDecimal(imbalance(s, q), 2));
     set.column("lastupd", FieldType::Int32).column("precision", FieldType::Int32);
     row.push_back(std::int64_t{minuteTime(minute) * 100});
     row.push_back(std::int64_t{d});
