@@ -52,7 +52,7 @@ Reply funds(Counter& counter, const Call& call) {
 Reply accounts(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
-    const std::string unlist = requestValue(call, "unlist");
+    const std::string unlist = value(call, "unlist");
     const auto listed = [&](const std::string& name) { return unlist.find("|" + name + "|") == std::string::npos; };
     struct Column {
         const char* name;
@@ -82,7 +82,7 @@ Reply delivery(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
     settleOpenOrders(counter, *match.customer);
-    const std::int32_t wanted = requestValue(call, "rzrq") == "1" ? 1 : 0;
+    const std::int32_t wanted = value(call, "rzrq") == "1" ? 1 : 0;
     const DateRange range(call);
     ListPaging paging(call);
     RecordSet set;
@@ -116,7 +116,7 @@ std::int64_t sharesPerNumber(std::int32_t market) {
 }
 
 std::int64_t orderNumberOf(const Order& order) {
-    return std::max<std::int64_t>(0, wholeNumberOf(order.ordersno));
+    return std::max<std::int64_t>(0, wholeNumber(order.ordersno));
 }
 
 // The demo lottery: every third subscription wins one number.

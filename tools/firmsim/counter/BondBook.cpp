@@ -44,36 +44,11 @@ Position& holding(Customer& customer, const std::string& secuid, std::int32_t ma
 // Records a business carried out at once: the order, filled, and its deal.
 std::string record(Counter& counter, Customer& customer, FundAccount& fund, const OrderTicket& ticket,
                    const DemoBond& bond, Money amount) {
-    Order order;
-    order.ordersno = counter.nextOrderNumber();
-    order.orderdate = demoDate();
-    order.ordertime = demoTime();
-    order.fundid = fund.fundid;
-    order.secuid = ticket.secuid;
-    order.market = ticket.market;
+    Order order = newOrder(counter, fund, ticket, bond.security.name);
     order.stkcode = bond.security.code;
-    order.stkname = bond.security.name;
-    order.bsflag = ticket.bsflag;
-    order.orderType = ticket.bsflag;
-    order.price = ticket.price;
-    order.quantity = ticket.quantity;
     order.matched = ticket.quantity;
     customer.orders.push_back(order);
-    Deal deal;
-    deal.matchcode = counter.nextDealNumber();
-    deal.ordersno = order.ordersno;
-    deal.matchdate = order.orderdate;
-    deal.matchtime = order.ordertime;
-    deal.fundid = order.fundid;
-    deal.secuid = order.secuid;
-    deal.market = order.market;
-    deal.stkcode = order.stkcode;
-    deal.stkname = order.stkname;
-    deal.bsflag = order.bsflag;
-    deal.price = order.price;
-    deal.quantity = order.quantity;
-    deal.amount = amount;
-    customer.deals.push_back(std::move(deal));
+    bookDeal(counter, customer, order, order.price, order.quantity, amount);
     return order.ordersno;
 }
 

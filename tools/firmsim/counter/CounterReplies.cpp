@@ -1,6 +1,7 @@
 #include "firmsim/counter/CounterReplies.h"
 
 #include "firmsim/Server.h"
+#include "firmsim/counter/Counter.h"
 
 namespace firmsim::counter {
 
@@ -14,6 +15,17 @@ RecordSet textRow(const std::vector<std::pair<std::string, std::string>>& cells)
     for (const auto& [name, value] : cells) {
         set.column(name, FieldType::Text);
         row.emplace_back(value);
+    }
+    set.row(std::move(row));
+    return set;
+}
+
+RecordSet unicodeRow(const std::vector<std::pair<std::string, std::string>>& cells) {
+    RecordSet set;
+    std::vector<Cell> row;
+    for (const auto& [name, text] : cells) {
+        set.column(name, FieldType::Unicode);
+        row.emplace_back(text);
     }
     set.row(std::move(row));
     return set;
@@ -62,6 +74,13 @@ void divert(Server& server, const char* mfunc, const char* sfunc, std::function<
     Handler previous = *existing;
     server.handlers().set(mfunc, sfunc, [previous, takes, answer](const Call& call) {
         return takes(call) ? answer(call, previous) : previous(call);
+    });
+}
+
+void answerWith(Server& server, const std::shared_ptr<Counter>& counter, const char* mfunc, const char* sfunc,
+                CounterFunction function) {
+    server.handlers().set(mfunc, sfunc, [counter, function](const Call& call) {
+        return counter->with([&](Counter& c) { return function(c, call); });
     });
 }
 

@@ -54,7 +54,7 @@ Reply assets(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer || !match.fund) return refusal(match.error);
     if (!match.customer->margin) return refusal("该账户未开通融资融券业务");
-    std::string type = requestValue(call, "moneytype");
+    std::string type = value(call, "moneytype");
     if (type.empty()) type = "0";
     const MarginAccount& credit = match.customer->credit;
     const Cash cash = match.fund->cash.count(type) ? match.fund->cash.at(type) : Cash{};

@@ -8,6 +8,7 @@
 // statement delivery choices; 500/251: opens a fund account at a fund
 // company (its values arrive percent-escaped).
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/FundBook.h"
@@ -63,25 +64,6 @@ const std::vector<std::pair<const char*, const char*>> kDeliverTimes = {
     {"1", "按月寄送"}, {"2", "按季寄送"}, {"3", "按年寄送"}};
 const std::vector<std::pair<const char*, const char*>> kDeliverWays = {
     {"1", "电子邮件"}, {"2", "邮寄"}, {"3", "短信"}};
-
-std::string value(const Call& call, const char* name) { return call.envelope.value(name).value_or(""); }
-
-// One row of text columns that may hold Chinese (Unicode columns).
-RecordSet unicodeRow(const std::vector<std::pair<std::string, std::string>>& cells) {
-    RecordSet set;
-    std::vector<Cell> row;
-    for (const auto& [name, text] : cells) {
-        set.column(name, FieldType::Unicode);
-        row.emplace_back(text);
-    }
-    set.row(std::move(row));
-    return set;
-}
-
-const char* riskName(std::int32_t level) {
-    static const char* kNames[] = {"低风险", "中低风险", "中风险", "中高风险", "高风险"};
-    return kNames[std::clamp(level, 1, 5) - 1];
-}
 
 bool hasTaAccount(CustomerFunds& funds, const std::string& tacode) {
     return std::any_of(funds.taAccounts.begin(), funds.taAccounts.end(),
@@ -279,16 +261,13 @@ Reply openAccount(Counter& counter, const Call& call) {
 } // namespace
 
 void installEContractHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    const std::vector<std::pair<const char*, Reply (*)(Counter&, const Call&)>> functions = {
-        {"245", fundList},        {"244", riskMatch},    {"246", documents},   {"248", signContract},
-        {"255", signedContracts}, {"250", customerData}, {"251", openAccount},
-    };
-    for (const auto& entry : functions) {
-        const auto function = entry.second;
-        server.handlers().set("500", entry.first, [counter, function](const Call& call) {
-            return counter->with([&](Counter& c) { return function(c, call); });
-        });
-    }
+    answerWith(server, counter, "500", "245", fundList);
+    answerWith(server, counter, "500", "244", riskMatch);
+    answerWith(server, counter, "500", "246", documents);
+    answerWith(server, counter, "500", "248", signContract);
+    answerWith(server, counter, "500", "255", signedContracts);
+    answerWith(server, counter, "500", "250", customerData);
+    answerWith(server, counter, "500", "251", openAccount);
 }
 
 } // namespace firmsim::counter

@@ -1,5 +1,7 @@
 #include "firmsim/counter/FundBook.h"
 
+#include <algorithm>
+
 namespace firmsim::counter {
 
 namespace {
@@ -46,6 +48,19 @@ std::string CustomerFunds::taAccount(const std::string& tacode) const {
     for (const auto& a : taAccounts)
         if (a.tacode == tacode) return a.ofacct;
     return std::string();
+}
+
+RecordSet fundListSet() {
+    RecordSet set;
+    set.column("poststr", FieldType::Unicode, "定位串")
+        .column("ofname", FieldType::Unicode, "基金名称")
+        .column("ofcode", FieldType::Unicode, "基金代码");
+    return set;
+}
+
+const char* riskName(std::int32_t level) {
+    static const char* kNames[] = {"低风险", "中低风险", "中风险", "中高风险", "高风险"};
+    return kNames[std::clamp(level, 1, 5) - 1];
 }
 
 const FundProduct* FundBook::product(const std::string& ofcode) const {

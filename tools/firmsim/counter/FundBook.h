@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmsim/RecordSet.h"
 #include "firmsim/counter/Counter.h"
 
 #include <cstdint>
@@ -24,6 +25,13 @@ struct FundProduct {
     bool openForPurchase = true; // takes purchases (申购) and redemptions
     std::string shareclass = "前端收费";
 };
+
+// The first columns of a fund list: the paging key ("poststr", the row's
+// position), the fund's name and code.
+RecordSet fundListSet();
+
+// The words for a risk level (1 low .. 5 high).
+const char* riskName(std::int32_t level);
 
 struct FundHolding {
     std::string ofcode;

@@ -11,6 +11,7 @@
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/FundBook.h"
+#include "firmsim/counter/ListPaging.h"
 #include "firmsim/counter/StockOrders.h"
 
 #include <algorithm>
@@ -19,24 +20,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-// One row of text columns; names and risk texts are Chinese, so the
-// columns travel as Unicode.
-RecordSet unicodeRow(const std::vector<std::pair<std::string, std::string>>& cells) {
-    RecordSet set;
-    std::vector<Cell> row;
-    for (const auto& [name, text] : cells) {
-        set.column(name, FieldType::Unicode);
-        row.emplace_back(text);
-    }
-    set.row(std::move(row));
-    return set;
-}
-
-const char* riskName(std::int32_t level) {
-    static const char* kNames[] = {"低风险", "中低风险", "中风险", "中高风险", "高风险"};
-    return kNames[std::clamp(level, 1, 5) - 1];
-}
 
 // The funds a business lists: "1" subscription (funds in their offer
 // period), "2" purchase, "0" regular investment (funds open for purchase).
@@ -50,27 +33,17 @@ Reply fundList(Counter& counter, const Call& call) {
     if (!match.customer) return refusal(match.error);
     const FundBook& book = FundBook::of(counter);
     const std::string status = value(call, "status");
-    const std::int64_t count = std::max<std::int64_t>(1, wholeNumber(value(call, "count")));
-    const std::int64_t after = std::max<std::int64_t>(0, wholeNumber(value(call, "poststr")));
-    RecordSet set;
-    set.column("poststr", FieldType::Unicode, "定位串")
-        .column("ofname", FieldType::Unicode, "基金名称")
-        .column("ofcode", FieldType::Unicode, "基金代码")
-        .column("nav", FieldType::Unicode, "基金净值")
+    ListPaging page(call);
+    RecordSet set = fundListSet();
+    set.column("nav", FieldType::Unicode, "基金净值")
         .column("taname", FieldType::Unicode, "基金公司")
         .column("tacode", FieldType::Unicode, "TA代码")
         .column("~risklevel", FieldType::Unicode, "风险等级")
         .column("~shareclass", FieldType::Unicode, "收费方式");
-    std::int64_t position = 0;
-    std::int64_t listed = 0;
-    for (const auto& fund : book.products) {
-        if (!listedFor(fund, status)) continue;
-        ++position;
-        if (position <= after || listed >= count) continue;
-        set.row({std::to_string(position), fund.ofname, fund.ofcode, formatMoney(fund.nav, 3), fund.taname,
-                 fund.tacode, riskName(fund.riskLevel), fund.shareclass});
-        ++listed;
-    }
+    for (const auto& fund : book.products)
+        if (listedFor(fund, status) && page.take())
+            set.row({std::to_string(page.position), fund.ofname, fund.ofcode, formatMoney(fund.nav, 3), fund.taname,
+                     fund.tacode, riskName(fund.riskLevel), fund.shareclass});
     return Reply::ok({set});
 }
 
@@ -284,21 +257,16 @@ Reply resetCost(Counter& counter, const Call& call) {
 } // namespace
 
 void installFundHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    auto on = [&](const char* mfunc, const char* sfunc, auto handler) {
-        server.handlers().set(mfunc, sfunc, [counter, handler](const Call& call) {
-            return counter->with([&](Counter& c) { return handler(c, call); });
-        });
-    };
-    on("504", "24", fundList);
-    on("100", "24", fundInfo);
-    on("500", "41", holdings);
-    on("500", "34", [](Counter& c, const Call& call) { return buy(c, call, true); });
-    on("500", "35", [](Counter& c, const Call& call) { return buy(c, call, false); });
-    on("500", "36", redeem);
-    on("500", "38", convert);
-    on("500", "102", fundsByCode);
-    on("500", "39", setDividendMethod);
-    on("500", "204", resetCost);
+    answerWith(server, counter, "504", "24", fundList);
+    answerWith(server, counter, "100", "24", fundInfo);
+    answerWith(server, counter, "500", "41", holdings);
+    answerWith(server, counter, "500", "34", [](Counter& c, const Call& call) { return buy(c, call, true); });
+    answerWith(server, counter, "500", "35", [](Counter& c, const Call& call) { return buy(c, call, false); });
+    answerWith(server, counter, "500", "36", redeem);
+    answerWith(server, counter, "500", "38", convert);
+    answerWith(server, counter, "500", "102", fundsByCode);
+    answerWith(server, counter, "500", "39", setDividendMethod);
+    answerWith(server, counter, "500", "204", resetCost);
 }
 
 } // namespace firmsim::counter

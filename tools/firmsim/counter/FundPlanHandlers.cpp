@@ -2,6 +2,7 @@
 // (action "A") or deletes one (action "D"), 500/60 lists the customer's
 // plans.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/FundBook.h"
@@ -12,10 +13,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
 
 bool isDate(const std::string& text) {
     return text.size() == 8 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -93,11 +90,8 @@ Reply plans(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
     FundBook& book = FundBook::of(counter);
-    RecordSet set;
-    set.column("poststr", FieldType::Unicode, "定位串")
-        .column("ofname", FieldType::Unicode, "基金名称")
-        .column("ofcode", FieldType::Unicode, "基金代码")
-        .column("sno3", FieldType::Unicode, "委托序号")
+    RecordSet set = fundListSet();
+    set.column("sno3", FieldType::Unicode, "委托序号")
         .column("sendsn", FieldType::Unicode, "定投协议号")
         .column("orderamt1", FieldType::Unicode, "每期金额")
         .column("actionmode", FieldType::Unicode, "扣款周期代码")
@@ -121,13 +115,8 @@ Reply plans(Counter& counter, const Call& call) {
 } // namespace
 
 void installFundPlanHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    auto on = [&](const char* sfunc, auto handler) {
-        server.handlers().set("500", sfunc, [counter, handler](const Call& call) {
-            return counter->with([&](Counter& c) { return handler(c, call); });
-        });
-    };
-    on("60", plans);
-    on("61", plan);
+    answerWith(server, counter, "500", "60", plans);
+    answerWith(server, counter, "500", "61", plan);
 }
 
 } // namespace firmsim::counter

@@ -8,6 +8,7 @@
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/FundBook.h"
+#include "firmsim/counter/ListPaging.h"
 #include "firmsim/counter/StockOrders.h"
 
 #include <algorithm>
@@ -27,24 +28,6 @@ std::string statusText(const FundOrder& order) {
     return order.confirmed ? "已确认" : "已报";
 }
 
-// The rows of a page: positions after "poststr", at most "count".
-struct Page {
-    std::int64_t after = 0;
-    std::int64_t count = 0;
-    std::int64_t position = 0;
-    std::int64_t listed = 0;
-    explicit Page(const Call& call)
-        : after(std::max<std::int64_t>(0, wholeNumber(value(call, "poststr")))),
-          count(std::max<std::int64_t>(1, wholeNumber(value(call, "count")))) {}
-    // Counts the row; true when it belongs on the page.
-    bool take() {
-        ++position;
-        if (position <= after || listed >= count) return false;
-        ++listed;
-        return true;
-    }
-};
-
 Reply accounts(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
@@ -61,11 +44,8 @@ Reply accounts(Counter& counter, const Call& call) {
 }
 
 RecordSet orderColumns() {
-    RecordSet set;
-    set.column("poststr", FieldType::Unicode, "定位串")
-        .column("ofname", FieldType::Unicode, "基金名称")
-        .column("ofcode", FieldType::Unicode, "基金代码")
-        .column("~business", FieldType::Unicode, "业务名称")
+    RecordSet set = fundListSet();
+    set.column("~business", FieldType::Unicode, "业务名称")
         .column("orderamt", FieldType::Unicode, "委托金额")
         .column("orderqty", FieldType::Unicode, "委托份额")
         .column("~status", FieldType::Unicode, "委托状态")
@@ -88,7 +68,7 @@ Reply todaysOrders(Counter& counter, const Call& call) {
     if (!match.customer) return refusal(match.error);
     FundBook& book = FundBook::of(counter);
     RecordSet set = orderColumns();
-    Page page(call);
+    ListPaging page(call);
     const std::string today = demoDate();
     for (const auto& order : book.of(*match.customer).orders)
         if (order.orderdate == today && page.take()) orderRow(set, book, order, page.position);
@@ -102,7 +82,7 @@ Reply deals(Counter& counter, const Call& call) {
     if (from.size() != 8 || to.size() != 8 || from > to) return refusal("查询日期不正确");
     FundBook& book = FundBook::of(counter);
     RecordSet set = orderColumns();
-    Page page(call);
+    ListPaging page(call);
     for (const auto& order : book.of(*match.customer).orders)
         if (order.confirmed && order.orderdate >= from && order.orderdate <= to && page.take())
             orderRow(set, book, order, page.position);
@@ -113,16 +93,13 @@ Reply quotes(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
     const FundBook& book = FundBook::of(counter);
-    RecordSet set;
-    set.column("poststr", FieldType::Unicode, "定位串")
-        .column("ofname", FieldType::Unicode, "基金名称")
-        .column("ofcode", FieldType::Unicode, "基金代码")
-        .column("nav", FieldType::Unicode, "基金净值")
+    RecordSet set = fundListSet();
+    set.column("nav", FieldType::Unicode, "基金净值")
         .column("taname", FieldType::Unicode, "基金公司")
         .column("~status", FieldType::Unicode, "基金状态")
         .column("~shareclass", FieldType::Unicode, "收费方式")
         .column("tacode", FieldType::Unicode, "TA代码");
-    Page page(call);
+    ListPaging page(call);
     const std::string only = value(call, "ofcode");
     for (const auto& fund : book.products)
         if ((only.empty() || only == fund.ofcode) && page.take())
@@ -139,17 +116,14 @@ Reply cancellable(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
     FundBook& book = FundBook::of(counter);
-    RecordSet set;
-    set.column("poststr", FieldType::Unicode, "定位串")
-        .column("ofname", FieldType::Unicode, "基金名称")
-        .column("ofcode", FieldType::Unicode, "基金代码")
-        .column("orderdate", FieldType::Unicode, "委托日期")
+    RecordSet set = fundListSet();
+    set.column("orderdate", FieldType::Unicode, "委托日期")
         .column("opertime", FieldType::Unicode, "委托时间")
         .column("~trdid", FieldType::Unicode, "业务名称")
         .column("orderamt", FieldType::Unicode, "委托金额")
         .column("orderqty", FieldType::Unicode, "委托份额")
         .column("sno3", FieldType::Unicode, "委托序号");
-    Page page(call);
+    ListPaging page(call);
     for (const auto& order : book.of(*match.customer).orders) {
         if (order.confirmed || order.cancelled || order.business == "分红设置" || !page.take()) continue;
         const FundProduct* fund = book.product(order.ofcode);
@@ -186,17 +160,12 @@ Reply cancelOrder(Counter& counter, const Call& call) {
 } // namespace
 
 void installFundQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    auto on = [&](const char* sfunc, auto handler) {
-        server.handlers().set("500", sfunc, [counter, handler](const Call& call) {
-            return counter->with([&](Counter& c) { return handler(c, call); });
-        });
-    };
-    on("43", accounts);
-    on("45", todaysOrders);
-    on("50", quotes);
-    on("42", deals);
-    on("55", cancellable);
-    on("37", cancelOrder);
+    answerWith(server, counter, "500", "43", accounts);
+    answerWith(server, counter, "500", "45", todaysOrders);
+    answerWith(server, counter, "500", "50", quotes);
+    answerWith(server, counter, "500", "42", deals);
+    answerWith(server, counter, "500", "55", cancellable);
+    answerWith(server, counter, "500", "37", cancelOrder);
 }
 
 } // namespace firmsim::counter

@@ -86,19 +86,8 @@ std::string IpoBook::subscribe(Counter& counter, Customer& customer, FundAccount
     if (ticket.quantity <= 0 || ticket.quantity % ipo->unit != 0)
         return refuse("申购数量必须是" + std::to_string(ipo->unit) + "的整数倍");
 
-    Order order;
-    order.ordersno = counter.nextOrderNumber();
-    order.orderdate = demoDate();
-    order.ordertime = demoTime();
-    order.fundid = fund.fundid;
-    order.secuid = ticket.secuid;
-    order.market = ipo->market;
-    order.stkcode = ipo->code;
-    order.stkname = ipo->name;
-    order.bsflag = "B";
+    Order order = newOrder(counter, fund, ticket, ipo->name);
     order.orderType = kOrderType;
-    order.price = ipo->price;
-    order.quantity = ticket.quantity;
     customer.orders.push_back(order);
     subscriptions[customer.custid].push_back({ipo->code, ticket.secuid, ipo->market, ticket.quantity, order.ordersno});
     return order.ordersno;

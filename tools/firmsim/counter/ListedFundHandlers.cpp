@@ -70,27 +70,7 @@ std::string acceptedKey(const std::string& secuid, const std::string& code) {
 // The information set of the stock forms' reading, with the flag's figure
 // in "num".
 RecordSet infoSet(const demo::Security& security, std::int64_t num, Money fundavl) {
-    const int decimals = priceDecimals(security);
-    const Money price = marketPrice(security), prev = previousClose(security), change = price - prev;
-    RecordSet info;
-    info.column("market", FieldType::Int32, "市场")
-        .column("classid", FieldType::Int32, "类别")
-        .column("stkname", FieldType::Unicode, "证券名称")
-        .column("price", FieldType::Unicode, "最新")
-        .column("zrsp", FieldType::Unicode, "昨收")
-        .column("zdbz", FieldType::Int32, "涨跌标志")
-        .column("zdf", FieldType::Unicode, "涨跌")
-        .column("zt", FieldType::Unicode, "涨停")
-        .column("dt", FieldType::Unicode, "跌停")
-        .column("num", FieldType::Unicode, "数量")
-        .column("fundavl", FieldType::Unicode, "可用资金")
-        .column("precision", FieldType::Int32, "精度");
-    info.row({std::int64_t(tradeMarketOf(security)), std::int64_t(security.classId), security.name,
-              formatMoney(price, decimals), formatMoney(prev, decimals),
-              std::int64_t(change > 0 ? 1 : change < 0 ? -1 : 0), formatMoney(change, decimals),
-              formatMoney(limitUp(security), decimals), formatMoney(limitDown(security), decimals),
-              std::to_string(num), formatMoney(fundavl, 2), std::int64_t(decimals)});
-    return info;
+    return stockInfoSet(stockInfoOf(security, num, "数量", fundavl));
 }
 
 // What the customer holds of a code in the account of its market.
@@ -320,15 +300,10 @@ void installListedFundHandlers(Server& server, const std::shared_ptr<Counter>& c
         return maxQuantity(c, call);
     });
     wrap("6", {"5", "3", "4", "85", "86", "k", "Y", "E"}, order);
-    auto on = [&](const char* sfunc, Reply (*handler)(Counter&, const Call&)) {
-        server.handlers().set("500", sfunc, [counter, handler](const Call& call) {
-            return counter->with([&](Counter& c) { return handler(c, call); });
-        });
-    };
-    on("302", targetInfo);
-    on("220", etfSubscribe);
-    on("231", etfOrders);
-    on("230", etfCancel);
+    answerWith(server, counter, "500", "302", targetInfo);
+    answerWith(server, counter, "500", "220", etfSubscribe);
+    answerWith(server, counter, "500", "231", etfOrders);
+    answerWith(server, counter, "500", "230", etfCancel);
 }
 
 } // namespace firmsim::counter

@@ -7,6 +7,7 @@
 #include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/ListPaging.h"
 #include "firmsim/counter/StockOrders.h"
 
 #include <algorithm>
@@ -14,30 +15,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-// A page of a list: the rows after "poststr", at most "count" of them.
-struct Paging {
-    std::int64_t after = 0;
-    std::int64_t count = 0;
-    std::int64_t position = 0;
-    std::int64_t listed = 0;
-    explicit Paging(const Call& call)
-        : after(std::max<std::int64_t>(0, wholeNumber(value(call, "poststr")))),
-          count(std::max<std::int64_t>(1, wholeNumber(value(call, "count")))) {}
-    // Counts the row; true when it belongs on this page.
-    bool take() {
-        ++position;
-        if (position <= after || listed >= count) return false;
-        ++listed;
-        return true;
-    }
-};
-
-struct Range {
-    std::string from, to;
-    explicit Range(const Call& call) : from(value(call, "strdate")), to(value(call, "enddate")) {}
-    bool holds(const std::string& date) const { return date >= from && date <= to; }
-};
 
 int decimalsOf(const std::string& code) {
     const demo::Security* security = findSecurity(code);
@@ -47,8 +24,8 @@ int decimalsOf(const std::string& code) {
 Reply historyOrders(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
-    const Range range(call);
-    Paging paging(call);
+    const DateRange range(call);
+    ListPaging paging(call);
     RecordSet set;
     set.column("poststr", FieldType::Unicode, "定位串")
         .column("orderdate", FieldType::Unicode, "委托日期")
@@ -77,9 +54,9 @@ Reply deals(Counter& counter, const Call& call, bool history) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
     settleOpenOrders(counter, *match.customer);
-    const Range range(call);
+    const DateRange range(call);
     const std::string today = demoDate();
-    Paging paging(call);
+    ListPaging paging(call);
     RecordSet set;
     set.column("poststr", FieldType::Unicode, "定位串")
         .column(history ? "bizdate" : "trddate", FieldType::Unicode, "成交日期")
@@ -164,8 +141,8 @@ Reply statement(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer || !match.fund) return refusal(match.error);
     settleOpenOrders(counter, *match.customer);
-    const Range range(call);
-    Paging paging(call);
+    const DateRange range(call);
+    ListPaging paging(call);
     RecordSet set;
     set.column("bizdate", FieldType::Unicode, "发生日期")
         .column("digestname", FieldType::Unicode, "业务摘要")
@@ -195,18 +172,10 @@ Reply statement(Counter& counter, const Call& call) {
 } // namespace
 
 void installQueryHandlers(Server& server, const std::shared_ptr<Counter>& counter) {
-    server.handlers().set("500", "125", [counter](const Call& call) {
-        return counter->with([&](Counter& c) { return historyOrders(c, call); });
-    });
-    server.handlers().set("500", "9", [counter](const Call& call) {
-        return counter->with([&](Counter& c) { return deals(c, call, false); });
-    });
-    server.handlers().set("500", "10", [counter](const Call& call) {
-        return counter->with([&](Counter& c) { return deals(c, call, true); });
-    });
-    server.handlers().set("500", "54", [counter](const Call& call) {
-        return counter->with([&](Counter& c) { return statement(c, call); });
-    });
+    answerWith(server, counter, "500", "125", historyOrders);
+    answerWith(server, counter, "500", "9", [](Counter& c, const Call& call) { return deals(c, call, false); });
+    answerWith(server, counter, "500", "10", [](Counter& c, const Call& call) { return deals(c, call, true); });
+    answerWith(server, counter, "500", "54", statement);
 }
 
 } // namespace firmsim::counter

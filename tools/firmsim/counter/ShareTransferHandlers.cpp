@@ -14,6 +14,7 @@
 #include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/StockLevels.h"
 #include "firmsim/counter/StockOrders.h"
 
 #include <algorithm>
@@ -157,26 +158,17 @@ Reply stockInfo(Counter& counter, const Call& call, const TransferStock& stock, 
     const auto asked = parseMoney(value(call, "price"));
     const std::int64_t num = sell ? heldAvailable(*match.customer, stock.code)
                                   : maxBuyQuantity(*match.fund, asked && *asked > 0 ? *asked : stock.price);
-    const Money change = stock.price - stock.prevClose;
-    RecordSet info;
-    info.column("market", FieldType::Int32, "市场")
-        .column("classid", FieldType::Int32, "类别")
-        .column("stkname", FieldType::Unicode, "证券名称")
-        .column("price", FieldType::Unicode, "最新")
-        .column("zrsp", FieldType::Unicode, "昨收")
-        .column("zdbz", FieldType::Int32, "涨跌标志")
-        .column("zdf", FieldType::Unicode, "涨跌")
-        .column("zt", FieldType::Unicode, "涨停")
-        .column("dt", FieldType::Unicode, "跌停")
-        .column("num", FieldType::Unicode, sell ? "最大可卖" : "最大可买")
-        .column("fundavl", FieldType::Unicode, "可用资金")
-        .column("precision", FieldType::Int32, "精度");
-    info.row({std::int64_t(kMarketTransferA), std::int64_t(0), stock.name,
-              formatMoney(stock.price, 2), formatMoney(stock.prevClose, 2),
-              std::int64_t(change > 0 ? 1 : change < 0 ? -1 : 0), formatMoney(change, 2),
-              formatMoney(stock.prevClose * 13 / 10, 2), formatMoney(stock.prevClose * 7 / 10, 2), std::to_string(num),
-              formatMoney(match.fund->cash["0"].available, 2), std::int64_t(2)});
-    return Reply::ok({info, quoteLevels(bookOf(counter), stock.code)});
+    StockInfo info;
+    info.market = kMarketTransferA;
+    info.stkname = stock.name;
+    info.price = stock.price;
+    info.prevClose = stock.prevClose;
+    info.limitUp = stock.prevClose * 13 / 10;
+    info.limitDown = stock.prevClose * 7 / 10;
+    info.num = num;
+    info.numDesc = sell ? "最大可卖" : "最大可买";
+    info.fundavl = match.fund->cash["0"].available;
+    return Reply::ok({stockInfoSet(info), quoteLevels(bookOf(counter), stock.code)});
 }
 
 // ---- Orders ---------------------------------------------------------------------------
@@ -213,21 +205,15 @@ std::optional<std::string> checkCover(const Customer& customer, FundAccount& fun
     return std::nullopt;
 }
 
-Order newOrder(Counter& counter, const FundAccount& fund, const TransferTicket& ticket) {
-    Order order;
-    order.ordersno = counter.nextOrderNumber();
-    order.orderdate = demoDate();
-    order.ordertime = demoTime();
-    order.fundid = fund.fundid;
+Order transferOrder(Counter& counter, const FundAccount& fund, const TransferTicket& ticket) {
+    OrderTicket order;
     order.secuid = ticket.account->secuid;
     order.market = kMarketTransferA;
     order.stkcode = ticket.stock->code;
-    order.stkname = ticket.stock->name;
-    order.bsflag = ticket.buy ? "B" : "S";
-    order.orderType = order.bsflag; // cancels give back what a limit order holds
+    order.bsflag = ticket.buy ? "B" : "S"; // cancels give back what a limit order holds
     order.price = ticket.price;
     order.quantity = ticket.quantity;
-    return order;
+    return newOrder(counter, fund, order, ticket.stock->name);
 }
 
 // Holds what an open order needs: the cash of a buy, the shares of a sell.
@@ -269,21 +255,7 @@ void trade(Counter& counter, Customer& customer, FundAccount& fund, Order& order
         cash.available += amount;
     }
     order.matched = quantity;
-    Deal deal;
-    deal.matchcode = counter.nextDealNumber();
-    deal.ordersno = order.ordersno;
-    deal.matchdate = demoDate();
-    deal.matchtime = demoTime();
-    deal.fundid = order.fundid;
-    deal.secuid = order.secuid;
-    deal.market = order.market;
-    deal.stkcode = order.stkcode;
-    deal.stkname = order.stkname;
-    deal.bsflag = order.bsflag;
-    deal.price = price;
-    deal.quantity = quantity;
-    deal.amount = amount;
-    customer.deals.push_back(std::move(deal));
+    bookDeal(counter, customer, order, price, quantity, amount);
 }
 
 void takeFromQuote(QuoteBook& book, const Quote& quote, std::int64_t quantity) {
@@ -307,7 +279,7 @@ Reply intention(Counter& counter, Customer& customer, const TransferTicket& tick
 Reply fixedPrice(Counter& counter, Customer& customer, FundAccount& fund, const TransferTicket& ticket) {
     if (auto refused = checkCover(customer, fund, ticket, ticket.price)) return refusal(*refused);
     QuoteBook& book = bookOf(counter);
-    Order order = newOrder(counter, fund, ticket);
+    Order order = transferOrder(counter, fund, ticket);
     hold(customer, fund, order);
     const std::string wanted = ticket.buy ? "1H" : "1G";
     const auto match = std::find_if(book.quotes.begin(), book.quotes.end(), [&](const Quote& q) {
@@ -339,7 +311,7 @@ Reply confirmDeal(Counter& counter, Customer& customer, FundAccount& fund, const
     if (ticket.price != quote.price) return refusal("成交价格与报价不符");
     if (ticket.quantity > quote.quantity) return refusal("成交数量超过报价数量");
     if (auto refused = checkCover(customer, fund, ticket, quote.price)) return refusal(*refused);
-    Order order = newOrder(counter, fund, ticket);
+    Order order = transferOrder(counter, fund, ticket);
     trade(counter, customer, fund, order, quote.price, false);
     takeFromQuote(book, quote, ticket.quantity);
     customer.orders.push_back(order);

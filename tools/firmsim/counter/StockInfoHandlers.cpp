@@ -4,6 +4,7 @@
 // 500/181: the maximum buyable quantity at a price; 500/182: the maximum
 // sellable quantity of an account.
 #include "firmsim/Server.h"
+#include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockLevels.h"
@@ -12,10 +13,6 @@
 namespace firmsim::counter {
 
 namespace {
-
-std::string value(const Call& call, const char* name) {
-    return call.envelope.value(name).value_or("");
-}
 
 // The account the request names, or the customer's first of the login's kind in the
 // security's market.
@@ -32,37 +29,15 @@ Reply stockInfo(Counter& counter, const Call& call, bool sell) {
     const demo::Security* security = findSecurity(value(call, "stkcode"));
     if (!security) return refusal("证券代码不存在");
     const ShareholderAccount* account = accountFor(match, call, *security);
-    const int decimals = priceDecimals(*security);
-    const Money price = marketPrice(*security);
     std::int64_t num = 0;
     if (sell) {
         if (account) num = maxSellQuantity(*match.customer, account->secuid, security->code);
     } else {
-        const std::string asked = value(call, "price");
-        const auto askedPrice = parseMoney(asked);
-        num = maxBuyQuantity(*match.fund, askedPrice && *askedPrice > 0 ? *askedPrice : price);
+        const auto askedPrice = parseMoney(value(call, "price"));
+        num = maxBuyQuantity(*match.fund, askedPrice && *askedPrice > 0 ? *askedPrice : marketPrice(*security));
     }
-    RecordSet info;
-    info.column("market", FieldType::Int32, "市场")
-        .column("classid", FieldType::Int32, "类别")
-        .column("stkname", FieldType::Unicode, "证券名称")
-        .column("price", FieldType::Unicode, "最新")
-        .column("zrsp", FieldType::Unicode, "昨收")
-        .column("zdbz", FieldType::Int32, "涨跌标志")
-        .column("zdf", FieldType::Unicode, "涨跌")
-        .column("zt", FieldType::Unicode, "涨停")
-        .column("dt", FieldType::Unicode, "跌停")
-        .column("num", FieldType::Unicode, sell ? "最大可卖" : "最大可买")
-        .column("fundavl", FieldType::Unicode, "可用资金")
-        .column("precision", FieldType::Int32, "精度");
-    const Money prev = previousClose(*security);
-    const Money change = price - prev;
-    const auto& cash = match.fund->cash["0"];
-    info.row({std::int64_t(tradeMarketOf(*security)), std::int64_t(security->classId), security->name,
-              formatMoney(price, decimals), formatMoney(prev, decimals),
-              std::int64_t(change > 0 ? 1 : change < 0 ? -1 : 0), formatMoney(change, decimals),
-              formatMoney(limitUp(*security), decimals), formatMoney(limitDown(*security), decimals),
-              std::to_string(num), formatMoney(cash.available, 2), std::int64_t(decimals)});
+    const RecordSet info = stockInfoSet(
+        stockInfoOf(*security, num, sell ? "最大可卖" : "最大可买", match.fund->cash["0"].available));
     return Reply::ok({info, levelsSet(*security)});
 }
 

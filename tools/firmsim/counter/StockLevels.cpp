@@ -26,6 +26,45 @@ void addLevels(RecordSet& set, std::vector<Cell>& row, const demo::Security& sec
     }
 }
 
+StockInfo stockInfoOf(const demo::Security& security, std::int64_t num, std::string numDesc, Money fundavl) {
+    StockInfo info;
+    info.market = tradeMarketOf(security);
+    info.classid = security.classId;
+    info.stkname = security.name;
+    info.decimals = priceDecimals(security);
+    info.price = marketPrice(security);
+    info.prevClose = previousClose(security);
+    info.limitUp = limitUp(security);
+    info.limitDown = limitDown(security);
+    info.num = num;
+    info.numDesc = std::move(numDesc);
+    info.fundavl = fundavl;
+    return info;
+}
+
+RecordSet stockInfoSet(const StockInfo& info) {
+    RecordSet set;
+    set.column("market", FieldType::Int32, "市场")
+        .column("classid", FieldType::Int32, "类别")
+        .column("stkname", FieldType::Unicode, "证券名称")
+        .column("price", FieldType::Unicode, "最新")
+        .column("zrsp", FieldType::Unicode, "昨收")
+        .column("zdbz", FieldType::Int32, "涨跌标志")
+        .column("zdf", FieldType::Unicode, "涨跌")
+        .column("zt", FieldType::Unicode, "涨停")
+        .column("dt", FieldType::Unicode, "跌停")
+        .column("num", FieldType::Unicode, info.numDesc)
+        .column("fundavl", FieldType::Unicode, "可用资金")
+        .column("precision", FieldType::Int32, "精度");
+    const Money change = info.price - info.prevClose;
+    set.row({std::int64_t(info.market), std::int64_t(info.classid), info.stkname, formatMoney(info.price, info.decimals),
+             formatMoney(info.prevClose, info.decimals), std::int64_t(change > 0 ? 1 : change < 0 ? -1 : 0),
+             formatMoney(change, info.decimals), formatMoney(info.limitUp, info.decimals),
+             formatMoney(info.limitDown, info.decimals), std::to_string(info.num), formatMoney(info.fundavl, 2),
+             std::int64_t(info.decimals)});
+    return set;
+}
+
 RecordSet levelsSet(const demo::Security& security) {
     RecordSet set;
     std::vector<Cell> row;

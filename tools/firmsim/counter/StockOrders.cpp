@@ -80,21 +80,7 @@ void fill(Counter& counter, Customer& customer, FundAccount& fund, Order& order,
             cash.available += amount;
     }
     order.matched += quantity;
-    Deal deal;
-    deal.matchcode = counter.nextDealNumber();
-    deal.ordersno = order.ordersno;
-    deal.matchdate = demoDate();
-    deal.matchtime = demoTime();
-    deal.fundid = order.fundid;
-    deal.secuid = order.secuid;
-    deal.market = order.market;
-    deal.stkcode = order.stkcode;
-    deal.stkname = order.stkname;
-    deal.bsflag = order.bsflag;
-    deal.price = price;
-    deal.quantity = quantity;
-    deal.amount = amount;
-    customer.deals.push_back(std::move(deal));
+    bookDeal(counter, customer, order, price, quantity, amount);
     settleCredit(customer, fund, order, quantity, amount);
 }
 
@@ -159,6 +145,44 @@ bool isLimitKey(const std::string& key) {
     return key == "B" || key == "S";
 }
 
+Order newOrder(Counter& counter, const FundAccount& fund, const OrderTicket& ticket, const std::string& stkname) {
+    Order order;
+    order.ordersno = ticket.ordersno.empty() ? counter.nextOrderNumber() : ticket.ordersno;
+    order.orderdate = demoDate();
+    order.ordertime = demoTime();
+    order.fundid = fund.fundid;
+    order.secuid = ticket.secuid;
+    order.market = ticket.market;
+    order.stkcode = ticket.stkcode;
+    order.stkname = stkname;
+    order.bsflag = ticket.bsflag;
+    order.orderType = ticket.bsflag;
+    order.price = ticket.price;
+    order.quantity = ticket.quantity;
+    order.shortSale = ticket.shortSale;
+    order.creditflag = ticket.creditflag;
+    return order;
+}
+
+void bookDeal(Counter& counter, Customer& customer, const Order& order, Money price, std::int64_t quantity,
+              Money amount) {
+    Deal deal;
+    deal.matchcode = counter.nextDealNumber();
+    deal.ordersno = order.ordersno;
+    deal.matchdate = demoDate();
+    deal.matchtime = demoTime();
+    deal.fundid = order.fundid;
+    deal.secuid = order.secuid;
+    deal.market = order.market;
+    deal.stkcode = order.stkcode;
+    deal.stkname = order.stkname;
+    deal.bsflag = order.bsflag;
+    deal.price = price;
+    deal.quantity = quantity;
+    deal.amount = amount;
+    customer.deals.push_back(std::move(deal));
+}
+
 std::int64_t maxBuyQuantity(const FundAccount& fund, Money price) {
     if (price <= 0) return 0;
     auto it = fund.cash.find("0");
@@ -200,21 +224,9 @@ std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, 
     if (!buy && (!held || held->available < ticket.quantity)) return refuse("可卖数量不足");
     if (buy && ticket.quantity % 100 != 0) return refuse("买入数量必须是100的整数倍");
 
-    Order order;
-    order.ordersno = ticket.ordersno.empty() ? counter.nextOrderNumber() : ticket.ordersno;
-    order.orderdate = demoDate();
-    order.ordertime = demoTime();
-    order.fundid = fund.fundid;
-    order.secuid = ticket.secuid;
-    order.market = ticket.market;
-    order.stkcode = ticket.stkcode;
-    order.stkname = security->name;
+    Order order = newOrder(counter, fund, ticket, security->name);
     order.bsflag = buy ? "B" : "S";
-    order.orderType = ticket.bsflag;
     order.price = limit ? ticket.price : market;
-    order.quantity = ticket.quantity;
-    order.shortSale = ticket.shortSale;
-    order.creditflag = ticket.creditflag;
     if (buy) {
         order.frozenAmount = holdPrice * ticket.quantity;
         cash.available -= order.frozenAmount;

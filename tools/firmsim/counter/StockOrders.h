@@ -53,6 +53,14 @@ struct OrderTicket {
     std::string creditflag;
 };
 
+// A new order of the day on the fund account, as the ticket asks (its
+// number, else the counter's next; the order type is the ticket's flag).
+// The caller sets what differs, and holds and fills it.
+Order newOrder(Counter& counter, const FundAccount& fund, const OrderTicket& ticket, const std::string& stkname);
+// Books quantity of an order filled at price for amount as a deal of now.
+void bookDeal(Counter& counter, Customer& customer, const Order& order, Money price, std::int64_t quantity,
+              Money amount);
+
 // What the fund account can buy at a price (whole lots of 100), and what
 // the account can sell of a stock.
 std::int64_t maxBuyQuantity(const FundAccount& fund, Money price);
