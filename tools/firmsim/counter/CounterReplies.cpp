@@ -9,26 +9,27 @@ Reply refusal(const std::string& message) {
     return Reply::ok({RecordSet::error(message)});
 }
 
-RecordSet textRow(const std::vector<std::pair<std::string, std::string>>& cells) {
+namespace {
+
+RecordSet rowOf(const std::vector<std::pair<std::string, std::string>>& cells, FieldType type) {
     RecordSet set;
     std::vector<Cell> row;
-    for (const auto& [name, value] : cells) {
-        set.column(name, FieldType::Text);
-        row.emplace_back(value);
+    for (const auto& [name, text] : cells) {
+        set.column(name, type);
+        row.emplace_back(text);
     }
     set.row(std::move(row));
     return set;
 }
 
+} // namespace
+
+RecordSet textRow(const std::vector<std::pair<std::string, std::string>>& cells) {
+    return rowOf(cells, FieldType::Text);
+}
+
 RecordSet unicodeRow(const std::vector<std::pair<std::string, std::string>>& cells) {
-    RecordSet set;
-    std::vector<Cell> row;
-    for (const auto& [name, text] : cells) {
-        set.column(name, FieldType::Unicode);
-        row.emplace_back(text);
-    }
-    set.row(std::move(row));
-    return set;
+    return rowOf(cells, FieldType::Unicode);
 }
 
 RecordSet accepted(const std::vector<std::pair<std::string, std::string>>& cells) {
