@@ -84,6 +84,15 @@ TEST_F(ReplyLayoutTest, SetsComeInTheOrderThePagesReadWithTheFieldsTheyName) {
         {"listed-fund conversion target", "500", "302", "&bsflag=k&fundid=&stkcode=510010&price=", {{"stkname"}}},
         {"maximum quantity", "500", "181", "&bsflag=0B&stkcode=002111&price=10.00", {{"maxstkqty"}}},
         {"new shares and their notice", "501", "45", "", {{"ZQDM", "ZQMC", "SGJG"}, {"content"}}},
+        // Stock queries: today's lists carry their own time fields, a range's theirs.
+        {"orders of today", "500", "8", "&position=poststr&count=9999&qryflag=1&poststr=",
+         {{"poststr", "bsflag", "stkname", "stkcode", "~bsflag"}}},
+        {"orders of a range", "500", "125", "&strdate=20000101&enddate=20991231&position=poststr&count=20&poststr=",
+         {{"poststr", "stkname", "stkcode", "orderdate", "opertime", "~bsflag"}}},
+        {"deals of today", "500", "9", "&position=poststr&count=9999&qryflag=1&poststr=",
+         {{"poststr", "stkname", "stkcode", "trddate", "matchtime", "~bsflag"}}},
+        {"deals of a range", "500", "10", "&strdate=20000101&enddate=20991231&position=poststr&count=20&poststr=",
+         {{"poststr", "stkname", "stkcode", "bizdate", "matchtime", "~bsflag"}}},
         {"share-transfer quotes", "500", "130", "&qryrec=9999&qryflag=1&posstr=",
          {{"posstr", "bsflag", "stkname", "stkcode", "orderprice", "secuid", "stkavl", "seat", "promiseno"}}},
         // Open-end funds: the information reply's count comes first.
