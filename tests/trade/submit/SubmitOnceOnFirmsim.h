@@ -175,7 +175,7 @@ protected:
         const std::int64_t before = c.books();
         c.submit();
         if (fatalFailures() > failed) return;
-        ASSERT_TRUE(waitAdvancing([&] { return shows(told); })) << lastMessage();
+        EXPECT_TRUE(waitAdvancing([&] { return shows(told); })) << lastMessage();
         ASSERT_TRUE(settled());
         EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u);
         EXPECT_EQ(c.books() - before, c.moves);
