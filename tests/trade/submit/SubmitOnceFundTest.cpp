@@ -126,6 +126,20 @@ protected:
 
 TEST_F(SubmitOnceFundTest, ABookedFundSubmitWhoseConnectionClosesIsSentOnceAndReported) {
     const std::vector<Case> cases = {
+        {"fund subscription", false, "500", "34",
+         [&] {
+             auto form = show<FundBSRGView>(kFormFrame);
+             form->prepareSomething();
+             ASSERT_TRUE(waitFor([&] { return !form->marketTableView().showArray().empty(); }));
+             ASSERT_TRUE(tapRow(form->marketTableView(), 0));
+             ASSERT_TRUE(waitFor([&] { return !form->usableFunds().text().empty(); }));
+             form->price().setText("1000");
+             form->actionOK();
+             if (modals.last() && modals.last()->title() == "风险提示") modals.press("确定");
+             ASSERT_TRUE(modals.last() && modals.last()->title() == "基金认购确认");
+             ASSERT_TRUE(modals.press("确定"));
+         },
+         [&] { return fundOrders(); }, 1},
         {"fund plan", false, "500", "61",
          [&] {
              foundation::WallClock::useRunLoop(1796884200); // the counter's day

@@ -100,6 +100,18 @@ TEST_F(SubmitOnceTest, ABookedSubmitWhoseConnectionClosesIsSentOnceAndReported) 
              ASSERT_TRUE(modals.press("确认"));
          },
          [&] { return cancelledOrders(); }, 1},
+        {"batch order cancel", false, "500", "180",
+         [&] {
+             placeOpenBuy();
+             placeOpenBuy();
+             auto list = show<StockCDView>(pageFrame);
+             ASSERT_TRUE(waitFor([&] { return list->rowCount() == 2; }));
+             phone.window->layoutIfNeeded();
+             list->selectAllRecord();
+             list->cancelBtnClicked();
+             ASSERT_TRUE(modals.press("确认"));
+         },
+         [&] { return cancelledOrders(); }, 2},
         {"new-share subscription", false, "500", "6",
          [&] {
              auto form = show<NewSharesPurchaseView>(pageFrame);
