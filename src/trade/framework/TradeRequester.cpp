@@ -126,9 +126,16 @@ void TradeRequester::respondWithError(const ZELError& error, const std::string& 
     if (it == pending_.end()) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
-    if (error.code == ZELErrorCodeOutcomeUnknown && pending.tryTimes == TradeNetwork::kSubmitTries)
+    ZELError told = error;
+    if (pending.tryTimes == TradeNetwork::kSubmitTries && error.code == ZELErrorCodeServer) {
+        // A failure status comes from the server in front of the counter, not
+        // from the counter (its refusals are error sets): the counter may
+        // have booked the request before it, so its outcome is unknown.
+        told = ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown};
+    }
+    if (told.code == ZELErrorCodeOutcomeUnknown && pending.tryTimes == TradeNetwork::kSubmitTries)
         unknownOutcome_.insert(identifier);
-    const std::string text = trade::failureText(error.message, error.code, pending.options.fullWidthBrackets);
+    const std::string text = trade::failureText(told.message, told.code, pending.options.fullWidthBrackets);
     if (pending.options.onTransportFailure) {
         pending.options.onTransportFailure(text);
         return;

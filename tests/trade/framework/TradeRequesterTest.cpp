@@ -140,7 +140,7 @@ TEST_F(TradeRequesterTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeItGoesAgain) {
     EXPECT_EQ(modals.count(), 0u);
 
     // Other failures, and queries, never ask.
-    net.fail("Order", {"后台异常(7)", 101});
+    net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout}); // never written
     page->query("000001");
     net.fail("TradeReqStkInfo", {ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
     modals.clear();
@@ -149,6 +149,31 @@ TEST_F(TradeRequesterTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeItGoesAgain) {
     EXPECT_EQ(net.count("Order"), 4u);
     EXPECT_EQ(net.count("TradeReqStkInfo"), 2u);
     EXPECT_EQ(modals.count(), 0u);
+}
+
+// A failure status is the server's, not the counter's (whose refusals are
+// error sets): after it the counter may hold the submit, so the customer
+// hears that the outcome is unknown and the next submit asks first. A query
+// keeps the server's text.
+TEST_F(TradeRequesterTest, AFailureStatusLeavesASubmitsOutcomeUnknown) {
+    for (const ZELError& failure : {ZELError{"后台异常(7)", 101}, ZELError{"账户不存在", 101}}) {
+        SCOPED_TRACE(failure.message);
+        modals.clear();
+        ASSERT_TRUE(page->requests().send("Order", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 6),
+                                          nullptr));
+        net.fail("Order", failure);
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_EQ(modals.last()->message(), std::string(ZELErrorTextOutcomeUnknown) + " [4]");
+        EXPECT_TRUE(page->requests().isOutcomeUnknown("Order"));
+        modals.press(0);
+        modals.clear();
+        ASSERT_TRUE(page->requests().send("Order", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 6),
+                                          nullptr));
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+        ASSERT_TRUE(modals.press("再次提交"));
+        ASSERT_TRUE(net.reply("Order", {}));
+    }
 }
 
 TEST_F(TradeRequesterTest, SetZeroDecidesLetsAnErrorFurtherOnThrough) {

@@ -7,6 +7,7 @@
 // a table test starts it afresh for each case.
 
 #include "firmsim/Faults.h"
+#include "firmsim/counter/FundBook.h"
 #include "kit/ZELNetMessage.h"
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/fund/FundTradePages.h"
@@ -16,6 +17,7 @@
 #include "ui/Button.h"
 #include "ui/View.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -138,6 +140,104 @@ protected:
         return count;
     }
 
+    struct Case {
+        const char* name;
+        bool margin;
+        const char *mfunc, *sfunc;
+        // Opens the page, fills it and confirms the submit.
+        std::function<void()> submit;
+        // A measure of the books the submit moves, and by how much.
+        std::function<std::int64_t()> books;
+        std::int64_t moves;
+        // What the page tells the customer, when it has its own words.
+        const char* told = nullptr;
+        // Puts on the books what the submit acts on (before the fault is
+        // set, so its own requests pass).
+        std::function<void()> prepare;
+    };
+
+    // Submits the case's request with the fault applied to it; the page
+    // must end showing `told`.
+    void run(const Case& c, firmsim::FaultMode mode = firmsim::FaultMode::Close,
+             std::string told = ZELErrorTextOutcomeUnknown) {
+        if (c.told) told = c.told;
+        SCOPED_TRACE(std::string(c.name) + ", " + firmsim::faultModeName(mode));
+        restart(c.margin);
+        const int failed = fatalFailures();
+        if (c.prepare) {
+            c.prepare();
+            if (fatalFailures() > failed) return;
+            ASSERT_TRUE(settled());
+            modals.clear();
+        }
+        server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(mode), c.mfunc, c.sfunc, 1, false});
+        const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
+        const std::int64_t before = c.books();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        EXPECT_TRUE(waitAdvancing([&] { return shows(told); })) << lastMessage();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u);
+        EXPECT_EQ(c.books() - before, c.moves);
+        if (mode == firmsim::FaultMode::Close) shot(std::string("submit-once-") + c.mfunc + "-" + c.sfunc);
+    }
+    bool shows(const std::string& text) const {
+        for (const auto& shown : modals.shown())
+            if (shown.message().find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string lastMessage() const { return modals.last() ? modals.last()->message() : "<no alert>"; }
+    // Waits while moving the virtual clock on, past the reply time-out.
+    static bool waitAdvancing(const std::function<bool()>& done) {
+        auto& loop = foundation::RunLoop::main();
+        for (int step = 0; step < 60; ++step) {
+            if (loop.runUntil(done, 0.1)) return true;
+            loop.advance(0.5);
+        }
+        return done();
+    }
+
+    std::int64_t orders() {
+        return onBooks([](Counter&, Customer& who) { return std::int64_t(who.orders.size()); });
+    }
+    std::int64_t cancelledOrders() {
+        return onBooks([](Counter&, Customer& who) {
+            return std::int64_t(std::count_if(who.orders.begin(), who.orders.end(),
+                                              [](const auto& o) { return o.cancelled > 0; }));
+        });
+    }
+    std::int64_t fundHolding(const std::string& ofcode) {
+        return onBooks([&](Counter& c, Customer& who) {
+            auto* holding = firmsim::counter::FundBook::of(c).of(who).holding(ofcode);
+            return holding ? std::int64_t(holding->available) : std::int64_t(-1);
+        });
+    }
+    std::int64_t frozenCash() {
+        return onBooks([](Counter&, Customer& who) { return std::int64_t(who.mainFund().cash["0"].frozen); });
+    }
+    std::int64_t available() {
+        return onBooks(
+            [](Counter&, Customer& who) { return std::int64_t(who.mainFund().cash["0"].available); });
+    }
+    std::int64_t held(const std::string& secuid, const std::string& code) {
+        return onBooks([&](Counter&, Customer& who) {
+            for (const auto& p : who.positions)
+                if (p.secuid == secuid && p.stkcode == code) return p.quantity;
+            return std::int64_t(0);
+        });
+    }
+    // What of a position can still be sold or moved.
+    std::int64_t usable(const std::string& secuid, const std::string& code) {
+        return onBooks([&](Counter&, Customer& who) {
+            const auto* p = who.position(secuid, code);
+            return p ? p->available : std::int64_t(0);
+        });
+    }
+    std::int64_t fundOrders() {
+        return onBooks([](Counter& c, Customer& who) {
+            return std::int64_t(firmsim::counter::FundBook::of(c).of(who).orders.size());
+        });
+    }
     std::shared_ptr<ui::View> page;
 };
 

@@ -33,50 +33,6 @@ using submittest::Customer;
 
 class SubmitOnceTest : public submittest::SubmitOnceOnFirmsim {
 protected:
-    struct Case {
-        const char* name;
-        bool margin;
-        const char *mfunc, *sfunc;
-        // Opens the page, fills it and confirms the submit.
-        std::function<void()> submit;
-        // A measure of the books the submit moves, and by how much.
-        std::function<std::int64_t()> books;
-        std::int64_t moves;
-    };
-
-    // Submits the case's request with the fault applied to it; the page
-    // must end showing `told`.
-    void run(const Case& c, firmsim::FaultMode mode = firmsim::FaultMode::Close,
-             const std::string& told = ZELErrorTextOutcomeUnknown) {
-        SCOPED_TRACE(std::string(c.name) + ", " + firmsim::faultModeName(mode));
-        restart(c.margin);
-        server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(mode), c.mfunc, c.sfunc, 1, false});
-        const std::int64_t before = c.books();
-        const int failed = fatalFailures();
-        c.submit();
-        if (fatalFailures() > failed) return;
-        ASSERT_TRUE(waitAdvancing([&] { return shows(told); })) << lastMessage();
-        ASSERT_TRUE(settled());
-        EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc), 1u);
-        EXPECT_EQ(c.books() - before, c.moves);
-        if (mode == firmsim::FaultMode::Close) shot(std::string("submit-once-") + c.mfunc + "-" + c.sfunc);
-    }
-    bool shows(const std::string& text) const {
-        for (const auto& shown : modals.shown())
-            if (shown.message().find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string lastMessage() const { return modals.last() ? modals.last()->message() : "<no alert>"; }
-    // Waits while moving the virtual clock on, past the reply time-out.
-    static bool waitAdvancing(const std::function<bool()>& done) {
-        auto& loop = foundation::RunLoop::main();
-        for (int step = 0; step < 60; ++step) {
-            if (loop.runUntil(done, 0.1)) return true;
-            loop.advance(0.5);
-        }
-        return done();
-    }
-
     void buy() {
         auto form = show<StockBSView>(pageFrame, 0);
         form->m_stockCodeField().becomeFirstResponder();
@@ -126,40 +82,6 @@ protected:
                 << error;
         });
     }
-    std::int64_t orders() {
-        return onBooks([](Counter&, Customer& who) { return std::int64_t(who.orders.size()); });
-    }
-    std::int64_t cancelledOrders() {
-        return onBooks([](Counter&, Customer& who) {
-            return std::int64_t(std::count_if(who.orders.begin(), who.orders.end(),
-                                              [](const auto& o) { return o.cancelled > 0; }));
-        });
-    }
-    std::int64_t fundHolding(const std::string& ofcode) {
-        return onBooks([&](Counter& c, Customer& who) {
-            auto* holding = firmsim::counter::FundBook::of(c).of(who).holding(ofcode);
-            return holding ? std::int64_t(holding->available) : std::int64_t(-1);
-        });
-    }
-    std::int64_t frozenCash() {
-        return onBooks([](Counter&, Customer& who) { return std::int64_t(who.mainFund().cash["0"].frozen); });
-    }
-    std::int64_t available() {
-        return onBooks(
-            [](Counter&, Customer& who) { return std::int64_t(who.mainFund().cash["0"].available); });
-    }
-    std::int64_t held(const std::string& secuid, const std::string& code) {
-        return onBooks([&](Counter&, Customer& who) {
-            for (const auto& p : who.positions)
-                if (p.secuid == secuid && p.stkcode == code) return p.quantity;
-            return std::int64_t(0);
-        });
-    }
-    std::int64_t fundOrders() {
-        return onBooks([](Counter& c, Customer& who) {
-            return std::int64_t(firmsim::counter::FundBook::of(c).of(who).orders.size());
-        });
-    }
 };
 
 TEST_F(SubmitOnceTest, ABookedSubmitWhoseConnectionClosesIsSentOnceAndReported) {
@@ -178,6 +100,18 @@ TEST_F(SubmitOnceTest, ABookedSubmitWhoseConnectionClosesIsSentOnceAndReported) 
              ASSERT_TRUE(modals.press("确认"));
          },
          [&] { return cancelledOrders(); }, 1},
+        {"batch order cancel", false, "500", "180",
+         [&] {
+             placeOpenBuy();
+             placeOpenBuy();
+             auto list = show<StockCDView>(pageFrame);
+             ASSERT_TRUE(waitFor([&] { return list->rowCount() == 2; }));
+             phone.window->layoutIfNeeded();
+             list->selectAllRecord();
+             list->cancelBtnClicked();
+             ASSERT_TRUE(modals.press("确认"));
+         },
+         [&] { return cancelledOrders(); }, 2},
         {"new-share subscription", false, "500", "6",
          [&] {
              auto form = show<NewSharesPurchaseView>(pageFrame);
@@ -313,7 +247,8 @@ TEST_F(SubmitOnceTest, ABookedSubmitWhoseConnectionClosesIsSentOnceAndReported) 
 
 // An order, a bank transfer and a password change, each booked by the
 // counter and then met by one of the faults: written once, and the page says
-// what happened (the counter's failure, or that the outcome is unknown).
+// that the outcome is unknown. A failure status comes from the server in
+// front of the counter, which may have booked the request all the same.
 TEST_F(SubmitOnceTest, EveryFaultAfterBookingLeavesOneRequestAndAMessage) {
     const std::vector<Case> pages = {
         {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1},
@@ -325,7 +260,7 @@ TEST_F(SubmitOnceTest, EveryFaultAfterBookingLeavesOneRequestAndAMessage) {
     const std::pair<FaultMode, std::string> faults[] = {
         {FaultMode::Close, ZELErrorTextOutcomeUnknown},
         {FaultMode::PartialClose, ZELErrorTextOutcomeUnknown},
-        {FaultMode::Failure, "后台异常(7)"},
+        {FaultMode::Failure, ZELErrorTextOutcomeUnknown},
         {FaultMode::Truncated, ZELErrorTextOutcomeUnknown},
         {FaultMode::Garbled, ZELErrorTextOutcomeUnknown},
         {FaultMode::NoReply, ZELErrorTextOutcomeUnknown},

@@ -1,0 +1,134 @@
+// The fund e-contract wizard's one-try steps, with the connection closed once
+// the counter has booked the step: the questionnaire's answers, the
+// agreement, the fund account and the contract signature. Each reaches the
+// counter once, moves the books once where the test can read them, and tells
+// the customer that the outcome is unknown.
+#include "SubmitOnceOnFirmsim.h"
+
+#include "firmsim/counter/RiskBook.h"
+#include "foundation/UserDefaults.h"
+#include "html/WebPolicy.h"
+#include "trade/fund/econtract/EContractProcessOpenAccountView.h"
+#include "trade/fund/econtract/EContractProcessPromiseView.h"
+#include "trade/fund/econtract/EContractProcessRiskView.h"
+#include "trade/fund/econtract/EContractProcessSignView.h"
+#include "trade/fund/econtract/EContractProcessTipView.h"
+#include "trade/fund/econtract/EContractSignController.h"
+#include "trade/fund/econtract/EContractSignView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/TextField.h"
+#include "ui/WebView.h"
+
+namespace {
+
+using firmsim::counter::FundBook;
+using firmsim::counter::RiskBook;
+using submittest::Counter;
+using submittest::Customer;
+
+class SubmitOnceEContractTest : public submittest::SubmitOnceOnFirmsim {
+protected:
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<EContractSignController> wizard;
+
+    void SetUp() override {
+        SubmitOnceOnFirmsim::SetUp();
+        foundation::UserDefaults::standard().setString(html::WebPolicy::kTrustedWebHostsSetting, "127.0.0.1");
+    }
+    void TearDown() override {
+        foundation::UserDefaults::standard().removeObjectForKey(html::WebPolicy::kTrustedWebHostsSetting);
+        phone.window->setRootViewController(nullptr);
+        wizard.reset();
+        nav.reset();
+        SubmitOnceOnFirmsim::TearDown();
+    }
+
+    template <class Step>
+    Step* onScreen() {
+        return wizard ? dynamic_cast<Step*>(wizard->selectedView()) : nullptr;
+    }
+    // Opens the wizard for 嘉实增长混合 (no fund account, no grade, no
+    // signature yet) and goes through the steps before `last`, whose own
+    // submit it makes: 0 answers, 1 agreement, 2 fund account, 3 signature.
+    void signUpTo(int last) {
+        nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        phone.window->setRootViewController(nav);
+        phone.window->layoutIfNeeded();
+        auto list = std::make_shared<EContractSignView>(pageFrame);
+        list->prepareSomething();
+        ASSERT_TRUE(waitFor([&] { return !list->ccDataArray().empty(); }));
+        int row = -1;
+        for (std::size_t i = 0; i < list->ccDataArray().size(); ++i)
+            if (list->ccDataArray()[i].at("ofcode") == "070002") row = int(i);
+        ASSERT_GE(row, 0);
+        wizard = std::make_shared<EContractSignController>(list->wizardRecord(row));
+        nav->pushViewController(wizard, false);
+        phone.window->layoutIfNeeded();
+        ASSERT_NE(onScreen<EContractProcessTipView>(), nullptr);
+        onScreen<EContractProcessTipView>()->okClick();
+
+        auto* risk = onScreen<EContractProcessRiskView>();
+        ASSERT_NE(risk, nullptr);
+        risk->startTest();
+        ASSERT_TRUE(waitFor([&] { return risk->m_bState() == EContractProcessRiskView::kStateQuestions; }));
+        for (int q = 0; q < int(risk->questions().count()); ++q) risk->questions().choose({q, 1});
+        risk->riskTestSubmit();
+        if (last == 0) return;
+        ASSERT_TRUE(waitFor([&] { return risk->m_bState() == EContractProcessRiskView::kStateConfirmation; }));
+        risk->startTest();
+
+        auto* promise = onScreen<EContractProcessPromiseView>();
+        ASSERT_NE(promise, nullptr);
+        ASSERT_TRUE(waitFor([&] { return promise->acceptButton() != nullptr; }));
+        promise->okClick();
+        if (last == 1) return;
+
+        ASSERT_TRUE(waitFor([&] { return onScreen<EContractProcessOpenAccountView>() != nullptr; }));
+        auto* account = onScreen<EContractProcessOpenAccountView>();
+        ASSERT_TRUE(waitFor([&] { return !account->accountNameLabel().text().empty(); }));
+        account->okClick();
+        ASSERT_TRUE(modals.top() && modals.top()->tag() == EContractProcessOpenAccountView::kConfirmTag);
+        modals.press(0);
+        if (last == 2) return;
+
+        ASSERT_TRUE(waitFor([&] { return onScreen<EContractProcessSignView>() != nullptr; }));
+        auto* sign = onScreen<EContractProcessSignView>();
+        ASSERT_TRUE(waitFor([&] { return sign->okButton() != nullptr; }));
+        sign->okClick(); // the second document
+        sign->selectClick();
+        sign->okClick();
+    }
+    // The customer has no account at the fund's company yet.
+    void noFundAccount() {
+        books->with([](Counter& c) {
+            auto& accounts = FundBook::of(c).of(c.customers().front()).taAccounts;
+            std::erase_if(accounts, [](const auto& a) { return a.tacode == "05"; });
+        });
+    }
+    std::int64_t grades() {
+        return onBooks([](Counter& c, Customer& who) { return std::int64_t(RiskBook::of(c).grades[who.custid].size()); });
+    }
+    std::int64_t signatures() {
+        return onBooks(
+            [](Counter& c, Customer& who) { return std::int64_t(RiskBook::of(c).signatures[who.custid].size()); });
+    }
+    std::int64_t fundAccounts() {
+        return onBooks(
+            [](Counter& c, Customer& who) { return std::int64_t(FundBook::of(c).of(who).taAccounts.size()); });
+    }
+    static std::int64_t nothing() { return 0; }
+};
+
+TEST_F(SubmitOnceEContractTest, ABookedWizardStepWhoseConnectionClosesIsSentOnceAndReported) {
+    const std::vector<Case> cases = {
+        {"wizard questionnaire", false, "500", "161", [&] { signUpTo(0); }, [&] { return grades(); }, 1, nullptr, [&] { noFundAccount(); }},
+        {"wizard agreement", false, "500", "217", [&] { signUpTo(1); }, [&] { return signatures(); }, 1, nullptr, [&] { noFundAccount(); }},
+        {"wizard fund account", false, "500", "251", [&] { signUpTo(2); }, [&] { return fundAccounts(); }, 1, nullptr, [&] { noFundAccount(); }},
+        {"wizard contract signature", false, "500", "248", [&] { signUpTo(3); }, nothing, 0, nullptr, [&] { noFundAccount(); }},
+    };
+    for (const auto& c : cases)
+        run(c);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// The credit forms' one-try orders on the margin customer (李华), with the
+// connection closed once the counter has booked them: collateral buy and
+// sell, financing buy, short sell, buy to return, return in kind, sell to
+// repay and warrant exercise. Each reaches the counter once, moves its books
+// once and tells the customer that the outcome is unknown.
+#include "SubmitOnceOnFirmsim.h"
+
+#include "trade/framework/UICustomPicker.h"
+#include "trade/margin/SMSellStockRefundView.h"
+#include "trade/margin/SMStockBSView.h"
+#include "trade/margin/SMStockRZBSView.h"
+#include "trade/margin/SMStockRefundView.h"
+#include "trade/margin/SMStockXQView.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
+
+namespace {
+
+using submittest::Counter;
+using submittest::Customer;
+
+constexpr const char* kCredit = "E055667788";
+
+class SubmitOnceMarginTest : public submittest::SubmitOnceOnFirmsim {
+protected:
+    // Types the code and waits for its information.
+    void typeCode(SMStockBSView& form, const std::string& code) {
+        form.m_stockCodeField().becomeFirstResponder();
+        ASSERT_TRUE(phone.driver->type(code));
+        ASSERT_TRUE(waitFor([&] { return !form.m_stockNameLabel().text().empty(); }));
+    }
+    // A credit form: code, quantity, and the confirmation's button.
+    template <class Form>
+    void order(int type, const std::string& code, const std::string& quantity, const std::string& button) {
+        auto form = show<Form>(pageFrame, type);
+        typeCode(*form, code);
+        form->m_stockVolumnField().setText(quantity);
+        form->verifyInput();
+        ASSERT_TRUE(modals.press(button));
+    }
+    // A refund form that starts from the open-contract picker.
+    template <class Form>
+    void fromPicker(int type, const std::string& quantity, const std::string& button) {
+        auto form = show<Form>(pageFrame, type);
+        form->showCCPicker();
+        ASSERT_TRUE(waitFor([&] { return form->ccPicker() != nullptr; }));
+        form->ccPickerOK();
+        ASSERT_TRUE(waitFor([&] { return !form->m_needRefundLabel().text().empty(); }));
+        form->m_stockVolumnField().setText(quantity);
+        form->verifyInput();
+        ASSERT_TRUE(modals.press(button));
+    }
+    // A short sale of 500 江临银行 last week, still owed.
+    void owesShares() {
+        books->with([](Counter& c) {
+            auto& customer = marginCustomerOf(c);
+            firmsim::counter::CreditContract shortSale;
+            shortSale.sno = "900002";
+            shortSale.opendate = "20261204";
+            shortSale.kind = "1";
+            shortSale.secuid = kCredit;
+            shortSale.market = 1;
+            shortSale.stkcode = "600114";
+            shortSale.stkname = "江临银行";
+            shortSale.quantity = 500;
+            shortSale.amount = 500 * 18500;
+            customer.credit.contracts.push_back(shortSale);
+        });
+    }
+    std::int64_t owed(const std::string& code) {
+        return onBooks([&](Counter&, Customer& who) { return who.credit.sharesOwed(code); });
+    }
+    std::int64_t contracts() {
+        return onBooks([](Counter&, Customer& who) { return std::int64_t(who.credit.contracts.size()); });
+    }
+};
+
+TEST_F(SubmitOnceMarginTest, ABookedCreditOrderWhoseConnectionClosesIsSentOnceAndReported) {
+    const std::vector<Case> cases = {
+        {"collateral buy", true, "500", "6", [&] { order<SMStockBSView>(0, "600114", "100", "买入"); },
+         [&] { return orders(); }, 1},
+        {"collateral sell", true, "500", "6", [&] { order<SMStockBSView>(1, "600114", "100", "卖出"); },
+         [&] { return usable(kCredit, "600114"); }, -100},
+        {"financing buy", true, "500", "6", [&] { order<SMStockRZBSView>(0, "600114", "200", "融资买入"); },
+         [&] { return contracts(); }, 1},
+        {"short sell", true, "500", "6", [&] { order<SMStockRZBSView>(1, "600100", "100", "融券卖出"); },
+         [&] { return owed("600100"); }, 100},
+        {"buy to return", true, "500", "6", [&] { order<SMStockRefundView>(0, "600114", "200", "买券还券"); },
+         [&] { return orders(); }, 1, nullptr, [&] { owesShares(); }},
+        {"return in kind", true, "500", "6", [&] { fromPicker<SMStockRefundView>(1, "300", "现券还券"); },
+         [&] { return owed("600114"); }, -300, nullptr, [&] { owesShares(); }},
+        {"sell to repay", true, "500", "6", [&] { fromPicker<SMSellStockRefundView>(1, "500", "卖券还款"); },
+         [&] { return usable(kCredit, "600114"); }, -500},
+        {"warrant exercise", true, "500", "6",
+         [&] {
+             auto form = show<SMStockXQView>(pageFrame, 0);
+             form->m_stockCodeField().becomeFirstResponder();
+             ASSERT_TRUE(phone.driver->type("582114"));
+             ASSERT_TRUE(waitFor([&] { return form->m_maxVolumnLabel().text() == "5000 股"; }));
+             ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
+             form->m_stockVolumnField().setText("1000");
+             form->verifyInput();
+             ASSERT_TRUE(modals.press("权证行权"));
+         },
+         [&] { return held(kCredit, "580114"); }, -1000},
+    };
+    for (const auto& c : cases)
+        run(c);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// The product pages' one-try submits, with the connection closed once the
+// counter has booked them: the 澄盈宝 buy guide and contract forms, the cash
+// product's withdrawal and its cancel, and the 澄利通 bookings and contract
+// actions. Each reaches the counter once and tells the customer that the
+// outcome is unknown; where the cash moves, it moved once (the product
+// books themselves are the counter's own and only its cash is read here).
+#include "SubmitOnceOnFirmsim.h"
+
+#include "foundation/Date.h"
+#include "trade/framework/KTRichTableView.h"
+#include "trade/products/CashCancelView.h"
+#include "trade/products/CashWithdrawalsView.h"
+#include "trade/products/JNPopupMenu.h"
+#include "trade/products/dlqCancelAppoint.h"
+#include "trade/products/dlqInadvacePurchase.h"
+#include "trade/products/dlqReservationRepurchaseView.h"
+#include "trade/products/dlqReservationTableView.h"
+#include "trade/products/dlqReservationView.h"
+#include "trade/products/dlqTerminationDo.h"
+#include "trade/products/hvrBuyGuidePurchaseView.h"
+#include "trade/products/hvrBuyGuideReservationView.h"
+#include "trade/products/hvrBuyGuideTableView.h"
+#include "trade/products/hvrBuyGuideView.h"
+#include "trade/products/hvrUnexpiredEntrustLargeAppointView.h"
+#include "trade/products/hvrUnexpiredEntrustRepurchaseView.h"
+#include "trade/products/hvrUnexpiredEntrustTerminationView.h"
+#include "trade/products/hvrUnexpiredEntrustView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+
+namespace {
+
+class SubmitOnceProductTest : public submittest::SubmitOnceOnFirmsim {
+protected:
+    template <class Page>
+    std::shared_ptr<Page> open() {
+        auto made = ui::View::create<Page>(pageFrame);
+        page = made;
+        phone.window->addSubview(made);
+        made->prepareSomething();
+        return made;
+    }
+    // The buy guide's offer, its form filled and confirmed.
+    void buyGuide(int offer, const std::function<hvrBuyGuideBaseView&(hvrBuyGuideView&)>& form,
+                  const std::string& quantity) {
+        auto guide = open<hvrBuyGuideView>();
+        ASSERT_TRUE(waitFor([&] { return guide->tableView().records().size() == 4; }));
+        guide->tableView().selectIndex(offer);
+        auto& shown = form(*guide);
+        ASSERT_TRUE(waitFor([&] { return !shown.valueLabel("fundavl").text().empty(); }));
+        shown.quantityField().setText(quantity);
+        shown.actionOK();
+        ASSERT_TRUE(modals.last());
+        ASSERT_TRUE(modals.press(0));
+    }
+    // The unexpired contract's menu item (0, 1, 2) on its first row.
+    hvrUnexpiredEntrustView* contractMenu(int item) {
+        auto list = open<hvrUnexpiredEntrustView>();
+        if (!waitFor([&] { return list->tableView().records().size() == 2; })) return nullptr;
+        phone.window->layoutIfNeeded();
+        auto* cell =
+            list->tableView().grid().lockTableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
+        if (!cell || !phone.driver->tap(cell)) return nullptr;
+        phone.driver->advance(0.5);
+        JNPopupMenu& menu = list->tableView().popupMenu();
+        if (!menu.isShowing()) return nullptr;
+        const gfx::Rect f = menu.convertRectTo(menu.bounds(), phone.window.get());
+        const double xs[] = {45, 135, 240};
+        const double y = menu.arrowDirect() == JNPopupMenu::kArrowUp ? f.y() + 12 + 25 : f.y() + 25;
+        phone.driver->tapAt({f.x() + xs[item], y});
+        phone.driver->advance(0.5);
+        return list.get();
+    }
+    void contractForm(int item, const std::function<hvrUnexpiredEntrustBaseView&(hvrUnexpiredEntrustView&)>& form,
+                      const std::string& quantity) {
+        auto* list = contractMenu(item);
+        ASSERT_NE(list, nullptr);
+        auto& shown = form(*list);
+        shown.quantityField().setText(quantity);
+        shown.actionOK();
+        ASSERT_TRUE(modals.last());
+        ASSERT_TRUE(modals.press(0));
+    }
+    void withdrawal() {
+        auto form = open<CashWithdrawalsView>();
+        ASSERT_TRUE(waitFor([&] { return !form->shareLabel().text().empty(); }));
+        form->priceTextField().setText("1500.5");
+        form->dateButton().setTitle(
+            CashWithdrawalsView::getShowDate(foundation::Date::now().addingTimeInterval(3 * 86400.0)),
+            ui::ControlState::Normal);
+        form->actionOK();
+        ASSERT_TRUE(modals.press(0));
+    }
+    void earlyRepurchaseBooking() {
+        auto shown = open<dlqReservationView>();
+        ASSERT_TRUE(waitFor([&] { return shown->tableView().rowCount() == 2; }));
+        shown->tableView().selectIndex(0);
+        shown->repurchaseView().actionOK();
+        ASSERT_TRUE(modals.press(0));
+    }
+    // A contract list's first row, confirmed.
+    template <class List>
+    void contractAction() {
+        auto list = open<List>();
+        ASSERT_TRUE(waitFor([&] { return list->rowCount() >= 1; }));
+        list->rowSelected(0);
+        ASSERT_TRUE(modals.press(0));
+    }
+    // Runs a step that ends in a result alert and closes it and the page.
+    void completed(const std::function<void()>& step, const std::string& result) {
+        step();
+        ASSERT_TRUE(waitForAlert(result));
+        modals.press(0);
+        if (page) page->removeFromSuperview();
+        page.reset();
+    }
+    static std::int64_t nothing() { return 0; }
+};
+
+TEST_F(SubmitOnceProductTest, ABookedProductSubmitWhoseConnectionClosesIsSentOnceAndReported) {
+    const std::vector<Case> cases = {
+        {"澄盈宝 buy", false, "500", "111",
+         [&] { buyGuide(0, [](auto& g) -> hvrBuyGuideBaseView& { return g.purchaseView(); }, "10"); },
+         [&] { return available(); }, -10 * 100'000},
+        {"澄盈宝 booked buy", false, "500", "1520",
+         [&] { buyGuide(3, [](auto& g) -> hvrBuyGuideBaseView& { return g.reservationView(); }, "3"); }, nothing, 0},
+        {"澄盈宝 early repurchase", false, "500", "152",
+         [&] { contractForm(0, [](auto& l) -> hvrUnexpiredEntrustBaseView& { return l.repurchaseView(); }, "5"); }, [&] { return available(); },
+         5 * 100'000},
+        {"澄盈宝 roll-over stop", false, "500", "260",
+         [&] { contractForm(1, [](auto& l) -> hvrUnexpiredEntrustBaseView& { return l.terminationView(); }, "0"); }, nothing, 0},
+        {"澄盈宝 large repurchase booking", false, "500", "1520",
+         [&] { contractForm(2, [](auto& l) -> hvrUnexpiredEntrustBaseView& { return l.appointView(); }, "6"); }, nothing, 0},
+        {"cash product withdrawal", false, "500", "212", [&] { withdrawal(); }, nothing, 0},
+        {"cash product withdrawal cancel", false, "500", "212",
+         [&] {
+             auto list = open<CashCancelView>();
+             ASSERT_TRUE(waitFor([&] { return list->rowCount() == 1; }));
+             list->rowSelected(0);
+             ASSERT_TRUE(modals.press(0));
+         },
+         nothing, 0, nullptr, [&] { completed([&] { withdrawal(); }, "预约取款请求已提交"); }},
+        {"澄利通 early repurchase booking", false, "500", "1520", [&] { earlyRepurchaseBooking(); }, nothing, 0},
+        {"澄利通 booking cancel", false, "500", "1520", [&] { contractAction<dlqCancelAppoint>(); }, nothing, 0,
+         nullptr, [&] { completed([&] { earlyRepurchaseBooking(); }, "委托已提交"); }},
+        {"澄利通 roll-over stop", false, "500", "152", [&] { contractAction<dlqTerminationDo>(); }, nothing, 0},
+        {"澄利通 early repurchase", false, "500", "152", [&] { contractAction<dlqInadvacePurchase>(); },
+         [&] { return available(); }, 30 * 100'000},
+    };
+    for (const auto& c : cases)
+        run(c);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The remaining stock-side one-try submits, with the connection closed once
+// the counter has booked them: a share-transfer order, a bond repo, the
+// positions' cost reset, a trading permission's grant and its risk answers,
+// and the reserved information. Each reaches the counter once, moves its
+// books once where the test can read them, and tells the customer that the
+// outcome is unknown.
+#include "SubmitOnceOnFirmsim.h"
+
+#include "html/WebPolicy.h"
+#include "trade/framework/SaveSettingReserveInfoView.h"
+#include "trade/stock/DelistingPermissionBaseView.h"
+#include "trade/stock/DelistingPermissionHtmlView.h"
+#include "trade/stock/DelistingPermissionRiskView.h"
+#include "trade/stock/DelistingPermissionView.h"
+#include "trade/stock/StockBondBSView.h"
+#include "trade/stock/StockCCView.h"
+#include "trade/stock/StockTransferBSView.h"
+#include "trade/stock/StockTransferHomeView.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
+
+namespace {
+
+using submittest::Counter;
+using submittest::Customer;
+
+class SubmitOnceStockTest : public submittest::SubmitOnceOnFirmsim {
+protected:
+    void SetUp() override {
+        SubmitOnceOnFirmsim::SetUp();
+        html::WebPolicy::setHostSource([] { return std::vector<std::string>{"127.0.0.1"}; });
+    }
+    void TearDown() override {
+        html::WebPolicy::setHostSource(nullptr);
+        SubmitOnceOnFirmsim::TearDown();
+    }
+
+    std::shared_ptr<DelistingPermissionView> permissions() {
+        auto list = show<DelistingPermissionView>(pageFrame);
+        EXPECT_TRUE(waitFor([&] { return list->permissionArray().size() == 4; }));
+        phone.window->layoutIfNeeded();
+        return list;
+    }
+    std::int64_t costReset(const std::string& code) {
+        return onBooks([&](Counter&, Customer& who) {
+            const auto* p = who.position("A112233445", code);
+            return std::int64_t(p && p->costPrice == 5250);
+        });
+    }
+    static std::int64_t nothing() { return 0; }
+};
+
+TEST_F(SubmitOnceStockTest, ABookedStockServiceSubmitWhoseConnectionClosesIsSentOnceAndReported) {
+    const std::vector<Case> cases = {
+        {"share transfer order", false, "500", "111",
+         [&] {
+             auto home = show<StockTransferHomeView>(pageFrame, 0);
+             home->menuSelected(2); // a fixed-price buy
+             phone.window->layoutIfNeeded();
+             StockTransferBSView* form = nullptr;
+             for (auto it = home->subviews().rbegin(); it != home->subviews().rend() && !form; ++it)
+                 form = dynamic_cast<StockTransferBSView*>(it->get());
+             ASSERT_NE(form, nullptr);
+             form->scodeTextField().becomeFirstResponder();
+             ASSERT_TRUE(phone.driver->type("430518"));
+             ASSERT_TRUE(waitFor([&] { return !form->snameResult().text().empty(); }));
+             form->priceField().setText("8");
+             form->volumeField().setText("200");
+             form->actionOK();
+             ASSERT_TRUE(modals.press("确定"));
+         },
+         [&] { return frozenCash(); }, 1600000},
+        {"bond repo lending", false, "500", "6",
+         [&] {
+             auto form = show<StockBondBSView>(pageFrame, 1);
+             form->setStockCode("204001");
+             ASSERT_TRUE(waitFor([&] { return !form->m_maxVolumnLabel().text().empty(); }));
+             form->m_stockVolumnField().setText("100");
+             form->verifyInput();
+             ASSERT_TRUE(modals.last() && modals.last()->title() == "委托确认提示");
+             ASSERT_TRUE(modals.press(0));
+         },
+         [&] { return available(); }, -10000000},
+        {"position cost reset", false, "500", "124",
+         [&] {
+             auto list = show<StockCCView>(pageFrame);
+             list->setM_hasChangePriceFun(true);
+             const int rows = int(onBooks([](Counter&, Customer& who) { return who.positions.size(); }));
+             ASSERT_TRUE(waitFor([&] { return list->rowCount() == rows; }));
+             phone.window->layoutIfNeeded();
+             phone.advance(1);
+             phone.window->layoutIfNeeded();
+             ASSERT_TRUE(phone.driver->tap(list->grid().lockTableView()->cellForRowAtIndexPath({0, 0})));
+             ASSERT_TRUE(modals.press("调整成本价"));
+             ASSERT_TRUE(waitFor([&] { return modals.top() && modals.top()->title() == "重置成本"; }));
+             list->m_newPriceField()->setText("5.25");
+             ASSERT_TRUE(modals.press("确定"));
+             ASSERT_TRUE(modals.press("确认"));
+         },
+         [&] { return costReset("600100"); }, 1},
+        {"trading permission grant", false, "500", "211", [&] { permissions()->PermissionClick(2); }, nothing, 0},
+        {"trading permission risk answers", false, "500", "161",
+         [&] {
+             auto list = permissions();
+             list->PermissionClick(0);
+             ASSERT_TRUE(waitFor([&] { return list->delistingView() != nullptr; }));
+             list->delistingView()->okClick(); // the text
+             ASSERT_TRUE(waitFor([&] {
+                 return dynamic_cast<DelistingPermissionHtmlView*>(list->delistingView()) != nullptr;
+             }));
+             list->delistingView()->complete(true); // the web page, read
+             ASSERT_TRUE(waitFor([&] {
+                 return dynamic_cast<DelistingPermissionRiskView*>(list->delistingView()) != nullptr;
+             }));
+             auto& survey = *dynamic_cast<DelistingPermissionRiskView*>(list->delistingView());
+             survey.choose(0, 2);
+             survey.choose(1, 2);
+             survey.choose(2, 1);
+             survey.okClick();
+         },
+         nothing, 0},
+        {"reserved information", false, "500", "704",
+         [&] {
+             auto form = show<SaveSettingReserveInfoView>(gfx::Rect{0, 76, 320, 340});
+             form->reserveField().setText("秋月");
+             form->actionOK();
+             ASSERT_TRUE(modals.press("确认"));
+         },
+         [&] { return onBooks([](Counter&, Customer& who) { return std::int64_t(who.prompt == "秋月"); }); }, 1},
+    };
+    for (const auto& c : cases)
+        run(c);
+}
+
+} // namespace
