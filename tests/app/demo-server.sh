@@ -15,10 +15,19 @@ start_demo_server() {
     "$firmsim" --port 0 --demo "$@" >"$work/firmsim.out" 2>&1 &
     server_pid=$!
     port=
-    for _ in $(seq 100); do
+    # Bounded by real time, not by a number of polls: a loaded machine may
+    # take a while to start a sanitized server. A server that died stops the
+    # wait at once.
+    local until=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$until" ]; do
         port=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/firmsim.out" 2>/dev/null | head -1 | cut -d: -f2 || true)
         [ -n "$port" ] && break
-        sleep 0.1
+        kill -0 "$server_pid" 2>/dev/null || break
+        sleep 0.05
     done
     [ -n "$port" ] || fail "firmsim did not start: $(cat "$work/firmsim.out")"
 }
+
+# Prints how long the script has run at each of its stages, so a slow run
+# shows where its time went.
+stage() { echo "$name: ${SECONDS}s: $*"; }

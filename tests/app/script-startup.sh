@@ -35,6 +35,7 @@ wait 0.5
 shot $work/04-foreground.png
 quit
 SCRIPT
+stage "first launch"
 "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/first.txt" \
     2>"$work/first.err" || fail "first launch failed: $(cat "$work/first.err")"
 for shot in 01-loading 02-registration 03-tabbar 04-foreground; do
@@ -50,6 +51,7 @@ shot $work/05-logon.png
 quit
 SCRIPT
 pubkey="${QV_RESOURCE_DIR:?}/pubkey.bin"
+stage "second launch"
 "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --pubkey "$pubkey" --script "$work/second.txt" \
     2>"$work/second.err" || fail "second launch failed: $(cat "$work/second.err")"
 grep -q 'TabBar' "$work/05-logon.txt" || fail "no tab bar after log-on"
@@ -80,6 +82,7 @@ old_port=$port
 start_demo_server
 [ "$port" != "$old_port" ] || fail "the second server took the same port"
 printf 'wait 我的自选\nquit\n' >"$work/moved.txt"
+stage "server on a new port"
 "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --pubkey "$pubkey" --script "$work/moved.txt" \
     2>"$work/moved.err" || fail "the launch against a server on a new port failed: $(cat "$work/moved.err")"
 
@@ -94,6 +97,7 @@ shot $work/06-no-server.png
 tap 退出
 wait 8
 SCRIPT
+stage "no server"
 "$quorvel" --headless --home "$work/home" --server 127.0.0.1:9 --script "$work/noserver.txt" \
     2>"$work/noserver.err" || fail "start-up without a server did not end by its exit: $(cat "$work/noserver.err")"
 [ -s "$work/06-no-server.png" ] || fail "no screenshot of the failed start-up"
@@ -101,6 +105,7 @@ if grep -q "script ended" "$work/noserver.err"; then fail "the script outlived t
 
 # A step that cannot be done stops the app with a non-zero status.
 printf 'tapat 10 10\nfrobnicate\n' >"$work/bad.txt"
+stage "a bad step"
 if "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/bad.txt" \
     2>"$work/bad.err"; then
     fail "a bad step did not fail"
@@ -109,7 +114,9 @@ grep -q 'line 2' "$work/bad.err" || fail "the failure does not name the line: $(
 # Going to the background before start-up has finished ends the process
 # (status 0) at once.
 printf 'wait 0.3\nbackground\nwait 3\nshot %s\n' "$work/never.png" >"$work/early.txt"
+stage "early background"
 "$quorvel" --headless --home "$work/early-home" --server "127.0.0.1:$port" --script "$work/early.txt" \
     2>"$work/early.err" || fail "the early background did not end the process with 0: $(cat "$work/early.err")"
 [ ! -e "$work/never.png" ] || fail "the app went on after the early background"
+stage "done"
 echo "script-startup: ok"

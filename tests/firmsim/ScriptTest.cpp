@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include "support/TestHome.h"
 
 using namespace firmsim;
 using namespace firmsim::test;
@@ -79,7 +80,8 @@ TEST(Script, BadScriptsChangeNothing) {
 }
 
 TEST(Script, ServerLoadsItsScriptFileAtStart) {
-    const std::string path = ::testing::TempDir() + "firmsim-script.json";
+    testsupport::TemporaryFolder folder;
+    const std::string path = (folder.path() / "firmsim-script.json").string();
     std::ofstream(path) << R"({"handlers": [ {"mfunc": "9", "sfunc": "9", "status": 5} ]})";
     Options options;
     options.scriptFile = path;

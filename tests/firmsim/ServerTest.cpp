@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include "support/TestHome.h"
 
 using namespace firmsim;
 using namespace firmsim::test;
@@ -222,8 +223,8 @@ TEST_F(ServerTest, MalformedStreamClosesTheConnection) {
 }
 
 TEST_F(ServerTest, PasswordFieldsAreMaskedInTheLog) {
-    const std::string path = ::testing::TempDir() + "firmsim-log.jsonl";
-    std::remove(path.c_str());
+    testsupport::TemporaryFolder folder;
+    const std::string path = (folder.path() / "firmsim-log.jsonl").string();
     ASSERT_TRUE(server.log().openFile(path));
     RawClient client(server.port());
     const std::string token = logOn(client);

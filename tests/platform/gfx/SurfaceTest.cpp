@@ -6,6 +6,7 @@
 
 #include "PixelProbe.h"
 #include "gfx/Context.h"
+#include "support/TestHome.h"
 
 using namespace gfx;
 using gfxtest::near;
@@ -53,13 +54,13 @@ TEST(Surface, PngRoundTripKeepsPixelsAndSize) {
     EXPECT_TRUE(near(back->pixel(2, 2), s.pixel(2, 2)));
     EXPECT_TRUE(near(back->pixel(15, 2), Color::clear()));
 
-    const auto path = std::filesystem::temp_directory_path() / "qv_gfx_surface_test.png";
+    testsupport::TemporaryFolder folder;
+    const auto path = folder.path() / "surface.png";
     std::string error;
     ASSERT_TRUE(s.writePng(path.string(), &error)) << error;
     ImagePtr file = Image::fromFile(path.string(), 2);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->pixelWidth(), 20);
-    std::filesystem::remove(path);
     EXPECT_FALSE(s.writePng("/nonexistent-folder/x.png", &error));
     EXPECT_FALSE(error.empty());
 }

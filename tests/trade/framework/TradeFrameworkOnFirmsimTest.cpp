@@ -42,6 +42,8 @@ protected:
     ZELManager& manager = ZELManager::sharedZELManager();
 
     void SetUp() override {
+        // Earlier tests in this program may have left a branch list behind.
+        forgetBranchList();
         std::string error;
         ASSERT_TRUE(server.start(&error)) << error;
         ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
@@ -55,11 +57,15 @@ protected:
         for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer", "ZELyybVersion",
                                 PushNotificationManage::kDeviceTokenKey})
             defaults.removeObjectForKey(key);
+        forgetBranchList();
+        ZELLogonState::shared().utid.reset();
+        PushNotificationManage::sharedInstance().resetForTesting();
+    }
+    static void forgetBranchList() {
+        foundation::UserDefaults::standard().removeObjectForKey(BusinessDepartmentInfo::kAnnouncedVersionKey);
         std::error_code ignored;
         std::filesystem::remove(foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName), ignored);
         BusinessDepartmentInfo::sharedInstance().reloadForTesting();
-        ZELLogonState::shared().utid.reset();
-        PushNotificationManage::sharedInstance().resetForTesting();
     }
     static bool waitFor(const std::function<bool()>& done) { return testsupport::waitForClient(done); }
 };

@@ -116,6 +116,12 @@ protected:
         ui::Keyboard::shared().resetForTesting();
         ui::Application::sharedApplication().resetForTesting();
         ui::Animation::resetForTesting();
+        // The seeded branch list goes too: the next fixture in this program
+        // starts without one.
+        foundation::UserDefaults::standard().removeObjectForKey(BusinessDepartmentInfo::kAnnouncedVersionKey);
+        std::error_code ignored;
+        std::filesystem::remove(foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName), ignored);
+        BusinessDepartmentInfo::sharedInstance().reloadForTesting();
     }
 
     // The branch list the demo counter serves, as the cache holds it.
