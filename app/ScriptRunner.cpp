@@ -108,6 +108,17 @@ Reach reach(ui::Window& window, ui::View* view) {
 
 } // namespace
 
+double ScriptRunner::patience() {
+    static const double factor = [] {
+        const char* text = std::getenv("QV_SCRIPT_PATIENCE");
+        if (!text) return 1.0;
+        char* end = nullptr;
+        const double value = std::strtod(text, &end);
+        return end != text && value > 1 ? value : 1.0;
+    }();
+    return factor;
+}
+
 ScriptRunner::ScriptRunner(std::vector<std::string> lines, Finished finished)
     : lines_(std::move(lines)), finished_(std::move(finished)) {}
 
@@ -254,7 +265,8 @@ void ScriptRunner::step() {
         if (ui::Application::sharedApplication().keyWindow()) settle();
         if (!run(command, argument, retry, delay, error)) {
             if (retry) {
-                if (retryUntil_ < 0) retryUntil_ = now + (command == "expect" ? kExpectSeconds : kFindSeconds);
+                if (retryUntil_ < 0)
+                    retryUntil_ = now + (command == "expect" ? kExpectSeconds : kFindSeconds) * patience();
                 if (now < retryUntil_) {
                     schedule(kRetrySeconds);
                     return;
@@ -470,7 +482,7 @@ bool ScriptRunner::run(const std::string& command, const std::string& argument, 
         if (onScreen(argument)) return true;
         retry = true;
         failStatus_ = 1;
-        error = "expected \"" + argument + "\" on screen within " + std::to_string(int(kExpectSeconds)) +
+        error = "expected \"" + argument + "\" on screen within " + std::to_string(int(kExpectSeconds * patience())) +
                 " seconds";
         return false;
     }

@@ -61,7 +61,9 @@ class Window;
 // layer (an alert over the screen) wins; two different views there showing
 // the text are an error, as is a text that is only off screen or covered.
 // "wait TEXT", "gone", "tap", "pick", "alert" and "sms" wait up to kFindSeconds
-// for what they need.
+// for what they need. The environment's QV_SCRIPT_PATIENCE (a factor, 1 by
+// default) stretches that bound and kExpectSeconds alike, for scripts run
+// on a busy machine or in a sanitizer build.
 class ScriptRunner {
 public:
     static constexpr double kFindSeconds = 8.0;
@@ -72,6 +74,8 @@ public:
     static constexpr double kSwipeDistance = 150;
     // Finger moves are sent at this rate.
     static constexpr double kFrameSeconds = 1.0 / 60;
+    // The factor QV_SCRIPT_PATIENCE sets (at least 1).
+    static double patience();
 
     // finished(status, message): 0 after "quit" or the last line, 1 after a
     // failed "expect", 2 after a step that could not be done (message says

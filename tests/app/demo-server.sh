@@ -2,6 +2,10 @@
 # on a free port ($port), both gone when the script exits. Set `name` and
 # `firmsim` first, then call start_demo_server with any further firmsim
 # options.
+# The client runs on real time here: beside other test programs, a CPU load
+# or a sanitizer, a start can take longer than the script's usual 8 s to show
+# a text, so its waits get four times as long (a passing run is no slower).
+export QV_SCRIPT_PATIENCE="${QV_SCRIPT_PATIENCE:-4}"
 work=$(mktemp -d)
 server_pid=
 cleanup() {
