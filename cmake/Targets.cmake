@@ -159,9 +159,12 @@ function(qv_test name folder)
   # Test files are compiled a few at a time in one unit (QV_UNITY_TESTS): the
   # headers they share are read once per batch, not once per file. Names in a
   # test file's anonymous namespace therefore must not repeat another test
-  # file's of the same program.
+  # file's of the same program (tests/CMakeLists.txt lists the files compiled
+  # on their own). A fixture in an anonymous namespace is then in an included
+  # file, which GCC warns about; the warning says nothing here.
   if(QV_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
