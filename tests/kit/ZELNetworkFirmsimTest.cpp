@@ -436,6 +436,8 @@ TEST_F(ZELNetworkWire, TheLoopRunsOnWhileTheSessionIsRenewed) {
     auto& loop = foundation::RunLoop::main();
     loop.advance(0.3);
     ASSERT_TRUE(waitFor([&] { return logged("100.1", "1") > renewalsBefore; }));
+    // The shared wait must hold the clock while the renewal's answer is due.
+    EXPECT_TRUE(testsupport::requestOnTheWire(*network));
     loop.advance(1.0);
     EXPECT_TRUE(fired);
     EXPECT_TRUE(network->isRenewingSession());
