@@ -178,6 +178,9 @@ public:
     // connection hears sessionRenewed() when the session is new.
     void startSessionRenewal(ZELConnection& connection);
     bool isRenewingSession() const { return renewalTask_.has_value() || renewalTimer_ != nullptr; }
+    // A renewal's session request is out and not answered yet (between
+    // attempts the renewal waits on its timer instead).
+    bool isAwaitingSessionRenewal() const { return renewalTask_.has_value(); }
     // Attempts made since the renewal under way began.
     int renewalAttempt() const { return renewalAttempt_; }
     // alertView:clickedButtonAtIndex: of the exit alert: index 0 ends the

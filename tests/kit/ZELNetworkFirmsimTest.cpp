@@ -33,13 +33,6 @@ bool waitFor(const std::function<bool()>& done, double seconds = testsupport::re
     return testsupport::waitUntil(done, seconds);
 }
 
-// Waits for done while moving the virtual clock on in small steps whenever
-// no request is on the wire, for work that runs on delayed calls (the
-// renewal 0.2 s after each expired reply) as well as on real I/O.
-bool waitAdvancing(const std::function<bool()>& done, int steps = 40) {
-    return testsupport::waitUntilMovingClock(done, testsupport::requestOnTheWire, steps * 0.25);
-}
-
 // Runs every handler that is ready, until none is: completions of writes
 // the kernel has taken, and whatever they set off.
 void drain() {
@@ -111,6 +104,15 @@ protected:
     void logOn() {
         network->sendRequestWithObserver(network.get(), ZELNetworkRefreshSession, 0);
         ASSERT_TRUE(waitFor([] { return ZELCurrentSessionToken().has_value(); }));
+    }
+
+    // Waits for done while moving the virtual clock on in small steps
+    // whenever none of this network's requests is on the wire (a renewal's
+    // attempt counts), for work that runs on delayed calls (the renewal
+    // 0.2 s after each expired reply) as well as on real I/O.
+    bool waitAdvancing(const std::function<bool()>& done, int steps = 40) {
+        return testsupport::waitUntilMovingClock(
+            done, [this] { return network && testsupport::requestOnTheWire(*network); }, steps * 0.25);
     }
 
     std::size_t logged(const char* mfunc = "31000", const char* sfunc = "40") {
@@ -434,6 +436,8 @@ TEST_F(ZELNetworkWire, TheLoopRunsOnWhileTheSessionIsRenewed) {
     auto& loop = foundation::RunLoop::main();
     loop.advance(0.3);
     ASSERT_TRUE(waitFor([&] { return logged("100.1", "1") > renewalsBefore; }));
+    // The shared wait must hold the clock while the renewal's answer is due.
+    EXPECT_TRUE(testsupport::requestOnTheWire(*network));
     loop.advance(1.0);
     EXPECT_TRUE(fired);
     EXPECT_TRUE(network->isRenewingSession());

@@ -33,7 +33,7 @@ inline bool clientIdle() { return networkIdle() && ZELManager::sharedZELManager(
 
 inline bool waitForClient(const std::function<bool()>& done, double virtualBudget = 5.0,
                           double realSeconds = realWaitSeconds()) {
-    return waitUntilMovingClock(done, requestOnTheWire, virtualBudget, realSeconds);
+    return waitUntilMovingClock(done, [] { return requestOnTheWire(); }, virtualBudget, realSeconds);
 }
 
 inline bool waitForIdle(double realSeconds = realWaitSeconds()) {

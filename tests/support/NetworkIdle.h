@@ -11,21 +11,26 @@ namespace testsupport {
 // No connection being set up, no request waiting to be written or written
 // and unanswered (a reply half read belongs to a request still in the
 // mailbox; received bytes that no request waits for do not count).
-inline bool networkIdle() {
-    if (!ZELNetwork::hasNetwork()) return true;
-    const ZELConnection* connection = ZELNetwork::network().connection();
+inline bool networkIdle(const ZELNetwork& network) {
+    const ZELConnection* connection = network.connection();
     if (!connection) return true;
     if (connection->isConnecting()) return false;
     const ZELConnectionContext* context = connection->context();
     return !context || context->isIdle();
 }
 
+// The same for the shared network.
+inline bool networkIdle() { return !ZELNetwork::hasNetwork() || networkIdle(ZELNetwork::network()); }
+
 // A request is on the wire: written and unanswered (its reply perhaps half
-// read), or the connection is being set up. What waits in the outbox does
-// not count: it may wait for the client's own timer (a resend, a renewal).
-inline bool requestOnTheWire() {
-    if (!ZELNetwork::hasNetwork()) return false;
-    const ZELConnection* connection = ZELNetwork::network().connection();
+// read), a session renewal's request out, or the connection being set up.
+// What waits in the outbox does not count: it may wait for the client's own
+// timer (a resend, a renewal).
+inline bool requestOnTheWire(const ZELNetwork& network) {
+    // The renewal's request goes beside the connection; its answer comes in
+    // real time, and while it is awaited the clock must not run on.
+    if (network.isAwaitingSessionRenewal()) return true;
+    const ZELConnection* connection = network.connection();
     if (!connection) return false;
     if (connection->isConnecting()) return true;
     // A suspended connection waits for its session renewal, which starts on
@@ -34,5 +39,8 @@ inline bool requestOnTheWire() {
     const ZELConnectionContext* context = connection->context();
     return context && !context->mailbox().empty();
 }
+
+// The same for the shared network.
+inline bool requestOnTheWire() { return ZELNetwork::hasNetwork() && requestOnTheWire(ZELNetwork::network()); }
 
 } // namespace testsupport
