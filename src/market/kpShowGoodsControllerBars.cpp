@@ -301,10 +301,12 @@ void kpShowGoodsController::btmButtonClicked(ui::Button* sender) {
 }
 
 void kpShowGoodsController::showSearchPage() {
-    ui::PendingTransition slide(*view());
+    // The page's look is kept only when an overlay will slide away.
+    std::optional<ui::PendingTransition> slide;
+    if (researchPopoverController_ || stockDiagnosisController_) slide.emplace(*view());
     if (closeOverlays()) {
         verticalBar_->resetState();
-        pushTransition(slide, false);
+        pushTransition(*slide, false);
     }
     pageControl_->setCurrentPage(PageSearch);
     loadScrollViewWithPage(PageSearch);

@@ -397,7 +397,8 @@ struct RowMotionFixture : EditingFixture {
         Animation::resetForTesting();
     }
     double drawnY(int row) { return Animation::presentation(cell(row)).center.y - 22; }
-    std::size_t pictures() { return driver.findAllByClass("SnapshotView").size(); }
+    // Pictures of deleted rows, fading ones too (their end alpha is 0).
+    std::size_t pictures() { return driver.findAllByClass("SnapshotView", true).size(); }
 };
 
 } // namespace
@@ -409,7 +410,7 @@ TEST_F(RowMotionFixture, ADeletedRowFadesAndTheRowsBelowGlideUp) {
     EXPECT_EQ(cell(1).frame().y(), 44);
     EXPECT_EQ(drawnY(1), 88); // C is drawn where it was
     ASSERT_EQ(pictures(), 1u);
-    View* picture = driver.findByClass("SnapshotView");
+    View* picture = driver.findByClass("SnapshotView", true);
     EXPECT_EQ(picture->frame().y(), 44); // B's picture in B's place
 
     // Half-way at half the time (the curve is symmetric).
