@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "foundation/RunLoop.h"
-#include "ui/PaintGeneration.h"
 #include "ui/SnapshotView.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -206,7 +205,6 @@ void frame() {
         }
         const gfx::Rect area = drawnArea(*view, present(*view, m, now));
         if (Window* w = view->window()) {
-            const PaintGeneration::MotionRepaint moving;
             if (!m.lastDrawn.isEmpty()) w->invalidateRect(m.lastDrawn);
             w->invalidateRect(area);
         }

@@ -3,7 +3,6 @@
 #include "foundation/Date.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "gfx/Context.h"
 #include "gfx/Font.h"
@@ -11,7 +10,6 @@
 #include "gfx/Text.h"
 #include "ui/Animation.h"
 #include "ui/Application.h"
-#include "ui/PaintGeneration.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -75,7 +73,6 @@ gfx::Surface& Renderer::surface() {
 
 std::vector<gfx::Rect> Renderer::render() {
     ensureSurface();
-    dropStillPictures();
     window_.layoutTree();
     std::vector<gfx::Rect> areas = window_.takeDirtyRects();
     if (!painted_) {
@@ -178,77 +175,6 @@ void Renderer::drawKept(View& view, gfx::Context& ctx) {
     ctx.drawSurface(pixels(), bounds.origin);
 }
 
-namespace {
-
-// A picture of a moving view with everything in it, drawn once and placed
-// at each frame of the motion while nothing on screen changes.
-struct MovingPicture {
-    std::weak_ptr<View> view;
-    std::uint64_t generation = 0;
-    std::shared_ptr<gfx::BitmapContext> picture;
-};
-
-std::unordered_map<const View*, MovingPicture>& movingPictures() {
-    static auto* pictures = new std::unordered_map<const View*, MovingPicture>;
-    return *pictures;
-}
-
-bool hasMovingDescendant(const View& view) {
-    for (const auto& sub : view.subviews())
-        if (Animation::isMoving(*sub) || hasMovingDescendant(*sub)) return true;
-    return false;
-}
-
-} // namespace
-
-void Renderer::dropStillPictures() {
-    auto& pictures = movingPictures();
-    for (auto it = pictures.begin(); it != pictures.end();) {
-        auto view = it->second.view.lock();
-        if (!view || !Animation::isMoving(*view))
-            it = pictures.erase(it);
-        else
-            ++it;
-    }
-}
-
-bool Renderer::drawMovingPicture(View& view, gfx::Context& ctx, const gfx::Rect& clip,
-                                 const gfx::AffineTransform& toSuper, double alpha) {
-    // Only a view that slides or fades whole, whose look stays inside it: a
-    // view that changes size is laid out anew on its way.
-    const Animation::Presentation shown = Animation::presentation(view);
-    const gfx::Rect bounds = view.bounds();
-    if (view.subviews().empty() || !(shown.size == bounds.size) || !(shown.transform == view.transform()) ||
-        view.layer().shadowOpacity() > 0 || bounds.width() < 1 || bounds.height() < 1 || hasMovingDescendant(view))
-        return false;
-    if (!boundingBox(toSuper, bounds).intersects(clip)) return true;
-    auto shared = view.sharedFromThis();
-    if (!shared) return false;
-    MovingPicture& entry = movingPictures()[&view];
-    const double scale = ctx.scale();
-    const std::uint64_t now = PaintGeneration::current();
-    gfx::BitmapContext* picture = entry.picture.get();
-    if (!picture || entry.view.lock() != shared || entry.generation != now || picture->scale() != scale ||
-        !(static_cast<gfx::Context&>(*picture).surface().size() == bounds.size)) {
-        entry.view = shared;
-        entry.picture = std::make_shared<gfx::BitmapContext>(bounds.size, scale);
-        picture = entry.picture.get();
-        const gfx::Rect whole(0, 0, bounds.width(), bounds.height());
-        drawPlaced(view, *picture, whole, 1, gfx::AffineTransform::translation(-bounds.x(), -bounds.y()), 1);
-        // Drawing may have asked for repaints (a layout on the way): the
-        // picture is of this moment.
-        entry.generation = PaintGeneration::current();
-    }
-    ctx.saveGState();
-    ctx.concat(toSuper);
-    const double before = ctx.alpha();
-    ctx.setAlpha(alpha);
-    ctx.drawSurface(static_cast<gfx::Context&>(*picture).surface(), bounds.origin);
-    ctx.setAlpha(before);
-    ctx.restoreGState();
-    return true;
-}
-
 void Renderer::drawView(View& view, gfx::Context& ctx, const gfx::Rect& clip) {
     drawTree(view, ctx, clip, 1);
 }
@@ -259,14 +185,6 @@ void Renderer::drawTree(View& view, gfx::Context& ctx, const gfx::Rect& clip, do
     if (view.isHidden() || viewAlpha <= 0.0) return;
     const bool isRoot = view.superview() == nullptr;
     const gfx::AffineTransform toSuper = isRoot ? gfx::AffineTransform{} : Animation::presentedToSuperview(view);
-    if (!isRoot && Animation::isMoving(view) && drawMovingPicture(view, ctx, clip, toSuper, parentAlpha * viewAlpha))
-        return;
-    drawPlaced(view, ctx, clip, parentAlpha, toSuper, viewAlpha);
-}
-
-void Renderer::drawPlaced(View& view, gfx::Context& ctx, const gfx::Rect& clip, double parentAlpha,
-                          const gfx::AffineTransform& toSuper, double viewAlpha) {
-    const bool isRoot = view.superview() == nullptr;
     const gfx::Rect bounds = view.bounds();
     const gfx::Rect frame = isRoot ? bounds : boundingBox(toSuper, bounds);
     const Layer& layer = view.layer();

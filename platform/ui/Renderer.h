@@ -58,14 +58,6 @@ private:
     bool drawsStatusBar_ = true;
 
     static void drawTree(View& view, gfx::Context& ctx, const gfx::Rect& clip, double parentAlpha);
-    // drawTree's body, with the view's place and alpha given.
-    static void drawPlaced(View& view, gfx::Context& ctx, const gfx::Rect& clip, double parentAlpha,
-                           const gfx::AffineTransform& toSuper, double viewAlpha);
-    // A moving view drawn from its picture (made when missing or out of
-    // date); false when the view is not one to draw so.
-    static bool drawMovingPicture(View& view, gfx::Context& ctx, const gfx::Rect& clip,
-                                  const gfx::AffineTransform& toSuper, double alpha);
-    static void dropStillPictures();
     // A view that keeps its drawing: from its picture, made anew when gone.
     static void drawKept(View& view, gfx::Context& ctx);
     void ensureSurface();

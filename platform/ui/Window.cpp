@@ -10,7 +10,6 @@
 #include "ui/Event.h"
 #include "ui/KeyboardView.h"
 #include "ui/Modal.h"
-#include "ui/PaintGeneration.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/Touch.h"
@@ -403,7 +402,6 @@ void Window::invalidateRect(const gfx::Rect& rect) {
     if (closing_) return;
     gfx::Rect r = rect.intersection(bounds()).integral();
     if (r.isEmpty()) return;
-    PaintGeneration::advance();
     const bool wasClean = dirty_.empty();
     // Merge with every area it touches (or nearly touches), repeatedly, since
     // a merged area may now reach others; but not where the merged area would
