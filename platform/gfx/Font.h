@@ -10,8 +10,15 @@ namespace gfx {
 // test. Metrics are in points.
 class Font {
 public:
-    // The family behind system() and boldSystem().
-    static constexpr std::string_view kSystemFamily = "WenQuanYi Micro Hei";
+    // The family behind system() and boldSystem(): a CJK face with a real
+    // bold weight. Where it is missing, kFallbackFamily draws instead (its
+    // bold is synthesised).
+    static constexpr std::string_view kSystemFamily = "Noto Sans CJK SC";
+    static constexpr std::string_view kFallbackFamily = "WenQuanYi Micro Hei";
+    // Distance between baselines of the system family, in ems. The screens
+    // were drawn for lines this close; the preferred face's own spacing
+    // (1.45 em) would push two-line titles and rows out of their frames.
+    static constexpr double kSystemLineSpacing = 1.1724;
 
     static Font system(double size);
     static Font boldSystem(double size);
@@ -44,7 +51,7 @@ public:
     // Height of the ink of one CJK ideograph ("国").
     double ideographHeight() const;
 
-    // A pango font description string ("WenQuanYi Micro Hei Bold 14px").
+    // A key naming family, weight and size ("Noto Sans CJK SC, Bold 14.000px").
     const std::string& description() const { return description_; }
 
     friend bool operator==(const Font& a, const Font& b) {

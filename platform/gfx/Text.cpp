@@ -85,6 +85,14 @@ Laid extentsOf(PangoLayout* l) {
             pango_layout_get_line_count(l)};
 }
 
+// How far below its last line the ink of descenders may reach: the system
+// family's lines are closer than its own spacing, so "g" and "y" dip past
+// the line's bottom. Clips leave room for them; the next line's ink starts
+// lower than this.
+double descenderRoom(const Font& font) {
+    return font.size() * 0.12;
+}
+
 // Lays out under the engine's lock and hands the layout to fn.
 template <class Fn>
 auto withLayout(TextEngine::LayoutKey key, const Font& font, Fn fn) {
@@ -194,7 +202,7 @@ Size drawText(Context& ctx, std::string_view text, Point point, double width, co
     key.ellipsize = pangoEllipsize(lineBreak);
     if (key.ellipsize != PANGO_ELLIPSIZE_NONE) key.width = toPango(width);
     return withLayout(key, font, [&](PangoLayout* l) {
-        const Rect clip(point.x, point.y, width, h);
+        const Rect clip(point.x, point.y, width, h + descenderRoom(font));
         show(ctx, l, point, color, &clip);
         return Size{std::min(extentsOf(l).width, width), h};
     });
@@ -224,7 +232,7 @@ Size drawTextInRect(Context& ctx, std::string_view text, const Rect& rect, const
         const Laid e = extentsOf(l);
         const int lines = std::min(e.lines, limit);
         const double height = std::min(e.height, lines * lineH);
-        const Rect clip(rect.x() - 1e4, rect.y(), rect.width() + 2e4, std::max(height, lineH));
+        const Rect clip(rect.x() - 1e4, rect.y(), rect.width() + 2e4, std::max(height, lineH) + descenderRoom(font));
         show(ctx, l, rect.origin, color, &clip);
         return Size{std::min(e.width, rect.width()), height};
     });

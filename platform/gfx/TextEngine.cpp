@@ -1,5 +1,6 @@
 #include "TextEngine.h"
 
+#include <cmath>
 #include <functional>
 
 namespace gfx {
@@ -41,7 +42,18 @@ PangoFontDescription* TextEngine::fontDescription(const Font& font) {
     const std::string key = font.description();
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, font.family().c_str());
+    if (font.family() == Font::kSystemFamily) {
+        // The preferred face first; where it is missing (or lacks a glyph)
+        // the fallback draws.
+        const std::string families = std::string(Font::kSystemFamily) + "," + std::string(Font::kFallbackFamily);
+        pango_font_description_set_family(d, families.c_str());
+        PangoAttrList* spacing = pango_attr_list_new();
+        pango_attr_list_insert(spacing, pango_attr_line_height_new_absolute(
+                                            int(std::lround(font.size() * Font::kSystemLineSpacing * PANGO_SCALE))));
+        lineSpacing_.emplace(key, spacing);
+    } else {
+        pango_font_description_set_family(d, font.family().c_str());
+    }
     pango_font_description_set_weight(d, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_absolute_size(d, font.size() * PANGO_SCALE);
     fonts_.emplace(key, d);
@@ -70,6 +82,7 @@ PangoLayout* TextEngine::layout(const LayoutKey& key) {
     pango_layout_set_text(l, key.text.c_str(), int(key.text.size()));
     auto fit = fonts_.find(key.font);
     if (fit != fonts_.end()) pango_layout_set_font_description(l, fit->second);
+    if (auto sit = lineSpacing_.find(key.font); sit != lineSpacing_.end()) pango_layout_set_attributes(l, sit->second);
     pango_layout_set_width(l, key.width);
     pango_layout_set_height(l, key.height);
     pango_layout_set_wrap(l, PangoWrapMode(key.wrap));

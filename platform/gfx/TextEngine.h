@@ -49,6 +49,8 @@ private:
     PangoFontMap* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;
     std::unordered_map<std::string, PangoFontDescription*> fonts_;
+    // Line spacing of the fonts that set their own (the system family).
+    std::unordered_map<std::string, PangoAttrList*> lineSpacing_;
     std::unordered_map<std::string, bool> families_;
     std::list<std::pair<LayoutKey, PangoLayout*>> lru_;
     std::unordered_map<LayoutKey, std::list<std::pair<LayoutKey, PangoLayout*>>::iterator, KeyHash> layouts_;

@@ -41,7 +41,7 @@ std::string pickFamily(const char* faceName) {
         std::lock_guard lock(engine.mutex());
         if (engine.hasFamily(name)) return name;
     }
-    return std::string(gfx::Font::kSystemFamily);
+    return std::string(gfx::Font::kSystemFamily) + "," + std::string(gfx::Font::kFallbackFamily);
 }
 
 // Where a line may break inside a run of text without spaces: around CJK

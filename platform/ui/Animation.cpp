@@ -353,27 +353,37 @@ Animation::Id Animation::animateWithDuration(double duration, double delay, Anim
     return id;
 }
 
-Animation::Id Animation::transitionWithView(View* view, double duration, AnimationOptions options,
-                                            const std::function<void()>& animations, Completion completion) {
-    Record r;
-    r.duration = effective(duration);
+namespace {
+
+unsigned transitionKind(AnimationOptions options) {
+    return (std::uint32_t(options) >> 20) & 0xf;
+}
+
+// The picture of view that leaves while its new content arrives: only where
+// motion is drawn and the view is on screen.
+std::shared_ptr<View> leavingPicture(View* view, unsigned kind, double duration) {
+    if (kind != 0 && duration > 0 && state().drawsMotion && view && view->window() && view->superview())
+        return SnapshotView::of(*view);
+    return nullptr;
+}
+
+// Records a transition of view (already changed) and draws the old picture
+// leaving: a push slides both the given way, the others cross-fade.
+Animation::Id runTransition(View* view, std::shared_ptr<View> old, double duration, AnimationOptions options,
+                            Animation::Completion completion) {
+    Animation::Record r;
+    r.duration = duration;
     r.options = options;
     r.transition = transitionOf(options);
     r.view = view;
-    const Id id = record(r);
+    const Animation::Id id = record(r);
     r.id = id;
-    const unsigned kind = (std::uint32_t(options) >> 20) & 0xf;
-    // The old look, drawn leaving while the new content arrives.
-    std::shared_ptr<View> old;
-    if (kind != 0 && r.duration > 0 && state().drawsMotion && view && view->window() && view->superview())
-        old = SnapshotView::of(*view);
-    if (animations) animations();
     if (view) view->setNeedsDisplay();
-    if (old && view->superview()) {
+    if (old && view && view->superview()) {
         view->superview()->insertSubviewAbove(old, view);
         const gfx::Rect place = view->frame();
         double dx = 0, dy = 0;
-        switch (kind) {
+        switch (transitionKind(options)) {
         case 8: // push from the left
             dx = -place.width();
             break;
@@ -401,7 +411,7 @@ Animation::Id Animation::transitionWithView(View* view, double duration, Animati
             old->setAlpha(0);
         }
         s.capturing.pop_back();
-        Record motion = r;
+        Animation::Record motion = r;
         motion.curve = curveOf(options);
         startMotions(captured, motion);
         std::weak_ptr<View> weak = old;
@@ -412,6 +422,31 @@ Animation::Id Animation::transitionWithView(View* view, double duration, Animati
     }
     if (completion) later(id, r.duration, nullptr, std::move(completion));
     return id;
+}
+
+} // namespace
+
+Animation::Id Animation::transitionWithView(View* view, double duration, AnimationOptions options,
+                                            const std::function<void()>& animations, Completion completion) {
+    duration = effective(duration);
+    std::shared_ptr<View> old = leavingPicture(view, transitionKind(options), duration);
+    if (animations) animations();
+    return runTransition(view, std::move(old), duration, options, std::move(completion));
+}
+
+PendingTransition::PendingTransition(View& view) : view_(view.sharedFromThis()) {
+    // Pictures are taken only where a transition may be drawn.
+    old_ = leavingPicture(&view, transitionKind(AnimationOptions::TransitionPushFromRight), 1);
+}
+
+PendingTransition::~PendingTransition() = default;
+
+Animation::Id PendingTransition::commit(double duration, AnimationOptions options, Animation::Completion completion) {
+    auto view = view_.lock();
+    duration = effective(duration);
+    std::shared_ptr<View> old = std::move(old_);
+    if (duration <= 0 || transitionKind(options) == 0) old.reset();
+    return runTransition(view.get(), std::move(old), duration, options, std::move(completion));
 }
 
 Animation::Id Animation::transitionFromView(View* from, const std::shared_ptr<View>& to, double duration,

@@ -156,4 +156,22 @@ public:
     static void resetForTesting();
 };
 
+// A transition for code that learns only after changing a view whether the
+// change slides in: the view's picture is taken when this is made (where
+// motion is drawn), and commit() runs the transition from it as
+// transitionWithView would have. Dropped without commit, nothing happens.
+class PendingTransition {
+public:
+    explicit PendingTransition(View& view);
+    ~PendingTransition();
+    PendingTransition(const PendingTransition&) = delete;
+    PendingTransition& operator=(const PendingTransition&) = delete;
+
+    Animation::Id commit(double duration, AnimationOptions options, Animation::Completion completion = {});
+
+private:
+    std::weak_ptr<View> view_;
+    std::shared_ptr<View> old_;
+};
+
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Animation.h"
 #include "ui/Label.h"
 #include "ui/TableViewCellEditingControls.h"
 
@@ -64,6 +65,7 @@ void TableView::ensureLoaded() {
 void TableView::recycle(std::shared_ptr<TableViewCell> cell) {
     if (!cell) return;
     cell->removeFromSuperview();
+    Animation::forgetView(cell.get()); // a reused cell starts where it is put
     if (cell->reuseIdentifier().empty()) return;
     reusePool_[cell->reuseIdentifier()].push_back(std::move(cell));
 }
@@ -157,7 +159,8 @@ void TableView::reloadSections(const std::vector<int>&, TableViewRowAnimation) {
     reloadData();
 }
 
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
+    rowMotion_.insert(paths, animation);
     if (selected_) {
         auto sorted = paths;
         std::sort(sorted.begin(), sorted.end());
@@ -165,10 +168,11 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
             if (p.section == selected_->section && p.row <= selected_->row) ++selected_->row;
         }
     }
-    if (updateDepth_ == 0) reloadData();
+    if (updateDepth_ == 0) applyRowChanges();
 }
 
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
+    rowMotion_.remove(paths, animation);
     if (selected_) {
         int shift = 0;
         for (const auto& p : paths) {
@@ -180,10 +184,11 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
         }
         if (selected_) selected_->row -= shift;
     }
-    if (updateDepth_ == 0) reloadData();
+    if (updateDepth_ == 0) applyRowChanges();
 }
 
 void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation) {
+    rowMotion_.clear(); // rows of moved sections are not followed
     if (selected_) {
         for (int s : sections)
             if (s <= selected_->section) ++selected_->section;
@@ -192,6 +197,7 @@ void TableView::insertSections(const std::vector<int>& sections, TableViewRowAni
 }
 
 void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAnimation) {
+    rowMotion_.clear();
     if (selected_) {
         int shift = 0;
         for (int s : sections) {
@@ -211,7 +217,25 @@ void TableView::beginUpdates() {
 }
 
 void TableView::endUpdates() {
-    if (updateDepth_ > 0 && --updateDepth_ == 0) reloadData();
+    if (updateDepth_ > 0 && --updateDepth_ == 0) applyRowChanges();
+}
+
+void TableView::applyRowChanges() {
+    const bool drawn = rowMotion_.animates() && loaded_ && Animation::drawsMotion() && window();
+    if (drawn) rowMotion_.capture(shownRows());
+    reloadData();
+    if (drawn)
+        rowMotion_.start(*this, shownRows());
+    else
+        rowMotion_.clear();
+}
+
+std::vector<TableRowMotion::Shown> TableView::shownRows() const {
+    std::vector<TableRowMotion::Shown> rows;
+    rows.reserve(visible_.size());
+    for (const auto& v : visible_)
+        rows.push_back({v.path, v.cell.get()});
+    return rows;
 }
 
 int TableView::numberOfRowsInSection(int section) const {

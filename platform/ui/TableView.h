@@ -8,6 +8,7 @@
 
 #include "ui/IndexPath.h"
 #include "ui/ScrollView.h"
+#include "ui/TableRowMotion.h"
 #include "ui/TableViewCell.h"
 
 namespace ui {
@@ -116,7 +117,10 @@ public:
     void reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
     void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation);
     // The data source has already changed its model; the table takes the new
-    // counts and keeps the selection on the same row.
+    // counts and keeps the selection on the same row. Where motion is drawn,
+    // rows on screen move to their new places as the animation says
+    // (TableRowMotion); between beginUpdates and endUpdates the changes move
+    // together at the end.
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
     void deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
     void insertSections(const std::vector<int>& sections, TableViewRowAnimation animation);
@@ -272,11 +276,15 @@ private:
         int to = 0;
     };
     std::optional<Move> moving_;
+    // Row insertions and deletions waiting for the table to take them.
+    TableRowMotion rowMotion_;
 
     void collectRowsInRect(const gfx::Rect& rect, std::vector<IndexPath>& out) const;
     void computeGeometry();
     void layoutVisibleRows();
     void recycleAll();
+    void applyRowChanges();
+    std::vector<TableRowMotion::Shown> shownRows() const;
     void recycle(std::shared_ptr<TableViewCell> cell);
     bool validPath(IndexPath p) const;
     gfx::Rect cellFrame(IndexPath p) const;

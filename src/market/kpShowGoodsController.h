@@ -8,6 +8,7 @@
 #include "quote/stockSelf.h"
 #include "shell/kpBaseController.h"
 #include "shell/kpMenuBar.h"
+#include "ui/Animation.h"
 #include "ui/ScrollView.h"
 
 #include <array>
@@ -160,8 +161,9 @@ public:
     ui::Label* codeLabel() const { return codeLabel_.get(); }
     ui::Label* picLabel() const { return picLabel_.get(); }
     std::int32_t curControlType() const { return curControlType_; }
-    // The push transition an overlay change ran last (drawn as a plain
-    // switch: the toolkit has no push transition).
+    // The push transition an overlay change ran last (0.3 s, even pace, on
+    // the page view).
+    static constexpr double kOverlayTransitionDuration = 0.3;
     enum class Transition { None, FromLeft, FromRight };
     Transition lastTransition() const { return lastTransition_; }
     kpBaseController* researchOverlay() const { return researchPopoverController_.get(); }
@@ -244,7 +246,7 @@ private:
     void closeOverlay(std::shared_ptr<kpBaseController>& overlay);
     void toggleOverlay(std::int32_t type);
     void placeOverlay(kpBaseController& overlay);
-    void pushTransition(bool fromRight);
+    void pushTransition(ui::PendingTransition& slide, bool fromRight);
     // Quick trade
     void quickTrade(const std::optional<std::string>& price, int bsFlag, bool animated);
     void selectTradeTab(bool animated, bool tabPop);

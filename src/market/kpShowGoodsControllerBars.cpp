@@ -301,9 +301,12 @@ void kpShowGoodsController::btmButtonClicked(ui::Button* sender) {
 }
 
 void kpShowGoodsController::showSearchPage() {
+    // The page's look is kept only when an overlay will slide away.
+    std::optional<ui::PendingTransition> slide;
+    if (researchPopoverController_ || stockDiagnosisController_) slide.emplace(*view());
     if (closeOverlays()) {
         verticalBar_->resetState();
-        pushTransition(false);
+        pushTransition(*slide, false);
     }
     pageControl_->setCurrentPage(PageSearch);
     loadScrollViewWithPage(PageSearch);
@@ -474,8 +477,11 @@ void kpShowGoodsController::changeGroup(ui::Button*) {
 
 // ---- Overlays
 
-void kpShowGoodsController::pushTransition(bool fromRight) {
+void kpShowGoodsController::pushTransition(ui::PendingTransition& slide, bool fromRight) {
     lastTransition_ = fromRight ? Transition::FromRight : Transition::FromLeft;
+    slide.commit(kOverlayTransitionDuration, (fromRight ? ui::AnimationOptions::TransitionPushFromRight
+                                                        : ui::AnimationOptions::TransitionPushFromLeft) |
+                                                 ui::AnimationOptions::CurveLinear);
 }
 
 void kpShowGoodsController::closeOverlay(std::shared_ptr<kpBaseController>& overlay) {
@@ -517,13 +523,14 @@ void kpShowGoodsController::toggleOverlay(std::int32_t type) {
     const bool research = type == OverlayResearch;
     auto& mine = research ? researchPopoverController_ : stockDiagnosisController_;
     auto& other = research ? stockDiagnosisController_ : researchPopoverController_;
+    ui::PendingTransition slide(*view());
     closeOverlay(other);
     const char* item = research ? "研报" : "诊断";
     if (mine) {
         closeOverlay(mine);
         verticalBar_->resetState();
         verticalBar_->setNeedsLayout();
-        if (isPortrait()) pushTransition(false);
+        if (isPortrait()) pushTransition(slide, false);
     } else {
         auto& pages = kpDetailPages::shared();
         const auto& maker = research ? pages.research : pages.diagnosis;
@@ -541,7 +548,7 @@ void kpShowGoodsController::toggleOverlay(std::int32_t type) {
         popScrollView_->setHidden(false);
         mine->viewWillAppear(false);
         mine->viewDidAppear(false);
-        pushTransition(true);
+        pushTransition(slide, true);
     }
     setTitle();
 }
@@ -612,6 +619,7 @@ void kpShowGoodsController::verticalMenuBar(kpVerticalBarView& bar, const Vertic
         return;
     }
     const std::int32_t shownPage = currentPage();
+    ui::PendingTransition slide(*view());
     if (name == "研报") showResearchInfo();
     if (name == "诊断") pushGGZDViewController();
     static const std::pair<const char*, std::pair<std::int32_t, std::int32_t>> kPageItems[] = {
@@ -625,7 +633,7 @@ void kpShowGoodsController::verticalMenuBar(kpVerticalBarView& bar, const Vertic
     bool closed = false;
     if (name != "研报" && researchPopoverController_) closeOverlay(researchPopoverController_), closed = true;
     if (name != "诊断" && stockDiagnosisController_) closeOverlay(stockDiagnosisController_), closed = true;
-    if (closed) pushTransition(false);
+    if (closed) pushTransition(slide, false);
     setTitle();
     bar.setNeedsLayout();
     const std::int32_t p = currentPage();

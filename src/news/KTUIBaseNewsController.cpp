@@ -7,6 +7,7 @@
 #include "shell/QuorvelServices.h"
 #include "shell/kpSettingController.h"
 #include "shell/kpTabBarController.h"
+#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -88,7 +89,13 @@ void KTUIBaseNewsController::backButtonTouched() {
         nav->popViewControllerAnimated(true);
         return;
     }
-    if (auto* tabs = kpTabBarController::tab()) tabs->setSelectedIndex(0);
+    // At the tab's root: back to the first tab, which slides in from the left.
+    auto* tabs = kpTabBarController::tab();
+    if (!tabs) return;
+    ui::Animation::transitionWithView(tabs->view(), kRootBackDuration,
+                                      ui::AnimationOptions::TransitionPushFromLeft |
+                                          ui::AnimationOptions::CurveLinear,
+                                      [tabs] { tabs->setSelectedIndex(0); });
 }
 
 void KTUIBaseNewsController::doSearch() {

@@ -44,8 +44,10 @@ public:
                                              std::int32_t btnType);
     std::shared_ptr<ui::AlertView> showAlert(const std::string& title, const std::string& message,
                                              double forTime);
-    // Pops the top screen; at the tab's root, goes back to the first tab.
+    // Pops the top screen; at the tab's root, goes back to the first tab,
+    // which pushes in from the left over the tab bar (kRootBackDuration).
     virtual void backButtonTouched();
+    static constexpr double kRootBackDuration = 0.3;
     void doSearch();
     void doSystem();
     void packageReceived(ZELBaseRequest& request);

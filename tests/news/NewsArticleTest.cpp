@@ -9,6 +9,7 @@
 #include "quote/ZELRequestsInfo.h"
 #include "shell/kpTabBarController.h"
 #include "shell/kpTabRoots.h"
+#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
@@ -288,8 +289,21 @@ TEST_F(NewsTabTest, TheNewsTabLeadsToTheTradeLoginAndBack) {
     EXPECT_TRUE(list->preReleased());
     tabs->setSelectedIndex(2);
     settle();
-    root->backButtonTouched(); // at the tab's root: back to the first tab
+    // At the tab's root: back to the first tab, which pushes in from the
+    // left over the whole tab bar controller at an even pace.
+    ui::Animation::setDrawsMotion(true);
+    ui::View& whole = *tabs->view();
+    const gfx::Point rest = whole.center();
+    root->backButtonTouched();
     EXPECT_EQ(tabs->selectedIndex(), 0u);
+    auto& loop = foundation::RunLoop::main();
+    loop.advance(KTUIBaseNewsController::kRootBackDuration / 2);
+    EXPECT_NEAR(ui::Animation::presentation(whole).center.x, rest.x - whole.bounds().width() / 2, 1);
+    loop.advance(KTUIBaseNewsController::kRootBackDuration / 2 + 0.02);
+    EXPECT_EQ(ui::Animation::presentation(whole).center, rest);
+    EXPECT_EQ(ui::Animation::movingCount(), 0u);
+    EXPECT_EQ(phone->driver->findByClass("SnapshotView"), nullptr);
+    ui::Animation::setDrawsMotion(false);
 }
 
 } // namespace

@@ -6,9 +6,23 @@
 
 namespace {
 
+// The push of the side the caller names, at an even pace.
 ui::AnimationOptions pushFrom(ViewUtility::SubType subType) {
-    return subType == ViewUtility::SubType::FromLeft ? ui::AnimationOptions::TransitionPushFromLeft
-                                                     : ui::AnimationOptions::TransitionPushFromRight;
+    ui::AnimationOptions push = ui::AnimationOptions::TransitionPushFromRight;
+    switch (subType) {
+    case ViewUtility::SubType::FromRight:
+        break;
+    case ViewUtility::SubType::FromLeft:
+        push = ui::AnimationOptions::TransitionPushFromLeft;
+        break;
+    case ViewUtility::SubType::FromTop:
+        push = ui::AnimationOptions::TransitionPushFromTop;
+        break;
+    case ViewUtility::SubType::FromBottom:
+        push = ui::AnimationOptions::TransitionPushFromBottom;
+        break;
+    }
+    return push | ui::AnimationOptions::CurveLinear;
 }
 
 void transition(ui::View* layerOwner, ViewUtility::SubType subType, const std::function<void()>& change) {

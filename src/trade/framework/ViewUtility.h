@@ -7,8 +7,8 @@ class View;
 class ViewController;
 } // namespace ui
 
-// Push transitions between screens and views (0.2 s): the new view slides
-// in from the side the caller names. No screen uses them today.
+// Push transitions between screens and views (0.2 s, even pace): the new
+// view slides in from the side the caller names. No screen uses them today.
 class ViewUtility {
 public:
     enum class SubType { FromRight, FromLeft, FromTop, FromBottom };

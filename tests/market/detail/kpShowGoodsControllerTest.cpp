@@ -13,8 +13,10 @@
 #include "shell/kpTabBarController.h"
 #include "shell/QuorvelServices.h"
 #include "ui/AlertView.h"
+#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TestDriver.h"
 
 namespace markettest {
 namespace {
@@ -391,6 +393,30 @@ TEST_F(DetailPageTest, OverlaysToggleReplaceEachOtherAndStayShutForAnIndex) {
     page->showResearchInfo();
     EXPECT_EQ(page->researchOverlay(), nullptr);
     EXPECT_TRUE(page->titleBar()->viewWithTag(kpShowGoodsController::kTitleBuyTag)->isHidden());
+}
+
+TEST_F(DetailPageTest, AnOverlaySlidesInFromTheRightAndOutToTheLeft) {
+    open(threeRows(), 0);
+    ui::Animation::setDrawsMotion(true);
+    auto& loop = foundation::RunLoop::main();
+    ui::View& pageView = *page->view();
+    const gfx::Point rest = pageView.center();
+    const double w = pageView.bounds().width();
+    ui::TestDriver driver(pageView.window());
+    struct Step {
+        double startsAt; // where the page view is drawn half-way, in widths from its place
+    };
+    for (const Step step : {Step{0.5}, Step{-0.5}}) { // opening, then closing
+        page->showResearchInfo();
+        EXPECT_NE(driver.findByClass("SnapshotView"), nullptr) << "the old look leaves";
+        loop.advance(kpShowGoodsController::kOverlayTransitionDuration / 2); // an even pace
+        EXPECT_NEAR(ui::Animation::presentation(pageView).center.x, rest.x + step.startsAt * w, 1);
+        loop.advance(kpShowGoodsController::kOverlayTransitionDuration / 2 + 0.02);
+        EXPECT_EQ(ui::Animation::presentation(pageView).center, rest);
+        EXPECT_EQ(driver.findByClass("SnapshotView"), nullptr);
+    }
+    EXPECT_EQ(page->researchOverlay(), nullptr);
+    ui::Animation::setDrawsMotion(false);
 }
 
 TEST_F(DetailPageTest, LandscapeMenuItemsSwitchPagesAndWaitForAnOpenSubMenu) {

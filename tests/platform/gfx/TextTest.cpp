@@ -4,6 +4,7 @@
 
 #include "gfx/Context.h"
 #include "gfx/Surface.h"
+#include "gfx/TextEngine.h"
 
 using namespace gfx;
 
@@ -148,4 +149,51 @@ TEST(Text, MaxLinesWithTailTruncation) {
     const Size drawn = drawTextInRect(ctx, "国国国国国国国国国国国国国国国", {0, 0, 45, 200}, f,
                                       Color::black(), TextAlignment::Left, LineBreak::TailTruncation, 2);
     EXPECT_NEAR(drawn.height, 2 * f.lineHeight(), 0.01);
+}
+
+namespace {
+
+// All the ink of a text drawn at the screen's scale, in pixels' worth.
+template <class Draw>
+double inkOf(Draw draw) {
+    Surface s(120, 30, 2);
+    {
+        Context ctx(s);
+        draw(ctx);
+    }
+    double ink = 0;
+    for (int y = 0; y < s.pixelHeight(); ++y)
+        for (int x = 0; x < s.pixelWidth(); ++x)
+            ink += s.pixel(x, y).a;
+    return ink;
+}
+
+bool systemFamilyInstalled() {
+    auto& engine = TextEngine::shared();
+    std::lock_guard<std::mutex> lock(engine.mutex());
+    return engine.hasFamily(std::string(Font::kSystemFamily));
+}
+
+} // namespace
+
+// A dense bold 14-point title keeps its strokes apart: the system face's own
+// bold weight lays down clearly less ink than a bold synthesised from the
+// regular weight (the outline widened by a 24th of an em, as the font
+// library emboldens), yet clearly more than the regular weight.
+TEST(Font, ABoldTitleDrawsTheFacesOwnBoldStrokes) {
+    if (!systemFamilyInstalled()) GTEST_SKIP() << Font::kSystemFamily << " is not installed";
+    const std::string title = "融资融券";
+    const Font regular = Font::system(14), bold = Font::boldSystem(14);
+    const double boldInk = inkOf([&](Context& ctx) { drawText(ctx, title, {4, 4}, bold, Color::black()); });
+    const double regularInk = inkOf([&](Context& ctx) { drawText(ctx, title, {4, 4}, regular, Color::black()); });
+    const double synthesisedInk = inkOf([&](Context& ctx) {
+        ctx.setFillColor(Color::black());
+        ctx.setStrokeColor(Color::black());
+        ctx.setLineWidth(regular.size() / 24);
+        ctx.setLineJoin(LineJoin::Round);
+        addTextToPath(ctx, title, {4, 4}, regular);
+        ctx.drawPath(PathDrawingMode::FillStroke);
+    });
+    EXPECT_GT(boldInk, regularInk * 1.25);
+    EXPECT_LT(boldInk, synthesisedInk * 0.94);
 }

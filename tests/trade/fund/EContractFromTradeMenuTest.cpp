@@ -20,6 +20,7 @@
 #include "trade/fund/econtract/EContractProcessSignView.h"
 #include "trade/fund/econtract/EContractQueryView.h"
 #include "trade/fund/econtract/EContractSignController.h"
+#include "ui/Animation.h"
 #include "trade/fund/econtract/EContractSignView.h"
 #include "html/WebPolicy.h"
 
@@ -135,13 +136,30 @@ TEST_F(EContractFromTradeMenuTest, ClosingTheWizardListsAgain) {
     page->prepareSomething();
     ASSERT_TRUE(waitFor([&] { return page->table().rowCount() == 7; }));
     const int listed = answered("500", "245");
+    // The wizard comes down from the top and, closed, drops to the bottom:
+    // the whole navigation view slides, half-way at half the time.
+    ui::Animation::setDrawsMotion(true);
+    auto& loop = foundation::RunLoop::main();
+    ui::View& whole = *nav->view();
+    const gfx::Point rest = whole.center();
+    const double h = whole.bounds().height();
+    auto halfWay = [&] {
+        loop.advance(EContractSignController::kSlideDuration / 2);
+        const double y = ui::Animation::presentation(whole).center.y;
+        loop.advance(EContractSignController::kSlideDuration / 2 + 0.02);
+        EXPECT_EQ(ui::Animation::presentation(whole).center, rest);
+        return y - rest.y;
+    };
     page->rowSelected(4);
     auto* wizard = dynamic_cast<EContractSignController*>(nav->topViewController());
     ASSERT_NE(wizard, nullptr);
+    EXPECT_NEAR(halfWay(), -h / 2, 1);
     EXPECT_EQ(wizard->showViewArray().size(), 4u); // the list, the questionnaire, the agreement, the contract
     shot("econtract-wizard-from-list");
     wizard->clickClose();
     EXPECT_EQ(nav->topViewController(), login.get());
+    EXPECT_NEAR(halfWay(), h / 2, 1);
+    ui::Animation::setDrawsMotion(false);
     EXPECT_TRUE(waitForAnswer([&] { return answered("500", "245") > listed; }));
 }
 

@@ -8,6 +8,7 @@
 #include "trade/fund/econtract/EContractProcessRiskView.h"
 #include "trade/fund/econtract/EContractProcessSignView.h"
 #include "trade/fund/econtract/EContractProcessTipView.h"
+#include "ui/Animation.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -157,14 +158,24 @@ void EContractSignController::finish(bool completed, bool closing) {
     hideHud();
     auto keep = shared_from_this(); // the navigation stack lets go of the wizard here
     if (auto* nav = navigationController()) {
-        if (closing) nav->setNavigationBarHidden(false);
-        if (nav->topViewController() == this) {
-            nav->popViewControllerAnimated(false);
-        } else { // a screen above it (the lock screen) stays
-            auto stack = nav->viewControllers();
-            std::erase_if(stack, [this](const auto& controller) { return controller.get() == this; });
-            nav->setViewControllers(std::move(stack), false);
-        }
+        auto leave = [this, nav, closing] {
+            if (closing) nav->setNavigationBarHidden(false);
+            if (nav->topViewController() == this) {
+                nav->popViewControllerAnimated(false);
+            } else { // a screen above it (the lock screen) stays
+                auto stack = nav->viewControllers();
+                std::erase_if(stack, [this](const auto& controller) { return controller.get() == this; });
+                nav->setViewControllers(std::move(stack), false);
+            }
+        };
+        // Closed by the customer, the wizard drops away to the bottom.
+        if (closing)
+            ui::Animation::transitionWithView(nav->view(), kSlideDuration,
+                                              ui::AnimationOptions::TransitionPushFromBottom |
+                                                  ui::AnimationOptions::CurveEaseInOut,
+                                              leave);
+        else
+            leave();
     }
     if (delegate_) delegate_->EContractProcessComplete(completed);
 }

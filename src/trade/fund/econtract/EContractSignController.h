@@ -39,6 +39,8 @@ public:
     };
     static constexpr int kRefusedAccountTag = 100;
     static constexpr double kWaitSeconds = 60;
+    // The slide of the navigation view when the wizard opens and closes.
+    static constexpr double kSlideDuration = 0.4;
 
     EContractSignController();
     explicit EContractSignController(Record record);

@@ -8,6 +8,7 @@
 #include "trade/framework/TradeViewManagerController.h"
 #include "trade/fund/econtract/EContractRequests.h"
 #include "trade/fund/econtract/EContractSignController.h"
+#include "ui/Animation.h"
 #include "ui/NavigationController.h"
 
 namespace {
@@ -84,11 +85,17 @@ void EContractSignView::rowSelected(int row) {
     SMLoginViewController* login = SMLoginViewController::getInstance();
     ui::NavigationController* nav = login ? login->navigationController() : nullptr;
     if (!nav) return;
-    nav->setNavigationBarHidden(false);
     auto wizard = std::make_shared<EContractSignController>(wizardRecord(row));
     wizard->setDelegate(this);
     wizard_ = wizard;
-    nav->pushViewController(wizard, false);
+    // The wizard comes down from the top over the bar and the page.
+    ui::Animation::transitionWithView(nav->view(), EContractSignController::kSlideDuration,
+                                      ui::AnimationOptions::TransitionPushFromTop |
+                                          ui::AnimationOptions::CurveEaseInOut,
+                                      [nav, wizard] {
+                                          nav->setNavigationBarHidden(false);
+                                          nav->pushViewController(wizard, false);
+                                      });
 }
 
 void EContractSignView::EContractProcessComplete(bool completed) {

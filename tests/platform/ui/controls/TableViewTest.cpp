@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlsTestSupport.h"
+#include "foundation/RunLoop.h"
+#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "gfx/Surface.h"
 #include "ui/Label.h"
@@ -378,4 +380,77 @@ TEST(GroupedTableTest, CellsKnowTheirPlaceInTheirSectionsRoundedBox) {
         EXPECT_FALSE(cell->backgroundColor()); // painted as part of the box
     }
     table->setDataSource(nullptr);
+}
+
+namespace {
+
+// Rows deleted and inserted with motion drawn, on the virtual clock.
+struct RowMotionFixture : EditingFixture {
+    foundation::RunLoop& loop = foundation::RunLoop::main();
+    void SetUp() override {
+        Animation::resetForTesting();
+        Animation::setDrawsMotion(true);
+        EditingFixture::SetUp();
+    }
+    void TearDown() override {
+        EditingFixture::TearDown();
+        Animation::resetForTesting();
+    }
+    double drawnY(int row) { return Animation::presentation(cell(row)).center.y - 22; }
+    // Pictures of deleted rows, fading ones too (their end alpha is 0).
+    std::size_t pictures() { return driver.findAllByClass("SnapshotView", true).size(); }
+};
+
+} // namespace
+
+TEST_F(RowMotionFixture, ADeletedRowFadesAndTheRowsBelowGlideUp) {
+    editable.names.erase(editable.names.begin() + 1); // B
+    table->deleteRowsAtIndexPaths({{0, 1}}, TableViewRowAnimation::Fade);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A", "C", "D", "E"})); // the model at once
+    EXPECT_EQ(cell(1).frame().y(), 44);
+    EXPECT_EQ(drawnY(1), 88); // C is drawn where it was
+    ASSERT_EQ(pictures(), 1u);
+    View* picture = driver.findByClass("SnapshotView", true);
+    EXPECT_EQ(picture->frame().y(), 44); // B's picture in B's place
+
+    // Half-way at half the time (the curve is symmetric).
+    loop.advance(TableRowMotion::kDuration / 2);
+    EXPECT_NEAR(drawnY(1), 66, 0.5);
+    EXPECT_NEAR(drawnY(3), 154, 0.5);
+    EXPECT_NEAR(Animation::presentedAlpha(*picture), 0.5, 0.01);
+    EXPECT_TRUE(Animation::ignoresTouches(cell(1)));
+
+    loop.advance(TableRowMotion::kDuration / 2 + 0.02);
+    EXPECT_EQ(drawnY(1), 44);
+    EXPECT_EQ(pictures(), 0u); // the picture went, once
+    EXPECT_EQ(Animation::movingCount(), 0u);
+    EXPECT_EQ(Animation::pendingCount(), 0u);
+}
+
+TEST_F(RowMotionFixture, InsertedRowsComeInAsTheirAnimationSays) {
+    struct Case {
+        TableViewRowAnimation animation;
+        double halfX, halfAlpha; // where the new row is drawn half-way
+    };
+    const Case cases[] = {
+        {TableViewRowAnimation::Left, -160, 1},
+        {TableViewRowAnimation::Right, 160, 1},
+        {TableViewRowAnimation::Fade, 0, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.animation));
+        editable.names.insert(editable.names.begin() + 2, "N");
+        table->insertRowsAtIndexPaths({{0, 2}}, c.animation);
+        EXPECT_EQ(cell(2).textLabel().text(), "N");
+        loop.advance(TableRowMotion::kDuration / 2);
+        EXPECT_NEAR(Animation::presentation(cell(2)).center.x - 160, c.halfX, 0.5);
+        EXPECT_NEAR(Animation::presentedAlpha(cell(2)), c.halfAlpha, 0.01);
+        EXPECT_NEAR(drawnY(3), 110, 0.5); // C makes room, half-way down
+        loop.advance(TableRowMotion::kDuration / 2 + 0.02);
+        EXPECT_EQ(Animation::movingCount(), 0u);
+        EXPECT_EQ(Animation::presentation(cell(2)).center.x, 160);
+        editable.names.erase(editable.names.begin() + 2);
+        table->deleteRowsAtIndexPaths({{0, 2}}, TableViewRowAnimation::None);
+        EXPECT_EQ(Animation::movingCount(), 0u) << "no animation moves nothing";
+    }
 }
