@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,11 +9,6 @@
 #include "trade/products/ProductDatePanel.h"
 #include "trade/products/ProductFormView.h"
 
-namespace ui {
-class Label;
-class TextField;
-} // namespace ui
-
 // "预约取款" of the cash products: the customer picks one of the cash
 // products held (500/215), sees its share (500/41), types an amount, picks
 // a day (today or later), confirms, and the booking goes out once (500/212,
@@ -23,7 +17,6 @@ class CashWithdrawalsView : public ProductFormView {
 public:
     static constexpr const char* kProductKey = "TradeRequestProductCode";
     static constexpr const char* kInfoKey = "FundRequestFundInfo";
-    static constexpr const char* kSubmitKey = "TradeRequestSubmit";
     static constexpr int kCodeSheetTag = 201;
     static constexpr int kConfirmTag = 101;
     static constexpr int kDoneTag = 102;

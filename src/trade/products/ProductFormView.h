@@ -27,6 +27,8 @@ class TextField;
 // constructor, top to bottom), its checks, its confirmation and its order.
 class ProductFormView : public SMTradeBaseView {
 public:
+    // The key every form's order goes out under.
+    static constexpr const char* kSubmitKey = "TradeRequestSubmit";
     using Record = std::map<std::string, std::string>;
 
     // The products a form offers (one record each) and the one chosen.

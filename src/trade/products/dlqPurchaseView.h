@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,12 +8,6 @@
 #include "trade/products/ProductFormView.h"
 
 class UICanContinueDateView;
-
-namespace ui {
-class Button;
-class Label;
-class TextField;
-} // namespace ui
 
 // "买入" of 澄利通: the customer picks a product (500/150) and a shareholder
 // account, sees the usable funds and the largest quantity they buy (500/159,
@@ -25,7 +18,6 @@ class dlqPurchaseView : public ProductFormView {
 public:
     static constexpr const char* kProductKey = "TradeRequestProductCode";
     static constexpr const char* kFundKey = "TradeRequestUsableFund";
-    static constexpr const char* kSubmitKey = "TradeRequestSubmit";
     static constexpr int kResultTag = 1280;
     static constexpr int kConfirmTag = 1281;
     static constexpr int kAccountSheetTag = 12;

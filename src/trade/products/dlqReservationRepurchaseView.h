@@ -10,10 +10,6 @@
 #include "trade/products/ProductDatePanel.h"
 #include "trade/products/ProductFormView.h"
 
-namespace ui {
-class Label;
-}
-
 class dlqReservationRepurchaseViewDelegate {
 public:
     virtual ~dlqReservationRepurchaseViewDelegate() = default;
@@ -25,7 +21,6 @@ public:
 // and a one-try booking (500/1520, action "A").
 class dlqReservationRepurchaseView : public ProductFormView {
 public:
-    static constexpr const char* kSubmitKey = "TradeRequestSubmit";
     static constexpr int kConfirmTag = 1280;
     static constexpr int kResultTag = 1281;
     using Pairs = std::vector<std::pair<std::string, std::string>>;

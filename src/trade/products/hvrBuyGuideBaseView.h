@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,13 +10,6 @@
 
 class hvrBuyGuideBaseView;
 class UICanContinueDateView;
-
-namespace ui {
-class Button;
-class Label;
-class TextField;
-} // namespace ui
-
 
 class hvrBuyGuideBaseViewDelegate {
 public:
@@ -33,7 +25,6 @@ public:
 class hvrBuyGuideBaseView : public ProductFormView {
 public:
     static constexpr const char* kFundKey = "TradeRequestUsableFund";
-    static constexpr const char* kSubmitKey = "TradeRequestSubmit";
     static constexpr int kResultTag = 1280;
     static constexpr int kConfirmTag = 1281;
     static constexpr int kNoticeTag = 1282;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,12 +9,6 @@
 #include "trade/products/hvrRecordGrid.h"
 
 class hvrUnexpiredEntrustBaseView;
-
-namespace ui {
-class Button;
-class Label;
-class TextField;
-} // namespace ui
 
 class hvrUnexpiredEntrustBaseViewDelegate {
 public:
@@ -29,7 +22,6 @@ public:
 // list. A form states its rows, its check, its message and its request.
 class hvrUnexpiredEntrustBaseView : public ProductFormView {
 public:
-    static constexpr const char* kSubmitKey = "TradeRequestSubmit";
     static constexpr int kResultTag = 1280;
     static constexpr int kConfirmTag = 1281;
     static constexpr const char* kQuantityRow = "@qty";
