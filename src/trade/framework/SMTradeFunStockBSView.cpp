@@ -165,20 +165,15 @@ std::shared_ptr<ui::View> SMTradeFunStockBSView::rowWithWidget(int row, const st
     return view;
 }
 
+std::shared_ptr<ui::View> SMTradeFunStockBSView::rowOf(int row,
+                                                       std::initializer_list<std::shared_ptr<ui::View>> widgets) {
+    const bool inside = row >= 0 && std::size_t(row) < widgets.size();
+    return rowWithWidget(row, inside ? widgets.begin()[row] : nullptr);
+}
+
 std::shared_ptr<ui::View> SMTradeFunStockBSView::getCellAtIndexPath(int row) {
-    std::shared_ptr<ui::View> widget;
-    switch (row) {
-    case 0: widget = accountInfoBtn_; break;
-    case 1: widget = stockCodeField_; break;
-    case 2: widget = stockNameLabel_; break;
-    case 3: widget = orderTypeBtn_; break;
-    case 4: widget = stockPriceField_; break;
-    case 5: widget = canUseMoneyLabel_; break;
-    case 6: widget = maxVolumnLabel_; break;
-    case 7: widget = stockVolumnField_; break;
-    default: break;
-    }
-    return rowWithWidget(row, widget);
+    return rowOf(row, {accountInfoBtn_, stockCodeField_, stockNameLabel_, orderTypeBtn_, stockPriceField_,
+                       canUseMoneyLabel_, maxVolumnLabel_, stockVolumnField_});
 }
 
 void SMTradeFunStockBSView::setFunButtonTitle(const std::string& title) {

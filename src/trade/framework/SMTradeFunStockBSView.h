@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gfx/Color.h"
 #include "trade/framework/AccountInfo.h"
 #include "trade/framework/KTUIStockbsOrderView.h"
 #include "trade/framework/SMTradeFunBSView.h"
@@ -177,6 +179,13 @@ protected:
     // A row view of the form's width and row height with its label (the
     // row's text) and the widget, placed as the standard rows place theirs.
     std::shared_ptr<ui::View> rowWithWidget(int row, const std::shared_ptr<ui::View>& widget);
+    // The row with the widget at its place in the form's widgets, top to
+    // bottom (rows past them have none).
+    std::shared_ptr<ui::View> rowOf(int row, std::initializer_list<std::shared_ptr<ui::View>> widgets);
+
+    // The confirm colours of a buy and a sell.
+    static constexpr gfx::Color kBuyColor = gfx::Color::rgb255(157, 7, 18);
+    static constexpr gfx::Color kSellColor = gfx::Color::rgb255(15, 114, 49);
 
 private:
     void build(bool withHQ);

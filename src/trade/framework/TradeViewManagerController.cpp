@@ -16,31 +16,6 @@ constexpr double kNavigationBarHeight = 44;
 
 using Entry = TradeViewManagerController::MenuEntry;
 
-// Titles and recipes of a sub-menu, in one list so that they stay paired.
-struct SubPage {
-    const char* title;
-    SubViewMethod recipe;
-};
-
-std::shared_ptr<SMTradeSubView> build(TradeViewManagerController& menu, const std::string& containerClass,
-                                      const std::vector<SubPage>& pages) {
-    std::vector<std::string> titles;
-    std::vector<SubViewMethod> recipes;
-    for (const auto& page : pages) {
-        titles.emplace_back(page.title);
-        recipes.push_back(page.recipe);
-    }
-    return menu.makeSubMenu(containerClass, std::move(titles), std::move(recipes));
-}
-
-SubViewMethod plain(const char* className) {
-    return SubViewMethod(className);
-}
-
-SubViewMethod typed(const char* className, std::int32_t type) {
-    return SubViewMethod::withType(className, type);
-}
-
 } // namespace
 
 TradeViewManagerController::TradeViewManagerController() = default;
@@ -52,21 +27,34 @@ TradeViewManagerController::~TradeViewManagerController() {
 
 // ---- The table ------------------------------------------------------------------
 
-std::vector<TradeViewManagerController::MenuEntry> TradeViewManagerController::menuEntries() {
-    Entry positions = Entry::opening("持仓\n查询", plain("StockCCView"));
+Entry TradeViewManagerController::positionsEntry(const char* className) {
+    Entry positions = Entry::opening("持仓\n查询", plain(className));
     positions.then = [](SMTradeBaseView& page) {
         if (auto* target = dynamic_cast<TradePositionsTarget*>(&page)) target->setM_hasChangePriceFun(true);
     };
+    return positions;
+}
+
+std::vector<Entry> TradeViewManagerController::closingEntries() {
     Entry logout;
     logout.title = "退出\n交易";
     logout.logout = true;
     return {
+        Entry::opening("股东\n列表", plain("SMStockAccountView")),
+        Entry::opening("权限\n设置", plain("DelistingPermissionView")),
+        Entry::openingSubMenu("安全\n设置", [this] { return getSafeView(); }),
+        logout,
+    };
+}
+
+std::vector<TradeViewManagerController::MenuEntry> TradeViewManagerController::menuEntries() {
+    std::vector<Entry> entries = {
         Entry::opening("委托\n买入", typed("StockBSView", 0)),
         Entry::opening("委托\n卖出", typed("StockBSView", 1)),
         Entry::opening("委托\n撤单", plain("StockCDView")),
         Entry::openingSubMenu("新股\n申购", [this] { return getNewSharesView(); }),
         Entry::opening("资金\n查询", plain("SMStockUserMoneyView")),
-        positions,
+        positionsEntry("StockCCView"),
         Entry::opening("成交\n查询", plain("StockCJView")),
         Entry::opening("委托\n查询", plain("StockOrderView")),
         Entry::openingSubMenu("资金\n划转", [this] { return getRankView(); }),
@@ -84,11 +72,9 @@ std::vector<TradeViewManagerController::MenuEntry> TradeViewManagerController::m
         Entry::opening("报价\n转让", SubViewMethod("StockTransferHomeView", "initWithFrame:bsView:", {0})),
         Entry::opening("权证\n行权", typed("SMStockXQView", 0)),
         Entry::opening("修改\n密码", plain("SMPwdView")),
-        Entry::opening("股东\n列表", plain("SMStockAccountView")),
-        Entry::opening("权限\n设置", plain("DelistingPermissionView")),
-        Entry::openingSubMenu("安全\n设置", [this] { return getSafeView(); }),
-        logout,
     };
+    for (auto& entry : closingEntries()) entries.push_back(std::move(entry));
+    return entries;
 }
 
 std::vector<std::string> TradeViewManagerController::titles() const {
@@ -175,15 +161,26 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::makeSubMenu(const st
     return TradePageRegistry::makeContainer(containerClass, pageFrame(), std::move(titles), std::move(pages));
 }
 
+std::shared_ptr<SMTradeSubView> TradeViewManagerController::makeSubMenu(const std::string& containerClass,
+                                                                        const std::vector<SubPage>& pages) {
+    std::vector<std::string> titles;
+    std::vector<SubViewMethod> recipes;
+    for (const auto& page : pages) {
+        titles.push_back(page.title);
+        recipes.push_back(page.recipe);
+    }
+    return makeSubMenu(containerClass, std::move(titles), std::move(recipes));
+}
+
 // ---- Sub-menus ------------------------------------------------------------------------
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getNewSharesView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"新股申购", plain("NewSharesPurchaseView")}, {"新股列表", plain("NewSharesTableView")}});
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getRankView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"银行转证券", typed("SMTransView", 0)},
                   {"证券转银行", typed("SMTransView", 1)},
                   {"银行余额查询", typed("SMTransView", 2)},
@@ -194,7 +191,7 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::getRankView() {
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getDLQView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"买入", plain("dlqPurchaseView")},
                   {"购回预约", plain("dlqReservationView")},
                   {"取消预约", plain("dlqCancelAppoint")},
@@ -212,7 +209,7 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::getDLQView() {
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getHVRView() {
-    return build(*this, "hvrTradeSubView",
+    return makeSubMenu("hvrTradeSubView",
                  {{"业务规则", plain("hvrBusinessRuleView")},
                   {"买入向导", plain("hvrBuyGuideView")},
                   {"未到期委托", plain("hvrUnexpiredEntrustView")},
@@ -223,7 +220,7 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::getHVRView() {
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getBondView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"融资回购", typed("StockBondBSView", 0)},
                   {"融券回购", typed("StockBondBSView", 1)},
                   {"质押券入库", typed("StockBondBSView", 2)},
@@ -236,7 +233,7 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::getBondView() {
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getFundView() {
-    return build(*this, "FundTradeSubView",
+    return makeSubMenu("FundTradeSubView",
                  {{"基金认购", plain("FundBSRGView")},
                   {"基金申购", plain("FundBSSGView")},
                   {"基金赎回", plain("FundBSSHView")},
@@ -253,7 +250,7 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::getFundView() {
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getInnerFundView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"基金认购", typed("InnerFundBSRSGView", 0)},
                   {"基金申购", typed("InnerFundBSRSGView", 1)},
                   {"基金赎回", plain("InnerFundBSSHView")},
@@ -263,7 +260,7 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::getInnerFundView() {
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getEtfView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"网下现金认购", plain("EtfBSCashRGView")},
                   {"网下股票认购", plain("EtfBsStockRGView")},
                   {"跨市场网下股票认购", plain("EtfBSMutilMarketStockRGView")},
@@ -271,18 +268,18 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::getEtfView() {
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getOfferView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"要约申报", plain("OfferApplyView")}, {"要约解除", plain("OfferDeleteView")}});
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getEContractsView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"电子签名约定书签署", plain("EContractPromiseSignView")},
                   {"电子签名约定书查询", plain("EContractPromiseQueryView")}});
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getCashView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"预约取款", plain("CashWithdrawalsView")},
                   {"预约取消", plain("CashCancelView")},
                   {"预约取款查询", plain("CashWithdrawqlsQueryView")},
@@ -290,12 +287,12 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::getCashView() {
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getRiskView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"风险承受能力测评", plain("FundRiskTestView")}, {"风险测评查询", plain("RiskTestQueryView")}});
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getOtherQueryView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"对帐单", plain("StockZJLSView")},
                   {"交割单", typed("SMStockJiaogeView", 0)},
                   {"配号查询", typed("SMStockJiaogeView", 1)},
@@ -306,7 +303,7 @@ std::shared_ptr<SMTradeSubView> TradeViewManagerController::getOtherQueryView() 
 }
 
 std::shared_ptr<SMTradeSubView> TradeViewManagerController::getSafeView() {
-    return build(*this, "SMTradeSubView",
+    return makeSubMenu("SMTradeSubView",
                  {{"预留信息修改", plain("SaveSettingReserveInfoView")},
                   {"设置自动锁屏时间", plain("SaveSettingLockTimeView")}});
 }

@@ -113,6 +113,12 @@ public:
     // with the page frame.
     std::shared_ptr<SMTradeSubView> makeSubMenu(const std::string& containerClass, std::vector<std::string> titles,
                                                 std::vector<SubViewMethod> pages);
+    // A sub-menu's title and page, in one list so that they stay paired.
+    struct SubPage {
+        std::string title;
+        SubViewMethod recipe;
+    };
+    std::shared_ptr<SMTradeSubView> makeSubMenu(const std::string& containerClass, const std::vector<SubPage>& pages);
 
     // ---- Logout
     // "确认要退出交易吗？" with "确认" and "返回", tagged 1002.
@@ -151,6 +157,17 @@ public:
     std::shared_ptr<UINoticeView> _noticeView;
 
 protected:
+    // A page recipe of the tables: the class alone, or with its type.
+    static SubViewMethod plain(const char* className) { return SubViewMethod(className); }
+    static SubViewMethod typed(const char* className, std::int32_t type) {
+        return SubViewMethod::withType(className, type);
+    }
+    // The positions entry: its page offers the row actions.
+    static MenuEntry positionsEntry(const char* className);
+    // The entries both menus end with: shareholders, permissions, the
+    // security settings and logout.
+    std::vector<MenuEntry> closingEntries();
+
     // Opens the buy or sell page of a held quick trade and forgets it.
     void replayQuickTrade();
     // Selects the entry, builds its page, marks it in the bar and scrolls

@@ -9,7 +9,6 @@
 
 namespace {
 
-const gfx::Color kBuyRed = gfx::Color::rgb255(157, 7, 18);
 constexpr const char* kOperation = "卖券还款";
 
 } // namespace
@@ -62,19 +61,19 @@ void SMSellStockRefundView::setStockCode(const std::string& code, const std::str
 }
 
 void SMSellStockRefundView::verifyInput() {
-    auto tip = [this](const std::string& message) { showAlertMsg(TradeAlerts::kTipTitle, message, std::string()); };
+    if (refuseCodeOrQuantity("卖出")) return;
     const std::string& code = stockCode();
-    if (code.empty()) return tip("请输入证券代码");
-    if (checkStockCode()) return tip("输入的证券代码有误");
-    if (auto problem = checkQuantity("卖出")) return tip(*problem);
     const auto type = selectedOrderType();
     std::string message = std::string("操作类别:") + kOperation + "\n股东账号:" + getSelectedAccountName() +
                           "\n证券代码:" + code + "\n证券名称:" + m_stockNameLabel().text() +
                           "\n委托类型:" + (type ? type->name : std::string());
     if (m_nOrderIndex == 0) {
-        if (auto problem = checkPrice(kOperation)) return tip(*problem);
+        if (auto problem = checkPrice(kOperation)) {
+            showAlertMsg(TradeAlerts::kTipTitle, *problem, std::string());
+            return;
+        }
         message += "\n委托价格:" + priceText();
     }
     message += "\n委托数量:" + quantityText() + "\n\n是否确认以上" + kOperation + "委托?";
-    confirmOrder(std::string(kOperation) + "交易确认", message, kOperation, kBuyRed, [this] { submit(); });
+    confirmOrder(std::string(kOperation) + "交易确认", message, kOperation, kBuyColor, [this] { submit(); });
 }

@@ -1,5 +1,8 @@
 #include "trade/margin/SMStockBSView.h"
 
+#include "trade/framework/TradeAlerts.h"
+#include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeReply.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
@@ -13,4 +16,27 @@ void SMStockBSView::clearAfterSubmit(bool placed) {
     if (!placed) return;
     for (ui::Label* label : {&m_maxVolumnLabel(), &m_stockNameLabel(), &m_canUseMoneyLabel()}) label->setText("");
     for (ui::TextField* field : {&m_stockCodeField(), &m_stockVolumnField(), &m_stockPriceField()}) field->setText("");
+}
+
+bool SMStockBSView::refuseCodeOrQuantity(const std::string& side) {
+    std::optional<std::string> problem;
+    if (stockCode().empty()) problem = "请输入证券代码";
+    else if (checkStockCode()) problem = "输入的证券代码有误";
+    else problem = checkQuantity(side);
+    if (problem) showAlertMsg(TradeAlerts::kTipTitle, *problem, std::string());
+    return problem.has_value();
+}
+
+void SMStockBSView::askPickList(const std::string& key, const TradeRequestText& text) {
+    requests().send(key, TradeNetwork::kQueryTries, text,
+                    [this](const ZELTCRS::List& sets) {
+                        std::vector<CCInfo> rows;
+                        if (ZELTCRS* set = trade::setAt(sets, 0))
+                            trade::forEachRow(*set, [&](ZELTCRS& row) {
+                                rows.push_back({"", row.toStringWithFieldName("stkcode"),
+                                                row.toStringWithFieldName("stkname"), ""});
+                            });
+                        showPickList(std::move(rows));
+                    },
+                    quietOptions());
 }

@@ -20,4 +20,12 @@ protected:
     // A placed order empties the fields; the account and the quote panel
     // stay for the next order.
     void clearAfterSubmit(bool placed) override;
+
+    // Shows the first problem of the code and the quantity under "温馨提示"
+    // ("请输入证券代码", "输入的证券代码有误", "请输入<side>数量"); true when
+    // there was one.
+    bool refuseCodeOrQuantity(const std::string& side);
+    // Asks the counter for the codes the "持" button lists (each row's
+    // stkcode and stkname) and shows them.
+    void askPickList(const std::string& key, const TradeRequestText& text);
 };

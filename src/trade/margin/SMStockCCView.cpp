@@ -16,9 +16,7 @@ SMTradeViewManagerController* marginMenu() {
 
 void SMStockCCView::actionChosen(int button) {
     if (!validRow()) return;
-    const auto& row = record(m_nIndex());
-    const auto at = row.find("stkcode");
-    const std::string code = at == row.end() ? std::string() : at->second;
+    const std::string code = rowField("stkcode");
     if (button == 4) return showCostAlert();
     auto* menu = marginMenu();
     if (!menu) return;

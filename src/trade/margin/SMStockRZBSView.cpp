@@ -1,17 +1,12 @@
 #include "trade/margin/SMStockRZBSView.h"
 
 #include "trade/framework/TradeAlerts.h"
-#include "trade/framework/TradeNetwork.h"
-#include "trade/framework/TradeReply.h"
 #include "trade/framework/TradeValueText.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
 namespace {
-
-const gfx::Color kBuyRed = gfx::Color::rgb255(157, 7, 18);
-const gfx::Color kSellGreen = gfx::Color::rgb255(15, 114, 49);
 
 std::vector<std::string> labelsFor(int type) {
     if (type == 0)
@@ -44,17 +39,8 @@ TradeRequestText SMStockRZBSView::orderText(int sfunc, bool buySide) {
 
 std::shared_ptr<ui::View> SMStockRZBSView::getCellAtIndexPath(int row) {
     if (getFieldCount() == 9) return SMTradeFunStockBSView::getCellAtIndexPath(row);
-    std::shared_ptr<ui::View> widget;
-    switch (row) {
-    case 0: widget = accountInfoBtn_; break;
-    case 1: widget = stockCodeField_; break;
-    case 2: widget = stockNameLabel_; break;
-    case 3: widget = stockPriceField_; break;
-    case 4: widget = maxVolumnLabel_; break;
-    case 5: widget = stockVolumnField_; break;
-    default: break;
-    }
-    return rowWithWidget(row, widget);
+    return rowOf(row, {accountInfoBtn_, stockCodeField_, stockNameLabel_, stockPriceField_, maxVolumnLabel_,
+                       stockVolumnField_});
 }
 
 void SMStockRZBSView::setStockCode(const std::string& code) {
@@ -64,29 +50,16 @@ void SMStockRZBSView::setStockCode(const std::string& code) {
 }
 
 void SMStockRZBSView::showCCPicker() {
-    requests().send(kShortSellableKey, TradeNetwork::kQueryTries,
-                    StockBSView::orderText(131, false).pair("creditid", 0).pair("rzrq", 1).pair("market", "").pair("stkcode", ""),
-                    [this](const ZELTCRS::List& sets) {
-                        std::vector<CCInfo> rows;
-                        if (ZELTCRS* set = trade::setAt(sets, 0))
-                            trade::forEachRow(*set, [&](ZELTCRS& row) {
-                                rows.push_back({"", row.toStringWithFieldName("stkcode"),
-                                                row.toStringWithFieldName("stkname"), ""});
-                            });
-                        showPickList(std::move(rows));
-                    },
-                    quietOptions());
+    askPickList(kShortSellableKey, StockBSView::orderText(131, false).pair("creditid", 0).pair("rzrq", 1)
+                                       .pair("market", "").pair("stkcode", ""));
 }
 
 void SMStockRZBSView::verifyInput() {
     const bool buy = m_bsType() == 0;
     const std::string side = buy ? "买入" : "卖出";
     const std::string operation = operationWord();
-    auto tip = [this](const std::string& message) { showAlertMsg(TradeAlerts::kTipTitle, message, std::string()); };
+    if (refuseCodeOrQuantity(side)) return;
     const std::string& code = stockCode();
-    if (code.empty()) return tip("请输入证券代码");
-    if (checkStockCode()) return tip("输入的证券代码有误");
-    if (auto problem = checkQuantity(side)) return tip(*problem);
     const auto type = selectedOrderType();
     const bool firstType = !buy || m_nOrderIndex == 0;
     std::string message = "操作类别:" + operation + "\n股东账号:" + getSelectedAccountName() + "\n证券代码:" + code +
@@ -94,9 +67,12 @@ void SMStockRZBSView::verifyInput() {
                           "\n委托类型:" + (type ? type->name : std::string());
     if (firstType) {
         const bool limit = !type || type->key == 'B' || type->key == 'S';
-        if (limit && trade::doubleValue(priceText()) <= 0) return tip("请输入" + operation + "价格");
+        if (limit && trade::doubleValue(priceText()) <= 0) {
+            showAlertMsg(TradeAlerts::kTipTitle, "请输入" + operation + "价格", std::string());
+            return;
+        }
         message += "\n" + side + "价格:" + priceText();
     }
     message += "\n" + side + "数量:" + quantityText() + "\n\n是否确认以上" + operation + "委托?";
-    confirmOrder(operation + "交易确认", message, operation, buy ? kBuyRed : kSellGreen, [this] { submit(); });
+    confirmOrder(operation + "交易确认", message, operation, buy ? kBuyColor : kSellColor, [this] { submit(); });
 }

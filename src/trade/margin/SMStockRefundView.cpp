@@ -3,16 +3,11 @@
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "trade/framework/TradeAlerts.h"
-#include "trade/framework/TradeNetwork.h"
-#include "trade/framework/TradeReply.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
 namespace {
-
-const gfx::Color kBuyRed = gfx::Color::rgb255(157, 7, 18);
-const gfx::Color kSellGreen = gfx::Color::rgb255(15, 114, 49);
 
 std::vector<std::string> labelsFor(int type) {
     if (type == 0)
@@ -54,32 +49,11 @@ std::string SMStockRefundView::orderFlag() {
 }
 
 std::shared_ptr<ui::View> SMStockRefundView::getCellAtIndexPath(int row) {
-    std::shared_ptr<ui::View> widget;
-    if (buysToReturn()) {
-        switch (row) {
-        case 0: widget = accountInfoBtn_; break;
-        case 1: widget = stockCodeField_; break;
-        case 2: widget = stockNameLabel_; break;
-        case 3: widget = orderTypeBtn_; break;
-        case 4: widget = stockPriceField_; break;
-        case 5: widget = canUseMoneyLabel_; break;
-        case 6: widget = needRefundLabel_; break;
-        case 7: widget = maxVolumnLabel_; break;
-        case 8: widget = stockVolumnField_; break;
-        default: break;
-        }
-    } else {
-        switch (row) {
-        case 0: widget = accountInfoBtn_; break;
-        case 1: widget = stockCodeField_; break;
-        case 2: widget = stockNameLabel_; break;
-        case 3: widget = needRefundLabel_; break;
-        case 4: widget = maxVolumnLabel_; break;
-        case 5: widget = stockVolumnField_; break;
-        default: break;
-        }
-    }
-    return rowWithWidget(row, widget);
+    if (buysToReturn())
+        return rowOf(row, {accountInfoBtn_, stockCodeField_, stockNameLabel_, orderTypeBtn_, stockPriceField_,
+                           canUseMoneyLabel_, needRefundLabel_, maxVolumnLabel_, stockVolumnField_});
+    return rowOf(row, {accountInfoBtn_, stockCodeField_, stockNameLabel_, needRefundLabel_, maxVolumnLabel_,
+                       stockVolumnField_});
 }
 
 void SMStockRefundView::stockInfoRead(ZELTCRS& info) {
@@ -102,18 +76,7 @@ void SMStockRefundView::clearData() {
 }
 
 void SMStockRefundView::showCCPicker() {
-    requests().send(kContractsKey, TradeNetwork::kQueryTries,
-                    StockBSView::orderText(72, false).pair("creditid", 0).pair("moneytype", 0).pair("rzrq", 1),
-                    [this](const ZELTCRS::List& sets) {
-                        std::vector<CCInfo> rows;
-                        if (ZELTCRS* set = trade::setAt(sets, 0))
-                            trade::forEachRow(*set, [&](ZELTCRS& row) {
-                                rows.push_back({"", row.toStringWithFieldName("stkcode"),
-                                                row.toStringWithFieldName("stkname"), ""});
-                            });
-                        showPickList(std::move(rows));
-                    },
-                    quietOptions());
+    askPickList(kContractsKey, StockBSView::orderText(72, false).pair("creditid", 0).pair("moneytype", 0).pair("rzrq", 1));
 }
 
 void SMStockRefundView::setStockCode(const std::string& code, const std::string&, const std::string&) {
@@ -122,13 +85,10 @@ void SMStockRefundView::setStockCode(const std::string& code, const std::string&
 }
 
 void SMStockRefundView::verifyInput() {
-    auto tip = [this](const std::string& message) { showAlertMsg(TradeAlerts::kTipTitle, message, std::string()); };
     const std::string kind = kindWord();
     const std::string side = buysToReturn() ? "买入" : "委托";
+    if (refuseCodeOrQuantity(side)) return;
     const std::string& code = stockCode();
-    if (code.empty()) return tip("请输入证券代码");
-    if (checkStockCode()) return tip("输入的证券代码有误");
-    if (auto problem = checkQuantity(side)) return tip(*problem);
     std::string message;
     const std::string head = "\n股东账号:" + getSelectedAccountName() + "\n证券代码:" + code +
                              "\n证券名称:" + m_stockNameLabel().text();
@@ -138,12 +98,15 @@ void SMStockRefundView::verifyInput() {
         const auto type = selectedOrderType();
         const std::string typeLine = "\n委托类型:" + (type ? type->name : std::string());
         if (m_nOrderIndex == 0) {
-            if (auto problem = checkPrice(kind)) return tip(*problem);
+            if (auto problem = checkPrice(kind)) {
+                showAlertMsg(TradeAlerts::kTipTitle, *problem, std::string());
+                return;
+            }
             message = "操作类别:" + kind + head + typeLine + "\n" + side + "价格:" + priceText();
         } else {
             message = "操作类别:" + kind + "委托" + head + typeLine;
         }
     }
     message += "\n" + side + "数量:" + quantityText() + "\n\n是否确认以上" + kind + "委托?";
-    confirmOrder(kind + "交易确认", message, kind, buysToReturn() ? kBuyRed : kSellGreen, [this] { submit(); });
+    confirmOrder(kind + "交易确认", message, kind, buysToReturn() ? kBuyColor : kSellColor, [this] { submit(); });
 }

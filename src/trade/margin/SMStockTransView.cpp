@@ -14,7 +14,6 @@
 
 namespace {
 
-const gfx::Color kSellGreen = gfx::Color::rgb255(15, 114, 49);
 constexpr const char* kOperation = "股份划转";
 constexpr const char* kDirections[] = {"划入信用账户", "划出信用账户"};
 
@@ -193,17 +192,14 @@ void SMStockTransView::sendMaxVolumn() {
 // ---- Checks, confirmation, submit ---------------------------------------------------------
 
 void SMStockTransView::verifyInput() {
-    auto tip = [this](const std::string& message) { showAlertMsg(TradeAlerts::kTipTitle, message, std::string()); };
+    if (refuseCodeOrQuantity("委托")) return;
     const std::string& code = stockCode();
-    if (code.empty()) return tip("请输入证券代码");
-    if (checkStockCode()) return tip("输入的证券代码有误");
-    if (auto problem = checkQuantity("委托")) return tip(*problem);
     const std::string message = std::string("操作类别:") + kOperation + "\n划转方向:" + directionTitle() +
                                 "\n信用股东:" + getSelectedAccountNameByType(1) +
                                 "\n普通股东:" + getSelectedAccountNameByType(0) + "\n证券代码:" + code +
                                 "\n证券名称:" + m_stockNameLabel().text() + "\n委托数量:" + quantityText() +
                                 "\n\n是否确认以上" + kOperation + "委托?";
-    confirmOrder(std::string(kOperation) + "交易确认", message, kOperation, kSellGreen, [this] { submitTransfer(); });
+    confirmOrder(std::string(kOperation) + "交易确认", message, kOperation, kSellColor, [this] { submitTransfer(); });
 }
 
 void SMStockTransView::submitTransfer() {

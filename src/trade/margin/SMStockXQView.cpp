@@ -37,18 +37,8 @@ SMStockXQView::SMStockXQView(const gfx::Rect& frame, int)
 }
 
 std::shared_ptr<ui::View> SMStockXQView::getCellAtIndexPath(int row) {
-    std::shared_ptr<ui::View> widget;
-    switch (row) {
-    case 0: widget = accountInfoBtn_; break;
-    case 1: widget = stockCodeField_; break;
-    case 2: widget = stockNameLabel_; break;
-    case 3: widget = stockPriceField_; break;
-    case 4: widget = canUseMoneyLabel_; break;
-    case 5: widget = maxVolumnLabel_; break;
-    case 6: widget = stockVolumnField_; break;
-    default: break;
-    }
-    return rowWithWidget(row, widget);
+    return rowOf(row, {accountInfoBtn_, stockCodeField_, stockNameLabel_, stockPriceField_, canUseMoneyLabel_,
+                       maxVolumnLabel_, stockVolumnField_});
 }
 
 // ---- The warrant, the code's information and the warrants held ----------------------------

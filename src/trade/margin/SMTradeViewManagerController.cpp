@@ -7,32 +7,17 @@ namespace {
 
 using Entry = TradeViewManagerController::MenuEntry;
 
-SubViewMethod plain(const char* className) {
-    return SubViewMethod(className);
-}
-
-SubViewMethod typed(const char* className, std::int32_t type) {
-    return SubViewMethod::withType(className, type);
-}
-
 } // namespace
 
 std::vector<TradeViewManagerController::MenuEntry> SMTradeViewManagerController::menuEntries() {
-    Entry positions = Entry::opening("持仓\n查询", plain("SMStockCCView"));
-    positions.then = [](SMTradeBaseView& shown) {
-        if (auto* target = dynamic_cast<TradePositionsTarget*>(&shown)) target->setM_hasChangePriceFun(true);
-    };
-    Entry logout;
-    logout.title = "退出\n交易";
-    logout.logout = true;
-    return {
+    std::vector<Entry> entries = {
         Entry::opening("普通\n买入", typed("SMStockBSView", 0)),
         Entry::opening("普通\n卖出", typed("SMStockBSView", 1)),
         Entry::opening("融资\n买入", typed("SMStockRZBSView", 0)),
         Entry::opening("融券\n卖出", typed("SMStockRZBSView", 1)),
         Entry::opening("委托\n撤单", plain("StockCDView")),
         Entry::opening("资金\n查询", plain("SMStockUserMoneyView")),
-        positions,
+        positionsEntry("SMStockCCView"),
         Entry::opening("信用\n资产", plain("SMQueryCreditView")),
         Entry::opening("成交\n查询", plain("SMStockCJHisView")),
         Entry::opening("委托\n查询", plain("SMStockOrderView")),
@@ -46,30 +31,32 @@ std::vector<TradeViewManagerController::MenuEntry> SMTradeViewManagerController:
         Entry::opening("修改\n密码", plain("SMPwdView")),
         Entry::opening("权证\n行权", typed("SMStockXQView", 0)),
         Entry::openingSubMenu("网上\n投票", [this] { return getBallotView(); }),
-        Entry::opening("股东\n列表", plain("SMStockAccountView")),
-        Entry::opening("权限\n设置", plain("DelistingPermissionView")),
-        Entry::openingSubMenu("安全\n设置", [this] { return getSafeView(); }),
-        logout,
     };
+    for (auto& entry : closingEntries()) entries.push_back(std::move(entry));
+    return entries;
 }
 
 std::shared_ptr<SMTradeSubView> SMTradeViewManagerController::getRankView() {
-    return makeSubMenu("SMTradeSubView", {"银行转证券", "证券转银行", "银行余额查询", "银证转账查询"},
-                       {typed("SMTransView", 0), typed("SMTransView", 1), typed("SMTransView", 2),
-                        plain("SMTransLogView")});
+    return makeSubMenu("SMTradeSubView", {{"银行转证券", typed("SMTransView", 0)},
+                                          {"证券转银行", typed("SMTransView", 1)},
+                                          {"银行余额查询", typed("SMTransView", 2)},
+                                          {"银证转账查询", plain("SMTransLogView")}});
 }
 
 std::shared_ptr<SMTradeSubView> SMTradeViewManagerController::getOtherQueryView() {
-    return makeSubMenu("SMTradeSubView",
-                       {"对帐单", "交割单", "已平仓合约查询", "未平仓合约查询", "标的证券查询", "担保品证券查询"},
-                       {plain("SMStockZJLSView"), typed("SMStockJiaogeView", 3), plain("SMQueryHadPCView"),
-                        plain("SMQueryPCView"), plain("SMQueryBDView"), plain("SMQueryDBPView")});
+    return makeSubMenu("SMTradeSubView", {{"对帐单", plain("SMStockZJLSView")},
+                                          {"交割单", typed("SMStockJiaogeView", 3)},
+                                          {"已平仓合约查询", plain("SMQueryHadPCView")},
+                                          {"未平仓合约查询", plain("SMQueryPCView")},
+                                          {"标的证券查询", plain("SMQueryBDView")},
+                                          {"担保品证券查询", plain("SMQueryDBPView")}});
 }
 
 std::shared_ptr<SMTradeSubView> SMTradeViewManagerController::getBallotView() {
-    return makeSubMenu("SMTradeSubView", {"网上投票", "投票查询", "议案查询", "投票统计"},
-                       {typed("SMVoteOrderView", 0), plain("SMQueryVoteListView"), plain("SMQueryVoteView"),
-                        plain("SMQueryVoteResultView")});
+    return makeSubMenu("SMTradeSubView", {{"网上投票", typed("SMVoteOrderView", 0)},
+                                          {"投票查询", plain("SMQueryVoteListView")},
+                                          {"议案查询", plain("SMQueryVoteView")},
+                                          {"投票统计", plain("SMQueryVoteResultView")}});
 }
 
 // ---- Jumps --------------------------------------------------------------------------------

@@ -7,12 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "trade/framework/SMTradeBaseView.h"
 #include "trade/products/ProductDatePanel.h"
-
-namespace ui {
-class Label;
-}
+#include "trade/products/ProductFormView.h"
 
 class dlqReservationRepurchaseViewDelegate {
 public:
@@ -23,15 +19,13 @@ public:
 // The booking form of an early repurchase: the chosen contract, an
 // execution day (tomorrow at first, any day may be picked), a confirmation
 // and a one-try booking (500/1520, action "A").
-class dlqReservationRepurchaseView : public SMTradeBaseView {
+class dlqReservationRepurchaseView : public ProductFormView {
 public:
-    static constexpr const char* kSubmitKey = "TradeRequestSubmit";
     static constexpr int kConfirmTag = 1280;
     static constexpr int kResultTag = 1281;
     using Pairs = std::vector<std::pair<std::string, std::string>>;
 
     explicit dlqReservationRepurchaseView(const gfx::Rect& frame);
-    ~dlqReservationRepurchaseView() override;
 
     void setDataByDic(const std::optional<std::map<std::string, std::string>>& record);
     // Now plus that many days, "yyyyMMdd  " in GMT+8.
@@ -41,7 +35,6 @@ public:
     void actionOK();
     void reset();
     void alertView(ui::AlertView& alert, int buttonIndex) override;
-    void layoutSubviews() override;
 
     dlqReservationRepurchaseViewDelegate* delegate() const { return delegate_; }
     void setDelegate(dlqReservationRepurchaseViewDelegate* delegate) { delegate_ = delegate; }
@@ -50,7 +43,7 @@ public:
     const std::string& selectedDate() const { return selectedDate_; }
     void setSelectedDate(std::string date) { selectedDate_ = std::move(date); }
 
-    ui::Label& valueLabel(const std::string& field) const { return *valueLabels_.at(field); }
+    ui::Label& valueLabel(const std::string& field) const { return value(field); }
     ui::Button& dateButton() const { return *dateButton_; }
     ui::DatePicker& datePicker() const { return *panel_.picker; }
 
@@ -58,13 +51,7 @@ private:
     void clearForm();
     void submit();
 
-    std::shared_ptr<ui::View> backgroundView_;
-    std::vector<std::shared_ptr<ui::Label>> labels_;
-    std::vector<std::shared_ptr<ui::View>> fields_;
-    std::map<std::string, std::shared_ptr<ui::Label>> valueLabels_;
     std::shared_ptr<ui::Button> dateButton_;
-    std::shared_ptr<ui::Button> btnOK_;
-    std::shared_ptr<ui::Button> btnReset_;
     ProductDatePanel panel_;
     std::optional<Pairs> commissionUrl_;
     std::string selectedDate_;

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "trade/framework/AccountInfo.h"
-#include "trade/framework/SMTradeBaseView.h"
+#include "trade/products/ProductFormView.h"
 #include "trade/products/hvrRecordGrid.h"
 
 class hvrBuyGuideBaseView;
 class UICanContinueDateView;
-
-namespace ui {
-class Button;
-class Label;
-class TextField;
-} // namespace ui
-
 
 class hvrBuyGuideBaseViewDelegate {
 public:
@@ -31,10 +22,9 @@ public:
 // usable funds, 500/159), types a quantity, ticks roll-over, confirms and
 // submits. A form states its rows, its confirmation and its submit text
 // (Spec); everything else lives here.
-class hvrBuyGuideBaseView : public SMTradeBaseView {
+class hvrBuyGuideBaseView : public ProductFormView {
 public:
     static constexpr const char* kFundKey = "TradeRequestUsableFund";
-    static constexpr const char* kSubmitKey = "TradeRequestSubmit";
     static constexpr int kResultTag = 1280;
     static constexpr int kConfirmTag = 1281;
     static constexpr int kNoticeTag = 1282;
@@ -57,7 +47,6 @@ public:
     };
 
     hvrBuyGuideBaseView(const gfx::Rect& frame, Spec spec);
-    ~hvrBuyGuideBaseView() override;
 
     hvrBuyGuideBaseViewDelegate* delegate() const { return delegate_; }
     void setDelegate(hvrBuyGuideBaseViewDelegate* delegate) { delegate_ = delegate; }
@@ -77,47 +66,32 @@ public:
     void sendFundQuery();
 
     void alertView(ui::AlertView& alert, int buttonIndex) override;
-    bool shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) override;
-    void textFieldDidBeginEditing(ui::TextField& field) override;
-    bool textFieldShouldReturn(ui::TextField& field) override;
-    void layoutSubviews() override;
 
     // ---- What the tests and the forms read
     ui::Button& accountButton() const { return *accountInfoButton_; }
-    ui::TextField& quantityField() const { return *priceTextField_; }
+    ui::TextField& quantityField() const { return input(); }
     UICanContinueDateView& selectDateView() const { return *selectDateView_; }
-    ui::Button& okButton() const { return *btnOK_; }
-    ui::Button& cancelButton() const { return *btnReset_; }
-    ui::View& backgroundView() const { return *backgroundView_; }
-    ui::Label& valueLabel(const std::string& field) const;
+    ui::Button& okButton() const { return okButtonView(); }
+    ui::Button& cancelButton() const { return resetButtonView(); }
+    ui::Label& valueLabel(const std::string& field) const { return value(field); }
     int accountIndex() const { return accountIndex_; }
     const hvrRecord& codeDic() const { return codeDic_; }
 
 protected:
     // The form's submit text (after the common pairs of its function).
     virtual TradeRequestText submitText() const = 0;
-    std::string field(const std::string& name) const;
+    std::string field(const std::string& name) const { return valueText(name); }
     std::string quantity() const;
     std::string rollOverFlag() const;
     std::string rollOverDate() const;
 
 private:
-    void build();
     void submit();
-    void endEditing();
-    void moveBackground(double y);
 
     Spec spec_;
     hvrBuyGuideBaseViewDelegate* delegate_ = nullptr;
-    std::shared_ptr<ui::View> backgroundView_;
-    std::vector<std::shared_ptr<ui::Label>> labels_;  // null for a row without caption
-    std::vector<std::shared_ptr<ui::View>> fields_;
-    std::map<std::string, std::shared_ptr<ui::Label>> valueLabels_; // by record field
     std::shared_ptr<ui::Button> accountInfoButton_;
     int accountIndex_ = -1;
-    std::shared_ptr<ui::TextField> priceTextField_;
     std::shared_ptr<UICanContinueDateView> selectDateView_;
-    std::shared_ptr<ui::Button> btnOK_;
-    std::shared_ptr<ui::Button> btnReset_;
     hvrRecord codeDic_;
 };

@@ -117,18 +117,8 @@ void StockBSView::setPrice() {
 std::shared_ptr<ui::View> StockBSView::getCellAtIndexPath(int row) {
     if (getFieldCount() == 9) return SMTradeFunStockBSView::getCellAtIndexPath(row);
     // The sell form has no usable-funds row.
-    std::shared_ptr<ui::View> widget;
-    switch (row) {
-    case 0: widget = accountInfoBtn_; break;
-    case 1: widget = stockCodeField_; break;
-    case 2: widget = stockNameLabel_; break;
-    case 3: widget = orderTypeBtn_; break;
-    case 4: widget = stockPriceField_; break;
-    case 5: widget = maxVolumnLabel_; break;
-    case 6: widget = stockVolumnField_; break;
-    default: break;
-    }
-    return rowWithWidget(row, widget);
+    return rowOf(row, {accountInfoBtn_, stockCodeField_, stockNameLabel_, orderTypeBtn_, stockPriceField_,
+                       maxVolumnLabel_, stockVolumnField_});
 }
 
 bool StockBSView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) {
