@@ -5,7 +5,6 @@
 #include "foundation/DelayedCall.h"
 #include "foundation/NotificationCenter.h"
 #include "gfx/Image.h"
-#include "market/kpShowGoodsController.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELRequestsQuote.h"
 #include "shell/DrawingFunctions.h"
@@ -383,8 +382,7 @@ void kpSearchController::didSelectRowAtIndexPath(ui::TableView& table, ui::Index
 
 void kpSearchController::openStock(std::shared_ptr<stockSelf> stock, std::size_t row) {
     if (showGoodsController_) {
-        showGoodsController_->setStock(stock);
-        showGoodsController_->sendPackage();
+        showGoodsController_->showSearchedStock(stock);
         searchBar_->clearInput();
         showGoodsController_->setFirstPage();
         return;
