@@ -6,6 +6,7 @@
 #include "locator/LBSMapController.h"
 #include "locator/QuorvelNearbyHelpView.h"
 #include "market/kpDetailSubPages.h"
+#include "market/kpMarketNavigation.h"
 #include "market/kpMarketTabRoots.h"
 #include "market/kpSearchController.h"
 #include "news/KTNewsTabRoots.h"
@@ -26,6 +27,7 @@
 void InstallAppServices() {
     InstallMarketTabRoots();
     InstallDetailSubPages();
+    InstallMarketNavigator();
     InstallNewsTabRoots();
     TabRoots().nearby = [] { return std::make_shared<LBSMapController>(); };
 

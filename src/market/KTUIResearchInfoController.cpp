@@ -2,15 +2,11 @@
 
 #include <cmath>
 
-#include "gfx/Image.h"
 #include "market/kpShowGoodsController.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELRequestsInfo.h"
-#include "shell/DrawingFunctions.h"
 #include "ui/AlertView.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
 
 namespace {
 
@@ -19,24 +15,13 @@ void showAlert(const std::string& title, const std::string& message) {
     alert->show();
 }
 
-std::shared_ptr<ui::Label> titleLabel(int tag, std::int32_t fontType) {
-    auto label = ui::View::create<ui::Label>();
-    label->setTag(tag);
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setTextColor(gfx::Color::whiteColor());
-    label->setBackgroundColor(gfx::Color::clear());
-    if (auto font = FontForType(fontType)) label->setFont(*font);
-    return label;
-}
-
 } // namespace
 
-KTUIResearchInfoController::KTUIResearchInfoController() = default;
+KTUIResearchInfoController::KTUIResearchInfoController() : kpStockOverlayController("个股研报", 100, 101, false) {}
 
 KTUIResearchInfoController::~KTUIResearchInfoController() {
     ZELManager::sharedZELManager().removeObserver(this);
     if (tableView_) tableView_->setDelegate(nullptr);
-    if (hud_) hud_->removeFromSuperview();
 }
 
 void KTUIResearchInfoController::setStock(std::shared_ptr<stockSelf> stock) {
@@ -56,6 +41,7 @@ void KTUIResearchInfoController::loadView() {
     kpBaseController::loadView();
     view()->setBackgroundColor(gfx::Color::clear());
     initTitleBar();
+    setTitle();
     tableView_ = ui::View::create<KTUITableView>(
         view()->bounds(), std::vector<KTUITableViewField>{{0, "标题", false, 0, 14}, {0, "机构评级", false, 0, 17}});
     tableView_->setDelegate(this);
@@ -64,31 +50,8 @@ void KTUIResearchInfoController::loadView() {
     UpdateData();
 }
 
-void KTUIResearchInfoController::initTitleBar() {
-    titlebar_ = ui::View::create<ui::ImageView>(gfx::Image::named("title_bg.png"));
-    titlebar_->setUserInteractionEnabled(true);
-    nameLabel_ = titleLabel(100, 2);
-    kindLabel_ = titleLabel(101, 1);
-    titlebar_->addSubview(nameLabel_);
-    titlebar_->addSubview(kindLabel_);
-    auto back = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    auto image = gfx::Image::named("backbutton.png");
-    back->setBackgroundImage(image, ui::ControlState::Normal);
-    back->setTitle(std::string("返回"), ui::ControlState::Normal);
-    if (auto font = FontForType(1)) back->titleLabel().setFont(*font);
-    const gfx::Size size = image ? image->size() : gfx::Size{57, 30};
-    back->setFrame({10, 6, size.width, size.height});
-    back->addTarget(static_cast<const void*>(this), [this](ui::Control*) { backButtonTouched(); },
-                    ui::ControlEvents::TouchUpInside);
-    titlebar_->addSubview(back);
-    view()->addSubview(titlebar_);
-    setTitle();
-}
-
 void KTUIResearchInfoController::setTitle() {
-    if (!nameLabel_) return;
-    nameLabel_->setText(stock_ ? stock_->goodsName.value_or("") : "");
-    kindLabel_->setText("个股研报");
+    setTitleName(stock_ ? stock_->goodsName.value_or("") : "");
 }
 
 void KTUIResearchInfoController::setColumnWidths(double width) {
@@ -100,14 +63,9 @@ void KTUIResearchInfoController::setColumnWidths(double width) {
 
 void KTUIResearchInfoController::layoutSubviewsForView(DelegatingView& root) {
     const double w = root.bounds().width(), h = root.bounds().height();
-    titlebar_->setFrame({0, 0, w, 44});
-    nameLabel_->setFrame({w / 4 - 10, 0, w / 2, 26});
-    kindLabel_->setFrame({w / 4 - 10, 26, w / 2, 14});
-    const bool portrait = backControl_ ? backControl_->isPortrait() : true;
-    titlebar_->setHidden(!portrait);
+    const bool portrait = layoutOverlay(root.bounds());
     tableView_->setFrame(portrait ? gfx::Rect{0, 44, w, h - 44} : gfx::Rect{0, 0, w, h});
     setColumnWidths(w);
-    if (hud_) hud_->setFrame(root.bounds());
 }
 
 void KTUIResearchInfoController::viewDidAppear(bool animated) {
@@ -208,25 +166,4 @@ void KTUIResearchInfoController::UpdateData() {
 
 void KTUIResearchInfoController::backButtonTouched() {
     if (backControl_) backControl_->showResearchInfo();
-}
-
-void KTUIResearchInfoController::showWait() {
-    if (!isViewLoaded()) return;
-    if (!hud_) {
-        hud_ = ui::ProgressHUD::showOver(*view(), false);
-        if (!hud_) return;
-        hud_->setDimBackground(true);
-        hud_->setOpacity(0.4);
-        hud_->setLabelText("");
-        hud_->setDetailsLabelText("请稍候...");
-    }
-    view()->bringSubviewToFront(hud_.get());
-    view()->bringSubviewToFront(titlebar_.get());
-}
-
-void KTUIResearchInfoController::hideWait() {
-    if (!hud_) return;
-    hud_->hide(false);
-    hud_->removeFromSuperview();
-    hud_.reset();
 }

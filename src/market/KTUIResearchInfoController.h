@@ -5,30 +5,23 @@
 #include <vector>
 
 #include "market/KTUITableView.h"
-#include "shell/kpBaseController.h"
-#include "ui/ImageView.h"
-#include "ui/ProgressHUD.h"
-
-class kpShowGoodsController;
+#include "market/kpStockOverlayController.h"
 
 // The research reports on one stock, over the stock page: title and the
 // institution's rating per report in a record table. Touching a report
 // fetches its text once and shows it in an alert. The list is fetched once
 // per stock; nothing is refreshed periodically.
-class KTUIResearchInfoController : public kpBaseController, public KTUITableViewDelegate {
+class KTUIResearchInfoController : public kpStockOverlayController, public KTUITableViewDelegate {
 public:
     static constexpr const char* kNoReportsMessage = "抱歉,该股没有相关研报信息";
 
     KTUIResearchInfoController();
     ~KTUIResearchInfoController() override;
 
-    void setBackControl(kpShowGoodsController* page) { backControl_ = page; }
-
     const std::vector<std::shared_ptr<StockResearchRecord>>& data() const { return data_; }
     bool hasData() const { return hasData_; }
     std::int32_t selected() const { return selected_; }
     KTUITableView* tableView() const { return tableView_.get(); }
-    ui::ImageView* titlebar() const { return titlebar_.get(); }
 
     void setStock(std::shared_ptr<stockSelf> stock) override;
     void loadView() override;
@@ -51,16 +44,9 @@ private:
     bool hasData_ = false;     // a list reply came for this stock
     bool listPending_ = false; // the list request is on its way
     std::int32_t selected_ = -1;
-    std::shared_ptr<ui::ImageView> titlebar_;
-    std::shared_ptr<ui::Label> nameLabel_, kindLabel_;
     std::shared_ptr<KTUITableView> tableView_;
-    std::shared_ptr<ui::ProgressHUD> hud_;
-    kpShowGoodsController* backControl_ = nullptr; // not owned: the stock page owns this overlay
 
-    void initTitleBar();
     void setTitle();
     void setColumnWidths(double width);
-    void showWait();
-    void hideWait();
     void showReport(const StockResearchRecord& report);
 };

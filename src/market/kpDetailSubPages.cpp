@@ -5,6 +5,7 @@
 #include "market/kpBargainController.h"
 #include "market/kpF10Controller.h"
 #include "market/kpSearchController.h"
+#include "market/kpShowGoodsController.h"
 #include "market/kpStockDiagnosisController.h"
 
 void InstallDetailSubPages() {

@@ -5,8 +5,6 @@
 #include "gfx/Text.h"
 #include "market/RukRefreshTableHeaderView.h"
 #include "market/kpFundFilterSheet.h"
-#include "market/kpSearchController.h"
-#include "market/kpShowGoodsController.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELRequest_Price.h"
@@ -18,6 +16,7 @@
 #include "shell/WatchList.h"
 #include "shell/kpField.h"
 #include "shell/kpGradientView.h"
+#include "shell/kpMarketNavigator.h"
 #include "shell/kpParamSettingContoller.h"
 #include "shell/kpTabBarController.h"
 #include "ui/NavigationController.h"
@@ -328,18 +327,15 @@ void kpGridController::requestVisibleMiniCharts() {
 void kpGridController::openRow(int row) {
     if (bNOsplit_) return;
     auto stock = model_.stockAt(row);
-    if (!stock) return;
-    AddRecentStock(stock.get());
-    auto page = kpShowGoodsController::initWithStock(stock);
-    page->setStockArray(model_.stockArray());
-    page->setCurrent(row);
-    page->setSGroup(bkId_);
+    const auto& makePage = kpMarketNavigator::shared().stockPage;
+    if (!stock || !makePage) return;
+    auto page = makePage(stock, {model_.stockArray(), {}}, row, bkId_);
     if (auto* nav = navigationController()) nav->pushViewController(page, true);
 }
 
 void kpGridController::doSearch() {
-    auto search = std::make_shared<kpSearchController>();
-    presentModalViewController(search, true);
+    if (const auto& makeSearch = kpMarketNavigator::shared().search)
+        presentModalViewController(makeSearch(false), true);
 }
 
 void kpGridController::backButtonTouched() {

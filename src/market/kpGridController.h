@@ -28,7 +28,6 @@
 
 class RukRefreshTableHeaderView;
 class kpFundFilterSheet;
-class kpSearchController;
 
 // The quote list screen: one list of stocks with their quote fields, 15 rows
 // a page, for a server menu, a sector's constituents, a fund company's

@@ -3,17 +3,16 @@
 #include "market/kpGridController.h"
 
 #include "gfx/Image.h"
-#include "market/kpSearchController.h"
 #include "shell/GlobalConfig.h"
+#include "shell/kpMarketNavigator.h"
 #include "shell/kpParamSettingContoller.h"
 #include "shell/kpTabBarController.h"
 #include "ui/Animation.h"
 
 void kpGridController::listButtonPressed() {
     if (editor_.editing()) {
-        auto search = std::make_shared<kpSearchController>();
-        search->setBForAdd(true);
-        presentModalViewController(search, true);
+        if (const auto& makeSearch = kpMarketNavigator::shared().search)
+            presentModalViewController(makeSearch(true), true);
         editor_.markChanged();
         return;
     }

@@ -5,12 +5,12 @@
 #include "foundation/DelayedCall.h"
 #include "foundation/NotificationCenter.h"
 #include "gfx/Image.h"
-#include "market/kpShowGoodsController.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELRequestsQuote.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/ShellFunctions.h"
 #include "shell/WatchList.h"
+#include "shell/kpMarketNavigator.h"
 #include "shell/kpField.h"
 #include "shell/kpTabBarController.h"
 #include "ui/Label.h"
@@ -382,23 +382,19 @@ void kpSearchController::didSelectRowAtIndexPath(ui::TableView& table, ui::Index
 
 void kpSearchController::openStock(std::shared_ptr<stockSelf> stock, std::size_t row) {
     if (showGoodsController_) {
-        showGoodsController_->setStock(stock);
-        showGoodsController_->sendPackage();
+        showGoodsController_->showSearchedStock(stock);
         searchBar_->clearInput();
         showGoodsController_->setFirstPage();
         return;
     }
-    // The recently viewed list as shown, before the page puts this stock in front.
-    std::vector<std::shared_ptr<stockSelf>> recent;
-    if (!stockArray_)
-        for (const auto& s : RecentList()) recent.push_back(std::make_shared<stockSelf>(s));
-    auto page = kpShowGoodsController::initWithStock(stock);
-    page->setStock(stock);
+    const auto& makePage = kpMarketNavigator::shared().stockPage;
+    if (!makePage) return;
+    kpMarketNavigator::StockList list;
     if (stockArray_)
-        page->setStockArray(*stockArray_);
-    else if (!recent.empty())
-        page->setStockList(std::move(recent));
-    page->setCurrent(std::int32_t(row));
+        list.rows = *stockArray_;
+    else // the recently viewed list as shown, before the page puts this stock in front
+        for (const auto& s : RecentList()) list.stocks.push_back(std::make_shared<stockSelf>(s));
+    auto page = makePage(stock, std::move(list), std::int32_t(row), 0);
 
     ui::NavigationController* nav = nullptr;
     if (auto* tabs = kpTabBarController::tab())

@@ -14,7 +14,6 @@
 #include "ui/ImageView.h"
 #include "ui/TableView.h"
 
-class kpShowGoodsController;
 
 // The stock search: the user types a code or the pinyin initials of a name;
 // three characters and more ask the quote service for matching securities
@@ -54,9 +53,9 @@ public:
     void setOwnedSearchBar(bool on) { ownedSearchBar_ = on; }
     const std::optional<std::vector<std::shared_ptr<ZELStock>>>& stockArray() const { return stockArray_; }
     bool bSearchErrorStatus() const { return bSearchErrorStatus_; }
-    kpShowGoodsController* showGoodsController() const { return showGoodsController_; }
+    kpDetailSearchHost* showGoodsController() const { return showGoodsController_; }
     // Page 0 of a stock page (the stock page owns this screen).
-    void setShowGoodsController(kpShowGoodsController* page) { showGoodsController_ = page; }
+    void setShowGoodsController(kpDetailSearchHost* page) { showGoodsController_ = page; }
 
     // Rows shown: the results, else the recently viewed stocks.
     std::size_t shownCount() const;
@@ -109,7 +108,7 @@ private:
     bool bForAdd_ = false;
     bool ownedSearchBar_ = false;
     std::optional<std::vector<std::shared_ptr<ZELStock>>> stockArray_;
-    kpShowGoodsController* showGoodsController_ = nullptr; // not owned
+    kpDetailSearchHost* showGoodsController_ = nullptr; // not owned
     bool bSearchErrorStatus_ = false;
 
     void relayout();

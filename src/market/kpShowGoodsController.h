@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market/charts/kpShowGoodsHost.h"
+#include "market/detail/kpDetailPages.h"
 #include "market/detail/kpQuoteBSDelegate.h"
 #include "market/detail/kpTitleQuoteView.h"
 #include "market/detail/kpVerticalBarView.h"
@@ -50,7 +51,8 @@ class kpShowGoodsController : public kpBaseController,
                               public kpMenuBarDelegate,
                               public kpTitleQuoteViewDelegate,
                               public kpQuoteBSDelegate,
-                              public kpShowGoodsHost {
+                              public kpShowGoodsHost,
+                              public kpDetailSearchHost {
 public:
     static constexpr std::int32_t kPages = 5;
     enum Page : std::int32_t { PageSearch = 0, PageIntraday = 1, PageKline = 2, PageTicks = 3, PageF10 = 4 };
@@ -97,8 +99,12 @@ public:
 
     // ---- Pager
     std::int32_t currentPage() const;
-    void setFirstPage();
-    void setLastPageBeforSearch();
+    void setFirstPage() override;
+    void setLastPageBeforSearch() override;
+    void showSearchedStock(std::shared_ptr<stockSelf> stock) override {
+        setStock(std::move(stock));
+        sendPackage();
+    }
     void setSecondWillAppear();
     void setCurrentPage();
     void loadScrollViewWithPage(std::int32_t page);

@@ -9,13 +9,13 @@
 #include "market/detail/kpPageControl.h"
 #include "market/detail/kpPicCurController.h"
 #include "market/detail/kpPicHisController.h"
-#include "market/kpGridController.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/KTGoods.h"
 #include "shell/MyColor.h"
 #include "shell/QuorvelServices.h"
 #include "shell/ShellFunctions.h"
 #include "shell/WatchList.h"
+#include "shell/kpMarketNavigator.h"
 #include "shell/kpNavigationController.h"
 #include "shell/kpPageTabView.h"
 #include "shell/kpTabBarController.h"
@@ -459,10 +459,9 @@ void kpShowGoodsController::selectTradeTab(bool animated, bool tabPop) {
 // ---- Sector list and back
 
 void kpShowGoodsController::bk2Group() {
-    if (!stock_) return;
-    auto grid = kpGridController::initWithGroupNames(stock_->goodsName.value_or(""),
-                                                     ZELLeadingInt(stock_->strCode), 1);
-    grid->setBkId(sGroup_);
+    const auto& makeList = kpMarketNavigator::shared().sectorList;
+    if (!stock_ || !makeList) return;
+    auto grid = makeList(stock_->goodsName.value_or(""), ZELLeadingInt(stock_->strCode), sGroup_);
     grid->sendPackage();
     if (auto* nav = navigationController()) nav->pushViewController(grid, true);
     child_grid_ = grid;

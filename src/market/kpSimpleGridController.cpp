@@ -1,7 +1,5 @@
 #include "market/kpSimpleGridController.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +10,7 @@
 #include "gfx/Text.h"
 #include "kit/ZELNetwork.h"
 #include "market/RukRefreshTableHeaderView.h"
+#include "market/kpJsonRows.h"
 #include "market/kpSimpleGridNameView.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/GlobalConfig.h"
@@ -57,43 +56,6 @@ constexpr int kNameViewTag = 100;
 constexpr int kPriceViewTag = 101;
 constexpr int kTitleLabelTag = 102;
 constexpr const char* kDoneLoadingAction = "kpSimpleGridDoneLoading";
-
-// Nothing when the value nests deeper than kMaxJsonDepth.
-std::optional<foundation::Value> toValue(const nlohmann::json& j, std::int32_t depth) {
-    if (depth > kpSimpleGridController::kMaxJsonDepth) return std::nullopt;
-    switch (j.type()) {
-    case nlohmann::json::value_t::string:
-        return foundation::Value(j.get<std::string>());
-    case nlohmann::json::value_t::boolean:
-        return foundation::Value(j.get<bool>());
-    case nlohmann::json::value_t::number_integer:
-        return foundation::Value(j.get<std::int64_t>());
-    case nlohmann::json::value_t::number_unsigned:
-        return foundation::Value(std::int64_t(std::min<std::uint64_t>(j.get<std::uint64_t>(), INT64_MAX)));
-    case nlohmann::json::value_t::number_float:
-        return foundation::Value(j.get<double>());
-    case nlohmann::json::value_t::array: {
-        foundation::Value::Array items;
-        for (const auto& item : j) {
-            auto value = toValue(item, depth + 1);
-            if (!value) return std::nullopt;
-            items.push_back(std::move(*value));
-        }
-        return foundation::Value(std::move(items));
-    }
-    case nlohmann::json::value_t::object: {
-        foundation::Value::Dictionary entries;
-        for (const auto& [key, item] : j.items()) {
-            auto value = toValue(item, depth + 1);
-            if (!value) return std::nullopt;
-            entries.emplace(key, std::move(*value));
-        }
-        return foundation::Value(std::move(entries));
-    }
-    default:
-        return foundation::Value();
-    }
-}
 
 // The row count the server has, carried by a page's last row.
 std::int32_t countOf(const foundation::Value& row) {
@@ -211,21 +173,14 @@ void kpSimpleGridController::doHttpRequest() {
 }
 
 bool kpSimpleGridController::handleCMSPackage(const std::string& body) {
-    const auto parsed = nlohmann::json::parse(body, nullptr, false);
-    std::vector<foundation::Value> rows;
-    bool readable = !parsed.is_discarded() && parsed.is_array();
-    for (std::size_t i = 0; readable && i < parsed.size(); ++i) {
-        if (!parsed[i].is_object()) continue;
-        auto row = toValue(parsed[i], 1);
-        readable = row.has_value();
-        if (row) rows.push_back(std::move(*row));
-    }
-    if (!readable) {
+    auto read = kpReadJsonRows(body, kMaxJsonDepth);
+    if (!read) {
         getArray();
         reloadData();
         if (reloading_) doneLoadingTableViewData();
         return false;
     }
+    std::vector<foundation::Value> rows = std::move(*read);
     if (rows.empty()) {
         getArray();
         recvLines_ = 0;

@@ -38,7 +38,7 @@ double headerHeight() {
 
 } // namespace
 
-kpStockDiagnosisController::kpStockDiagnosisController() = default;
+kpStockDiagnosisController::kpStockDiagnosisController() : kpStockOverlayController("个股诊断", 109, 108, true) {}
 
 kpStockDiagnosisController::~kpStockDiagnosisController() {
     ZELManager::sharedZELManager().removeObserver(this);
@@ -47,7 +47,6 @@ kpStockDiagnosisController::~kpStockDiagnosisController() {
         tableView_->setDataSource(nullptr);
         tableView_->setDelegate(nullptr);
     }
-    hideWait();
 }
 
 std::array<std::optional<std::vector<std::uint8_t>>, kpStockDiagnosisController::kSections>&
@@ -83,7 +82,7 @@ void kpStockDiagnosisController::setStockCode(const std::optional<std::string>& 
 
 void kpStockDiagnosisController::setGoodsName(const std::string& name) {
     goodsName_ = name;
-    setTitle();
+    setTitleName(goodsName_);
 }
 
 void kpStockDiagnosisController::setStock(std::shared_ptr<stockSelf> stock) {
@@ -139,33 +138,7 @@ void kpStockDiagnosisController::loadView() {
     tableView_->setDelegate(this);
     bgView_->addSubview(tableView_);
     initTitleBar();
-}
-
-void kpStockDiagnosisController::initTitleBar() {
-    titlebar_ = ui::View::create<ui::ImageView>(gfx::Image::named("title_bg.png"));
-    titlebar_->setUserInteractionEnabled(true);
-    titleName_ = whiteLabel(109, 2, ui::TextAlignment::Center);
-    titleKind_ = whiteLabel(108, 1, ui::TextAlignment::Center);
-    titlebar_->addSubview(titleName_);
-    titlebar_->addSubview(titleKind_);
-    auto back = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    auto image = gfx::Image::named("backbutton.png");
-    back->setBackgroundImage(image, ui::ControlState::Normal);
-    back->setTitle(std::string("返回"), ui::ControlState::Normal);
-    if (auto font = FontForType(1)) back->titleLabel().setFont(*font);
-    const gfx::Size size = image ? image->size() : gfx::Size{57, 30};
-    back->setFrame({10, 6, size.width, size.height});
-    back->addTarget(static_cast<const void*>(this), [this](ui::Control*) { backButtonTouched(); },
-                    ui::ControlEvents::TouchUpInside);
-    titlebar_->addSubview(back);
-    view()->addSubview(titlebar_);
-    setTitle();
-}
-
-void kpStockDiagnosisController::setTitle() {
-    if (!titleName_) return;
-    titleName_->setText(goodsName_);
-    titleKind_->setText("个股诊断");
+    setTitleName(goodsName_);
 }
 
 void kpStockDiagnosisController::setLabelName() {
@@ -180,26 +153,15 @@ void kpStockDiagnosisController::setLabelScore() {
         scoreLabel_->setText(infoArray_.front().text("z") + "分");
 }
 
-bool kpStockDiagnosisController::isPortrait() const {
-    return backControl_ ? backControl_->isPortrait() : true;
-}
-
 void kpStockDiagnosisController::layoutSubviewsForView(DelegatingView& root) {
     const double W = root.bounds().width(), H = root.bounds().height();
     bgView_->setFrame(root.bounds());
-    const bool portrait = isPortrait();
-    titlebar_->setHidden(!portrait);
+    const bool portrait = layoutOverlay(root.bounds());
     const double y = portrait ? 49 : 5;
-    if (portrait) {
-        titlebar_->setFrame({0, 0, W, 44});
-        titleKind_->setFrame({W / 4 - 10, 26, W / 2, 14});
-        titleName_->setFrame({W / 4 - 10, 0, W / 2, 26});
-    }
     captionLabel_->setFrame({0, y, 40, 20});
     nameLabel_->setFrame({30, y, 90, 20});
     scoreLabel_->setFrame({130, y, 25, 20});
     tableView_->setFrame(portrait ? gfx::Rect{0, 74, W, H - 74} : gfx::Rect{0, 30, W, H - 30});
-    if (hud_) hud_->setFrame(root.bounds());
     tableView_->reloadData();
     layoutHeaderControls();
 }
@@ -264,27 +226,6 @@ void kpStockDiagnosisController::responds(ZELBaseRequest& request) {
         }
         if (tableView_) tableView_->reloadData();
     }
-}
-
-void kpStockDiagnosisController::showWait() {
-    if (!isViewLoaded()) return;
-    if (!hud_) {
-        hud_ = ui::ProgressHUD::showOver(*view(), true);
-        if (!hud_) return;
-        hud_->setDimBackground(true);
-        hud_->setOpacity(0.4);
-        hud_->setLabelText("");
-        hud_->setDetailsLabelText("请稍候...");
-    }
-    view()->bringSubviewToFront(hud_.get());
-    view()->bringSubviewToFront(titlebar_.get());
-}
-
-void kpStockDiagnosisController::hideWait() {
-    if (!hud_) return;
-    hud_->hide(false);
-    hud_->removeFromSuperview();
-    hud_.reset();
 }
 
 // ---- Sections

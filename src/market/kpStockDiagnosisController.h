@@ -8,22 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "market/kpStockOverlayController.h"
 #include "quote/ZELInfoDictionary.h"
-#include "shell/kpBaseController.h"
 #include "ui/ActionSheet.h"
-#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/PickerView.h"
-#include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
-
-class kpShowGoodsController;
 
 // The stock diagnosis overlay of the stock page: the total score, and for
 // each section of the firm's diagnosis menu its score and a chart of one
 // of the section's options, chosen with a picker. It sends only when asked
 // (opening, another stock, an option picked), never on a timer.
-class kpStockDiagnosisController : public kpBaseController,
+class kpStockDiagnosisController : public kpStockOverlayController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
                                    public ui::PickerViewDataSource,
@@ -43,7 +39,6 @@ public:
     // ---- What the stock page hands over
     void setStockCode(const std::optional<std::string>& code);
     void setGoodsName(const std::string& name);
-    void setBackControl(kpShowGoodsController* page) { backControl_ = page; }
     // A stock (opening, or a step to another): code, name and an empty page.
     void setStock(std::shared_ptr<stockSelf> stock) override;
     void clean();
@@ -59,7 +54,6 @@ public:
     ui::TableView* TableView() const { return tableView_.get(); }
     ui::ActionSheet* actionSheet() const { return actionSheet_.get(); }
     ui::PickerView* picker() const { return picker_.get(); }
-    bool isWaiting() const { return hud_ != nullptr; }
 
     // The options of a section as the firm's menu lists them (may be short).
     static const ZELInfoList* optionsOf(int section);
@@ -110,18 +104,9 @@ private:
     std::shared_ptr<ui::PickerView> picker_;
     std::string goodsName_;
     bool bRefresh_ = false;
-    std::shared_ptr<ui::ImageView> titlebar_;
-    std::shared_ptr<ui::Label> titleName_, titleKind_;
     std::map<int, std::shared_ptr<ui::View>> tableHeadViewArray_;
-    kpShowGoodsController* backControl_ = nullptr; // not owned: the stock page owns this overlay
-    std::shared_ptr<ui::ProgressHUD> hud_;
     std::string netscode_;
 
-    bool isPortrait() const;
-    void initTitleBar();
-    void setTitle();
-    void showWait();
-    void hideWait();
     void sendDetail(const std::string& code, const std::string& link);
     void closeSheet();
     void layoutHeaderControls();

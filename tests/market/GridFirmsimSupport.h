@@ -14,6 +14,7 @@
 #include "foundation/UserDefaults.h"
 #include "kit/ZELNetwork.h"
 #include "kit/ZELSessionKey.h"
+#include "market/kpMarketNavigation.h"
 #include "quote/ZELLogonAnswers.h"
 #include "quote/ZELLogonState.h"
 #include "quote/ZELManager.h"
@@ -21,6 +22,7 @@
 #include "quote/ZELRequestsConfig.h"
 #include "quote/ZELShellBridge.h"
 #include "shell/WatchList.h"
+#include "shell/kpMarketNavigator.h"
 #include "shell/kpNavigationController.h"
 #include "support/KitOnFirmsim.h"
 
@@ -62,11 +64,13 @@ protected:
         ASSERT_NE(ZxhqMenuId, 0);
         ResetWatchListToSeeds();
         RecentList().clear();
+        InstallMarketNavigator();
         phone = std::make_unique<PhoneWindow>();
     }
 
     void TearDown() override {
         phone.reset();
+        kpMarketNavigator::shared() = {};
         manager.removeObserver(&logon);
         ZELNetwork::resetNetworkForTesting();
         manager.resetForTesting();

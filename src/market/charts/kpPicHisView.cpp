@@ -6,6 +6,7 @@
 #include "market/charts/kpChartNumbers.h"
 #include "market/charts/kpFieldVal.h"
 #include "market/charts/kpIndicators.h"
+#include "market/charts/kpKlineSets.h"
 #include "quote/ZELAnswerReader.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELRequestsQuote.h"
@@ -246,80 +247,17 @@ void kpPicHisView::setHisData(ZELTCRS* set) {
 }
 
 void kpPicHisView::readBars(ZELTCRS& set) {
-    const std::int32_t m = goodsInfo()->magnification();
-    const int day = set.fieldsIndexWithName("hqda"), time = set.fieldsIndexWithName("hqtm");
-    const kpNumberColumn close(set, set.fieldsIndexWithName("zjcj")), open(set, set.fieldsIndexWithName("jrkp"));
-    const kpNumberColumn high(set, set.fieldsIndexWithName("zgcj")), low(set, set.fieldsIndexWithName("zdcj"));
-    const kpNumberColumn previous(set, set.fieldsIndexWithName("zrsp"));
-    const kpNumberColumn volume(set, set.fieldsIndexWithName("cjsl")), amount(set, set.fieldsIndexWithName("cjje"));
-    const int rows = set.rowsAffected();
     // A bar set without bars (an answer cut short) keeps the bars drawn.
-    if (rows <= 0) return;
-    klineArray_.clear();
-    klineArray_.reserve(std::size_t(std::max(rows, 0)));
-    set.fetchFirst();
-    for (int i = 0; i < rows; ++i, set.fetchNext()) {
-        kpDay bar;
-        bar.day = set.toIntAtIndex(day);
-        bar.time = set.toIntAtIndex(time);
-        bar.close = close.scaled(set, m);
-        bar.open = open.scaled(set, m);
-        bar.high = high.scaled(set, m);
-        bar.low = low.scaled(set, m);
-        bar.yestodayClose = previous.scaled(set, m);
-        bar.volume = volume.integer(set);
-        bar.amount = amount.integer(set);
-        klineArray_.push_back(bar);
-    }
+    auto bars = kpReadKlineBars(set, goodsInfo()->magnification());
+    if (!bars.empty()) klineArray_ = std::move(bars);
 }
 
 void kpPicHisView::readIndicator(ZELTCRS& set, std::string_view key) {
-    const std::int32_t m = goodsInfo()->magnification();
-    kpIndList& list = (*kIndArray_)[std::string(key)];
-    list.clear();
-    const int rows = set.rowsAffected();
-    std::vector<kpNumberColumn> columns;
-    for (int k = 0; k < std::min(set.fieldCount(), 4); ++k)
-        columns.emplace_back(set, k);
-    list.reserve(std::size_t(std::max(rows, 0)));
-    set.fetchFirst();
-    for (int i = 0; i < rows; ++i, set.fetchNext()) {
-        kpIndData values;
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            const auto v = columns[k].both(set, m);
-            values.nIsTechCorrect[k] = v.integer == kpMissingValue ? 0 : 1;
-            values.plInd[k] = v.scaled;
-        }
-        list.push_back(values);
-    }
+    (*kIndArray_)[std::string(key)] = kpReadIndicatorValues(set, goodsInfo()->magnification());
 }
 
 void kpPicHisView::readVolumeAverages(ZELTCRS& set) {
-    kpIndList& list = (*kIndArray_)["VMA"];
-    list.clear();
-    const kpNumberColumn averages[3] = {{set, set.fieldsIndexWithName("AVOLMA0")},
-                                        {set, set.fieldsIndexWithName("AVOLMA1")},
-                                        {set, set.fieldsIndexWithName("AVOLMA2")}};
-    const int rows = set.rowsAffected();
-    list.reserve(std::size_t(std::max(rows, 0)));
-    set.fetchFirst();
-    for (int i = 0; i < rows; ++i, set.fetchNext()) {
-        kpIndData values;
-        if (std::size_t(i) < klineArray_.size()) {
-            const kpDay& bar = klineArray_[std::size_t(i)];
-            const bool known = bar.volume != kpMissingValue;
-            values.plInd[0] = known ? bar.volume : 0;
-            values.nIsTechCorrect[0] = known ? 1 : 0;
-            values.isRise = bar.close >= bar.open;
-        }
-        for (int k = 1; k <= 3; ++k) {
-            const kpNumberColumn& column = averages[k - 1];
-            const std::int64_t v = column.integer(set);
-            values.plInd[std::size_t(k)] = v;
-            values.nIsTechCorrect[std::size_t(k)] = column.index() >= 0 && v != kpMissingValue ? 1 : 0;
-        }
-        list.push_back(values);
-    }
+    (*kIndArray_)["VMA"] = kpReadVolumeAverages(set, klineArray_);
 }
 
 void kpPicHisView::updateResult() {

@@ -22,9 +22,8 @@ class kpShowGoodsController;
 //   change. A page hands each finished request back with
 //   kpShowGoodsController::resendPackage(request, this), and the ticks page
 //   feeds the header with setTitleQuoteViewData(row, time).
-// - The search page may also be a kpDetailSearchPage, and calls
-//   setFirstPage (after a hit and setStock) or setLastPageBeforSearch (on
-//   cancel) on the detail page.
+// - The search page may also be a kpDetailSearchPage, and reaches the
+//   detail page as its kpDetailSearchHost.
 // - Overlays are made for the shown stock; their view goes over the page
 //   and they send their first request from viewWillAppear. Stepping to
 //   another stock calls setStock then sendPackage. Their back button calls
@@ -48,6 +47,18 @@ public:
     // The pager left the search page: forget the hits, close the keyboard.
     virtual void clearSearchResult() {}
     virtual void resignKeyboard() {}
+};
+
+// What the search page asks of the stock detail page that holds it.
+class kpDetailSearchHost {
+public:
+    virtual ~kpDetailSearchHost() = default;
+    // A hit: show the stock on every page and ask for its quote.
+    virtual void showSearchedStock(std::shared_ptr<stockSelf> stock) = 0;
+    // After a hit: go to the first page after the search.
+    virtual void setFirstPage() = 0;
+    // Cancel: go back to the page shown before the search.
+    virtual void setLastPageBeforSearch() = 0;
 };
 
 // The stand-in of a page or overlay whose screen is not built yet: its name

@@ -1,0 +1,6 @@
+#include "shell/kpMarketNavigator.h"
+
+kpMarketNavigator& kpMarketNavigator::shared() {
+    static kpMarketNavigator navigator;
+    return navigator;
+}
