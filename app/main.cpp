@@ -24,6 +24,7 @@
 #include "shell/QuorvelAppDelegate.h"
 #include "shell/QuorvelServices.h"
 #include "ui/Application.h"
+#include "ui/KeyboardNotifications.h"
 #include "ui/Screen.h"
 
 #if QV_HAVE_WINDOW
@@ -182,6 +183,9 @@ int main(int argc, char** argv) {
         ZELSetServerListForRun(list);
     }
     ui::Screen::mainScreen().useTallScreen(options.tallScreen);
+    // A page that makes room for the keyboard has it under it, in the window
+    // and headless alike, so a script's shots show what a customer sees.
+    ui::Keyboard::shared().setDrawsKeyboard(true);
     if (options.mapHost) LBSRequest::setWebHostForRun(options.mapHost);
     if (options.refusePushToken)
         device::PushService::shared().setRegistrationFailure("remote notifications are not allowed for this app");
