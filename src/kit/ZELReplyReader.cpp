@@ -9,12 +9,6 @@
 
 namespace {
 
-std::int32_t clampToInt32(long long value) {
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<std::int32_t>(value);
-}
-
 std::vector<std::string> splitItems(const std::string& text) {
     std::vector<std::string> items;
     std::size_t start = 0;

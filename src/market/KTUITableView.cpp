@@ -167,22 +167,33 @@ std::shared_ptr<ui::TableViewCell> KTUITableView::cellForRowAtIndexPath(ui::Tabl
                                                : fieldCell(tableView, indexPath.row);
 }
 
-std::shared_ptr<ui::TableViewCell> KTUITableView::titleCell(ui::TableView& tableView, int row) {
+// Both sides of a row are built alike: a cell of the side's look holding the
+// record's row view (intent or research), tagged with the row; only the
+// field side is told the columns.
+struct KTUITableView::RowSide {
+    const char* reuseId;
+    const char* background;
+    const char* highlight;
+    double highlightCap;
+    int tag;
+};
+
+template <class IntentView, class ResearchView>
+std::shared_ptr<ui::TableViewCell> KTUITableView::rowCell(ui::TableView& tableView, int row, const RowSide& side) {
     const KTUITableRecord* record = recordAt(row);
     auto cell = std::dynamic_pointer_cast<KTUIBaseTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(kTitleReuseId));
+        tableView.dequeueReusableCellWithIdentifier(side.reuseId));
     const double width = tableView.bounds().width();
     if (!cell) {
-        cell = std::make_shared<KTUIBaseTableViewCell>(ui::TableViewCellStyle::Default, kTitleReuseId);
+        cell = std::make_shared<KTUIBaseTableViewCell>(ui::TableViewCellStyle::Default, side.reuseId);
         cell->setTouchDelegate(this);
-        cell->setBackgroundView(stretchedImage("gridbg_left.png", 3, 3));
-        cell->setSelectedBackgroundView(stretchedImage("gridbg_lefthl.png", 10, 3));
+        cell->setBackgroundView(stretchedImage(side.background, 3, 3));
+        cell->setSelectedBackgroundView(stretchedImage(side.highlight, side.highlightCap, 3));
         std::shared_ptr<ui::View> rowView;
         if (record && std::holds_alternative<std::shared_ptr<IntentQuotedRecord>>(*record))
-            rowView = ui::View::create<IntentTitleView>(gfx::Rect{0, 0, width, 40});
+            rowView = ui::View::create<IntentView>(gfx::Rect{0, 0, width, 40});
         else if (record && std::holds_alternative<std::shared_ptr<StockResearchRecord>>(*record))
-            rowView = ui::View::create<ResearchTitleView>(
-                gfx::Rect{0, 0, width, std::get<1>(*record)->calcHeight()});
+            rowView = ui::View::create<ResearchView>(gfx::Rect{0, 0, width, std::get<1>(*record)->calcHeight()});
         if (rowView) {
             rowView->setTag(kRowViewTag);
             cell->contentView().addSubview(rowView);
@@ -191,58 +202,31 @@ std::shared_ptr<ui::TableViewCell> KTUITableView::titleCell(ui::TableView& table
     if (!record) return cell;
     ui::View* rowView = cell->contentView().viewWithTag(kRowViewTag);
     if (auto* research = std::get_if<std::shared_ptr<StockResearchRecord>>(record)) {
-        cell->setTag(row + kTitleTag);
-        if (auto* view = dynamic_cast<ResearchTitleView*>(rowView)) {
+        cell->setTag(row + side.tag);
+        if (auto* view = dynamic_cast<ResearchView*>(rowView)) {
             view->setFrame({0, 0, width, (*research)->calcHeight()});
             view->setRecord(*research);
+            if constexpr (requires { view->setFields(fields_); }) view->setFields(fields_);
             view->setNeedsDisplay();
         }
     } else if (auto* intent = std::get_if<std::shared_ptr<IntentQuotedRecord>>(record)) {
-        cell->setTag(row + kTitleTag);
-        if (auto* view = dynamic_cast<IntentTitleView*>(rowView)) view->setRecord(*intent);
+        cell->setTag(row + side.tag);
+        if (auto* view = dynamic_cast<IntentView*>(rowView)) {
+            view->setRecord(*intent);
+            if constexpr (requires { view->setFields(fields_); }) view->setFields(fields_);
+        }
     }
     return cell;
 }
 
+std::shared_ptr<ui::TableViewCell> KTUITableView::titleCell(ui::TableView& tableView, int row) {
+    static const RowSide side{kTitleReuseId, "gridbg_left.png", "gridbg_lefthl.png", 10, kTitleTag};
+    return rowCell<IntentTitleView, ResearchTitleView>(tableView, row, side);
+}
+
 std::shared_ptr<ui::TableViewCell> KTUITableView::fieldCell(ui::TableView& tableView, int row) {
-    const KTUITableRecord* record = recordAt(row);
-    auto cell = std::dynamic_pointer_cast<KTUIBaseTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(kFieldReuseId));
-    const double width = tableView.bounds().width();
-    if (!cell) {
-        cell = std::make_shared<KTUIBaseTableViewCell>(ui::TableViewCellStyle::Default, kFieldReuseId);
-        cell->setTouchDelegate(this);
-        cell->setBackgroundView(stretchedImage("gridbg_right.png", 3, 3));
-        cell->setSelectedBackgroundView(stretchedImage("gridbg_righthl.png", 3, 3));
-        std::shared_ptr<ui::View> rowView;
-        if (record && std::holds_alternative<std::shared_ptr<IntentQuotedRecord>>(*record))
-            rowView = ui::View::create<IntentFieldView>(gfx::Rect{0, 0, width, 40});
-        else if (record && std::holds_alternative<std::shared_ptr<StockResearchRecord>>(*record))
-            rowView = ui::View::create<ResearchFieldView>(
-                gfx::Rect{0, 0, width, std::get<1>(*record)->calcHeight()});
-        if (rowView) {
-            rowView->setTag(kRowViewTag);
-            cell->contentView().addSubview(rowView);
-        }
-    }
-    if (!record) return cell;
-    ui::View* rowView = cell->contentView().viewWithTag(kRowViewTag);
-    if (auto* research = std::get_if<std::shared_ptr<StockResearchRecord>>(record)) {
-        cell->setTag(row + kFieldTag);
-        if (auto* view = dynamic_cast<ResearchFieldView*>(rowView)) {
-            view->setFrame({0, 0, width, (*research)->calcHeight()});
-            view->setRecord(*research);
-            view->setFields(fields_);
-            view->setNeedsDisplay();
-        }
-    } else if (auto* intent = std::get_if<std::shared_ptr<IntentQuotedRecord>>(record)) {
-        cell->setTag(row + kFieldTag);
-        if (auto* view = dynamic_cast<IntentFieldView*>(rowView)) {
-            view->setRecord(*intent);
-            view->setFields(fields_);
-        }
-    }
-    return cell;
+    static const RowSide side{kFieldReuseId, "gridbg_right.png", "gridbg_righthl.png", 3, kFieldTag};
+    return rowCell<IntentFieldView, ResearchFieldView>(tableView, row, side);
 }
 
 std::optional<double> KTUITableView::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {

@@ -125,6 +125,9 @@ private:
     bool mirroring_ = false;
 
     const KTUITableRecord* recordAt(int row) const;
+    struct RowSide;
+    template <class IntentView, class ResearchView>
+    std::shared_ptr<ui::TableViewCell> rowCell(ui::TableView& tableView, int row, const RowSide& side);
     std::shared_ptr<ui::TableViewCell> titleCell(ui::TableView& tableView, int row);
     std::shared_ptr<ui::TableViewCell> fieldCell(ui::TableView& tableView, int row);
     void buildHeaders();

@@ -80,6 +80,15 @@ protected:
         form->verifyInput();
         ASSERT_TRUE(modals.press("认购"));
     }
+    // A list page with one row, that row confirmed.
+    template <class List>
+    void confirmOnlyRow() {
+        auto list = show<List>(kFormFrame);
+        list->prepareSomething();
+        ASSERT_TRUE(waitFor([&] { return list->rowCount() == 1; }));
+        list->rowSelected(0);
+        ASSERT_TRUE(modals.press("确认"));
+    }
     // Runs a step that ends in a result alert, closes it and the page.
     void completed(const std::function<void()>& step, const std::string& result) {
         step();
@@ -157,13 +166,7 @@ TEST_F(SubmitOnceFundTest, ABookedFundSubmitWhoseConnectionClosesIsSentOnceAndRe
          },
          [&] { return plans(); }, 1},
         {"fund plan cancel", false, "500", "61",
-         [&] {
-             auto list = show<FundDTListView>(kFormFrame);
-             list->prepareSomething();
-             ASSERT_TRUE(waitFor([&] { return list->rowCount() == 1; }));
-             list->rowSelected(0);
-             ASSERT_TRUE(modals.press("确认"));
-         },
+         [&] { confirmOnlyRow<FundDTListView>(); },
          [&] { return plans(); }, -1, nullptr,
          [&] {
              books->with([](Counter& c) {
@@ -211,13 +214,7 @@ TEST_F(SubmitOnceFundTest, ABookedFundSubmitWhoseConnectionClosesIsSentOnceAndRe
          },
          [&] { return cashDividends("110022"); }, 1},
         {"fund order cancel", false, "500", "37",
-         [&] {
-             auto list = show<FundCancelTableView>(kFormFrame);
-             list->prepareSomething();
-             ASSERT_TRUE(waitFor([&] { return list->rowCount() == 1; }));
-             list->rowSelected(0);
-             ASSERT_TRUE(modals.press("确认"));
-         },
+         [&] { confirmOnlyRow<FundCancelTableView>(); },
          [&] { return available(); }, 800000, nullptr,
          [&] { completed([&] { purchase("110037", "800"); }, "委托已提交"); }},
         {"fund cost reset", false, "500", "204",
