@@ -76,7 +76,10 @@ TEST_F(PermissionTest, TextWebAndSurveyPagesThenTheGrant) {
     // The web page: accepted only once it has loaded.
     ASSERT_TRUE(waitForPage("W"));
     auto* web = dynamic_cast<DelistingPermissionHtmlView*>(page->delistingView());
-    EXPECT_FALSE(web->okButton().isEnabled());
+    ASSERT_NE(web, nullptr);
+    // A fast load may be in already; until it is, the page cannot be accepted
+    // (a page that never loads stays so: AWebAgreementThatFailsToLoadOffersARetry).
+    EXPECT_EQ(web->okButton().isEnabled(), web->isLoaded());
     // The page loads off the main thread: wait on the real clock.
     ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return web->isLoaded(); }, 30));
     EXPECT_TRUE(web->okButton().isEnabled());
