@@ -146,8 +146,9 @@ TEST_F(ZELConnectionFirmsimTest, EveryFaultModeEndsInItsOutcome) {
                        network.failures.back().identifiers == std::vector<std::string>{"k1"};
             }));
             EXPECT_EQ(network.failures.back().error.code, c.code);
-            if (c.code == kUnknown)
+            if (c.code == kUnknown) {
                 EXPECT_EQ(network.failures.back().error.message, ZELErrorTextOutcomeUnknown);
+            }
             EXPECT_TRUE(network.replies.empty());
             // Nothing is left to be written again, now or on a later connect.
             EXPECT_TRUE(context->roughDraftBox().empty());

@@ -80,8 +80,9 @@ TEST(GridColumnLayoutTest, NoColumnIsCutAtTheRightEdgeAndTheBadgeKeepsClear) {
                 EXPECT_TRUE(s.right <= available || s.left >= available)
                     << "column " << c << " drawn from " << s.left << " to " << s.right;
                 if (s.right <= available) ++shown;
-                if (c == layout.badgeColumn && c > 0)
+                if (c == layout.badgeColumn && c > 0) {
                     EXPECT_GE(s.left, layout.columnsWidth(c)) << "the badge reaches the column on its left";
+                }
             }
             EXPECT_GE(shown, 2);
             // The columns shown fill the screen to the edge.

@@ -47,7 +47,9 @@ protected:
         grid->setBaseURL(base());
         phone->window->setRootViewController(grid);
         phone->window->layoutTree();
-        if (wait) ASSERT_TRUE(waitFor([&] { return !grid->jsonArray().empty(); }));
+        if (wait) {
+            ASSERT_TRUE(waitFor([&] { return !grid->jsonArray().empty(); }));
+        }
         phone->window->layoutTree();
     }
     // Drags the name table up past its end by `beyond` points and lets go.
@@ -94,7 +96,9 @@ TEST_F(SimpleGridTest, EachKindShowsItsColumnsFromJsonRows) {
         EXPECT_EQ(page.keyArray().size(), c.columns) << c.kind;
         EXPECT_EQ(page.jsonArray()[0][page.nameKey()].stringValue(), c.name);
         EXPECT_EQ(page.codeKey().has_value(), c.code.has_value()) << c.kind;
-        if (c.code) EXPECT_EQ(page.jsonArray()[0][*page.codeKey()].stringValue(), *c.code);
+        if (c.code) {
+            EXPECT_EQ(page.jsonArray()[0][*page.codeKey()].stringValue(), *c.code);
+        }
         EXPECT_EQ(page.keyArray()[0], c.firstKey);
         EXPECT_EQ(kpSimpleGridPriceView::shownValue(page.keyArray()[0], page.jsonArray()[0]).text, c.firstShown);
         EXPECT_EQ(page.pagePath().has_value(), c.kind == 3 || c.kind == 5) << c.kind;

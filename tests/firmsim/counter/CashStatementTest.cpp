@@ -75,8 +75,9 @@ TEST_F(CashStatementTest, TransfersAndDealsAddUpToTheBalance) {
     }
     const RecordSet accounts = call("122", kMain, "");
     for (std::size_t i = 0; i < accounts.rows().size(); ++i)
-        if (cell(accounts, i, "fundid") == "001210018888" && cell(accounts, i, "moneytype") == "0")
+        if (cell(accounts, i, "fundid") == "001210018888" && cell(accounts, i, "moneytype") == "0") {
             EXPECT_EQ(cell(accounts, i, "fundbal"), cell(lines, 3, "fundbal"));
+        }
 
     // The receiving account lists the move too.
     const RecordSet second = statement(kSecond);

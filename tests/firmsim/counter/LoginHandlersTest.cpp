@@ -95,7 +95,9 @@ TEST_F(LoginHandlersTest, ReservedInformationIsKeptForTheNextLogin) {
 }
 
 TEST(LoginHandlersFixedCaptchaTest, AFixedCaptchaIsIssuedEveryTimeAndStillGoodForOneAttempt) {
-    Server server(Options{.captcha = "1234"});
+    Options options;
+    options.captcha = "1234";
+    Server server(options);
     installTradeCounter(server);
     auto call = [&](const std::string& mfunc, const std::string& sfunc, const std::string& text) {
         Envelope envelope;

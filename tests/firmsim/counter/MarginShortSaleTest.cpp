@@ -130,8 +130,9 @@ TEST_F(MarginShortSaleTest, ACancelledShortSaleOwesNothingForWhatItDidNotSell) {
     EXPECT_EQ(after.credit.sharesOwed("600114"), 0);
     EXPECT_EQ(after.credit.shortAvailable(), shortLine);
     for (const auto& position : after.positions)
-        if (position.secuid == "E055667788" && position.stkcode == "600114")
+        if (position.secuid == "E055667788" && position.stkcode == "600114") {
             EXPECT_EQ(position.quantity, heldBefore) << "the borrowed shares went back";
+        }
 }
 
 TEST_F(MarginShortSaleTest, CreditOrdersThatFillLaterSettleOnTheirContracts) {

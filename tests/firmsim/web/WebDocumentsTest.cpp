@@ -22,7 +22,9 @@ Got get(RawClient& client, const std::string& target) {
 }
 
 TEST(WebDocumentsTest, TheDemoServesItsDocumentsAndPicturesAndNothingElse) {
-    firmsim::Server server(firmsim::Options{.demo = true});
+    firmsim::Options options;
+    options.demo = true;
+    firmsim::Server server(options);
     ASSERT_TRUE(server.start());
     RawClient client(server.port());
     for (const char* name :

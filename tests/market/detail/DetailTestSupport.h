@@ -63,7 +63,9 @@ protected:
         page->setStockArray(std::move(rows));
         page->setCurrent(current);
         nav = show(page);
-        if (waitAnswer) ASSERT_TRUE(waitIntraday());
+        if (waitAnswer) {
+            ASSERT_TRUE(waitIntraday());
+        }
     }
     bool waitIntraday() {
         return waitFor([&] { return page->titleQuoteView()->quoteResult() != nullptr; });

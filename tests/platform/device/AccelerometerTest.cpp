@@ -34,7 +34,9 @@ TEST_F(AccelerometerTest, AShakeIsStrongReadingsSideToSideInTimeOrder) {
         EXPECT_TRUE(Accelerometer::isShake(listener.heard[i])) << i;
         left = left || listener.heard[i].x < 0;
         right = right || listener.heard[i].x > 0;
-        if (i > 0) EXPECT_GT(listener.heard[i].timestamp, listener.heard[i - 1].timestamp);
+        if (i > 0) {
+            EXPECT_GT(listener.heard[i].timestamp, listener.heard[i - 1].timestamp);
+        }
     }
     EXPECT_TRUE(left && right);
     // Nobody listening: a shake goes nowhere.

@@ -183,7 +183,9 @@ TEST(PropertyList, FilesAreReadWithinTheirCap) {
     for (const auto& c : cases) {
         const auto bytes = foundation::readFile(path, c.cap);
         EXPECT_EQ(bytes.has_value(), c.read) << c.cap;
-        if (bytes) EXPECT_EQ(bytes->size(), 1000u);
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), 1000u);
+        }
     }
     std::filesystem::resize_file(path, foundation::kMaxStoredFileBytes + 1);
     EXPECT_EQ(foundation::readFile(path), std::nullopt);

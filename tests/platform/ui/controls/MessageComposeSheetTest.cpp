@@ -45,8 +45,12 @@ TEST_F(ComposeFixture, TheSheetShowsTheDraftAndItsButtonsAnswerTheComposer) {
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(driver.topModal(), sheet);
         EXPECT_EQ(sheet->frame(), window->bounds());
-        if (!c.to.empty()) EXPECT_NE(driver.findByText(c.to.front()), nullptr);
-        if (!c.body.empty()) EXPECT_NE(driver.findByText(c.body), nullptr);
+        if (!c.to.empty()) {
+            EXPECT_NE(driver.findByText(c.to.front()), nullptr);
+        }
+        if (!c.body.empty()) {
+            EXPECT_NE(driver.findByText(c.body), nullptr);
+        }
         ASSERT_TRUE(driver.tap(driver.findByText(c.button)));
         EXPECT_EQ(results, std::vector<SmsResult>{c.result}) << c.button;
         EXPECT_EQ(MessageComposeSheet::shown(), nullptr);

@@ -12,7 +12,9 @@ using webtest::WebScreen;
 // The demo server's documents, fetched for real over loopback by the
 // platform HTTP client on its worker threads.
 TEST(WebViewFirmsimTest, LoadsTheDemoDocumentsOverLoopback) {
-    firmsim::Server server(firmsim::Options{.demo = true});
+    firmsim::Options options;
+    options.demo = true;
+    firmsim::Server server(options);
     ASSERT_TRUE(server.start());
     WebScreen s(false);
     html::WebPolicy::setHostSource([] { return std::vector<std::string>{"127.0.0.1"}; });
