@@ -141,7 +141,9 @@ TEST_F(CollateralOrderTest, BuyAndSellCarryTheirCreditFlags) {
         EXPECT_EQ(sent("500", c.infoFunction, "creditid"), "0");
         EXPECT_EQ(form->getSelectedAccountName(), "E055667788");
         // What the credit account holds, not the ordinary one.
-        if (c.type == 1) EXPECT_EQ(form->m_maxVolumnLabel().text(), "2000 股");
+        if (c.type == 1) {
+            EXPECT_EQ(form->m_maxVolumnLabel().text(), "2000 股");
+        }
         form->m_stockVolumnField().setText("100");
         modals.clear();
         form->verifyInput();

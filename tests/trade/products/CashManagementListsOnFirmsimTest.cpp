@@ -154,7 +154,9 @@ TEST_F(CashManagementListsOnFirmsimTest, RollOverStopAndEarlyRepurchase) {
         EXPECT_EQ(sent("500", "152", "action"), c.action);
         EXPECT_EQ(sent("500", "152", "matchcode"), "L00001");
         EXPECT_EQ(sent("500", "152", "market"), "1");
-        if (std::string(c.action) == "0") EXPECT_EQ(available() - cash, 30 * 100'000);
+        if (std::string(c.action) == "0") {
+            EXPECT_EQ(available() - cash, 30 * 100'000);
+        }
         ASSERT_TRUE(modals.press(0));
         ASSERT_TRUE(waitFor([&] { return page->rowCount() == c.rowsAfter; })) << c.action;
     }

@@ -153,7 +153,7 @@ protected:
         const char* told = nullptr;
         // Puts on the books what the submit acts on (before the fault is
         // set, so its own requests pass).
-        std::function<void()> prepare;
+        std::function<void()> prepare = {};
     };
 
     // Submits the case's request with the fault applied to it; the page
