@@ -20,9 +20,11 @@ struct Settings {
     std::string resourceRoot;
 };
 
+// Never destroyed: whatever writes a file while the process ends still finds
+// its folder.
 Settings& settings() {
-    static Settings s;
-    return s;
+    static auto* const s = new Settings;
+    return *s;
 }
 
 bool makePrivateFolders(const fs::path& path) {

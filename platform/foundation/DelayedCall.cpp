@@ -13,10 +13,11 @@ struct Pending {
     RunLoop::TimerId id;
 };
 
-// Pending calls by target, on the main loop only.
+// Pending calls by target, on the main loop only. Never destroyed, like the
+// loop: a target that goes away while the process ends still cancels its calls.
 std::map<const void*, std::vector<Pending>>& registry() {
-    static std::map<const void*, std::vector<Pending>> pending;
-    return pending;
+    static auto* const pending = new std::map<const void*, std::vector<Pending>>;
+    return *pending;
 }
 
 void forget(const void* target, RunLoop::TimerId id) {

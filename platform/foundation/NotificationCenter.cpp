@@ -32,8 +32,11 @@ struct NotificationCenter::State {
 };
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: observers that go away while the process ends (the
+    // main loop's leftover work, other process-wide objects) still remove
+    // themselves from it.
+    static NotificationCenter* const center = new NotificationCenter;
+    return *center;
 }
 
 NotificationCenter::NotificationCenter() : state_(std::make_shared<State>()) {}

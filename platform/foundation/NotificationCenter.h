@@ -25,6 +25,8 @@ class NotificationCenter {
 public:
     using Handler = std::function<void(const Notification&)>;
 
+    // The process's centre; never destroyed, so an observer may remove
+    // itself from it while the process ends.
     static NotificationCenter& defaultCenter();
 
     NotificationCenter();

@@ -47,8 +47,11 @@ struct RunLoop::State {
 };
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Made once and never destroyed: work still queued when the process ends
+    // (a screen a window let go of, a timer's call) is never destroyed either,
+    // so its destructors never run after the objects they talk to are gone.
+    static RunLoop* const loop = new RunLoop;
+    return *loop;
 }
 
 RunLoop::RunLoop() : state_(std::make_unique<State>()) {}

@@ -22,6 +22,8 @@ class RunLoop {
 public:
     using TimerId = std::uint64_t;
 
+    // The process's loop. It lives until the process ends and is never
+    // destroyed, nor is the work still queued on it then.
     static RunLoop& main();
 
     RunLoop();

@@ -7,6 +7,7 @@
 #include "foundation/Text.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -73,13 +74,16 @@ struct UserDefaults::State {
 };
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults defaults(standardPath());
-    static bool marked = [] {
-        defaults.state_->followsHome = true;
-        return true;
+    // Never destroyed, so a setting made while the process ends (by a screen
+    // that goes then) finds the store; what is unsaved when the exit handlers
+    // reach it is written then, as a destroyed store would write it.
+    static UserDefaults* const defaults = [] {
+        auto* made = new UserDefaults(standardPath());
+        made->state_->followsHome = true;
+        std::atexit([] { standard().synchronize(); });
+        return made;
     }();
-    (void)marked;
-    return defaults;
+    return *defaults;
 }
 
 UserDefaults::UserDefaults(std::string path) : state_(std::make_shared<State>()) {
