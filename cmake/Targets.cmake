@@ -196,6 +196,11 @@ endif()
 # qv_bench(<name> <folder> DEPS <targets>...)
 # One Google Benchmark executable of every .cpp under bench/<folder>, with
 # the main of bench/support (a run that ends in an error fails the program).
+# Where the tests are built too, the program is also a test, "bench/<name>"
+# with the label bench: every benchmark once, for the shortest time, which
+# fails when one ends in an error ("ERROR OCCURRED") or the program does not
+# exit 0 (a crash on its way out included). It checks that the benchmarks
+# still run, not what they measure: the figures come from the release preset.
 function(qv_bench name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/${folder}/*.cpp)
@@ -205,6 +210,14 @@ function(qv_bench name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qv_benchmain qv_options)
+  if(QV_TESTS)
+    add_test(NAME bench/${name} COMMAND ${name} --benchmark_min_time=0.001)
+    # A benchmark measures against a prompt test server: the slow-server
+    # settings of a test run do not reach it.
+    set_tests_properties(bench/${name} PROPERTIES LABELS bench FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
+                         ENVIRONMENT_MODIFICATION
+                         "QV_FIRMSIM_REPLY_DELAY_MS=unset:;QV_FIRMSIM_READ_STALL_MS=unset:")
+  endif()
 endfunction()
 
 if(FUZZ)
