@@ -301,9 +301,9 @@ std::int32_t kpPicHisView::x2Pos(std::int32_t x) const {
 
 void kpPicHisView::calcMM() {
     left = getAxeWidth() + 1;
-    // The newest bars end left of the zoom buttons, which sit over the top
-    // of the price area at its right.
-    pages = std::max(0, (right - left - kZoomRoom) / widthPerDay_);
+    // As many bars as fit, less two; the zoom buttons lie over the top of
+    // the price area.
+    pages = std::max(0, (right - left) / widthPerDay_ - 2);
     if (last_ < 1 || last_ > days_) last_ = days_;
     first = last_ - pages;
     if (first <= 0) {

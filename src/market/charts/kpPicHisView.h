@@ -54,8 +54,6 @@ public:
         kZoomOutTag = 105,
         kCheckLabelTag = 106,
     };
-    // The width kept free of bars at the right, under the zoom-out button.
-    static constexpr std::int32_t kZoomRoom = 34;
     // The pickers' tags.
     enum : int { kPeriodPicker = 104, kIndicatorPicker = 105 };
 

@@ -187,17 +187,44 @@ TEST_F(kpPicHisViewTest, WithoutBarsItSaysWhyAndAnAnswerWithoutBarsKeepsThem) {
     EXPECT_EQ(chart->days(), 30);
 }
 
-TEST_F(kpPicHisViewTest, WindowOfBarsAndLevels) {
+// The window holds as many bars as fit at the bar's width, less two: the
+// zoom buttons lie over the top of the price area and take no room.
+TEST_F(kpPicHisViewTest, WindowOfBarsAtEachWidth) {
     auto chart = kline(demoStock("600114", 2), {});
+    ASSERT_EQ(chart->left, 61);
     ASSERT_EQ(chart->right, 319);
-    EXPECT_EQ(chart->pages, 37);
-    EXPECT_EQ(chart->first, 83);
-    EXPECT_EQ(chart->last(), 120);
-    // The newest bar ends left of the zoom-out button (it used to lie under it).
-    const auto* zoomOut = chart->viewWithTag(kpPicHisView::kZoomOutTag);
-    ASSERT_NE(zoomOut, nullptr);
-    EXPECT_LT(chart->pos2X(chart->last() - chart->first - 1) + chart->widthPerDay() / 2, zoomOut->frame().x());
+    struct Case {
+        int zoom; // steps in (+) or out (-) from 6
+        std::int32_t width, pages, first, last;
+    } cases[] = {
+        {0, 6, 41, 79, 120},
+        {2, 10, 23, 97, 120},
+        {-2, 2, 127, 0, 120}, // all 120 from the first
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < c.zoom; ++i)
+            chart->zoomIn();
+        for (int i = 0; i < -c.zoom; ++i)
+            chart->zoomOut();
+        EXPECT_EQ(chart->widthPerDay(), c.width);
+        EXPECT_EQ(chart->pages, c.pages) << c.width;
+        EXPECT_EQ(chart->first, c.first) << c.width;
+        EXPECT_EQ(chart->last(), c.last) << c.width;
+        for (int i = 0; i < c.zoom; ++i)
+            chart->zoomOut();
+        for (int i = 0; i < -c.zoom; ++i)
+            chart->zoomIn();
+    }
+    for (auto [tag, x] : {std::pair{kpPicHisView::kZoomInTag, chart->right - 80},
+                          std::pair{kpPicHisView::kZoomOutTag, chart->right - 30}}) {
+        const auto* button = chart->viewWithTag(tag);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->frame(), (gfx::Rect{double(x), double(chart->topP - 13), 26, 26})) << tag;
+    }
+}
 
+TEST_F(kpPicHisViewTest, FlatRangeSpansFortyUnits) {
+    auto chart = kline(demoStock("600114", 2), {});
     // A stock flat at 5.000 for the whole window spans 40 price units.
     chart->setKIndArray({});
     chart->setKlineArray(bars(std::vector<std::array<std::int32_t, 4>>(60, {5000, 5000, 5000, 5000})));
@@ -210,13 +237,9 @@ TEST_F(kpPicHisViewTest, ZoomStopsAtItsLimitsAndAPinchStepsOnce) {
     for (int i = 0; i < 3; ++i)
         chart->zoomIn();
     EXPECT_EQ(chart->widthPerDay(), 10);
-    EXPECT_EQ(chart->pages, 22);
     for (int i = 0; i < 5; ++i)
         chart->zoomOut();
     EXPECT_EQ(chart->widthPerDay(), 2);
-    EXPECT_EQ(chart->pages, 112);
-    EXPECT_EQ(chart->first, 8);
-    EXPECT_EQ(chart->last(), 120);
 
     // Back to 6 by the buttons.
     driver().tap(driver().findByTag(kpPicHisView::kZoomInTag));
