@@ -236,10 +236,10 @@ TEST_F(VerticalBarTest, ThePeriodMenuMarksTheChartsPeriod) {
     bar->dismiss(false);
 }
 
-// Items below the bar's edge (诊断 on the K-line page) and the last
-// indicators (AROON, CCI, SAR) used to be out of sight with no sign; a tap
-// beside an open sub-menu did nothing and left the screen dimmed.
-TEST_F(VerticalBarTest, EveryEntryIsInSightOrSignalledAndATapBesideAMenuClosesIt) {
+// Items below the bar's edge (诊断 on the K-line page) used to be out of
+// sight with no sign; a tap beside an open sub-menu did nothing and left
+// the screen dimmed.
+TEST_F(VerticalBarTest, ItemsBelowTheEdgeAreSignalledAndATapBesideAMenuClosesIt) {
     bar->setNCurrentPage(0); // seven items
     bar->layoutSubviews();
     ui::ScrollView* items = bar->itemsView();
@@ -254,16 +254,35 @@ TEST_F(VerticalBarTest, EveryEntryIsInSightOrSignalledAndATapBesideAMenuClosesIt
 
     bar->showPopMenu(1);
     phone.advance(kpVerticalBarView::kShowDelay + 0.01);
-    const auto& entries = bar->popMenu()->subviews();
-    ASSERT_EQ(entries.size(), 10u);
-    for (const auto& entry : entries)
-        EXPECT_LE(entry->frame().maxY(), bar->popMenu()->bounds().height())
-            << dynamic_cast<ui::Button*>(entry.get())->currentTitle();
     ASSERT_NE(bar->tapView(), nullptr);
     phone.driver->tapAt({250, 160});
     EXPECT_FALSE(bar->isChildMenu());
     EXPECT_EQ(bar->tapView(), nullptr);
     EXPECT_EQ(bar->frame().width(), kpVerticalBarView::kWidth);
+}
+
+// The indicator entries used to shrink to 32 points to fit the screen;
+// each is 46 points high and the sub-menu scrolls to the last of them.
+TEST_F(VerticalBarTest, SubMenuEntriesAre46PointsAndALongMenuScrolls) {
+    bar->showPopMenu(1);
+    phone.advance(kpVerticalBarView::kShowDelay + 0.01);
+    ui::ScrollView* menu = bar->popMenu();
+    const auto& entries = menu->subviews();
+    ASSERT_EQ(entries.size(), 10u);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i]->frame(), (gfx::Rect{0, 46.0 * double(i), 54, 46})) << i;
+    EXPECT_EQ(menu->contentSize().height, 460);
+    ASSERT_LT(menu->bounds().height(), 460);
+    // Scrolled to its end, the last entry is in sight and takes a tap.
+    menu->setContentOffset({0, 460 - menu->bounds().height()});
+    auto* sar = dynamic_cast<ui::Button*>(entries.back().get());
+    ASSERT_NE(sar, nullptr);
+    ASSERT_EQ(sar->currentTitle(), "SAR");
+    const gfx::Rect inWindow = sar->convertRectTo(sar->bounds(), nullptr);
+    EXPECT_LE(inWindow.maxY(), menu->convertRectTo(menu->bounds(), nullptr).maxY());
+    phone.driver->tapAt({inWindow.midX(), inWindow.midY()});
+    EXPECT_EQ(chart->getIndTypeIndex(), 9);
+    EXPECT_FALSE(bar->isChildMenu());
 }
 
 TEST(kpPageControlTest, TheFirstDotIsTheSearchPicture) {
