@@ -48,10 +48,10 @@ void kpBargainCellView::drawRect(gfx::Context& context, const gfx::Rect&) {
     else
         price.drawAt(std::int32_t(w / 3), 3, 0);
     const Volume volume = volumeOf(row, Settings().bigDealLimit);
-    // An index has no direction column: its volume takes that room, apart
-    // from the price that ends at the middle.
+    // An index has no direction column: price and volume stand on either
+    // side of the middle.
     if (isZS_)
-        DrawTextAt(volume.text, std::int32_t(w * 4 / 5), 3, kAnchorRight, volume.color, kFontType);
+        DrawTextAt(volume.text, std::int32_t(w / 2 + 8), 3, 0, volume.color, kFontType);
     else
         DrawTextAt(volume.text, std::int32_t(w * 3 / 4), 3, kAnchorRight, volume.color, kFontType);
     if (!isZS_) {

@@ -252,19 +252,24 @@ struct RowInk {
             }
         return bottom < 0 ? 0 : bottom - top + 1;
     }
-    // The empty columns from the last ink before x to the next ink.
-    int gapAfterInkBefore(int x) const {
+    // The last column with ink before x, -1 without.
+    int lastInkBefore(int x) const {
         int last = x - 1;
         while (last >= 0 && top[std::size_t(last)] < 0) --last;
-        int next = x;
-        while (next < int(top.size()) && top[std::size_t(next)] < 0) ++next;
-        return next - last - 1;
+        return last;
+    }
+    // The first column with ink from x on.
+    int firstInkFrom(int x) const {
+        while (x < int(top.size()) && top[std::size_t(x)] < 0) ++x;
+        return x;
     }
 };
 
 // The price and the trade count used to be drawn in a smaller font than the
-// time and the volume; on an index the price ran into the volume.
-TEST(BargainCellTest, EveryTextInOneSizeAndAnIndexKeepsPriceAndVolumeApart) {
+// time and the volume. On an index the volume stood right-aligned at four
+// fifths of the row; it starts at w/2 + 8, right of the price that ends at
+// w/2 + 4.
+TEST(BargainCellTest, EveryTextInOneSizeAndAnIndexHasPriceAndVolumeBesideTheMiddle) {
     markettest::PhoneWindow phone;
     auto row = tick("09:31", "1200");
     (*row->fields)[1].value = "10.50";
@@ -280,8 +285,14 @@ TEST(BargainCellTest, EveryTextInOneSizeAndAnIndexKeepsPriceAndVolumeApart) {
     (*big->fields)[1].value = "3240.21";
     const RowInk index = RowInk::of(phone, big, true);
     EXPECT_NEAR(index.height(90, 155), time, 1);
-    // Between the price (ending at the middle) and the volume lies a clear gap.
-    EXPECT_GE(index.gapAfterInkBefore(156), 12);
+    // The price's ink ends by w/2 + 4; the volume's begins just after
+    // w/2 + 8 and stays short of the trade count.
+    EXPECT_LE(index.lastInkBefore(156), 154);
+    const int volumeStart = index.firstInkFrom(156);
+    EXPECT_GE(volumeStart, 158);
+    EXPECT_LE(volumeStart, 161);
+    EXPECT_GT(index.height(158, 200), 5);
+    EXPECT_EQ(index.height(230, 240), 0);
 }
 
 TEST_F(BargainPageTest, Shot) {

@@ -133,6 +133,8 @@ kpPicHisView::~kpPicHisView() {
 
 void kpPicHisView::setStock(std::shared_ptr<stockSelf> stock) {
     const bool none = !stock;
+    const auto& shown = kpPicView::stock();
+    const bool another = none || !shown || shown->strCode != stock->strCode || shown->market != stock->market;
     kpPicView::setStock(std::move(stock));
     first = last_ = 0;
     if (none) {
@@ -140,6 +142,23 @@ void kpPicHisView::setStock(std::shared_ptr<stockSelf> stock) {
         axePrice = {};
         auxVolume = {};
     }
+    // Another stock's candles never stand under this one's name.
+    if (another) forgetBars();
+}
+
+void kpPicHisView::forgetBars() {
+    klineArray_.clear();
+    kIndArray_->clear();
+    lastAnswerFailed_ = false;
+    days_ = 0;
+    clearWindow();
+    redraw();
+}
+
+void kpPicHisView::clearWindow() {
+    first = last_ = 0;
+    axePrice = {};
+    scrollView_->setLeftPos(left, 0, 0, widthPerDay_);
 }
 
 void kpPicHisView::setgoodsInfo(std::shared_ptr<kpLineGoodsInfo> info) {
@@ -159,8 +178,10 @@ bool kpPicHisView::cleanStockInfo() {
 
 void kpPicHisView::setPeriodIndex(std::int32_t index) {
     if (index < 0 || index >= kPeriodCount) return;
+    const bool another = index != periodIndex_;
     periodIndex_ = index;
     periodButton_->setTitle(std::string(periodTitle(index)), ui::ControlState::Normal);
+    if (another) forgetBars();
 }
 
 std::int32_t kpPicHisView::getIndType() const {
@@ -247,9 +268,8 @@ void kpPicHisView::setHisData(ZELTCRS* set) {
 }
 
 void kpPicHisView::readBars(ZELTCRS& set) {
-    // A bar set without bars (an answer cut short) keeps the bars drawn.
-    auto bars = kpReadKlineBars(set, goodsInfo()->magnification());
-    if (!bars.empty()) klineArray_ = std::move(bars);
+    // The set replaces the bars; one without rows leaves none.
+    klineArray_ = kpReadKlineBars(set, goodsInfo()->magnification());
 }
 
 void kpPicHisView::readIndicator(ZELTCRS& set, std::string_view key) {
@@ -261,8 +281,16 @@ void kpPicHisView::readVolumeAverages(ZELTCRS& set) {
 }
 
 void kpPicHisView::updateResult() {
+    const std::int32_t before = days_;
     days_ = std::int32_t(klineArray_.size());
-    if (days_ == 0) return;
+    if (days_ == 0) {
+        // Nothing of the bars shown before stays: the chart says it has none.
+        if (before > 0) {
+            clearWindow();
+            redraw();
+        }
+        return;
+    }
     indMA_->setKIndArray(kIndArray_.get());
     scrollView_->setkIndArray(kIndArray_.get());
     calcMM();
@@ -301,9 +329,9 @@ std::int32_t kpPicHisView::x2Pos(std::int32_t x) const {
 
 void kpPicHisView::calcMM() {
     left = getAxeWidth() + 1;
-    // The newest bars end left of the zoom buttons, which sit over the top
-    // of the price area at its right.
-    pages = std::max(0, (right - left - kZoomRoom) / widthPerDay_);
+    // As many bars as fit, less two; the zoom buttons lie over the top of
+    // the price area.
+    pages = std::max(0, (right - left) / widthPerDay_ - 2);
     if (last_ < 1 || last_ > days_) last_ = days_;
     first = last_ - pages;
     if (first <= 0) {

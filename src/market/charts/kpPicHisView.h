@@ -54,8 +54,6 @@ public:
         kZoomOutTag = 105,
         kCheckLabelTag = 106,
     };
-    // The width kept free of bars at the right, under the zoom-out button.
-    static constexpr std::int32_t kZoomRoom = 34;
     // The pickers' tags.
     enum : int { kPeriodPicker = 104, kIndicatorPicker = 105 };
 
@@ -75,7 +73,7 @@ public:
     std::int32_t getPeriod() const { return periodCode(periodIndex_); }
     std::int32_t getPeriodIndex() const { return periodIndex_; }
     // Stores the period and retitles its button; the caller then calls
-    // requestNew.
+    // requestNew. Another period forgets the bars until its answer comes.
     void setPeriodIndex(std::int32_t index);
     // The pane's indicator id (1 to 10).
     std::int32_t getIndType() const;
@@ -181,6 +179,11 @@ private:
     std::shared_ptr<ui::Label> periodLabel_, indicatorLabel_, checkLabel_;
 
     void readBars(ZELTCRS& set);
+    // Forgets the bars and indicator values of the stock or period shown
+    // until now: the chart says it is loading until the next answer.
+    void forgetBars();
+    // The window, the levels and the pane's range without bars.
+    void clearWindow();
     void readIndicator(ZELTCRS& set, std::string_view key);
     void readVolumeAverages(ZELTCRS& set);
     // Reports the bar under the cross-hair (portrait) and shows its date.

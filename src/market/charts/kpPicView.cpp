@@ -166,8 +166,9 @@ void kpPicView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     ctx.setLineWidth(1);
     gridLine((bottomP + 3 * topP) / 4);
     gridLine((topP + 3 * bottomP) / 4);
-    // Without a header there is no scale to write.
-    if (goodsInfo_) drawPriceLabels(middle);
+    // Without a header, or without levels (no data yet), there is no scale
+    // to write.
+    if (goodsInfo_ && axePrice[0] != axePrice[4]) drawPriceLabels(middle);
 
     if (volumeArea) {
         const std::int32_t mid = (bottomV + topV) / 2;

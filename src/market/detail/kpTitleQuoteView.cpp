@@ -41,6 +41,23 @@ constexpr HeaderValue kHeaderValues[] = {
     {"zdf", 2, 2, 0, 0},
 };
 
+// Draws a value where its anchor puts it, in a rectangle as high as its
+// line: the text then ends, centres or starts at y itself. (The anchor's
+// own rectangle is one ideograph's ink high, less than the line the text is
+// drawn in, so a text centred or ended at y by it stood several points
+// lower: the low price ran into the last price.)
+void drawValue(const std::optional<std::string>& text, int x, int y, int anchor, int font) {
+    if (!text || text->empty()) return;
+    gfx::Rect r = TextRectForAnchor(x, y, anchor, font);
+    const double h = SizeOfText(text, font).height;
+    double top = y;
+    if (anchor & kAnchorVCenter)
+        top = y - std::floor(h / 2);
+    else if (anchor & kAnchorBottom)
+        top = y - h;
+    DrawTextInRect(text, {r.x(), top, r.width(), h}, anchor, MyColor::rgbText(), font);
+}
+
 } // namespace
 
 kpTitleQuoteView::kpTitleQuoteView(const gfx::Rect& frame) : ui::View(frame) {
@@ -161,7 +178,7 @@ void kpTitleQuoteView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     kpField field;
     for (const auto& v : kHeaderValues) {
         field.setQuoteValue(row, v.field);
-        DrawTextAt(field.getString(), xc + v.dx, yc + v.dy, v.anchor, MyColor::rgbText(), v.font);
+        drawValue(field.getString(), xc + v.dx, yc + v.dy, v.anchor, v.font);
     }
     if (s != 0) {
         if (auto arrow = gfx::Image::named(s >= 1 ? "uparrow.png" : "downarrow.png"))

@@ -17,7 +17,6 @@
 #include "ui/ScrollView.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr const char* kDidShowAction = "verticalBarDidShow";
@@ -63,11 +62,6 @@ kpVerticalBarView::~kpVerticalBarView() {
         tapView_->setDelegate(nullptr);
         tapView_->removeFromSuperview();
     }
-}
-
-double kpVerticalBarView::entryHeight(std::size_t count, double height) {
-    if (count == 0 || height <= 0) return kEntryHeight;
-    return std::min(kEntryHeight, std::floor(height / double(count)));
 }
 
 ui::View* kpVerticalBarView::moreSign() const {
@@ -207,10 +201,11 @@ void kpVerticalBarView::showPopMenu(std::int32_t index) {
     }
     popMenuIndex_ = index;
     const auto& entries = popMenuArray()[std::size_t(std::clamp(index, 0, 1))];
-    // The menu fits the bar's height (the page's, below the status bar).
+    // The menu is as high as the bar (the page, below the status bar); its
+    // entries scroll where they do not fit.
     const double height = bounds().height() > 0 ? bounds().height() : screenWidth();
     popMenu_ = ui::View::create<ui::ScrollView>(gfx::Rect{kWidth, 0, kWidth, height});
-    popMenu_->setContentSize({kWidth, double(entries.size()) * entryHeight(entries.size(), height)});
+    popMenu_->setContentSize({kWidth, double(entries.size()) * kEntryHeight});
     popMenu_->setBackgroundColor(gfx::Color{72 / 255.0, 72 / 255.0, 72 / 255.0, 1});
     popMenu_->setShowsVerticalScrollIndicator(true);
     popMenu_->setShowsHorizontalScrollIndicator(false);
@@ -232,8 +227,7 @@ void kpVerticalBarView::addSubMenuItems() {
                               ui::ControlState::Normal);
         button->setTag(int(i));
         button->addTarget(this, &kpVerticalBarView::touchPopMenuDown, ui::ControlEvents::TouchUpInside);
-        const double h = entryHeight(entries.size(), popMenu_->bounds().height());
-        button->setFrame({0, double(i) * h, kWidth, h});
+        button->setFrame({0, double(i) * kEntryHeight, kWidth, kEntryHeight});
         button->setShowsTouchWhenHighlighted(true);
         popMenu_->addSubview(button);
     }

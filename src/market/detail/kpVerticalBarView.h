@@ -40,13 +40,14 @@ public:
 // 0.36 s, over a backdrop) -> open (108 wide) -> closed.
 //
 // Items below the bar's edge are reached by scrolling it; an arrow at its
-// foot says so while any lie below. A sub-menu fits its entries to the
-// screen's height, and a tap beside it closes it.
+// foot says so while any lie below. A sub-menu's entries are 46 points
+// high; one that does not fit the screen's height scrolls. A tap beside an
+// open sub-menu closes it.
 class kpVerticalBarView : public ui::View, public kpCancelTapViewDelegate, public ui::ScrollViewDelegate {
 public:
     static constexpr double kWidth = 54;
     static constexpr double kSlot = 66;
-    static constexpr double kEntryHeight = 46; // at most; less where the entries would not fit
+    static constexpr double kEntryHeight = 46;
     static constexpr double kMoreSignHeight = 14;
     static constexpr double kShowDelay = 0.36;
     static constexpr int kBackgroundTag = 200;
@@ -95,8 +96,6 @@ public:
     ui::ScrollView* itemsView() const { return scrollView_.get(); }
     // The arrow that tells of items below the bar's edge.
     ui::View* moreSign() const;
-    // The height of one sub-menu entry for `count` entries over `height`.
-    static double entryHeight(std::size_t count, double height);
 
     void layoutSubviews() override;
     void tapCancel() override;

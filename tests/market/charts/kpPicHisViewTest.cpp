@@ -13,6 +13,8 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 
+#include <functional>
+
 namespace charttest {
 namespace {
 
@@ -160,8 +162,8 @@ TEST_F(kpPicHisViewTest, ForeignErrorAndFailedAnswers) {
 }
 
 // In an outage the chart used to be an empty grid with "0" levels and no
-// word of the network; an answer without bars emptied a drawn chart.
-TEST_F(kpPicHisViewTest, WithoutBarsItSaysWhyAndAnAnswerWithoutBarsKeepsThem) {
+// word of the network.
+TEST_F(kpPicHisViewTest, WithoutBarsItSaysWhy) {
     const auto& s = demoStock("600114", 2);
     auto chart = ui::View::create<kpPicHisView>(gfx::Rect{0, 0, 320, 300});
     chart->setStock(stockSelf::stockSelfWithCode(s.code, s.market, 0, s.name));
@@ -177,27 +179,112 @@ TEST_F(kpPicHisViewTest, WithoutBarsItSaysWhyAndAnAnswerWithoutBarsKeepsThem) {
     answer(*chart, *lastRequest(), firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {}));
     ASSERT_EQ(chart->days(), 30);
     EXPECT_EQ(chart->statusText(), "");
-    // The next answer's bar set is empty: the bars stay.
-    auto cut = firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {});
-    RecordSet noBars("hq.kx");
-    noBars.column("hqda", FieldType::Int32).column("hqtm", FieldType::Int32).column("zjcj", FieldType::Packed);
-    cut[2] = noBars;
-    chart->sendPackage();
-    answer(*chart, *lastRequest(), cut);
-    EXPECT_EQ(chart->days(), 30);
 }
 
-TEST_F(kpPicHisViewTest, WindowOfBarsAndLevels) {
-    auto chart = kline(demoStock("600114", 2), {});
-    ASSERT_EQ(chart->right, 319);
-    EXPECT_EQ(chart->pages, 37);
-    EXPECT_EQ(chart->first, 83);
-    EXPECT_EQ(chart->last(), 120);
-    // The newest bar ends left of the zoom-out button (it used to lie under it).
-    const auto* zoomOut = chart->viewWithTag(kpPicHisView::kZoomOutTag);
-    ASSERT_NE(zoomOut, nullptr);
-    EXPECT_LT(chart->pos2X(chart->last() - chart->first - 1) + chart->widthPerDay() / 2, zoomOut->frame().x());
+// After 600114's K-line, a stock whose answer brought an empty bar set kept
+// 600114's bars on screen under its own name; a new period did the same.
+// The bar set replaces the bars, and a new stock or period forgets them
+// until its answer comes.
+TEST_F(kpPicHisViewTest, NoBarsOfAnotherStockOrPeriodAreEverShown) {
+    const auto& s = demoStock("600114", 2);
+    const auto& other = demoStock("600100", 2);
+    struct Case {
+        const char* name;
+        const firmsim::demo::Security& answered;
+        std::function<void(kpPicHisView&)> change; // null: the same stock and period
+    } cases[] = {
+        {"same stock and period", s, nullptr},
+        {"another stock", other,
+         [&](kpPicHisView& chart) {
+             // As the detail page steps: the chart is cleaned, then the
+             // K-line page hands it the new stock.
+             chart.cleanStockInfo();
+             chart.setStock(stockSelf::stockSelfWithCode(other.code, other.market, other.classId, other.name));
+         }},
+        {"another period", s, [](kpPicHisView& chart) { chart.setPeriodIndex(5); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chart = kline(s, {"USEMACD"});
+        ASSERT_EQ(chart->days(), 120);
+        if (c.change) {
+            c.change(*chart);
+            // Before the answer: nothing of 600114's day bars is left.
+            EXPECT_EQ(chart->days(), 0);
+            EXPECT_TRUE(chart->klineArray().empty());
+            EXPECT_TRUE(chart->kIndArray().empty());
+            EXPECT_EQ(chart->axePrice, (std::array<std::int32_t, 5>{}));
+            EXPECT_EQ(chart->statusText(), kpPicHisView::kLoadingText);
+        }
+        // The answer's bar set has no rows: the chart holds none.
+        chart->sendPackage();
+        ZELRequest_kline* request = lastRequest();
+        ASSERT_NE(request, nullptr);
+        auto sets = firmsim::demo::klineSets(c.answered, firmsim::demo::Period::Day, 30, {"USEMACD"});
+        RecordSet noBars("hq.kx");
+        noBars.column("hqda", FieldType::Int32).column("hqtm", FieldType::Int32).column("zjcj", FieldType::Packed);
+        sets[2] = noBars;
+        answer(*chart, *request, sets);
+        EXPECT_EQ(chart->days(), 0);
+        EXPECT_TRUE(chart->klineArray().empty());
+        EXPECT_EQ(chart->axePrice, (std::array<std::int32_t, 5>{}));
+        EXPECT_EQ(chart->last(), 0);
+        EXPECT_EQ(chart->statusText(), kpPicHisView::kLoadingText);
+        // No candle is drawn: neither colour appears in the price area.
+        settle();
+        const gfx::Surface& surface = driver().renderer().surface();
+        int candles = 0;
+        for (std::int32_t y = chart->topP + 1; y < chart->bottomP; y += 1)
+            for (std::int32_t x = chart->left + 1; x < chart->right; x += 1) {
+                const gfx::Point p = inWindow(*chart, x, y);
+                const gfx::Color px = surface.pixel(int(p.x * 2), int(p.y * 2)).withAlpha(1);
+                for (const gfx::Color& k : {MyColor::rgbRise(), MyColor::rgbPicFall()})
+                    if (std::abs(px.r - k.r) < 0.02 && std::abs(px.g - k.g) < 0.02 && std::abs(px.b - k.b) < 0.02)
+                        ++candles;
+            }
+        EXPECT_EQ(candles, 0);
+        chart->removeFromSuperview();
+    }
+}
 
+// The window holds as many bars as fit at the bar's width, less two: the
+// zoom buttons lie over the top of the price area and take no room.
+TEST_F(kpPicHisViewTest, WindowOfBarsAtEachWidth) {
+    auto chart = kline(demoStock("600114", 2), {});
+    ASSERT_EQ(chart->left, 61);
+    ASSERT_EQ(chart->right, 319);
+    struct Case {
+        int zoom; // steps in (+) or out (-) from 6
+        std::int32_t width, pages, first, last;
+    } cases[] = {
+        {0, 6, 41, 79, 120},
+        {2, 10, 23, 97, 120},
+        {-2, 2, 127, 0, 120}, // all 120 from the first
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < c.zoom; ++i)
+            chart->zoomIn();
+        for (int i = 0; i < -c.zoom; ++i)
+            chart->zoomOut();
+        EXPECT_EQ(chart->widthPerDay(), c.width);
+        EXPECT_EQ(chart->pages, c.pages) << c.width;
+        EXPECT_EQ(chart->first, c.first) << c.width;
+        EXPECT_EQ(chart->last(), c.last) << c.width;
+        for (int i = 0; i < c.zoom; ++i)
+            chart->zoomOut();
+        for (int i = 0; i < -c.zoom; ++i)
+            chart->zoomIn();
+    }
+    for (auto [tag, x] : {std::pair{kpPicHisView::kZoomInTag, chart->right - 80},
+                          std::pair{kpPicHisView::kZoomOutTag, chart->right - 30}}) {
+        const auto* button = chart->viewWithTag(tag);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->frame(), (gfx::Rect{double(x), double(chart->topP - 13), 26, 26})) << tag;
+    }
+}
+
+TEST_F(kpPicHisViewTest, FlatRangeSpansFortyUnits) {
+    auto chart = kline(demoStock("600114", 2), {});
     // A stock flat at 5.000 for the whole window spans 40 price units.
     chart->setKIndArray({});
     chart->setKlineArray(bars(std::vector<std::array<std::int32_t, 4>>(60, {5000, 5000, 5000, 5000})));
@@ -210,13 +297,9 @@ TEST_F(kpPicHisViewTest, ZoomStopsAtItsLimitsAndAPinchStepsOnce) {
     for (int i = 0; i < 3; ++i)
         chart->zoomIn();
     EXPECT_EQ(chart->widthPerDay(), 10);
-    EXPECT_EQ(chart->pages, 22);
     for (int i = 0; i < 5; ++i)
         chart->zoomOut();
     EXPECT_EQ(chart->widthPerDay(), 2);
-    EXPECT_EQ(chart->pages, 112);
-    EXPECT_EQ(chart->first, 8);
-    EXPECT_EQ(chart->last(), 120);
 
     // Back to 6 by the buttons.
     driver().tap(driver().findByTag(kpPicHisView::kZoomInTag));

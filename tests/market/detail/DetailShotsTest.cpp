@@ -6,6 +6,8 @@
 #include "market/charts/kpPicHisView.h"
 #include "market/detail/kpPageControl.h"
 #include "market/detail/kpPicHisController.h"
+#include "market/detail/kpVerticalBarView.h"
+#include "ui/ScrollView.h"
 
 #include <filesystem>
 
@@ -62,6 +64,13 @@ TEST_F(DetailShotsTest, EveryPageUprightAndSideways) {
     page->verticalBar()->showPopMenu(0);
     phone->advance(1);
     shot("period-menu-landscape");
+    // The indicators do not fit: the sub-menu scrolled to its end.
+    page->verticalBar()->showPopMenu(1);
+    phone->advance(1);
+    ui::ScrollView* menu = page->verticalBar()->popMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->setContentOffset({0, std::max(0.0, menu->contentSize().height - menu->bounds().height())});
+    shot("indicator-menu-landscape-end");
 }
 
 TEST_F(DetailShotsTest, AnIndexUpright) {

@@ -5,6 +5,7 @@
 
 #include "../MarketTestSupport.h"
 #include "foundation/DelayedCall.h"
+#include "gfx/Surface.h"
 #include "market/charts/kpPicHisView.h"
 #include "market/detail/kpPageControl.h"
 #include "market/detail/kpPicCurController.h"
@@ -17,6 +18,7 @@
 #include "quote/ZELManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "ui/ScrollView.h"
 
 namespace markettest {
@@ -76,6 +78,70 @@ TEST(kpTitleQuoteViewTest, CrossHairValuesReplaceTheQuoteUntilReset) {
     header.checkValueReset();
     EXPECT_FALSE(header.isDrawCheck());
     EXPECT_EQ(header.plateImageName(), "quoteequalbg.png"); // the live row has no change
+}
+
+// Where a header value's ink lies when it is drawn alone: its bounding box
+// in points of the header, empty without ink.
+gfx::Rect inkOfHeaderValue(PhoneWindow& phone, const char* field, const std::string& value) {
+    auto header = ui::View::create<kpTitleQuoteView>(gfx::Rect{0, 44, 320, 54});
+    header->setBackgroundColor(gfx::Color::black());
+    header->setStock(plainStock());
+    header->setQuoteResult(rowOf({{field, value}}));
+    phone.window->addSubview(header);
+    ui::Renderer renderer(*phone.window);
+    renderer.renderAll();
+    double x0 = 1e9, y0 = 1e9, x1 = -1, y1 = -1;
+    const gfx::Surface& surface = renderer.surface();
+    const double scale = surface.scale();
+    // Right of the buttons and the name block, over the plate (the values
+    // are white, the plate and the arrow are not).
+    for (int py = 0; py < int(54 * scale); ++py)
+        for (int px = int(110 * scale); px < int(278 * scale); ++px) {
+            const gfx::Color c = surface.pixel(px, int(44 * scale) + py);
+            if (c.r < 0.75 || c.g < 0.75 || c.b < 0.75) continue;
+            x0 = std::min(x0, px / scale), x1 = std::max(x1, (px + 1) / scale);
+            y0 = std::min(y0, py / scale), y1 = std::max(y1, (py + 1) / scale);
+        }
+    header->removeFromSuperview();
+    return x1 < 0 ? gfx::Rect{} : gfx::Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The small low price ran into the bottom of the large last price ("4.48"
+// under "4.49"), and the high and the change crossed the line they end at:
+// the texts stood lower than their places. Each value stands where the
+// header's layout puts it, on the plate and clear of its neighbours.
+TEST(kpTitleQuoteViewTest, ValuesStandWhereTheLayoutPutsThemAndApart) {
+    PhoneWindow phone;
+    const int xc = 320 - 250 + 125 + 20, yc = 25; // the plate is 250 x 50
+    const gfx::Rect high = inkOfHeaderValue(phone, "zgcj", "4.56");
+    const gfx::Rect last = inkOfHeaderValue(phone, "zjcj", "4.49");
+    const gfx::Rect low = inkOfHeaderValue(phone, "zdcj", "4.48");
+    const gfx::Rect change = inkOfHeaderValue(phone, "zhd", "0.03");
+    const gfx::Rect percent = inkOfHeaderValue(phone, "zdf", "0.67%");
+    for (const auto& [name, ink] : {std::pair{"high", high}, {"last", last}, {"low", low}, {"change", change},
+                                    {"percent", percent}}) {
+        ASSERT_GT(ink.height(), 5) << name;
+        EXPECT_GE(ink.y(), 1) << name;
+        EXPECT_LE(ink.maxY(), 49) << name;
+    }
+    // High and low centred on xc - 32; high ending above yc - 10, low
+    // starting below yc + 10.
+    EXPECT_NEAR(high.midX(), xc - 32, 1.5);
+    EXPECT_NEAR(low.midX(), xc - 32, 1.5);
+    EXPECT_LE(high.maxY(), yc - 10);
+    EXPECT_GE(low.y(), yc + 10);
+    // The last price ends at xc - 12, centred on yc.
+    EXPECT_NEAR(last.maxX(), xc - 12, 2);
+    EXPECT_NEAR(last.midY(), yc, 2.5);
+    // Change and percentage start at xc + 2, above and below yc.
+    EXPECT_NEAR(change.x(), xc + 2, 2);
+    EXPECT_NEAR(percent.x(), xc + 2, 2);
+    EXPECT_LE(change.maxY(), yc);
+    EXPECT_GE(percent.y(), yc);
+    // Clear of each other by two points at least.
+    EXPECT_GE(last.y() - high.maxY(), 2);
+    EXPECT_GE(low.y() - last.maxY(), 2);
+    EXPECT_GE(percent.y() - change.maxY(), 2);
 }
 
 TEST(kpTitleQuoteViewTest, ButtonsAreInertForAnIndex) {
@@ -236,10 +302,10 @@ TEST_F(VerticalBarTest, ThePeriodMenuMarksTheChartsPeriod) {
     bar->dismiss(false);
 }
 
-// Items below the bar's edge (诊断 on the K-line page) and the last
-// indicators (AROON, CCI, SAR) used to be out of sight with no sign; a tap
-// beside an open sub-menu did nothing and left the screen dimmed.
-TEST_F(VerticalBarTest, EveryEntryIsInSightOrSignalledAndATapBesideAMenuClosesIt) {
+// Items below the bar's edge (诊断 on the K-line page) used to be out of
+// sight with no sign; a tap beside an open sub-menu did nothing and left
+// the screen dimmed.
+TEST_F(VerticalBarTest, ItemsBelowTheEdgeAreSignalledAndATapBesideAMenuClosesIt) {
     bar->setNCurrentPage(0); // seven items
     bar->layoutSubviews();
     ui::ScrollView* items = bar->itemsView();
@@ -254,16 +320,35 @@ TEST_F(VerticalBarTest, EveryEntryIsInSightOrSignalledAndATapBesideAMenuClosesIt
 
     bar->showPopMenu(1);
     phone.advance(kpVerticalBarView::kShowDelay + 0.01);
-    const auto& entries = bar->popMenu()->subviews();
-    ASSERT_EQ(entries.size(), 10u);
-    for (const auto& entry : entries)
-        EXPECT_LE(entry->frame().maxY(), bar->popMenu()->bounds().height())
-            << dynamic_cast<ui::Button*>(entry.get())->currentTitle();
     ASSERT_NE(bar->tapView(), nullptr);
     phone.driver->tapAt({250, 160});
     EXPECT_FALSE(bar->isChildMenu());
     EXPECT_EQ(bar->tapView(), nullptr);
     EXPECT_EQ(bar->frame().width(), kpVerticalBarView::kWidth);
+}
+
+// The indicator entries used to shrink to 32 points to fit the screen;
+// each is 46 points high and the sub-menu scrolls to the last of them.
+TEST_F(VerticalBarTest, SubMenuEntriesAre46PointsAndALongMenuScrolls) {
+    bar->showPopMenu(1);
+    phone.advance(kpVerticalBarView::kShowDelay + 0.01);
+    ui::ScrollView* menu = bar->popMenu();
+    const auto& entries = menu->subviews();
+    ASSERT_EQ(entries.size(), 10u);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i]->frame(), (gfx::Rect{0, 46.0 * double(i), 54, 46})) << i;
+    EXPECT_EQ(menu->contentSize().height, 460);
+    ASSERT_LT(menu->bounds().height(), 460);
+    // Scrolled to its end, the last entry is in sight and takes a tap.
+    menu->setContentOffset({0, 460 - menu->bounds().height()});
+    auto* sar = dynamic_cast<ui::Button*>(entries.back().get());
+    ASSERT_NE(sar, nullptr);
+    ASSERT_EQ(sar->currentTitle(), "SAR");
+    const gfx::Rect inWindow = sar->convertRectTo(sar->bounds(), nullptr);
+    EXPECT_LE(inWindow.maxY(), menu->convertRectTo(menu->bounds(), nullptr).maxY());
+    phone.driver->tapAt({inWindow.midX(), inWindow.midY()});
+    EXPECT_EQ(chart->getIndTypeIndex(), 9);
+    EXPECT_FALSE(bar->isChildMenu());
 }
 
 TEST(kpPageControlTest, TheFirstDotIsTheSearchPicture) {
