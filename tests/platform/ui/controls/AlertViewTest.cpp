@@ -5,7 +5,10 @@
 #include "ControlsTestSupport.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
+#include "ui/KeyboardView.h"
 #include "ui/Label.h"
+#include "ui/TestDriver.h"
+#include "ui/TextField.h"
 
 using namespace ui;
 
@@ -192,4 +195,95 @@ TEST(ActionSheetTest, AddedButtonsGoBeforeCancel) {
     sheet->showInView(*window.window);
     sheet->tapButton(0);
     EXPECT_EQ(r.calls, (std::vector<std::string>{"sheet 0", "sheet did 0"}));
+}
+
+namespace {
+
+// An alert that asks for a code: a title with room under it, a label and a
+// number-pad field in that room, "取消" and "确定".
+std::shared_ptr<AlertView> codeAlert(AlertViewDelegate* delegate, std::shared_ptr<TextField>& field) {
+    auto alert = View::create<AlertView>("请输入邀请码\n\n\n\n", "", delegate, std::string("取消"),
+                                         std::vector<std::string>{"确定"});
+    auto label = View::create<Label>(gfx::Rect{15, 50, 60, 30});
+    label->setText("邀请码:");
+    alert->addSubview(label);
+    field = View::create<TextField>(gfx::Rect{70, 46, 200, 40});
+    field->setKeyboardType(KeyboardType::NumberPad);
+    alert->addSubview(field);
+    return alert;
+}
+
+} // namespace
+
+// The number pad covered the buttons of an alert that asked for a code, and
+// a number pad has no return key: the customer could not get out of it.
+TEST(AlertViewTest, AnAlertWithAFieldStandsAboveTheKeyboardAndBothButtonsAct) {
+    struct Case {
+        const char* button;
+        int index;
+        // A field of the page already holds the keyboard when the alert comes.
+        bool keyboardAlreadyUp;
+    };
+    for (const Case c : {Case{"取消", 0, false}, Case{"确定", 1, false}, Case{"取消", 0, true}}) {
+        SCOPED_TRACE(c.button + std::string(c.keyboardAlreadyUp ? ", keyboard already up" : ""));
+        uitest::TestWindow window;
+        Keyboard::shared().setDrawsKeyboard(true);
+        TestDriver driver(window.window.get());
+        auto page = View::create<TextField>(gfx::Rect{10, 30, 200, 31});
+        page->setKeyboardType(KeyboardType::NumberPad);
+        window->addSubview(page);
+        if (c.keyboardAlreadyUp) {
+            ASSERT_TRUE(page->becomeFirstResponder());
+        }
+        Recorder r;
+        std::shared_ptr<TextField> field;
+        auto alert = codeAlert(&r, field);
+        ASSERT_TRUE(alert->show());
+        ASSERT_TRUE(field->becomeFirstResponder());
+        KeyboardView* keys = Keyboard::shared().view();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->keyboardLayout(), KeyboardView::Layout::NumberPad);
+        window->layoutIfNeeded();
+        EXPECT_LE(alert->frame().maxY(), keys->frame().minY()) << "the whole alert is above the keys";
+        EXPECT_GE(alert->frame().minY(), 0);
+        driver.type("123");
+        ASSERT_TRUE(driver.tap(alert->buttonAtIndex(c.index))) << "the keyboard takes the touch";
+        EXPECT_EQ(r.calls, (std::vector<std::string>{"click 0:" + std::to_string(c.index),
+                                                     "will " + std::to_string(c.index),
+                                                     "did " + std::to_string(c.index)}));
+        EXPECT_EQ(field->text(), "123");
+        field->resignFirstResponder();
+    }
+}
+
+TEST(AlertViewTest, TheAlertGoesBackToTheMiddleWhenTheKeyboardHides) {
+    uitest::TestWindow window;
+    std::shared_ptr<TextField> field;
+    auto alert = codeAlert(nullptr, field);
+    ASSERT_TRUE(alert->show());
+    const gfx::Rect middle = alert->frame();
+    EXPECT_EQ(middle.midY(), 240);
+    ASSERT_TRUE(field->becomeFirstResponder()); // not drawn, the keyboard still takes its room
+    EXPECT_LE(alert->frame().maxY(), 480 - Keyboard::kHeight);
+    // Resized while up (content hosted in it): still above the keys.
+    alert->setBounds({0, 0, AlertView::kWidth, middle.height() + 40});
+    EXPECT_LE(alert->frame().maxY(), 480 - Keyboard::kHeight);
+    alert->setBounds({0, 0, AlertView::kWidth, middle.height()});
+    field->resignFirstResponder();
+    EXPECT_EQ(alert->frame(), middle);
+    // An alert without a field stays in the middle whatever the keyboard does.
+    auto page = View::create<TextField>(gfx::Rect{10, 30, 200, 31});
+    window->addSubview(page);
+    auto plain = View::create<AlertView>("提示", "确认?", nullptr, "确定");
+    ASSERT_TRUE(plain->show());
+    const gfx::Rect plainMiddle = plain->frame();
+    ASSERT_TRUE(page->becomeFirstResponder());
+    EXPECT_EQ(plain->frame(), plainMiddle);
+    page->resignFirstResponder();
+    // Dismissed, it no longer follows the keyboard.
+    plain->dismissWithClickedButtonIndex(0, false);
+    alert->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(page->becomeFirstResponder());
+    EXPECT_EQ(alert->frame(), middle);
+    page->resignFirstResponder();
 }
