@@ -82,6 +82,7 @@ int AlertView::addButtonWithTitle(std::string title) {
     b->layer().setBorderWidth(1);
     b->layer().setBorderColor(gfx::Color::white(1, 0.35));
     b->setBackgroundColor(gfx::Color::white(1, 0.12));
+    b->setDarkensBackgroundWhenHighlighted(true);
     const int index = static_cast<int>(buttons_.size());
     b->setTag(index + 1);
     b->addTarget(

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ControlsTestSupport.h"
+#include "gfx/Surface.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/KeyboardView.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "ui/TestDriver.h"
 #include "ui/TextField.h"
 
@@ -286,4 +288,61 @@ TEST(AlertViewTest, TheAlertGoesBackToTheMiddleWhenTheKeyboardHides) {
     ASSERT_TRUE(page->becomeFirstResponder());
     EXPECT_EQ(alert->frame(), middle);
     page->resignFirstResponder();
+}
+
+// A finger held on an alert's "确认" drew the same frame as no finger.
+TEST(AlertViewTest, PanelButtonsShowThatTheyAreHeld) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<ModalButtonPanel>(Window&)> show;
+    };
+    const Case cases[] = {
+        {"alert",
+         [](Window&) {
+             auto a = View::create<AlertView>("温馨提示", "确认要退出交易吗？", nullptr, "确认",
+                                              std::vector<std::string>{"取消"});
+             a->show();
+             return std::static_pointer_cast<ModalButtonPanel>(a);
+         }},
+        {"action sheet",
+         [](Window& w) {
+             auto s = View::create<ActionSheet>("", nullptr, "取消", std::nullopt,
+                                                std::vector<std::string>{"拨打"});
+             s->showInView(w);
+             return std::static_pointer_cast<ModalButtonPanel>(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::TestWindow window;
+        auto panel = c.show(*window.window);
+        Button* button = panel->buttonAtIndex(0);
+        ASSERT_NE(button, nullptr);
+        Renderer renderer(*window.window);
+        renderer.render();
+        const gfx::Rect area = button->convertRectTo(button->bounds(), nullptr);
+        const auto pixels = [&] {
+            renderer.render();
+            std::vector<gfx::Color> out;
+            // Beside the title, inside the rounded corners.
+            for (double y = area.minY() + 6; y < area.maxY() - 6; y += 1)
+                for (double x = area.minX() + 8; x < area.minX() + 24; x += 1)
+                    out.push_back(renderer.surface().pixelAt({x, y}));
+            return out;
+        };
+        const auto brightness = [](const std::vector<gfx::Color>& px) {
+            double sum = 0;
+            for (const auto& p : px)
+                sum += p.r + p.g + p.b;
+            return sum / double(px.size());
+        };
+        const auto released = pixels();
+        uitest::Finger finger(*window.window, area.center());
+        ASSERT_TRUE(button->isHighlighted());
+        const auto held = pixels();
+        EXPECT_LT(brightness(held), brightness(released) - 0.1) << "held, the button darkens";
+        finger.moveTo({area.center().x, area.minY() - 100}); // well off the button: no longer pressed
+        EXPECT_EQ(brightness(pixels()), brightness(released));
+        finger.lift();
+    }
 }
