@@ -4,7 +4,8 @@
 //   --server HOST:PORT  a server to use (repeatable): these, in this order, and
 //                       not the list stored by an earlier run nor the built-in
 //                       one
-//   --pubkey FILE       the server's public-key file (default: the bundled one)
+//   --pubkey FILE       the server's public-key file (default: the bundled one);
+//                       a file that is no key stops the client (status 66)
 //   --map-host URL      the map web services' host for this run (http://HOST:PORT)
 //   --screen 320x480|320x568
 //   --script FILE       drive the app from a script (see ScriptRunner.h); with a
@@ -16,9 +17,12 @@
 
 #include "device/PushService.h"
 #include "foundation/AppHome.h"
+#include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
+#include "kit/ZELCoder.h"
 #include "kit/ZELServerList.h"
+#include "kit/ZELSessionKey.h"
 #include "locator/LBSRequest.h"
 #include "shell/KTWindow.h"
 #include "shell/QuorvelAppDelegate.h"
@@ -31,6 +35,7 @@
 #include "uihost/SdlHost.h"
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -115,12 +120,21 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
 
 // Resources with another public-key file: a folder under the home that links
 // the bundled resources the client uses and holds the given key as
-// pubkey.bin.
+// pubkey.bin. The file is read with the cap the client reads its key with,
+// and refused unless it makes a user key; what is kept is the bytes checked.
 bool useOwnPublicKey(const std::string& keyFile) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_regular_file(keyFile, ec)) {
         std::fprintf(stderr, "quorvel: cannot read the public-key file %s\n", keyFile.c_str());
+        return false;
+    }
+    const auto key = foundation::readFile(keyFile, ZELMaxPublicKeyFileBytes);
+    _zel_key_ probe;
+    probe.length = 16;
+    std::fill_n(probe.bytes, probe.length, std::uint8_t('A'));
+    if (!key || !ZELCoder::hexDataWithRsaEncryptKey(probe, *key)) {
+        std::fprintf(stderr, "quorvel: 无法识别的用户密钥: %s\n", keyFile.c_str());
         return false;
     }
     fs::path overlay = fs::path(foundation::AppHome::libraryPath()) / "KeyResources";
@@ -135,10 +149,9 @@ bool useOwnPublicKey(const std::string& keyFile) {
             fs::create_symlink(fs::absolute(entry.path()), overlay / entry.path().filename(), ec);
         }
     }
-    fs::copy_file(keyFile, overlay / "pubkey.bin", fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        std::fprintf(stderr, "quorvel: cannot use the public-key file %s: %s\n", keyFile.c_str(),
-                     ec.message().c_str());
+    if (!foundation::writeFileAtomically((overlay / "pubkey.bin").string(), *key)) {
+        std::fprintf(stderr, "quorvel: cannot keep the public-key file %s under %s\n", keyFile.c_str(),
+                     overlay.c_str());
         return false;
     }
     foundation::AppHome::setResourceRoot(overlay.string());

@@ -74,6 +74,7 @@ std::shared_ptr<Button> ActionSheet::makeButton(const std::string& title, int ki
     b->layer().setCornerRadius(8);
     b->layer().setBorderWidth(1);
     b->layer().setBorderColor(gfx::Color::black().withAlpha(0.5));
+    b->setDarkensBackgroundWhenHighlighted(true);
     insertSubview(b, 1);
     return b;
 }

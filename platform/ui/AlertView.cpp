@@ -1,12 +1,17 @@
 #include "ui/AlertView.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "foundation/NotificationCenter.h"
 #include "gfx/Context.h"
 #include "gfx/Surface.h" // before Context.h, which names PixelFormat
+#include "ui/Animation.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/KeyboardNotifications.h"
 #include "ui/Label.h"
+#include "ui/TextInput.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -29,7 +34,9 @@ AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* 
         addButtonWithTitle(std::move(t));
 }
 
-AlertView::~AlertView() = default;
+AlertView::~AlertView() {
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void AlertView::init() {
     setOpaque(false);
@@ -75,6 +82,7 @@ int AlertView::addButtonWithTitle(std::string title) {
     b->layer().setBorderWidth(1);
     b->layer().setBorderColor(gfx::Color::white(1, 0.35));
     b->setBackgroundColor(gfx::Color::white(1, 0.12));
+    b->setDarkensBackgroundWhenHighlighted(true);
     const int index = static_cast<int>(buttons_.size());
     b->setTag(index + 1);
     b->addTarget(
@@ -132,14 +140,77 @@ gfx::Size AlertView::sizeThatFits(gfx::Size) const {
 void AlertView::modalWillShow(Window& window) {
     setTransform(gfx::AffineTransform::identity());
     const gfx::Size s = sizeThatFits({});
-    const gfx::Rect wb = window.bounds();
-    setFrame({(wb.width() - s.width) / 2, std::max(0.0, (wb.height() - s.height) / 2), s.width, s.height});
+    setFrame({0, 0, s.width, s.height});
+    keyboard_ = Keyboard::shared().frame();
+    place(false);
     layoutIfNeeded();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.addObserver(
+        this, UIKeyboardWillShowNotification, nullptr, [this](const foundation::Notification& n) {
+            const auto end = keyboardFrameFromUserInfo(n.userInfo, UIKeyboardFrameEndUserInfoKey);
+            keyboardMoved(end.value_or(gfx::Rect{}),
+                          n.userInfo[UIKeyboardAnimationDurationUserInfoKey].realValue());
+        });
+    center.addObserver(this, UIKeyboardWillHideNotification, nullptr,
+                       [this](const foundation::Notification& n) {
+                           keyboardMoved({}, n.userInfo[UIKeyboardAnimationDurationUserInfoKey].realValue());
+                       });
+}
+
+void AlertView::modalDidDismiss() {
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    keyboard_ = {};
+}
+
+bool AlertView::holdsTextInput() const {
+    bool holds = false;
+    const std::function<void(const View&)> visit = [&](const View& v) {
+        for (const auto& sub : v.subviews()) {
+            if (holds) return;
+            if (dynamic_cast<const TextInput*>(sub.get()))
+                holds = true;
+            else
+                visit(*sub);
+        }
+    };
+    visit(*this);
+    return holds;
+}
+
+void AlertView::place(bool animated, double duration) {
+    Window* window = modalWindow();
+    if (!window) return;
+    const gfx::Rect wb = window->bounds();
+    const gfx::Size s = bounds().size;
+    double y = std::max(0.0, (wb.height() - s.height) / 2);
+    if (!keyboard_.isEmpty() && holdsTextInput()) {
+        // The keys' top edge in the window.
+        const double keys = keyboard_.minY() - window->frame().minY();
+        if (keys < wb.height()) {
+            y = (keys - s.height) / 2;
+            // Too tall for the room: the buttons, at the bottom, stay in reach.
+            if (y < 0) y = keys - s.height;
+        }
+    }
+    const gfx::Rect frame{(wb.width() - s.width) / 2, y, s.width, s.height};
+    if (frame == this->frame()) return;
+    if (animated && duration > 0 && Animation::drawsMotion()) {
+        Animation::animateWithDuration(duration, 0, AnimationOptions::CurveEaseOut, [&] { setFrame(frame); });
+    } else {
+        setFrame(frame);
+    }
+}
+
+void AlertView::keyboardMoved(const gfx::Rect& frame, double duration) {
+    keyboard_ = frame;
+    place(true, duration);
 }
 
 void AlertView::setBounds(const gfx::Rect& bounds) {
     // Keep the origin at zero so that hosted content lines up with the box.
     View::setBounds({0, 0, bounds.width(), bounds.height()});
+    // Resized above the keyboard: it stays above it.
+    if (isModalShown() && !keyboard_.isEmpty() && holdsTextInput()) place(false);
 }
 
 void AlertView::layoutSubviews() {

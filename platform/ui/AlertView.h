@@ -39,6 +39,11 @@ public:
 // setting the bounds while shown resizes the alert around its centre, which
 // lets a hosted content view cover it.
 //
+// An alert that holds a text field stands above the keyboard while the
+// keyboard is shown: centred in the room above it, or, where it does not fit
+// there, with its buttons just above the keys. It goes back to the middle
+// when the keyboard hides.
+//
 // Make alerts with View::create<AlertView>(...): show() hands the window a
 // shared reference.
 class AlertView : public ModalButtonPanel {
@@ -73,6 +78,7 @@ public:
     std::string title() const override { return title_; }
     std::string message() const override { return message_; }
     void modalWillShow(Window& window) override;
+    void modalDidDismiss() override;
 
     void setBounds(const gfx::Rect& bounds) override;
     gfx::Size sizeThatFits(gfx::Size size) const override;
@@ -89,8 +95,15 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> messageLabel_;
     double messageIndent_ = 0;
+    // Where the keyboard is (screen coordinates) while the alert is shown;
+    // empty when it is hidden.
+    gfx::Rect keyboard_;
 
     void init();
+    bool holdsTextInput() const;
+    // Puts the alert where it belongs in its window, given the keyboard.
+    void place(bool animated, double duration = 0);
+    void keyboardMoved(const gfx::Rect& frame, double duration);
     double contentHeight(double width) const;
     void notifyWillPresent() override;
     void notifyDidPresent() override;

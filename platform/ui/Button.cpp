@@ -155,6 +155,23 @@ void Button::setImageEdgeInsets(const gfx::EdgeInsets& e) {
     setNeedsLayout();
 }
 
+void Button::setDarkensBackgroundWhenHighlighted(bool on) {
+    darkensBackground_ = on;
+    setNeedsDisplay();
+}
+
+void Button::drawPressedVeil(gfx::Context& ctx, const gfx::Rect& shape, double radius) {
+    ctx.saveGState();
+    if (radius > 0)
+        ctx.addRoundedRect(shape, radius);
+    else
+        ctx.addRect(shape);
+    ctx.clip();
+    ctx.setFillColor(gfx::Color::black().withAlpha(0.25));
+    ctx.fillRect(shape);
+    ctx.restoreGState();
+}
+
 void Button::setEnabled(bool enabled) {
     Control::setEnabled(enabled);
     updateContent();
@@ -284,15 +301,11 @@ void Button::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     const gfx::Rect b = bounds();
     if (auto bg = currentBackgroundImage()) {
         bg->drawInRect(ctx, b, !isEnabled() && adjustsDisabled_ ? 0.5 : 1);
-        if (isHighlighted() && adjustsHighlighted_ && !backgroundImageForState(ControlState::Highlighted)) {
-            // Darken a background that has no pressed look of its own.
-            ctx.saveGState();
-            ctx.addRoundedRect(b, std::min(6.0, b.height() / 2));
-            ctx.clip();
-            ctx.setFillColor(gfx::Color::black().withAlpha(0.25));
-            ctx.fillRect(b);
-            ctx.restoreGState();
-        }
+        // Darken a background that has no pressed look of its own.
+        if (isHighlighted() && adjustsHighlighted_ && !backgroundImageForState(ControlState::Highlighted))
+            drawPressedVeil(ctx, b, std::min(6.0, b.height() / 2));
+    } else if (darkensBackground_ && isHighlighted() && backgroundColor() && !backgroundColor()->isClear()) {
+        drawPressedVeil(ctx, b, std::min(layer().cornerRadius(), std::min(b.width(), b.height()) / 2));
     } else if (type_ == ButtonType::RoundedRect) {
         const gfx::Rect r = b.insetBy(0.5, 0.5);
         ctx.saveGState();

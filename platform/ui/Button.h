@@ -62,6 +62,12 @@ public:
     void setShowsTouchWhenHighlighted(bool on) { showsTouch_ = on; }
     bool adjustsImageWhenHighlighted() const { return adjustsHighlighted_; }
     void setAdjustsImageWhenHighlighted(bool on) { adjustsHighlighted_ = on; }
+    // A button drawn by its background colour (no background image) shows
+    // no pressed look of its own; with this on, that colour darkens while the
+    // button is held, as a background image without a pressed picture does.
+    // The panels' buttons (alerts, action sheets) turn it on.
+    bool darkensBackgroundWhenHighlighted() const { return darkensBackground_; }
+    void setDarkensBackgroundWhenHighlighted(bool on);
     bool adjustsImageWhenDisabled() const { return adjustsDisabled_; }
     void setAdjustsImageWhenDisabled(bool on) { adjustsDisabled_ = on; }
 
@@ -97,6 +103,7 @@ private:
     bool showsTouch_ = false;
     bool adjustsHighlighted_ = true;
     bool adjustsDisabled_ = true;
+    bool darkensBackground_ = false;
 
     void init();
     static int slot(ControlState state);
@@ -104,6 +111,8 @@ private:
     template <class F>
     auto lookup(ControlState state, F field) const -> decltype(field(values_[0]));
     void updateContent();
+    // The pressed look of a background: a dark veil over shape.
+    static void drawPressedVeil(gfx::Context& context, const gfx::Rect& shape, double radius);
 };
 
 } // namespace ui

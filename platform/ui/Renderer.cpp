@@ -51,6 +51,10 @@ gfx::Rect paintedArea(const View& view, const gfx::Rect& frame) {
         frame.offsetBy(layer.shadowOffset().width, layer.shadowOffset().height).insetBy(-r, -r));
 }
 
+gfx::Rect statusBarStrip(const Window& window) {
+    return {0, 0, window.bounds().width(), Screen::kStatusBarHeight};
+}
+
 } // namespace
 
 Renderer::Renderer(Window& window, double scale) : window_(window), scale_(scale) {}
@@ -71,9 +75,23 @@ gfx::Surface& Renderer::surface() {
     return *surface_;
 }
 
+bool Renderer::showsStatusBar() const {
+    return drawsStatusBar_ && !Application::sharedApplication().isStatusBarHidden();
+}
+
+void Renderer::updateClock() {
+    // The device's clock, as a phone's status bar shows it.
+    static const foundation::DateFormatter clock("HH:mm", foundation::TimeZone::local());
+    std::string now = clock.stringFromDate(foundation::Date::now());
+    if (now == clockText_) return;
+    clockText_ = std::move(now);
+    if (showsStatusBar()) window_.invalidateRect(statusBarStrip(window_));
+}
+
 std::vector<gfx::Rect> Renderer::render() {
     ensureSurface();
     window_.layoutTree();
+    updateClock();
     std::vector<gfx::Rect> areas = window_.takeDirtyRects();
     if (!painted_) {
         areas.assign(1, window_.bounds());
@@ -87,6 +105,7 @@ std::vector<gfx::Rect> Renderer::render() {
 void Renderer::renderAll() {
     ensureSurface();
     window_.layoutTree();
+    updateClock();
     window_.takeDirtyRects();
     painted_ = true;
     paint(window_.bounds());
@@ -120,8 +139,7 @@ void Renderer::paint(const gfx::Rect& area) {
     (void)frame;
     drawView(window_, ctx, area);
     ctx.restoreGState();
-    if (drawsStatusBar_ && !Application::sharedApplication().isStatusBarHidden() &&
-        area.intersects({0, 0, window_.bounds().width(), Screen::kStatusBarHeight})) {
+    if (showsStatusBar() && area.intersects(statusBarStrip(window_))) {
         ctx.saveGState();
         ctx.clipToRect(area);
         drawStatusBar(ctx);
@@ -130,17 +148,14 @@ void Renderer::paint(const gfx::Rect& area) {
 }
 
 void Renderer::drawStatusBar(gfx::Context& ctx) {
-    const gfx::Rect bar(0, 0, window_.bounds().width(), Screen::kStatusBarHeight);
+    const gfx::Rect bar = statusBarStrip(window_);
     const bool light = Application::sharedApplication().statusBarStyle() == StatusBarStyle::Default;
     ctx.setFillColor(light ? gfx::Color::white(0.82) : gfx::Color::black());
     ctx.fillRect(bar);
     const gfx::Color text = light ? gfx::Color::black() : gfx::Color::whiteColor();
     const gfx::Font font = gfx::Font::boldSystem(12);
     const double y = (bar.height() - font.lineHeight()) / 2;
-    // The device's clock, as a phone's status bar shows it.
-    static const foundation::DateFormatter clock("HH:mm", foundation::TimeZone::local());
-    gfx::drawTextInRect(ctx, clock.stringFromDate(foundation::Date::now()), {0, y, bar.width(), font.lineHeight()},
-                        font, text,
+    gfx::drawTextInRect(ctx, clockText_, {0, y, bar.width(), font.lineHeight()}, font, text,
                         gfx::TextAlignment::Center, gfx::LineBreak::Clip);
     gfx::drawText(ctx, "Quorvel", {6, y}, gfx::Font::system(12), text);
     // A battery.

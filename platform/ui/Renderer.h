@@ -22,7 +22,10 @@ class Window;
 // clips) and its border, with the view's alpha.
 //
 // render() repaints only the areas the window collected since the last call
-// (merged), after laying the tree out; the first call paints everything.
+// (merged), after laying the tree out; the first call paints everything. The
+// status bar's clock is the renderer's own: when the minute it shows has
+// passed, render() repaints the bar's strip, whether or not anything else
+// changed.
 class Renderer {
 public:
     explicit Renderer(Window& window, double scale = 2);
@@ -56,11 +59,18 @@ private:
     std::unique_ptr<gfx::Context> context_;
     bool painted_ = false;
     bool drawsStatusBar_ = true;
+    // The time the status bar shows (and, in a frame, the one it is drawn
+    // with, so that a strip painted in parts never mixes two minutes).
+    std::string clockText_;
 
     static void drawTree(View& view, gfx::Context& ctx, const gfx::Rect& clip, double parentAlpha);
     // A view that keeps its drawing: from its picture, made anew when gone.
     static void drawKept(View& view, gfx::Context& ctx);
     void ensureSurface();
+    bool showsStatusBar() const;
+    // Reads the clock; when the bar shows another minute, its strip is
+    // marked for repainting.
+    void updateClock();
     void paint(const gfx::Rect& area);
     void drawStatusBar(gfx::Context& ctx);
 };

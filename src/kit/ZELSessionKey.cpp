@@ -50,8 +50,7 @@ std::shared_ptr<const ZELBlowfishContext> sessionCipher() {
 std::optional<std::vector<std::uint8_t>> readPublicKeyFile() {
     auto path = foundation::AppHome::resourcePath("pubkey", "bin");
     if (!path) return std::nullopt;
-    // A key file is a few hundred bytes.
-    auto bytes = foundation::readFile(*path, 64u << 10);
+    auto bytes = foundation::readFile(*path, ZELMaxPublicKeyFileBytes);
     if (!bytes || bytes->empty()) return std::nullopt;
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include "kit/ZELCoder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,9 +26,13 @@ std::optional<std::vector<std::uint8_t>> ZELDecryptWithSessionKey(const std::vec
 std::optional<std::vector<std::uint8_t>> ZELUncompressBody(const std::vector<std::uint8_t>& data,
                                                            double cpuSecondsBudget = 0);
 
+// The largest public-key file read: a key file is a few hundred bytes.
+inline constexpr std::size_t ZELMaxPublicKeyFileBytes = 64 * 1024;
+
 // Upper-case hex of the session key RSA-encrypted with the bundle's public
-// key file (resource "pubkey.bin"); nothing when the file is missing or
-// refused. The same text on every call within a process.
+// key file (resource "pubkey.bin"); nothing when the file is missing, larger
+// than ZELMaxPublicKeyFileBytes or refused. The same text on every call
+// within a process.
 std::optional<std::string> ZELUserKey();
 
 // Keeps a copy of the text as the session token (an empty text is kept as

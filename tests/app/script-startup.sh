@@ -17,6 +17,17 @@ cat >"$work/first.txt" <<SCRIPT
 tap 我接受
 wait 0.5
 shot $work/01-loading.png
+# The invite code: the number pad comes up under the dialog, whose buttons
+# stay within a finger's reach above it.
+tap 如果您有客户经理提供的邀请码，请点击这里
+tap 取消
+gone 邀请码:
+tap 如果您有客户经理提供的邀请码，请点击这里
+type 12345
+shot $work/01-invite.png
+tap 确定
+gone 邀请码:
+expect 12345
 # registration: the message composer's own send button
 tap 注册
 tap 发送
@@ -38,7 +49,7 @@ SCRIPT
 stage "first launch"
 "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --script "$work/first.txt" \
     2>"$work/first.err" || fail "first launch failed: $(cat "$work/first.err")"
-for shot in 01-loading 02-registration 03-tabbar 04-foreground; do
+for shot in 01-loading 01-invite 02-registration 03-tabbar 04-foreground; do
     [ -s "$work/$shot.png" ] || fail "no screenshot $shot"
 done
 grep -q 'TabBar' "$work/03-tabbar.txt" || fail "the view dump shows no tab bar: $(cat "$work/03-tabbar.txt")"

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "ControlsTestSupport.h"
+#include "gfx/Surface.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
+#include "ui/KeyboardView.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
+#include "ui/TestDriver.h"
+#include "ui/TextField.h"
 
 using namespace ui;
 
@@ -192,4 +197,152 @@ TEST(ActionSheetTest, AddedButtonsGoBeforeCancel) {
     sheet->showInView(*window.window);
     sheet->tapButton(0);
     EXPECT_EQ(r.calls, (std::vector<std::string>{"sheet 0", "sheet did 0"}));
+}
+
+namespace {
+
+// An alert that asks for a code: a title with room under it, a label and a
+// number-pad field in that room, "取消" and "确定".
+std::shared_ptr<AlertView> codeAlert(AlertViewDelegate* delegate, std::shared_ptr<TextField>& field) {
+    auto alert = View::create<AlertView>("请输入邀请码\n\n\n\n", "", delegate, std::string("取消"),
+                                         std::vector<std::string>{"确定"});
+    auto label = View::create<Label>(gfx::Rect{15, 50, 60, 30});
+    label->setText("邀请码:");
+    alert->addSubview(label);
+    field = View::create<TextField>(gfx::Rect{70, 46, 200, 40});
+    field->setKeyboardType(KeyboardType::NumberPad);
+    alert->addSubview(field);
+    return alert;
+}
+
+} // namespace
+
+// The number pad covered the buttons of an alert that asked for a code, and
+// a number pad has no return key: the customer could not get out of it.
+TEST(AlertViewTest, AnAlertWithAFieldStandsAboveTheKeyboardAndBothButtonsAct) {
+    struct Case {
+        const char* button;
+        int index;
+        // A field of the page already holds the keyboard when the alert comes.
+        bool keyboardAlreadyUp;
+    };
+    for (const Case c : {Case{"取消", 0, false}, Case{"确定", 1, false}, Case{"取消", 0, true}}) {
+        SCOPED_TRACE(c.button + std::string(c.keyboardAlreadyUp ? ", keyboard already up" : ""));
+        uitest::TestWindow window;
+        Keyboard::shared().setDrawsKeyboard(true);
+        TestDriver driver(window.window.get());
+        auto page = View::create<TextField>(gfx::Rect{10, 30, 200, 31});
+        page->setKeyboardType(KeyboardType::NumberPad);
+        window->addSubview(page);
+        if (c.keyboardAlreadyUp) {
+            ASSERT_TRUE(page->becomeFirstResponder());
+        }
+        Recorder r;
+        std::shared_ptr<TextField> field;
+        auto alert = codeAlert(&r, field);
+        ASSERT_TRUE(alert->show());
+        ASSERT_TRUE(field->becomeFirstResponder());
+        KeyboardView* keys = Keyboard::shared().view();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->keyboardLayout(), KeyboardView::Layout::NumberPad);
+        window->layoutIfNeeded();
+        EXPECT_LE(alert->frame().maxY(), keys->frame().minY()) << "the whole alert is above the keys";
+        EXPECT_GE(alert->frame().minY(), 0);
+        driver.type("123");
+        ASSERT_TRUE(driver.tap(alert->buttonAtIndex(c.index))) << "the keyboard takes the touch";
+        EXPECT_EQ(r.calls, (std::vector<std::string>{"click 0:" + std::to_string(c.index),
+                                                     "will " + std::to_string(c.index),
+                                                     "did " + std::to_string(c.index)}));
+        EXPECT_EQ(field->text(), "123");
+        field->resignFirstResponder();
+    }
+}
+
+TEST(AlertViewTest, TheAlertGoesBackToTheMiddleWhenTheKeyboardHides) {
+    uitest::TestWindow window;
+    std::shared_ptr<TextField> field;
+    auto alert = codeAlert(nullptr, field);
+    ASSERT_TRUE(alert->show());
+    const gfx::Rect middle = alert->frame();
+    EXPECT_EQ(middle.midY(), 240);
+    ASSERT_TRUE(field->becomeFirstResponder()); // not drawn, the keyboard still takes its room
+    EXPECT_LE(alert->frame().maxY(), 480 - Keyboard::kHeight);
+    // Resized while up (content hosted in it): still above the keys.
+    alert->setBounds({0, 0, AlertView::kWidth, middle.height() + 40});
+    EXPECT_LE(alert->frame().maxY(), 480 - Keyboard::kHeight);
+    alert->setBounds({0, 0, AlertView::kWidth, middle.height()});
+    field->resignFirstResponder();
+    EXPECT_EQ(alert->frame(), middle);
+    // An alert without a field stays in the middle whatever the keyboard does.
+    auto page = View::create<TextField>(gfx::Rect{10, 30, 200, 31});
+    window->addSubview(page);
+    auto plain = View::create<AlertView>("提示", "确认?", nullptr, "确定");
+    ASSERT_TRUE(plain->show());
+    const gfx::Rect plainMiddle = plain->frame();
+    ASSERT_TRUE(page->becomeFirstResponder());
+    EXPECT_EQ(plain->frame(), plainMiddle);
+    page->resignFirstResponder();
+    // Dismissed, it no longer follows the keyboard.
+    plain->dismissWithClickedButtonIndex(0, false);
+    alert->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(page->becomeFirstResponder());
+    EXPECT_EQ(alert->frame(), middle);
+    page->resignFirstResponder();
+}
+
+// A finger held on an alert's "确认" drew the same frame as no finger.
+TEST(AlertViewTest, PanelButtonsShowThatTheyAreHeld) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<ModalButtonPanel>(Window&)> show;
+    };
+    const Case cases[] = {
+        {"alert",
+         [](Window&) {
+             auto a = View::create<AlertView>("温馨提示", "确认要退出交易吗？", nullptr, "确认",
+                                              std::vector<std::string>{"取消"});
+             a->show();
+             return std::static_pointer_cast<ModalButtonPanel>(a);
+         }},
+        {"action sheet",
+         [](Window& w) {
+             auto s = View::create<ActionSheet>("", nullptr, "取消", std::nullopt,
+                                                std::vector<std::string>{"拨打"});
+             s->showInView(w);
+             return std::static_pointer_cast<ModalButtonPanel>(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::TestWindow window;
+        auto panel = c.show(*window.window);
+        Button* button = panel->buttonAtIndex(0);
+        ASSERT_NE(button, nullptr);
+        Renderer renderer(*window.window);
+        renderer.render();
+        const gfx::Rect area = button->convertRectTo(button->bounds(), nullptr);
+        const auto pixels = [&] {
+            renderer.render();
+            std::vector<gfx::Color> out;
+            // Beside the title, inside the rounded corners.
+            for (double y = area.minY() + 6; y < area.maxY() - 6; y += 1)
+                for (double x = area.minX() + 8; x < area.minX() + 24; x += 1)
+                    out.push_back(renderer.surface().pixelAt({x, y}));
+            return out;
+        };
+        const auto brightness = [](const std::vector<gfx::Color>& px) {
+            double sum = 0;
+            for (const auto& p : px)
+                sum += p.r + p.g + p.b;
+            return sum / double(px.size());
+        };
+        const auto released = pixels();
+        uitest::Finger finger(*window.window, area.center());
+        ASSERT_TRUE(button->isHighlighted());
+        const auto held = pixels();
+        EXPECT_LT(brightness(held), brightness(released) - 0.1) << "held, the button darkens";
+        finger.moveTo({area.center().x, area.minY() - 100}); // well off the button: no longer pressed
+        EXPECT_EQ(brightness(pixels()), brightness(released));
+        finger.lift();
+    }
 }

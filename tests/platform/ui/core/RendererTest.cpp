@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Date.h"
+#include "foundation/RunLoop.h"
 #include "gfx/Context.h"
 #include "gfx/Surface.h"
 #include "ui/Application.h"
@@ -101,6 +102,48 @@ TEST_F(RendererTest, TheStatusBarShowsTheClock) {
     for (std::size_t i = 0; i < morning.size(); ++i)
         differs = differs || !near(morning[i], afternoon[i]);
     EXPECT_TRUE(differs);
+}
+
+// The clock stopped at the minute of the last repaint that happened to
+// cover the bar: 14:56 was still shown at 15:02 on a screen that sat still.
+TEST_F(RendererTest, TheClockTurnsWithTheMinuteWhenNothingElseRepaints) {
+    window = std::make_unique<Window>(gfx::Rect(0, 0, 320, 100));
+    window->setBackgroundColor(gfx::Color::whiteColor());
+    auto still = View::create<Painter>(gfx::Rect(0, 0, 320, 100)); // the page under the bar
+    window->addSubview(still);
+    Application::sharedApplication().setStatusBarStyle(StatusBarStyle::BlackOpaque);
+    Application::sharedApplication().setStatusBarHidden(false);
+    auto& loop = foundation::RunLoop::main();
+    foundation::WallClock::useRunLoop(1796866200 + 30); // 30 s into a minute
+    const auto pixelsOf = [](const gfx::Surface& s) {
+        std::vector<gfx::Color> out;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 320; ++x)
+                out.push_back(s.pixelAt({x + 0.25, y + 0.25}));
+        return out;
+    };
+    const auto sameAs = [&](const std::vector<gfx::Color>& a, const std::vector<gfx::Color>& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!near(a[i], b[i])) return false;
+        return true;
+    };
+    Renderer renderer(*window);
+    renderer.render();
+    const auto before = pixelsOf(renderer.surface());
+    loop.advance(29); // the same minute: nothing to paint
+    EXPECT_TRUE(renderer.render().empty());
+    for (int minute = 1; minute <= 2; ++minute) {
+        loop.advance(minute == 1 ? 2 : 60);
+        const auto areas = renderer.render();
+        ASSERT_EQ(areas.size(), 1u) << "minute " << minute;
+        EXPECT_EQ(areas[0], gfx::Rect(0, 0, 320, 20)) << "only the bar's strip";
+        // What an entire repaint at this time shows.
+        Renderer fresh(*window);
+        fresh.renderAll();
+        EXPECT_TRUE(sameAs(pixelsOf(renderer.surface()), pixelsOf(fresh.surface()))) << "minute " << minute;
+        EXPECT_TRUE(renderer.render().empty());
+    }
+    EXPECT_FALSE(sameAs(before, pixelsOf(renderer.surface())));
 }
 
 TEST_F(RendererTest, RepaintsOnlyWhatChanged) {
