@@ -122,6 +122,7 @@ TEST_F(NewsArticleTest, AFavouriteAsksWithTheColumnListAskedForLast) {
     ASSERT_NE(kept, nullptr);
     EXPECT_NE(kept->textView()->text().find("演示正文"), std::string::npos);
     EXPECT_EQ(kept->favorited()->currentTitle(), "取消收藏");
+    shot("news-favourite-article");
     const auto& sent = server.log().entriesFor("504", "6");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent.back().envelope.value("newsid"), "3001");
