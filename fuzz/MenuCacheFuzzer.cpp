@@ -1,8 +1,9 @@
 // The cached menu tree (MenuData.plist), as a damaged file may hold it: the
 // bytes read as a menu answer into the menu tree and the parameters, as the
 // cache is read at start-up (without the file itself, so that each run stays
-// short). Reading must end, take only bytes that hold a top-level menu,
-// place children only under top-level menus, and leave the tree readable.
+// short). Reading must end, replace the menus only by menus that have a
+// top-level one, place children only under top-level menus, and leave the
+// tree readable.
 #include "quote/ZELLogonAnswers.h"
 #include "quote/ZELMenuTree.h"
 
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZELResetMenuGlobals();
     const bool read = ZELLoadMenuBody(std::vector<std::uint8_t>(data, data + size));
     const auto& tree = ZELMenuTree::shared();
-    if (read && (!tree.menuArray || tree.menuArray->empty())) std::abort();
-    if (!read && tree.menuArray) std::abort(); // a refused body leaves the tree as it was
+    if (tree.menuArray && tree.menuArray->empty()) std::abort();
+    if (!read && (tree.menuArray || tree.paramArray)) std::abort(); // a refused body changes nothing
     if (tree.menuArray) {
         for (const auto& top : *tree.menuArray) {
             if (top->cm_menu_pid != -1) std::abort();

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <limits>
 
 namespace {
@@ -27,14 +26,8 @@ bool usableKey(const _zel_key_& key) {
 // is a lying header, not a short stream.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 
-// Output made per inflate call: the CPU budget is checked between calls.
+// Output made per inflate call: the buffer grows with what the stream gives.
 constexpr std::size_t kInflateSlice = 256u << 10;
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 } // namespace
 
@@ -77,15 +70,16 @@ std::optional<ZELCoder::Bytes> ZELCoder::dataByCompressData(const Bytes& data) {
     return out;
 }
 
-std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const Bytes& data, double cpuSecondsBudget) {
-    return dataByUncompressData(data.data(), data.size(), cpuSecondsBudget);
+std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const Bytes& data, std::size_t maxPlainBytes) {
+    return dataByUncompressData(data.data(), data.size(), maxPlainBytes);
 }
 
 std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const std::uint8_t* data, std::size_t size,
-                                                             double cpuSecondsBudget) {
+                                                             std::size_t maxPlainBytes) {
     if (data == nullptr || size < 4) return std::nullopt;
     const std::uint32_t declared = std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 |
                                    std::uint32_t(data[2]) << 16 | std::uint32_t(data[3]) << 24;
+    if (declared > maxPlainBytes) return std::nullopt;
     const std::uint64_t streamLength = size - 4;
     if (declared > streamLength * kMaxInflateRatio + 64) return std::nullopt;
     if (streamLength > std::numeric_limits<uInt>::max()) return std::nullopt;
@@ -94,7 +88,6 @@ std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const std::uint8_t
     if (inflateInit(&stream) != Z_OK) return std::nullopt;
     stream.next_in = const_cast<Bytef*>(data + 4);
     stream.avail_in = uInt(streamLength);
-    const double started = cpuSecondsBudget > 0 ? threadCpuSeconds() : 0;
     Bytes out;
     bool ended = false;
     bool failed = false;
@@ -122,8 +115,6 @@ std::optional<ZELCoder::Bytes> ZELCoder::dataByUncompressData(const std::uint8_t
             failed = true;
         } else if (stream.avail_in == 0 && stream.avail_out != 0) {
             failed = true; // the input ran out before the stream's end
-        } else if (cpuSecondsBudget > 0 && threadCpuSeconds() - started > cpuSecondsBudget) {
-            failed = true;
         }
     }
     inflateEnd(&stream);

@@ -33,15 +33,18 @@ public:
     // Length-prefixed zlib: the plain length (u32 LE), then the zlib stream at
     // the default level. Nothing when the stream would be longer than the input.
     static std::optional<Bytes> dataByCompressData(const Bytes& data);
+    // Largest plain body inflated: no reply comes near it, and it bounds the
+    // memory and the time one body can take whatever the stream holds.
+    static constexpr std::size_t kMaxPlainBytes = 8u << 20;
     // The declared number of bytes, or nothing when the buffer is shorter than
-    // 4 bytes, the stream is damaged or inflates to more than it declares. A
-    // stream that yields fewer bytes leaves the rest zero. Inflating stops
-    // (and fails) once it has used cpuSecondsBudget of the calling thread's
-    // CPU time (0: no budget); memory grows with the output made, never to
-    // the declared size ahead of it.
-    static std::optional<Bytes> dataByUncompressData(const Bytes& data, double cpuSecondsBudget = 0);
+    // 4 bytes, declares more than maxPlainBytes, the stream is damaged or
+    // inflates to more than it declares. Inflating stops at the declared
+    // size; a stream that yields fewer bytes leaves the rest zero. Memory
+    // grows with the output made, never to the declared size ahead of it.
+    static std::optional<Bytes> dataByUncompressData(const Bytes& data,
+                                                     std::size_t maxPlainBytes = kMaxPlainBytes);
     static std::optional<Bytes> dataByUncompressData(const std::uint8_t* data, std::size_t size,
-                                                     double cpuSecondsBudget = 0);
+                                                     std::size_t maxPlainBytes = kMaxPlainBytes);
 
     // A key record of `length` (0 to 64) characters from the Base64 alphabet,
     // drawn from the system's secure random source.

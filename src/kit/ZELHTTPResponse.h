@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kit/ZELCoder.h"
+#include "net/HttpClient.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,15 +12,14 @@
 #include <vector>
 
 // Sizes past which received bytes are no real reply: a header block or a
-// declared body larger than these drops the connection as a failed one (the
-// largest real replies are a few hundred kilobytes).
+// declared body larger than these drops the connection as a failed one, and
+// a compressed body that declares more plain bytes than maxPlainBytes is
+// refused unread. The largest real replies are a few hundred kilobytes; the
+// body cap is the HTTP client's.
 struct ZELReplyLimits {
     std::size_t maxHeaderBytes = 64 * 1024;
-    std::size_t maxBodyBytes = 32u << 20;
-    // CPU time one reply's inflating may take on the main loop before the
-    // reply is refused as one that does not inflate (a real reply takes well
-    // under a millisecond per 100 KB).
-    double maxInflateSeconds = 0.01;
+    std::size_t maxBodyBytes = net::kHttpDefaultMaxBodyBytes;
+    std::size_t maxPlainBytes = ZELCoder::kMaxPlainBytes;
 };
 
 // One reply cut from the connection's received bytes: its header fields

@@ -38,8 +38,8 @@ bool ZELHttpConnectionContext::readHead() {
     head.bodyStart = end + kBlankLine.size();
     head.bodyLength = ZELHTTPResponse::bodyLengthOf(head.headers);
     if (head.bodyLength > limits_.maxBodyBytes) {
-        error_ = "a reply body of " + std::to_string(head.bodyLength) + " bytes, over the limit of " +
-                 std::to_string(limits_.maxBodyBytes);
+        error_ = "the reply is larger than allowed: a body of " + std::to_string(head.bodyLength) +
+                 " bytes, over the cap of " + std::to_string(limits_.maxBodyBytes);
         return false;
     }
     head_ = std::move(head);

@@ -238,8 +238,7 @@ void ZELNetwork::contextResponseErrorWithPackages(
 std::shared_ptr<ZELNetMessage> ZELNetwork::httpContext(ZELConnectionContext&,
                                                        const ZELHTTPResponse& response) {
     reconnectWait_ = 0; // the server answers again
-    return ZELMessageWithResponse(response, settings().replyLimits.maxBodyBytes,
-                                  settings().replyLimits.maxInflateSeconds);
+    return ZELMessageWithResponse(response, settings().replyLimits.maxPlainBytes);
 }
 
 std::optional<std::string> ZELNetwork::httpContextWantsHostXOnline(ZELConnectionContext&) {

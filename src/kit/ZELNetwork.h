@@ -88,7 +88,8 @@ struct ZELNetworkSettings {
     // the reply arrives. A probe past either counts as an unreachable server.
     double probeTimeout = 10.0;
     std::size_t probeMaxBytes = 64u << 10;
-    // Replies past these sizes drop the connection as a failed one.
+    // Replies past these sizes drop the connection as a failed one; a body
+    // that would inflate past them fails with 5 "解压错误".
     ZELReplyLimits replyLimits;
     // After a lost connection that failover could not replace, the network
     // tries its server again after reconnectDelay seconds, doubling the wait

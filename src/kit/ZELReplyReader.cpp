@@ -51,7 +51,7 @@ ZELError ZELErrorForStatus(const ZELReplyStatus& status, const ZELHTTPResponse::
 }
 
 std::shared_ptr<ZELNetMessage> ZELMessageWithResponse(const ZELHTTPResponse& response,
-                                                      std::size_t maxPlainBytes, double maxInflateSeconds) {
+                                                      std::size_t maxPlainBytes) {
     auto status = ZELReadReplyStatus(response.headers());
     if (!status)
         return ZELNetMessage::messageWithError({ZELErrorTextIllegalData, ZELErrorCodeIllegalData}, 0);
@@ -71,11 +71,7 @@ std::shared_ptr<ZELNetMessage> ZELMessageWithResponse(const ZELHTTPResponse& res
     if (status->isCompressed()) {
         // The 4-byte length prefix tells the plain size before any of it is
         // made: a body that claims more than a reply can be is refused.
-        const std::uint64_t declared =
-            body.size() < 4 ? 0
-                            : std::uint64_t(body[0]) | std::uint64_t(body[1]) << 8 |
-                                  std::uint64_t(body[2]) << 16 | std::uint64_t(body[3]) << 24;
-        auto inflated = declared > maxPlainBytes ? std::nullopt : ZELUncompressBody(body, maxInflateSeconds);
+        auto inflated = ZELUncompressBody(body, maxPlainBytes);
         if (!inflated)
             return ZELNetMessage::messageWithError({ZELErrorTextUncompress, ZELErrorCodeBody},
                                                    status->packageID);

@@ -37,8 +37,7 @@ ZELError ZELErrorForStatus(const ZELReplyStatus& status, const ZELHTTPResponse::
 // and inflating when flagged "18". Answers the plain body with the package
 // id, or an error with the package id (50 "非法数据" with id 0 without a
 // status). A compressed body that declares a plain length over maxPlainBytes
-// is not inflated: 5 "解压错误", as for any body that does not inflate, or
-// that takes more than maxInflateSeconds of CPU time to.
+// is not inflated: 5 "解压错误", as for any body that does not inflate. Only
+// the bytes decide: the same reply reads the same way on any machine.
 std::shared_ptr<ZELNetMessage> ZELMessageWithResponse(const ZELHTTPResponse& response,
-                                                      std::size_t maxPlainBytes = ZELReplyLimits{}.maxBodyBytes,
-                                                      double maxInflateSeconds = ZELReplyLimits{}.maxInflateSeconds);
+                                                      std::size_t maxPlainBytes = ZELReplyLimits{}.maxPlainBytes);

@@ -87,8 +87,8 @@ std::optional<std::vector<std::uint8_t>> ZELDecryptWithSessionKey(const std::vec
 }
 
 std::optional<std::vector<std::uint8_t>> ZELUncompressBody(const std::vector<std::uint8_t>& data,
-                                                           double cpuSecondsBudget) {
-    return ZELCoder::dataByUncompressData(data, cpuSecondsBudget);
+                                                           std::size_t maxPlainBytes) {
+    return ZELCoder::dataByUncompressData(data, maxPlainBytes);
 }
 
 std::optional<std::string> ZELUserKey() {

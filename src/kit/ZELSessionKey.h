@@ -22,9 +22,9 @@ std::optional<std::string> ZELEncryptWithSessionKey(const std::string& text);
 // open (bad length, CRC-32 mismatch).
 std::optional<std::vector<std::uint8_t>> ZELDecryptWithSessionKey(const std::vector<std::uint8_t>& data);
 // Inflates a length-prefixed zlib body; nothing when it does not inflate
-// within cpuSecondsBudget of CPU time (0: no budget).
+// or declares more than maxPlainBytes.
 std::optional<std::vector<std::uint8_t>> ZELUncompressBody(const std::vector<std::uint8_t>& data,
-                                                           double cpuSecondsBudget = 0);
+                                                           std::size_t maxPlainBytes = ZELCoder::kMaxPlainBytes);
 
 // The largest public-key file read: a key file is a few hundred bytes.
 inline constexpr std::size_t ZELMaxPublicKeyFileBytes = 64 * 1024;

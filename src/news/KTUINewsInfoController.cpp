@@ -38,9 +38,11 @@ int resultOf(const ZELInfoDictionary& record, const char* key) {
     return foundation::text::intValue(record.text(key));
 }
 
-// The article function of the first news column: what a favourite opened
-// before any column list asks with.
-std::int32_t firstColumnFunction() {
+// The article function of the column list asked for last, also for a
+// favourite; before any column list was asked for, that of the first
+// column (a text asked under no function would never come).
+std::int32_t articleFunction() {
+    if (NewsContentFuncNo != 0) return NewsContentFuncNo;
     if (!NewsMainTitles) return 0;
     for (const auto& column : *NewsMainTitles) {
         const auto link =
@@ -59,7 +61,7 @@ std::string dateText(const std::string& date) {
 
 KTUINewsInfoController::KTUINewsInfoController(std::shared_ptr<KTNewsTitle> headline)
     : newsTitle_(headline ? std::move(headline) : std::make_shared<KTNewsTitle>()),
-      articleFuncNo_(firstColumnFunction()) {
+      articleFuncNo_(articleFunction()) {
     setStatusBarStyle(ui::StatusBarStyle::BlackTranslucent);
 }
 

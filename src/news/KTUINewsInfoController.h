@@ -69,9 +69,9 @@ public:
     // The headline cut before its first "：" (or ":").
     static std::string shortTitle(const std::string& title);
 
-    // The function number the texts are asked with: the one of the column
-    // list the article was opened from (kept here, so that another screen's
-    // list cannot change it while the article is open).
+    // The function number the texts are asked with: the one of the news
+    // column list asked for last when the page was made, also for a
+    // favourite (kept here while the page is open).
     std::int32_t articleFuncNo() const { return articleFuncNo_; }
     void setArticleFuncNo(std::int32_t number) { articleFuncNo_ = number; }
     std::int32_t index() const { return index_; }

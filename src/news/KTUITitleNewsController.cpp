@@ -188,9 +188,6 @@ void KTUITitleNewsController::SendRequest(std::int32_t columnId) {
     const std::int32_t pages = std::max(maxPage_, start_ + 1);
     auto request = ZELRequest_News::requestWithObserver(this, InfolistMenuId, columnId, kPageSize * pages);
     if (!request) return;
-    // The articles opened from this list ask with its column's function.
-    if (const auto link = ZELMenuTree::shared().linkOfSubMenu(InfolistMenuId, columnId))
-        if (const auto function = ZELContSfunc(*link)) articleFuncNo_ = *function;
     showWait();
     ZELManager::sharedZELManager().SendRequest(request);
 }
@@ -459,7 +456,6 @@ void KTUITitleNewsController::openHeadline(int row) {
     headline->bNew = false;
     auto article = std::make_shared<KTUINewsInfoController>(headline);
     article->setIndex(row);
-    if (articleFuncNo_ != 0) article->setArticleFuncNo(articleFuncNo_);
     if (auto* nav = navigationController()) nav->pushViewController(article, true);
 }
 

@@ -118,7 +118,6 @@ private:
     std::string newsID_;
     std::optional<KTNewsCenter::Headlines> data_;
     std::int32_t index_ = 0;
-    std::int32_t articleFuncNo_ = 0; // of the column list asked for last
     std::unique_ptr<ui::PopoverController> popController_;
     std::shared_ptr<RukRefreshTableHeaderView> refreshHeaderView_;
     std::shared_ptr<RukRefreshTableHeaderView> refreshBottomView_;

@@ -133,7 +133,7 @@ struct MenuBody {
 };
 
 // The records of a menu answer; nothing when the bytes do not read as record
-// sets or the first set holds no top-level menu (parent -1).
+// sets.
 std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
     auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
     if (!sets || sets->empty() || !(*sets)[0]) return std::nullopt;
@@ -151,8 +151,6 @@ std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
             read.menus.push_back(std::move(m));
         } while (menus.fetchNext());
     }
-    if (std::none_of(read.menus.begin(), read.menus.end(), [](const ZELMenuInfo& m) { return m.cm_menu_pid == -1; }))
-        return std::nullopt;
     if (sets->size() >= 4 && (*sets)[3]) {
         ZELTCRS& params = *(*sets)[3];
         read.params.emplace();
@@ -183,7 +181,11 @@ bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body) {
     auto read = readMenuBody(body);
     if (!read) return false;
     auto& tree = ZELMenuTree::shared();
-    tree.loadMenuRecords(read->menus);
+    // An answer without menus, or whose menus have no top-level one to hang
+    // from, keeps the menus held: replacing them would leave no list to show.
+    const bool hasTopLevel = std::any_of(read->menus.begin(), read->menus.end(),
+                                         [](const ZELMenuInfo& m) { return m.cm_menu_pid == -1; });
+    if (hasTopLevel) tree.loadMenuRecords(read->menus);
     if (read->params) tree.loadParamRecords(*read->params);
     tree.fillTitleListsOnce();
     return true;
@@ -199,8 +201,9 @@ bool loadLogonMenuData() {
     if (!std::filesystem::exists(ZELMenuCachePath(), error)) return false;
     // A cache larger than any menu answer, one that differs from what was
     // written (its digest; caches of earlier versions have none) or one
-    // that holds no menus is damaged: it is dropped and the menus are asked
-    // for.
+    // that does not read as record sets is damaged: it is dropped and the
+    // menus are asked for. A cache that reads but holds no menus is the
+    // server's answer as it came, and is used as such.
     auto file = foundation::readFile(ZELMenuCachePath(), kMaxMenuCacheBytes);
     const auto digest = store().stringForKey(kMenuCacheDigestKey);
     if (!file || (digest && *digest != foundation::md5Hex(*file)) || !ZELLoadMenuBody(*file)) {

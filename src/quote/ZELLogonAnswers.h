@@ -40,12 +40,13 @@ inline constexpr const char* kMenuCacheDigestKey = "MenuDataDigest";
 // Rebuilds the menu tree from the cache; false when the cache is missing or
 // belongs to another configuration than the one held. A cache larger than
 // kMaxMenuCacheBytes, one whose digest is not the one stored with it, or one
-// that does not read as a menu answer with at least one top-level menu, is
-// deleted with its stored configuration (false: the
-// menus are asked for again).
+// that does not read as record sets, is deleted with its stored
+// configuration (false: the menus are asked for again).
 bool loadLogonMenuData();
-// Reads a menu answer's bytes into the menu tree; false, the tree left as it
-// was, when they hold no top-level menu.
+// Reads a menu answer's bytes into the menu tree and the parameters; false,
+// nothing changed, when they do not read as record sets. Menus without a
+// top-level one leave the menus held as they are; the parameters are taken
+// all the same.
 bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body);
 // Writes the cache, its digest and the configuration it belongs to.
 void saveLogonMenuData(const std::vector<std::uint8_t>& body);

@@ -34,6 +34,7 @@ std::optional<ZELInfoList> ZdJsmTitles;
 std::optional<ZELInfoList> ZdJgTitles;
 
 std::int32_t ArticleFuncNo = 0;
+std::int32_t NewsContentFuncNo = 0;
 
 ZELMenuTree& ZELMenuTree::shared() {
     static ZELMenuTree tree;
@@ -53,6 +54,7 @@ void ZELResetMenuGlobals() {
                        &ZdMainTitles, &ZdJbmTitles, &ZdJsmTitles, &ZdJgTitles})
         list->reset();
     ArticleFuncNo = 0;
+    NewsContentFuncNo = 0;
 }
 
 void ZELMenuTree::checkIds(std::int32_t menuId, const std::string& link) {

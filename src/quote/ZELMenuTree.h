@@ -41,6 +41,10 @@ extern std::optional<ZELInfoList> ZdJgTitles;
 // The function number of article-text requests: the "cont_sfunc=" value of the
 // last news-column or research list link built.
 extern std::int32_t ArticleFuncNo;
+// The same of the last news-column list link built alone: the function the
+// news tab's articles, favourites included, ask their texts with (0 until a
+// column list was asked for).
+extern std::int32_t NewsContentFuncNo;
 
 using ZELMenuList = std::vector<std::shared_ptr<ZELMenuInfo>>;
 

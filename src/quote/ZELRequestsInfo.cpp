@@ -61,7 +61,7 @@ std::shared_ptr<ZELRequest_News> ZELRequest_News::requestWithObserver(ZELQuoteOb
 std::optional<std::string> ZELRequest_News::makeURL() {
     auto link = subMenuLink(menuID, submenuID);
     if (!link) return std::nullopt;
-    if (auto func = ZELContSfunc(*link)) ArticleFuncNo = *func;
+    if (auto func = ZELContSfunc(*link)) ArticleFuncNo = NewsContentFuncNo = *func;
     return ZELCutAtQuestion(*link + format("&size=%i", size));
 }
 

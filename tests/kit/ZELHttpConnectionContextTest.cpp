@@ -72,6 +72,29 @@ TEST(ZELHttpConnectionContext, LimitsOnTheHeaderBlockAndTheDeclaredBody) {
     }
 }
 
+// Without limits of its own a context takes bodies up to the HTTP client's
+// cap, 8 MB, and refuses a larger one as soon as its length is declared,
+// saying why.
+TEST(ZELHttpConnectionContext, DefaultBodyCapIsTheHttpClients) {
+    ASSERT_EQ(net::kHttpDefaultMaxBodyBytes, 8u << 20);
+    const std::size_t cap = net::kHttpDefaultMaxBodyBytes;
+    {
+        ZELHttpConnectionContext context;
+        context.appendData(bytesOf("HTTP/1.1 200\r\nContent-Length: " + std::to_string(cap) + "\r\n\r\n"));
+        context.appendData(Bytes(cap, 'b'));
+        auto r = context.getResonse();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->data().size(), cap);
+        EXPECT_FALSE(context.receiveError());
+    }
+    ZELHttpConnectionContext context;
+    context.appendData(bytesOf("HTTP/1.1 200\r\nContent-Length: " + std::to_string(cap + 1) + "\r\n\r\n"));
+    EXPECT_FALSE(context.getResonse());
+    ASSERT_TRUE(context.receiveError());
+    EXPECT_EQ(*context.receiveError(), "the reply is larger than allowed: a body of 8388609 bytes, over the cap of "
+                                       "8388608");
+}
+
 TEST(ZELHttpConnectionContext, ManyRepliesInOneBufferAndOneReplyInManyReads) {
     ZELHttpConnectionContext context;
     std::string stream;

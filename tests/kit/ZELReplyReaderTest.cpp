@@ -3,6 +3,10 @@
 #include "kit/ZELCoder.h"
 #include "kit/ZELSessionKey.h"
 
+#include "foundation/Bytes.h"
+
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,18 +144,53 @@ TEST(ZELReplyReader, FailuresCarryTheirCodeTextAndPackageId) {
     }
 }
 
-// A body of a few kilobytes that inflates to 32 MB: under its CPU budget the
-// reader gives up and answers as for any body that does not inflate; without
-// a budget the same body is a valid reply.
-TEST(ZELReplyReader, InflatingStopsAtItsCpuBudget) {
-    const Bytes bomb = compressed(Bytes((32u << 20) - 1, 0));
-    ASSERT_LT(bomb.size(), 64u << 10);
-    const auto refused = ZELMessageWithResponse(responseWith("0,9,18,0", bomb), 32u << 20, 1e-6);
-    ASSERT_TRUE(refused->isError);
-    EXPECT_EQ(refused->error->code, 5);
-    EXPECT_EQ(refused->error->message, "解压错误");
+namespace {
 
-    const auto whole = ZELMessageWithResponse(responseWith("0,9,18,0", bomb), 32u << 20, 0);
-    ASSERT_FALSE(whole->isError);
-    EXPECT_EQ(whole->data.size(), (32u << 20) - 1);
+// Plain text of n letters from a small alphabet, deflated as literals only:
+// the slowest kind of stream to inflate per output byte.
+Bytes literalsOnly(std::size_t n, std::uint32_t declared) {
+    Bytes plain(n);
+    std::uint32_t seed = 7;
+    for (auto& b : plain) {
+        seed = seed * 1103515245u + 12345u;
+        b = std::uint8_t("ACGT"[(seed >> 16) & 3]);
+    }
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_HUFFMAN_ONLY), Z_OK);
+    Bytes out(4 + deflateBound(&stream, uLong(n)));
+    foundation::writeLe32(out.data(), declared);
+    stream.next_in = plain.data();
+    stream.avail_in = uInt(n);
+    stream.next_out = out.data() + 4;
+    stream.avail_out = uInt(out.size() - 4);
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(4 + stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+// Whether a reply reads depends on its bytes alone: a body at the plain cap
+// inflates however long the machine takes for it, and one that declares a
+// byte more is refused before any of it is made.
+TEST(ZELReplyReader, PlainCapDecidesAndTimeDoesNot) {
+    constexpr std::size_t cap = ZELCoder::kMaxPlainBytes;
+    static_assert(cap == 8u << 20);
+    const auto whole = ZELMessageWithResponse(responseWith("0,9,18,0", literalsOnly(cap, cap)));
+    ASSERT_FALSE(whole->isError) << whole->error->message;
+    EXPECT_EQ(whole->data.size(), cap);
+
+    const Bytes bomb = compressed(Bytes(cap + 1, 0));
+    ASSERT_LT(bomb.size(), 64u << 10);
+    for (const auto& message : {ZELMessageWithResponse(responseWith("0,9,18,0", bomb)),
+                                ZELMessageWithResponse(responseWith("0,9,18,36", sealed(bomb)))}) {
+        ASSERT_TRUE(message->isError);
+        EXPECT_EQ(message->error->code, 5);
+        EXPECT_EQ(message->error->message, "解压错误");
+        EXPECT_EQ(message->packageID, 9);
+    }
+    // A lower cap given by the caller holds the same way.
+    EXPECT_TRUE(ZELMessageWithResponse(responseWith("0,9,18,0", compressed(Bytes(1001, 'a'))), 1000)->isError);
+    EXPECT_FALSE(ZELMessageWithResponse(responseWith("0,9,18,0", compressed(Bytes(1000, 'a'))), 1000)->isError);
 }

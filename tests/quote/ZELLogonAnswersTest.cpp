@@ -268,3 +268,62 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
     EXPECT_TRUE(loadLogonMenuData());
     EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
 }
+
+// A menu answer without menus, or whose menus have no top-level one, is no
+// damage: the menus held stay, its parameters are taken, it is cached with
+// its configuration, and a later start with the same configuration uses the
+// cache instead of asking again.
+TEST_F(LogonAnswersTest, MenuAnswerWithoutMenusKeepsTheMenusAndTakesTheParameters) {
+    auto& state = ZELLogonState::shared();
+    auto& store = foundation::UserDefaults::standard();
+    const struct {
+        const char* name;
+        std::vector<std::tuple<int, int, std::string>> menus;
+    } cases[] = {
+        {"empty menu set", {}},
+        {"no top-level menu", {{5, 4, "phlist"}, {6, 5, "px?a=1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZELMenuTree::shared().reset();
+        ZELResetMenuGlobals();
+        state.config_id = "12";
+        state.config_version = "3";
+        auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
+        const auto first = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}, {3, 2, "px?a=1"}}, true);
+        ZELReadAnswer(*menuRequest, parse(first), first);
+        ASSERT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
+
+        // The server moves to configuration 13, whose answer has no menus.
+        state.config_id = "13";
+        ASSERT_FALSE(loadLogonMenuData());
+        auto body = menuBody(c.menus, false);
+        const auto params = B()
+                                .column("sys_conf_key", B::Text)
+                                .column("sys_conf_value", B::Text)
+                                .row({std::string("sort"), std::string("9^")})
+                                .bytes();
+        body.insert(body.end(), params.begin(), params.end());
+        auto result = ZELReadAnswer(*menuRequest, parse(body), body);
+        ASSERT_TRUE(std::dynamic_pointer_cast<ZELResponse_LogonMenu>(result));
+
+        const auto& tree = ZELMenuTree::shared();
+        ASSERT_TRUE(tree.menuArray);
+        EXPECT_EQ(tree.menuArray->size(), 2u);
+        EXPECT_EQ(tree.menuAllArray->size(), 3u);
+        EXPECT_EQ(PhlistMenuId, 2);
+        ASSERT_TRUE(tree.paramArray);
+        EXPECT_EQ(tree.paramArray->front().sys_conf_value, "9^");
+        EXPECT_EQ(store.stringForKey("config_id"), "13");
+        EXPECT_EQ(store.stringForKey("config_version"), "3");
+        EXPECT_TRUE(loadLogonMenuData());
+
+        // The next start with configuration 13 does not ask for the menus.
+        ZELMenuTree::shared().reset();
+        EXPECT_TRUE(loadLogonMenuData());
+        EXPECT_TRUE(std::filesystem::exists(ZELMenuCachePath()));
+        EXPECT_EQ(store.stringForKey("config_id"), "13");
+        ASSERT_TRUE(ZELMenuTree::shared().paramArray);
+        EXPECT_EQ(ZELMenuTree::shared().paramArray->front().sys_conf_value, "9^");
+    }
+}

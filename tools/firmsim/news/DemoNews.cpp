@@ -147,9 +147,14 @@ std::optional<Headline> findArticle(std::int32_t id, std::time_t now) {
     return std::nullopt;
 }
 
-Reply article(const Call& call, NewsState& state) {
+// An article's text, answered only under the article function of its own
+// column (the "cont_sfunc" of the column's menu link): asked under another
+// function, the article is not there.
+Reply article(const Call& call, NewsState& state, int articleFunction) {
     const std::int32_t id = toInt(value(call, "newsid"), -1);
-    const auto headline = findArticle(id, demo::now());
+    const Column* column = columnOfArticle(id);
+    const auto headline =
+        column && column->listFunction + 1 == articleFunction ? findArticle(id, demo::now()) : std::nullopt;
     if (!headline) return Reply::ok({RecordSet::error("资讯不存在")});
     const std::string customer = value(call, "phonenum");
     std::lock_guard lock(state.mutex);
@@ -204,7 +209,8 @@ void installNewsHandlers(Server& server) {
         t.set("504", std::to_string(list), [list](const Call& call) {
             return Reply::ok({headlineSet(columnHeadlines(list, demo::now()), toInt(value(call, "size"), 12))});
         });
-        t.set("504", std::to_string(list + 1), [state](const Call& call) { return article(call, *state); });
+        t.set("504", std::to_string(list + 1),
+              [state, list](const Call& call) { return article(call, *state, list + 1); });
     }
     t.set("504", "95", [state](const Call& call) {
         RecordSet set("get favourites");
