@@ -248,9 +248,14 @@ void SMTradeFunStockBSView::showKeyBoard(ui::TextField* field) {
         return;
     }
     field->setText("");
-    if (field == stockPriceField_.get()) moveTable(-kPriceRaise);
-    else if (field == stockVolumnField_.get()) moveTable(-kQuantityRaise);
+    if (const double raise = keyboardRaise(*field); raise != 0) moveTable(-raise);
     curTextField_ = field;
+}
+
+double SMTradeFunStockBSView::keyboardRaise(const ui::TextField& field) const {
+    if (&field == stockPriceField_.get()) return kPriceRaise;
+    if (&field == stockVolumnField_.get()) return kQuantityRaise;
+    return 0;
 }
 
 void SMTradeFunStockBSView::closeKeyBoard(ui::TextField* field) {

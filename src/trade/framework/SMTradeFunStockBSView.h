@@ -160,6 +160,11 @@ public:
 
     static constexpr double kPriceRaise = 80;
     static constexpr double kQuantityRaise = 180;
+    // How far the rows rise while the field is typed into, so that it shows
+    // above the keyboard: kPriceRaise for the price, kQuantityRaise for the
+    // quantity, nothing for the code. A page whose rows sit elsewhere says
+    // its own.
+    virtual double keyboardRaise(const ui::TextField& field) const;
 
 protected:
     std::shared_ptr<ui::Button> accountInfoBtn_;

@@ -7,6 +7,7 @@
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/framework/TradeValueText.h"
+#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -43,7 +44,9 @@ SMMoneyRefundView::SMMoneyRefundView(const gfx::Rect& frame) : SMTradeBaseFunVie
     refundField_->setDelegate(this);
     setTextField(*refundField_, "输入转账金额");
     refundField_->setFont(gfx::Font::boldSystem(18));
+    refundField_->setReturnKeyType(ui::ReturnKeyType::Done);
     refundField_->setTag(10);
+    refundField_->addTarget(this, &SMMoneyRefundView::showKeyPopView, ui::ControlEvents::EditingDidBegin);
     auto action = [this](const char* image, const char* title) {
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
         button->setBackgroundImage(gfx::Image::named(image), ui::ControlState::Normal);
@@ -62,7 +65,10 @@ SMMoneyRefundView::SMMoneyRefundView(const gfx::Rect& frame) : SMTradeBaseFunVie
 
 SMMoneyRefundView::~SMMoneyRefundView() {
     requests().cancelAll();
-    if (refundField_) refundField_->setDelegate(nullptr);
+    if (refundField_) {
+        refundField_->removeTarget(this);
+        refundField_->setDelegate(nullptr);
+    }
 }
 
 const SMMoneyRefundView::Currency& SMMoneyRefundView::selected() const {
@@ -151,13 +157,31 @@ bool SMMoneyRefundView::shouldChangeCharactersInRange(ui::TextField& field, ui::
 }
 
 bool SMMoneyRefundView::textFieldShouldReturn(ui::TextField& field) {
-    field.resignFirstResponder();
+    closeKeyBoard(&field);
     return true;
+}
+
+void SMMoneyRefundView::moveTable(double y) {
+    ui::TableView& table = m_funTableView();
+    ui::Animation::animateWithDuration(0.2, [&table, y] {
+        const gfx::Rect f = table.frame();
+        table.setFrame({f.x(), y, f.width(), f.height()});
+    });
+}
+
+void SMMoneyRefundView::showKeyPopView(ui::TextField*) {
+    moveTable(-kAmountRaise);
+}
+
+void SMMoneyRefundView::closeKeyBoard(ui::TextField* field) {
+    if (field) field->resignFirstResponder();
+    moveTable(0);
 }
 
 void SMMoneyRefundView::clearData() {
     refundField_->setText("");
     refundField_->resignFirstResponder();
+    if (m_funTableView().frame().y() < 0) moveTable(0);
 }
 
 // ---- Repayment ----------------------------------------------------------------------------

@@ -22,6 +22,9 @@ public:
     static constexpr int kCurrencySheetTag = 201;
     static constexpr int kConfirmTag = 1001;
     static constexpr int kResultTag = 1002;
+    // How far the table rises while the amount is typed, so that the field
+    // shows above the keyboard.
+    static constexpr double kAmountRaise = 80;
 
     struct Currency {
         const char* name;
@@ -44,6 +47,10 @@ public:
     void menuSelected(int index);
     void submitRefund();
     void clearData() override;
+    // The amount field begins editing: the table rises / its return key:
+    // the keyboard goes and the table comes back.
+    void showKeyPopView(ui::TextField* field);
+    void closeKeyBoard(ui::TextField* field);
 
     int m_nMoneySelectIndex() const { return moneyIndex_; }
     const std::string& fundavl() const { return fundavl_; }
@@ -55,6 +62,7 @@ private:
     const Currency& selected() const;
     std::shared_ptr<ui::View> row(int index, const std::shared_ptr<ui::View>& control);
     void submit();
+    void moveTable(double y);
 
     int moneyIndex_ = 0;
     std::string fundavl_;

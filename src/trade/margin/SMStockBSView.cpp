@@ -1,10 +1,35 @@
 #include "trade/margin/SMStockBSView.h"
 
+#include <algorithm>
+
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
+
+namespace {
+
+std::vector<std::string> collateralLabels(int type) {
+    if (type == 1)
+        return {"股东代码:", "证券代码:", "证券名称:", SMStockBSView::kOrderTypeLabel, "卖出价格:", "最大可卖:", "卖出数量:",
+                " "};
+    return {"股东代码:", "证券代码:", "证券名称:", SMStockBSView::kOrderTypeLabel, "买入价格:", "可用资金:", "最大可买:",
+            "买入数量:", " "};
+}
+
+} // namespace
+
+SMStockBSView::SMStockBSView(const gfx::Rect& frame, int type)
+    : StockBSView(frame, type, collateralLabels(type)), quoteLabelAfterInfo_(true) {}
+
+void SMStockBSView::stockInfoShown() {
+    if (!quoteLabelAfterInfo_) return;
+    auto at = std::find(fieldNames_.begin(), fieldNames_.end(), kOrderTypeLabel);
+    if (at == fieldNames_.end()) return;
+    *at = kQuoteTypeLabel;
+    reloadRows();
+}
 
 TradeRequestText SMStockBSView::orderText(int sfunc, bool buySide) {
     TradeRequestText text = StockBSView::orderText(sfunc, buySide);

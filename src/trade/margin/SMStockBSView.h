@@ -5,10 +5,17 @@
 // The order form of the credit account with the customer's own means:
 // collateral buy (type 0, credit flag 6) and collateral sell (type 1,
 // credit flag 7). It is the stock order form with the credit pairs in every
-// counter request; the other credit forms build on it.
+// counter request; the other credit forms build on it. Unlike the ordinary
+// form it shows no risk tip and sends no consent with the order, and only
+// the order's own failures are told. Its order-type row reads "委托类型:"
+// until the first stock information arrives, "报价方式:" from then on.
 class SMStockBSView : public StockBSView {
 public:
-    SMStockBSView(const gfx::Rect& frame, int type) : StockBSView(frame, type) {}
+    static constexpr const char* kOrderTypeLabel = "委托类型:";
+    static constexpr const char* kQuoteTypeLabel = "报价方式:";
+
+    SMStockBSView(const gfx::Rect& frame, int type);
+    // A credit form with its own rows, kept as given.
     SMStockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels)
         : StockBSView(frame, type, std::move(labels)) {}
 
@@ -17,6 +24,9 @@ public:
 protected:
     // A reverse repo keeps the buy and sell words: only its unit changes.
     bool wordsRepoAsFinancing() const override { return false; }
+    bool takesRiskTips() const override { return false; }
+    bool tellsLookupFailures() const override { return false; }
+    void stockInfoShown() override;
     // A placed order empties the fields; the account and the quote panel
     // stay for the next order.
     void clearAfterSubmit(bool placed) override;
@@ -28,4 +38,9 @@ protected:
     // Asks the counter for the codes the "持" button lists (each row's
     // stkcode and stkname) and shows them.
     void askPickList(const std::string& key, const TradeRequestText& text);
+
+private:
+    // The collateral forms name the order-type row anew after the first
+    // stock information; the forms built on them keep their rows.
+    bool quoteLabelAfterInfo_ = false;
 };

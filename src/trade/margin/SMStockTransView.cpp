@@ -64,6 +64,11 @@ SMStockTransView::~SMStockTransView() {
         if (button) button->removeTarget(this);
 }
 
+double SMStockTransView::keyboardRaise(const ui::TextField& field) const {
+    if (&field == stockCodeField_.get()) return kPriceRaise;
+    return SMStockBSView::keyboardRaise(field);
+}
+
 std::shared_ptr<ui::View> SMStockTransView::getCellAtIndexPath(int row) {
     std::shared_ptr<ui::View> widget;
     switch (row) {

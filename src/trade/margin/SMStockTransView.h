@@ -28,6 +28,9 @@ public:
     void SendQueryMaxVolumn(const std::string& price) override {}
     void setPrice() override {}
     void verifyInput() override;
+    // The code sits in the fourth row here, where the keyboard would cover
+    // it: the rows rise for it as far as for a price.
+    double keyboardRaise(const ui::TextField& field) const override;
     void clearData() override;
 
     void showTransDirList();

@@ -266,6 +266,9 @@ void SMTransView::slideForm(double by) {
 void SMTransView::editStarted(ui::TextField* field) {
     if (field == m_dataField_.get()) slideForm(30);
     else if (field == m_passwordField_.get()) slideForm(transType == 2 ? 30 : 80);
+    // Below the amount and the fund password the bank password sits a row
+    // lower than 80 can lift it clear of the keyboard: it rises a row more.
+    else if (field == m_bankPasswordField_.get() && transType != 2 && m_bShowZJPwdField_) slideForm(80 + kRowHeight);
     else if (field) slideForm(80);
 }
 

@@ -22,6 +22,9 @@ public:
     std::shared_ptr<ui::View> getCellAtIndexPath(int row) override;
     void verifyInput() override;
     bool shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) override;
+    // Both fields sit in the form's first rows, above the keyboard: the
+    // form stays where it is (raised, the proposal would leave the page).
+    double keyboardRaise(const ui::TextField&) const override { return 0; }
     // The opinion (tag 1) or relation (tag 2) button: its list.
     void showListWithBtn(ui::Button* button);
     // The vote code reached 6 characters: the keyboard closes.

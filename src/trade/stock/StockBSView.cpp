@@ -130,11 +130,12 @@ bool StockBSView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRa
 // ---- Stock information --------------------------------------------------------------------
 
 TradeRequester::Options StockBSView::quietOptions() {
-    // An error set of the form's lookups is dropped; a transport failure is told.
+    // An error set of the form's lookups is dropped; a transport failure is
+    // told where the form tells it.
     TradeRequester::Options options;
     options.onFailure = [](const std::string&) {};
     options.onTransportFailure = [this](const std::string& message) {
-        showAlertMsg(TradeAlerts::kErrorTitle, message, std::string());
+        if (tellsLookupFailures()) showAlertMsg(TradeAlerts::kErrorTitle, message, std::string());
     };
     return options;
 }
@@ -200,11 +201,13 @@ void StockBSView::readStockInfo(const ZELTCRS::List& sets) {
     // The quote set fills the panel even for a code the counter does not know.
     if (info) showQuoteLevels(*info, sets, deciLen_);
     relabel();
+    stockInfoShown();
+    if (!takesRiskTips()) return;
     if (ZELTCRS* tip = trade::setAt(sets, 2); tip && tip->fetchFirst() && tip->rowsAffected() > 0) {
         outType_ = tip->toIntWithFieldName("tiptype");
         outHint_ = tip->toStringWithFieldName("tips");
     }
-    if (isBuy() && outType_ != -1) settleOutHint();
+    if (outType_ != -1) settleOutHint();
 }
 
 // ---- Risk tips ----------------------------------------------------------------------------
@@ -342,7 +345,7 @@ void StockBSView::submit() {
         .pair("secuid", getSelectedAccountName())
         .pair("bsflag", orderFlag())
         .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()));
-    if (isBuy() && tipConsented_ && (outType_ == 1 || outType_ == 2)) text.pair("marktype", outType_);
+    if (takesRiskTips() && tipConsented_ && (outType_ == 1 || outType_ == 2)) text.pair("marktype", outType_);
     sendOrder(text, [this](const ZELTCRS::List& sets) { readSubmit(sets); });
 }
 

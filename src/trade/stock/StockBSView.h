@@ -92,6 +92,16 @@ protected:
     // Called with the first record of a stock-information reply, after the
     // form has read it (a form with more rows reads its own fields).
     virtual void stockInfoRead(ZELTCRS& info) {}
+    // Called once a stock-information reply has been read whole, the quote
+    // panel filled.
+    virtual void stockInfoShown() {}
+    // Whether the form reads the risk tip of a stock-information reply and
+    // sends the customer's consent with the order: the ordinary buy form
+    // does; its sell form and the credit forms do not.
+    virtual bool takesRiskTips() const { return isBuy(); }
+    // Whether a transport failure of a lookup (stock information, maximum,
+    // pick list) is told; the order's own failure always is.
+    virtual bool tellsLookupFailures() const { return true; }
     // Empties the form after a submit reply (placed: the reply carried the
     // order's number); this form starts again from the first account.
     virtual void clearAfterSubmit(bool placed);
@@ -106,6 +116,7 @@ protected:
     struct OwnRows {};
     StockBSView(const gfx::Rect& frame, int type, std::vector<std::string> labels, OwnRows);
 
+    bool isBuy() const { return bsType_ == 0; }
     std::string unit() const { return isZq_ ? "张" : "股"; }
     std::string accountMarket() const;
 
@@ -114,7 +125,6 @@ protected:
     std::optional<std::string> oldPrice_;    // the reference price
 
 private:
-    bool isBuy() const { return bsType_ == 0; }
     char selectedKey();
     void readStockInfo(const ZELTCRS::List& sets);
     void readClass(std::int32_t classid);

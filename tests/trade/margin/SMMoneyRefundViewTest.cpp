@@ -4,6 +4,9 @@
 
 #include "trade/margin/SMMoneyRefundView.h"
 #include "trade/support/FakeTradeNetwork.h"
+#include "ui/Button.h"
+#include "ui/KeyboardNotifications.h"
+#include "ui/KeyboardView.h"
 #include "ui/TextField.h"
 
 namespace {
@@ -75,6 +78,45 @@ TEST_F(SMMoneyRefundViewTest, ATransportFailureReadsInFullWidthBrackets) {
     ASSERT_TRUE(net.fail(SMMoneyRefundView::kDebtKey, {"网络中断", 4}));
     ASSERT_NE(modals.last(), nullptr);
     EXPECT_EQ(modals.last()->message(), "网络中断［4］");
+}
+
+// The amount is typed with the table raised by 80, above the keyboard; the
+// keyboard's Done key, like "重置", takes the keyboard away and brings the
+// table back.
+TEST_F(SMMoneyRefundViewTest, TheAmountIsTypedAboveTheKeyboardUntilDone) {
+    ui::Keyboard::shared().setDrawsKeyboard(true);
+    auto page = std::make_shared<SMMoneyRefundView>(pageFrame);
+    phone.window->addSubview(page);
+    ASSERT_TRUE(waitFor([&] { return !page->debt().empty(); }));
+    phone.window->layoutIfNeeded();
+    ui::TableView& table = page->m_funTableView();
+    ui::TextField& amount = page->refundField();
+    for (const char* close : {"Done", "重置"}) {
+        SCOPED_TRACE(close);
+        ASSERT_TRUE(phone.driver->tap(&amount));
+        phone.advance(0.3);
+        phone.window->layoutIfNeeded();
+        EXPECT_EQ(table.frame().y(), -SMMoneyRefundView::kAmountRaise);
+        ui::KeyboardView* keyboard = ui::Keyboard::shared().view();
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_LE(amount.convertRectTo(amount.bounds(), nullptr).maxY(), keyboard->frame().minY());
+        const std::string typed = amount.text() + "12";
+        ASSERT_TRUE(phone.driver->type("12"));
+        EXPECT_EQ(amount.text(), typed);
+        if (std::string(close) == "Done") {
+            const ui::KeyboardView::Key* done = keyboard->keyLabelled("Done");
+            ASSERT_NE(done, nullptr) << "the return key reads Done";
+            phone.driver->tapAt(keyboard->convertPointTo(done->frame.center(), nullptr));
+            EXPECT_EQ(amount.text(), typed);
+        } else {
+            ASSERT_TRUE(phone.driver->tap(phone.driver->findByText("重置")));
+            EXPECT_EQ(amount.text(), "");
+        }
+        phone.advance(0.3);
+        EXPECT_FALSE(amount.isFirstResponder());
+        EXPECT_EQ(ui::Keyboard::shared().view(), nullptr);
+        EXPECT_EQ(table.frame().y(), 0);
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// The collateral buy and sell forms on a reverse repo (class id 106): the
-// ordinary account's form words it as financing and short selling, the
-// credit forms keep their buy and sell words (on a credit account those
-// words name borrowing) and only the unit turns to "张".
+// The credit order forms beside the ordinary one: on a reverse repo
+// (class id 106) the ordinary form words it as financing and short
+// selling, the credit forms keep their buy and sell words (on a credit
+// account those words name borrowing) and only the unit turns to "张"; the
+// credit forms take no risk tip and tell no lookup's failure; the
+// collateral forms name the order-type row anew with the first stock
+// information.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +12,8 @@
 #include "support/PhoneWindow.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/margin/SMStockBSView.h"
+#include "trade/margin/SMStockRZBSView.h"
+#include "ui/TestDriver.h"
 #include "trade/support/FakeTradeNetwork.h"
 #include "trade/support/RecordSetBuilder.h"
 #include "trade/support/TradeModalRecorder.h"
@@ -26,6 +31,34 @@ ZELTCRS::List repoInfo() {
     return {info, levels};
 }
 
+// A stock's information whose third set announces a risk tip to consent to.
+ZELTCRS::List infoWithTip() {
+    auto info = tradetest::recordSet({"market:int", "classid:int", "stkname", "price", "num", "fundavl", "precision:int"},
+                                     {{"1", "0", "江临银行", "10.50", "9500", "100000.00", "2"}});
+    auto levels = tradetest::recordSet({"bj1", "bl1", "sj1", "sl1", "code", "exchid:int"},
+                                       {{"10.49", "120", "10.51", "300", "600114", "2"}});
+    auto tip = tradetest::recordSet({"tiptype:int", "tips"}, {{"1", "该股票已被实施风险警示，请谨慎交易。"}});
+    return {info, levels, tip};
+}
+
+// The forms of the table below: the ordinary buy form and the two credit buy
+// forms that borrow nothing and borrow money.
+enum class Kind { Ordinary, Collateral, Financing };
+
+std::shared_ptr<StockBSView> make(Kind kind, int type) {
+    const gfx::Rect frame{0, 46, 320, 370};
+    switch (kind) {
+    case Kind::Ordinary: return std::make_shared<StockBSView>(frame, type);
+    case Kind::Collateral: return std::make_shared<SMStockBSView>(frame, type);
+    case Kind::Financing: return std::make_shared<SMStockRZBSView>(frame, type);
+    }
+    return nullptr;
+}
+
+const char* nameOf(Kind kind) {
+    return kind == Kind::Ordinary ? "ordinary" : kind == Kind::Collateral ? "collateral" : "financing";
+}
+
 class SMStockBSViewTest : public ::testing::Test {
 protected:
     testsupport::PhoneWindow phone;
@@ -39,6 +72,17 @@ protected:
             {{"E055667788", "沪A", "李华", "003088880002", 1}});
     }
     void TearDown() override { TradeDataBase::sharedInstance().resetForTesting(); }
+
+    std::shared_ptr<StockBSView> open(Kind kind, int type = 0) {
+        auto form = make(kind, type);
+        phone.window->addSubview(form);
+        phone.window->layoutIfNeeded();
+        return form;
+    }
+    void typeCode(StockBSView& form, const std::string& code) {
+        form.m_stockCodeField().becomeFirstResponder();
+        EXPECT_TRUE(phone.driver->type(code));
+    }
 
     // Opens the form, puts the repo in and fills a quantity.
     template <class Form>
@@ -103,4 +147,105 @@ TEST_F(SMStockBSViewTest, ACreditBuyOfARepoSendsTheCollateralOrderItConfirmed) {
     EXPECT_EQ(order->value("creditflag"), "6");
     EXPECT_EQ(order->value("bsflag"), "B");
     EXPECT_EQ(order->value("price"), "2.150");
+}
+
+// Only the ordinary buy form reads the tip set of the stock information and
+// sends the customer's consent with the order; the credit forms ignore the
+// set, show nothing and send no marktype.
+TEST_F(SMStockBSViewTest, OnlyTheOrdinaryBuyFormTakesARiskTip) {
+    struct Case {
+        Kind kind;
+        const char* confirm;
+        bool tip;
+    };
+    for (const Case& c : {Case{Kind::Ordinary, "买入", true}, Case{Kind::Collateral, "买入", false},
+                          Case{Kind::Financing, "融资买入", false}}) {
+        SCOPED_TRACE(nameOf(c.kind));
+        modals.clear();
+        auto form = open(c.kind);
+        typeCode(*form, "600114");
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, infoWithTip()));
+        EXPECT_EQ(form->m_stockNameLabel().text(), "江临银行");
+        if (c.tip) {
+            ASSERT_NE(modals.last(), nullptr);
+            EXPECT_EQ(modals.last()->message(), "该股票已被实施风险警示，请谨慎交易。");
+            ASSERT_TRUE(modals.press("确定"));
+        } else {
+            EXPECT_EQ(modals.last(), nullptr) << modals.last()->message();
+        }
+        form->m_stockVolumnField().setText("100");
+        form->verifyInput();
+        ASSERT_TRUE(modals.press(c.confirm));
+        const auto* order = net.last(SMTradeFunStockBSView::kOrderKey);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->value("marktype"), c.tip ? std::optional<std::string>("1") : std::nullopt);
+        form->removeFromSuperview();
+    }
+}
+
+// A lookup that fails in transport is told on the ordinary form and passes
+// in silence on the credit forms; their order's own failure is still told.
+TEST_F(SMStockBSViewTest, TheCreditFormsTellOnlyTheOrdersFailure) {
+    for (Kind kind : {Kind::Ordinary, Kind::Collateral, Kind::Financing}) {
+        SCOPED_TRACE(nameOf(kind));
+        modals.clear();
+        auto form = open(kind);
+        typeCode(*form, "600114");
+        ASSERT_TRUE(net.fail(SMTradeFunStockBSView::kStockInfoKey, {"网络中断", 4}));
+        if (kind == Kind::Ordinary) {
+            ASSERT_NE(modals.last(), nullptr);
+            EXPECT_EQ(modals.last()->message(), "网络中断 [4]");
+            form->removeFromSuperview();
+            continue;
+        }
+        EXPECT_EQ(modals.last(), nullptr) << modals.last()->message();
+        // The maximum at a new price fails the same quiet way.
+        form->m_stockPriceField().setText("10.50");
+        form->SendQueryMaxVolumn("10.50");
+        ASSERT_TRUE(net.fail(SMTradeFunStockBSView::kPriceInfoKey, {"网络中断", 4}));
+        EXPECT_EQ(modals.last(), nullptr) << modals.last()->message();
+
+        form->m_stockVolumnField().setText("100");
+        form->verifyInput();
+        ASSERT_TRUE(modals.press(kind == Kind::Collateral ? "买入" : "融资买入"));
+        ASSERT_TRUE(net.fail(SMTradeFunStockBSView::kOrderKey, {"网络中断", 4}));
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_EQ(modals.last()->title(), "错误提示");
+        form->removeFromSuperview();
+    }
+}
+
+// The collateral forms' order-type row reads "委托类型:" until the first stock
+// information and "报价方式:" from then on, a reset included; the financing
+// form keeps "委托类型:".
+TEST_F(SMStockBSViewTest, TheCollateralFormsNameTheOrderTypeRowAnewWithTheFirstQuote) {
+    struct Case {
+        Kind kind;
+        int type;
+        const char* after;
+    };
+    for (const Case& c : {Case{Kind::Collateral, 0, "报价方式:"}, Case{Kind::Collateral, 1, "报价方式:"},
+                          Case{Kind::Financing, 0, "委托类型:"}}) {
+        SCOPED_TRACE(std::string(nameOf(c.kind)) + " " + std::to_string(c.type));
+        auto form = open(c.kind, c.type);
+        auto shownLabel = [&](const std::string& text) {
+            phone.window->layoutIfNeeded();
+            return phone.driver->findByText(text) != nullptr;
+        };
+        EXPECT_EQ(form->m_fieldNames()[3], "委托类型:");
+        EXPECT_TRUE(shownLabel("委托类型:"));
+        EXPECT_FALSE(shownLabel("报价方式:"));
+        typeCode(*form, "600114");
+        // A lookup that brings nothing leaves the row as it was.
+        ASSERT_TRUE(net.replyError(SMTradeFunStockBSView::kStockInfoKey, "证券代码不存在"));
+        EXPECT_EQ(form->m_fieldNames()[3], "委托类型:");
+        form->sendQueryTradeInfo();
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, infoWithTip()));
+        EXPECT_EQ(form->m_fieldNames()[3], c.after);
+        EXPECT_TRUE(shownLabel(c.after));
+        form->clearData();
+        EXPECT_EQ(form->m_fieldNames()[3], c.after);
+        EXPECT_TRUE(shownLabel(c.after));
+        form->removeFromSuperview();
+    }
 }
