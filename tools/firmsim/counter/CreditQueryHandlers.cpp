@@ -119,7 +119,7 @@ Reply closedContracts(Counter& counter, const Call& call) {
     const DateRange range(call);
     ListPaging paging(call);
     for (const auto& contract : match.customer->credit.contracts) {
-        if (contract.open() || !range.holds(contract.opendate) || !paging.take()) continue;
+        if (!contract.closed() || !range.holds(contract.opendate) || !paging.take()) continue;
         addContract(set, contract);
     }
     return Reply::ok({set});
