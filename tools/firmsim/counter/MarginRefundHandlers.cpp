@@ -155,6 +155,7 @@ Reply creditInfo(Counter& counter, const Call& call, Reply reply) {
 Reply openContracts(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
+    settleOpenOrders(counter, *match.customer);
     RecordSet set;
     set.column("poststr", FieldType::Unicode, "定位串")
         .column("sno", FieldType::Unicode, "合约编号")
