@@ -127,7 +127,8 @@ TEST_F(MarginShortSaleTest, ACancelledShortSaleOwesNothingForWhatItDidNotSell) {
     const std::string sno = order("A", "S", high, 1000); // above the market: it waits
     ASSERT_FALSE(sno.starts_with("<")) << sno;
     EXPECT_EQ(margin().credit.sharesOwed("600114"), 0) << "nothing is owed before the shares are sold";
-    EXPECT_EQ(margin().credit.shortAvailable(), shortLine - 1000 * limitUp(bank)) << "the waiting sale holds its line";
+    EXPECT_EQ(margin().credit.shortAvailable(), shortLine - 1000 * limitUp(bank))
+        << "the waiting sale holds its line";
     EXPECT_EQ(call("500", "7", "secuid=E055667788&ordersno=" + sno, "ordersno").substr(0, 10), sno.substr(0, 10));
     const Customer after = margin();
     EXPECT_EQ(after.credit.sharesOwed("600114"), 0);
@@ -155,7 +156,8 @@ TEST_F(MarginShortSaleTest, CreditOrdersThatFillLaterSettleOnTheirContracts) {
     };
     auto clockOf = [](int minute) { return std::time_t(1796884200) + (minute - 210) * 60; };
     int start = 121, reached = 0;
-    for (; start < 240 && !reached; ++start) reached = laterMinute(start, true);
+    for (; start < 240 && !reached; ++start)
+        reached = laterMinute(start, true);
     --start;
     ASSERT_NE(reached, 0);
     demo::setFixedTime(clockOf(start));

@@ -24,7 +24,8 @@ protected:
     void SetUp() override { demo::setFixedTime(kBookMinute); }
     void TearDown() override { demo::setFixedTime(std::nullopt); }
 
-    std::vector<RecordSet> call(const std::string& mfunc, const std::string& sfunc, const std::string& pairs) {
+    std::vector<RecordSet> call(const std::string& mfunc, const std::string& sfunc,
+                                const std::string& pairs) {
         Envelope envelope;
         envelope.opened = parsePairs("TC_MFUNCNO=" + mfunc + "&TC_SFUNCNO=" + sfunc + "&" + pairs);
         auto handler = server->handlers().find(mfunc, sfunc);
@@ -47,7 +48,8 @@ protected:
             if (set.columns()[i].type != FieldType::Packed) return std::to_string(n);
             const int decimals = int(n % 4);
             std::int64_t scale = 1;
-            for (int d = 0; d < decimals; ++d) scale *= 10;
+            for (int d = 0; d < decimals; ++d)
+                scale *= 10;
             return formatMoney((n / 4) * (1000 / scale), decimals);
         }
         return "<no " + field + ">";
@@ -55,8 +57,8 @@ protected:
     std::string order(const std::string& session, const std::string& secuid, const std::string& stkcode,
                       const std::string& bsflag, Money price, std::int64_t qty) {
         const auto sets = call("500", "6",
-                               session + "&stkcode=" + stkcode + "&price=" + formatMoney(price) +
-                                   "&qty=" + std::to_string(qty) + "&market=1&secuid=" + secuid + "&bsflag=" + bsflag);
+                               session + "&stkcode=" + stkcode + "&price=" + formatMoney(price) + "&qty=" +
+                                   std::to_string(qty) + "&market=1&secuid=" + secuid + "&bsflag=" + bsflag);
         return sets.empty() || sets[0].rows().empty() ? std::string() : text(sets[0], 0, "ordersno");
     }
     // The deals of an order: "quantity@price" in the order they were made.
@@ -65,7 +67,8 @@ protected:
         std::string out;
         for (std::size_t i = 0; !sets.empty() && i < sets[0].rows().size(); ++i)
             if (text(sets[0], i, "ordersno") == ordersno)
-                out += (out.empty() ? "" : " ") + text(sets[0], i, "matchqty") + "@" + text(sets[0], i, "matchprice");
+                out += (out.empty() ? "" : " ") + text(sets[0], i, "matchqty") + "@" +
+                       text(sets[0], i, "matchprice");
         return out;
     }
     Money usable(const std::string& session) {
@@ -90,7 +93,8 @@ TEST_F(OrderBookTest, TheStockPageAndTheOrderPanelShowOneBook) {
         const RecordSet ticks = call("31000", "39", "code=" + wire + "&direct=1&count=5&offset=0").at(2);
         const RecordSet list = call("31000", "2", "code=" + wire + "&field=1|20|21").at(0);
         const RecordSet panel = call("31000", "30", "code=" + code + "&exchid=1").at(0);
-        const RecordSet form = call("500", "4", kZhangMing + "&bsflag=0B&fundid=&stkcode=" + code + "&price=").at(1);
+        const RecordSet form =
+            call("500", "4", kZhangMing + "&bsflag=0B&fundid=&stkcode=" + code + "&price=").at(1);
         for (const char* side : {"b", "s"}) {
             for (int n = 1; n <= 5; ++n) {
                 const std::string price = std::string(side) + "j" + std::to_string(n);
@@ -118,7 +122,9 @@ TEST_F(OrderBookTest, TheStockPageAndTheOrderPanelShowOneBook) {
 TEST_F(OrderBookTest, ACrossingLimitOrderFillsAtTheBestOppositeLevels) {
     const demo::Book book = bookOf(*findSecurity("600100"));
     const demo::BookLevel a1 = book.asks[0], a2 = book.asks[1], b1 = book.bids[0];
-    auto at = [](std::int64_t shares, Money price) { return std::to_string(shares) + "@" + formatMoney(price); };
+    auto at = [](std::int64_t shares, Money price) {
+        return std::to_string(shares) + "@" + formatMoney(price);
+    };
     struct Case {
         const char* name;
         const char* bsflag;
@@ -128,13 +134,16 @@ TEST_F(OrderBookTest, ACrossingLimitOrderFillsAtTheBestOppositeLevels) {
         Money spent;       // what the deals cost (buys) or brought (sells, negative)
         std::int64_t rest; // shares left resting
     } cases[] = {
-        {"a buy above the best offer fills there", "B", a1.price + 30, 100, at(100, a1.price), 100 * a1.price, 0},
+        {"a buy above the best offer fills there", "B", a1.price + 30, 100, at(100, a1.price), 100 * a1.price,
+         0},
         {"a buy beyond the best offer's volume walks on", "B", a2.price, a1.shares + 100,
          at(a1.shares, a1.price) + " " + at(100, a2.price), a1.shares * a1.price + 100 * a2.price, 0},
         {"what the levels within the limit cannot fill rests", "B", a2.price, a1.shares + a2.shares + 200,
-         at(a1.shares, a1.price) + " " + at(a2.shares, a2.price), a1.shares * a1.price + a2.shares * a2.price, 200},
+         at(a1.shares, a1.price) + " " + at(a2.shares, a2.price), a1.shares * a1.price + a2.shares * a2.price,
+         200},
         {"a buy at the best bid does not cross", "B", b1.price, 100, "", 0, 100},
-        {"a sell below the best bid fills there", "S", b1.price - 30, 100, at(100, b1.price), -100 * b1.price, 0},
+        {"a sell below the best bid fills there", "S", b1.price - 30, 100, at(100, b1.price), -100 * b1.price,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +160,8 @@ TEST_F(OrderBookTest, ACrossingLimitOrderFillsAtTheBestOppositeLevels) {
         const auto open = call("500", "121", kZhangMing + "&count=9999&poststr=");
         if (c.rest > 0) {
             ASSERT_EQ(open.at(0).rows().size(), 1u);
-            EXPECT_EQ(std::stoll(text(open[0], 0, "orderqty")) - std::stoll(text(open[0], 0, "matchqty")), c.rest);
+            EXPECT_EQ(std::stoll(text(open[0], 0, "orderqty")) - std::stoll(text(open[0], 0, "matchqty")),
+                      c.rest);
         } else {
             EXPECT_TRUE(open.at(0).rows().empty());
         }
@@ -165,7 +175,8 @@ TEST_F(OrderBookTest, AMarketPriceOrderTakesTheFiveLevelsAndTheRestIsCancelled) 
     const demo::Book book = bookOf(stock);
     std::int64_t offered = 0;
     Money cost = 0;
-    for (const auto& level : book.asks) offered += level.shares, cost += level.shares * level.price;
+    for (const auto& level : book.asks)
+        offered += level.shares, cost += level.shares * level.price;
     const std::int64_t qty = offered + 1000;
     ASSERT_LE(qty * limitUp(stock), 200'000'000) << "李华's cash holds the order at the upper limit";
     const std::string sno = order(kLiHua, "E055667788", "600100", "d", 0, qty);
@@ -188,7 +199,8 @@ TEST_F(OrderBookTest, ARestingOrderFillsAtItsOwnPriceOnceALaterBookReachesIt) {
         const demo::Book book = demo::bookAt(stock, minute, priceDecimals(stock));
         // Offers below the price it will rest at, so that they would fill
         // it lower if it took them.
-        if (book.asks[0].price > 0 && book.asks[0].price + 10 < offerNow) later = minute, limit = book.asks[0].price + 10;
+        if (book.asks[0].price > 0 && book.asks[0].price + 10 < offerNow)
+            later = minute, limit = book.asks[0].price + 10;
     }
     ASSERT_NE(later, 0) << "the offer comes down later in the session";
     const std::string sno = order(kZhangMing, "A112233445", "600100", "B", limit, 100);

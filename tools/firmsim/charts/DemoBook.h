@@ -25,7 +25,7 @@ struct BookLevel {
 };
 
 struct Book {
-    std::int64_t last = 0; // the latest deal's price, thousandths
+    std::int64_t last = 0;         // the latest deal's price, thousandths
     std::array<BookLevel, 5> bids; // best (highest) first
     std::array<BookLevel, 5> asks; // best (lowest) first
 };

@@ -18,8 +18,10 @@ std::int64_t packPrice(std::int64_t thousandths, int decimals) {
 double imbalance(const Security& s, const Quote& q) {
     const Book book = bookAt(s, q.minute, decimalsOf(s));
     double bids = 0, asks = 0;
-    for (const auto& level : book.bids) bids += double(level.shares);
-    for (const auto& level : book.asks) asks += double(level.shares);
+    for (const auto& level : book.bids)
+        bids += double(level.shares);
+    for (const auto& level : book.asks)
+        asks += double(level.shares);
     return bids + asks > 0 ? (bids - asks) / (bids + asks) * 100 : 0;
 }
 

@@ -75,7 +75,8 @@ void openContract(Counter& counter, Customer& customer, CreditTicket& order, con
     customer.credit.contracts.push_back(contract);
 }
 
-Reply placeBorrowing(Counter& counter, Customer& customer, FundAccount& fund, CreditTicket& order, const char* kind) {
+Reply placeBorrowing(Counter& counter, Customer& customer, FundAccount& fund, CreditTicket& order,
+                     const char* kind) {
     openContract(counter, customer, order, kind);
     std::string error;
     const std::string ordersno = placeOrder(counter, customer, fund, order.ticket, &error);
@@ -92,7 +93,8 @@ Reply placeBorrowing(Counter& counter, Customer& customer, FundAccount& fund, Cr
 Reply financingBuy(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
     CreditTicket order;
     if (auto error = readTicket(call, true, &order); !error.empty()) return refusal(error);
-    if (order.linePrice * order.ticket.quantity > customer.credit.financingAvailable()) return refusal("融资额度不足");
+    if (order.linePrice * order.ticket.quantity > customer.credit.financingAvailable())
+        return refusal("融资额度不足");
     order.ticket.creditflag = "a";
     return placeBorrowing(counter, customer, fund, order, "0");
 }
@@ -108,7 +110,8 @@ Reply shortSell(Counter& counter, Customer& customer, FundAccount& fund, const C
     if (!customer.credit.shortSellable.count(order.ticket.stkcode)) return refusal("该证券不是融券标的证券");
     const ShareholderAccount* account = customer.account(order.ticket.secuid);
     if (!account || account->secuidType != 1) return refusal("请使用信用股东账户");
-    if (order.linePrice * order.ticket.quantity > customer.credit.shortAvailable()) return refusal("融券额度不足");
+    if (order.linePrice * order.ticket.quantity > customer.credit.shortAvailable())
+        return refusal("融券额度不足");
     order.ticket.creditflag = "A";
     return placeBorrowing(counter, customer, fund, order, "1");
 }

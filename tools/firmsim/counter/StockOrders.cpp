@@ -114,7 +114,8 @@ void meetBook(Counter& counter, Customer& customer, FundAccount& fund, Order& or
     const bool buy = isBuyKey(order.orderType);
     const bool limit = isLimitKey(order.orderType);
     for (const demo::BookLevel& level : buy ? book.asks : book.bids) {
-        const bool reaches = level.price > 0 && (!limit || (buy ? level.price <= order.price : level.price >= order.price));
+        const bool reaches =
+            level.price > 0 && (!limit || (buy ? level.price <= order.price : level.price >= order.price));
         if (!reaches || leftOf(order) <= 0) break;
         fillPart(counter, customer, fund, order, resting ? order.price : level.price, level.shares);
     }
@@ -169,7 +170,8 @@ std::string businessName(const std::string& bsflag, const std::string& stkcode) 
     return bsflag == "B" ? "买入" : "卖出";
 }
 
-std::string businessName(const std::string& bsflag, const std::string& creditflag, const std::string& stkcode) {
+std::string businessName(const std::string& bsflag, const std::string& creditflag,
+                         const std::string& stkcode) {
     if (creditflag == "a") return "融资买入";
     if (creditflag == "A") return "融券卖出";
     if (creditflag == "B") return "买券还券";
@@ -264,7 +266,8 @@ std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, 
     Cash& cash = yuan(fund);
     // What exceeds the maximum says so before the lot size is looked at
     // (compared by division: a huge quantity must not overflow the product).
-    if (buy && !borrowed && ticket.quantity > std::max<Money>(cash.available + ticket.proceeds, 0) / holdPrice)
+    if (buy && !borrowed &&
+        ticket.quantity > std::max<Money>(cash.available + ticket.proceeds, 0) / holdPrice)
         return refuse("可用资金不足");
     Position* held = customer.position(ticket.secuid, ticket.stkcode);
     if (!buy && !borrowed && (!held || held->available < ticket.quantity)) return refuse("可卖数量不足");

@@ -38,7 +38,8 @@ Money limitDown(const demo::Security& security);
 std::string businessName(const std::string& bsflag, const std::string& stkcode);
 // The same for an order or deal of the credit account: the credit orders'
 // own words (融资买入, 融券卖出, 买券还券, 卖券还款), else businessName.
-std::string businessName(const std::string& bsflag, const std::string& creditflag, const std::string& stkcode);
+std::string businessName(const std::string& bsflag, const std::string& creditflag,
+                         const std::string& stkcode);
 
 // Order-type keys of a buy (B, a..e, q) and of a sell (S, f..j, r).
 bool isBuyKey(const std::string& key);
