@@ -69,17 +69,18 @@ protected:
 
 TEST_F(MarginShortSaleTest, ProceedsAreHeldForBuyingBackNotFreed) {
     const demo::Security& bank = *findSecurity("600114");
-    const Money price = marketPrice(bank);
+    // Buys fill at the best offer, sells at the best bid.
+    const Money offer = bookOf(bank).asks[0].price, bid = bookOf(bank).bids[0].price;
     const std::string low = formatMoney(limitDown(bank)), high = formatMoney(limitUp(bank));
 
     // A collateral buy, a short sale of 1000 filled at once, a cash repayment.
     ASSERT_FALSE(order("", "B", high, 100).starts_with("<"));
     const Money afterBuy = usable();
-    EXPECT_EQ(afterBuy, 200000 * 1000 - 100 * price);
+    EXPECT_EQ(afterBuy, 200000 * 1000 - 100 * offer);
     ASSERT_FALSE(order("A", "S", low, 1000).starts_with("<"));
     EXPECT_EQ(call("500", "76", "moneytype=0&fundeffect=1000", "fundeffect"), "1000.00");
 
-    const Money proceeds = 1000 * price;
+    const Money proceeds = 1000 * bid;
     EXPECT_EQ(usable(), afterBuy - 1000 * 1000) << "the short sale's proceeds are not usable cash";
     EXPECT_EQ(*parseMoney(call("600", "74", "moneytype=0", "fundavl")), afterBuy - 1000 * 1000);
     EXPECT_EQ(*parseMoney(call("600", "74", "moneytype=0", "fundbal")), afterBuy - 1000 * 1000 + proceeds)
@@ -89,11 +90,12 @@ TEST_F(MarginShortSaleTest, ProceedsAreHeldForBuyingBackNotFreed) {
     EXPECT_EQ(*parseMoney(call("500", "4", "secuid=E055667788&stkcode=600114&creditflag=B", "fundavl")),
               afterBuy - 1000 * 1000 + proceeds);
 
-    // Buying the 1000 back at the same price uses the held proceeds alone.
+    // Buying the 1000 back at the offer spends the held proceeds, and the
+    // usable cash pays only the spread beyond them.
     ASSERT_FALSE(order("B", "B", high, 1000).starts_with("<"));
     EXPECT_EQ(margin().credit.sharesOwed("600114"), 0);
     EXPECT_EQ(margin().credit.heldProceeds("600114"), 0);
-    EXPECT_EQ(usable(), afterBuy - 1000 * 1000);
+    EXPECT_EQ(usable(), afterBuy - 1000 * 1000 - 1000 * (offer - bid));
 }
 
 TEST_F(MarginShortSaleTest, TheFinancingMaximumAtAPriceComesFromTheCreditLine) {
@@ -124,7 +126,9 @@ TEST_F(MarginShortSaleTest, ACancelledShortSaleOwesNothingForWhatItDidNotSell) {
     const Money shortLine = margin().credit.shortAvailable();
     const std::string sno = order("A", "S", high, 1000); // above the market: it waits
     ASSERT_FALSE(sno.starts_with("<")) << sno;
-    EXPECT_EQ(margin().credit.sharesOwed("600114"), 1000);
+    EXPECT_EQ(margin().credit.sharesOwed("600114"), 0) << "nothing is owed before the shares are sold";
+    EXPECT_EQ(margin().credit.shortAvailable(), shortLine - 1000 * limitUp(bank))
+        << "the waiting sale holds its line";
     EXPECT_EQ(call("500", "7", "secuid=E055667788&ordersno=" + sno, "ordersno").substr(0, 10), sno.substr(0, 10));
     const Customer after = margin();
     EXPECT_EQ(after.credit.sharesOwed("600114"), 0);
@@ -138,30 +142,45 @@ TEST_F(MarginShortSaleTest, ACancelledShortSaleOwesNothingForWhatItDidNotSell) {
 TEST_F(MarginShortSaleTest, CreditOrdersThatFillLaterSettleOnTheirContracts) {
     const demo::Security& bank = *findSecurity("600114");
     const std::string low = formatMoney(limitDown(bank)), high = formatMoney(limitUp(bank));
-    // The market reaches a waiting order's limit.
-    auto marketReaches = [&](const std::string& sno, Money price) {
-        books->with([&](Counter& c) {
-            for (auto& customer : c.customers()) {
-                if (!customer.margin) continue;
-                for (auto& o : customer.orders)
-                    if (o.ordersno == sno) o.price = price;
-                settleOpenOrders(c, customer);
-            }
-        });
+    // An afternoon minute whose best offer, and one whose best bid, a later
+    // minute comes through; the clock of a minute is this test's clock
+    // moved by minutes.
+    auto bookAt = [&](int minute) { return demo::bookAt(bank, minute, priceDecimals(bank)); };
+    auto laterMinute = [&](int from, bool offerFalls) {
+        for (int next = from + 1; next <= 240; ++next) {
+            const bool passes = offerFalls ? bookAt(next).asks[0].price < bookAt(from).asks[0].price
+                                           : bookAt(next).bids[0].price > bookAt(from).bids[0].price;
+            if (passes) return next;
+        }
+        return 0;
     };
+    auto clockOf = [](int minute) { return std::time_t(1796884200) + (minute - 210) * 60; };
+    int start = 121, reached = 0;
+    for (; start < 240 && !reached; ++start)
+        reached = laterMinute(start, true);
+    --start;
+    ASSERT_NE(reached, 0);
+    demo::setFixedTime(clockOf(start));
 
     ASSERT_FALSE(order("A", "S", low, 1000).starts_with("<")); // sold short at once
-    const std::string back = order("B", "B", low, 1000);      // a buy to return below the market waits
+    // A buy to return at the later minute's offer waits for it.
+    const std::string back = order("B", "B", formatMoney(bookAt(reached).asks[0].price), 1000);
     ASSERT_FALSE(back.starts_with("<")) << back;
     EXPECT_EQ(margin().credit.sharesOwed("600114"), 1000);
-    marketReaches(back, limitUp(bank));
+    demo::setFixedTime(clockOf(reached));
+    usable(); // the debt page looks at the books first
     EXPECT_EQ(margin().credit.sharesOwed("600114"), 0) << "the shares bought later go back";
 
+    const int rises = laterMinute(reached, false);
+    ASSERT_NE(rises, 0) << "the bid rises later in the afternoon";
     const Money debt = margin().credit.financingDebt();
     ASSERT_GT(debt, 0);
-    const std::string repay = order("b", "S", high, 100); // a sell to repay above the market waits
+    // A sell to repay at the later minute's bid waits for it.
+    const std::string repay = order("b", "S", formatMoney(bookAt(rises).bids[0].price), 100);
     ASSERT_FALSE(repay.starts_with("<")) << repay;
     EXPECT_EQ(margin().credit.financingDebt(), debt);
-    marketReaches(repay, limitDown(bank));
-    EXPECT_LT(margin().credit.financingDebt(), debt) << "what it sold for later pays the debt";
+    demo::setFixedTime(clockOf(rises));
+    usable();
+    EXPECT_EQ(margin().credit.financingDebt(), debt - 100 * bookAt(rises).bids[0].price)
+        << "what it sold for later pays the debt";
 }

@@ -3,6 +3,8 @@
 // list, and the contracts an order opens on the counter.
 #include "MarginOnFirmsim.h"
 
+#include "firmsim/counter/StockOrders.h"
+
 #include "trade/framework/UICustomPicker.h"
 #include "trade/margin/SMStockRZBSView.h"
 #include "ui/Button.h"
@@ -35,6 +37,10 @@ TEST_F(SMStockRZBSViewTest, FinancingBuyShowsTheCreditLineAndOpensAContract) {
     EXPECT_EQ(sent("500", "4", "creditflag"), "a");
     EXPECT_EQ(form->m_canUseMoneyLabel().text(), "485000.00"); // the line less last month's debt
     EXPECT_EQ(form->m_fieldNames()[3], "委托类型:");
+    // At the best offer, so that the financing buy fills at once: the form's
+    // price is the latest deal, which is the best bid.
+    form->m_stockPriceField().setText(firmsim::counter::formatMoney(
+        firmsim::counter::bookOf(*firmsim::counter::findSecurity("600114")).asks[0].price));
     const std::string price = form->priceText();
     form->m_stockVolumnField().setText("200");
     modals.clear();

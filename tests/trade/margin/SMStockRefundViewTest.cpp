@@ -4,6 +4,8 @@
 // counter's contracts owe afterwards.
 #include "MarginOnFirmsim.h"
 
+#include "firmsim/counter/StockOrders.h"
+
 #include "trade/framework/UICustomPicker.h"
 #include "trade/margin/SMSellStockRefundView.h"
 #include "trade/margin/SMStockRefundView.h"
@@ -104,6 +106,10 @@ TEST_F(RefundFormsTest, BuyToReturnBuysAndReturnsTheFilledShares) {
     EXPECT_EQ(form->m_needRefundLabel().text(), "500");
     EXPECT_FALSE(form->m_canUseMoneyLabel().text().empty());
     EXPECT_EQ(form->m_fieldNames()[3], "委托类型:"); // the labels stay as built
+    // At the best offer, so that the buy to return fills at once: the form's
+    // price is the latest deal, which is the best bid.
+    form->m_stockPriceField().setText(firmsim::counter::formatMoney(
+        firmsim::counter::bookOf(*firmsim::counter::findSecurity("600114")).asks[0].price));
     const std::string price = form->priceText();
     form->m_stockVolumnField().setText("200");
     shot("margin-buy-to-return-form");

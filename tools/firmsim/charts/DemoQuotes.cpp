@@ -1,5 +1,7 @@
 #include "firmsim/charts/DemoQuotes.h"
 
+#include "firmsim/charts/DemoBook.h"
+
 #include <cmath>
 #include <ctime>
 
@@ -7,13 +9,20 @@ namespace firmsim::demo {
 
 namespace {
 
-double tickOf(int decimals) {
-    return decimals == 3 ? 0.001 : 0.01;
+// A book price (thousandths) packed at the security's decimals.
+std::int64_t packPrice(std::int64_t thousandths, int decimals) {
+    return packDecimal(double(thousandths) / 1000.0, decimals);
 }
 
-// The order imbalance in percent, swinging through the session.
+// The order imbalance of the book in percent: bids less asks over both.
 double imbalance(const Security& s, const Quote& q) {
-    return std::sin(q.minute + s.phase) * 30;
+    const Book book = bookAt(s, q.minute, decimalsOf(s));
+    double bids = 0, asks = 0;
+    for (const auto& level : book.bids)
+        bids += double(level.shares);
+    for (const auto& level : book.asks)
+        asks += double(level.shares);
+    return bids + asks > 0 ? (bids - asks) / (bids + asks) * 100 : 0;
 }
 
 } // namespace
@@ -38,8 +47,8 @@ Cell fieldValue(const FieldDef& f, const Security& s, const Quote& q) {
     if (f.name == "lb") return packDecimal(0.6 + std::fmod(s.phase, 1.2), 2);
     if (f.name == "m5zdf") return packDecimal((q.last - q.fiveMinutesAgo) / q.fiveMinutesAgo * 100, 2);
     if (f.name == "wb") return packDecimal(imbalance(s, q), 2);
-    if (f.name == "bj1") return packDecimal(q.last, d);
-    if (f.name == "sj1") return packDecimal(q.last + tickOf(d), d);
+    if (f.name == "bj1") return packPrice(bookAt(s, q.minute, d).bids[0].price, d);
+    if (f.name == "sj1") return packPrice(bookAt(s, q.minute, d).asks[0].price, d);
     if (f.name == "exchid") return std::int64_t{s.market};
     if (f.name == "classid") return std::int64_t{s.classId};
     return std::int64_t{0};
@@ -55,21 +64,24 @@ RecordSet quoteRow(const Security& s, int minute, const std::string& info) {
         set.column(f.name, f.type, f.desc);
         row.push_back(fieldValue(f, s, q));
     }
-    const double tick = tickOf(d);
-    for (int i = 1; i <= 5; ++i) {
-        set.column("sj" + std::to_string(i), FieldType::Packed, "卖" + std::to_string(i));
-        row.push_back(packDecimal(q.last + tick * i, d));
-        set.column("sl" + std::to_string(i), FieldType::Int64);
-        row.push_back(std::int64_t{(1000 + 37 * i * (minute + 3)) % 9000 + 100});
-        set.column("bj" + std::to_string(i), FieldType::Packed, "买" + std::to_string(i));
-        row.push_back(packDecimal(q.last - tick * (i - 1), d));
-        set.column("bl" + std::to_string(i), FieldType::Int64);
-        row.push_back(std::int64_t{(1300 + 53 * i * (minute + 5)) % 9000 + 100});
+    // The levels of the one book (volumes in shares; the page shows lots).
+    const Book book = bookAt(s, minute, d);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::string n = std::to_string(i + 1);
+        set.column("sj" + n, FieldType::Packed, "卖" + n);
+        row.push_back(packPrice(book.asks[i].price, d));
+        set.column("sl" + n, FieldType::Int64);
+        row.push_back(book.asks[i].shares);
+        set.column("bj" + n, FieldType::Packed, "买" + n);
+        row.push_back(packPrice(book.bids[i].price, d));
+        set.column("bl" + n, FieldType::Int64);
+        row.push_back(book.bids[i].shares);
     }
-    const double limit = s.classId == 2 || s.market == 99 ? 0 : 0.1;
+    // Indices and sectors have no limits: they show the previous close.
+    const std::int64_t up = limitUpOf(s, d), down = limitDownOf(s, d);
     set.column("zt", FieldType::Packed, "涨停").column("dt", FieldType::Packed, "跌停");
-    row.push_back(packDecimal(q.prev * (1 + limit), d));
-    row.push_back(packDecimal(q.prev * (1 - limit), d));
+    row.push_back(up ? packPrice(up, d) : packDecimal(q.prev, d));
+    row.push_back(down ? packPrice(down, d) : packDecimal(q.prev, d));
     set.column("cjjj", FieldType::Packed, "均价").column("wp", FieldType::Int64, "外盘");
     row.push_back(packDecimal(q.avg, d));
     row.push_back(q.volume / 2 + 1000);

@@ -1,9 +1,11 @@
 // The account queries both menus share: 500/2 the funds of the fund account
-// per currency, 500/100 the shareholder accounts (leaving out the columns
-// named in "unlist"), 500/126 the delivery notes of a date range (the credit
-// accounts' with "rzrq" 1, else the ordinary ones'), 500/23 the allotment
-// numbers and 500/25 the lottery results of the new-share subscriptions.
-// The lists page by "poststr", the row's position in the list.
+// per currency (the market value of the login's own kind of shareholder
+// accounts: a margin login's are the credit accounts), 500/100 the
+// shareholder accounts (leaving out the columns named in "unlist"), 500/126
+// the delivery notes of a date range (the credit accounts' with "rzrq" 1,
+// else the ordinary ones'), 500/23 the allotment numbers and 500/25 the
+// lottery results of the new-share subscriptions. The lists page by
+// "poststr", the row's position in the list.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -26,8 +28,11 @@ Reply funds(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer || !match.fund) return refusal(match.error);
     settleOpenOrders(counter, *match.customer);
+    // The login's own kind of account, as its positions list it: a margin
+    // login's funds are the credit account's.
     Money stock = 0;
     for (const auto& position : match.customer->positions) {
+        if (match.customer->accountType(position.secuid) != match.secuidType) continue;
         const demo::Security* security = findSecurity(position.stkcode);
         stock += position.quantity * (security ? marketPrice(*security) : position.costPrice);
     }

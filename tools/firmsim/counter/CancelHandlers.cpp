@@ -1,15 +1,15 @@
 // 500/121: the day's orders that can still be cancelled; 500/7: cancel one
 // order; 500/180: cancel several ("snos" joined by commas). A cancel gives
-// back what the order held: the frozen cash of a buy, the shares of a sell.
-// New-share subscriptions cannot be cancelled.
+// back what the order held: the frozen cash of a buy, the shares of a sell,
+// the credit line that a financing buy or a short sale held (nothing was
+// borrowed for what did not fill). New-share subscriptions cannot be
+// cancelled.
 #include "firmsim/Server.h"
-#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/IpoBook.h"
 #include "firmsim/counter/StockOrders.h"
 
-#include <algorithm>
 #include <sstream>
 
 namespace firmsim::counter {
@@ -30,59 +30,10 @@ bool canCancel(const Order& order) {
     return order.isOpen() && order.orderType != IpoBook::kOrderType;
 }
 
-// The contract a credit order opened, if it is still open.
-CreditContract* contractOf(Customer& customer, const Order& order) {
-    for (auto& contract : customer.credit.contracts)
-        if (contract.sno == order.ordersno && contract.open()) return &contract;
-    return nullptr;
-}
-
-// What a borrowing order did not use goes back to the firm: the shares a
-// short sale borrowed but did not sell, the money a financing buy borrowed
-// but did not spend. Its contract then owes only what was used.
-void giveBackUnused(Customer& customer, Order& order, std::int64_t left) {
-    CreditContract* contract = contractOf(customer, order);
-    if (!contract || contract->quantity <= 0) return;
-    const std::int64_t shares = std::min(left, contract->quantity);
-    const std::int64_t value = contract->amount * shares / contract->quantity;
-    contract->quantity -= shares;
-    contract->amount -= value;
-    if (order.creditflag == "A") {
-        if (Position* held = customer.position(order.secuid, order.stkcode)) held->quantity -= shares;
-        return;
-    }
-    if (FundAccount* fund = customer.fundAccount(order.fundid)) {
-        Cash& cash = fund->cash["0"];
-        cash.balance -= value;
-        cash.available -= value;
-        recordCashMovement(customer, *fund, "0", "融资撤单归还", -value);
-    }
-}
-
 // Cancels what is left of an open order; false when nothing is left.
 bool cancel(Customer& customer, Order& order) {
     if (!canCancel(order)) return false;
-    const std::int64_t left = order.quantity - order.matched - order.cancelled;
-    if (order.creditflag == "A" || order.creditflag == "a") {
-        if (order.creditflag == "a" && isBuyKey(order.orderType))
-            if (FundAccount* fund = customer.fundAccount(order.fundid)) {
-                Cash& cash = fund->cash["0"];
-                cash.frozen -= order.frozenAmount;
-                cash.available += order.frozenAmount;
-                order.frozenAmount = 0;
-            }
-        giveBackUnused(customer, order, left);
-    } else if (isBuyKey(order.orderType)) {
-        if (FundAccount* fund = customer.fundAccount(order.fundid)) {
-            Cash& cash = fund->cash["0"];
-            cash.frozen -= order.frozenAmount;
-            cash.available += order.frozenAmount;
-        }
-        order.frozenAmount = 0;
-    } else if (Position* held = customer.position(order.secuid, order.stkcode)) {
-        held->available += left;
-    }
-    order.cancelled += left;
+    cancelRest(customer, order);
     return true;
 }
 
@@ -112,9 +63,10 @@ Reply cancellable(Counter& counter, const Call& call) {
         const demo::Security* security = findSecurity(order.stkcode);
         const int decimals = security ? priceDecimals(*security) : 2;
         set.row({std::to_string(++row), order.stkname, order.stkcode, order.bsflag,
-                 businessName(order.bsflag, order.stkcode), formatMoney(order.price, decimals),
-                 std::to_string(order.quantity), std::to_string(order.matched), order.ordersno, order.ordertime,
-                 order.secuid, std::to_string(order.market), order.matched > 0 ? "7" : "2", "F"});
+                 businessName(order.bsflag, order.creditflag, order.stkcode),
+                 formatMoney(order.price, decimals), std::to_string(order.quantity),
+                 std::to_string(order.matched), order.ordersno, order.ordertime, order.secuid,
+                 std::to_string(order.market), order.matched > 0 ? "7" : "2", "F"});
     }
     return Reply::ok({set});
 }

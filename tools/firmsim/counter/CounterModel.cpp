@@ -81,6 +81,11 @@ const ShareholderAccount* Customer::accountOf(std::int32_t market, std::int32_t 
     return nullptr;
 }
 
+std::int32_t Customer::accountType(const std::string& secuid) const {
+    const ShareholderAccount* found = account(secuid);
+    return found ? found->secuidType : 0;
+}
+
 Position* Customer::position(const std::string& secuid, const std::string& stkcode) {
     for (auto& p : positions)
         if (p.secuid == secuid && p.stkcode == stkcode) return &p;

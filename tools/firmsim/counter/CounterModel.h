@@ -100,12 +100,14 @@ struct Order {
     std::int64_t quantity = 0;
     std::int64_t matched = 0;
     std::int64_t cancelled = 0;
-    Money frozenAmount = 0; // cash a buy order holds
-    bool shortSale = false; // a short sale: fills' proceeds are held on its contract
+    Money frozenAmount = 0; // the customer's cash a buy order still holds
     // The credit flag of a credit order that settles its fills on the
     // contracts ("a" financing buy, "A" short sell, "B" buy to return, "b"
     // sell to repay); empty for every other order.
     std::string creditflag;
+    // The book the order last met (bookStamp()): a resting order meets the
+    // book again once the market has moved on to a later minute.
+    std::int64_t bookStamp = 0;
     bool isOpen() const { return matched + cancelled < quantity; }
 };
 
@@ -120,6 +122,7 @@ struct Deal {
     std::string stkcode;
     std::string stkname;
     std::string bsflag;
+    std::string creditflag; // the order's (see Order::creditflag)
     Money price = 0;
     std::int64_t quantity = 0;
     Money amount = 0;
@@ -163,6 +166,9 @@ struct Customer {
     const ShareholderAccount* account(const std::string& secuid) const;
     // The first ordinary (or credit) shareholder account of a market.
     const ShareholderAccount* accountOf(std::int32_t market, std::int32_t secuidType = 0) const;
+    // The kind of a shareholder account (1 credit, 0 ordinary or unknown):
+    // a login covers the positions of its own kind.
+    std::int32_t accountType(const std::string& secuid) const;
     Position* position(const std::string& secuid, const std::string& stkcode);
 };
 

@@ -54,6 +54,7 @@ Reply assets(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer || !match.fund) return refusal(match.error);
     if (!match.customer->margin) return refusal("该账户未开通融资融券业务");
+    settleOpenOrders(counter, *match.customer);
     std::string type = value(call, "moneytype");
     if (type.empty()) type = "0";
     const MarginAccount& credit = match.customer->credit;
@@ -115,11 +116,12 @@ void addContract(RecordSet& set, const CreditContract& c) {
 Reply closedContracts(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
+    settleOpenOrders(counter, *match.customer);
     RecordSet set = contractColumns();
     const DateRange range(call);
     ListPaging paging(call);
     for (const auto& contract : match.customer->credit.contracts) {
-        if (contract.open() || !range.holds(contract.opendate) || !paging.take()) continue;
+        if (!contract.closed() || !range.holds(contract.opendate) || !paging.take()) continue;
         addContract(set, contract);
     }
     return Reply::ok({set});

@@ -13,10 +13,26 @@ std::int64_t MarginAccount::financingDebt(const std::string& moneytype) const {
 
 std::int64_t MarginAccount::shortUsed() const {
     std::int64_t used = 0;
-    for (const auto& contract : contracts)
-        if (contract.kind == "1" && contract.quantity > 0)
+    for (const auto& contract : contracts) {
+        if (contract.kind != "1") continue;
+        used += contract.committed;
+        if (contract.quantity > 0)
             used += contract.amount * (contract.quantity - contract.repaidQty) / contract.quantity;
+    }
     return used;
+}
+
+std::int64_t MarginAccount::financingAvailable() const {
+    std::int64_t committed = 0;
+    for (const auto& contract : contracts)
+        if (contract.kind == "0") committed += contract.committed;
+    return financingLimit - financingDebt() - committed;
+}
+
+CreditContract* MarginAccount::contract(const std::string& sno) {
+    for (auto& contract : contracts)
+        if (contract.sno == sno) return &contract;
+    return nullptr;
 }
 
 std::int64_t MarginAccount::sharesOwed(const std::string& stkcode) const {
@@ -43,39 +59,25 @@ std::int64_t MarginAccount::returnShares(const std::string& stkcode, std::int64_
     return taken;
 }
 
+std::int64_t MarginAccount::proceedsFor(const std::string& stkcode, std::int64_t quantity) const {
+    std::int64_t taken = 0, freed = 0;
+    for (const auto& contract : contracts) {
+        if (taken >= quantity) break;
+        if (contract.kind != "1" || contract.stkcode != stkcode) continue;
+        const std::int64_t owed = contract.quantity - contract.repaidQty;
+        const std::int64_t part = std::min(quantity - taken, owed);
+        if (part <= 0) continue;
+        freed += contract.proceeds * part / owed;
+        taken += part;
+    }
+    return freed;
+}
+
 std::int64_t MarginAccount::heldProceeds(const std::string& stkcode) const {
     std::int64_t held = 0;
     for (const auto& contract : contracts)
         if (contract.kind == "1" && contract.stkcode == stkcode && contract.open()) held += contract.proceeds;
     return held;
-}
-
-void MarginAccount::holdProceeds(const std::string& sno, std::int64_t amount) {
-    for (auto& contract : contracts)
-        if (contract.kind == "1" && contract.sno == sno) {
-            contract.proceeds += amount;
-            return;
-        }
-}
-
-std::int64_t MarginAccount::takeProceeds(const std::string& stkcode, std::int64_t amount) {
-    std::int64_t taken = 0;
-    for (auto& contract : contracts) {
-        if (taken >= amount) break;
-        if (contract.kind != "1" || contract.stkcode != stkcode || !contract.open()) continue;
-        const std::int64_t part = std::min(amount - taken, contract.proceeds);
-        contract.proceeds -= part;
-        taken += part;
-    }
-    return taken;
-}
-
-void MarginAccount::putBackProceeds(const std::string& stkcode, std::int64_t amount) {
-    for (auto& contract : contracts)
-        if (contract.kind == "1" && contract.stkcode == stkcode && contract.open()) {
-            contract.proceeds += amount;
-            return;
-        }
 }
 
 std::int64_t MarginAccount::repayFinancing(std::int64_t amount, const std::string& moneytype) {

@@ -1,11 +1,11 @@
 // The credit orders that borrow from the firm, on the demo margin account:
-// 500/6 with creditflag "a" (financing buy: the firm lends the price) and
-// "A" (short sell: the firm lends the shares), 500/131 the securities that
+// 500/6 with creditflag "a" (financing buy: the firm lends what the fills
+// cost) and "A" (short sell: the firm lends the shares the fills deliver),
+// 500/131 the securities that
 // may be sold short, and the credit view of 500/4, 500/5, 500/181 and
 // 500/182 (what the credit lines allow). Every other 500/6, 500/4, 500/5,
 // 500/181 and 500/182 goes on to the ordinary stock handlers.
 #include "firmsim/Server.h"
-#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -28,7 +28,10 @@ std::int64_t wholeNumber(const std::string& text) {
 struct CreditTicket {
     OrderTicket ticket;
     const demo::Security* security = nullptr;
-    Money price = 0; // the limit, or the market price for market types
+    // What one share holds of the credit line while the order rests: the
+    // limit, or for a market-price order what it may cost at most (the
+    // upper limit for a buy, the price now for a sell).
+    Money linePrice = 0;
 };
 
 // Reads the order of a credit request; an empty text when it will do.
@@ -47,86 +50,70 @@ std::string readTicket(const Call& call, bool buy, CreditTicket* out) {
         const auto price = parseMoney(value(call, "price"));
         if (!price || *price <= 0) return "委托价格不正确";
         t.price = *price;
-        out->price = *price;
+        out->linePrice = *price;
     } else {
-        out->price = marketPrice(*out->security);
+        out->linePrice = buy ? limitUp(*out->security) : marketPrice(*out->security);
     }
     return {};
 }
 
-CreditContract contractOf(const CreditTicket& order, const std::string& sno, const char* kind) {
+// Opens the contract of a credit order that borrows, under the order
+// number it will carry, holding the credit line for the whole order: its
+// fills then take what they cost (or sold for) on the contract and give
+// back their part of the line.
+void openContract(Counter& counter, Customer& customer, CreditTicket& order, const char* kind) {
+    order.ticket.ordersno = counter.nextOrderNumber();
     CreditContract contract;
-    contract.sno = sno;
+    contract.sno = order.ticket.ordersno;
     contract.opendate = demoDate();
     contract.kind = kind;
     contract.secuid = order.ticket.secuid;
     contract.market = order.ticket.market;
     contract.stkcode = order.ticket.stkcode;
     contract.stkname = order.security->name;
-    contract.quantity = order.ticket.quantity;
-    contract.amount = order.price * order.ticket.quantity;
-    return contract;
+    contract.committed = order.linePrice * order.ticket.quantity;
+    customer.credit.contracts.push_back(contract);
 }
 
-// Financing buy: the firm lends the order's value into the fund account,
-// the buy spends it, and a financing contract records the debt.
-Reply financingBuy(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
-    CreditTicket order;
-    if (auto error = readTicket(call, true, &order); !error.empty()) return refusal(error);
-    const Money amount = order.price * order.ticket.quantity;
-    if (amount > customer.credit.financingAvailable()) return refusal("融资额度不足");
-    order.ticket.creditflag = "a";
-    Cash& cash = fund.cash["0"];
-    cash.balance += amount;
-    cash.available += amount;
-    recordCashMovement(customer, fund, "0", "融资借入", amount);
+Reply placeBorrowing(Counter& counter, Customer& customer, FundAccount& fund, CreditTicket& order,
+                     const char* kind) {
+    openContract(counter, customer, order, kind);
     std::string error;
     const std::string ordersno = placeOrder(counter, customer, fund, order.ticket, &error);
     if (ordersno.empty()) {
-        cash.balance -= amount;
-        cash.available -= amount;
-        customer.cashMovements.pop_back();
+        customer.credit.contracts.pop_back();
         return refusal(error);
     }
-    customer.credit.contracts.push_back(contractOf(order, ordersno, "0"));
     return Reply::ok({accepted({{"ordersno", ordersno}})});
 }
 
-// Short sell: the firm lends the shares into the credit account, the sell
-// delivers them, and a short contract records the shares owed. What the sell
-// fills for is held on the contract for buying the shares back, not added
-// to the usable cash; the contract is opened first so fills find it.
+// Financing buy: the firm lends what each fill costs, and the financing
+// contract owes that; while the order rests it holds its value at the
+// limit of the financing line. The customer's own cash is not touched.
+Reply financingBuy(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
+    CreditTicket order;
+    if (auto error = readTicket(call, true, &order); !error.empty()) return refusal(error);
+    if (order.linePrice * order.ticket.quantity > customer.credit.financingAvailable())
+        return refusal("融资额度不足");
+    order.ticket.creditflag = "a";
+    return placeBorrowing(counter, customer, fund, order, "0");
+}
+
+// Short sell: the firm lends the shares each fill delivers, and the short
+// contract owes them; what they sold for is held on the contract for
+// buying them back, not added to the usable cash. The shares are never the
+// customer's: the credit account's position stays as it is. While the
+// order rests it holds its value at the limit of the short line.
 Reply shortSell(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
     CreditTicket order;
     if (auto error = readTicket(call, false, &order); !error.empty()) return refusal(error);
     if (!customer.credit.shortSellable.count(order.ticket.stkcode)) return refusal("该证券不是融券标的证券");
     const ShareholderAccount* account = customer.account(order.ticket.secuid);
     if (!account || account->secuidType != 1) return refusal("请使用信用股东账户");
-    const Money amount = order.price * order.ticket.quantity;
-    if (amount > customer.credit.shortAvailable()) return refusal("融券额度不足");
-    Position* held = customer.position(order.ticket.secuid, order.ticket.stkcode);
-    if (!held) {
-        customer.positions.push_back({order.ticket.secuid, account->market, order.ticket.stkcode,
-                                      order.security->name, 0, 0, 0});
-        held = &customer.positions.back();
-    }
-    held->quantity += order.ticket.quantity;
-    held->available += order.ticket.quantity;
-    order.ticket.shortSale = true;
+    if (order.linePrice * order.ticket.quantity > customer.credit.shortAvailable())
+        return refusal("融券额度不足");
     order.ticket.creditflag = "A";
-    order.ticket.ordersno = counter.nextOrderNumber();
-    customer.credit.contracts.push_back(contractOf(order, order.ticket.ordersno, "1"));
-    std::string error;
-    const std::string ordersno = placeOrder(counter, customer, fund, order.ticket, &error);
-    if (ordersno.empty()) {
-        customer.credit.contracts.pop_back();
-        if (Position* again = customer.position(order.ticket.secuid, order.ticket.stkcode)) {
-            again->quantity -= order.ticket.quantity;
-            again->available -= order.ticket.quantity;
-        }
-        return refusal(error);
-    }
-    return Reply::ok({accepted({{"ordersno", ordersno}})});
+    return placeBorrowing(counter, customer, fund, order, "1");
 }
 
 // A copy of a set with some fields' texts replaced in every row.

@@ -7,7 +7,6 @@
 // 500/72 the open contracts. Parts of a limit order that fill later settle
 // on the contracts as those that fill at once.
 #include "firmsim/Server.h"
-#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
@@ -59,32 +58,22 @@ std::string creditAccountError(const Customer& customer, const std::string& secu
     return {};
 }
 
-// Buy to return: the buy may spend the proceeds held on the code's short
-// contracts before the usable cash, and the shares it fills go back to
-// those contracts, freeing the rest of the returned shares' proceeds.
+// Buy to return: the buy may spend the proceeds held for the shares it
+// gives back before the usable cash (its hold takes only the rest of the
+// cash), and the shares it fills go back to the short contracts, freeing
+// their proceeds to pay for them.
 Reply buyToReturn(Counter& counter, Customer& customer, FundAccount& fund, const Call& call) {
     OrderTicket ticket;
     if (auto error = readTicket(call, &ticket); !error.empty()) return refusal(error);
     if (!isBuyKey(ticket.bsflag)) return refusal("委托类型不正确");
     if (auto error = creditAccountError(customer, ticket.secuid); !error.empty()) return refusal(error);
     ticket.creditflag = "B";
-    MarginAccount& credit = customer.credit;
-    if (credit.sharesOwed(ticket.stkcode) <= 0) return refusal("没有需要归还的融券负债");
-    const demo::Security& security = *findSecurity(ticket.stkcode);
-    const Money hold = (isLimitKey(ticket.bsflag) ? ticket.price : limitUp(security)) * ticket.quantity;
-    Cash& cash = fund.cash["0"];
-    const Money lent = credit.takeProceeds(ticket.stkcode, hold);
-    cash.available += lent;
+    const std::int64_t owed = customer.credit.sharesOwed(ticket.stkcode);
+    if (owed <= 0) return refusal("没有需要归还的融券负债");
+    ticket.proceeds = customer.credit.proceedsFor(ticket.stkcode, std::min(ticket.quantity, owed));
     std::string error;
     const std::string ordersno = placeOrder(counter, customer, fund, ticket, &error);
-    const Order* order = ordersno.empty() ? nullptr : &customer.orders.back();
-    Money used = order ? order->frozenAmount : 0;
-    for (const auto& deal : customer.deals)
-        if (order && deal.ordersno == order->ordersno) used += deal.amount;
-    const Money unused = std::max<Money>(0, lent - used);
-    cash.available -= unused;
-    credit.putBackProceeds(ticket.stkcode, unused);
-    if (!order) return refusal(error);
+    if (ordersno.empty()) return refusal(error);
     return Reply::ok({accepted({{"ordersno", ordersno}})});
 }
 
@@ -166,6 +155,7 @@ Reply creditInfo(Counter& counter, const Call& call, Reply reply) {
 Reply openContracts(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
+    settleOpenOrders(counter, *match.customer);
     RecordSet set;
     set.column("poststr", FieldType::Unicode, "定位串")
         .column("sno", FieldType::Unicode, "合约编号")

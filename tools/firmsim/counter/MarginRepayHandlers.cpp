@@ -5,6 +5,7 @@
 #include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
+#include "firmsim/counter/StockOrders.h"
 
 #include <algorithm>
 
@@ -24,6 +25,7 @@ std::string moneyTypeOf(const Call& call) {
 Reply debtOf(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer || !match.fund) return refusal(match.error);
+    settleOpenOrders(counter, *match.customer);
     const std::string type = moneyTypeOf(call);
     const Cash cash = match.fund->cash.count(type) ? match.fund->cash.at(type) : Cash{};
     RecordSet set;

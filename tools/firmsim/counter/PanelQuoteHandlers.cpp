@@ -1,6 +1,6 @@
 // 31000/30: the quote of one security for the order forms' bid and ask
-// panel, from the demo market's prices; sent in clear, without the trade
-// session.
+// panel, from the demo market's book (the levels the stock page shows);
+// sent in clear, without the trade session.
 #include "firmsim/Server.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"

@@ -38,8 +38,7 @@ Reply positions(Counter& counter, const Call& call) {
         if (held.quantity <= 0 || (!onlyCode.empty() && held.stkcode != onlyCode)) continue;
         if (!onlyAccount.empty() && held.secuid != onlyAccount) continue;
         // A login lists the positions of its own kind of account.
-        const ShareholderAccount* account = match.customer->account(held.secuid);
-        if (account && account->secuidType != match.secuidType) continue;
+        if (match.customer->accountType(held.secuid) != match.secuidType) continue;
         const demo::Security* security = findSecurity(held.stkcode);
         const int decimals = security ? priceDecimals(*security) : 2;
         const Money last = security ? marketPrice(*security) : held.costPrice;

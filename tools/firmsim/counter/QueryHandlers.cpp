@@ -42,10 +42,11 @@ Reply historyOrders(Counter& counter, const Call& call) {
         .column("secuid", FieldType::Unicode, "股东代码");
     for (const auto& order : match.customer->orders) {
         if (!range.holds(order.orderdate) || !paging.take()) continue;
-        set.row({std::to_string(paging.position), order.orderdate, order.ordertime, order.stkname, order.stkcode,
-                 order.bsflag, businessName(order.bsflag, order.stkcode), formatMoney(order.price, decimalsOf(order.stkcode)),
-                 std::to_string(order.quantity), std::to_string(order.matched), std::to_string(order.cancelled),
-                 order.ordersno, order.secuid});
+        set.row({std::to_string(paging.position), order.orderdate, order.ordertime, order.stkname,
+                 order.stkcode, order.bsflag, businessName(order.bsflag, order.creditflag, order.stkcode),
+                 formatMoney(order.price, decimalsOf(order.stkcode)), std::to_string(order.quantity),
+                 std::to_string(order.matched), std::to_string(order.cancelled), order.ordersno,
+                 order.secuid});
     }
     return Reply::ok({set});
 }
@@ -74,9 +75,9 @@ Reply deals(Counter& counter, const Call& call, bool history) {
         const bool inside = history ? range.holds(deal.matchdate) : deal.matchdate == today;
         if (!inside || !paging.take()) continue;
         set.row({std::to_string(paging.position), deal.matchdate, deal.matchtime, deal.stkname, deal.stkcode,
-                 businessName(deal.bsflag, deal.stkcode), formatMoney(deal.price, decimalsOf(deal.stkcode)),
-                 std::to_string(deal.quantity), formatMoney(deal.amount, 2), deal.matchcode, deal.ordersno,
-                 deal.secuid});
+                 businessName(deal.bsflag, deal.creditflag, deal.stkcode),
+                 formatMoney(deal.price, decimalsOf(deal.stkcode)), std::to_string(deal.quantity),
+                 formatMoney(deal.amount, 2), deal.matchcode, deal.ordersno, deal.secuid});
     }
     return Reply::ok({set});
 }

@@ -8,21 +8,20 @@ namespace firmsim::counter {
 
 void addLevels(RecordSet& set, std::vector<Cell>& row, const demo::Security& security) {
     const int decimals = priceDecimals(security);
-    const Money tick = decimals >= 3 ? 1 : 10;
-    const Money price = marketPrice(security);
-    for (int n = 1; n <= 5; ++n) {
-        const std::string level = std::to_string(n);
-        const Money bid = price - tick * (n - 1);
-        const Money ask = price + tick * n;
-        const std::int64_t seed = security.baseVolume / 1000 + n * 37;
+    const demo::Book book = bookOf(security);
+    auto priceText = [&](const demo::BookLevel& level) {
+        return level.price > 0 ? formatMoney(level.price, decimals) : std::string("0");
+    };
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::string level = std::to_string(i + 1);
         set.column("bj" + level, FieldType::Unicode, "买" + level + "价");
-        row.emplace_back(bid > 0 ? formatMoney(bid, decimals) : std::string("0"));
+        row.emplace_back(priceText(book.bids[i]));
         set.column("bl" + level, FieldType::Unicode, "买" + level + "量");
-        row.emplace_back(std::to_string(100 + (seed * 13) % 900));
+        row.emplace_back(std::to_string(book.bids[i].shares / 100));
         set.column("sj" + level, FieldType::Unicode, "卖" + level + "价");
-        row.emplace_back(ask <= limitUp(security) ? formatMoney(ask, decimals) : std::string("0"));
+        row.emplace_back(priceText(book.asks[i]));
         set.column("sl" + level, FieldType::Unicode, "卖" + level + "量");
-        row.emplace_back(std::to_string(80 + (seed * 7) % 700));
+        row.emplace_back(std::to_string(book.asks[i].shares / 100));
     }
 }
 

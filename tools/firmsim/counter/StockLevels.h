@@ -10,9 +10,9 @@
 // The two sets of a stock-information reply (500/4, 500/5) as the order
 // forms read them: the information set (market, class, name, prices,
 // the quantity the form shows and the usable funds), then the quote set
-// with the five bid and ask levels of a demo security around its price now
-// (bj1..bj5/bl1..bl5, sj1..sj5/sl1..sl5; volumes in lots, made up from the
-// security's base volume).
+// with the five bid and ask levels of the demo security's book now, the
+// book the stock page shows (bj1..bj5/bl1..bl5, sj1..sj5/sl1..sl5; volumes
+// in lots of 100 shares, as the stock page shows its levels).
 namespace firmsim::counter {
 
 // The figures of an information set.

@@ -6,17 +6,11 @@
 #include "firmsim/charts/DemoPricePath.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace firmsim::counter {
 
 namespace {
-
-Money roundedPrice(double value, int decimals) {
-    const double step = decimals >= 3 ? 1.0 : 10.0; // thousandths per price tick
-    return Money(std::llround(value * 1000.0 / step) * std::llround(step));
-}
 
 std::string clockText(const char* format) {
     const std::time_t t = demo::now() + 8 * 3600;
@@ -31,18 +25,78 @@ Cash& yuan(FundAccount& fund) {
     return fund.cash["0"];
 }
 
-// What a credit order's fill settles on the contracts, whenever it fills:
-// a buy to return gives its shares back to the short contracts (freeing
-// their part of the held proceeds), a sell to repay pays the financing
-// contracts from its proceeds.
-void settleCredit(Customer& customer, FundAccount& fund, const Order& order, std::int64_t quantity, Money amount) {
+std::int64_t leftOf(const Order& order) {
+    return order.quantity - order.matched - order.cancelled;
+}
+
+// The credit line's side of an order that borrows: the contract it opened.
+CreditContract* borrowedOn(Customer& customer, const Order& order) {
+    if (order.creditflag != "a" && order.creditflag != "A") return nullptr;
+    return customer.credit.contract(order.ordersno);
+}
+
+void addToPosition(Customer& customer, const Order& order, std::int64_t quantity, Money amount) {
+    Position* held = customer.position(order.secuid, order.stkcode);
+    if (!held) {
+        customer.positions.push_back({order.secuid, order.market, order.stkcode, order.stkname, 0, 0, 0});
+        held = &customer.positions.back();
+    }
+    const Money cost = held->costPrice * held->quantity + amount;
+    held->quantity += quantity;
+    held->costPrice = held->quantity > 0 ? (cost + held->quantity / 2) / held->quantity : 0; // rounded
+}
+
+// Fills part of an order at a price. A buy gives back its part of what the
+// order held and pays the deal; a financing buy is paid with what the firm
+// lends for it, and a buy to return gives its shares back to the short
+// contracts (with their cost: they never join the customer's position). A
+// sell delivers the shares it held; a short sale delivers borrowed shares,
+// and its proceeds stay held on its contract.
+void fillPart(Counter& counter, Customer& customer, FundAccount& fund, Order& order, Money price,
+              std::int64_t quantity) {
+    const std::int64_t left = leftOf(order);
+    quantity = std::min(quantity, left);
+    if (quantity <= 0) return;
+    const Money amount = price * quantity;
     Cash& cash = yuan(fund);
-    if (order.creditflag == "B") {
-        Money freed = 0;
-        const std::int64_t returned = customer.credit.returnShares(order.stkcode, quantity, &freed);
-        cash.available += freed;
-        if (Position* held = customer.position(order.secuid, order.stkcode)) held->quantity -= returned;
-    } else if (order.creditflag == "b") {
+    CreditContract* contract = borrowedOn(customer, order);
+    if (contract) {
+        contract->committed -= contract->committed * quantity / left;
+        contract->quantity += quantity;
+        contract->amount += amount;
+    }
+    if (isBuyKey(order.orderType)) {
+        const Money released = order.frozenAmount * quantity / left;
+        order.frozenAmount -= released;
+        cash.frozen -= released;
+        cash.available += released;
+        if (order.creditflag == "a") {
+            cash.balance += amount;
+            cash.available += amount;
+            recordCashMovement(customer, fund, "0", "融资借入", amount);
+        }
+        cash.balance -= amount;
+        cash.available -= amount;
+        std::int64_t kept = quantity;
+        if (order.creditflag == "B") {
+            Money freed = 0;
+            kept -= customer.credit.returnShares(order.stkcode, quantity, &freed);
+            cash.available += freed;
+        }
+        if (kept > 0) addToPosition(customer, order, kept, price * kept);
+    } else {
+        cash.balance += amount;
+        if (order.creditflag == "A") {
+            if (contract) contract->proceeds += amount;
+        } else {
+            if (Position* held = customer.position(order.secuid, order.stkcode)) held->quantity -= quantity;
+            cash.available += amount;
+        }
+    }
+    order.matched += quantity;
+    bookDeal(counter, customer, order, price, quantity, amount);
+    if (order.creditflag == "b") {
+        // A sell to repay pays the financing contracts from its proceeds.
         const Money paid = customer.credit.repayFinancing(std::min(amount, cash.available));
         cash.available -= paid;
         cash.balance -= paid;
@@ -50,43 +104,22 @@ void settleCredit(Customer& customer, FundAccount& fund, const Order& order, std
     }
 }
 
-void fill(Counter& counter, Customer& customer, FundAccount& fund, Order& order, Money price) {
-    const std::int64_t quantity = order.quantity - order.matched - order.cancelled;
-    if (quantity <= 0) return;
-    const Money amount = price * quantity;
-    Cash& cash = yuan(fund);
-    if (isBuyKey(order.orderType)) {
-        // What the order held goes back; the deal's amount is paid.
-        cash.frozen -= order.frozenAmount;
-        cash.available += order.frozenAmount;
-        order.frozenAmount = 0;
-        cash.balance -= amount;
-        cash.available -= amount;
-        Position* held = customer.position(order.secuid, order.stkcode);
-        if (!held) {
-            customer.positions.push_back({order.secuid, order.market, order.stkcode, order.stkname, 0, 0, 0});
-            held = &customer.positions.back();
-        }
-        const Money cost = held->costPrice * held->quantity + amount;
-        held->quantity += quantity;
-        held->costPrice = held->quantity > 0 ? (cost + held->quantity / 2) / held->quantity : 0; // rounded
-    } else {
-        // The shares were held when the order was placed.
-        if (Position* held = customer.position(order.secuid, order.stkcode)) held->quantity -= quantity;
-        cash.balance += amount;
-        if (order.shortSale)
-            customer.credit.holdProceeds(order.ordersno, amount);
-        else
-            cash.available += amount;
+// What the book gives an order now (see the header): a new order crosses
+// it, a resting one fills at its own price.
+void meetBook(Counter& counter, Customer& customer, FundAccount& fund, Order& order, bool resting) {
+    const demo::Security* security = findSecurity(order.stkcode);
+    if (!security) return;
+    const demo::Book book = bookOf(*security);
+    order.bookStamp = bookStamp();
+    const bool buy = isBuyKey(order.orderType);
+    const bool limit = isLimitKey(order.orderType);
+    for (const demo::BookLevel& level : buy ? book.asks : book.bids) {
+        const bool reaches =
+            level.price > 0 && (!limit || (buy ? level.price <= order.price : level.price >= order.price));
+        if (!reaches || leftOf(order) <= 0) break;
+        fillPart(counter, customer, fund, order, resting ? order.price : level.price, level.shares);
     }
-    order.matched += quantity;
-    bookDeal(counter, customer, order, price, quantity, amount);
-    settleCredit(customer, fund, order, quantity, amount);
-}
-
-bool reached(const Order& order, Money market) {
-    if (!isLimitKey(order.orderType)) return true;
-    return isBuyKey(order.orderType) ? order.price >= market : order.price <= market;
+    if (!limit) cancelRest(customer, order);
 }
 
 } // namespace
@@ -107,20 +140,24 @@ int priceDecimals(const demo::Security& security) {
     return security.classId == demo::kFundClassId || security.classId >= 104 ? 3 : 2;
 }
 
+demo::Book bookOf(const demo::Security& security) {
+    return demo::bookAt(security, demo::sessionMinute(), priceDecimals(security));
+}
+
 Money marketPrice(const demo::Security& security) {
-    return roundedPrice(demo::priceAt(security, demo::sessionMinute()), priceDecimals(security));
+    return bookOf(security).last;
 }
 
 Money previousClose(const demo::Security& security) {
-    return roundedPrice(security.prevClose, priceDecimals(security));
+    return demo::onTick(security.prevClose, priceDecimals(security));
 }
 
 Money limitUp(const demo::Security& security) {
-    return roundedPrice(security.prevClose * 1.1, priceDecimals(security));
+    return demo::limitUpOf(security, priceDecimals(security));
 }
 
 Money limitDown(const demo::Security& security) {
-    return roundedPrice(security.prevClose * 0.9, priceDecimals(security));
+    return demo::limitDownOf(security, priceDecimals(security));
 }
 
 std::string businessName(const std::string& bsflag, const std::string& stkcode) {
@@ -131,6 +168,15 @@ std::string businessName(const std::string& bsflag, const std::string& stkcode) 
     if (bsflag == "G") return "转股";
     if (bsflag == "H") return "回售";
     return bsflag == "B" ? "买入" : "卖出";
+}
+
+std::string businessName(const std::string& bsflag, const std::string& creditflag,
+                         const std::string& stkcode) {
+    if (creditflag == "a") return "融资买入";
+    if (creditflag == "A") return "融券卖出";
+    if (creditflag == "B") return "买券还券";
+    if (creditflag == "b") return "卖券还款";
+    return businessName(bsflag, stkcode);
 }
 
 bool isBuyKey(const std::string& key) {
@@ -159,7 +205,6 @@ Order newOrder(Counter& counter, const FundAccount& fund, const OrderTicket& tic
     order.orderType = ticket.bsflag;
     order.price = ticket.price;
     order.quantity = ticket.quantity;
-    order.shortSale = ticket.shortSale;
     order.creditflag = ticket.creditflag;
     return order;
 }
@@ -177,6 +222,7 @@ void bookDeal(Counter& counter, Customer& customer, const Order& order, Money pr
     deal.stkcode = order.stkcode;
     deal.stkname = order.stkname;
     deal.bsflag = order.bsflag;
+    deal.creditflag = order.creditflag;
     deal.price = price;
     deal.quantity = quantity;
     deal.amount = amount;
@@ -209,45 +255,68 @@ std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, 
     const bool buy = isBuyKey(ticket.bsflag);
     if (!buy && !isSellKey(ticket.bsflag)) return refuse("委托方式不正确");
     if (ticket.quantity <= 0) return refuse("委托数量不正确");
-    const Money market = marketPrice(*security);
     const bool limit = isLimitKey(ticket.bsflag);
     if (limit && ticket.price <= 0) return refuse("委托价格不正确");
     if (limit && (ticket.price > limitUp(*security) || ticket.price < limitDown(*security)))
         return refuse("委托价格超出涨跌停范围");
+    // Money or shares the firm lends are not the customer's to hold.
+    const bool borrowed = ticket.creditflag == "a" || ticket.creditflag == "A";
     // A market-price buy holds cash at the upper limit.
     const Money holdPrice = limit ? ticket.price : limitUp(*security);
     Cash& cash = yuan(fund);
     // What exceeds the maximum says so before the lot size is looked at
     // (compared by division: a huge quantity must not overflow the product).
-    if (buy && ticket.quantity > std::max<Money>(cash.available, 0) / holdPrice) return refuse("可用资金不足");
+    if (buy && !borrowed &&
+        ticket.quantity > std::max<Money>(cash.available + ticket.proceeds, 0) / holdPrice)
+        return refuse("可用资金不足");
     Position* held = customer.position(ticket.secuid, ticket.stkcode);
-    if (!buy && (!held || held->available < ticket.quantity)) return refuse("可卖数量不足");
+    if (!buy && !borrowed && (!held || held->available < ticket.quantity)) return refuse("可卖数量不足");
     if (buy && ticket.quantity % 100 != 0) return refuse("买入数量必须是100的整数倍");
 
     Order order = newOrder(counter, fund, ticket, security->name);
     order.bsflag = buy ? "B" : "S";
-    order.price = limit ? ticket.price : market;
-    if (buy) {
-        order.frozenAmount = holdPrice * ticket.quantity;
+    order.price = limit ? ticket.price : marketPrice(*security);
+    if (buy && !borrowed) {
+        order.frozenAmount = std::max<Money>(0, holdPrice * ticket.quantity - ticket.proceeds);
         cash.available -= order.frozenAmount;
         cash.frozen += order.frozenAmount;
-    } else {
+    } else if (!buy && !borrowed) {
         held->available -= ticket.quantity;
     }
-    if (reached(order, market)) fill(counter, customer, fund, order, market);
-    customer.orders.push_back(order);
-    return order.ordersno;
+    customer.orders.push_back(std::move(order));
+    Order& placed = customer.orders.back();
+    meetBook(counter, customer, fund, placed, false);
+    return placed.ordersno;
 }
 
 void settleOpenOrders(Counter& counter, Customer& customer) {
+    const std::int64_t now = bookStamp();
     for (auto& order : customer.orders) {
-        if (!order.isOpen()) continue;
-        const demo::Security* security = findSecurity(order.stkcode);
+        if (!order.isOpen() || order.bookStamp >= now || !isLimitKey(order.orderType)) continue;
         FundAccount* fund = customer.fundAccount(order.fundid);
-        if (!security || !fund) continue;
-        const Money market = marketPrice(*security);
-        if (reached(order, market)) fill(counter, customer, *fund, order, market);
+        if (fund) meetBook(counter, customer, *fund, order, true);
     }
+}
+
+void cancelRest(Customer& customer, Order& order) {
+    const std::int64_t left = leftOf(order);
+    if (left <= 0) return;
+    if (CreditContract* contract = borrowedOn(customer, order)) contract->committed = 0;
+    if (isBuyKey(order.orderType)) {
+        if (FundAccount* fund = customer.fundAccount(order.fundid)) {
+            Cash& cash = yuan(*fund);
+            cash.frozen -= order.frozenAmount;
+            cash.available += order.frozenAmount;
+        }
+        order.frozenAmount = 0;
+    } else if (order.creditflag != "A") {
+        if (Position* held = customer.position(order.secuid, order.stkcode)) held->available += left;
+    }
+    order.cancelled += left;
+}
+
+std::int64_t bookStamp() {
+    return std::stoll(demoDate()) * 1000 + demo::sessionMinute();
 }
 
 std::string demoDate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmsim/DemoData.h"
+#include "firmsim/charts/DemoBook.h"
 #include "firmsim/counter/Counter.h"
 
 #include <cstdint>
@@ -8,11 +9,13 @@
 
 // The demo counter's stock orders: the securities it trades (the demo
 // market's stocks and listed funds), their prices now, and how an order
-// holds cash or shares and fills. A limit order fills at once at the
-// market price when its price reaches it (a buy at or above, a sell at or
-// below), and otherwise stays open, holding its cash or shares, until a
-// later look at the books finds the market at its price. Market-price
-// orders fill at once at the market price.
+// holds cash or shares and fills against the demo market's book (the one
+// the quote replies show). A limit order that crosses the book fills at
+// once at the opposite levels' prices, best first, walking the levels at
+// most to its limit; what they cannot fill rests, holding its cash or
+// shares, in the book at its limit. A resting order fills at its own price
+// once a later minute's opposite levels reach it. A market-price order
+// takes the five opposite levels and what they cannot fill is cancelled.
 namespace firmsim::counter {
 
 // The security of a six-digit code (a bond of the demo counter, else the
@@ -22,7 +25,9 @@ const demo::Security* findSecurity(const std::string& code);
 std::int32_t tradeMarketOf(const demo::Security& security);
 // Price decimals: 3 for funds and bonds, 2 for stocks.
 int priceDecimals(const demo::Security& security);
-// The price now, in thousandths, at the security's decimals.
+// The book now, at the security's decimals.
+demo::Book bookOf(const demo::Security& security);
+// The price now (the latest deal), in thousandths, at the security's decimals.
 Money marketPrice(const demo::Security& security);
 Money previousClose(const demo::Security& security);
 Money limitUp(const demo::Security& security);
@@ -31,6 +36,10 @@ Money limitDown(const demo::Security& security);
 // The words for an order's or deal's business: 买入 and 卖出, the repos'
 // 融资回购 and 融券回购, 质押入库, 质押出库, 转股, 回售.
 std::string businessName(const std::string& bsflag, const std::string& stkcode);
+// The same for an order or deal of the credit account: the credit orders'
+// own words (融资买入, 融券卖出, 买券还券, 卖券还款), else businessName.
+std::string businessName(const std::string& bsflag, const std::string& creditflag,
+                         const std::string& stkcode);
 
 // Order-type keys of a buy (B, a..e, q) and of a sell (S, f..j, r).
 bool isBuyKey(const std::string& key);
@@ -44,13 +53,18 @@ struct OrderTicket {
     std::string bsflag; // the order-type key
     Money price = 0;    // limit orders only
     std::int64_t quantity = 0;
-    // A short sale: its order number is taken beforehand (the short
-    // contract carries it) and its fills' proceeds are held on that contract.
-    bool shortSale = false;
+    // The order number, when taken beforehand: a credit order that borrows
+    // opens its contract under it before it is placed, so that its fills
+    // find the contract.
     std::string ordersno;
     // The credit flag whose settlement the order's fills follow, also
-    // those that fill later (see Order::creditflag).
+    // those that fill later (see Order::creditflag). A financing buy ("a")
+    // spends money the firm lends, a short sale ("A") sells shares the firm
+    // lends: neither holds the customer's cash or shares.
     std::string creditflag;
+    // Money a buy may spend besides the usable cash: the proceeds held for
+    // the shares a buy to return gives back.
+    Money proceeds = 0;
 };
 
 // A new order of the day on the fund account, as the ticket asks (its
@@ -70,8 +84,14 @@ std::int64_t maxSellQuantity(const Customer& customer, const std::string& secuid
 // error.
 std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, const OrderTicket& ticket,
                        std::string* error);
-// Fills the customer's open orders that the market has reached.
+// Fills the customer's resting orders that a later book reaches.
 void settleOpenOrders(Counter& counter, Customer& customer);
+// Cancels what is left of an open order and gives back what it held: the
+// cash of a buy, the shares of a sell, the credit line of a credit order.
+void cancelRest(Customer& customer, Order& order);
+// The book's moment: the demo day and session minute (orders meet each
+// book once).
+std::int64_t bookStamp();
 
 // yyyyMMdd and HHmmss of the demo clock (GMT+8).
 std::string demoDate();
