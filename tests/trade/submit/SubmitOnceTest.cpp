@@ -264,11 +264,30 @@ TEST_F(SubmitOnceTest, EveryFaultAfterBookingLeavesOneRequestAndAMessage) {
         {FaultMode::Truncated, ZELErrorTextOutcomeUnknown},
         {FaultMode::Garbled, ZELErrorTextOutcomeUnknown},
         {FaultMode::NoReply, ZELErrorTextOutcomeUnknown},
-        {FaultMode::SessionExpired, ZELErrorTextOutcomeUnknown},
     };
     for (const auto& page : pages)
         for (const auto& [mode, told] : faults)
             run(page, mode, told);
+}
+
+// "Session expired" means the server handled nothing under the old session:
+// after the renewal the submit is rebuilt and written once more, the counter
+// books it once, and the page shows the counter's answer.
+TEST_F(SubmitOnceTest, ASubmitMetByAnExpiredSessionGoesOnceMoreAndIsBookedOnce) {
+    const std::vector<Case> pages = {
+        {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1,
+         "委托已提交,委托序号为"},
+        {"bank transfer", false, "500", "21", [&] { bankTransfer(); }, [&] { return cash(); }, 1000500,
+         "转账委托已提交,委托号为:"},
+        {"trade password change", false, "500", "12", [&] { changePassword(); },
+         [&] { return passwordChanged(); }, 1, "交易密码修改成功。"},
+    };
+    for (const auto& page : pages) {
+        run(page, firmsim::FaultMode::SessionExpired, {}, 2);
+        EXPECT_FALSE(toldOutcomeUnknown());
+    }
+    ASSERT_TRUE(modals.last());
+    EXPECT_EQ(modals.last()->message(), "交易密码修改成功。");
 }
 
 } // namespace
