@@ -219,6 +219,11 @@ TradeRequester& SMTradeBaseView::requests() {
     return *requests_;
 }
 
+void SMTradeBaseView::showOutcomeUnknown(const std::string& key, const std::string& message) {
+    requests().markOutcomeUnknown(key);
+    showAlertMsg(TradeAlerts::kTipTitle, message, std::string());
+}
+
 void SMTradeBaseView::tradeRequestFailed(const std::string&, const std::string& message) {
     showAlertWithButton(TradeAlerts::kErrorTitle, message, kAlertTypeClose);
 }

@@ -120,6 +120,10 @@ public:
 
     // ---- Requests
     TradeRequester& requests();
+    // The reply of the submit under the key does not say what the counter
+    // did: the message under "温馨提示", and the function's next submit asks
+    // first, as after a lost line.
+    void showOutcomeUnknown(const std::string& key, const std::string& message);
 
     // ---- Protocol answers
     void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
