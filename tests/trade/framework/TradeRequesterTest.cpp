@@ -9,6 +9,7 @@
 #include "trade/support/FakeTradeNetwork.h"
 #include "trade/support/RecordSetBuilder.h"
 #include "trade/support/TradeModalRecorder.h"
+#include "ui/Button.h"
 
 namespace {
 
@@ -227,6 +228,53 @@ TEST_F(TradeRequesterTest, AFailureStatusShowsTheServersTextAndArmsTheQuestion) 
         EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
         ASSERT_TRUE(modals.press("再次提交"));
         ASSERT_TRUE(net.reply("Order", {}));
+    }
+}
+
+// A reply the page cannot read as the counter's answer arms the question as
+// a lost line does; the page's own button, off while its submit is under
+// way, comes back when the held submit is dropped.
+TEST_F(TradeRequesterTest, AnUnreadableReplyArmsTheQuestionAndADroppedSubmitGivesTheButtonBack) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    page->addSubview(button);
+    auto sign = [&] {
+        return page->sendSubmitWithButton(*button, "Sign", TradeRequestText().functions(500, 217),
+                                          [&](const ZELTCRS::List& sets) {
+                                              if (sets.empty()) page->showOutcomeUnknown("Sign", "结果未知");
+                                          });
+    };
+    ASSERT_TRUE(sign());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(sign()) << "a second tap while the first is under way sends nothing";
+    ASSERT_TRUE(net.reply("Sign", {}));
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->message(), "结果未知");
+    EXPECT_TRUE(page->requests().isOutcomeUnknown("Sign"));
+    EXPECT_TRUE(button->isEnabled());
+    modals.press(0);
+
+    modals.clear();
+    ASSERT_TRUE(sign());
+    EXPECT_FALSE(button->isEnabled()) << "off while the question is open";
+    ASSERT_TRUE(modals.press("取消"));
+    EXPECT_TRUE(button->isEnabled());
+    ASSERT_TRUE(sign());
+    ASSERT_TRUE(modals.press("再次提交"));
+    EXPECT_EQ(net.count("Sign"), 2u);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(net.reply("Sign", {tradetest::recordSet({"sno"}, {{"8"}})}));
+    EXPECT_FALSE(button->isEnabled()) << "taken: one tap, one submit";
+    EXPECT_FALSE(page->requests().isOutcomeUnknown("Sign"));
+
+    // A refusal or a failure gives it back.
+    for (bool refused : {true, false}) {
+        button->setEnabled(true);
+        ASSERT_TRUE(sign());
+        if (refused)
+            net.replyError("Sign", "系统繁忙");
+        else
+            net.fail("Sign", {"后台异常(7)", 101});
+        EXPECT_TRUE(button->isEnabled()) << refused;
     }
 }
 
