@@ -637,7 +637,9 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         barrier(); // nothing more reaches the observer after its end
         EXPECT_EQ(a.events.back(), c.outcome);
         EXPECT_EQ(a.count("stop"), 1u);
-        if (c.tries == 1) EXPECT_EQ(logged() - sentBefore, c.mode == FaultMode::SessionExpired ? 2u : 1u);
+        if (c.tries == 1) {
+            EXPECT_EQ(logged() - sentBefore, c.mode == FaultMode::SessionExpired ? 2u : 1u);
+        }
 
         // The connection still serves.
         RecordingObserver next;

@@ -2,8 +2,11 @@
 // the counter has booked the step: the questionnaire's answers, the
 // agreement, the fund account and the contract signature. Each reaches the
 // counter once, moves the books once where the test can read them, and tells
-// the customer that the outcome is unknown.
+// the customer that the outcome is unknown. The agreement's "我接受", off
+// while its signing is under way, comes back when a resubmit is declined.
 #include "SubmitOnceOnFirmsim.h"
+
+#include <utility>
 
 #include "firmsim/counter/RiskBook.h"
 #include "foundation/UserDefaults.h"
@@ -173,6 +176,7 @@ TEST_F(SubmitOnceEContractTest, ADeclinedResubmitGivesTheButtonBack) {
         ASSERT_TRUE(settled());
         modals.press(0);
         ASSERT_TRUE(accept->isEnabled());
+        bool shown = false;
         for (const char* answer : {"取消", "取消", "再次提交"}) {
             modals.clear();
             phone.window->layoutIfNeeded();
@@ -181,7 +185,10 @@ TEST_F(SubmitOnceEContractTest, ADeclinedResubmitGivesTheButtonBack) {
             EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
             EXPECT_FALSE(accept->isEnabled()) << "off while the question is open";
             ASSERT_TRUE(modals.press(answer));
-            if (std::string(answer) == "取消") EXPECT_TRUE(accept->isEnabled()) << "back after 取消";
+            if (std::string(answer) != "取消") continue;
+            EXPECT_TRUE(accept->isEnabled()) << "back after 取消";
+            if (!std::exchange(shown, true))
+                shot(std::string("econtract-declined-resubmit-") + (&c == &cases[0] ? "page" : "wizard"));
         }
         // The counter had the first: it refuses the second, and says so.
         ASSERT_TRUE(waitForAlert("您已签署电子签名约定书"));

@@ -4,6 +4,8 @@
 // actions. Each reaches the counter once and tells the customer that the
 // outcome is unknown; where the cash moves, it moved once (the product
 // books themselves are the counter's own and only its cash is read here).
+// A reply with a row is the counter's answer even without its number; one
+// without a row leaves the outcome unknown and the next submit asks.
 #include "SubmitOnceOnFirmsim.h"
 
 #include "foundation/Date.h"
@@ -212,9 +214,10 @@ TEST_F(SubmitOnceProductTest, AReplyWithARowWithoutItsNumberIsTheCountersAnswer)
         ASSERT_TRUE(settled());
         const std::size_t before = c.followUp ? server.log().entriesFor("500", c.followUp).size() : 0;
         modals.press(0);
-        if (c.followUp)
+        if (c.followUp) {
             EXPECT_TRUE(waitForAnswer(
                 [&] { return server.log().entriesFor("500", c.followUp).size() == before + 1; }));
+        }
         EXPECT_TRUE(c.followed());
     }
 }

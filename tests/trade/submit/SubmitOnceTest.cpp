@@ -1,7 +1,9 @@
 // Every one-try submit page, with the connection closed once the counter has
 // booked the request: the counter received it once (no resend, no rebuild on
 // the next connection), its books moved once, and the page told the customer
-// that the outcome is unknown.
+// that the outcome is unknown. Then the other faults on an order, a transfer
+// and a password change; and the question before the same function goes
+// again, on the same page and on the page the menu builds anew.
 #include "SubmitOnceOnFirmsim.h"
 
 #include "firmsim/counter/FundBook.h"
