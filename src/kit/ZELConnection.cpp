@@ -318,12 +318,16 @@ bool ZELConnection::handleReceivedReplies() {
             // The replies behind this one wait in the buffer until the
             // renewal has ended.
             suspended_ = true;
+            // The server handled nothing under the old session: a single try
+            // is rebuilt with the new one and written once more after the
+            // renewal. Once only: after a second expiry its page hears that
+            // the outcome is unknown.
             const bool once = package->isSingleTry();
-            if (once) context->writePackageDoneWithPackageId(message->packageID);
+            const bool lost = once && !context->recyclingSingleTryAfterExpiry(package);
+            if (lost) context->writePackageDoneWithPackageId(message->packageID);
             context->recyclingPackageInMailbox();
             expired = true;
-            if (once) {
-                // Never rebuilt: its page hears that the outcome is unknown.
+            if (lost) {
                 context->respondsToWritePackage(
                     package, *ZELNetMessage::messageWithError(
                                  ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown},

@@ -85,7 +85,13 @@ bool ZELConnectionContext::sendWritePackageThrowsSocket(ZELConnection& connectio
     roughDraftBox_.pop_back();
     if (package && package->renewData) {
         // Asks the observer again: new package id, the token held now.
-        package = writepackageWithBuilder(package->builder, package->parser, package->identifier);
+        auto rebuilt = writepackageWithBuilder(package->builder, package->parser, package->identifier);
+        if (rebuilt && package->isSingleTry()) {
+            // Still a submit: never resent, and rebuilt once only.
+            rebuilt->tryTimes = package->tryTimes;
+            rebuilt->renewedAfterExpiry = package->renewedAfterExpiry;
+        }
+        package = std::move(rebuilt);
     }
     if (!package || package->data.empty()) return false;
     mailbox_.push_back(package);
@@ -176,6 +182,18 @@ void ZELConnectionContext::recyclingPackageInMailbox() {
         }
     }
     mailbox_.swap(kept);
+}
+
+bool ZELConnectionContext::recyclingSingleTryAfterExpiry(const Package& package) {
+    if (!package || package->renewedAfterExpiry) return false;
+    auto it = std::find(mailbox_.begin(), mailbox_.end(), package);
+    if (it == mailbox_.end()) return false;
+    mailbox_.erase(it);
+    package->renewedAfterExpiry = true;
+    package->renewData = true;
+    package->timeStamp = ZELNetMessageNow();
+    roughDraftBox_.push_front(package);
+    return true;
 }
 
 ZELConnectionContext::PackageList ZELConnectionContext::recyclingPackageInMailboxAfterDisconnect() {

@@ -119,6 +119,11 @@ public:
     // After a session expiry or a disconnect: mailbox packages with a resend
     // left go back to the outbox, marked for rebuilding.
     void recyclingPackageInMailbox();
+    // After a session expiry reported for a single-try package: the server
+    // handled nothing under the old session, so it goes back to the outbox
+    // (behind what waits there), marked for rebuilding, once. False, with
+    // the package left in the mailbox, when it was rebuilt once already.
+    bool recyclingSingleTryAfterExpiry(const Package& package);
     // After a lost connection: the same, except that a written single-try
     // request (an order, a transfer) is taken out instead of resent, since
     // the server may have acted on it before the line broke. Answers those.

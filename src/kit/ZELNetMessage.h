@@ -19,7 +19,7 @@ struct ZELError {
 inline constexpr int ZELErrorCodeTimeout = 3; // no reply within 15 s; delivered only for a single try
 // A written single-try request whose outcome cannot be known: its
 // connection was lost, its reply did not come in time or could not be read,
-// or the session expired under it.
+// or the session expired under it again after its rebuild.
 inline constexpr int ZELErrorCodeConnectionLost = 4;
 inline constexpr int ZELErrorCodeOutcomeUnknown = ZELErrorCodeConnectionLost;
 inline constexpr int ZELErrorCodeBody = 5;             // a flagged body did not open or inflate

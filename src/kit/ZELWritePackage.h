@@ -18,13 +18,20 @@ public:
                                                  std::string identifier);
 
     // Uses one resend: false when none is left, and always for a single-try
-    // package (written once, never again); otherwise the time stamp becomes
-    // now and the answer is true. A count of n > 1 allows n resends.
+    // package (never resent after a reply or a lost line: only a session
+    // expiry, under which the server handled nothing, has it rebuilt once);
+    // otherwise the time stamp becomes now and the answer is true. A count
+    // of n > 1 allows n resends.
     bool nextTry();
     void resetTryTimes() { tryCout = 0; }
     // Sent with one try: a submit (an order, a transfer, a password change),
     // which must never reach the server twice.
     bool isSingleTry() const { return tryTimes == 1; }
+
+    // A single-try package that the server refused unread for an expired
+    // session and that was rebuilt for the new one: a second expiry leaves
+    // its outcome unknown.
+    bool renewedAfterExpiry = false;
 
     ZELRequestObserver* builder = nullptr; // not held
     ZELRequestObserver* parser = nullptr;  // not held

@@ -181,7 +181,7 @@ TEST_F(ZELConnectionFirmsimTest, FailureWithoutResendsIsReportedWithTheServerTex
     EXPECT_EQ(network.failures[0].error, (ZELError{"账户不存在", 101}));
 }
 
-TEST_F(ZELConnectionFirmsimTest, ExpiredSessionIsRenewedAndOnlyAQueryRebuilt) {
+TEST_F(ZELConnectionFirmsimTest, ExpiredSessionIsRenewedAndTheRequestRebuilt) {
     server.expireSessions();
     std::string fresh;
     network.renew = [&](ZELConnection&) {
@@ -200,18 +200,41 @@ TEST_F(ZELConnectionFirmsimTest, ExpiredSessionIsRenewedAndOnlyAQueryRebuilt) {
     EXPECT_NE(sent[0].envelope.packageId, sent[1].envelope.packageId);
     EXPECT_EQ(sent[1].envelope.session, fresh);
 
-    // A single try is not rebuilt: the session is renewed all the same, and
-    // the observer hears at once that the outcome is unknown.
+    // A single try too: the server handled nothing under the old session, so
+    // it is rebuilt with the new one and written once more.
     server.expireSessions();
     connection->sendReuqestWithBuilder(&observer, &observer, 1, "k2");
+    ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+    loop().advance(0.2);
+    ASSERT_TRUE(waitFor([&] { return network.replies.size() == 2; }));
+    EXPECT_EQ(network.replies[1].identifier, "k2");
+    EXPECT_TRUE(network.failures.empty());
+    EXPECT_EQ(network.renewals, 2);
+    const auto once = server.log().entriesFor("31000", "41");
+    ASSERT_EQ(once.size(), 2u);
+    EXPECT_NE(once[0].envelope.packageId, once[1].envelope.packageId);
+    EXPECT_EQ(once[1].envelope.session, fresh);
+    EXPECT_TRUE(context->isIdle());
+}
+
+// Once only: a single try that meets a second expiry after its rebuild is
+// not written a third time; its observer hears that the outcome is unknown.
+TEST_F(ZELConnectionFirmsimTest, ASingleTryExpiredTwiceIsUnknown) {
+    network.renew = [&](ZELConnection&) { return std::optional<bool>(true); };
+    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::SessionExpired), "31000",
+                                                  "41", 2, false});
+    connection->sendReuqestWithBuilder(&observer, &observer, 1, "k2");
+    ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+    loop().advance(0.2);
     ASSERT_TRUE(waitFor([&] { return !network.failures.empty(); }));
     EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown}));
     EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k2"}));
     loop().advance(0.2);
+    ASSERT_TRUE(waitFor([&] { return !connection->isSuspended(); }));
     EXPECT_EQ(network.renewals, 2);
-    EXPECT_FALSE(connection->isSuspended());
+    EXPECT_TRUE(network.replies.empty());
     EXPECT_TRUE(context->isIdle());
-    EXPECT_EQ(server.log().entriesFor("31000", "41").size(), 1u);
+    EXPECT_EQ(server.log().entriesFor("31000", "41").size(), 2u);
 }
 
 TEST_F(ZELConnectionFirmsimTest, ClosedConnectionRebuildsOnTheNextConnect) {

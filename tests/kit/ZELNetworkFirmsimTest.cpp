@@ -598,7 +598,9 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         // learns the outcome or that it is unknown.
         {FaultMode::Failure, 1, "error q 101 后台异常(7)", false},
         {FaultMode::Garbled, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", false},
-        {FaultMode::SessionExpired, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", false},
+        // An expired session means the server handled nothing: it is
+        // rebuilt with the new session and written once more.
+        {FaultMode::SessionExpired, 1, "sets q 1", false},
         {FaultMode::NoReply, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", true},
     };
     for (const auto& c : cases) {
@@ -635,7 +637,9 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         barrier(); // nothing more reaches the observer after its end
         EXPECT_EQ(a.events.back(), c.outcome);
         EXPECT_EQ(a.count("stop"), 1u);
-        if (c.tries == 1) EXPECT_EQ(logged() - sentBefore, 1u);
+        if (c.tries == 1) {
+            EXPECT_EQ(logged() - sentBefore, c.mode == FaultMode::SessionExpired ? 2u : 1u);
+        }
 
         // The connection still serves.
         RecordingObserver next;

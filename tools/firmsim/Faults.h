@@ -30,7 +30,7 @@ enum class FaultMode {
     None,
     NoReply,        // the request is swallowed
     Delay,          // the reply waits (a time, or until a gate opens)
-    SessionExpired, // status 100
+    SessionExpired, // status 100, the request left unhandled (as for a stale session)
     Failure,        // a failure status with its body
     NoETag,         // a reply without its status header
     Garbled,        // body bytes flipped after sealing and compression

@@ -204,7 +204,8 @@ private:
         Reply reply;
         const bool staleSession = impl_.checkSessions && !env.session.empty() &&
                                   !findPair(env.clear, "userKey") && !impl_.owner.sessionKeyFor(env.session);
-        if (staleSession) {
+        if (staleSession || fault.mode == FaultMode::SessionExpired) {
+            // An expired session: nothing of the request is handled.
             reply = Reply::failure(100, {});
         } else if (!decoded.ok()) {
             // An encrypted request whose key we do not know belongs to a

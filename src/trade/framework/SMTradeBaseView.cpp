@@ -6,6 +6,7 @@
 #include "foundation/NotificationCenter.h"
 #include "trade/framework/SMLoginViewController.h"
 #include "trade/framework/TradeAlerts.h"
+#include "trade/framework/TradeNetwork.h"
 #include "trade/framework/Utility.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -219,6 +220,54 @@ TradeRequester& SMTradeBaseView::requests() {
     return *requests_;
 }
 
+bool SMTradeBaseView::sendSubmitWithButton(ui::Button& button, const std::string& key,
+                                           const TradeRequestText& text, TradeRequester::ReplyHandler onReply,
+                                           TradeRequester::Options options) {
+    if (!button.isEnabled()) return false;
+    button.setEnabled(false);
+    submitButtons_[key] = std::static_pointer_cast<ui::Button>(button.weak_from_this().lock());
+    // Every failure gives the button back before it is told as the page
+    // wants it told.
+    auto onFailure = std::move(options.onFailure);
+    options.onFailure = [this, key, onFailure = std::move(onFailure)](const std::string& message) {
+        restoreSubmitButton(key);
+        if (onFailure)
+            onFailure(message);
+        else
+            tradeRequestFailed(key, message);
+    };
+    if (options.onTransportFailure) {
+        options.onTransportFailure =
+            [this, key, told = std::move(options.onTransportFailure)](const std::string& message) {
+                restoreSubmitButton(key);
+                told(message);
+            };
+    }
+    if (options.onErrorSet) {
+        options.onErrorSet = [this, key, told = std::move(options.onErrorSet)](ZELTCRS& errorSet) {
+            restoreSubmitButton(key);
+            told(errorSet);
+        };
+    }
+    const bool sent =
+        requests().send(key, TradeNetwork::kSubmitTries, text, std::move(onReply), std::move(options));
+    if (!sent) restoreSubmitButton(key);
+    return sent;
+}
+
+void SMTradeBaseView::restoreSubmitButton(const std::string& key) {
+    auto it = submitButtons_.find(key);
+    if (it == submitButtons_.end()) return;
+    if (auto button = it->second.lock()) button->setEnabled(true);
+    submitButtons_.erase(it);
+}
+
+void SMTradeBaseView::showOutcomeUnknown(const std::string& key, const std::string& message) {
+    requests().markOutcomeUnknown(key);
+    restoreSubmitButton(key); // the question guards the next tap
+    showAlertMsg(TradeAlerts::kTipTitle, message, std::string());
+}
+
 void SMTradeBaseView::tradeRequestFailed(const std::string&, const std::string& message) {
     showAlertWithButton(TradeAlerts::kErrorTitle, message, kAlertTypeClose);
 }
@@ -239,6 +288,10 @@ bool SMTradeBaseView::tradeRequestAskBeforeResubmit(const std::string& key) {
     if (!resubmitKey_.empty() && resubmitKey_ != key) requests().dropHeld(resubmitKey_);
     resubmitKey_ = key;
     return true;
+}
+
+void SMTradeBaseView::tradeRequestHeldDropped(const std::string& key) {
+    restoreSubmitButton(key);
 }
 
 void SMTradeBaseView::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,6 +121,17 @@ public:
 
     // ---- Requests
     TradeRequester& requests();
+    // A one-try submit behind a button that is off while the submit is
+    // under way and after the counter took it (one tap, one submit). The
+    // button comes back when the submit fails, is refused, or is held for
+    // the resubmit question and then dropped. False, with the button as it
+    // was, when the button is off or nothing was sent.
+    bool sendSubmitWithButton(ui::Button& button, const std::string& key, const TradeRequestText& text,
+                              TradeRequester::ReplyHandler onReply, TradeRequester::Options options = {});
+    // The reply of the submit under the key does not say what the counter
+    // did: the message under "温馨提示", and the function's next submit asks
+    // first, as after a lost line.
+    void showOutcomeUnknown(const std::string& key, const std::string& message);
 
     // ---- Protocol answers
     void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
@@ -132,6 +144,7 @@ public:
     // Asks "再次提交" or "取消" before a submit whose last one has an unknown
     // outcome goes again.
     bool tradeRequestAskBeforeResubmit(const std::string& key) override;
+    void tradeRequestHeldDropped(const std::string& key) override;
 
     // The page stops observing notifications as it leaves its superview.
     void willMoveToSuperview(ui::View* newSuperview) override;
@@ -157,4 +170,7 @@ private:
     std::vector<std::weak_ptr<ui::ModalButtonPanel>> panels_;
     std::function<void(int)> listHandler_;
     std::string resubmitKey_; // the submit held by the question above
+    // Buttons off while the submit under the key is under way.
+    std::map<std::string, std::weak_ptr<ui::Button>> submitButtons_;
+    void restoreSubmitButton(const std::string& key);
 };

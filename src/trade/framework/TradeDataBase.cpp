@@ -41,6 +41,7 @@ void TradeDataBase::clearDataBase() {
     accountPT_.clear();
     fundTransfer_.clear();
     erString_.reset();
+    unknownOutcomes_.clear();
     newSharesNeedShow_ = true;
 }
 

@@ -10,6 +10,7 @@
 #include "trade/framework/FundTransferInfo.h"
 #include "trade/framework/TradeNotice.h"
 #include "trade/framework/TradeOrderType.h"
+#include "trade/framework/TradeUnknownOutcomes.h"
 
 // The one store of the trade session: the session string every trade request
 // carries, the shareholder accounts, the login notices, the bank links, the
@@ -36,8 +37,8 @@ public:
     void setCheckcode(std::string code) { checkcode_ = std::move(code); }
     void resetErString(std::optional<std::string> session) { erString_ = std::move(session); }
     // Back to logged out: not available, no session string, accounts and bank
-    // links emptied, the new-share notice due again. Prompt, captcha,
-    // singleflag and notices stay.
+    // links emptied, no submit outcome left unknown, the new-share notice due
+    // again. Prompt, captcha, singleflag and notices stay.
     void clearDataBase();
 
     // ---- Readers
@@ -55,6 +56,9 @@ public:
     const std::vector<FundTransferInfo>& fundTransfer() const { return fundTransfer_; }
     bool newSharesNeedShow() const { return newSharesNeedShow_; }
     void setNewSharesNeedShow(bool on) { newSharesNeedShow_ = on; }
+    // The submit functions of this session whose last outcome is unknown
+    // (every page that submits one asks before it goes again).
+    TradeUnknownOutcomes& unknownOutcomes() { return unknownOutcomes_; }
 
     // ---- Session-string editing
     // The session string with every `fundid` pair set to the fund account
@@ -125,4 +129,5 @@ private:
     std::vector<FundTransferInfo> fundTransfer_;
     bool newSharesNeedShow_ = true;
     std::string singleflag_;
+    TradeUnknownOutcomes unknownOutcomes_;
 };

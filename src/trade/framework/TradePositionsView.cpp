@@ -101,7 +101,7 @@ void TradePositionsView::sendCost() {
                         if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
                             // The counter may or may not have taken it.
                             if (!costTexts_.unknown.empty())
-                                showAlertMsg(TradeAlerts::kTipTitle, costTexts_.unknown, std::string());
+                                showOutcomeUnknown(kResetCostKey, costTexts_.unknown);
                             return;
                         }
                         showAlertMsg(TradeAlerts::kTipTitle, costTexts_.done, std::string());

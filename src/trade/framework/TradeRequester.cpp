@@ -1,7 +1,22 @@
 #include "trade/framework/TradeRequester.h"
 
+#include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+
+namespace {
+
+TradeUnknownOutcomes& outcomes() {
+    return TradeDataBase::sharedInstance().unknownOutcomes();
+}
+
+// What a submit is remembered by: its function, or its key for a text that
+// names none.
+std::string submitFunction(const std::string& key, const std::string& text) {
+    return TradeUnknownOutcomes::functionOf(text).value_or("key:" + key);
+}
+
+} // namespace
 
 TradeRequester::~TradeRequester() {
     cancelAll();
@@ -15,16 +30,19 @@ bool TradeRequester::send(const std::string& key, std::uint32_t tryTimes, const 
         return false;
     }
     if (built->empty()) return false;
-    Pending pending{std::move(*built), std::move(onReply), std::move(options), tryTimes};
-    if (tryTimes == TradeNetwork::kSubmitTries && unknownOutcome_.count(key) != 0) {
-        // The counter may have the last one: the customer says whether this
-        // one goes too.
-        held_[key] = std::move(pending);
-        if (host_.tradeRequestAskBeforeResubmit(key)) return true;
-        pending = std::move(held_[key]);
-        held_.erase(key);
+    Pending pending{std::move(*built), std::move(onReply), std::move(options), tryTimes, {}};
+    if (tryTimes == TradeNetwork::kSubmitTries) {
+        pending.function = submitFunction(key, pending.text);
+        submitFunctions_[key] = pending.function;
+        if (outcomes().contains(pending.function)) {
+            // The counter may have the last one: the customer says whether
+            // this one goes too.
+            held_[key] = std::move(pending);
+            if (host_.tradeRequestAskBeforeResubmit(key)) return true;
+            pending = std::move(held_[key]);
+            held_.erase(key);
+        }
     }
-    unknownOutcome_.erase(key);
     pending_[key] = std::move(pending);
     TradeNetwork::send(*this, key, tryTimes);
     return true;
@@ -34,10 +52,24 @@ void TradeRequester::sendHeld(const std::string& key) {
     auto it = held_.find(key);
     if (it == held_.end()) return;
     const std::uint32_t tries = it->second.tryTimes;
+    // The customer has checked and wants it sent again.
+    outcomes().remove(it->second.function);
     pending_[key] = std::move(it->second);
     held_.erase(it);
-    unknownOutcome_.erase(key);
     TradeNetwork::send(*this, key, tries);
+}
+
+void TradeRequester::dropHeld(const std::string& key) {
+    if (held_.erase(key) != 0) host_.tradeRequestHeldDropped(key);
+}
+
+bool TradeRequester::isOutcomeUnknown(const std::string& key) const {
+    auto it = submitFunctions_.find(key);
+    return it != submitFunctions_.end() && outcomes().contains(it->second);
+}
+
+void TradeRequester::markOutcomeUnknown(const std::string& key) {
+    if (auto it = submitFunctions_.find(key); it != submitFunctions_.end()) outcomes().add(it->second);
 }
 
 void TradeRequester::cancelAllAndStop() {
@@ -95,6 +127,9 @@ void TradeRequester::deliver(const RecordSets& recordSets, const std::string& id
     if (it == pending_.end()) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
+    // The counter answered (or refused): the outcome is known, unless the
+    // page finds the answer unreadable and marks it again.
+    if (!pending.function.empty()) outcomes().remove(pending.function);
     static const ZELTCRS::List kNone;
     const ZELTCRS::List& sets = recordSets ? *recordSets : kNone;
     ZELTCRS* errorSet = nullptr;
@@ -126,16 +161,12 @@ void TradeRequester::respondWithError(const ZELError& error, const std::string& 
     if (it == pending_.end()) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
-    ZELError told = error;
-    if (pending.tryTimes == TradeNetwork::kSubmitTries && error.code == ZELErrorCodeServer) {
-        // A failure status comes from the server in front of the counter, not
-        // from the counter (its refusals are error sets): the counter may
-        // have booked the request before it, so its outcome is unknown.
-        told = ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown};
-    }
-    if (told.code == ZELErrorCodeOutcomeUnknown && pending.tryTimes == TradeNetwork::kSubmitTries)
-        unknownOutcome_.insert(identifier);
-    const std::string text = trade::failureText(told.message, told.code, pending.options.fullWidthBrackets);
+    // A submit that was written may be on the counter's books whatever the
+    // failure: a lost line or reply, or a failure status of the server in
+    // front of the counter (whose text the customer reads). Only a time-out
+    // comes for one that never left the queue.
+    if (!pending.function.empty() && error.code != ZELErrorCodeTimeout) outcomes().add(pending.function);
+    const std::string text = trade::failureText(error.message, error.code, pending.options.fullWidthBrackets);
     if (pending.options.onTransportFailure) {
         pending.options.onTransportFailure(text);
         return;

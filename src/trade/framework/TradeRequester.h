@@ -23,11 +23,15 @@ public:
     virtual void tradeRequestFailed(const std::string& key, const std::string& message) {}
     // A request whose text held a refused value was not sent.
     virtual void tradeRequestRefused(const std::string& key, const std::string& field) {}
-    // A submit is about to go again under a key whose last submit has an
-    // unknown outcome (written, then its connection or reply was lost). True:
-    // the host asks the customer and answers with the requester's
-    // sendHeld(key) or dropHeld(key). False (the default): it goes at once.
+    // A submit is about to go for a function whose last submit in this
+    // session has an unknown outcome (written, then its connection or reply
+    // was lost, or the server or the page could not tell what the counter
+    // did). True: the host asks the customer and answers with the
+    // requester's sendHeld(key) or dropHeld(key). False (the default): it
+    // goes at once.
     virtual bool tradeRequestAskBeforeResubmit(const std::string& key) { return false; }
+    // The submit held under the key was dropped: it will not go.
+    virtual void tradeRequestHeldDropped(const std::string& key) {}
 };
 
 // The request observer of one trade page or screen: it sends the page's
@@ -42,6 +46,13 @@ public:
 // A reply holding an error set, and a transport failure, go to the
 // request's onFailure when it has one, else to the host. Requests still
 // pending are dropped (without callbacks) when the requester goes away.
+//
+// A one-try request (a submit) whose outcome stays unknown marks its
+// function in the session (TradeDataBase::unknownOutcomes): every failure
+// after it was written does, as does a page that cannot read the counter's
+// answer from a reply (markOutcomeUnknown). The next submit of that function,
+// from whichever page, is held until the host has asked the customer. A
+// reply of the counter (an answer or a refusal) ends the mark.
 class TradeRequester : public ZELRequestObserver {
 public:
     using ReplyHandler = std::function<void(const ZELTCRS::List& sets)>;
@@ -87,12 +98,18 @@ public:
     // (a page that goes away gives back its share of the waiting indicator).
     void cancelAllAndStop();
     bool isPending(const std::string& key) const { return pending_.count(key) != 0; }
-    // The last submit under the key has an unknown outcome.
-    bool isOutcomeUnknown(const std::string& key) const { return unknownOutcome_.count(key) != 0; }
+    // The function of the last submit sent under the key has an unknown
+    // outcome in this session.
+    bool isOutcomeUnknown(const std::string& key) const;
+    // The reply of the last submit under the key did not say what the
+    // counter did: its function's next submit asks first.
+    void markOutcomeUnknown(const std::string& key);
     // A submit held for the customer's answer (see TradeRequestHost) goes
-    // out / is dropped.
+    // out ("再次提交": the function's mark ends) / is dropped (the host
+    // hears of it).
     void sendHeld(const std::string& key);
-    void dropHeld(const std::string& key) { held_.erase(key); }
+    void dropHeld(const std::string& key);
+    bool isHeld(const std::string& key) const { return held_.count(key) != 0; }
 
     // ---- ZELRequestObserver
     std::optional<std::string> requestStringForIndentifier(const std::string& identifier) override;
@@ -112,6 +129,7 @@ private:
         ReplyHandler onReply;
         Options options;
         std::uint32_t tryTimes = 0;
+        std::string function; // a submit's function ("500/6"); empty for a query
     };
 
     void deliver(const RecordSets& recordSets, const std::string& identifier,
@@ -123,8 +141,8 @@ private:
     // Requests whose start the host has heard: a request the network sends
     // again (a retry) starts once and stops once for the host.
     std::set<std::string> started_;
-    // Submit keys whose last request has an unknown outcome, and submits
-    // held until the customer says whether they go again.
-    std::set<std::string> unknownOutcome_;
+    // The function of the last submit sent under each key, and submits held
+    // until the customer says whether they go again.
+    std::map<std::string, std::string> submitFunctions_;
     std::map<std::string, Pending> held_;
 };

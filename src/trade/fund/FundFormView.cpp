@@ -143,8 +143,10 @@ void FundFormView::sendInfo(const std::string& key, const TradeRequestText& text
 void FundFormView::sendOrder(const std::string& key, const TradeRequestText& text) {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
-    requests().send(key, TradeNetwork::kSubmitTries, text,
-                    [this](const ZELTCRS::List& sets) { fundform::reportOrder(*this, sets, kResultTag); }, options);
+    requests().send(
+        key, TradeNetwork::kSubmitTries, text,
+        [this, key](const ZELTCRS::List& sets) { fundform::reportOrder(*this, key, sets, kResultTag); },
+        options);
 }
 
 void FundFormView::alertView(ui::AlertView& alert, int buttonIndex) {

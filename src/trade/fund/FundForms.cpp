@@ -14,10 +14,10 @@ std::optional<std::string> orderNumber(const ZELTCRS::List& sets, const char* fi
     return set->toStringWithFieldName(field);
 }
 
-void reportOrder(SMTradeBaseView& form, const ZELTCRS::List& sets, int resultTag) {
+void reportOrder(SMTradeBaseView& form, const std::string& key, const ZELTCRS::List& sets, int resultTag) {
     const auto sno = orderNumber(sets);
     if (!sno) {
-        form.showAlertMsg(TradeAlerts::kTipTitle, kResultUnknown, std::string());
+        form.showOutcomeUnknown(key, kResultUnknown);
         return;
     }
     form.showAlertMsg(TradeAlerts::kTipTitle, kResultFormat + *sno, std::string());

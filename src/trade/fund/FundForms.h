@@ -26,8 +26,9 @@ constexpr const char* kResultUnknown = "委托结果未知，请到\"当日委�
 std::optional<std::string> orderNumber(const ZELTCRS::List& sets, const char* field = "sno");
 // Shows a submit's result under "温馨提示": "委托已提交，委托序号为…" tagged
 // resultTag (closing it resets the form), or that the result is unknown
-// (the form keeps the order so that the customer can check first).
-void reportOrder(SMTradeBaseView& form, const ZELTCRS::List& sets, int resultTag);
+// (the form keeps the order so that the customer can check first, and the
+// next submit of the function under `key` asks first).
+void reportOrder(SMTradeBaseView& form, const std::string& key, const ZELTCRS::List& sets, int resultTag);
 // The change test of a form's fields: codes take letters and digits,
 // amounts and units the amount rule; other fields nothing.
 bool acceptsEdit(ui::TextField& field, const std::string& replacement, bool isCode, bool isAmount);

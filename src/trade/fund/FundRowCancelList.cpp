@@ -26,7 +26,7 @@ void FundRowCancelList::cancel() {
                     [this](const ZELTCRS::List& sets) {
                         const auto sno = fundform::orderNumber(sets);
                         if (!sno) {
-                            showAlertMsg(TradeAlerts::kTipTitle, unknownResultText(), std::string());
+                            showOutcomeUnknown(cancelKey(), unknownResultText());
                             return;
                         }
                         showAlertMsg(TradeAlerts::kTipTitle, resultText(*sno), std::string());

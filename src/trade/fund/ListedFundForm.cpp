@@ -99,7 +99,7 @@ void ListedFundForm::sendListedOrder(const TradeRequestText& text, const std::st
     sendOrder(text, [this, resultPrefix, field](const ZELTCRS::List& sets) {
         const auto number = fundform::orderNumber(sets, field.c_str());
         if (!number) {
-            showAlertMsg(TradeAlerts::kTipTitle, kUnknownResult, std::string());
+            showOutcomeUnknown(kOrderKey, kUnknownResult);
             return;
         }
         showAlertMsg(TradeAlerts::kTipTitle, resultPrefix + *number, std::string());

@@ -3,6 +3,7 @@
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+#include "trade/products/ProductOutcome.h"
 #include "ui/AlertView.h"
 
 namespace {
@@ -61,7 +62,7 @@ void CashCancelView::submit() {
                         ZELTCRS* set = trade::setAt(sets, 0);
                         if (!set || !set->fetchFirst()) {
                             // Taken without a word: do not let it pass as done.
-                            showAlertMsg(TradeAlerts::kTipTitle, "委托结果未知，请查询委托后再操作", std::string());
+                            showOutcomeUnknown(kConfirmKey, kProductOutcomeUnknown);
                             return;
                         }
                         showAlertMsg(TradeAlerts::kTipTitle, "预约取消取款请求已提交", std::string());

@@ -140,7 +140,8 @@ void CashWithdrawalsView::submit() {
     sendNumberedOrder(kSubmitKey,
                       TradeRequestText().functions(500, 212, true).session().pair("ofcode", products_.field("ofcode"))
                           .pair("reservedate", day()).pair("cptlamt", input().text()).pair("action", "A"),
-                      "", [this](const std::string&) { tell("预约取款请求已提交", kDoneTag); });
+                      "", MissingNumber::ReadsEmpty,
+                      [this](const std::string&) { tell("预约取款请求已提交", kDoneTag); });
 }
 
 void CashWithdrawalsView::alertView(ui::AlertView& alert, int buttonIndex) {

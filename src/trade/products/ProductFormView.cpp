@@ -5,6 +5,7 @@
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+#include "trade/products/ProductOutcome.h"
 #include "trade/products/hvrFormLayout.h"
 #include "ui/Animation.h"
 #include "ui/Button.h"
@@ -214,14 +215,18 @@ void ProductFormView::sendOrder(const std::string& key, const TradeRequestText& 
 }
 
 void ProductFormView::sendNumberedOrder(const std::string& key, const TradeRequestText& text,
-                                        const std::string& numberField,
+                                        const std::string& numberField, MissingNumber missing,
                                         std::function<void(const std::string& number)> onTaken) {
-    sendOrder(key, text, [this, numberField, onTaken = std::move(onTaken)](const ZELTCRS::List& sets) {
-        ZELTCRS* set = trade::setAt(sets, 0);
-        if (!set || !set->fetchFirst() || (!numberField.empty() && set->fieldsIndexWithName(numberField) < 0)) {
-            tell("委托结果未知，请查询委托后再操作");
-            return;
-        }
-        onTaken(numberField.empty() ? std::string() : set->toStringWithFieldName(numberField));
-    });
+    sendOrder(key, text,
+              [this, key, numberField, missing, onTaken = std::move(onTaken)](const ZELTCRS::List& sets) {
+                  ZELTCRS* set = trade::setAt(sets, 0);
+                  const bool row = set && set->fetchFirst();
+                  const bool numberMissing =
+                      row && !numberField.empty() && set->fieldsIndexWithName(numberField) < 0;
+                  if (!row || (numberMissing && missing == MissingNumber::OutcomeUnknown)) {
+                      showOutcomeUnknown(key, kProductOutcomeUnknown);
+                      return;
+                  }
+                  onTaken(numberField.empty() ? std::string() : set->toStringWithFieldName(numberField));
+              });
 }

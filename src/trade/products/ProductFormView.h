@@ -112,10 +112,17 @@ protected:
     // The order, sent once (transport failures in full-width brackets).
     void sendOrder(const std::string& key, const TradeRequestText& text,
                    std::function<void(const ZELTCRS::List&)> onReply);
+    // What a reply whose first row lacks the number field says.
+    enum class MissingNumber {
+        ReadsEmpty,     // the counter's answer all the same: the number is empty text
+        OutcomeUnknown, // the counter took something without saying what
+    };
     // The order whose reply names it by the number field of its first row
-    // (no field: a first row is enough). A reply without it shows the
-    // outcome as unknown: the counter took the order without saying which.
-    void sendNumberedOrder(const std::string& key, const TradeRequestText& text, const std::string& numberField,
+    // (no field: a first row is enough). A reply without a row, or without
+    // the field where it must be there, shows the outcome as unknown, and
+    // the next order of the function asks first.
+    void sendNumberedOrder(const std::string& key, const TradeRequestText& text,
+                           const std::string& numberField, MissingNumber missing,
                            std::function<void(const std::string& number)> onTaken);
     // Ends editing and lowers the panel.
     void endEditing();

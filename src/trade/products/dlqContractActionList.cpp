@@ -3,6 +3,7 @@
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+#include "trade/products/ProductOutcome.h"
 #include "ui/AlertView.h"
 
 namespace {
@@ -61,12 +62,12 @@ void dlqContractActionList::submit() {
     }
     requests().send(spec_.submitKey, TradeNetwork::kSubmitTries, text, [this](const ZELTCRS::List& sets) {
         ZELTCRS* set = trade::setAt(sets, 0);
-        const bool numbered = spec_.success.find("%@") != std::string::npos;
-        if (!set || !set->fetchFirst() || (numbered && set->fieldsIndexWithName("sno") < 0)) {
+        if (!set || !set->fetchFirst()) {
             // The counter took the request without a word: do not let it pass as nothing.
-            showAlertMsg(TradeAlerts::kTipTitle, "委托结果未知，请查询委托后再操作", std::string());
+            showOutcomeUnknown(spec_.submitKey, kProductOutcomeUnknown);
             return;
         }
+        // A row is the counter's answer; a missing number reads as empty text.
         showAlertMsg(TradeAlerts::kTipTitle, fill(spec_.success, set->toStringWithFieldName("sno")), std::string());
         if (auto* alert = m_baseAlert()) alert->setTag(kDoneTag);
     });

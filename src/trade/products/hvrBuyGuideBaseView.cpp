@@ -154,8 +154,11 @@ void hvrBuyGuideBaseView::actionOK() {
 
 void hvrBuyGuideBaseView::submit() {
     endEditing();
-    sendNumberedOrder(kSubmitKey, submitText(), "ordersno",
-                      [this](const std::string& number) { tell("委托已提交，委托序号为" + number, kResultTag); });
+    // A reply without the number would leave the customer without a word:
+    // it reads as an unknown outcome.
+    sendNumberedOrder(
+        kSubmitKey, submitText(), "ordersno", MissingNumber::OutcomeUnknown,
+        [this](const std::string& number) { tell("委托已提交，委托序号为" + number, kResultTag); });
 }
 
 void hvrBuyGuideBaseView::alertView(ui::AlertView& alert, int buttonIndex) {

@@ -212,6 +212,7 @@ TEST_F(SMLoginViewControllerTest, LogoutAsksThenEmptiesTheSession) {
     showTradeTab();
     logIn(2);
     auto* menu = login->tradeViewManagerController();
+    TradeDataBase::sharedInstance().unknownOutcomes().add("500/6"); // an order whose outcome was lost
     menu->btnSelected(26);
     ASSERT_NE(modals.top(), nullptr);
     EXPECT_EQ(modals.top()->message(), "确认要退出交易吗？");
@@ -225,6 +226,7 @@ TEST_F(SMLoginViewControllerTest, LogoutAsksThenEmptiesTheSession) {
     EXPECT_TRUE(store.bullion().empty()) << "the next customer never sees these notices";
     EXPECT_TRUE(store.getCheckcode().empty());
     EXPECT_TRUE(store.getPrompt().empty());
+    EXPECT_TRUE(store.unknownOutcomes().empty());
     EXPECT_EQ(net->count(tradelogin::kCaptchaKey), 1u);
     EXPECT_TRUE(form().m_passwordField->text().empty());
     EXPECT_TRUE(form().m_userNameField->text().empty()) << "not remembered";

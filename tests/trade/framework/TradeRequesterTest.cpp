@@ -5,9 +5,11 @@
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+#include "trade/framework/TradeUnknownOutcomes.h"
 #include "trade/support/FakeTradeNetwork.h"
 #include "trade/support/RecordSetBuilder.h"
 #include "trade/support/TradeModalRecorder.h"
+#include "ui/Button.h"
 
 namespace {
 
@@ -108,6 +110,21 @@ TEST_F(TradeRequesterTest, OwnFailureHandlerAndFullWidthBrackets) {
     EXPECT_EQ(modals.count(), 0u);
 }
 
+TEST(TradeUnknownOutcomesTest, AFunctionIsNamedByItsPairsWhereverTheyStand) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=600100", "500/6"},
+        {"tc_mfuncno=500&tc_sfuncno=111&qty=20", "500/111"},
+        {"fundid=1&trdpwd=9&Tc_MfuncNo=500&TC_SFUNCNO=220", "500/220"}, // the session first
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&TC_SFUNCNO=7", "500/6"},          // the first of a name
+        {"TC_MFUNCNO=500&stkcode=1", std::nullopt},
+        {"TC_MFUNCNO=500&TC_SFUNCNO=", std::nullopt},
+        {"xtc_mfuncno=500&tc_sfuncno=6", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, function] : cases)
+        EXPECT_EQ(TradeUnknownOutcomes::functionOf(text), function) << text;
+}
+
 TEST_F(TradeRequesterTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeItGoesAgain) {
     auto submit = [&] {
         return page->requests().send("Order", TradeNetwork::kSubmitTries,
@@ -139,8 +156,8 @@ TEST_F(TradeRequesterTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeItGoesAgain) {
     EXPECT_EQ(net.count("Order"), 3u);
     EXPECT_EQ(modals.count(), 0u);
 
-    // Other failures, and queries, never ask.
-    net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout}); // never written
+    // A time-out (never written), and queries, never ask.
+    net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout});
     page->query("000001");
     net.fail("TradeReqStkInfo", {ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
     modals.clear();
@@ -151,19 +168,57 @@ TEST_F(TradeRequesterTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeItGoesAgain) {
     EXPECT_EQ(modals.count(), 0u);
 }
 
-// A failure status is the server's, not the counter's (whose refusals are
-// error sets): after it the counter may hold the submit, so the customer
-// hears that the outcome is unknown and the next submit asks first. A query
-// keeps the server's text.
-TEST_F(TradeRequesterTest, AFailureStatusLeavesASubmitsOutcomeUnknown) {
-    for (const ZELError& failure : {ZELError{"后台异常(7)", 101}, ZELError{"账户不存在", 101}}) {
+// The menu builds a page anew on every switch: the unknown outcome stays
+// with the session and its function, so another page (or a new one of the
+// same kind) that submits the function asks; another function does not. It
+// ends with the session.
+TEST_F(TradeRequesterTest, AnUnknownOutcomeIsKeptByFunctionForTheWholeSession) {
+    auto submitOn = [](QuotePage& on, const char* key, int sfunc) {
+        return on.requests().send(key, TradeNetwork::kSubmitTries,
+                                  TradeRequestText().session().functions(500, sfunc).pair("qty", "100"),
+                                  nullptr);
+    };
+    ASSERT_TRUE(submitOn(*page, "Buy", 6));
+    net.fail("Buy", {ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
+    page->removeFromSuperview();
+    page.reset();
+    modals.clear();
+
+    auto sell = std::make_shared<QuotePage>(gfx::Rect{0, 46, 320, 370});
+    phone.window->addSubview(sell);
+    ASSERT_TRUE(submitOn(*sell, "Transfer", 21)); // another function: at once
+    EXPECT_EQ(net.count("Transfer"), 1u);
+    EXPECT_EQ(modals.count(), 0u);
+    ASSERT_TRUE(submitOn(*sell, "Sell", 6));
+    EXPECT_EQ(net.count("Sell"), 0u);
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+    ASSERT_TRUE(modals.press("取消"));
+    EXPECT_TRUE(sell->requests().isOutcomeUnknown("Sell"));
+
+    // Logout ends it: the next session's submit goes at once.
+    TradeDataBase::sharedInstance().clearDataBase();
+    TradeDataBase::sharedInstance().setErString("fundid=2&trdpwd=8", {});
+    modals.clear();
+    ASSERT_TRUE(submitOn(*sell, "Sell", 6));
+    EXPECT_EQ(net.count("Sell"), 1u);
+    EXPECT_EQ(modals.count(), 0u);
+}
+
+// A failure status is the server's answer: the customer reads its text as
+// the page writes failures. The counter behind it may still hold the submit,
+// so the next submit of the function asks first. A query keeps the text too.
+TEST_F(TradeRequesterTest, AFailureStatusShowsTheServersTextAndArmsTheQuestion) {
+    for (const ZELError& failure :
+         {ZELError{"后台异常(7)", 101}, ZELError{"委托失败：该证券今日停牌", 101}}) {
         SCOPED_TRACE(failure.message);
         modals.clear();
         ASSERT_TRUE(page->requests().send("Order", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 6),
                                           nullptr));
         net.fail("Order", failure);
         ASSERT_NE(modals.last(), nullptr);
-        EXPECT_EQ(modals.last()->message(), std::string(ZELErrorTextOutcomeUnknown) + " [4]");
+        EXPECT_EQ(modals.last()->title(), "错误提示");
+        EXPECT_EQ(modals.last()->message(), failure.message + " [101]");
         EXPECT_TRUE(page->requests().isOutcomeUnknown("Order"));
         modals.press(0);
         modals.clear();
@@ -173,6 +228,53 @@ TEST_F(TradeRequesterTest, AFailureStatusLeavesASubmitsOutcomeUnknown) {
         EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
         ASSERT_TRUE(modals.press("再次提交"));
         ASSERT_TRUE(net.reply("Order", {}));
+    }
+}
+
+// A reply the page cannot read as the counter's answer arms the question as
+// a lost line does; the page's own button, off while its submit is under
+// way, comes back when the held submit is dropped.
+TEST_F(TradeRequesterTest, AnUnreadableReplyArmsTheQuestionAndADroppedSubmitGivesTheButtonBack) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    page->addSubview(button);
+    auto sign = [&] {
+        return page->sendSubmitWithButton(*button, "Sign", TradeRequestText().functions(500, 217),
+                                          [&](const ZELTCRS::List& sets) {
+                                              if (sets.empty()) page->showOutcomeUnknown("Sign", "结果未知");
+                                          });
+    };
+    ASSERT_TRUE(sign());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(sign()) << "a second tap while the first is under way sends nothing";
+    ASSERT_TRUE(net.reply("Sign", {}));
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->message(), "结果未知");
+    EXPECT_TRUE(page->requests().isOutcomeUnknown("Sign"));
+    EXPECT_TRUE(button->isEnabled());
+    modals.press(0);
+
+    modals.clear();
+    ASSERT_TRUE(sign());
+    EXPECT_FALSE(button->isEnabled()) << "off while the question is open";
+    ASSERT_TRUE(modals.press("取消"));
+    EXPECT_TRUE(button->isEnabled());
+    ASSERT_TRUE(sign());
+    ASSERT_TRUE(modals.press("再次提交"));
+    EXPECT_EQ(net.count("Sign"), 2u);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(net.reply("Sign", {tradetest::recordSet({"sno"}, {{"8"}})}));
+    EXPECT_FALSE(button->isEnabled()) << "taken: one tap, one submit";
+    EXPECT_FALSE(page->requests().isOutcomeUnknown("Sign"));
+
+    // A refusal or a failure gives it back.
+    for (bool refused : {true, false}) {
+        button->setEnabled(true);
+        ASSERT_TRUE(sign());
+        if (refused)
+            net.replyError("Sign", "系统繁忙");
+        else
+            net.fail("Sign", {"后台异常(7)", 101});
+        EXPECT_TRUE(button->isEnabled()) << refused;
     }
 }
 

@@ -124,6 +124,9 @@ TEST_F(FundFailureTextsTest, AListedFormsUnknownResultPointsToTheOrderQueryItsOr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each as in a session of its own: the last case's unknown outcome
+        // would have this one ask first.
+        TradeDataBase::sharedInstance().unknownOutcomes().clear();
         auto form = show(c.make());
         form->m_stockCodeField().setText("510010");
         form->m_stockPriceField().setText("1.000");

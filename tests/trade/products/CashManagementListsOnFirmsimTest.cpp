@@ -292,4 +292,11 @@ TEST_F(CashManagementListsOnFirmsimTest, SubmitTakenWithoutAWordIsReportedAsUnkn
     phone.driver->advance(1);
     ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "151"), lists); // no success: the list is not asked again
+    // The counter may hold it: the same action asks before it goes again.
+    page->rowSelected(0);
+    ASSERT_TRUE(modals.press(0));
+    ASSERT_TRUE(modals.top());
+    EXPECT_EQ(modals.top()->message(), SMTradeBaseView::kAskResubmitMessage);
+    ASSERT_TRUE(modals.press("取消"));
+    EXPECT_EQ(server.log().entriesFor("500", "152").size(), 1u);
 }

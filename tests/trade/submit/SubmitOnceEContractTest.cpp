@@ -2,8 +2,11 @@
 // the counter has booked the step: the questionnaire's answers, the
 // agreement, the fund account and the contract signature. Each reaches the
 // counter once, moves the books once where the test can read them, and tells
-// the customer that the outcome is unknown.
+// the customer that the outcome is unknown. The agreement's "我接受", off
+// while its signing is under way, comes back when a resubmit is declined.
 #include "SubmitOnceOnFirmsim.h"
+
+#include <utility>
 
 #include "firmsim/counter/RiskBook.h"
 #include "foundation/UserDefaults.h"
@@ -13,8 +16,10 @@
 #include "trade/fund/econtract/EContractProcessRiskView.h"
 #include "trade/fund/econtract/EContractProcessSignView.h"
 #include "trade/fund/econtract/EContractProcessTipView.h"
+#include "trade/fund/econtract/EContractPromiseSignView.h"
 #include "trade/fund/econtract/EContractSignController.h"
 #include "trade/fund/econtract/EContractSignView.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
@@ -129,6 +134,68 @@ TEST_F(SubmitOnceEContractTest, ABookedWizardStepWhoseConnectionClosesIsSentOnce
     };
     for (const auto& c : cases)
         run(c);
+}
+
+// The pages whose "我接受" is off while its signing is under way: after an
+// unknown outcome a tap asks first; "取消" drops the held signing and gives
+// the button back (the customer can tap again and is asked again);
+// "再次提交" sends it.
+TEST_F(SubmitOnceEContractTest, ADeclinedResubmitGivesTheButtonBack) {
+    struct Case {
+        const char* name;
+        std::function<ui::Button*()> signOnce; // shows the page and taps "我接受" once
+    };
+    const Case cases[] = {
+        {"电子签名约定书签署",
+         [&]() -> ui::Button* {
+             auto sign = ui::View::create<EContractPromiseSignView>(pageFrame);
+             page = sign;
+             phone.window->addSubview(sign);
+             sign->prepareSomething();
+             if (!waitFor([&] { return sign->acceptButton() != nullptr; })) return nullptr;
+             phone.window->layoutIfNeeded();
+             phone.driver->tap(sign->acceptButton());
+             return sign->acceptButton();
+         }},
+        {"the wizard's agreement step",
+         [&]() -> ui::Button* {
+             noFundAccount();
+             signUpTo(1);
+             auto* promise = onScreen<EContractProcessPromiseView>();
+             return promise ? promise->acceptButton() : nullptr;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(false);
+        server.faults().add(
+            firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Close), "500", "217", 1, false});
+        ui::Button* accept = c.signOnce();
+        ASSERT_NE(accept, nullptr);
+        ASSERT_TRUE(waitAdvancing([&] { return toldOutcomeUnknown(); }));
+        ASSERT_TRUE(settled());
+        modals.press(0);
+        ASSERT_TRUE(accept->isEnabled());
+        bool shown = false;
+        for (const char* answer : {"取消", "取消", "再次提交"}) {
+            modals.clear();
+            phone.window->layoutIfNeeded();
+            ASSERT_TRUE(phone.driver->tap(accept));
+            ASSERT_TRUE(modals.last());
+            EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+            EXPECT_FALSE(accept->isEnabled()) << "off while the question is open";
+            ASSERT_TRUE(modals.press(answer));
+            if (std::string(answer) != "取消") continue;
+            EXPECT_TRUE(accept->isEnabled()) << "back after 取消";
+            if (!std::exchange(shown, true))
+                shot(std::string("econtract-declined-resubmit-") + (&c == &cases[0] ? "page" : "wizard"));
+        }
+        // The counter had the first: it refuses the second, and says so.
+        ASSERT_TRUE(waitForAlert("您已签署电子签名约定书"));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(receivedOnce("500", "217"), 2u);
+        EXPECT_EQ(signatures(), 1);
+    }
 }
 
 } // namespace

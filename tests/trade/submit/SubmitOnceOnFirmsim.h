@@ -157,9 +157,10 @@ protected:
     };
 
     // Submits the case's request with the fault applied to it; the page
-    // must end showing `told`.
+    // must end showing `told`, the counter having received the function
+    // `arrivals` times (each package once).
     void run(const Case& c, firmsim::FaultMode mode = firmsim::FaultMode::Close,
-             std::string told = ZELErrorTextOutcomeUnknown) {
+             std::string told = ZELErrorTextOutcomeUnknown, std::size_t arrivals = 1) {
         if (c.told) told = c.told;
         SCOPED_TRACE(std::string(c.name) + ", " + firmsim::faultModeName(mode));
         restart(c.margin);
@@ -177,7 +178,7 @@ protected:
         if (fatalFailures() > failed) return;
         EXPECT_TRUE(waitAdvancing([&] { return shows(told); })) << lastMessage();
         ASSERT_TRUE(settled());
-        EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u);
+        EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, arrivals);
         EXPECT_EQ(c.books() - before, c.moves);
         if (mode == firmsim::FaultMode::Close) shot(std::string("submit-once-") + c.mfunc + "-" + c.sfunc);
     }

@@ -4,6 +4,8 @@
 // actions. Each reaches the counter once and tells the customer that the
 // outcome is unknown; where the cash moves, it moved once (the product
 // books themselves are the counter's own and only its cash is read here).
+// A reply with a row is the counter's answer even without its number; one
+// without a row leaves the outcome unknown and the next submit asks.
 #include "SubmitOnceOnFirmsim.h"
 
 #include "foundation/Date.h"
@@ -13,6 +15,7 @@
 #include "trade/products/JNPopupMenu.h"
 #include "trade/products/dlqCancelAppoint.h"
 #include "trade/products/dlqInadvacePurchase.h"
+#include "trade/products/dlqPurchaseView.h"
 #include "trade/products/dlqReservationRepurchaseView.h"
 #include "trade/products/dlqReservationTableView.h"
 #include "trade/products/dlqReservationView.h"
@@ -150,6 +153,100 @@ TEST_F(SubmitOnceProductTest, ABookedProductSubmitWhoseConnectionClosesIsSentOnc
     };
     for (const auto& c : cases)
         run(c);
+}
+
+// A reply that carries a row is the counter's answer, whether or not the
+// row names the booking: the page says "委托已提交，委托序号为" with the
+// number's text (empty here) and, when that is closed, does what follows a
+// booking: the buy form clears its quantity and asks the funds again, the
+// booking form empties itself, the cancel list asks for its contracts again.
+TEST_F(SubmitOnceProductTest, AReplyWithARowWithoutItsNumberIsTheCountersAnswer) {
+    struct Case {
+        const char* name;
+        const char* sfunc;
+        std::function<void()> prepare; // with the counter's own handler
+        std::function<void()> submit;
+        const char* followUp; // the query closing the message sends again, if any
+        std::function<bool()> followed;
+    };
+    std::shared_ptr<dlqPurchaseView> buy;
+    std::shared_ptr<dlqReservationView> booking;
+    const std::vector<Case> cases = {
+        {"澄利通 buy", "111", nullptr,
+         [&] {
+             buy = open<dlqPurchaseView>();
+             ASSERT_TRUE(waitFor([&] { return !buy->valueLabel("fundavl").text().empty(); }));
+             buy->quantityField().setText("20");
+             buy->actionOK();
+             ASSERT_TRUE(modals.press(0));
+         },
+         "159", [&] { return buy->quantityField().text().empty(); }},
+        {"澄利通 early repurchase booking", "1520", nullptr,
+         [&] {
+             earlyRepurchaseBooking();
+             booking = std::dynamic_pointer_cast<dlqReservationView>(page);
+         },
+         nullptr,
+         [&] {
+             return !booking->repurchaseView().commissionUrl() &&
+                    booking->repurchaseView().selectedDate().empty() &&
+                    booking->repurchaseView().valueLabel("pdctcode").text().empty();
+         }},
+        {"澄利通 booking cancel", "1520", [&] { completed([&] { earlyRepurchaseBooking(); }, "委托已提交"); },
+         [&] { contractAction<dlqCancelAppoint>(); }, "151", [] { return true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(false);
+        const int failed = fatalFailures();
+        if (c.prepare) c.prepare();
+        if (fatalFailures() > failed) continue;
+        server.handlers().set("500", c.sfunc, [](const firmsim::Call&) {
+            firmsim::RecordSet taken;
+            taken.column("msgok", firmsim::FieldType::Text).row({std::string("ok")});
+            return firmsim::Reply::ok({taken});
+        });
+        c.submit();
+        if (fatalFailures() > failed) continue;
+        ASSERT_TRUE(waitForAlert("委托已提交"));
+        EXPECT_EQ(modals.last()->message(), "委托已提交，委托序号为");
+        EXPECT_FALSE(toldOutcomeUnknown());
+        ASSERT_TRUE(settled());
+        const std::size_t before = c.followUp ? server.log().entriesFor("500", c.followUp).size() : 0;
+        modals.press(0);
+        if (c.followUp) {
+            EXPECT_TRUE(waitForAnswer(
+                [&] { return server.log().entriesFor("500", c.followUp).size() == before + 1; }));
+        }
+        EXPECT_TRUE(c.followed());
+    }
+}
+
+// A reply without any row does not say what the counter did: the customer
+// is told the outcome is unknown, and the next 买入 asks before it goes.
+TEST_F(SubmitOnceProductTest, AReplyWithoutARowLeavesTheOutcomeUnknownAndTheNextBuyAsks) {
+    server.handlers().set("500", "111", [](const firmsim::Call&) {
+        firmsim::RecordSet silent;
+        silent.column("ordersno", firmsim::FieldType::Text);
+        return firmsim::Reply::ok({silent});
+    });
+    auto buy = open<dlqPurchaseView>();
+    ASSERT_TRUE(waitFor([&] { return !buy->valueLabel("fundavl").text().empty(); }));
+    buy->quantityField().setText("20");
+    buy->actionOK();
+    ASSERT_TRUE(modals.press(0));
+    ASSERT_TRUE(waitForAlert("委托结果未知，请查询委托后再操作"));
+    ASSERT_TRUE(settled());
+    modals.press(0);
+    EXPECT_EQ(buy->quantityField().text(), "20") << "the form keeps the order to check";
+    modals.clear();
+    buy->actionOK();
+    ASSERT_TRUE(modals.press(0));
+    ASSERT_TRUE(modals.last());
+    EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+    ASSERT_TRUE(modals.press("取消"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(server.log().entriesFor("500", "111").size(), 1u);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // Every one-try submit page, with the connection closed once the counter has
 // booked the request: the counter received it once (no resend, no rebuild on
 // the next connection), its books moved once, and the page told the customer
-// that the outcome is unknown.
+// that the outcome is unknown. Then the other faults on an order, a transfer
+// and a password change; and the question before the same function goes
+// again, on the same page and on the page the menu builds anew.
 #include "SubmitOnceOnFirmsim.h"
 
 #include "firmsim/counter/FundBook.h"
 #include "firmsim/counter/StockOrders.h"
+#include "trade/framework/TradeViewManagerController.h"
 #include "trade/fund/EtfBSCashRGView.h"
 #include "trade/fund/FundBSSGView.h"
 #include "trade/fund/FundBSSHView.h"
@@ -33,16 +36,30 @@ using submittest::Customer;
 
 class SubmitOnceTest : public submittest::SubmitOnceOnFirmsim {
 protected:
-    void buy() {
-        auto form = show<StockBSView>(pageFrame, 0);
-        form->m_stockCodeField().becomeFirstResponder();
+    void TearDown() override {
+        if (menu) menu->view()->removeFromSuperview();
+        menu.reset();
+        SubmitOnceOnFirmsim::TearDown();
+    }
+    void buy() { buyOn(*show<StockBSView>(pageFrame, 0)); }
+    // 600100 at 4.20, 200 shares, confirmed with "买入".
+    void buyOn(StockBSView& form) {
+        form.m_stockCodeField().becomeFirstResponder();
         ASSERT_TRUE(phone.driver->type("600100"));
-        ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
-        form->m_stockPriceField().setText("4.2");
-        form->m_stockVolumnField().setText("200");
-        form->verifyInput();
+        ASSERT_TRUE(waitFor([&] { return !form.m_stockNameLabel().text().empty(); }));
+        form.m_stockPriceField().setText("4.2");
+        form.m_stockVolumnField().setText("200");
+        form.verifyInput();
         ASSERT_TRUE(modals.press("买入"));
     }
+    // The ordinary trade menu, as the trade tab shows it after a login.
+    void openMenu() {
+        menu = std::make_shared<TradeViewManagerController>();
+        phone.window->addSubview(menu->viewShared());
+        phone.window->layoutIfNeeded();
+    }
+    StockBSView* menuPage() const { return dynamic_cast<StockBSView*>(menu->m_subPageView.get()); }
+    std::shared_ptr<TradeViewManagerController> menu;
     void bankTransfer() {
         auto form = show<SMTransView>(pageFrame, 0);
         form->prepareSomething();
@@ -247,8 +264,9 @@ TEST_F(SubmitOnceTest, ABookedSubmitWhoseConnectionClosesIsSentOnceAndReported) 
 
 // An order, a bank transfer and a password change, each booked by the
 // counter and then met by one of the faults: written once, and the page says
-// that the outcome is unknown. A failure status comes from the server in
-// front of the counter, which may have booked the request all the same.
+// that the outcome is unknown, or, after a failure status, the server's own
+// text (the server in front of the counter may have booked the request all
+// the same).
 TEST_F(SubmitOnceTest, EveryFaultAfterBookingLeavesOneRequestAndAMessage) {
     const std::vector<Case> pages = {
         {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1},
@@ -260,18 +278,101 @@ TEST_F(SubmitOnceTest, EveryFaultAfterBookingLeavesOneRequestAndAMessage) {
     const std::pair<FaultMode, std::string> faults[] = {
         {FaultMode::Close, ZELErrorTextOutcomeUnknown},
         {FaultMode::PartialClose, ZELErrorTextOutcomeUnknown},
-        {FaultMode::Failure, ZELErrorTextOutcomeUnknown},
+        {FaultMode::Failure, "后台异常(7)"}, // in the page's brackets
         {FaultMode::Truncated, ZELErrorTextOutcomeUnknown},
         {FaultMode::Garbled, ZELErrorTextOutcomeUnknown},
         {FaultMode::NoReply, ZELErrorTextOutcomeUnknown},
-        {FaultMode::SessionExpired, ZELErrorTextOutcomeUnknown},
     };
     for (const auto& page : pages)
         for (const auto& [mode, told] : faults)
             run(page, mode, told);
 }
 
+// "Session expired" means the server handled nothing under the old session:
+// after the renewal the submit is rebuilt and written once more, the counter
+// books it once, and the page shows the counter's answer.
+TEST_F(SubmitOnceTest, ASubmitMetByAnExpiredSessionGoesOnceMoreAndIsBookedOnce) {
+    const std::vector<Case> pages = {
+        {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1,
+         "委托已提交,委托序号为"},
+        {"bank transfer", false, "500", "21", [&] { bankTransfer(); }, [&] { return cash(); }, 1000500,
+         "转账委托已提交,委托号为:"},
+        {"trade password change", false, "500", "12", [&] { changePassword(); },
+         [&] { return passwordChanged(); }, 1, "交易密码修改成功。"},
+    };
+    for (const auto& page : pages) {
+        run(page, firmsim::FaultMode::SessionExpired, {}, 2);
+        EXPECT_FALSE(toldOutcomeUnknown());
+    }
+    ASSERT_TRUE(modals.last());
+    EXPECT_EQ(modals.last()->message(), "交易密码修改成功。");
+}
+
+// A failure status with the server's reason: the customer reads the reason,
+// and the next order still asks first, since the counter behind the server
+// may hold the first.
+TEST_F(SubmitOnceTest, AFailureStatusShowsTheServersReasonAndTheNextOrderAsks) {
+    firmsim::Fault failure(firmsim::FaultMode::Failure);
+    failure.status = 200;
+    failure.message = "委托失败：该证券今日停牌";
+    server.faults().add(firmsim::FaultPlan::Entry{failure, "500", "6", 1, false});
+    buy();
+    ASSERT_TRUE(waitForAlert("委托失败：该证券今日停牌"));
+    EXPECT_EQ(modals.last()->title(), "错误提示");
+    EXPECT_EQ(modals.last()->message(), "委托失败：该证券今日停牌 [101]");
+    ASSERT_TRUE(settled());
+    modals.press(0);
+    auto* form = dynamic_cast<StockBSView*>(page.get());
+    ASSERT_NE(form, nullptr);
+    form->m_stockVolumnField().setText("200");
+    form->verifyInput();
+    ASSERT_TRUE(modals.press("买入"));
+    ASSERT_TRUE(modals.last());
+    EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+    ASSERT_TRUE(modals.press("取消"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(receivedOnce("500", "6"), 1u);
+}
+
 } // namespace
+
+// The menu builds its pages anew on every switch: an order whose outcome was
+// lost on the buy page is remembered by the session, so that after 委托卖出
+// and back to 委托买入 the same order asks first, and the counter has it once
+// or twice as the customer answers.
+TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutOnTheBuyPageTheMenuBuildsAgain) {
+    for (const char* answer : {"取消", "再次提交"}) {
+        SCOPED_TRACE(answer);
+        restart(false);
+        openMenu();
+        server.faults().add(
+            firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Close), "500", "6", 1, false});
+        menu->btnSelected(TradeViewManagerController::kBuyIndex);
+        ASSERT_NE(menuPage(), nullptr);
+        buyOn(*menuPage());
+        ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextOutcomeUnknown); }));
+        ASSERT_TRUE(settled());
+        modals.press(0);
+
+        menu->btnSelected(TradeViewManagerController::kSellIndex);
+        ASSERT_TRUE(menuPage() && menuPage()->m_bsType() == 1);
+        menu->btnSelected(TradeViewManagerController::kBuyIndex);
+        ASSERT_TRUE(menuPage() && menuPage()->m_bsType() == 0);
+        modals.clear();
+        buyOn(*menuPage());
+        ASSERT_TRUE(modals.last());
+        EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+        EXPECT_EQ(server.log().entriesFor("500", "6").size(), 1u) << "nothing goes before the answer";
+        ASSERT_TRUE(modals.press(answer));
+        const bool again = std::string(answer) == "再次提交";
+        if (again) {
+            ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+        }
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(receivedOnce("500", "6"), again ? 2u : 1u);
+        EXPECT_EQ(orders(), again ? 2 : 1);
+    }
+}
 
 // After an unknown outcome the form stays as it was, and a second tap on
 // submit asks before anything goes: "取消" sends nothing, "再次提交" sends it.

@@ -65,14 +65,8 @@ void EContractProcessPromiseView::addAcceptButton() {
 }
 
 void EContractProcessPromiseView::okClick() {
-    if (!accept_ || !accept_->isEnabled()) return;
-    accept_->setEnabled(false);
-    const bool sent = requests().send(
-        "EContractRequestSubmit", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 217).session(),
-        [this](const ZELTCRS::List&) { processComplete(); },
-        fullWidthBrackets([this](const std::string& message) {
-            accept_->setEnabled(true);
-            tradeRequestFailed("EContractRequestSubmit", message);
-        }));
-    if (!sent) accept_->setEnabled(true);
+    if (!accept_) return;
+    sendSubmitWithButton(
+        *accept_, "EContractRequestSubmit", TradeRequestText().functions(500, 217).session(),
+        [this](const ZELTCRS::List&) { processComplete(); }, fullWidthBrackets());
 }

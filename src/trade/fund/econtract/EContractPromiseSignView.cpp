@@ -75,14 +75,11 @@ void EContractPromiseSignView::addAcceptButton() {
 }
 
 void EContractPromiseSignView::okClick() {
-    if (!accept_ || !accept_->isEnabled()) return;
-    accept_->setEnabled(false);
-    const bool sent = requests().send(
-        "EContractRequestSubmit", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 217).session(),
-        [this](const ZELTCRS::List&) { showAlertMsg("温馨提示", "电子签名约定书签署委托提交成功", std::string()); },
-        fullWidthBrackets([this](const std::string& message) {
-            accept_->setEnabled(true);
-            tradeRequestFailed("EContractRequestSubmit", message);
-        }));
-    if (!sent) accept_->setEnabled(true);
+    if (!accept_) return;
+    sendSubmitWithButton(
+        *accept_, "EContractRequestSubmit", TradeRequestText().functions(500, 217).session(),
+        [this](const ZELTCRS::List&) {
+            showAlertMsg("温馨提示", "电子签名约定书签署委托提交成功", std::string());
+        },
+        fullWidthBrackets());
 }
