@@ -189,6 +189,8 @@ TEST_F(SMStockBSViewTest, TheCreditFormsTellOnlyTheOrdersFailure) {
     for (Kind kind : {Kind::Ordinary, Kind::Collateral, Kind::Financing}) {
         SCOPED_TRACE(nameOf(kind));
         modals.clear();
+        // The last form's lost order would make this one ask first.
+        TradeDataBase::sharedInstance().unknownOutcomes().clear();
         auto form = open(kind);
         typeCode(*form, "600114");
         ASSERT_TRUE(net.fail(SMTradeFunStockBSView::kStockInfoKey, {"网络中断", 4}));
