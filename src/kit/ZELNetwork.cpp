@@ -10,6 +10,7 @@
 #include "kit/ZELSessionKey.h"
 
 #include <algorithm>
+#include <tuple>
 #include <cstdlib>
 #include <utility>
 
@@ -149,6 +150,7 @@ void ZELNetwork::enterToBackground() {
     stopReconnect();
     reconnectWait_ = 0;
     connectionLost_ = false;
+    tellSubmitsOfDroppedConnection();
     disconnect();
 }
 
@@ -156,6 +158,31 @@ void ZELNetwork::wakeupFromBackground() {
     if (myConnection_) return;
     setUpConnection();
     sendRequestWithObserver(this, ZELNetworkRefreshTag, 2);
+}
+
+void ZELNetwork::tellSubmitsOfDroppedConnection() {
+    if (!myConnection_) return;
+    auto connection = myConnection_;
+    auto* context = connection->context();
+    if (!context) return;
+    // One at a time, from the boxes as they stand after the last callback: a
+    // page that went away meanwhile took its requests out of them.
+    auto nextSubmit = [context]() -> std::pair<ZELConnectionContext::Package, bool> {
+        for (const auto& package : context->mailbox())
+            if (package && package->isSingleTry() && package->parser) return {package, true};
+        for (const auto& package : context->roughDraftBox())
+            if (package && package->isSingleTry() && package->parser) return {package, false};
+        return {nullptr, false};
+    };
+    for (auto [package, written] = nextSubmit(); package; std::tie(package, written) = nextSubmit()) {
+        context->removeWritePackage(package);
+        // Written, the counter may have it; still queued, it never left.
+        const ZELError error = written ? ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown}
+                                       : ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout};
+        const ZELConnectionContext::PackageList one{package};
+        contextResponseErrorWithPackages(*context, error, &one);
+        if (myConnection_ != connection) return;
+    }
 }
 
 void ZELNetwork::disconnect() {

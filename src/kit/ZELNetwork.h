@@ -260,6 +260,12 @@ private:
     void sessionRenewalAnswered(const net::HttpResult& result);
     void retrySessionRenewal(bool unreachable);
     void stopSessionRenewal();
+    // Before the connection is dropped with what it holds (the background,
+    // another server): each submit among its requests is told what became
+    // of it, so that the customer learns it. A written one may be on the
+    // counter's books (code 4, outcome unknown); one still queued never
+    // left (code 3). Queries go without a word, as they always have.
+    void tellSubmitsOfDroppedConnection();
 
     bool autoSelected_ = false;
     std::vector<ZELServerPair> serverList_;

@@ -112,6 +112,7 @@ void ZELNetwork::changeConnectToHostAtIndex(std::uint32_t index, bool isManual) 
 
 void ZELNetwork::changeConnectToHost(const std::string& hostAndPort) {
     host_ = hostAndPort;
+    tellSubmitsOfDroppedConnection();
     disconnect();
     setUpConnection();
 }

@@ -574,6 +574,40 @@ TEST_F(ZELNetworkWire, BackToTheForegroundTheRefreshTagGoesFirst) {
     EXPECT_EQ(server.log().entriesFor("100", "4").size(), 1u);
 }
 
+// Going to the background drops the connection with what it holds: a
+// submit among it is told what became of it (written: unknown; still
+// queued: never sent); a query goes without a word.
+TEST_F(ZELNetworkWire, ASubmitDroppedWithTheConnectionIsToldItsOutcome) {
+    start();
+    logOn();
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::NoReply), "31000", "40", 2, false});
+    RecordingObserver written, query;
+    written.texts["s"] = quoteText("7");
+    query.texts["q"] = quoteText("8");
+    network->sendRequestWithObserver(&written, "s", 1);
+    network->sendRequestWithObserver(&query, "q", 3);
+    ASSERT_TRUE(waitFor([&] { return logged() >= 2; }));
+    network->enterToBackground();
+    ASSERT_FALSE(written.events.empty());
+    EXPECT_EQ(written.events.back(), "error s 4 网络连接中断，请求结果未知，请查询后确认");
+    EXPECT_EQ(written.count("stop"), 1u);
+    EXPECT_EQ(query.count("error"), 0u);
+
+    // A submit that waits for the connection to come up never left.
+    connected = 0;
+    network->wakeupFromBackground();
+    RecordingObserver queued;
+    queued.texts["s"] = quoteText("9");
+    network->sendRequestWithObserver(&queued, "s", 1);
+    ASSERT_FALSE(network->isConnected());
+    network->enterToBackground();
+    ASSERT_FALSE(queued.events.empty());
+    EXPECT_EQ(queued.events.back(), "error s 3 请求超时");
+    EXPECT_EQ(queued.count("stop"), 1u);
+    EXPECT_EQ(logged(), 2u);
+    server.faults().clear();
+}
+
 TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
     struct Case {
         FaultMode mode;
