@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "firmsim/RecordSet.h"
+
 namespace firmsim {
 
 void Gate::open() {
@@ -41,7 +43,7 @@ const std::pair<FaultMode, const char*> kNames[] = {
     {FaultMode::Garbled, "garbled"},   {FaultMode::Truncated, "truncated"},
     {FaultMode::SplitWrites, "split"}, {FaultMode::TwoInOneWrite, "two-in-one"},
     {FaultMode::Close, "close"},       {FaultMode::PartialClose, "partial-close"},
-    {FaultMode::HugeLength, "huge-length"},
+    {FaultMode::HugeLength, "huge-length"}, {FaultMode::NoRows, "no-rows"},
 };
 
 } // namespace
@@ -56,6 +58,21 @@ std::string faultModeName(FaultMode mode) {
     for (const auto& [m, text] : kNames)
         if (m == mode) return text;
     return "none";
+}
+
+std::vector<RecordSet> withoutRows(const std::vector<RecordSet>& sets) {
+    std::vector<RecordSet> emptied;
+    emptied.reserve(sets.size());
+    for (const auto& set : sets) {
+        if (set.info() == "error") {
+            emptied.push_back(set);
+            continue;
+        }
+        RecordSet& bare = emptied.emplace_back(set.info());
+        for (const auto& column : set.columns())
+            bare.column(column.name, column.type, column.desc);
+    }
+    return emptied;
 }
 
 void FaultPlan::add(Entry entry) {

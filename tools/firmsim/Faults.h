@@ -11,6 +11,8 @@
 
 namespace firmsim {
 
+class RecordSet;
+
 // A latch a test opens to release replies held "until released".
 class Gate {
 public:
@@ -40,10 +42,15 @@ enum class FaultMode {
     Close,          // the connection is closed instead of replying
     PartialClose,   // the first half of the reply goes out, then the connection closes
     HugeLength,     // the reply declares a Content-Length of 2,000,000,000 (the stream is then stuck)
+    NoRows,         // the request is handled, and its reply's record sets go without their rows
 };
 
 std::optional<FaultMode> faultModeFromName(const std::string& name);
 std::string faultModeName(FaultMode mode);
+
+// The sets of a NoRows reply: each with its information and columns but no
+// row. An error set stays whole: a refusal still reads as one.
+std::vector<RecordSet> withoutRows(const std::vector<RecordSet>& sets);
 
 struct Fault {
     Fault() = default;

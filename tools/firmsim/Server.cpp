@@ -309,7 +309,10 @@ private:
         Bytes body;
         std::string compressed = "0", encrypted = "0";
         if (status == 0) {
-            body = reply.body ? *reply.body : joinSets(reply.sets);
+            if (reply.body)
+                body = *reply.body;
+            else
+                body = joinSets(fault.mode == FaultMode::NoRows ? withoutRows(reply.sets) : reply.sets);
             if (env.compressAllowed && body.size() >= impl_.options.compressThreshold) {
                 Bytes packed = codec::compress(body);
                 if (!packed.empty() && packed.size() < body.size()) {
