@@ -489,6 +489,13 @@ bool SMTradeFunStockBSView::sendOrder(const TradeRequestText& text, TradeRequest
     return requests().send(kOrderKey, TradeNetwork::kSubmitTries, text, std::move(onReply));
 }
 
+ZELTCRS* SMTradeFunStockBSView::orderAnswer(const ZELTCRS::List& sets) {
+    ZELTCRS* set = trade::setAt(sets, 0);
+    if (set && set->fetchFirst() && set->rowsAffected() > 0) return set;
+    showOutcomeUnknown(kOrderKey, kUnknownResult);
+    return nullptr;
+}
+
 void SMTradeFunStockBSView::verifyInput() {
     const std::string message = "股东账号:01000010\n证券代码:600010\n证券名称:中国银行\n买入价格:10.10\n"
                                 "买入数量:1000\n预估金额:10000.00元\n\n是否确认以上买入委托?";

@@ -57,6 +57,12 @@ public:
     static constexpr int kConfirmTag = 101;
     static constexpr const char* kMarketPriceText = "市价委托";
     static constexpr const char* kLimitOrderTitle = "限价委托";
+    // What an order form tells the customer when the reply to an order does
+    // not say what the counter did. The orders of every form (stocks, bonds,
+    // credit, funds on the exchange, new shares, share transfers) show on the
+    // trade menu's order query.
+    static constexpr const char* kUnknownResult =
+        "委托结果未知，请到交易菜单的\"委托查询\"中查看委托是否已提交，以免重复委托";
 
     explicit SMTradeFunStockBSView(const gfx::Rect& frame);
     // Builds the form from the row labels (the last row's slot holds the
@@ -132,6 +138,11 @@ public:
                       gfx::Color confirmColor, std::function<void()> submit);
     // Sends the order under kOrderKey with one try.
     bool sendOrder(const TradeRequestText& text, TradeRequester::ReplyHandler onReply);
+    // The first set of an order's reply, at its first record, when it holds
+    // one: the counter's answer. Otherwise null, and the outcome is unknown:
+    // the customer reads kUnknownResult and the next order of the function
+    // asks first.
+    ZELTCRS* orderAnswer(const ZELTCRS::List& sets);
 
     // ---- Widgets (the pages read and write them)
     ui::Button& m_accountInfoBtn() const { return *accountInfoBtn_; }

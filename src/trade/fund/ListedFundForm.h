@@ -51,10 +51,6 @@ protected:
     // field (tag 102) and resets the form; a reply without a row says the
     // result is unknown and keeps the order on the form.
     void sendListedOrder(const TradeRequestText& text, const std::string& resultPrefix, const char* numberField);
-    // The text of an order reply without a row. These orders go to the stock
-    // counter: they show on the trade menu's order query.
-    static constexpr const char* kUnknownResult =
-        "委托结果未知，请到交易菜单的\"委托查询\"中查看委托是否已提交，以免重复委托";
     // Run after a successful order, before the reset.
     virtual void orderAccepted() {}
     // Two checks of a code field's text: empty, then not 6 characters.

@@ -128,7 +128,7 @@ void SMStockXQView::exercise() {
 }
 
 void SMStockXQView::readExercise(const ZELTCRS::List& sets) {
-    if (ZELTCRS* set = trade::setAt(sets, 0); hasFirstRecord(set)) {
+    if (ZELTCRS* set = orderAnswer(sets)) {
         showAlertMsg(TradeAlerts::kTipTitle, "行权委托已提交,委托序号为" + set->toStringWithFieldName("ordersno"),
                      std::string());
         if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);

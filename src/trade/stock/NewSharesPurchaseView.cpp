@@ -6,6 +6,7 @@
 #include "foundation/Date.h"
 #include "gfx/Image.h"
 #include "gfx/Text.h"
+#include "trade/framework/SMTradeFunStockBSView.h"
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeInputFilter.h"
@@ -340,7 +341,11 @@ void NewSharesPurchaseView::sendSubmit() {
 
 void NewSharesPurchaseView::showResult(const ZELTCRS::List& sets) {
     ZELTCRS* set = trade::setAt(sets, 0);
-    if (!set || !set->fetchFirst()) return;
+    if (!set || !set->fetchFirst()) {
+        // The counter's answer is missing: the inputs stay for the check.
+        showOutcomeUnknown(kSubmitKey, SMTradeFunStockBSView::kUnknownResult);
+        return;
+    }
     showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + set->toStringWithFieldName("ordersno"),
                  std::string(TradeAlerts::kCloseButton));
     if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);

@@ -350,12 +350,12 @@ void StockBSView::submit() {
 }
 
 void StockBSView::readSubmit(const ZELTCRS::List& sets) {
-    const bool placed = [&] {
-        ZELTCRS* set = trade::setAt(sets, 0);
-        return set && set->fetchFirst() && set->rowsAffected() > 0;
-    }();
+    // Without a record the customer hears that the outcome is unknown; the
+    // form is reset all the same.
+    ZELTCRS* answer = orderAnswer(sets);
+    const bool placed = answer != nullptr;
     if (placed) {
-        showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + trade::setAt(sets, 0)->toStringWithFieldName("ordersno"),
+        showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + answer->toStringWithFieldName("ordersno"),
                      std::string());
         if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
     }

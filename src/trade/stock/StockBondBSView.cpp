@@ -186,7 +186,7 @@ void StockBondBSView::submit() {
                   .pair("bsflag", hints_->bsflag)
                   .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
               [this](const ZELTCRS::List& sets) {
-                  if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst() && set->rowsAffected() > 0) {
+                  if (ZELTCRS* set = orderAnswer(sets)) {
                       showAlertMsg(TradeAlerts::kTipTitle,
                                    std::string(hints_->title) + "委托已提交,委托序号为" +
                                        set->toStringWithFieldName("ordersno"),

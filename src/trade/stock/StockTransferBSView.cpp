@@ -7,6 +7,7 @@
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "trade/framework/KTUIStockbsOrderView.h"
+#include "trade/framework/SMTradeFunStockBSView.h"
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeInputFilter.h"
@@ -508,6 +509,9 @@ void StockTransferBSView::readOrderReply(const ZELTCRS::List& sets) {
     if (set && set->fetchFirst()) {
         showAlert(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + fieldText(*set, "ordersno"), kAlertTypeClose);
         reset();
+    } else {
+        // The counter's answer is missing: the order stays on the form.
+        showOutcomeUnknown(kOrderKey, SMTradeFunStockBSView::kUnknownResult);
     }
     m_strOldPrice.clear();
     m_strSecuCode.clear();
