@@ -213,6 +213,8 @@ void SMMoneyRefundView::submit() {
                                          "已经现金还款" + set->toStringWithFieldName("fundeffect") + unit,
                                          std::string());
                             if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
+                        } else {
+                            showOutcomeUnknown(kSubmitKey, kUnknownResult);
                         }
                     },
                     {.fullWidthBrackets = true});

@@ -22,6 +22,9 @@ public:
     static constexpr int kCurrencySheetTag = 201;
     static constexpr int kConfirmTag = 1001;
     static constexpr int kResultTag = 1002;
+    // A repayment's reply that does not say what the counter did.
+    static constexpr const char* kUnknownResult =
+        "还款结果未知，请到交易菜单的\"信用资产\"中查看负债是否已偿还，以免重复还款";
     // How far the table rises while the amount is typed, so that the field
     // shows above the keyboard.
     static constexpr double kAmountRaise = 80;

@@ -223,8 +223,9 @@ void SMStockTransView::readSubmit(const ZELTCRS::List& sets) {
     ZELTCRS* set = trade::setAt(sets, 0);
     const std::string ordersno = hasFirstRecord(set) ? set->toStringWithFieldName("ordersno") : std::string();
     if (ordersno.empty()) {
-        // Without its number the order is not known to be placed.
-        showAlertMsg(TradeAlerts::kErrorTitle, "未收到委托序号，请到委托查询中确认", std::string());
+        // Without its number the order is not known to be placed: the next
+        // transfer asks first.
+        showOutcomeUnknown(kTransSubmitKey, kUnknownResult);
         return;
     }
     showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + ordersno, std::string());

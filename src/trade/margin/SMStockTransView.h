@@ -14,6 +14,8 @@ public:
     static constexpr const char* kTransStockInfoKey = "TradeRequestStockInfo";
     static constexpr const char* kTransMaxKey = "TradeRequestMaxVolumn";
     static constexpr const char* kTransSubmitKey = "TradeRequestSubmit";
+    // A transfer's reply without its order number.
+    static constexpr const char* kUnknownResult = "未收到委托序号，请到委托查询中确认";
     static constexpr int kCreditAccountSheetTag = 8194;
     static constexpr int kOrdinaryAccountSheetTag = 8196;
     static constexpr int kDirectionSheetTag = 8200;

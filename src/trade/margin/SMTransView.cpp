@@ -348,6 +348,8 @@ void SMTransView::readResult(const ZELTCRS::List& sets, bool transfer) {
     } else if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
         showAlertMsg(TradeAlerts::kTipTitle, "转账委托已提交,委托号为:" + set->toStringWithFieldName("sno"),
                      std::string(TradeAlerts::kCloseButton));
+    } else {
+        showOutcomeUnknown(kBankTransKey, kUnknownResult);
     }
     clearData();
 }

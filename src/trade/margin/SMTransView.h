@@ -53,6 +53,9 @@ public:
     static constexpr const char* kTransInfoKey = "TransRequestTransInfo";
     static constexpr const char* kBankTransKey = "TransRequestBankTrans";
     static constexpr const char* kBalanceKey = "TransRequestQueryBankBalance";
+    // A transfer's reply that does not say what the counter did.
+    static constexpr const char* kUnknownResult =
+        "转账结果未知，请到\"银证转账查询\"中查看转账是否已提交，以免重复转账";
 
 private:
     void sendTransInfo();

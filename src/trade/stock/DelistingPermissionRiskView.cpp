@@ -148,7 +148,12 @@ void DelistingPermissionRiskView::okClick() {
 
 void DelistingPermissionRiskView::answered(const ZELTCRS::List& sets) {
     ZELTCRS* set = trade::setAt(sets, 0);
-    if (set && set->fetchFirst()) sendGrade();
+    if (set && set->fetchFirst()) {
+        sendGrade();
+    } else {
+        // Without the acknowledgement the answers may or may not be held.
+        showOutcomeUnknown(kAnswersKey, kUnknownResult);
+    }
 }
 
 void DelistingPermissionRiskView::sendGrade() {

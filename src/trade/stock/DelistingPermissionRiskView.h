@@ -21,6 +21,9 @@ public:
     static constexpr const char* kGradeKey = "TestRequestMatch";
     static constexpr int kAcceptedTag = 200;
     static constexpr int kDeclinedTag = 201;
+    // An answers reply that does not say what the counter did.
+    static constexpr const char* kUnknownResult =
+        "测评答卷提交结果未知，可再次提交以取得测评结果，或放弃本次开通";
 
     explicit DelistingPermissionRiskView(const gfx::Rect& frame);
     ~DelistingPermissionRiskView() override;

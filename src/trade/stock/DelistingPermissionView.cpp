@@ -250,6 +250,9 @@ void DelistingPermissionView::granted(const ZELTCRS::List& sets) {
         if (auto* alert = m_baseAlert()) alert->setTag(kGrantedTag);
         return;
     }
+    // Nothing says whether the permission was opened: the customer hears so,
+    // and the list, asked for again, shows it as the counter holds it.
+    showOutcomeUnknown(kSubmitKey, kUnknownResult);
     agreementViewFadeOut();
     prepareSomething();
 }

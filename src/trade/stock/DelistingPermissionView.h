@@ -27,6 +27,9 @@ public:
     static constexpr const char* kAgreementKey = "DelistingPermissionRequestAgreement";
     static constexpr const char* kSubmitKey = "DelistingPermissionRequestSubmit";
     static constexpr int kGrantedTag = 101;
+    // A grant's reply that does not say what the counter did.
+    static constexpr const char* kUnknownResult =
+        "权限开通结果未知，请在权限列表中查看该权限是否已开通，以免重复开通";
     using Row = std::map<std::string, std::string>;
 
     // An agreement page as the counter describes it.

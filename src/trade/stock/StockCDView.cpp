@@ -126,9 +126,14 @@ void StockCDView::sendCancel(const std::string& key, const TradeRequestText& tex
     options.fullWidthBrackets = true;
     const bool batch = key == kBatchKey;
     requests().send(key, TradeNetwork::kSubmitTries, text,
-                    [this, batch](const ZELTCRS::List& sets) {
+                    [this, key, batch](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
-                        if (!set || !set->fetchFirst() || set->rowsAffected() == 0) return;
+                        if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
+                            // Nothing says what became of the orders: the customer
+                            // checks before cancelling them again.
+                            showOutcomeUnknown(key, kUnknownResult);
+                            return;
+                        }
                         const std::string message =
                             batch ? "批量撤单\n成功数量:" + set->toStringWithFieldName("success") +
                                         "\n失败数量:" + set->toStringWithFieldName("failed")

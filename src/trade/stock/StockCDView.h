@@ -19,6 +19,9 @@ public:
     static constexpr int kCancelTag = 101;
     static constexpr int kBatchTag = 102;
     static constexpr int kDoneTag = 103;
+    // A cancel's reply that does not say what the counter did.
+    static constexpr const char* kUnknownResult =
+        "撤单结果未知，请到交易菜单的\"委托查询\"中查看委托是否已撤销，以免重复撤单";
 
     explicit StockCDView(const gfx::Rect& frame);
     ~StockCDView() override;

@@ -267,11 +267,14 @@ void TransInsideView::sendTransfer() {
                         .pair("cashcheck", "0")
                         .pair("checkpwdflag", "1"),
                     [this](const ZELTCRS::List& sets) {
-                        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst())
+                        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
                             showAlertMsg(TradeAlerts::kTipTitle,
                                          "转出合同号:" + set->toStringWithFieldName("outsno") + "\n转入合同号:" +
                                              set->toStringWithFieldName("insno"),
                                          std::string());
+                        } else {
+                            showOutcomeUnknown(kInsideKey, kUnknownResult);
+                        }
                         clearData();
                     },
                     options);

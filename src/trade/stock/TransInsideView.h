@@ -21,6 +21,9 @@ class TransInsideView : public SMTradeBaseFunView {
 public:
     static constexpr const char* kTransInfoKey = "TransRequestTransInfo";
     static constexpr const char* kInsideKey = "TransRequestInside";
+    // A transfer's reply that does not say what the counter did.
+    static constexpr const char* kUnknownResult =
+        "划转结果未知，请到\"资金划转查询\"中查看资金是否已划转，以免重复划转";
     static constexpr int kConfirmTag = 15;
     static constexpr int kOutListTag = 200;
     static constexpr int kInListTag = 201;

@@ -129,11 +129,14 @@ void TransToMainView::sendCollect() {
                         .pair("moneytype", field(*info, "moneytype"))
                         .pair("cashcheck", "0"),
                     [this](const ZELTCRS::List& sets) {
-                        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst())
+                        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
                             showAlertMsg(TradeAlerts::kTipTitle,
                                          "归集笔数:" + set->toStringWithFieldName("renum") + ",归集金额:" +
                                              set->toStringWithFieldName("fundeffect"),
                                          std::string());
+                        } else {
+                            showOutcomeUnknown(kCollectKey, kUnknownResult);
+                        }
                     },
                     options);
 }

@@ -19,6 +19,9 @@ class TransToMainView : public SMTradeBaseFunView {
 public:
     static constexpr const char* kFundInfoKey = "TransRequestGetFundTogetherInfo";
     static constexpr const char* kCollectKey = "TransRequestFundTogether";
+    // A collect's reply that does not say what the counter did.
+    static constexpr const char* kUnknownResult =
+        "归集结果未知，请到\"资金划转查询\"中查看资金是否已归集，以免重复归集";
     static constexpr int kConfirmTag = 15;
     static constexpr int kMoneyListTag = 200;
     using Row = std::map<std::string, std::string>;
