@@ -73,39 +73,59 @@ protected:
     std::int64_t contracts() {
         return onBooks([](Counter&, Customer& who) { return std::int64_t(who.credit.contracts.size()); });
     }
+    // The case of each page, as a table test runs them.
+    std::vector<Case> bookedSubmits() {
+        return {
+            {"collateral buy", true, "500", "6", [&] { order<SMStockBSView>(0, "600114", "100", "买入"); },
+             [&] { return orders(); }, 1},
+            {"collateral sell", true, "500", "6", [&] { order<SMStockBSView>(1, "600114", "100", "卖出"); },
+             [&] { return usable(kCredit, "600114"); }, -100},
+            {"financing buy", true, "500", "6",
+             [&] { order<SMStockRZBSView>(0, "600114", "200", "融资买入"); }, [&] { return contracts(); }, 1},
+            {"short sell", true, "500", "6", [&] { order<SMStockRZBSView>(1, "600100", "100", "融券卖出"); },
+             [&] { return owed("600100"); }, 100},
+            {"buy to return", true, "500", "6",
+             [&] { order<SMStockRefundView>(0, "600114", "200", "买券还券"); }, [&] { return orders(); }, 1,
+             nullptr, [&] { owesShares(); }},
+            {"return in kind", true, "500", "6", [&] { fromPicker<SMStockRefundView>(1, "300", "现券还券"); },
+             [&] { return owed("600114"); }, -300, nullptr, [&] { owesShares(); }},
+            {"sell to repay", true, "500", "6",
+             [&] { fromPicker<SMSellStockRefundView>(1, "500", "卖券还款"); },
+             [&] { return usable(kCredit, "600114"); }, -500},
+            {"warrant exercise", true, "500", "6",
+             [&] {
+                 auto form = show<SMStockXQView>(pageFrame, 0);
+                 form->m_stockCodeField().becomeFirstResponder();
+                 ASSERT_TRUE(phone.driver->type("582114"));
+                 // The warrants held: 5000, less what an earlier exercise took.
+                 ASSERT_TRUE(waitFor([&] { return !form->m_maxVolumnLabel().text().empty(); }));
+                 ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
+                 form->m_stockVolumnField().setText("1000");
+                 form->verifyInput();
+                 ASSERT_TRUE(modals.press("权证行权"));
+             },
+             [&] { return held(kCredit, "580114"); }, -1000},
+        };
+    }
 };
 
 TEST_F(SubmitOnceMarginTest, ABookedCreditOrderWhoseConnectionClosesIsSentOnceAndReported) {
-    const std::vector<Case> cases = {
-        {"collateral buy", true, "500", "6", [&] { order<SMStockBSView>(0, "600114", "100", "买入"); },
-         [&] { return orders(); }, 1},
-        {"collateral sell", true, "500", "6", [&] { order<SMStockBSView>(1, "600114", "100", "卖出"); },
-         [&] { return usable(kCredit, "600114"); }, -100},
-        {"financing buy", true, "500", "6", [&] { order<SMStockRZBSView>(0, "600114", "200", "融资买入"); },
-         [&] { return contracts(); }, 1},
-        {"short sell", true, "500", "6", [&] { order<SMStockRZBSView>(1, "600100", "100", "融券卖出"); },
-         [&] { return owed("600100"); }, 100},
-        {"buy to return", true, "500", "6", [&] { order<SMStockRefundView>(0, "600114", "200", "买券还券"); },
-         [&] { return orders(); }, 1, nullptr, [&] { owesShares(); }},
-        {"return in kind", true, "500", "6", [&] { fromPicker<SMStockRefundView>(1, "300", "现券还券"); },
-         [&] { return owed("600114"); }, -300, nullptr, [&] { owesShares(); }},
-        {"sell to repay", true, "500", "6", [&] { fromPicker<SMSellStockRefundView>(1, "500", "卖券还款"); },
-         [&] { return usable(kCredit, "600114"); }, -500},
-        {"warrant exercise", true, "500", "6",
-         [&] {
-             auto form = show<SMStockXQView>(pageFrame, 0);
-             form->m_stockCodeField().becomeFirstResponder();
-             ASSERT_TRUE(phone.driver->type("582114"));
-             ASSERT_TRUE(waitFor([&] { return form->m_maxVolumnLabel().text() == "5000 股"; }));
-             ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
-             form->m_stockVolumnField().setText("1000");
-             form->verifyInput();
-             ASSERT_TRUE(modals.press("权证行权"));
-         },
-         [&] { return held(kCredit, "580114"); }, -1000},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : bookedSubmits())
         run(c);
+}
+
+// A credit order answered without a row: the form keeps the order, says the
+// outcome is unknown, and the next order asks first.
+TEST_F(SubmitOnceMarginTest, ABookedCreditOrderAnsweredWithoutARowIsToldUnknownAndTheNextAsks) {
+    const auto cases = bookedSubmits();
+    const Rowless pages[] = {
+        {"collateral buy", SMTradeFunStockBSView::kUnknownResult,
+         onPage<SMStockBSView>([](SMStockBSView& f) { return f.m_stockCodeField().text() == "600114"; })},
+        {"warrant exercise", SMTradeFunStockBSView::kUnknownResult,
+         onPage<SMStockXQView>([](SMStockXQView& f) { return f.m_stockCodeField().text() == "582114"; })},
+    };
+    for (const auto& rowless : pages)
+        runWithoutRow(cases, rowless);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "firmsim/Faults.h"
 #include "firmsim/counter/FundBook.h"
 #include "kit/ZELNetMessage.h"
+#include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/fund/FundTradePages.h"
 #include "trade/margin/MarginTradeMenu.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace submittest {
 
@@ -60,8 +62,7 @@ protected:
     }
     void TearDown() override {
         // Alerts left open would cover the next case's page.
-        for (int i = 0; i < 10 && modals.top(); ++i)
-            modals.press(int(modals.top()->buttons().size()) - 1);
+        closeAlerts();
         if (page) page->removeFromSuperview();
         page.reset();
         modals.clear();
@@ -180,7 +181,58 @@ protected:
         ASSERT_TRUE(settled());
         EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, arrivals);
         EXPECT_EQ(c.books() - before, c.moves);
-        if (mode == firmsim::FaultMode::Close) shot(std::string("submit-once-") + c.mfunc + "-" + c.sfunc);
+        if (mode == firmsim::FaultMode::Close || mode == firmsim::FaultMode::NoRows) {
+            shot(std::string(mode == firmsim::FaultMode::Close ? "submit-once-" : "submit-no-row-") + c.mfunc +
+                 "-" + c.sfunc);
+        }
+    }
+    // A page's answer to a reply without a row: its text, and what it does
+    // after such a reply, when the test looks.
+    struct Rowless {
+        const char* name; // the case of the table
+        std::string told;
+        std::function<bool()> followed = {};
+    };
+    // The counter books the named case's submit and answers it with its sets
+    // but no row: the page says the outcome is unknown, the counter has the
+    // request once, and the next submit of the function, from a page built
+    // anew, asks first; "取消" sends nothing more.
+    void runWithoutRow(const std::vector<Case>& cases, const Rowless& rowless) {
+        const auto found = std::find_if(cases.begin(), cases.end(),
+                                        [&](const Case& c) { return std::string(c.name) == rowless.name; });
+        ASSERT_NE(found, cases.end()) << rowless.name;
+        Case c = *found;
+        c.told = nullptr;
+        const int failed = fatalFailures();
+        run(c, firmsim::FaultMode::NoRows, rowless.told);
+        if (fatalFailures() > failed) return;
+        SCOPED_TRACE(std::string(c.name) + ", the next submit");
+        if (rowless.followed) {
+            EXPECT_TRUE(rowless.followed());
+        }
+        const std::size_t sent = server.log().entriesFor(c.mfunc, c.sfunc).size();
+        closeAlerts();
+        modals.clear();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        ASSERT_TRUE(modals.last());
+        EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+        ASSERT_TRUE(modals.press("取消"));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent);
+    }
+    // True while the page on show is a Page that passes the check.
+    template <class Page>
+    std::function<bool()> onPage(std::function<bool(Page&)> check) {
+        return [this, check] {
+            auto* shown = dynamic_cast<Page*>(page.get());
+            return shown && check(*shown);
+        };
+    }
+    // Closes the alerts left open, each by its last button.
+    void closeAlerts() {
+        for (int i = 0; i < 10 && modals.top(); ++i)
+            modals.press(int(modals.top()->buttons().size()) - 1);
     }
     bool shows(const std::string& text) const {
         for (const auto& shown : modals.shown())

@@ -48,88 +48,119 @@ protected:
         });
     }
     static std::int64_t nothing() { return 0; }
+    // The case of each page, as a table test runs them.
+    std::vector<Case> bookedSubmits() {
+        return {
+            {"share transfer order", false, "500", "111",
+             [&] {
+                 auto home = show<StockTransferHomeView>(pageFrame, 0);
+                 home->menuSelected(2); // a fixed-price buy
+                 phone.window->layoutIfNeeded();
+                 StockTransferBSView* form = nullptr;
+                 for (auto it = home->subviews().rbegin(); it != home->subviews().rend() && !form; ++it)
+                     form = dynamic_cast<StockTransferBSView*>(it->get());
+                 ASSERT_NE(form, nullptr);
+                 form->scodeTextField().becomeFirstResponder();
+                 ASSERT_TRUE(phone.driver->type("430518"));
+                 ASSERT_TRUE(waitFor([&] { return !form->snameResult().text().empty(); }));
+                 form->priceField().setText("8");
+                 form->volumeField().setText("200");
+                 form->actionOK();
+                 ASSERT_TRUE(modals.press("确定"));
+             },
+             [&] { return frozenCash(); }, 1600000},
+            {"bond repo lending", false, "500", "6",
+             [&] {
+                 auto form = show<StockBondBSView>(pageFrame, 1);
+                 form->setStockCode("204001");
+                 ASSERT_TRUE(waitFor([&] { return !form->m_maxVolumnLabel().text().empty(); }));
+                 form->m_stockVolumnField().setText("100");
+                 form->verifyInput();
+                 ASSERT_TRUE(modals.last() && modals.last()->title() == "委托确认提示");
+                 ASSERT_TRUE(modals.press(0));
+             },
+             [&] { return available(); }, -10000000},
+            {"position cost reset", false, "500", "124",
+             [&] {
+                 auto list = show<StockCCView>(pageFrame);
+                 list->setM_hasChangePriceFun(true);
+                 const int rows = int(onBooks([](Counter&, Customer& who) { return who.positions.size(); }));
+                 ASSERT_TRUE(waitFor([&] { return list->rowCount() == rows; }));
+                 phone.window->layoutIfNeeded();
+                 phone.advance(1);
+                 phone.window->layoutIfNeeded();
+                 ASSERT_TRUE(phone.driver->tap(list->grid().lockTableView()->cellForRowAtIndexPath({0, 0})));
+                 ASSERT_TRUE(modals.press("调整成本价"));
+                 ASSERT_TRUE(waitFor([&] { return modals.top() && modals.top()->title() == "重置成本"; }));
+                 list->m_newPriceField()->setText("5.25");
+                 ASSERT_TRUE(modals.press("确定"));
+                 ASSERT_TRUE(modals.press("确认"));
+             },
+             [&] { return costReset("600100"); }, 1},
+            {"trading permission grant", false, "500", "211", [&] { permissions()->PermissionClick(2); },
+             nothing, 0},
+            {"trading permission risk answers", false, "500", "161",
+             [&] {
+                 auto list = permissions();
+                 list->PermissionClick(0);
+                 ASSERT_TRUE(waitFor([&] { return list->delistingView() != nullptr; }));
+                 list->delistingView()->okClick(); // the text
+                 ASSERT_TRUE(waitFor([&] {
+                     return dynamic_cast<DelistingPermissionHtmlView*>(list->delistingView()) != nullptr;
+                 }));
+                 list->delistingView()->complete(true); // the web page, read
+                 ASSERT_TRUE(waitFor([&] {
+                     return dynamic_cast<DelistingPermissionRiskView*>(list->delistingView()) != nullptr;
+                 }));
+                 auto& survey = *dynamic_cast<DelistingPermissionRiskView*>(list->delistingView());
+                 survey.choose(0, 2);
+                 survey.choose(1, 2);
+                 survey.choose(2, 1);
+                 survey.okClick();
+             },
+             nothing, 0},
+            {"reserved information", false, "500", "704",
+             [&] {
+                 auto form = show<SaveSettingReserveInfoView>(gfx::Rect{0, 76, 320, 340});
+                 form->reserveField().setText("秋月");
+                 form->actionOK();
+                 ASSERT_TRUE(modals.press("确认"));
+             },
+             [&] {
+                 return onBooks([](Counter&, Customer& who) { return std::int64_t(who.prompt == "秋月"); });
+             },
+             1},
+        };
+    }
 };
 
 TEST_F(SubmitOnceStockTest, ABookedStockServiceSubmitWhoseConnectionClosesIsSentOnceAndReported) {
-    const std::vector<Case> cases = {
-        {"share transfer order", false, "500", "111",
-         [&] {
-             auto home = show<StockTransferHomeView>(pageFrame, 0);
-             home->menuSelected(2); // a fixed-price buy
-             phone.window->layoutIfNeeded();
-             StockTransferBSView* form = nullptr;
-             for (auto it = home->subviews().rbegin(); it != home->subviews().rend() && !form; ++it)
-                 form = dynamic_cast<StockTransferBSView*>(it->get());
-             ASSERT_NE(form, nullptr);
-             form->scodeTextField().becomeFirstResponder();
-             ASSERT_TRUE(phone.driver->type("430518"));
-             ASSERT_TRUE(waitFor([&] { return !form->snameResult().text().empty(); }));
-             form->priceField().setText("8");
-             form->volumeField().setText("200");
-             form->actionOK();
-             ASSERT_TRUE(modals.press("确定"));
-         },
-         [&] { return frozenCash(); }, 1600000},
-        {"bond repo lending", false, "500", "6",
-         [&] {
-             auto form = show<StockBondBSView>(pageFrame, 1);
-             form->setStockCode("204001");
-             ASSERT_TRUE(waitFor([&] { return !form->m_maxVolumnLabel().text().empty(); }));
-             form->m_stockVolumnField().setText("100");
-             form->verifyInput();
-             ASSERT_TRUE(modals.last() && modals.last()->title() == "委托确认提示");
-             ASSERT_TRUE(modals.press(0));
-         },
-         [&] { return available(); }, -10000000},
-        {"position cost reset", false, "500", "124",
-         [&] {
-             auto list = show<StockCCView>(pageFrame);
-             list->setM_hasChangePriceFun(true);
-             const int rows = int(onBooks([](Counter&, Customer& who) { return who.positions.size(); }));
-             ASSERT_TRUE(waitFor([&] { return list->rowCount() == rows; }));
-             phone.window->layoutIfNeeded();
-             phone.advance(1);
-             phone.window->layoutIfNeeded();
-             ASSERT_TRUE(phone.driver->tap(list->grid().lockTableView()->cellForRowAtIndexPath({0, 0})));
-             ASSERT_TRUE(modals.press("调整成本价"));
-             ASSERT_TRUE(waitFor([&] { return modals.top() && modals.top()->title() == "重置成本"; }));
-             list->m_newPriceField()->setText("5.25");
-             ASSERT_TRUE(modals.press("确定"));
-             ASSERT_TRUE(modals.press("确认"));
-         },
-         [&] { return costReset("600100"); }, 1},
-        {"trading permission grant", false, "500", "211", [&] { permissions()->PermissionClick(2); }, nothing, 0},
-        {"trading permission risk answers", false, "500", "161",
-         [&] {
-             auto list = permissions();
-             list->PermissionClick(0);
-             ASSERT_TRUE(waitFor([&] { return list->delistingView() != nullptr; }));
-             list->delistingView()->okClick(); // the text
-             ASSERT_TRUE(waitFor([&] {
-                 return dynamic_cast<DelistingPermissionHtmlView*>(list->delistingView()) != nullptr;
-             }));
-             list->delistingView()->complete(true); // the web page, read
-             ASSERT_TRUE(waitFor([&] {
-                 return dynamic_cast<DelistingPermissionRiskView*>(list->delistingView()) != nullptr;
-             }));
-             auto& survey = *dynamic_cast<DelistingPermissionRiskView*>(list->delistingView());
-             survey.choose(0, 2);
-             survey.choose(1, 2);
-             survey.choose(2, 1);
-             survey.okClick();
-         },
-         nothing, 0},
-        {"reserved information", false, "500", "704",
-         [&] {
-             auto form = show<SaveSettingReserveInfoView>(gfx::Rect{0, 76, 320, 340});
-             form->reserveField().setText("秋月");
-             form->actionOK();
-             ASSERT_TRUE(modals.press("确认"));
-         },
-         [&] { return onBooks([](Counter&, Customer& who) { return std::int64_t(who.prompt == "秋月"); }); }, 1},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : bookedSubmits())
         run(c);
+}
+
+// Replies that carry no row: the share-transfer and bond orders keep the
+// order on the form or empty it as after any reply, the grant's list is
+// asked again, the survey stays; each says the outcome is unknown and the
+// next submit of the function asks first.
+TEST_F(SubmitOnceStockTest, ABookedSubmitAnsweredWithoutARowIsToldUnknownAndTheNextAsks) {
+    const auto cases = bookedSubmits();
+    const Rowless pages[] = {
+        {"share transfer order", SMTradeFunStockBSView::kUnknownResult,
+         onPage<StockTransferHomeView>([](StockTransferHomeView& home) {
+             for (const auto& view : home.subviews())
+                 if (auto* form = dynamic_cast<StockTransferBSView*>(view.get()))
+                     return form->volumeField().text() == "200";
+             return false;
+         })},
+        {"bond repo lending", SMTradeFunStockBSView::kUnknownResult,
+         onPage<StockBondBSView>([](StockBondBSView& f) { return f.m_stockCodeField().text().empty(); })},
+        {"trading permission grant", DelistingPermissionView::kUnknownResult,
+         [&] { return answered("500", "209") == 2; }},
+        {"trading permission risk answers", DelistingPermissionRiskView::kUnknownResult},
+    };
+    for (const auto& rowless : pages)
+        runWithoutRow(cases, rowless);
 }
 
 } // namespace

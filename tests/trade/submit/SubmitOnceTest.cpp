@@ -99,167 +99,199 @@ protected:
                 << error;
         });
     }
+    // The submits of every one-try page, as a table test runs them.
+    std::vector<Case> bookedSubmits() {
+        return {
+            {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1},
+            {"order cancel", false, "500", "7",
+             [&] {
+                 placeOpenBuy();
+                 auto list = show<StockCDView>(pageFrame);
+                 ASSERT_TRUE(waitFor([&] { return list->rowCount() == 1; }));
+                 phone.window->layoutIfNeeded();
+                 phone.advance(1);
+                 phone.window->layoutIfNeeded();
+                 ASSERT_TRUE(phone.driver->tap(list->grid().lockTableView()->cellForRowAtIndexPath({0, 0})));
+                 list->cancelBtnClicked();
+                 ASSERT_TRUE(modals.press("确认"));
+             },
+             [&] { return cancelledOrders(); }, 1},
+            {"batch order cancel", false, "500", "180",
+             [&] {
+                 placeOpenBuy();
+                 placeOpenBuy();
+                 auto list = show<StockCDView>(pageFrame);
+                 ASSERT_TRUE(waitFor([&] { return list->rowCount() == 2; }));
+                 phone.window->layoutIfNeeded();
+                 list->selectAllRecord();
+                 list->cancelBtnClicked();
+                 ASSERT_TRUE(modals.press("确认"));
+             },
+             [&] { return cancelledOrders(); }, 2},
+            {"new-share subscription", false, "500", "6",
+             [&] {
+                 auto form = show<NewSharesPurchaseView>(pageFrame);
+                 form->prepareSomething();
+                 ASSERT_TRUE(waitFor([&] { return !form->maxLabel().text().empty(); }));
+                 modals.press(0); // the notice
+                 form->setCodeWithIndex(1);
+                 ASSERT_TRUE(waitFor([&] { return !form->market().empty(); }));
+                 form->numTextField().setText("500");
+                 form->actionOK();
+                 ASSERT_TRUE(modals.last() && modals.last()->title() == "委托确认提示");
+                 modals.press(0);
+             },
+             [&] { return orders(); }, 1},
+            {"bank transfer", false, "500", "21", [&] { bankTransfer(); }, [&] { return cash(); }, 1000500},
+            {"transfer between own accounts", false, "500", "114",
+             [&] {
+                 auto form = show<TransInsideView>(pageFrame);
+                 form->prepareSomething();
+                 ASSERT_TRUE(waitFor([&] { return !title(form->m_bankInBtn()).empty(); }));
+                 form->m_dataField().setText("1200.5");
+                 form->m_passwordField().setText("111111");
+                 form->submitTrans();
+                 ASSERT_TRUE(modals.press("确认"));
+             },
+             [&] { return cash(1); }, 1200500},
+            {"collect into the main account", false, "500", "115",
+             [&] {
+                 auto form = show<TransToMainView>(pageFrame);
+                 form->prepareSomething();
+                 ASSERT_TRUE(waitFor([&] { return !form->m_fundTogetherLabel().text().empty(); }));
+                 form->submitTrans();
+                 ASSERT_TRUE(modals.press("确认"));
+             },
+             [&] { return cash(0); }, 5000000},
+            {"fund purchase", false, "500", "35",
+             [&] {
+                 auto form = show<FundBSSGView>(gfx::Rect{0, 76, 320, 340});
+                 form->prepareSomething();
+                 auto& list = form->marketTableView();
+                 ASSERT_TRUE(waitFor([&] { return !list.showArray().empty(); }));
+                 int row = -1;
+                 for (std::size_t i = 0; i < list.showArray().size(); ++i)
+                     if (fundField(list.showArray()[i], "ofcode") == "070002") row = int(i);
+                 ASSERT_GE(row, 0);
+                 phone.window->layoutIfNeeded();
+                 auto* cell = list.table().tableView().cellForRowAtIndexPath({0, row});
+                 ASSERT_TRUE(cell && phone.driver->tapAt(cell, {40, cell->bounds().height() / 2}));
+                 ASSERT_TRUE(waitFor([&] { return !form->usableFunds().text().empty(); }));
+                 form->price().setText("2000.5");
+                 ASSERT_TRUE(phone.driver->tap(&form->btnOK()));
+                 ASSERT_TRUE(modals.press("确定")); // the risk prompt
+                 ASSERT_TRUE(modals.press("确定"));
+             },
+             [&] { return fundOrders(); }, 1},
+            {"fund redemption", false, "500", "36",
+             [&] {
+                 auto form = show<FundBSSHView>(gfx::Rect{0, 76, 320, 340});
+                 form->prepareSomething();
+                 auto& list = form->marketTableView();
+                 ASSERT_TRUE(waitFor([&] { return list.showArray().size() == 2; }));
+                 phone.window->layoutIfNeeded();
+                 auto* cell = list.table().tableView().cellForRowAtIndexPath({0, 0});
+                 ASSERT_TRUE(cell && phone.driver->tapAt(cell, {40, cell->bounds().height() / 2}));
+                 ASSERT_TRUE(waitFor([&] { return !form->maxbsVol().text().empty(); }));
+                 form->price().setText("1000");
+                 form->actionOK();
+                 ASSERT_TRUE(modals.press("确定"));
+             },
+             [&] { return fundHolding("000001"); }, -1000000},
+            {"ETF cash subscription", false, "500", "220",
+             [&] {
+                 auto form = show<EtfBSCashRGView>(gfx::Rect{0, 76, 320, 340});
+                 form->m_stockCodeField().becomeFirstResponder();
+                 ASSERT_TRUE(phone.driver->type("510010"));
+                 ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
+                 form->m_stockVolumnField().setText("1000");
+                 form->verifyInput();
+                 ASSERT_TRUE(modals.press("认购"));
+             },
+             [&] { return frozenCash() > 0; }, 1}, // the subscription holds its cost once
+            {"cash-management product buy", false, "500", "111",
+             [&] {
+                 auto form = show<dlqPurchaseView>(gfx::Rect{0, 76, 320, 340});
+                 form->prepareSomething();
+                 ASSERT_TRUE(waitFor([&] { return !form->valueLabel("fundavl").text().empty(); }));
+                 form->quantityField().setText("20");
+                 form->actionOK();
+                 ASSERT_TRUE(modals.last());
+                 modals.press(0);
+             },
+             [&] { return available(); }, -20 * 100'000},
+            {"trade password change", false, "500", "12", [&] { changePassword(); },
+             [&] { return passwordChanged(); }, 1},
+            {"margin cash repayment", true, "500", "76",
+             [&] {
+                 auto form = show<SMMoneyRefundView>(pageFrame);
+                 ASSERT_TRUE(waitFor([&] { return !form->debt().empty(); }));
+                 form->refundField().setText("5000");
+                 form->submitRefund();
+                 ASSERT_TRUE(modals.press("现金还款"));
+             },
+             [&] { return cash(); }, -5000000},
+            {"collateral transfer into the credit account", true, "500", "6",
+             [&] {
+                 auto form = show<SMStockTransView>(pageFrame, 0);
+                 form->m_stockCodeField().becomeFirstResponder();
+                 ASSERT_TRUE(phone.driver->type("600100"));
+                 ASSERT_TRUE(waitFor([&] { return !form->m_maxVolumnLabel().text().empty(); }));
+                 form->m_stockVolumnField().setText("100");
+                 form->verifyInput();
+                 ASSERT_TRUE(modals.press("股份划转"));
+             },
+             [&] { return held("E055667788", "600100"); }, 100},
+            {"vote", true, "500", "213",
+             [&] {
+                 auto form = show<SMVoteOrderView>(pageFrame, 0);
+                 form->m_stockCodeField().setText("738114");
+                 form->m_stockPriceField().setText("1");
+                 const auto& accounts = TradeDataBase::sharedInstance().account();
+                 for (std::size_t i = 0; i < accounts.size(); ++i)
+                     if (accounts[i].marketCode == firmsim::counter::kMarketShanghaiA)
+                         form->setAccountTypeWithIndex(int(i));
+                 form->verifyInput();
+                 ASSERT_TRUE(modals.last() && modals.last()->title() == "网上投票交易确认");
+                 ASSERT_TRUE(modals.press(0));
+             },
+             [&] { return std::int64_t(server.log().entriesFor("500", "213").size()); }, 1},
+        };
+    }
 };
 
 TEST_F(SubmitOnceTest, ABookedSubmitWhoseConnectionClosesIsSentOnceAndReported) {
-    const std::vector<Case> cases = {
-        {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1},
-        {"order cancel", false, "500", "7",
-         [&] {
-             placeOpenBuy();
-             auto list = show<StockCDView>(pageFrame);
-             ASSERT_TRUE(waitFor([&] { return list->rowCount() == 1; }));
-             phone.window->layoutIfNeeded();
-             phone.advance(1);
-             phone.window->layoutIfNeeded();
-             ASSERT_TRUE(phone.driver->tap(list->grid().lockTableView()->cellForRowAtIndexPath({0, 0})));
-             list->cancelBtnClicked();
-             ASSERT_TRUE(modals.press("确认"));
-         },
-         [&] { return cancelledOrders(); }, 1},
-        {"batch order cancel", false, "500", "180",
-         [&] {
-             placeOpenBuy();
-             placeOpenBuy();
-             auto list = show<StockCDView>(pageFrame);
-             ASSERT_TRUE(waitFor([&] { return list->rowCount() == 2; }));
-             phone.window->layoutIfNeeded();
-             list->selectAllRecord();
-             list->cancelBtnClicked();
-             ASSERT_TRUE(modals.press("确认"));
-         },
-         [&] { return cancelledOrders(); }, 2},
-        {"new-share subscription", false, "500", "6",
-         [&] {
-             auto form = show<NewSharesPurchaseView>(pageFrame);
-             form->prepareSomething();
-             ASSERT_TRUE(waitFor([&] { return !form->maxLabel().text().empty(); }));
-             modals.press(0); // the notice
-             form->setCodeWithIndex(1);
-             ASSERT_TRUE(waitFor([&] { return !form->market().empty(); }));
-             form->numTextField().setText("500");
-             form->actionOK();
-             ASSERT_TRUE(modals.last() && modals.last()->title() == "委托确认提示");
-             modals.press(0);
-         },
-         [&] { return orders(); }, 1},
-        {"bank transfer", false, "500", "21", [&] { bankTransfer(); }, [&] { return cash(); }, 1000500},
-        {"transfer between own accounts", false, "500", "114",
-         [&] {
-             auto form = show<TransInsideView>(pageFrame);
-             form->prepareSomething();
-             ASSERT_TRUE(waitFor([&] { return !title(form->m_bankInBtn()).empty(); }));
-             form->m_dataField().setText("1200.5");
-             form->m_passwordField().setText("111111");
-             form->submitTrans();
-             ASSERT_TRUE(modals.press("确认"));
-         },
-         [&] { return cash(1); }, 1200500},
-        {"collect into the main account", false, "500", "115",
-         [&] {
-             auto form = show<TransToMainView>(pageFrame);
-             form->prepareSomething();
-             ASSERT_TRUE(waitFor([&] { return !form->m_fundTogetherLabel().text().empty(); }));
-             form->submitTrans();
-             ASSERT_TRUE(modals.press("确认"));
-         },
-         [&] { return cash(0); }, 5000000},
-        {"fund purchase", false, "500", "35",
-         [&] {
-             auto form = show<FundBSSGView>(gfx::Rect{0, 76, 320, 340});
-             form->prepareSomething();
-             auto& list = form->marketTableView();
-             ASSERT_TRUE(waitFor([&] { return !list.showArray().empty(); }));
-             int row = -1;
-             for (std::size_t i = 0; i < list.showArray().size(); ++i)
-                 if (fundField(list.showArray()[i], "ofcode") == "070002") row = int(i);
-             ASSERT_GE(row, 0);
-             phone.window->layoutIfNeeded();
-             auto* cell = list.table().tableView().cellForRowAtIndexPath({0, row});
-             ASSERT_TRUE(cell && phone.driver->tapAt(cell, {40, cell->bounds().height() / 2}));
-             ASSERT_TRUE(waitFor([&] { return !form->usableFunds().text().empty(); }));
-             form->price().setText("2000.5");
-             ASSERT_TRUE(phone.driver->tap(&form->btnOK()));
-             ASSERT_TRUE(modals.press("确定")); // the risk prompt
-             ASSERT_TRUE(modals.press("确定"));
-         },
-         [&] { return fundOrders(); }, 1},
-        {"fund redemption", false, "500", "36",
-         [&] {
-             auto form = show<FundBSSHView>(gfx::Rect{0, 76, 320, 340});
-             form->prepareSomething();
-             auto& list = form->marketTableView();
-             ASSERT_TRUE(waitFor([&] { return list.showArray().size() == 2; }));
-             phone.window->layoutIfNeeded();
-             auto* cell = list.table().tableView().cellForRowAtIndexPath({0, 0});
-             ASSERT_TRUE(cell && phone.driver->tapAt(cell, {40, cell->bounds().height() / 2}));
-             ASSERT_TRUE(waitFor([&] { return !form->maxbsVol().text().empty(); }));
-             form->price().setText("1000");
-             form->actionOK();
-             ASSERT_TRUE(modals.press("确定"));
-         },
-         [&] { return fundHolding("000001"); }, -1000000},
-        {"ETF cash subscription", false, "500", "220",
-         [&] {
-             auto form = show<EtfBSCashRGView>(gfx::Rect{0, 76, 320, 340});
-             form->m_stockCodeField().becomeFirstResponder();
-             ASSERT_TRUE(phone.driver->type("510010"));
-             ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
-             form->m_stockVolumnField().setText("1000");
-             form->verifyInput();
-             ASSERT_TRUE(modals.press("认购"));
-         },
-         [&] { return frozenCash() > 0; }, 1}, // the subscription holds its cost once
-        {"cash-management product buy", false, "500", "111",
-         [&] {
-             auto form = show<dlqPurchaseView>(gfx::Rect{0, 76, 320, 340});
-             form->prepareSomething();
-             ASSERT_TRUE(waitFor([&] { return !form->valueLabel("fundavl").text().empty(); }));
-             form->quantityField().setText("20");
-             form->actionOK();
-             ASSERT_TRUE(modals.last());
-             modals.press(0);
-         },
-         [&] { return available(); }, -20 * 100'000},
-        {"trade password change", false, "500", "12", [&] { changePassword(); },
-         [&] { return passwordChanged(); }, 1},
-        {"margin cash repayment", true, "500", "76",
-         [&] {
-             auto form = show<SMMoneyRefundView>(pageFrame);
-             ASSERT_TRUE(waitFor([&] { return !form->debt().empty(); }));
-             form->refundField().setText("5000");
-             form->submitRefund();
-             ASSERT_TRUE(modals.press("现金还款"));
-         },
-         [&] { return cash(); }, -5000000},
-        {"collateral transfer into the credit account", true, "500", "6",
-         [&] {
-             auto form = show<SMStockTransView>(pageFrame, 0);
-             form->m_stockCodeField().becomeFirstResponder();
-             ASSERT_TRUE(phone.driver->type("600100"));
-             ASSERT_TRUE(waitFor([&] { return !form->m_maxVolumnLabel().text().empty(); }));
-             form->m_stockVolumnField().setText("100");
-             form->verifyInput();
-             ASSERT_TRUE(modals.press("股份划转"));
-         },
-         [&] { return held("E055667788", "600100"); }, 100},
-        {"vote", true, "500", "213",
-         [&] {
-             auto form = show<SMVoteOrderView>(pageFrame, 0);
-             form->m_stockCodeField().setText("738114");
-             form->m_stockPriceField().setText("1");
-             const auto& accounts = TradeDataBase::sharedInstance().account();
-             for (std::size_t i = 0; i < accounts.size(); ++i)
-                 if (accounts[i].marketCode == firmsim::counter::kMarketShanghaiA)
-                     form->setAccountTypeWithIndex(int(i));
-             form->verifyInput();
-             ASSERT_TRUE(modals.last() && modals.last()->title() == "网上投票交易确认");
-             ASSERT_TRUE(modals.press(0));
-         },
-         [&] { return std::int64_t(server.log().entriesFor("500", "213").size()); }, 1},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : bookedSubmits())
         run(c);
+}
+
+// A reply that carries no row does not say what the counter did: each page
+// tells the customer so and keeps what it does after such a reply (the stock
+// form empties itself, the transfers clear their amounts, the credit forms
+// keep the order), and the next submit of the function asks first.
+TEST_F(SubmitOnceTest, ABookedSubmitAnsweredWithoutARowIsToldUnknownAndTheNextAsks) {
+    const auto cases = bookedSubmits();
+    const Rowless pages[] = {
+        {"stock buy", SMTradeFunStockBSView::kUnknownResult,
+         onPage<StockBSView>([](StockBSView& f) { return f.m_stockCodeField().text().empty(); })},
+        {"order cancel", StockCDView::kUnknownResult},
+        {"batch order cancel", StockCDView::kUnknownResult},
+        {"new-share subscription", SMTradeFunStockBSView::kUnknownResult,
+         onPage<NewSharesPurchaseView>(
+             [](NewSharesPurchaseView& f) { return f.numTextField().text() == "500"; })},
+        {"bank transfer", SMTransView::kUnknownResult,
+         onPage<SMTransView>([](SMTransView& f) { return f.m_dataField().text().empty(); })},
+        {"transfer between own accounts", TransInsideView::kUnknownResult,
+         onPage<TransInsideView>([](TransInsideView& f) { return f.m_dataField().text().empty(); })},
+        {"collect into the main account", TransToMainView::kUnknownResult},
+        {"margin cash repayment", SMMoneyRefundView::kUnknownResult,
+         onPage<SMMoneyRefundView>([](SMMoneyRefundView& f) { return f.refundField().text().empty(); })},
+        {"collateral transfer into the credit account", SMStockTransView::kUnknownResult,
+         onPage<SMStockTransView>(
+             [](SMStockTransView& f) { return f.m_stockCodeField().text() == "600100"; })},
+    };
+    for (const auto& rowless : pages)
+        runWithoutRow(cases, rowless);
 }
 
 // An order, a bank transfer and a password change, each booked by the
