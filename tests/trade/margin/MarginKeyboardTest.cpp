@@ -16,27 +16,13 @@
 
 namespace {
 
-using margintest::MarginOnFirmsim;
 
-class MarginKeyboardTest : public MarginOnFirmsim {
+class MarginKeyboardTest : public margintest::MarginMenuOnFirmsim {
 protected:
-    std::shared_ptr<SMTradeViewManagerController> menu;
-
     void SetUp() override {
-        MarginOnFirmsim::SetUp();
+        MarginMenuOnFirmsim::SetUp();
         RegisterMarginTradePages();
         ui::Keyboard::shared().setDrawsKeyboard(true);
-        menu = std::make_shared<SMTradeViewManagerController>();
-        phone.window->addSubview(menu->viewShared());
-        // Below the status and navigation bars, where the trade tab shows it.
-        gfx::Rect frame = menu->view()->frame();
-        menu->view()->setFrame({0, 64, frame.width(), frame.height()});
-        phone.window->layoutIfNeeded();
-    }
-    void TearDown() override {
-        if (menu) menu->view()->removeFromSuperview();
-        menu.reset();
-        MarginOnFirmsim::TearDown();
     }
 
     // A page of the menu: an entry, the page of its sub-menu (-1 for a page

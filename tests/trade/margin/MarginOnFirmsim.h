@@ -5,6 +5,7 @@
 
 #include "../stock/StockOnFirmsim.h"
 #include "trade/margin/MarginTradeMenu.h"
+#include "trade/margin/SMTradeViewManagerController.h"
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/stock/StockTradePages.h"
 
@@ -42,6 +43,31 @@ protected:
     }
     firmsim::counter::Customer marginCustomer() {
         return books->with([](firmsim::counter::Counter& c) { return marginCustomerOf(c); });
+    }
+};
+
+// The credit menu on the window, below the status and navigation bars, where
+// the trade tab shows it.
+class MarginMenuOnFirmsim : public MarginOnFirmsim {
+protected:
+    std::shared_ptr<SMTradeViewManagerController> menu;
+
+    void SetUp() override {
+        MarginOnFirmsim::SetUp();
+        menu = std::make_shared<SMTradeViewManagerController>();
+        phone.window->addSubview(menu->viewShared());
+        gfx::Rect frame = menu->view()->frame();
+        menu->view()->setFrame({0, 64, frame.width(), frame.height()});
+        phone.window->layoutIfNeeded();
+    }
+    void TearDown() override {
+        if (menu) menu->view()->removeFromSuperview();
+        menu.reset();
+        MarginOnFirmsim::TearDown();
+    }
+    template <class T>
+    T* pageAs() const {
+        return dynamic_cast<T*>(menu->m_subPageView.get());
     }
 };
 

@@ -20,28 +20,7 @@ namespace {
 
 using margintest::MarginOnFirmsim;
 
-class MarginMenuTest : public MarginOnFirmsim {
-protected:
-    std::shared_ptr<SMTradeViewManagerController> menu;
-    void SetUp() override {
-        MarginOnFirmsim::SetUp();
-        menu = std::make_shared<SMTradeViewManagerController>();
-        phone.window->addSubview(menu->viewShared());
-        // Below the status and navigation bars, where the trade tab shows it.
-        gfx::Rect frame = menu->view()->frame();
-        menu->view()->setFrame({0, 64, frame.width(), frame.height()});
-        phone.window->layoutIfNeeded();
-    }
-    void TearDown() override {
-        if (menu) menu->view()->removeFromSuperview();
-        menu.reset();
-        MarginOnFirmsim::TearDown();
-    }
-    template <class T>
-    T* pageAs() const {
-        return dynamic_cast<T*>(menu->m_subPageView.get());
-    }
-};
+using MarginMenuTest = margintest::MarginMenuOnFirmsim;
 
 TEST_F(MarginMenuTest, TwentyFourTitlesOpenTheCreditPages) {
     const auto titles = menu->titles();

@@ -240,14 +240,7 @@ void trade(Counter& counter, Customer& customer, FundAccount& fund, Order& order
         order.frozenAmount = 0;
         cash.balance -= amount;
         cash.available -= amount;
-        Position* position = customer.position(order.secuid, order.stkcode);
-        if (!position) {
-            customer.positions.push_back({order.secuid, order.market, order.stkcode, order.stkname, 0, 0, 0});
-            position = &customer.positions.back();
-        }
-        const Money cost = position->costPrice * position->quantity + amount;
-        position->quantity += quantity;
-        position->costPrice = cost / position->quantity;
+        addToPosition(customer, order, quantity, amount);
     } else if (Position* position = customer.position(order.secuid, order.stkcode)) {
         position->quantity -= quantity;
         if (!held) position->available -= quantity;

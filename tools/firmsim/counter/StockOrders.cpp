@@ -35,17 +35,6 @@ CreditContract* borrowedOn(Customer& customer, const Order& order) {
     return customer.credit.contract(order.ordersno);
 }
 
-void addToPosition(Customer& customer, const Order& order, std::int64_t quantity, Money amount) {
-    Position* held = customer.position(order.secuid, order.stkcode);
-    if (!held) {
-        customer.positions.push_back({order.secuid, order.market, order.stkcode, order.stkname, 0, 0, 0});
-        held = &customer.positions.back();
-    }
-    const Money cost = held->costPrice * held->quantity + amount;
-    held->quantity += quantity;
-    held->costPrice = held->quantity > 0 ? (cost + held->quantity / 2) / held->quantity : 0; // rounded
-}
-
 // Fills part of an order at a price. A buy gives back its part of what the
 // order held and pays the deal; a financing buy is paid with what the firm
 // lends for it, and a buy to return gives its shares back to the short
@@ -123,6 +112,17 @@ void meetBook(Counter& counter, Customer& customer, FundAccount& fund, Order& or
 }
 
 } // namespace
+
+void addToPosition(Customer& customer, const Order& order, std::int64_t quantity, Money amount) {
+    Position* held = customer.position(order.secuid, order.stkcode);
+    if (!held) {
+        customer.positions.push_back({order.secuid, order.market, order.stkcode, order.stkname, 0, 0, 0});
+        held = &customer.positions.back();
+    }
+    const Money cost = held->costPrice * held->quantity + amount;
+    held->quantity += quantity;
+    held->costPrice = held->quantity > 0 ? (cost + held->quantity / 2) / held->quantity : 0; // rounded
+}
 
 const demo::Security* findSecurity(const std::string& code) {
     if (code.size() != 6) return nullptr;

@@ -41,6 +41,11 @@ std::string businessName(const std::string& bsflag, const std::string& stkcode);
 std::string businessName(const std::string& bsflag, const std::string& creditflag,
                          const std::string& stkcode);
 
+// Adds bought shares to the customer's position in them (opened when there
+// is none), at their cost: the position's cost price becomes the mean of what
+// it held and what came, rounded to the thousandth.
+void addToPosition(Customer& customer, const Order& order, std::int64_t quantity, Money amount);
+
 // Order-type keys of a buy (B, a..e, q) and of a sell (S, f..j, r).
 bool isBuyKey(const std::string& key);
 bool isSellKey(const std::string& key);
