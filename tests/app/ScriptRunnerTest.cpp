@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "quote/ZELManager.h"
+#include "quote/ZELRequestsInfo.h"
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "ui/AlertView.h"
@@ -141,6 +143,25 @@ TEST_F(ScriptRunnerTest, IdleWaitsForTheScreenToStandStill) {
     EXPECT_NE(run({"idle now"}).status, 0);
     push->removeTarget(this);
     window().setRootViewController(nullptr);
+}
+
+// idle waits while a request the client sent is unanswered (here: until its
+// page withdraws it, after three seconds).
+TEST_F(ScriptRunnerTest, IdleWaitsForARequestTheClientSent) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setSender([](ZELRequestObserver&, const std::string&, std::uint32_t) {});
+    manager.setBconnected(true);
+    ZELQuoteObserver page;
+    manager.SendRequest(ZELRequest_News_Favorited::requestWithObserver(&page));
+    ASSERT_EQ(manager.requestQueue().size(), 1u);
+    auto& loop = foundation::RunLoop::main();
+    const double start = loop.now();
+    loop.schedule(3, [&] { manager.removeObserver(&page); });
+    const Outcome out = run({"idle"});
+    EXPECT_EQ(out.status, 0) << out.message;
+    EXPECT_GE(loop.now() - start, 3);
+    manager.resetForTesting();
 }
 
 TEST_F(ScriptRunnerTest, ExpectFailsTheRunWhenTheTextIsNotOnScreenInTime) {
