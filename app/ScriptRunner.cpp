@@ -4,6 +4,10 @@
 #include "device/LocationManager.h"
 #include "device/SmsComposer.h"
 #include "foundation/RunLoop.h"
+#include "kit/ZELConnection.h"
+#include "kit/ZELConnectionContext.h"
+#include "kit/ZELNetwork.h"
+#include "quote/ZELManager.h"
 #include "shell/ShellFunctions.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
@@ -104,6 +108,21 @@ Reach reach(ui::Window& window, ui::View* view) {
     const bool lands = r.hit && (r.hit->isDescendantOfView(r.target) || r.target->isDescendantOfView(r.hit));
     r.state = lands ? Reach::Reachable : Reach::Covered;
     return r;
+}
+
+// No request of the client waits for its answer: none in the quote
+// service's queue, no connection or session renewal under way, none waiting
+// to be written or written and unanswered.
+bool clientIdle() {
+    if (!ZELManager::sharedZELManager().requestQueue().empty()) return false;
+    if (!ZELNetwork::hasNetwork()) return true;
+    const ZELNetwork& network = ZELNetwork::network();
+    if (network.isAwaitingSessionRenewal()) return false;
+    const ZELConnection* connection = network.connection();
+    if (!connection) return true;
+    if (connection->isConnecting()) return false;
+    const ZELConnectionContext* context = connection->context();
+    return !context || context->isIdle();
 }
 
 } // namespace
@@ -463,6 +482,23 @@ bool ScriptRunner::run(const std::string& command, const std::string& argument, 
         }
         delay = seconds;
         return true;
+    }
+    if (command == "idle") {
+        if (!argument.empty()) {
+            error = "idle takes nothing";
+            return false;
+        }
+        // The screen stands still first: what comes next (a shot) sees
+        // the page arrived, not on its way.
+        if (ui::Animation::movingCount() > 0) {
+            retry = true;
+            error = "the screen is still moving";
+            return false;
+        }
+        if (clientIdle()) return true;
+        retry = true;
+        error = "the client still waits for a reply";
+        return false;
     }
     if (command == "gone") {
         if (argument.empty()) {

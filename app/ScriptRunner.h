@@ -22,6 +22,10 @@ class Window;
 //                                 "点击任意处关闭" over the tab bar)
 //   gone TEXT                     until no shown view shows TEXT (a
 //                                 "请稍候..." that holds the screen)
+//   idle                          until nothing on screen moves and no
+//                                 request the client sent waits for its
+//                                 reply (a chart's bars, which show no text
+//                                 to wait for)
 //   expect TEXT                   a check: TEXT must come on screen (shown,
 //                                 not scrolled or clipped away) within
 //                                 kExpectSeconds, else the run fails
@@ -60,7 +64,7 @@ class Window;
 // scrolled or clipped away) and not covered. Among several, the frontmost
 // layer (an alert over the screen) wins; two different views there showing
 // the text are an error, as is a text that is only off screen or covered.
-// "wait TEXT", "gone", "tap", "pick", "alert" and "sms" wait up to kFindSeconds
+// "wait TEXT", "gone", "idle", "tap", "pick", "alert" and "sms" wait up to kFindSeconds
 // for what they need. The environment's QV_SCRIPT_PATIENCE (a factor, 1 by
 // default) stretches that bound and kExpectSeconds alike, for scripts run
 // on a busy machine or in a sanitizer build.

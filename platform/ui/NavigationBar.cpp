@@ -175,8 +175,10 @@ void NavigationBar::layoutSubviews() {
     placeButton(rightView_.get(), false);
     placeButton(rightCustom_.get(), false);
     if (titleView_) {
-        // Centred in the bar, kept clear of the buttons.
+        // Centred in the bar, kept clear of the buttons: one wider than the
+        // room between them is narrowed to it.
         gfx::Size s = titleView_->frame().size;
+        s.width = std::min(s.width, std::max(0.0, rightEdge - leftEdge));
         double x = (b.width() - s.width) / 2;
         x = std::max(x, leftEdge);
         if (x + s.width > rightEdge) x = std::max(leftEdge, rightEdge - s.width);

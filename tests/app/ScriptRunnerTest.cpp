@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "quote/ZELManager.h"
+#include "quote/ZELRequestsInfo.h"
 #include "support/PhoneWindow.h"
 #include "support/TestHome.h"
 #include "ui/AlertView.h"
+#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -110,6 +113,55 @@ TEST_F(ScriptRunnerTest, TapRightAfterAPushHitsThePushedPageWithoutAShotBetween)
     EXPECT_EQ(page->selected, 2);
     push->removeTarget(this);
     window().setRootViewController(nullptr);
+}
+
+// idle lets the screen come to rest (a page pushed with a slide) before
+// what follows, a shot, looks at it; it takes no argument.
+TEST_F(ScriptRunnerTest, IdleWaitsForTheScreenToStandStill) {
+    ui::Animation::setDrawsMotion(true);
+    auto root = std::make_shared<ui::ViewController>();
+    auto nav = std::make_shared<ui::NavigationController>(root);
+    window().setRootViewController(nav);
+    auto push = ui::View::create<ui::Button>(gfx::Rect{20, 100, 120, 40});
+    push->setTitle("推入", ui::ControlState::Normal);
+    push->addTarget(this, [&](ui::Control*) { nav->pushViewController(std::make_shared<RowsPage>(), true); },
+                    ui::ControlEvents::TouchUpInside);
+    root->view()->addSubview(push);
+    int status = -1;
+    std::size_t movingAtEnd = 0;
+    ScriptRunner runner({"tap 推入", "idle"}, [&](int s, const std::string&) {
+        status = s;
+        movingAtEnd = ui::Animation::movingCount();
+    });
+    runner.start();
+    for (int i = 0; i < 200 && status < 0; ++i)
+        phone.advance(0.05);
+    ui::Animation::setDrawsMotion(false);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(movingAtEnd, 0u);
+    EXPECT_NE(run({"idle now"}).status, 0);
+    push->removeTarget(this);
+    window().setRootViewController(nullptr);
+}
+
+// idle waits while a request the client sent is unanswered (here: until its
+// page withdraws it, after three seconds).
+TEST_F(ScriptRunnerTest, IdleWaitsForARequestTheClientSent) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setSender([](ZELRequestObserver&, const std::string&, std::uint32_t) {});
+    manager.setBconnected(true);
+    ZELQuoteObserver page;
+    manager.SendRequest(ZELRequest_News_Favorited::requestWithObserver(&page));
+    ASSERT_EQ(manager.requestQueue().size(), 1u);
+    auto& loop = foundation::RunLoop::main();
+    const double start = loop.now();
+    loop.schedule(3, [&] { manager.removeObserver(&page); });
+    const Outcome out = run({"idle"});
+    EXPECT_EQ(out.status, 0) << out.message;
+    EXPECT_GE(loop.now() - start, 3);
+    manager.resetForTesting();
 }
 
 TEST_F(ScriptRunnerTest, ExpectFailsTheRunWhenTheTextIsNotOnScreenInTime) {

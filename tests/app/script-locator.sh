@@ -28,13 +28,14 @@ location 31.2304 121.4737
 tapat 288 455
 wait 1
 tap 身边澄屿
-wait 2
-shot $work/01-map.png
+# the offices come over HTTP: the list shows them once they are in, and the
+# map has their pins by then
 tap 列表
-wait 0.5
-shot $work/02-list.png
-dump $work/02-list.txt
+wait 澄屿证券上海南京西路营业部
+shot $work/01-list.png
+dump $work/01-list.txt
 tap 地图
+shot $work/02-map.png
 location off
 tapat 30 440
 alert 0
@@ -43,11 +44,11 @@ quit
 SCRIPT
 "$quorvel" --headless --home "$work/home" --server "127.0.0.1:$port" --map-host "http://127.0.0.1:$port" \
     --script "$work/locator.txt" 2>"$work/locator.err" || fail "the run failed: $(cat "$work/locator.err")"
-for shot in 01-map 02-list; do
+for shot in 01-list 02-map; do
     [ -s "$work/$shot.png" ] || fail "no screenshot $shot"
 done
-grep -q '澄屿证券上海南京西路营业部' "$work/02-list.txt" || fail "the list shows no nearby office"
-grep -q '1.71千米' "$work/02-list.txt" || fail "the list shows no distance"
+grep -q '澄屿证券上海南京西路营业部' "$work/01-list.txt" || fail "the list shows no nearby office"
+grep -q '1.71千米' "$work/01-list.txt" || fail "the list shows no distance"
 # Location off: the alert's button flipped to the list, which is empty.
 grep -q '"地图"' "$work/03-off.txt" || fail "the alert did not lead to the list"
 if grep -q '澄屿证券上海南京西路营业部' "$work/03-off.txt"; then fail "the list kept its offices"; fi

@@ -25,7 +25,9 @@ tap 点击任意处关闭
 wait 0.5
 tapat 224 455
 wait 在线交易登录
-wait 1
+# the counter's branch list fills the branch row
+wait 浦东南路营业部
+gone 请稍候...
 shot $work/01-login.png
 dump $work/01-login.txt
 # the account-kind row, then the branch row

@@ -29,7 +29,8 @@ tap 点击任意处关闭
 shot $work/shots/02-watchlist.png
 tapat 96 455
 tap 沪深A股涨幅
-wait 1
+# the value columns come with the list's reply (a slow server's too)
+wait 涨幅%
 shot $work/shots/03-list.png
 drag 280 200 120 205 0.4
 wait 0.6

@@ -77,6 +77,34 @@ TEST_F(EContractWizardTest, StepsFollowTheRecord) {
     EXPECT_EQ(EContractSignController::getChineseStepString(6), "");
 }
 
+// Each step's title in the bar: the text drawn (a shrunk font where the
+// room is short) stays clear of the "关闭" button.
+TEST_F(EContractWizardTest, StepTitlesStayClearOfTheCloseButton) {
+    auto wizard = pushWizard({{"riskexam", "1"}, {"dzhetype", "1"}, {"iskh", "0"}, {"ofcode", "000001"}});
+    ui::NavigationBar& bar = nav->navigationBar();
+    for (const auto& step : wizard->showViewArray()) {
+        SCOPED_TRACE(step.title);
+        wizard->setTitle(step.title);
+        phone.window->layoutIfNeeded();
+        ASSERT_NE(bar.rightButtonView(), nullptr);
+        ASSERT_EQ(bar.rightButtonView()->displayedText(), "关闭");
+        const gfx::Rect button = bar.rightButtonView()->frame();
+        auto* title = phone.driver->find<ui::Label>(
+            [&](ui::Label& l) { return l.text() == step.title && l.superview() == &bar; });
+        ASSERT_NE(title, nullptr);
+        const gfx::Rect text = title->textRectForBounds(title->bounds(), 1);
+        const double left = title->frame().x() + (title->bounds().width() - text.width()) / 2;
+        const gfx::Rect drawn{left, title->frame().y() + text.y(), text.width(), text.height()};
+        EXPECT_FALSE(drawn.intersects(button)) << "text " << drawn.minX() << ".." << drawn.maxX() << ", button "
+                                               << button.minX() << ".." << button.maxX();
+        EXPECT_GE(drawn.minX(), 0);
+        EXPECT_GE(title->effectiveFont().size(), 14); // still readable
+    }
+    wizard->setTitle(wizard->showViewArray()[2].title);
+    shot("econtract-wizard-header");
+    wizard->clickClose();
+}
+
 // A customer without a grade, an agreement or an account at the fund's
 // company signs the contract of a high-risk fund: every step, in order.
 TEST_F(EContractWizardTest, ACustomerGoesThroughEveryStepAndSigns) {
