@@ -4,8 +4,6 @@
 #include "device/LocationManager.h"
 #include "device/SmsComposer.h"
 #include "foundation/RunLoop.h"
-#include "kit/ZELConnection.h"
-#include "kit/ZELConnectionContext.h"
 #include "kit/ZELNetwork.h"
 #include "quote/ZELManager.h"
 #include "shell/ShellFunctions.h"
@@ -117,12 +115,7 @@ bool clientIdle() {
     if (!ZELManager::sharedZELManager().requestQueue().empty()) return false;
     if (!ZELNetwork::hasNetwork()) return true;
     const ZELNetwork& network = ZELNetwork::network();
-    if (network.isAwaitingSessionRenewal()) return false;
-    const ZELConnection* connection = network.connection();
-    if (!connection) return true;
-    if (connection->isConnecting()) return false;
-    const ZELConnectionContext* context = connection->context();
-    return !context || context->isIdle();
+    return !network.isAwaitingSessionRenewal() && network.isIdle();
 }
 
 } // namespace

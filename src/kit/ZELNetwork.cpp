@@ -199,6 +199,13 @@ bool ZELNetwork::isConnected() const {
     return myConnection_ && myConnection_->isConnected();
 }
 
+bool ZELNetwork::isIdle() const {
+    if (!myConnection_) return true;
+    if (myConnection_->isConnecting()) return false;
+    const ZELConnectionContext* context = myConnection_->context();
+    return !context || context->isIdle();
+}
+
 // ---- Envelope and replies
 
 std::shared_ptr<ZELNetMessage> ZELNetwork::context(ZELConnectionContext&, ZELRequestObserver* builder,

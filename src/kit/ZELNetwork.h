@@ -149,6 +149,11 @@ public:
     void connect() { setUpConnection(); }
     void disconnect();
     bool isConnected() const;
+    // Nothing outstanding on the connection: none being set up, no request
+    // waiting to be written or written and unanswered (a reply half read
+    // belongs to a request still in the mailbox; received bytes that no
+    // request waits for do not count). A session renewal is apart.
+    bool isIdle() const;
 
     // ---- Servers
     const std::vector<ZELServerPair>& serverList() const { return serverList_; }

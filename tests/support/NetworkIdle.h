@@ -9,15 +9,8 @@
 namespace testsupport {
 
 // No connection being set up, no request waiting to be written or written
-// and unanswered (a reply half read belongs to a request still in the
-// mailbox; received bytes that no request waits for do not count).
-inline bool networkIdle(const ZELNetwork& network) {
-    const ZELConnection* connection = network.connection();
-    if (!connection) return true;
-    if (connection->isConnecting()) return false;
-    const ZELConnectionContext* context = connection->context();
-    return !context || context->isIdle();
-}
+// and unanswered.
+inline bool networkIdle(const ZELNetwork& network) { return network.isIdle(); }
 
 // The same for the shared network.
 inline bool networkIdle() { return !ZELNetwork::hasNetwork() || networkIdle(ZELNetwork::network()); }
