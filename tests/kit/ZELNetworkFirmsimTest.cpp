@@ -15,6 +15,7 @@
 #include "kit/ZELNetworkTestGateway.h"
 #include "kit/ZELNetworkTestObserver.h"
 #include "kit/ZELSessionKey.h"
+#include "net/HttpClient.h"
 #include "support/NetworkIdle.h"
 #include "support/Wait.h"
 
@@ -414,6 +415,90 @@ TEST_F(ZELNetworkWire, AFailingRenewalAlertsAndIsRetriedUntilTheServerRenews) {
     EXPECT_EQ(codeOf(b), "2");
     EXPECT_EQ(*ZELCurrentSessionToken(), renewed);
     EXPECT_TRUE(alerts.empty());
+}
+
+// Past the attempts made at once, a renewal that keeps failing waits
+// reconnectDelay before the next attempt, then twice, four times as long ...,
+// never more than reconnectMaxDelay: a server in trouble is not hammered.
+TEST_F(ZELNetworkWire, AFailingRenewalWaitsTwiceAsLongEachTimeUpToItsBound) {
+    start();
+    logOn();
+    auto& settings = ZELNetwork::settings();
+    settings.renewalAttempts = 2;
+    settings.reconnectDelay = 0.5;
+    settings.reconnectMaxDelay = 3;
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::SessionExpired), "31000", "40", 1, false});
+    RecordingObserver a;
+    a.texts["q"] = quoteText("1");
+    network->sendRequestWithObserver(&a, "q", 3);
+    ASSERT_TRUE(waitFor([&] { return network->connection()->isSuspended(); }));
+
+    // The renewal starts on the client's timer, once the clock moves: from
+    // here its attempts meet a stand-in that never brings a reply, and the
+    // clock tells when each was made.
+    auto& loop = foundation::RunLoop::main();
+    std::vector<double> attempts;
+    net::HttpClient::setStub([&](const net::HttpRequest&) {
+        attempts.push_back(loop.now());
+        net::HttpStubReply reply;
+        reply.result.errorCode = net::HttpErrorTimedOut;
+        reply.result.errorMessage = "no reply";
+        return reply;
+    });
+    struct StubRemoved {
+        ~StubRemoved() { net::HttpClient::setStub(nullptr); }
+    } stubRemoved;
+    loop.advance(11);
+
+    const std::vector<double> waits{0, 0.5, 1, 2, 3, 3};
+    ASSERT_GE(attempts.size(), waits.size() + 1);
+    for (std::size_t i = 0; i < waits.size(); ++i)
+        EXPECT_NEAR(attempts[i + 1] - attempts[i], waits[i], 0.01) << "before attempt " << i + 2;
+    EXPECT_EQ(alerts, std::vector<std::string>{"错误提示"});
+    EXPECT_TRUE(network->isRenewingSession());
+    EXPECT_TRUE(network->connection()->isSuspended());
+    EXPECT_TRUE(a.replies.empty());
+}
+
+// A renewal reply longer than renewalMaxBytes is refused as it arrives, as a
+// failed attempt; the same reply within the cap renews.
+TEST_F(ZELNetworkWire, ARenewalReplyOverItsCapIsAFailedAttempt) {
+    start();
+    logOn();
+    const std::string token = *ZELCurrentSessionToken();
+    // The session reply with a filler column: its body has one size whatever
+    // token it carries, and is sent as it is (too short to be compressed).
+    const auto sessionReply = [](const std::string& session) {
+        firmsim::RecordSet set;
+        set.column("session", firmsim::FieldType::Text);
+        set.column("filler", firmsim::FieldType::Text);
+        set.row({session, std::string(100, 'f')});
+        return set;
+    };
+    const std::size_t bodySize = firmsim::joinSets({sessionReply(std::string(16, '0'))}).size();
+    ASSERT_LT(bodySize, server.options().compressThreshold);
+    server.handlers().set("100.1", "1", [sessionReply](const firmsim::Call& call) {
+        return firmsim::Reply::ok({sessionReply(call.server.issueSession(call.envelope.sessionKey))});
+    });
+    ZELNetwork::settings().renewalMaxBytes = bodySize - 1;
+
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::SessionExpired), "31000", "40", 1, false});
+    RecordingObserver a;
+    a.texts["q"] = quoteText("1");
+    network->sendRequestWithObserver(&a, "q", 3);
+    const std::size_t renewalsBefore = logged("100.1", "1");
+    ASSERT_TRUE(waitAdvancing([&] { return !alerts.empty() || !a.replies.empty(); }, 10));
+    EXPECT_EQ(alerts, std::vector<std::string>{"错误提示"});
+    const auto atOnce = static_cast<std::size_t>(ZELNetwork::settings().renewalAttempts);
+    EXPECT_EQ(logged("100.1", "1") - renewalsBefore, atOnce) << "each attempt was answered";
+    EXPECT_EQ(*ZELCurrentSessionToken(), token);
+    EXPECT_TRUE(network->connection()->isSuspended());
+    EXPECT_TRUE(a.replies.empty());
+
+    ZELNetwork::settings().renewalMaxBytes = bodySize;
+    ASSERT_TRUE(waitAdvancing([&] { return !a.replies.empty(); }));
+    EXPECT_NE(*ZELCurrentSessionToken(), token);
+    EXPECT_EQ(codeOf(a), "1");
 }
 
 TEST_F(ZELNetworkWire, TheLoopRunsOnWhileTheSessionIsRenewed) {

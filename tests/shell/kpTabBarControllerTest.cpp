@@ -1,5 +1,6 @@
 #include "TabBarTestSupport.h"
 
+#include "shell/QuorvelServices.h"
 #include "shell/WatchList.h"
 #include "shell/kpAboutViewController.h"
 #include "shell/kpFlowCheckController.h"
@@ -166,6 +167,45 @@ TEST_F(TabBarTest, TheTradeButtonClearsAQuickTradesPopupFlag) {
     EXPECT_EQ(tabs->selectedIndex(), 3u);
     EXPECT_EQ(tabs->barButton(3)->imageForState(ui::ControlState::Normal)->name(), "1_jiaoyi.png");
     EXPECT_EQ(tabs->barButton(0)->imageForState(ui::ControlState::Normal)->name(), "1_zixuan-off.png");
+}
+
+// Like the trade login: it hides the tab bar as it appears.
+class BarHidingLogin : public ui::ViewController {
+public:
+    void viewWillAppear(bool animated) override {
+        ui::ViewController::viewWillAppear(animated);
+        if (auto* tabs = kpTabBarController::tab()) tabs->makeTabBarHidden(true);
+    }
+};
+
+// A quick trade opens the trade tab as a pop-up tab from a tab whose pushed
+// page hid the bar (that tab keeps its stack). The login asks for the bar
+// hidden while the switch still lays the trade tab out; it is hidden once
+// the switch is done, or it would cover the login's button.
+TEST_F(TabBarTest, TheTradeLoginOpenedFromAPageThatHidTheBarFindsItHidden) {
+    auto& makeLogin = QuorvelServices::shared().makeTradeLoginController;
+    struct Restore {
+        std::function<std::shared_ptr<ui::ViewController>()>& slot;
+        std::function<std::shared_ptr<ui::ViewController>()> saved;
+        ~Restore() { slot = saved; }
+    } restore{makeLogin, makeLogin};
+    makeLogin = [] { return std::make_shared<BarHidingLogin>(); };
+    install();
+    auto page = std::make_shared<DeeperScreen>();
+    page->setHidesBottomBarWhenPushed(true);
+    tabs->navigationAt(0)->pushViewController(page, false);
+    window->layoutTree();
+    ASSERT_TRUE(tabs->tabBar().isHidden());
+
+    tabs->navigationAt(3)->setIsTabPop(true);
+    tabs->setSelectedIndex(3);
+    window->layoutTree();
+    ASSERT_EQ(tabs->selectedIndex(), 3u);
+    ASSERT_NE(dynamic_cast<BarHidingLogin*>(tabs->rootOfTab(3)), nullptr);
+    EXPECT_EQ(tabs->navigationAt(0)->topViewController(), page.get()) << "the tab left keeps its page";
+    EXPECT_TRUE(tabs->tabBar().isHidden());
+    EXPECT_TRUE(tabs->headView()->isHidden());
+    EXPECT_EQ(tabs->navigationAt(3)->view()->frame().maxY(), tabs->view()->bounds().maxY());
 }
 
 TEST_F(TabBarTest, OnlyTheStockDetailPageRotates) {

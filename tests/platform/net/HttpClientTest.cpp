@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -31,9 +32,26 @@ struct SeenRequest {
     std::string body;
 };
 
+// A reply whose header block (status line, fields and the blank line) is
+// exactly `size` bytes, filled with X-Filler fields, and whose body is "ok".
+std::string replyWithHeaderBlockOf(std::size_t size) {
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+    const std::string name = "X-Filler: ";
+    const std::size_t shortest = name.size() + 2; // a field with an empty value
+    std::size_t left = size - head.size() - 2;
+    while (left > 0) {
+        std::size_t line = std::min<std::size_t>(left, 1000);
+        if (left - line != 0 && left - line < shortest) line = left - shortest;
+        head += name + std::string(line - shortest, 'h') + "\r\n";
+        left -= line;
+    }
+    return head + "\r\nok";
+}
+
 // A tiny HTTP/1.1 server on loopback, on its own thread. The path picks the
-// answer: "/close" closes without answering, "/missing" answers 404, anything
-// else 200 with an ETag and the body "ok".
+// answer: "/close" closes without answering, "/missing" answers 404,
+// "/head/N" answers replyWithHeaderBlockOf(N), anything else 200 with an ETag
+// and the body "ok".
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer() : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {
@@ -90,6 +108,8 @@ private:
             return;
         } else if (path.rfind("/missing", 0) == 0) {
             reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope";
+        } else if (path.rfind("/head/", 0) == 0) {
+            reply = replyWithHeaderBlockOf(std::stoul(path.substr(6)));
         } else {
             reply = "HTTP/1.1 200 OK\r\nETag: 0,7,1,0\r\nX-Empty:\r\nContent-Length: 2\r\n\r\nok";
         }
@@ -260,6 +280,44 @@ TEST(HttpClientTest, ABodyExactlyAtItsCapArrivesWholeAndOneByteMoreFails) {
                 else
                     EXPECT_EQ(result.errorCode, net::HttpErrorDataLengthExceedsMaximum);
             }
+        }
+    }
+}
+
+// The header cap counts every byte of the header block, its blank line
+// included: a block exactly at the cap is read, one byte more ends the
+// transfer with the cap's error and no part of the reply.
+TEST(HttpClientTest, AHeaderBlockExactlyAtItsCapIsReadAndOneByteMoreFails) {
+    LoopbackHttpServer server;
+    // Without a cap of its own a request takes header blocks of up to 64 KiB.
+    const std::size_t byDefault = std::size_t(64) << 10;
+    ASSERT_EQ(replyWithHeaderBlockOf(300).find("\r\n\r\n") + 4, 300u);
+    ASSERT_EQ(replyWithHeaderBlockOf(byDefault).find("\r\n\r\n") + 4, byDefault);
+    struct Case {
+        std::size_t block;
+        std::optional<std::size_t> cap; // nothing: the default cap
+        bool fits;
+    } cases[] = {
+        {300, 300, true},
+        {300, 299, false},
+        {byDefault, std::nullopt, true},
+        {byDefault + 1, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("block " + std::to_string(c.block) + " cap " +
+                     (c.cap ? std::to_string(*c.cap) : "default"));
+        HttpRequest request;
+        request.url = server.url("/head/" + std::to_string(c.block));
+        if (c.cap) request.maxHeaderBytes = *c.cap;
+        request.timeoutSeconds = 30;
+        const HttpResult result = HttpClient::send(request);
+        ASSERT_EQ(result.ok(), c.fits) << result.errorMessage;
+        if (c.fits) {
+            EXPECT_EQ(result.response->status, 200);
+            EXPECT_TRUE(result.response->header("X-Filler").has_value());
+            EXPECT_EQ(result.response->bodyText(), "ok");
+        } else {
+            EXPECT_EQ(result.errorCode, net::HttpErrorDataLengthExceedsMaximum);
         }
     }
 }
