@@ -13,6 +13,8 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
+#include <functional>
+
 namespace {
 
 using newstest::NewsFirmsimTest;
@@ -101,40 +103,48 @@ TEST_F(NewsArticleTest, FavouritesAreAddedListedAndRemoved) {
     EXPECT_EQ(answerAlert(), "添加收藏失败，请稍候重试！");
 }
 
-// The server answers a text only under its column's function: a favourite
-// of 市场评论 (texts under 6), opened from the favourites after that column's
-// list, asks with 6, not with the first column's 2.
-TEST_F(NewsArticleTest, AFavouriteAsksWithTheColumnListAskedForLast) {
+// The client asks a text under the function of the column list asked for
+// last, also for a favourite of another column; the server answers any
+// article under any column's function. A favourite of 市场评论 (its own
+// texts under 6) opens after 公司动态's list (4), and on a fresh start (2).
+TEST_F(NewsArticleTest, AFavouriteOfAnotherColumnOpensAfterAnyColumnAndOnAFreshStart) {
     openColumn(2);
     auto article = openArticle(*list, 1);
     ASSERT_NE(article, nullptr);
     ASSERT_TRUE(phone->driver->tap(article->favorited()));
     EXPECT_EQ(answerAlert(), "添加收藏成功，感谢关注！");
-    nav_->popToRootViewControllerAnimated(true);
-    settle();
 
-    auto favourites = openList(*root, 3);
-    ASSERT_NE(favourites, nullptr);
-    ASSERT_TRUE(favourites->bfavorited());
-    ASSERT_FALSE(favourites->data()->empty());
-    ASSERT_EQ((*favourites->data())[0]->nID, "3001");
-    auto kept = openArticle(*favourites, 0);
-    ASSERT_NE(kept, nullptr);
-    EXPECT_NE(kept->textView()->text().find("演示正文"), std::string::npos);
-    EXPECT_EQ(kept->favorited()->currentTitle(), "取消收藏");
+    struct Case {
+        const char* name;
+        std::function<void()> before; // what the client did before the favourites
+        const char* function;         // that the text is asked under
+    };
+    const Case cases[] = {
+        {"after another column", [&] { ASSERT_NE(openList(*root, 1), nullptr); }, "4"},
+        {"on a fresh start", [] { ArticleFuncNo = NewsContentFuncNo = 0; }, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav_->popToRootViewControllerAnimated(true);
+        settle();
+        c.before();
+        nav_->popToRootViewControllerAnimated(true);
+        settle();
+        auto favourites = openList(*root, 3);
+        ASSERT_NE(favourites, nullptr);
+        ASSERT_TRUE(favourites->bfavorited());
+        ASSERT_FALSE(favourites->data()->empty());
+        ASSERT_EQ((*favourites->data())[0]->nID, "3001");
+        auto kept = openArticle(*favourites, 0);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_NE(kept->textView()->text().find("演示正文"), std::string::npos) << kept->textView()->text();
+        EXPECT_FALSE(kept->favorited()->isHidden());
+        EXPECT_EQ(kept->favorited()->currentTitle(), "取消收藏");
+        const auto& sent = server.log().entriesFor("504", c.function);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().envelope.value("newsid"), "3001");
+    }
     shot("news-favourite-article");
-    const auto& sent = server.log().entriesFor("504", "6");
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent.back().envelope.value("newsid"), "3001");
-    EXPECT_TRUE(server.log().entriesFor("504", "2").empty());
-
-    // Under another column's function the text is not there: the page keeps
-    // waiting for it.
-    kept->setArticleFuncNo(2);
-    kept->SendRequest();
-    ASSERT_TRUE(testsupport::waitForAnswer([&] { return server.log().entriesFor("504", "2").size() == 1; }));
-    EXPECT_EQ(kept->textView()->text(), "正在下载信息...");
-    EXPECT_TRUE(kept->favorited()->isHidden());
 }
 
 TEST_F(NewsArticleTest, AFavouriteOpenedBeforeAnyColumnStillShows) {
