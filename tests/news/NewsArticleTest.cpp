@@ -147,6 +147,97 @@ TEST_F(NewsArticleTest, AFavouriteOfAnotherColumnOpensAfterAnyColumnAndOnAFreshS
     shot("news-favourite-article");
 }
 
+// A text that fails to come used to leave "正在下载信息..." for good. Its
+// failure's words take the text's place, the page stays usable, and its next
+// appearance asks again.
+TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppearance) {
+    openColumn(0);
+    const auto answers = *server.handlers().find("504", "2");
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"an error set",
+         [&] {
+             server.handlers().set("504", "2", [](const firmsim::Call&) {
+                 return firmsim::Reply::ok({firmsim::RecordSet::error("资讯已下线")});
+             });
+         },
+         "资讯已下线"},
+        {"a server failure on every try",
+         [&] {
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::Failure), "504", "2", 4, false});
+         },
+         "后台异常(7)"},
+        {"no text in the reply",
+         [&] {
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::NoRows), "504", "2", 1, false});
+         },
+         KTUINewsInfoController::kNoTextText},
+        {"no reply",
+         [&] {
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "2", 1, false});
+         },
+         "请求超时"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+        c.fail();
+        const auto asked = server.log().entriesFor("504", "2").size();
+        list->openHeadline(1);
+        settle();
+        auto article = std::dynamic_pointer_cast<KTUINewsInfoController>(nav_->viewControllers().back());
+        ASSERT_NE(article, nullptr);
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "2").size() > asked; }));
+        if (c.shown == std::string("请求超时")) {
+            // A reply never sent ends in the page's own time-out.
+            phone->advance(KTUINewsInfoController::kTextAnswerSeconds);
+            settle();
+        } else {
+            waitFor([&] { return !article->isAwaitingText(); });
+        }
+        EXPECT_EQ(article->textView()->text(), c.shown);
+        EXPECT_TRUE(article->favorited()->isHidden());
+        EXPECT_TRUE(article->ratingButton(1)->isHidden());
+        EXPECT_TRUE(phone->driver->modals().empty());
+        shot(std::string("news-article-failed-") + std::to_string(&c - cases));
+
+        // A screen over it and back: the text is asked again.
+        server.handlers().set("504", "2", answers);
+        nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
+        settle();
+        nav_->popViewControllerAnimated(false);
+        settle();
+        ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden(); }));
+        EXPECT_NE(article->textView()->text().find("演示正文"), std::string::npos);
+        nav_->popViewControllerAnimated(false);
+        settle();
+    }
+
+    // A text or a failure that answers an earlier request is not drawn.
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    auto article = openArticle(*list, 1);
+    ASSERT_NE(article, nullptr);
+    for (bool failed : {false, true}) {
+        auto late = ZELRequest_StockReportsNews::requestWithObserver(article.get(), 2, "1005");
+        if (failed) {
+            late->response = ZELBaseResponse::failure("资讯已下线");
+        } else {
+            auto text = ZELResponse_StockReportsNews::make();
+            ZELInfoDictionary record;
+            record.set("Content", "别的文章");
+            text->infolistArray.push_back(record);
+            late->response = text;
+        }
+        article->responds(*late);
+        EXPECT_NE(article->textView()->text().find("演示正文"), std::string::npos) << failed;
+        EXPECT_FALSE(article->favorited()->isHidden()) << failed;
+    }
+}
+
 TEST_F(NewsArticleTest, AFavouriteOpenedBeforeAnyColumnStillShows) {
     ArticleFuncNo = 0;
     NewsContentFuncNo = 0;
