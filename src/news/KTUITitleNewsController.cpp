@@ -183,9 +183,9 @@ void KTUITitleNewsController::hudWasHidden(ui::ProgressHUD& hud) {
 
 void KTUITitleNewsController::SendRequest(std::int32_t columnId) {
     if (preReleased()) return;
-    // One page beyond the one shown, so that the list knows whether a next
-    // page exists.
-    const std::int32_t pages = std::max(maxPage_, start_ + 1);
+    // The pages of the last list (one before any), and the page a pull
+    // turned to when it lies beyond them.
+    const std::int32_t pages = std::max(maxPage_, start_);
     auto request = ZELRequest_News::requestWithObserver(this, InfolistMenuId, columnId, kPageSize * pages);
     if (!request) return;
     showWait();
@@ -325,12 +325,19 @@ void KTUITitleNewsController::responds(ZELBaseRequest& request) {
 // Shows page `start` of the list's headlines.
 void KTUITitleNewsController::showPage(KTNewsCenter::Headlines all) {
     const std::int32_t pages = std::max<std::int32_t>(1, pagesOf(std::int32_t(all.size())));
+    // A pull to a page the column turned out not to have stays where it was.
+    if (reloading_ && start_ > pages) {
+        start_ = oldStart_;
+        showAlert("温馨提示", "抱歉,没有更多资讯", 4);
+    }
     start_ = std::clamp(start_, 1, pages);
     const std::size_t first = std::size_t(start_ - 1) * kPageSize;
     const std::size_t last = std::min(all.size(), first + kPageSize);
     KTNewsCenter::Headlines page(all.begin() + std::ptrdiff_t(std::min(first, all.size())),
                                  all.begin() + std::ptrdiff_t(last));
-    bmoreLoading_ = start_ < maxPage_;
+    // A column that filled every page asked for may hold more; a pull past
+    // the last page asks for one page more.
+    bmoreLoading_ = start_ < maxPage_ || (!bfavorited_ && !totalKnown_);
     KTNewsCenter::sharedNewsCenter().setNewsTitle(page);
     data_ = std::move(page);
     refresh();
