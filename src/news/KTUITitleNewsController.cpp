@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -134,13 +135,16 @@ void KTUITitleNewsController::layoutTitle() {
 void KTUITitleNewsController::viewWillAppear(bool animated) {
     KTUIBaseNewsController::viewWillAppear(animated);
     if (auto* tabs = kpTabBarController::tab()) tabs->makeTabBarHidden(false);
+    deselectTappedRow(animated);
 }
 
 void KTUITitleNewsController::viewDidAppear(bool animated) {
     KTUIBaseNewsController::viewDidAppear(animated);
     // Back from an article: the list is asked for again, so that the opened
-    // headline loses its new marker.
-    if (tableView() && data_) {
+    // headline loses its new marker. So is a list whose request was
+    // withdrawn when the screen left (for another tab, say) before its reply.
+    if (tableView() && (data_ || listWithdrawn_)) {
+        listWithdrawn_ = false;
         data_.reset();
         refresh();
     }
@@ -150,6 +154,7 @@ void KTUITitleNewsController::viewWillDisappear(bool animated) {
     KTUIBaseNewsController::viewWillDisappear(animated);
     foundation::cancelPreviousPerformRequests(this);
     ZELManager::sharedZELManager().removeObserver(this);
+    listWithdrawn_ = std::exchange(listAsked_, false);
     hideWait();
 }
 
@@ -189,12 +194,14 @@ void KTUITitleNewsController::SendRequest(std::int32_t columnId) {
     auto request = ZELRequest_News::requestWithObserver(this, InfolistMenuId, columnId, kPageSize * pages);
     if (!request) return;
     showWait();
+    listAsked_ = true;
     ZELManager::sharedZELManager().SendRequest(request);
 }
 
 void KTUITitleNewsController::requestList() {
     if (bfavorited_) {
         showWait();
+        listAsked_ = true;
         ZELManager::sharedZELManager().SendRequest(ZELRequest_News_Favorited::requestWithObserver(this));
         return;
     }
@@ -271,6 +278,7 @@ KTNewsCenter::Headlines KTUITitleNewsController::favouriteHeadlines(const ZELInf
 
 void KTUITitleNewsController::responds(ZELBaseRequest& request) {
     hideWait();
+    listAsked_ = false;
     const auto& response = request.response;
     if (!response || !response->bsucess) {
         // A pull whose page did not come ends where it began.
@@ -405,6 +413,7 @@ void KTUITitleNewsController::changeViewIndex(std::int32_t index) {
     layoutTitle();
     // A reply still on its way belongs to the list shown before.
     ZELManager::sharedZELManager().removeObserver(this);
+    listAsked_ = false;
     hideWait();
     data_.reset();
     start_ = 1;

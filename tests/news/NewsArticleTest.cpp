@@ -411,9 +411,13 @@ TEST_F(NewsTabTest, TheNewsTabLeadsToTheTradeLoginAndBack) {
     shot("news-tab");
 
     nav_ = std::dynamic_pointer_cast<kpNavigationController>(tabs->viewControllers()[2]);
-    auto list = openList(*root, 0);
+    ASSERT_TRUE(phone->driver->tap(root->tableView()->cellForRowAtIndexPath({0, 0})));
+    settle();
+    auto list = std::dynamic_pointer_cast<KTUITitleNewsController>(news.viewControllers().back());
     ASSERT_NE(list, nullptr);
-    list->openHeadline(0);
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    auto* table = list->tableView();
+    ASSERT_TRUE(phone->driver->tap(table->cellForRowAtIndexPath({0, 0})));
     settle();
     EXPECT_EQ(answerAlert(), "该功能需要交易用户权限，请登录交易！");
     phone->advance(0.5);
@@ -422,11 +426,23 @@ TEST_F(NewsTabTest, TheNewsTabLeadsToTheTradeLoginAndBack) {
     EXPECT_TRUE(navOf(3).isTabPop());
     EXPECT_EQ(news.viewControllers().back().get(), list.get());
 
+    // Back on the news tab, the headline tapped is no longer selected, and
+    // the list withdrawn when the tab changed comes again.
+    tabs->setSelectedIndex(2);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    settle();
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+    ASSERT_NE(table->cellForRowAtIndexPath({0, 0}), nullptr);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->isSelected());
+    shot("news-back-from-trade");
+
     // A pop to the news root marks the list as being popped away.
     news.popToRootViewControllerAnimated(false);
     EXPECT_TRUE(list->preReleased());
     tabs->setSelectedIndex(2);
     settle();
+    EXPECT_FALSE(root->tableView()->indexPathForSelectedRow().has_value());
     // At the tab's root: back to the first tab, which pushes in from the
     // left over the whole tab bar controller at an even pace.
     ui::Animation::setDrawsMotion(true);
