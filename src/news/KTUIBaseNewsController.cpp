@@ -33,6 +33,12 @@ void KTUIBaseNewsController::showOwnAlert(const std::shared_ptr<ui::AlertView>& 
     alert->show();
 }
 
+void KTUIBaseNewsController::deselectTappedRow(bool animated) {
+    auto* table = tableView();
+    if (auto row = table ? table->indexPathForSelectedRow() : std::nullopt)
+        table->deselectRowAtIndexPath(*row, animated);
+}
+
 DelegatingView* KTUIBaseNewsController::delegatingView() const {
     return isViewLoaded() ? dynamic_cast<DelegatingView*>(const_cast<KTUIBaseNewsController*>(this)->view())
                           : nullptr;

@@ -70,6 +70,9 @@ protected:
     // Shows an alert of this screen; the screen stops being its delegate
     // when it goes away first.
     void showOwnAlert(const std::shared_ptr<ui::AlertView>& alert);
+    // The row tapped to open the screen above loses its selection when the
+    // screen comes back (for the screens with a table of rows).
+    void deselectTappedRow(bool animated);
 
 private:
     std::vector<std::weak_ptr<ui::AlertView>> alerts_;

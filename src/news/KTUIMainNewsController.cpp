@@ -62,6 +62,7 @@ void KTUIMainNewsController::viewWillAppear(bool animated) {
     if (auto* tabs = kpTabBarController::tab()) tabs->makeTabBarHidden(false);
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
     if (data_ && hasRefreshed()) refresh();
+    deselectTappedRow(animated);
 }
 
 void KTUIMainNewsController::viewDidAppear(bool animated) {

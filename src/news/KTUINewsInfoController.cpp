@@ -5,6 +5,7 @@
 #include "foundation/UserDefaults.h"
 #include "gfx/Image.h"
 #include "gfx/Text.h"
+#include "kit/ZELNetMessage.h"
 #include "news/KTNewsCenter.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELMenuTree.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr const char* kLoading = "正在下载信息...";
+constexpr const char* kTextAnswerAction = "textTimedOut";
 
 struct Rating {
     int tag;
@@ -253,9 +255,14 @@ void KTUINewsInfoController::setButtonsHidden(bool hidden) {
 void KTUINewsInfoController::SendRequest() {
     if (textView_) textView_->setText(kLoading);
     setButtonsHidden(true);
+    textRequest_.reset();
+    foundation::cancelPreviousPerformRequests(this, kTextAnswerAction);
     if (isTradeFirstLogin()) {
-        ZELManager::sharedZELManager().SendRequest(
-            ZELRequest_StockReportsNews::requestWithObserver(this, articleFuncNo_, newsTitle_->nID));
+        textRequest_ =
+            ZELRequest_StockReportsNews::requestWithObserver(this, articleFuncNo_, newsTitle_->nID);
+        foundation::performAfterDelay(this, kTextAnswerAction, kTextAnswerSeconds,
+                                      [this] { textTimedOut(); });
+        ZELManager::sharedZELManager().SendRequest(textRequest_);
         return;
     }
     if (alertPresented_) return;
@@ -310,18 +317,52 @@ void KTUINewsInfoController::showArticle(const ZELInfoDictionary& record) {
     view()->layoutIfNeeded();
 }
 
+// The text's answer or failure ends the wait for it: the text, or words in
+// its place saying what became of it. The page stays as it is otherwise,
+// and asks again on its next appearance.
+void KTUINewsInfoController::textAnswered(ZELBaseRequest& request) {
+    if (&request != textRequest_.get()) return;
+    textRequest_.reset();
+    foundation::cancelPreviousPerformRequests(this, kTextAnswerAction);
+    const auto& response = request.response;
+    if (!response || !response->bsucess) {
+        const auto& error = response ? response->error : std::nullopt;
+        showTextFailure(error && !error->empty() ? *error : std::string(kFailedText));
+        return;
+    }
+    auto* result = dynamic_cast<ZELResponse_StockReportsNews*>(response.get());
+    bool shown = false;
+    if (result)
+        for (const auto& record : result->infolistArray)
+            if (record.has("Content")) {
+                showArticle(record);
+                shown = true;
+            }
+    if (!shown) showTextFailure(kNoTextText);
+}
+
+void KTUINewsInfoController::showTextFailure(const std::string& text) {
+    if (!textView_) return;
+    textView_->setText(text);
+    setButtonsHidden(true);
+    view()->setNeedsLayout();
+}
+
+void KTUINewsInfoController::textTimedOut() {
+    if (!textRequest_) return;
+    // A reply that comes after all is still drawn.
+    showTextFailure(ZELErrorTextTimeout);
+}
+
 void KTUINewsInfoController::responds(ZELBaseRequest& request) {
+    if (dynamic_cast<ZELRequest_StockReportsNews*>(&request)) return textAnswered(request);
     const auto& response = request.response;
     if (!response || !response->bsucess) return;
     auto* result = dynamic_cast<ZELInfoListResponse*>(response.get());
     if (!result || result->infolistArray.empty()) return;
     const auto& records = result->infolistArray;
-    if (dynamic_cast<ZELRequest_StockReportsNews*>(&request) &&
-        dynamic_cast<ZELResponse_StockReportsNews*>(result)) {
-        for (const auto& record : records)
-            if (record.has("Content")) showArticle(record);
-    } else if (dynamic_cast<ZELRequest_News_AddFavorited*>(&request) &&
-               dynamic_cast<ZELResponse_News_AddFavorited*>(result)) {
+    if (dynamic_cast<ZELRequest_News_AddFavorited*>(&request) &&
+        dynamic_cast<ZELResponse_News_AddFavorited*>(result)) {
         for (const auto& record : records) {
             if (!record.has("fkey")) continue;
             if (resultOf(record, "fkey") < 1) {
@@ -344,7 +385,8 @@ void KTUINewsInfoController::responds(ZELBaseRequest& request) {
                 setFavouriteTitle();
             }
         }
-    } else if (dynamic_cast<ZELRequest_News_Score*>(&request) && dynamic_cast<ZELResponse_News_Score*>(result)) {
+    } else if (dynamic_cast<ZELRequest_News_Score*>(&request) &&
+               dynamic_cast<ZELResponse_News_Score*>(result)) {
         for (const auto& record : records) {
             if (!record.has("skey")) continue;
             const int value = resultOf(record, "skey");

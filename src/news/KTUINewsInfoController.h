@@ -3,6 +3,7 @@
 #include "news/KTNewsTitle.h"
 #include "news/KTUIBaseNewsController.h"
 #include "news/WqPopoverContentViewController.h"
+#include "shell/kpBaseController.h"
 #include "ui/PopoverController.h"
 
 #include <array>
@@ -36,6 +37,13 @@ public:
     static constexpr double kRatingHeight = 80;
     static constexpr int kTradeLoginAlertTag = 4105;
     static constexpr std::size_t kTradeTab = 3;
+    // A text unanswered this long (the kit's time-out and one sweep of it;
+    // the kit tells no query of its time-out) counts as lost.
+    static constexpr double kTextAnswerSeconds = kpBaseController::kReplyTimeout + 2;
+    // In place of the text when the server had none; the failure's own text
+    // when it has one, else kFailedText.
+    static constexpr const char* kNoTextText = "没有相关信息";
+    static constexpr const char* kFailedText = "下载失败！";
 
     explicit KTUINewsInfoController(std::shared_ptr<KTNewsTitle> headline);
     ~KTUINewsInfoController() override;
@@ -56,6 +64,8 @@ public:
     void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
     void delayEvent();
     void responds(ZELBaseRequest& request) override;
+    // The text request asked now, until its answer or failure comes.
+    bool isAwaitingText() const { return textRequest_ != nullptr; }
 
     void prevNews();
     void nextNews();
@@ -100,10 +110,16 @@ private:
     std::array<std::shared_ptr<ui::Button>, 4> ratings_; // veryBtn, goodBtn, norBtn, nogoodBtn
     std::unique_ptr<ui::PopoverController> popController_;
     bool alertPresented_ = false;
+    // Only its answer is drawn: a text asked for an earlier headline (or
+    // before a rating) that comes late is dropped.
+    std::shared_ptr<ZELBaseRequest> textRequest_;
 
     bool closePopover();
     void setButtonsHidden(bool hidden);
     void showArticle(const ZELInfoDictionary& record);
+    void textAnswered(ZELBaseRequest& request);
+    void showTextFailure(const std::string& text);
+    void textTimedOut();
     void setFavouriteTitle();
     void layoutTitle();
 };

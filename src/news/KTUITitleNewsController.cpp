@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -134,13 +135,16 @@ void KTUITitleNewsController::layoutTitle() {
 void KTUITitleNewsController::viewWillAppear(bool animated) {
     KTUIBaseNewsController::viewWillAppear(animated);
     if (auto* tabs = kpTabBarController::tab()) tabs->makeTabBarHidden(false);
+    deselectTappedRow(animated);
 }
 
 void KTUITitleNewsController::viewDidAppear(bool animated) {
     KTUIBaseNewsController::viewDidAppear(animated);
     // Back from an article: the list is asked for again, so that the opened
-    // headline loses its new marker.
-    if (tableView() && data_) {
+    // headline loses its new marker. So is a list whose request was
+    // withdrawn when the screen left (for another tab, say) before its reply.
+    if (tableView() && (data_ || listWithdrawn_)) {
+        listWithdrawn_ = false;
         data_.reset();
         refresh();
     }
@@ -150,6 +154,7 @@ void KTUITitleNewsController::viewWillDisappear(bool animated) {
     KTUIBaseNewsController::viewWillDisappear(animated);
     foundation::cancelPreviousPerformRequests(this);
     ZELManager::sharedZELManager().removeObserver(this);
+    listWithdrawn_ = std::exchange(listAsked_, false);
     hideWait();
 }
 
@@ -183,18 +188,20 @@ void KTUITitleNewsController::hudWasHidden(ui::ProgressHUD& hud) {
 
 void KTUITitleNewsController::SendRequest(std::int32_t columnId) {
     if (preReleased()) return;
-    // One page beyond the one shown, so that the list knows whether a next
-    // page exists.
-    const std::int32_t pages = std::max(maxPage_, start_ + 1);
+    // The pages of the last list (one before any), and the page a pull
+    // turned to when it lies beyond them.
+    const std::int32_t pages = std::max(maxPage_, start_);
     auto request = ZELRequest_News::requestWithObserver(this, InfolistMenuId, columnId, kPageSize * pages);
     if (!request) return;
     showWait();
+    listAsked_ = true;
     ZELManager::sharedZELManager().SendRequest(request);
 }
 
 void KTUITitleNewsController::requestList() {
     if (bfavorited_) {
         showWait();
+        listAsked_ = true;
         ZELManager::sharedZELManager().SendRequest(ZELRequest_News_Favorited::requestWithObserver(this));
         return;
     }
@@ -271,6 +278,7 @@ KTNewsCenter::Headlines KTUITitleNewsController::favouriteHeadlines(const ZELInf
 
 void KTUITitleNewsController::responds(ZELBaseRequest& request) {
     hideWait();
+    listAsked_ = false;
     const auto& response = request.response;
     if (!response || !response->bsucess) {
         // A pull whose page did not come ends where it began.
@@ -325,12 +333,19 @@ void KTUITitleNewsController::responds(ZELBaseRequest& request) {
 // Shows page `start` of the list's headlines.
 void KTUITitleNewsController::showPage(KTNewsCenter::Headlines all) {
     const std::int32_t pages = std::max<std::int32_t>(1, pagesOf(std::int32_t(all.size())));
+    // A pull to a page the column turned out not to have stays where it was.
+    if (reloading_ && start_ > pages) {
+        start_ = oldStart_;
+        showAlert("温馨提示", "抱歉,没有更多资讯", 4);
+    }
     start_ = std::clamp(start_, 1, pages);
     const std::size_t first = std::size_t(start_ - 1) * kPageSize;
     const std::size_t last = std::min(all.size(), first + kPageSize);
     KTNewsCenter::Headlines page(all.begin() + std::ptrdiff_t(std::min(first, all.size())),
                                  all.begin() + std::ptrdiff_t(last));
-    bmoreLoading_ = start_ < maxPage_;
+    // A column that filled every page asked for may hold more; a pull past
+    // the last page asks for one page more.
+    bmoreLoading_ = start_ < maxPage_ || (!bfavorited_ && !totalKnown_);
     KTNewsCenter::sharedNewsCenter().setNewsTitle(page);
     data_ = std::move(page);
     refresh();
@@ -398,6 +413,7 @@ void KTUITitleNewsController::changeViewIndex(std::int32_t index) {
     layoutTitle();
     // A reply still on its way belongs to the list shown before.
     ZELManager::sharedZELManager().removeObserver(this);
+    listAsked_ = false;
     hideWait();
     data_.reset();
     start_ = 1;

@@ -130,6 +130,8 @@ private:
     bool totalKnown_ = false;    // whether they are all the column has
     std::int32_t maxPage_ = 1;
     std::shared_ptr<ui::ProgressHUD> HUD_;
+    bool listAsked_ = false;     // a list request is out
+    bool listWithdrawn_ = false; // the screen left before its reply
 
     // Closes an open popover; true when there was one (the tap that closed
     // it does nothing else).

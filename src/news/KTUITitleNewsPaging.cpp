@@ -40,8 +40,9 @@ void KTUITitleNewsController::setEMTitleNewsRefreshView() {
     }
     if (bmoreLoading_) {
         if (!refreshBottomView_) refreshBottomView_ = makePullView(table->contentSize().height);
+        const std::int32_t next = kPageSize * (start_ + 1);
         refreshBottomView_->setCurrentDate(foundation::format("查看%d-%d条", kPageSize * start_ + 1,
-                                                              std::min(kPageSize * (start_ + 1), total_)) +
+                                                              totalKnown_ ? std::min(next, total_) : next) +
                                            countText());
     } else if (refreshBottomView_) {
         refreshBottomView_->removeFromSuperview();

@@ -13,6 +13,8 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
+#include <functional>
+
 namespace {
 
 using newstest::NewsFirmsimTest;
@@ -101,40 +103,139 @@ TEST_F(NewsArticleTest, FavouritesAreAddedListedAndRemoved) {
     EXPECT_EQ(answerAlert(), "添加收藏失败，请稍候重试！");
 }
 
-// The server answers a text only under its column's function: a favourite
-// of 市场评论 (texts under 6), opened from the favourites after that column's
-// list, asks with 6, not with the first column's 2.
-TEST_F(NewsArticleTest, AFavouriteAsksWithTheColumnListAskedForLast) {
+// The client asks a text under the function of the column list asked for
+// last, also for a favourite of another column; the server answers any
+// article under any column's function. A favourite of 市场评论 (its own
+// texts under 6) opens after 公司动态's list (4), and on a fresh start (2).
+TEST_F(NewsArticleTest, AFavouriteOfAnotherColumnOpensAfterAnyColumnAndOnAFreshStart) {
     openColumn(2);
     auto article = openArticle(*list, 1);
     ASSERT_NE(article, nullptr);
     ASSERT_TRUE(phone->driver->tap(article->favorited()));
     EXPECT_EQ(answerAlert(), "添加收藏成功，感谢关注！");
-    nav_->popToRootViewControllerAnimated(true);
-    settle();
 
-    auto favourites = openList(*root, 3);
-    ASSERT_NE(favourites, nullptr);
-    ASSERT_TRUE(favourites->bfavorited());
-    ASSERT_FALSE(favourites->data()->empty());
-    ASSERT_EQ((*favourites->data())[0]->nID, "3001");
-    auto kept = openArticle(*favourites, 0);
-    ASSERT_NE(kept, nullptr);
-    EXPECT_NE(kept->textView()->text().find("演示正文"), std::string::npos);
-    EXPECT_EQ(kept->favorited()->currentTitle(), "取消收藏");
+    struct Case {
+        const char* name;
+        std::function<void()> before; // what the client did before the favourites
+        const char* function;         // that the text is asked under
+    };
+    const Case cases[] = {
+        {"after another column", [&] { ASSERT_NE(openList(*root, 1), nullptr); }, "4"},
+        {"on a fresh start", [] { ArticleFuncNo = NewsContentFuncNo = 0; }, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav_->popToRootViewControllerAnimated(true);
+        settle();
+        c.before();
+        nav_->popToRootViewControllerAnimated(true);
+        settle();
+        auto favourites = openList(*root, 3);
+        ASSERT_NE(favourites, nullptr);
+        ASSERT_TRUE(favourites->bfavorited());
+        ASSERT_FALSE(favourites->data()->empty());
+        ASSERT_EQ((*favourites->data())[0]->nID, "3001");
+        auto kept = openArticle(*favourites, 0);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_NE(kept->textView()->text().find("演示正文"), std::string::npos) << kept->textView()->text();
+        EXPECT_FALSE(kept->favorited()->isHidden());
+        EXPECT_EQ(kept->favorited()->currentTitle(), "取消收藏");
+        const auto& sent = server.log().entriesFor("504", c.function);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().envelope.value("newsid"), "3001");
+    }
     shot("news-favourite-article");
-    const auto& sent = server.log().entriesFor("504", "6");
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent.back().envelope.value("newsid"), "3001");
-    EXPECT_TRUE(server.log().entriesFor("504", "2").empty());
+}
 
-    // Under another column's function the text is not there: the page keeps
-    // waiting for it.
-    kept->setArticleFuncNo(2);
-    kept->SendRequest();
-    ASSERT_TRUE(testsupport::waitForAnswer([&] { return server.log().entriesFor("504", "2").size() == 1; }));
-    EXPECT_EQ(kept->textView()->text(), "正在下载信息...");
-    EXPECT_TRUE(kept->favorited()->isHidden());
+// A text that fails to come used to leave "正在下载信息..." for good. Its
+// failure's words take the text's place, the page stays usable, and its next
+// appearance asks again.
+TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppearance) {
+    openColumn(0);
+    const auto answers = *server.handlers().find("504", "2");
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"an error set",
+         [&] {
+             server.handlers().set("504", "2", [](const firmsim::Call&) {
+                 return firmsim::Reply::ok({firmsim::RecordSet::error("资讯已下线")});
+             });
+         },
+         "资讯已下线"},
+        {"a server failure on every try",
+         [&] {
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::Failure), "504", "2", 4, false});
+         },
+         "后台异常(7)"},
+        {"no text in the reply",
+         [&] {
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::NoRows), "504", "2", 1, false});
+         },
+         KTUINewsInfoController::kNoTextText},
+        {"no reply",
+         [&] {
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "2", 1, false});
+         },
+         "请求超时"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+        c.fail();
+        const auto asked = server.log().entriesFor("504", "2").size();
+        list->openHeadline(1);
+        settle();
+        auto article = std::dynamic_pointer_cast<KTUINewsInfoController>(nav_->viewControllers().back());
+        ASSERT_NE(article, nullptr);
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "2").size() > asked; }));
+        if (c.shown == std::string("请求超时")) {
+            // A reply never sent ends in the page's own time-out.
+            phone->advance(KTUINewsInfoController::kTextAnswerSeconds);
+            settle();
+        } else {
+            waitFor([&] { return !article->isAwaitingText(); });
+        }
+        EXPECT_EQ(article->textView()->text(), c.shown);
+        EXPECT_TRUE(article->favorited()->isHidden());
+        EXPECT_TRUE(article->ratingButton(1)->isHidden());
+        EXPECT_TRUE(phone->driver->modals().empty());
+        shot(std::string("news-article-failed-") + std::to_string(&c - cases));
+
+        // A screen over it and back: the text is asked again.
+        server.handlers().set("504", "2", answers);
+        nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
+        settle();
+        nav_->popViewControllerAnimated(false);
+        settle();
+        ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden(); }));
+        EXPECT_NE(article->textView()->text().find("演示正文"), std::string::npos);
+        nav_->popViewControllerAnimated(false);
+        settle();
+    }
+
+    // A text or a failure that answers an earlier request is not drawn.
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    auto article = openArticle(*list, 1);
+    ASSERT_NE(article, nullptr);
+    for (bool failed : {false, true}) {
+        auto late = ZELRequest_StockReportsNews::requestWithObserver(article.get(), 2, "1005");
+        if (failed) {
+            late->response = ZELBaseResponse::failure("资讯已下线");
+        } else {
+            auto text = ZELResponse_StockReportsNews::make();
+            ZELInfoDictionary record;
+            record.set("Content", "别的文章");
+            text->infolistArray.push_back(record);
+            late->response = text;
+        }
+        article->responds(*late);
+        EXPECT_NE(article->textView()->text().find("演示正文"), std::string::npos) << failed;
+        EXPECT_FALSE(article->favorited()->isHidden()) << failed;
+    }
 }
 
 TEST_F(NewsArticleTest, AFavouriteOpenedBeforeAnyColumnStillShows) {
@@ -310,9 +411,13 @@ TEST_F(NewsTabTest, TheNewsTabLeadsToTheTradeLoginAndBack) {
     shot("news-tab");
 
     nav_ = std::dynamic_pointer_cast<kpNavigationController>(tabs->viewControllers()[2]);
-    auto list = openList(*root, 0);
+    ASSERT_TRUE(phone->driver->tap(root->tableView()->cellForRowAtIndexPath({0, 0})));
+    settle();
+    auto list = std::dynamic_pointer_cast<KTUITitleNewsController>(news.viewControllers().back());
     ASSERT_NE(list, nullptr);
-    list->openHeadline(0);
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    auto* table = list->tableView();
+    ASSERT_TRUE(phone->driver->tap(table->cellForRowAtIndexPath({0, 0})));
     settle();
     EXPECT_EQ(answerAlert(), "该功能需要交易用户权限，请登录交易！");
     phone->advance(0.5);
@@ -321,11 +426,23 @@ TEST_F(NewsTabTest, TheNewsTabLeadsToTheTradeLoginAndBack) {
     EXPECT_TRUE(navOf(3).isTabPop());
     EXPECT_EQ(news.viewControllers().back().get(), list.get());
 
+    // Back on the news tab, the headline tapped is no longer selected, and
+    // the list withdrawn when the tab changed comes again.
+    tabs->setSelectedIndex(2);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    settle();
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+    ASSERT_NE(table->cellForRowAtIndexPath({0, 0}), nullptr);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->isSelected());
+    shot("news-back-from-trade");
+
     // A pop to the news root marks the list as being popped away.
     news.popToRootViewControllerAnimated(false);
     EXPECT_TRUE(list->preReleased());
     tabs->setSelectedIndex(2);
     settle();
+    EXPECT_FALSE(root->tableView()->indexPathForSelectedRow().has_value());
     // At the tab's root: back to the first tab, which pushes in from the
     // left over the whole tab bar controller at an even pace.
     ui::Animation::setDrawsMotion(true);

@@ -6,6 +6,7 @@
 #include "support/ClientWait.h"
 #include "NewsFirmsimSupport.h"
 
+#include "firmsim/news/DemoNews.h"
 #include "market/RukRefreshTableHeaderView.h"
 #include "news/KTUIMainTitleTableField.h"
 #include "news/KTUITitleNewsTableField.h"
@@ -151,35 +152,41 @@ TEST_F(NewsScreensTest, NewMarkersFollowTheGmt8DayAroundMidnight) {
     EXPECT_EQ(newCount(*list), 1);
 }
 
+// The list asks for 12 × the pages of its last list (one before any); a
+// pull past the last page it has asks for one page more.
 TEST_F(NewsScreensTest, PullingTurnsThePages) {
     auto root = showRoot();
     auto list = openList(*root, 0);
     ASSERT_NE(list, nullptr);
-    // A page beyond the one shown is asked for, to know whether it exists.
-    EXPECT_EQ(lastListSize("1"), "24");
-    EXPECT_EQ(list->total(), 24);
+    EXPECT_EQ(lastListSize("1"), "12");
+    EXPECT_EQ(list->total(), 12);
+    EXPECT_EQ(list->maxPage(), 1);
+    // A full page: the column may hold more.
+    EXPECT_FALSE(list->totalKnown());
     EXPECT_TRUE(list->bmoreLoading());
     EXPECT_EQ(list->refreshHeaderView(), nullptr);
     ASSERT_NE(list->refreshBottomView(), nullptr);
-    // 24 of a column of 30 came: no count rather than a wrong one.
-    EXPECT_FALSE(list->totalKnown());
     EXPECT_EQ(list->refreshBottomView()->lastUpdatedLabel().text(), "查看13-24条");
 
     pull(*list, true);
     EXPECT_EQ(list->start(), 2);
-    EXPECT_EQ(lastListSize("1"), "36");
-    EXPECT_EQ(list->total(), 30);
-    EXPECT_TRUE(list->totalKnown()); // fewer than the 36 asked: the whole column
-    EXPECT_EQ(list->maxPage(), 3);
+    EXPECT_EQ(lastListSize("1"), "24");
+    EXPECT_EQ(list->total(), 24);
+    EXPECT_EQ(list->maxPage(), 2);
     ASSERT_EQ(list->data()->size(), 12u);
     EXPECT_EQ((*list->data())[0]->nID, "1012");
     ASSERT_NE(list->refreshHeaderView(), nullptr);
-    EXPECT_EQ(list->refreshHeaderView()->lastUpdatedLabel().text(), "查看1-12条(共30条)");
-    EXPECT_EQ(list->refreshBottomView()->lastUpdatedLabel().text(), "查看25-30条(共30条)");
+    EXPECT_EQ(list->refreshHeaderView()->lastUpdatedLabel().text(), "查看1-12条");
+    ASSERT_NE(list->refreshBottomView(), nullptr);
+    EXPECT_EQ(list->refreshBottomView()->lastUpdatedLabel().text(), "查看25-36条");
     EXPECT_EQ(list->tableView()->contentInset().bottom, 0);
 
     pull(*list, true);
     EXPECT_EQ(list->start(), 3);
+    EXPECT_EQ(lastListSize("1"), "36");
+    EXPECT_EQ(list->total(), 30);
+    EXPECT_TRUE(list->totalKnown()); // fewer than the 36 asked: the whole column
+    EXPECT_EQ(list->maxPage(), 3);
     EXPECT_EQ(list->data()->size(), 6u);
     EXPECT_FALSE(list->bmoreLoading());
     EXPECT_EQ(list->refreshBottomView(), nullptr);
@@ -188,7 +195,40 @@ TEST_F(NewsScreensTest, PullingTurnsThePages) {
 
     pull(*list, false);
     EXPECT_EQ(list->start(), 2);
+    EXPECT_EQ(lastListSize("1"), "36");
     EXPECT_EQ((*list->data())[0]->nID, "1012");
+    EXPECT_EQ(list->refreshBottomView()->lastUpdatedLabel().text(), "查看25-30条(共30条)");
+}
+
+// A column of exactly one page: the pull for a second finds none and stays.
+TEST_F(NewsScreensTest, APullPastAColumnsLastPageStaysOnIt) {
+    server.handlers().set("504", "3", [](const firmsim::Call&) {
+        firmsim::RecordSet set("get news");
+        set.column("title", firmsim::FieldType::Unicode).column("pid", firmsim::FieldType::Int32);
+        set.column("pdate", firmsim::FieldType::Text).column("digest", firmsim::FieldType::Unicode);
+        for (const auto& h : firmsim::news::columnHeadlines(3, firmsim::demo::now()))
+            if (h.id < 2012) set.row({h.title, std::int64_t{h.id}, h.date, h.digest});
+        return firmsim::Reply::ok({set});
+    });
+    auto root = showRoot();
+    auto list = openList(*root, 1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->data()->size(), 12u);
+    ASSERT_TRUE(list->bmoreLoading());
+    auto* table = list->tableView();
+    table->setContentOffset({0, table->contentSize().height - table->bounds().height() + 70});
+    list->scrollViewDidEndDragging(*table, false);
+    EXPECT_EQ(answerAlert(), "抱歉,没有更多资讯");
+    ASSERT_TRUE(waitFor([&] {
+        phone->advance(0.05);
+        return !list->reloading();
+    }));
+    EXPECT_EQ(lastListSize("3"), "24");
+    EXPECT_EQ(list->start(), 1);
+    EXPECT_EQ((*list->data())[0]->nID, "2000");
+    EXPECT_FALSE(list->bmoreLoading());
+    EXPECT_EQ(list->refreshBottomView(), nullptr);
+    EXPECT_EQ(list->refreshHeaderView(), nullptr);
 }
 
 TEST_F(NewsScreensTest, ArrowsAndThePopoverSwitchColumns) {

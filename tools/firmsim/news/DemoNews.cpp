@@ -147,14 +147,13 @@ std::optional<Headline> findArticle(std::int32_t id, std::time_t now) {
     return std::nullopt;
 }
 
-// An article's text, answered only under the article function of its own
-// column (the "cont_sfunc" of the column's menu link): asked under another
-// function, the article is not there.
-Reply article(const Call& call, NewsState& state, int articleFunction) {
+// An article's text by its id. The client asks under the article function
+// of the column list it asked for last (the "cont_sfunc" of that column's
+// menu link), also for a favourite of another column: every column's
+// article function answers every article.
+Reply article(const Call& call, NewsState& state) {
     const std::int32_t id = toInt(value(call, "newsid"), -1);
-    const Column* column = columnOfArticle(id);
-    const auto headline =
-        column && column->listFunction + 1 == articleFunction ? findArticle(id, demo::now()) : std::nullopt;
+    const auto headline = findArticle(id, demo::now());
     if (!headline) return Reply::ok({RecordSet::error("资讯不存在")});
     const std::string customer = value(call, "phonenum");
     std::lock_guard lock(state.mutex);
@@ -209,8 +208,7 @@ void installNewsHandlers(Server& server) {
         t.set("504", std::to_string(list), [list](const Call& call) {
             return Reply::ok({headlineSet(columnHeadlines(list, demo::now()), toInt(value(call, "size"), 12))});
         });
-        t.set("504", std::to_string(list + 1),
-              [state, list](const Call& call) { return article(call, *state, list + 1); });
+        t.set("504", std::to_string(list + 1), [state](const Call& call) { return article(call, *state); });
     }
     t.set("504", "95", [state](const Call& call) {
         RecordSet set("get favourites");

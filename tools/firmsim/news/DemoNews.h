@@ -29,8 +29,8 @@ std::string gmt8Text(std::time_t moment);
 
 } // namespace news
 
-// The news columns (504 with the columns' list and article functions; an
-// article's text only under its own column's article function), the
+// The news columns (504 with the columns' list and article functions; any
+// column's article function answers any article by its id), the
 // customer's favourites (95 list, 92 add, 93 remove) and article ratings
 // (91). Favourites and ratings are kept per server, per customer id.
 void installNewsHandlers(Server& server);
