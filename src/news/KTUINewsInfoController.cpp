@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kLoading = "正在下载信息...";
 constexpr const char* kTextAnswerAction = "textTimedOut";
+constexpr const char* kActionAnswerAction = "actionTimedOut";
 
 struct Rating {
     int tag;
@@ -356,48 +357,72 @@ void KTUINewsInfoController::textTimedOut() {
 
 void KTUINewsInfoController::responds(ZELBaseRequest& request) {
     if (dynamic_cast<ZELRequest_StockReportsNews*>(&request)) return textAnswered(request);
+    const bool awaited = &request == actionRequest_.get();
+    if (awaited) {
+        actionRequest_.reset();
+        foundation::cancelPreviousPerformRequests(this, kActionAnswerAction);
+    }
     const auto& response = request.response;
-    if (!response || !response->bsucess) return;
-    auto* result = dynamic_cast<ZELInfoListResponse*>(response.get());
-    if (!result || result->infolistArray.empty()) return;
-    const auto& records = result->infolistArray;
-    if (dynamic_cast<ZELRequest_News_AddFavorited*>(&request) &&
-        dynamic_cast<ZELResponse_News_AddFavorited*>(result)) {
-        for (const auto& record : records) {
-            if (!record.has("fkey")) continue;
-            if (resultOf(record, "fkey") < 1) {
-                showAlert("温馨提示", "添加收藏失败，请稍候重试！", 4);
-            } else {
-                showAlert("温馨提示", "添加收藏成功，感谢关注！", 4);
-                newsTitle_->bfavorited = true;
-                setFavouriteTitle();
-            }
+    auto* result = response && response->bsucess ? dynamic_cast<ZELInfoListResponse*>(response.get()) : nullptr;
+    const char* key = dynamic_cast<ZELRequest_News_AddFavorited*>(&request)   ? "fkey"
+                      : dynamic_cast<ZELRequest_News_DelFavorited*>(&request) ? "dkey"
+                      : dynamic_cast<ZELRequest_News_Score*>(&request)        ? "skey"
+                                                                               : nullptr;
+    if (!key) return;
+    bool answered = false;
+    if (result)
+        for (const auto& record : result->infolistArray) {
+            if (!record.has(key)) continue;
+            answered = true;
+            actionAnswered(request, resultOf(record, key));
         }
-    } else if (dynamic_cast<ZELRequest_News_DelFavorited*>(&request) &&
-               dynamic_cast<ZELResponse_News_DelFavorited*>(result)) {
-        for (const auto& record : records) {
-            if (!record.has("dkey")) continue;
-            if (resultOf(record, "dkey") < 1) {
-                showAlert("温馨提示", "取消收藏失败，请稍候重试！", 4);
-            } else {
-                showAlert("温馨提示", "取消收藏成功，感谢关注！", 4);
-                newsTitle_->bfavorited = false;
-                setFavouriteTitle();
-            }
-        }
-    } else if (dynamic_cast<ZELRequest_News_Score*>(&request) &&
-               dynamic_cast<ZELResponse_News_Score*>(result)) {
-        for (const auto& record : records) {
-            if (!record.has("skey")) continue;
-            const int value = resultOf(record, "skey");
-            showAlert("温馨提示",
-                      value >= 1    ? "评论成功，感谢关注！"
-                      : value == -1 ? "您已评论过此条资讯！"
-                                    : "评论失败，请稍候重试！",
-                      4);
-        }
+    // A failure, or a reply that says nothing of it, is told as the
+    // action's failure, with the reason when there is one.
+    if (!answered && awaited) {
+        const auto& error = response && !response->bsucess ? response->error : std::nullopt;
+        actionFailed(request, error && !error->empty() ? *error : std::string());
+    }
+}
+
+void KTUINewsInfoController::actionAnswered(ZELBaseRequest& request, int value) {
+    if (dynamic_cast<ZELRequest_News_AddFavorited*>(&request)) {
+        if (value < 1) return actionFailed(request, {});
+        showAlert("温馨提示", "添加收藏成功，感谢关注！", 4);
+        newsTitle_->bfavorited = true;
+        setFavouriteTitle();
+    } else if (dynamic_cast<ZELRequest_News_DelFavorited*>(&request)) {
+        if (value < 1) return actionFailed(request, {});
+        showAlert("温馨提示", "取消收藏成功，感谢关注！", 4);
+        newsTitle_->bfavorited = false;
+        setFavouriteTitle();
+    } else {
+        showAlert("温馨提示",
+                  value >= 1    ? "评论成功，感谢关注！"
+                  : value == -1 ? "您已评论过此条资讯！"
+                                : kScoreFailedText,
+                  4);
         SendRequest();
     }
+}
+
+void KTUINewsInfoController::actionFailed(ZELBaseRequest& request, const std::string& reason) {
+    const char* text = dynamic_cast<ZELRequest_News_AddFavorited*>(&request)   ? kAddFailedText
+                       : dynamic_cast<ZELRequest_News_DelFavorited*>(&request) ? kDelFailedText
+                                                                                : kScoreFailedText;
+    showAlert("温馨提示", reason.empty() ? std::string(text) : std::string(text) + "\n" + reason, 4);
+}
+
+void KTUINewsInfoController::actionTimedOut() {
+    if (!actionRequest_) return;
+    auto request = std::move(actionRequest_);
+    actionFailed(*request, ZELErrorTextTimeout);
+}
+
+void KTUINewsInfoController::sendAction(std::shared_ptr<ZELBaseRequest> request) {
+    actionRequest_ = request;
+    foundation::cancelPreviousPerformRequests(this, kActionAnswerAction);
+    foundation::performAfterDelay(this, kActionAnswerAction, kTextAnswerSeconds, [this] { actionTimedOut(); });
+    ZELManager::sharedZELManager().SendRequest(std::move(request));
 }
 
 // ---- stepping, favourite, rating, popover ------------------------------------------
@@ -438,18 +463,16 @@ void KTUINewsInfoController::changeViewIndex(std::int32_t index) {
 }
 
 void KTUINewsInfoController::btnFavorited() {
-    auto& manager = ZELManager::sharedZELManager();
     if (newsTitle_->bfavorited)
-        manager.SendRequest(ZELRequest_News_DelFavorited::requestWithObserver(this, newsTitle_->nID));
+        sendAction(ZELRequest_News_DelFavorited::requestWithObserver(this, newsTitle_->nID));
     else
-        manager.SendRequest(ZELRequest_News_AddFavorited::requestWithObserver(this, newsTitle_->nID,
-                                                                              newsTitle_->title, newsTitle_->date));
+        sendAction(ZELRequest_News_AddFavorited::requestWithObserver(this, newsTitle_->nID, newsTitle_->title,
+                                                                     newsTitle_->date));
 }
 
 void KTUINewsInfoController::btnScore(ui::Button* sender) {
     if (!sender) return;
-    ZELManager::sharedZELManager().SendRequest(
-        ZELRequest_News_Score::requestWithObserver(this, newsTitle_->nID, sender->tag()));
+    sendAction(ZELRequest_News_Score::requestWithObserver(this, newsTitle_->nID, sender->tag()));
 }
 
 void KTUINewsInfoController::newsSelect() {

@@ -44,6 +44,10 @@ public:
     // when it has one, else kFailedText.
     static constexpr const char* kNoTextText = "没有相关信息";
     static constexpr const char* kFailedText = "下载失败！";
+    // A favourite or rating tap that failed or got no answer in time.
+    static constexpr const char* kAddFailedText = "添加收藏失败，请稍候重试！";
+    static constexpr const char* kDelFailedText = "取消收藏失败，请稍候重试！";
+    static constexpr const char* kScoreFailedText = "评论失败，请稍候重试！";
 
     explicit KTUINewsInfoController(std::shared_ptr<KTNewsTitle> headline);
     ~KTUINewsInfoController() override;
@@ -113,6 +117,9 @@ private:
     // Only its answer is drawn: a text asked for an earlier headline (or
     // before a rating) that comes late is dropped.
     std::shared_ptr<ZELBaseRequest> textRequest_;
+    // The favourite or rating request last sent, until its answer, failure
+    // or time-out (kTextAnswerSeconds) is told.
+    std::shared_ptr<ZELBaseRequest> actionRequest_;
 
     bool closePopover();
     void setButtonsHidden(bool hidden);
@@ -120,6 +127,10 @@ private:
     void textAnswered(ZELBaseRequest& request);
     void showTextFailure(const std::string& text);
     void textTimedOut();
+    void sendAction(std::shared_ptr<ZELBaseRequest> request);
+    void actionAnswered(ZELBaseRequest& request, int value);
+    void actionFailed(ZELBaseRequest& request, const std::string& reason);
+    void actionTimedOut();
     void setFavouriteTitle();
     void layoutTitle();
 };

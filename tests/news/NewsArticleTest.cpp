@@ -265,6 +265,41 @@ TEST_F(NewsArticleTest, AnOpenArticleKeepsItsColumnsFunctionAfterAResearchList) 
     EXPECT_TRUE(server.log().entriesFor("504", "26").empty());
 }
 
+// A favourite or rating tap that fails, or whose answer never comes, ends
+// in its failure words, with the reason when there is one.
+TEST_F(NewsArticleTest, AFailedFavouriteOrRatingSaysSo) {
+    openColumn(0);
+    auto article = openArticle(*list, 2);
+    ASSERT_NE(article, nullptr);
+    struct Case {
+        const char* name;
+        const char* sfunc;
+        firmsim::FaultMode mode;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"favourite, server failure", "92", firmsim::FaultMode::Failure, "添加收藏失败，请稍候重试！\n后台异常(7)"},
+        {"favourite, no answer in its reply", "92", firmsim::FaultMode::NoRows, "添加收藏失败，请稍候重试！"},
+        {"favourite, no reply", "92", firmsim::FaultMode::NoReply, "添加收藏失败，请稍候重试！\n请求超时"},
+        {"rating, server failure", "91", firmsim::FaultMode::Failure, "评论失败，请稍候重试！\n后台异常(7)"},
+        {"rating, no reply", "91", firmsim::FaultMode::NoReply, "评论失败，请稍候重试！\n请求超时"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.faults().add({firmsim::Fault(c.mode), "504", c.sfunc, 4, false});
+        const auto asked = server.log().entriesFor("504", c.sfunc).size();
+        ASSERT_TRUE(phone->driver->tap(std::string(c.sfunc) == "92" ? article->favorited() : article->ratingButton(2)));
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", c.sfunc).size() > asked; }));
+        if (c.mode == firmsim::FaultMode::NoReply) {
+            phone->advance(KTUINewsInfoController::kTextAnswerSeconds);
+            settle();
+        }
+        EXPECT_EQ(answerAlert(), c.shown);
+        EXPECT_EQ(article->favorited()->currentTitle(), "收  藏");
+        server.faults().clear();
+    }
+}
+
 TEST_F(NewsArticleTest, ARatingCountsOncePerCustomer) {
     openColumn(0);
     auto article = openArticle(*list, 1);
