@@ -483,6 +483,8 @@ std::string kpPicHisView::statusText() const {
 
 void kpPicHisView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     kpPicView::drawRect(ctx, rect);
+    // The text functions draw on the scope's context: the status, too.
+    GraphicsContextScope scope(ctx);
     if (days_ == 0) {
         const std::string status = statusText();
         if (!status.empty())
@@ -490,7 +492,6 @@ void kpPicHisView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
                            kAnchorHCenter, MyColor::rgbText(), 1);
         return;
     }
-    GraphicsContextScope scope(ctx);
     ctx.saveGState();
     ctx.clipToRect({double(left), double(topP), double(right - left), double(bottomP - topP + 1)});
     indMA_->draw(ctx, first, last_);

@@ -162,23 +162,69 @@ TEST_F(kpPicHisViewTest, ForeignErrorAndFailedAnswers) {
 }
 
 // In an outage the chart used to be an empty grid with "0" levels and no
-// word of the network.
+// word of the network; then its words were never drawn: the customer saw an
+// empty grid while loading and nothing when the answer failed. Read on the
+// screen: white text in the middle of the price area.
 TEST_F(kpPicHisViewTest, WithoutBarsItSaysWhy) {
     const auto& s = demoStock("600114", 2);
     auto chart = ui::View::create<kpPicHisView>(gfx::Rect{0, 0, 320, 300});
+    chart->setBackgroundColor(std::nullopt);
+    page->addSubview(chart);
+    // The white pixels of the price area's middle strip, where the words
+    // stand, by device pixel row.
+    auto words = [&] {
+        settle();
+        const gfx::Surface& surface = driver().renderer().surface();
+        std::vector<int> white;
+        const std::int32_t mid = (chart->topP + chart->bottomP) / 2;
+        for (std::int32_t y = 2 * (mid - 12); y < 2 * (mid + 12); ++y) {
+            int count = 0;
+            for (std::int32_t x = 2 * (chart->left + 1); x < 2 * chart->right; ++x) {
+                const gfx::Color px = surface.pixelAt(inWindow(*chart, x / 2.0, y / 2.0));
+                if (px.r > 0.9 && px.g > 0.9 && px.b > 0.9) ++count;
+            }
+            white.push_back(count);
+        }
+        return white;
+    };
+    // Lit pixels left of the indicator pane's axis, where its scale stands.
+    auto paneScale = [&] {
+        settle();
+        const gfx::Surface& surface = driver().renderer().surface();
+        int lit = 0;
+        for (std::int32_t y = 2 * (chart->bottomP + 16); y < 2 * (chart->bottomV - 2); ++y)
+            for (std::int32_t x = 4; x < 2 * (chart->left - 3); ++x) {
+                const gfx::Color px = surface.pixelAt(inWindow(*chart, x / 2.0, y / 2.0));
+                if (px.r + px.g + px.b > 0.6) ++lit;
+            }
+        return lit;
+    };
+    auto any = [](const std::vector<int>& rows) {
+        return std::any_of(rows.begin(), rows.end(), [](int n) { return n > 0; });
+    };
+    EXPECT_FALSE(any(words())); // no stock, nothing to say
     chart->setStock(stockSelf::stockSelfWithCode(s.code, s.market, 0, s.name));
     EXPECT_EQ(chart->statusText(), kpPicHisView::kLoadingText);
+    const auto loading = words();
+    EXPECT_TRUE(any(loading));
+    EXPECT_EQ(paneScale(), 0); // no "0" levels without values
     chart->sendPackage();
     ZELRequest_kline* request = lastRequest();
     ASSERT_NE(request, nullptr);
     request->response = ZELBaseResponse::failure("请求超时");
     chart->responds(*request);
     EXPECT_EQ(chart->statusText(), kpPicHisView::kFailedText);
+    const auto failed = words();
+    EXPECT_TRUE(any(failed));
+    EXPECT_NE(failed, loading);
+    EXPECT_EQ(paneScale(), 0);
+    shoot("kline-failed.png");
 
     chart->sendPackage();
-    answer(*chart, *lastRequest(), firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {}));
+    answer(*chart, *lastRequest(), firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {"AVOLMA"}));
     ASSERT_EQ(chart->days(), 30);
     EXPECT_EQ(chart->statusText(), "");
+    EXPECT_GT(paneScale(), 0);
 }
 
 // After 600114's K-line, a stock whose answer brought an empty bar set kept
