@@ -142,6 +142,13 @@ void KTUITableView::layoutSubviews() {
     left_->setFrame({w0, y, leftSize.width, leftSize.height});
     right_->setFrame({W - rightSize.width - 2, y, rightSize.width, rightSize.height});
     rebuildPagingViews();
+    // Rows are built for a width (a research title wraps in its column):
+    // another width, after a turn of the phone, builds them anew.
+    if (W != laidOutWidth_) {
+        const bool wasLaidOut = laidOutWidth_ != 0;
+        laidOutWidth_ = W;
+        if (wasLaidOut) reloadData();
+    }
 }
 
 void KTUITableView::reloadData() {

@@ -122,6 +122,7 @@ private:
     std::uint32_t selectedRow_ = 0;
     bool reloading_ = false;
     bool bmoreLoading_ = false;
+    double laidOutWidth_ = 0; // the width the rows were last built for
     bool mirroring_ = false;
 
     const KTUITableRecord* recordAt(int row) const;

@@ -50,6 +50,13 @@ RukRefreshTableHeaderView::~RukRefreshTableHeaderView() {
     ui::Animation::cancelAnimationsForOwner(this);
 }
 
+void RukRefreshTableHeaderView::layoutSubviews() {
+    // By their middles: the arrow may be turned.
+    const double x = statusLabel_->frame().width() / 2 + 80, h = bounds().height();
+    arrowImage_->setCenter({x + 15, h - 65 + 27.5});
+    activityView_->setCenter({x + 10, h - 38 + 10});
+}
+
 void RukRefreshTableHeaderView::setCurrentDate(const std::string& text) {
     lastUpdatedLabel_->setText(text);
 }

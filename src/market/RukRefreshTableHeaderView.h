@@ -36,6 +36,10 @@ public:
     // The second line: the range of rows of the neighbouring page.
     void setCurrentDate(const std::string& text);
 
+    // The arrow and the spinner stay 80 right of the hint's middle when the
+    // list gives the view another width.
+    void layoutSubviews() override;
+
 private:
     std::shared_ptr<ui::Label> lastUpdatedLabel_;
     std::shared_ptr<ui::Label> statusLabel_;

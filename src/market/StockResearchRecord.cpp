@@ -5,8 +5,9 @@
 #include "ui/Screen.h"
 
 double StockResearchRecord::calcHeight() {
-    if (cellHeight_ != 0) return cellHeight_;
     const double screenWidth = ui::Screen::mainScreen().applicationFrame().width();
+    if (cellHeight_ != 0 && screenWidth == measuredScreenWidth_) return cellHeight_;
+    measuredScreenWidth_ = screenWidth;
     const double width = screenWidth / 3 * 2 - 12;
     double height = 0;
     if (title && !title->empty())

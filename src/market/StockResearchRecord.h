@@ -20,7 +20,7 @@ public:
 
     // The row height: the title wrapped by characters in bold 15 within two
     // thirds of the screen less the label margins, plus room for the date
-    // line. Computed once and cached.
+    // line. Cached for the screen's width: turning the phone measures anew.
     double calcHeight();
     double cellHeight() const { return cellHeight_; }
     gfx::Size textSize() const { return textSize_; }
@@ -31,4 +31,5 @@ public:
 private:
     gfx::Size textSize_;
     double cellHeight_ = 0;
+    double measuredScreenWidth_ = 0; // the screen width cellHeight_ is for
 };

@@ -280,12 +280,18 @@ void kpGridController::setTBRefreshView() {
 
 void kpGridController::modifyRefreshViewPosition() {
     if (!refreshHeaderView_ || !container_ || !valueTable_) return;
-    const double nameW = nameTable_ && !nameTable_->isHidden() ? nameTable_->bounds().width() : 0;
-    const double cx =
-        std::max(60.0, container_->contentOffset().x + container_->bounds().width() / 2 - nameW / 2);
+    // Both views span the value columns in sight, whatever the sideways
+    // scroll: none reaches under the name column or leaves the columns'
+    // right bare. The upper one's middle lies 32 above the rows, the lower
+    // one's 32 below their end (the container's height when they are fewer).
+    const double x = container_->contentOffset().x;
+    const double w = container_->bounds().width();
     const double contentEnd = std::max(valueTable_->contentSize().height, container_->bounds().height());
-    refreshHeaderView_->setCenter({cx, -32});
-    refreshBottomView_->setCenter({cx, contentEnd + 32});
+    for (auto* view : {refreshHeaderView_.get(), refreshBottomView_.get()}) {
+        const double h = view->bounds().height();
+        const double middle = view == refreshHeaderView_.get() ? -32 : contentEnd + 32;
+        view->setFrame({x, middle - h / 2, w, h});
+    }
 }
 
 // ---- Sorting

@@ -2,8 +2,13 @@
 #include "detail/DetailTestSupport.h"
 
 #include <filesystem>
+#include <map>
 
+#include "gfx/Text.h"
 #include "market/KTUIResearchInfoController.h"
+#include "market/ResearchTitleView.h"
+#include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "market/detail/kpDetailPages.h"
 #include "market/kpDetailSubPages.h"
 #include "quote/ZELRequestsInfo.h"
@@ -119,6 +124,48 @@ TEST_F(ResearchPageTest, NoReportsSaysSo) {
     p->responds(*list);
     EXPECT_EQ(alertMessage(), KTUIResearchInfoController::kNoReportsMessage);
     EXPECT_EQ(p->data().size(), 5u);
+}
+
+// Opened in landscape, the list kept its rows' landscape heights after the
+// phone was turned upright: the titles, wrapped on the narrower column, were
+// cut. Every title shows whole at the width it is shown at.
+TEST_F(ResearchPageTest, TitlesStayWholeAfterTurningThePhone) {
+    open(threeRows(), 0);
+    phone->driver->rotate(ui::InterfaceOrientation::LandscapeLeft);
+    foundation::RunLoop::main().poll();
+    page->showResearchInfo();
+    ASSERT_NE(research(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return research()->hasData(); }));
+    int wrapsDifferently = 0;
+    std::map<std::string, double> landscapeWidth; // of each title's label
+    for (auto orientation : {ui::InterfaceOrientation::LandscapeLeft, ui::InterfaceOrientation::Portrait}) {
+        phone->driver->rotate(orientation);
+        foundation::RunLoop::main().poll();
+        phone->driver->renderer().render();
+        ui::TableView& pane = research()->tableView()->tableViewTitle();
+        const auto cells = pane.visibleCells();
+        ASSERT_FALSE(cells.empty());
+        for (ui::TableViewCell* cell : cells) {
+            auto* row = dynamic_cast<ResearchTitleView*>(cell->contentView().viewWithTag(KTUITableView::kRowViewTag));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->frame().width(), pane.bounds().width());
+            ui::Label& title = row->title();
+            const double needed = gfx::measureText(title.text(), title.font(), title.bounds().width(),
+                                                   gfx::LineBreak::CharWrap)
+                                      .height;
+            EXPECT_GE(title.bounds().height(), needed) << title.text();
+            EXPECT_LE(title.frame().maxY(), cell->bounds().height()) << title.text();
+            if (orientation != ui::InterfaceOrientation::Portrait)
+                landscapeWidth[title.text()] = title.bounds().width();
+            else if (landscapeWidth.count(title.text()) &&
+                     needed > gfx::measureText(title.text(), title.font(), landscapeWidth[title.text()],
+                                               gfx::LineBreak::CharWrap)
+                                  .height)
+                ++wrapsDifferently;
+        }
+    }
+    // The demo's titles take more lines upright: the case is met.
+    EXPECT_GT(wrapsDifferently, 0);
 }
 
 TEST_F(ResearchPageTest, Shot) {

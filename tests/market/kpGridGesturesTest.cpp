@@ -141,6 +141,56 @@ TEST_F(GridGesturesTest, APullDownPagesBackWithTheTitlesAtTheTop) {
     expectTitlesOnTop();
 }
 
+// Scrolled sideways, or not, the pull views stood half under the name column
+// (the lower one at x = -45.5) and left the right of the columns bare; the
+// hint belongs under the value columns the customer sees.
+TEST_F(GridGesturesTest, ThePullViewsSpanTheValueColumnsInSightWhereverTheyAreScrolled) {
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    const std::size_t before = listRequests().size();
+    grid->pageDown(); // the second page: both views show
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
+    ASSERT_FALSE(grid->refreshHeaderView()->isHidden());
+    phone->window->layoutIfNeeded();
+    auto* container = grid->valueContainer();
+    const double end = container->contentSize().width - container->bounds().width();
+    ASSERT_GT(end, 200);
+    const gfx::Rect inSight = container->convertRectTo(container->bounds(), nullptr);
+    const gfx::Point middle = onScreen(container);
+    for (double dx : {0.0, 120.0, end}) {
+        SCOPED_TRACE(dx);
+        if (dx > 0) driver().drag(middle, {middle.x - (dx - container->contentOffset().x), middle.y + 2}, 20);
+        phone->advance(1);
+        phone->window->layoutIfNeeded();
+        ASSERT_NEAR(container->contentOffset().x, dx, 1);
+        for (RukRefreshTableHeaderView* pull : {grid->refreshHeaderView(), grid->refreshBottomView()}) {
+            ASSERT_FALSE(pull->isHidden());
+            const gfx::Rect shown = pull->convertRectTo(pull->bounds(), nullptr);
+            EXPECT_DOUBLE_EQ(shown.x(), inSight.x());
+            EXPECT_DOUBLE_EQ(shown.maxX(), inSight.maxX());
+            const gfx::Rect hint = pull->statusLabel().convertRectTo(pull->statusLabel().bounds(), nullptr);
+            EXPECT_GE(hint.x(), inSight.x());
+            EXPECT_LE(hint.maxX(), inSight.maxX());
+            // The arrow stands beside the hint, in sight.
+            const gfx::Rect arrow = pull->arrowImage().convertRectTo(pull->arrowImage().bounds(), nullptr);
+            EXPECT_LE(arrow.maxX(), inSight.maxX());
+        }
+    }
+    // The lower view under a short pull at the columns' right end.
+    auto* table = grid->valueTable();
+    const gfx::Point start = onScreen(container);
+    driver().touchDown(start);
+    const double reach = table->contentSize().height - table->bounds().height() - table->contentOffset().y + 40;
+    for (int i = 1; i <= 20; ++i) {
+        phone->advance(0.016);
+        driver().touchMove({start.x, start.y - reach * i / 20});
+    }
+    EXPECT_EQ(grid->refreshBottomView()->state(), RukRefreshTableHeaderView::Normal);
+    std::string error;
+    EXPECT_TRUE(driver().renderPng("/tmp/grid_pull_sideways.png", &error)) << error;
+    driver().touchUp({start.x, start.y - reach});
+}
+
 TEST_F(GridGesturesTest, TheWatchListDeletesAndMovesThroughTheTablesControls) {
     AddStockToList("600100", 2, std::string("华辰科技"), true, false, false);
     open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));

@@ -141,7 +141,9 @@ void kpIndView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     cell.setMagnification(magnification);
     cell.setPrecision(precision);
     // No scale to write without values (no "0" levels over an empty pane).
-    const bool labels = (magnification > 0 || ind_->field() == kpFieldVal::kLots) && ind_->max() > ind_->min();
+    // (Without values the range is the minimum span over 0, not a scale.)
+    const bool labels = (magnification > 0 || ind_->field() == kpFieldVal::kLots) && ind_->hasRange() &&
+                        ind_->max() > ind_->min();
     if (labels) {
         // The top level's label hangs below the title row (whose text, in
         // the labels' font, reaches down to its bottom at 16) rather than

@@ -163,6 +163,24 @@ std::int32_t kpPicCurView::strong2Y(std::int32_t r) const {
 
 // ---- Data
 
+void kpPicCurView::setStock(std::shared_ptr<stockSelf> stock) {
+    const auto& shown = kpPicView::stock();
+    const bool another = !stock || !shown || stock->strCode != shown->strCode || stock->market != shown->market;
+    kpPicView::setStock(std::move(stock));
+    if (!another) return;
+    // Another stock's minute line never stands under this one's name.
+    minsResult_.reset();
+    setGoodsInfo(nullptr);
+    xxldArray_.clear();
+    for (auto& button : buttons_)
+        button->setHidden(true);
+    axePrice = {};
+    auxVolume = {};
+    calcMM();
+    calcTB();
+    setNeedsDisplay();
+}
+
 void kpPicCurView::setMinData(ZELTCRS* set) {
     if (!set || !goodsInfo() || goodsInfo()->magnification() == 0) return;
     const std::int32_t m = goodsInfo()->magnification();

@@ -39,6 +39,9 @@ public:
     ~kpPicCurView() override;
 
     // ---- Data
+    // Keeps the stock; another code or market forgets the minutes, the
+    // header and the markers shown so far (an empty chart until its data).
+    void setStock(std::shared_ptr<stockSelf> stock) override;
     // Replaces the minute points from a minute record set (columns hqtm,
     // zjcj, cjsl, cjjj). Ignored without a header or with a nil set.
     void setMinData(ZELTCRS* set);

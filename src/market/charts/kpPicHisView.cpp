@@ -217,8 +217,17 @@ void kpPicHisView::sendPackage() {
     ZELManager::sharedZELManager().SendRequest(request);
 }
 
+bool kpPicHisView::asksFor(const ZELRequest_kline& request) const {
+    return stock() && request.strCode == stock()->strCode && request.market == stock()->market &&
+           request.klnPeriod == getPeriod() && request.ind == getIndType();
+}
+
 void kpPicHisView::responds(ZELBaseRequest& request) {
     auto* kline = dynamic_cast<ZELRequest_kline*>(&request);
+    // The answer to an earlier question (another stock, period or
+    // indicator) is dropped, failed or not: the request for what the chart
+    // shows now is out and hands the refresh back.
+    if (kline && !asksFor(*kline)) return;
     auto* result = kline ? dynamic_cast<ZELResponse_kline*>(request.response.get()) : nullptr;
     // A lost answer keeps the bars drawn; without any, the chart says so.
     const bool failed = kline && (!request.response || !request.response->bsucess);
@@ -227,7 +236,6 @@ void kpPicHisView::responds(ZELBaseRequest& request) {
         if (days_ == 0) setNeedsDisplay();
     }
     if (result && result->bsucess) {
-        if (!stock() || kline->strCode != stock()->strCode || kline->market != stock()->market) return;
         for (std::size_t i = 0; i < result->zelSet.size(); ++i) {
             ZELTCRS* set = result->zelSet[i].get();
             if (!set) continue;
@@ -475,6 +483,8 @@ std::string kpPicHisView::statusText() const {
 
 void kpPicHisView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     kpPicView::drawRect(ctx, rect);
+    // The text functions draw on the scope's context: the status, too.
+    GraphicsContextScope scope(ctx);
     if (days_ == 0) {
         const std::string status = statusText();
         if (!status.empty())
@@ -482,7 +492,6 @@ void kpPicHisView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
                            kAnchorHCenter, MyColor::rgbText(), 1);
         return;
     }
-    GraphicsContextScope scope(ctx);
     ctx.saveGState();
     ctx.clipToRect({double(left), double(topP), double(right - left), double(bottomP - topP + 1)});
     indMA_->draw(ctx, first, last_);

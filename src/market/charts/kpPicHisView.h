@@ -16,6 +16,7 @@
 #include <vector>
 
 class ZELTCRS;
+class ZELRequest_kline;
 
 namespace ui {
 class ActionSheet;
@@ -87,6 +88,9 @@ public:
     static constexpr std::int32_t getCount() { return 120; }
     void requestNew() override { sendPackage(); }
     void sendPackage();
+    // Whether a request asks what the chart shows now: its stock, period
+    // and indicator. Only such a request's answer is read.
+    bool asksFor(const ZELRequest_kline& request) const;
     void responds(ZELBaseRequest& request) override;
     // One record set of an answer: the bars ("hq.kx") or an indicator.
     void setHisData(ZELTCRS* set);

@@ -45,11 +45,17 @@ void kpPicCurController::loadView() {
 }
 
 void kpPicCurController::setStock(std::shared_ptr<stockSelf> stock) {
+    const bool another = !stock || !stock_ || stock->strCode != stock_->strCode || stock->market != stock_->market;
     kpBaseController::setStock(std::move(stock));
     if (!isViewLoaded()) return;
     curView_->setStock(stock_);
     quoteView_->setStock(stock_);
     wudangView_->setStock(stock_.get());
+    if (another) {
+        // The landscape levels were another stock's.
+        wudangView_->setQuoteResult(nullptr);
+        wudangView_->reloadData();
+    }
 }
 
 void kpPicCurController::layoutSubviewsForView(DelegatingView& root) {

@@ -26,6 +26,15 @@ void kpPicHisController::loadView() {
     if (verticalBar_) verticalBar_->setHisView(hisView_.get());
 }
 
+void kpPicHisController::setStock(std::shared_ptr<stockSelf> stock) {
+    kpBaseController::setStock(std::move(stock));
+    // A chart that has not shown a stock yet gets it from the first
+    // sendPackage; one that shows another must not keep its bars meanwhile.
+    if (!hisView_ || !hisView_->stock() || !stock_) return;
+    const auto& shown = hisView_->stock();
+    if (shown->strCode != stock_->strCode || shown->market != stock_->market) hisView_->setStock(stock_);
+}
+
 void kpPicHisController::layoutSubviewsForView(DelegatingView& root) {
     gfx::Rect r = root.bounds();
     if (goodsController_ && !goodsController_->isPortrait()) r.origin.x = 0;

@@ -24,6 +24,9 @@ public:
     void setGoodsController(kpShowGoodsController* page) { goodsController_ = page; }
     kpShowGoodsController* goodsController() const { return goodsController_; }
 
+    // Keeps the stock; a chart that shows another stock gets this one (and
+    // forgets the other's bars) at once.
+    void setStock(std::shared_ptr<stockSelf> stock) override;
     void loadView() override;
     void layoutSubviewsForView(DelegatingView& view) override;
     void sendPackage() override;

@@ -66,9 +66,15 @@ void kpQuoteView::layoutSubviews() {
 void kpQuoteView::setStock(std::shared_ptr<stockSelf> stock) {
     if (stock && stock_ && stock->strCode == stock_->strCode && stock->market == stock_->market) return;
     stock_ = std::move(stock);
+    // The figures and levels shown were another stock's: dashes until this
+    // stock's quote comes.
+    quoteResult_.reset();
+    pankouView_->setQuoteResult(nullptr);
+    wudangView_->setQuoteResult(nullptr);
     pankouView_->setStock(stock_);
     wudangView_->setStock(stock_.get());
     doChangeView(isIndexOrSector(stock_.get()) ? pankouTab_.get() : wudangTab_.get());
+    refreshPanels();
 }
 
 void kpQuoteView::setBSDelegate(kpQuoteBSDelegate* delegate) {

@@ -28,8 +28,8 @@ public:
     ~kpQuoteView() override;
 
     const std::shared_ptr<stockSelf>& stock() const { return stock_; }
-    // Nothing for the same code and market; else passes the stock on and
-    // shows the tab that suits it.
+    // Nothing for the same code and market; else forgets the quote shown,
+    // passes the stock on and shows the tab that suits it.
     void setStock(std::shared_ptr<stockSelf> stock);
     void setBSDelegate(kpQuoteBSDelegate* delegate);
     const std::shared_ptr<ZELStock>& quoteResult() const { return quoteResult_; }

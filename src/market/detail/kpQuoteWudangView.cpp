@@ -47,7 +47,8 @@ std::shared_ptr<ui::TableViewCell> kpQuoteWudangView::cellForRowAtIndexPath(ui::
     if (auto* view = dynamic_cast<kpQuoteWDCellView*>(cell->contentView().viewWithTag(kCellViewTag))) {
         view->setFrame({0, 0, bounds().width(), bounds().height() / 11});
         view->setRowIndex(indexPath.row);
-        if (quoteResult_) view->setQuoteResult(quoteResult_);
+        // A reused row shows this table's quote, or none.
+        view->setQuoteResult(quoteResult_);
         view->setStock(stock_);
         view->setNeedsDisplay();
     }

@@ -72,7 +72,18 @@ kpTitleQuoteView::kpTitleQuoteView(const gfx::Rect& frame) : ui::View(frame) {
 kpTitleQuoteView::~kpTitleQuoteView() = default;
 
 void kpTitleQuoteView::setStock(std::shared_ptr<stockSelf> stock) {
+    const bool another = !stock || !stock_ || stock->strCode != stock_->strCode || stock->market != stock_->market;
     stock_ = std::move(stock);
+    if (another) {
+        // Another stock's price never stands under this one's name: the
+        // header shows none until this stock's quote comes.
+        quoteResult_.reset();
+        time_.reset();
+        isDrawCheck_ = false;
+        checkResult_.reset();
+        checkTime_.reset();
+        setNeedsDisplay();
+    }
     const bool plain = stock_ && !KTGoods::isZELZS(stock_.get()) && !KTGoods::isZELBK(stock_.get());
     researchButton_->setUserInteractionEnabled(plain);
     diagnosisButton_->setUserInteractionEnabled(plain);

@@ -36,7 +36,8 @@ public:
 
     const std::shared_ptr<stockSelf>& stock() const { return stock_; }
     // Keeps the stock; the buttons take touches only for a stock that is
-    // neither an index nor a sector.
+    // neither an index nor a sector. Another code or market forgets the
+    // quote, its time and the cross-hair values shown so far.
     void setStock(std::shared_ptr<stockSelf> stock);
     const std::shared_ptr<ZELStock>& quoteResult() const { return quoteResult_; }
     void setQuoteResult(std::shared_ptr<ZELStock> row) { quoteResult_ = std::move(row); }

@@ -162,23 +162,69 @@ TEST_F(kpPicHisViewTest, ForeignErrorAndFailedAnswers) {
 }
 
 // In an outage the chart used to be an empty grid with "0" levels and no
-// word of the network.
+// word of the network; then its words were never drawn: the customer saw an
+// empty grid while loading and nothing when the answer failed. Read on the
+// screen: white text in the middle of the price area.
 TEST_F(kpPicHisViewTest, WithoutBarsItSaysWhy) {
     const auto& s = demoStock("600114", 2);
     auto chart = ui::View::create<kpPicHisView>(gfx::Rect{0, 0, 320, 300});
+    chart->setBackgroundColor(std::nullopt);
+    page->addSubview(chart);
+    // The white pixels of the price area's middle strip, where the words
+    // stand, by device pixel row.
+    auto words = [&] {
+        settle();
+        const gfx::Surface& surface = driver().renderer().surface();
+        std::vector<int> white;
+        const std::int32_t mid = (chart->topP + chart->bottomP) / 2;
+        for (std::int32_t y = 2 * (mid - 12); y < 2 * (mid + 12); ++y) {
+            int count = 0;
+            for (std::int32_t x = 2 * (chart->left + 1); x < 2 * chart->right; ++x) {
+                const gfx::Color px = surface.pixelAt(inWindow(*chart, x / 2.0, y / 2.0));
+                if (px.r > 0.9 && px.g > 0.9 && px.b > 0.9) ++count;
+            }
+            white.push_back(count);
+        }
+        return white;
+    };
+    // Lit pixels left of the indicator pane's axis, where its scale stands.
+    auto paneScale = [&] {
+        settle();
+        const gfx::Surface& surface = driver().renderer().surface();
+        int lit = 0;
+        for (std::int32_t y = 2 * (chart->bottomP + 16); y < 2 * (chart->bottomV - 2); ++y)
+            for (std::int32_t x = 4; x < 2 * (chart->left - 3); ++x) {
+                const gfx::Color px = surface.pixelAt(inWindow(*chart, x / 2.0, y / 2.0));
+                if (px.r + px.g + px.b > 0.6) ++lit;
+            }
+        return lit;
+    };
+    auto any = [](const std::vector<int>& rows) {
+        return std::any_of(rows.begin(), rows.end(), [](int n) { return n > 0; });
+    };
+    EXPECT_FALSE(any(words())); // no stock, nothing to say
     chart->setStock(stockSelf::stockSelfWithCode(s.code, s.market, 0, s.name));
     EXPECT_EQ(chart->statusText(), kpPicHisView::kLoadingText);
+    const auto loading = words();
+    EXPECT_TRUE(any(loading));
+    EXPECT_EQ(paneScale(), 0); // no "0" levels without values
     chart->sendPackage();
     ZELRequest_kline* request = lastRequest();
     ASSERT_NE(request, nullptr);
     request->response = ZELBaseResponse::failure("请求超时");
     chart->responds(*request);
     EXPECT_EQ(chart->statusText(), kpPicHisView::kFailedText);
+    const auto failed = words();
+    EXPECT_TRUE(any(failed));
+    EXPECT_NE(failed, loading);
+    EXPECT_EQ(paneScale(), 0);
+    shoot("kline-failed.png");
 
     chart->sendPackage();
-    answer(*chart, *lastRequest(), firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {}));
+    answer(*chart, *lastRequest(), firmsim::demo::klineSets(s, firmsim::demo::Period::Day, 30, {"AVOLMA"}));
     ASSERT_EQ(chart->days(), 30);
     EXPECT_EQ(chart->statusText(), "");
+    EXPECT_GT(paneScale(), 0);
 }
 
 // After 600114's K-line, a stock whose answer brought an empty bar set kept
@@ -245,6 +291,83 @@ TEST_F(kpPicHisViewTest, NoBarsOfAnotherStockOrPeriodAreEverShown) {
         EXPECT_EQ(candles, 0);
         chart->removeFromSuperview();
     }
+}
+
+// 周线 then 月线 while the week's answer was on its way: the week's bars
+// were drawn under the highlighted 月线, and a late week answer replaced the
+// month's. An answer is drawn only when it answers what the chart asks now:
+// its stock, its period and its indicator.
+TEST_F(kpPicHisViewTest, OnlyTheAnswerToWhatTheChartAsksNowIsDrawn) {
+    using firmsim::demo::Period;
+    const auto& s = demoStock("600114", 2);
+    const auto& other = demoStock("600100", 2);
+    struct Case {
+        const char* name;
+        std::function<void(kpPicHisView&)> change;
+        const firmsim::demo::Security& asked;
+        Period period;
+        std::int32_t daysBeforeItsAnswer; // what the chart holds meanwhile
+    } cases[] = {
+        {"周线 then 月线", [](kpPicHisView& chart) { chart.setPeriodIndex(6); }, s, Period::Month, 0},
+        {"another indicator", [](kpPicHisView& chart) { chart.setIndTypeIndex(2); }, s, Period::Week, 120},
+        {"another stock",
+         [&](kpPicHisView& chart) {
+             chart.setStock(stockSelf::stockSelfWithCode(other.code, other.market, other.classId, other.name));
+         },
+         other, Period::Week, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().defaultIndicator = 1;
+        auto chart = ui::View::create<kpPicHisView>(gfx::Rect{0, 0, 320, 440});
+        page->addSubview(chart);
+        chart->setStock(stockSelf::stockSelfWithCode(s.code, s.market, s.classId, s.name));
+        chart->setPeriodIndex(5);
+        feed(*chart, firmsim::demo::klineSets(s, Period::Week, 120, {"USEMACD"}));
+        ASSERT_EQ(chart->days(), 120);
+        Host host;
+        chart->setGoodsController(&host);
+        // Two requests out for the week: one will be answered, one fail.
+        chart->sendPackage();
+        auto weekAnswered = std::static_pointer_cast<ZELRequest_kline>(manager.requestQueue().back());
+        chart->sendPackage();
+        auto weekFailed = std::static_pointer_cast<ZELRequest_kline>(manager.requestQueue().back());
+        ASSERT_EQ(weekAnswered->klnPeriod, 0x301);
+
+        c.change(*chart);
+        chart->requestNew();
+        ZELRequest_kline* asked = lastRequest();
+        ASSERT_NE(asked, weekAnswered.get());
+
+        // The old question's answer comes first: nothing of it is drawn,
+        // and it hands no refresh back (the new request is out).
+        answer(*chart, *weekAnswered, firmsim::demo::klineSets(s, Period::Week, 30, {"USEMACD"}));
+        EXPECT_EQ(chart->days(), c.daysBeforeItsAnswer);
+        EXPECT_EQ(host.handBacks, 0);
+        if (c.daysBeforeItsAnswer == 0) EXPECT_TRUE(chart->kIndArray().empty());
+
+        answer(*chart, *asked, firmsim::demo::klineSets(c.asked, c.period, 60, {"USEKDJ"}));
+        EXPECT_EQ(chart->days(), 60);
+        EXPECT_EQ(host.handBacks, 1);
+        const std::vector<kpDay> shown = chart->klineArray();
+
+        // The old question's answers that come last change nothing either.
+        answer(*chart, *weekAnswered, firmsim::demo::klineSets(s, Period::Week, 30, {"USEMACD"}));
+        weekFailed->response = ZELBaseResponse::failure("请求超时");
+        chart->responds(*weekFailed);
+        EXPECT_EQ(chart->days(), 60);
+        EXPECT_EQ(chart->klineArray().size(), shown.size());
+        if (!shown.empty() && chart->klineArray().size() == shown.size()) {
+            EXPECT_EQ(chart->klineArray().front().day, shown.front().day);
+            EXPECT_EQ(chart->klineArray().back().close, shown.back().close);
+        }
+        EXPECT_EQ(chart->statusText(), "");
+        EXPECT_EQ(host.handBacks, 1);
+        chart->setGoodsController(nullptr);
+        chart->removeFromSuperview();
+        manager.removeObserver(chart.get());
+    }
+    Settings().defaultIndicator = 0;
 }
 
 // The window holds as many bars as fit at the bar's width, less two: the

@@ -8,6 +8,7 @@
 #include "market/detail/kpPageControl.h"
 #include "market/detail/kpPicHisController.h"
 #include "market/detail/kpQuoteView.h"
+#include "market/detail/kpQuoteWDCellView.h"
 #include "market/detail/kpQuoteWudangView.h"
 #include "market/kpGridController.h"
 #include "shell/kpTabBarController.h"
@@ -366,6 +367,85 @@ TEST_F(DetailPageTest, AnAnswerForAnotherStockIsDroppedWithoutARefresh) {
     other->response = ZELResponse_StockFschart::make();
     page->responds(*other);
     EXPECT_FALSE(page->isRefreshScheduled());
+}
+
+// Stepping on while the new stock's answer was on its way, the title named
+// the new stock over the previous one's price, change, minute line and five
+// levels (on the K-line page, its header's). They go at the step, as on a
+// first open, until the new stock's own answer comes.
+TEST_F(DetailPageTest, SteppingClearsThePreviousStocksFiguresUntilItsOwnAnswerComes) {
+    struct Case {
+        const char* name;
+        std::int32_t page;
+        const char* sfunc; // the page's request, held by the server
+    } cases[] = {{"intraday page", kpShowGoodsController::PageIntraday, "1"},
+                 {"K-line page", kpShowGoodsController::PageKline, "22"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kpLocalData::clearEntries();
+        open(threeRows(), 0);
+        // The K-line page has shown the stock's bars.
+        page->pageControl()->setCurrentPage(kpShowGoodsController::PageKline);
+        page->changePage(nullptr);
+        ASSERT_TRUE(waitFor([&] { return page->hisController()->hisView()->days() > 0; }));
+        if (c.page == kpShowGoodsController::PageIntraday) {
+            page->pageControl()->setCurrentPage(c.page);
+            page->changePage(nullptr);
+            ASSERT_TRUE(testsupport::waitForIdle());
+        }
+        page->cancelRefresh();
+        ASSERT_TRUE(testsupport::waitForIdle());
+        ASSERT_NE(page->titleQuoteView()->quoteResult(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return cur()->quoteView()->quoteResult() != nullptr; }));
+        ASSERT_GT(cur()->curView()->getDataSize(), 0);
+
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault hold(firmsim::FaultMode::Delay);
+        hold.gate = gate;
+        server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", c.sfunc, 1, false});
+        const std::size_t before = server.log().entriesFor("31000", c.sfunc).size();
+        page->stepStock(1);
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("31000", c.sfunc).size() > before; }));
+        phone->driver->renderer().render();
+        EXPECT_EQ(page->stock()->strCode, "002111");
+        // The header: no price, change or time.
+        kpTitleQuoteView& header = *page->titleQuoteView();
+        EXPECT_EQ(header.quoteResult(), nullptr);
+        EXPECT_FALSE(header.time() && !header.time()->empty());
+        // The intraday page: no minute line, no levels, dashes in the panels.
+        kpPicCurView& minutes = *cur()->curView();
+        EXPECT_EQ(minutes.getDataSize(), 0);
+        EXPECT_EQ(minutes.goodsInfo(), nullptr);
+        EXPECT_EQ(cur()->quoteView()->quoteResult(), nullptr);
+        EXPECT_EQ(cur()->quoteView()->pankouView()->quoteResult(), nullptr);
+        EXPECT_EQ(cur()->quoteView()->wudangView()->quoteResult(), nullptr);
+        EXPECT_EQ(cur()->wudangView()->quoteResult(), nullptr);
+        for (auto* row : phone->driver->findAll<kpQuoteWDCellView>(true))
+            EXPECT_EQ(row->quoteResult(), nullptr) << row->rowIndex();
+        // The K-line page, current or beside it: no bars of the previous
+        // stock.
+        EXPECT_EQ(page->hisController()->hisView()->days(), 0);
+        if (c.page == kpShowGoodsController::PageKline) {
+            std::string error;
+            const auto shots = std::filesystem::temp_directory_path() / "quorvel-detail-shots";
+            std::filesystem::create_directories(shots);
+            EXPECT_TRUE(phone->driver->renderPng((shots / "detail-kline-step-waiting.png").string(), &error))
+                << error;
+        }
+
+        gate->open();
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_NE(header.quoteResult(), nullptr);
+        if (c.page == kpShowGoodsController::PageIntraday) {
+            EXPECT_GT(minutes.getDataSize(), 0);
+            EXPECT_NE(cur()->quoteView()->quoteResult(), nullptr);
+        } else {
+            EXPECT_GT(page->hisController()->hisView()->days(), 0);
+        }
+        nav.reset();
+        page.reset();
+        phone->window->setRootViewController(nullptr);
+    }
 }
 
 TEST_F(DetailPageTest, UpdateTimesShowTheirLastSixDigits) {
