@@ -150,6 +150,7 @@ void kpPicHisView::forgetBars() {
     klineArray_.clear();
     kIndArray_->clear();
     lastAnswerFailed_ = false;
+    answeredWithoutBars_ = false;
     days_ = 0;
     clearWindow();
     redraw();
@@ -291,6 +292,13 @@ void kpPicHisView::readVolumeAverages(ZELTCRS& set) {
 void kpPicHisView::updateResult() {
     const std::int32_t before = days_;
     days_ = std::int32_t(klineArray_.size());
+    if (days_ == 0 && !answeredWithoutBars_) {
+        // The server has no bars for it: the chart says so instead of
+        // waiting for them.
+        answeredWithoutBars_ = true;
+        setNeedsDisplay();
+    }
+    if (days_ > 0) answeredWithoutBars_ = false;
     if (days_ == 0) {
         // Nothing of the bars shown before stays: the chart says it has none.
         if (before > 0) {
@@ -478,7 +486,8 @@ void kpPicHisView::drawCandles(gfx::Context& ctx) {
 
 std::string kpPicHisView::statusText() const {
     if (days_ > 0 || !stock()) return {};
-    return lastAnswerFailed_ ? kFailedText : kLoadingText;
+    if (lastAnswerFailed_) return kFailedText;
+    return answeredWithoutBars_ ? kNoBarsText : kLoadingText;
 }
 
 void kpPicHisView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {

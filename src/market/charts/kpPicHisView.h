@@ -103,6 +103,7 @@ public:
     // What the chart says while it has no bars: empty once it has some.
     static constexpr const char* kLoadingText = "正在下载数据...";
     static constexpr const char* kFailedText = "数据下载失败，正在重试...";
+    static constexpr const char* kNoBarsText = "暂无数据";
     std::string statusText() const;
     const std::vector<kpDay>& klineArray() const { return klineArray_; }
     void setKlineArray(std::vector<kpDay> bars) { klineArray_ = std::move(bars); }
@@ -163,6 +164,8 @@ public:
 private:
     std::int32_t days_ = 0;
     bool lastAnswerFailed_ = false;
+    // The last answer for what the chart asks now held no bars.
+    bool answeredWithoutBars_ = false;
     std::int32_t periodIndex_ = 4;
     std::unique_ptr<kpInd_MA> indMA_;
     std::int32_t widthPerDay_ = 6;

@@ -230,7 +230,8 @@ TEST_F(kpPicHisViewTest, WithoutBarsItSaysWhy) {
 // After 600114's K-line, a stock whose answer brought an empty bar set kept
 // 600114's bars on screen under its own name; a new period did the same.
 // The bar set replaces the bars, and a new stock or period forgets them
-// until its answer comes.
+// until its answer comes. An answer without bars used to leave the chart
+// saying it was loading for good.
 TEST_F(kpPicHisViewTest, NoBarsOfAnotherStockOrPeriodAreEverShown) {
     const auto& s = demoStock("600114", 2);
     const auto& other = demoStock("600100", 2);
@@ -275,7 +276,8 @@ TEST_F(kpPicHisViewTest, NoBarsOfAnotherStockOrPeriodAreEverShown) {
         EXPECT_TRUE(chart->klineArray().empty());
         EXPECT_EQ(chart->axePrice, (std::array<std::int32_t, 5>{}));
         EXPECT_EQ(chart->last(), 0);
-        EXPECT_EQ(chart->statusText(), kpPicHisView::kLoadingText);
+        // It says it has none, not that it is still loading.
+        EXPECT_EQ(chart->statusText(), kpPicHisView::kNoBarsText);
         // No candle is drawn: neither colour appears in the price area.
         settle();
         const gfx::Surface& surface = driver().renderer().surface();
