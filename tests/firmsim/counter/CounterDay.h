@@ -83,10 +83,14 @@ protected:
     }
 
     // The day's lists.
-    RecordSet positions() { return answer("500", "3", "market=&secuid=&stkcode=&qryflag=1&count=9999&poststr="); }
+    RecordSet positions() {
+        return answer("500", "3", "market=&secuid=&stkcode=&qryflag=1&count=9999&poststr=");
+    }
     RecordSet orders() { return answer("500", "8", "position=poststr&count=9999&qryflag=1&poststr="); }
     RecordSet deals() { return answer("500", "9", "position=poststr&count=9999&qryflag=1&poststr="); }
-    RecordSet statement() { return answer("500", "54", "strdate=20000101&enddate=20991231&count=1000&poststr="); }
+    RecordSet statement() {
+        return answer("500", "54", "strdate=20000101&enddate=20991231&count=1000&poststr=");
+    }
 
     // The positions, one line each: code, balance/available, cost price and
     // floating profit.
@@ -94,8 +98,8 @@ protected:
         const RecordSet held = positions();
         std::string out;
         for (std::size_t i = 0; i < held.rows().size(); ++i)
-            out += text(held, i, "stkcode") + " " + text(held, i, "stkbal") + "/" + text(held, i, "stkavl") + " " +
-                   text(held, i, "profitprice") + " " + text(held, i, "proincome") + "\n";
+            out += text(held, i, "stkcode") + " " + text(held, i, "stkbal") + "/" + text(held, i, "stkavl") +
+                   " " + text(held, i, "profitprice") + " " + text(held, i, "proincome") + "\n";
         return out;
     }
 
@@ -111,10 +115,12 @@ protected:
         const RecordSet placed = orders();
         const RecordSet filled = deals();
         const RecordSet lines = statement();
-        const RecordSet notes = answer("500", "126", std::string(margin_ ? "rzrq=1&" : "") +
-                                                         "strdate=20000101&enddate=20991231&count=1000&qryFlag=1&poststr=");
+        const RecordSet notes = answer("500", "126",
+                                       std::string(margin_ ? "rzrq=1&" : "") +
+                                           "strdate=20000101&enddate=20991231&count=1000&qryFlag=1&poststr=");
         std::map<std::string, std::size_t> orderRow;
-        for (std::size_t i = 0; i < placed.rows().size(); ++i) orderRow[text(placed, i, "ordersno")] = i;
+        for (std::size_t i = 0; i < placed.rows().size(); ++i)
+            orderRow[text(placed, i, "ordersno")] = i;
         std::size_t line = 0;
         for (std::size_t i = 0; i < filled.rows().size(); ++i) {
             const std::string kind = text(filled, i, "~bsflag");
@@ -128,7 +134,8 @@ protected:
             EXPECT_TRUE(limit == 0 || (buy ? at <= limit : at >= limit))
                 << "委托价格 " << limit << " and a fill at " << at;
             const std::string digest = kind == "买入" ? "证券买入" : kind == "卖出" ? "证券卖出" : kind;
-            while (line < lines.rows().size() && text(lines, line, "stkcode").empty()) ++line;
+            while (line < lines.rows().size() && text(lines, line, "stkcode").empty())
+                ++line;
             ASSERT_LT(line, lines.rows().size()) << "对帐单";
             EXPECT_EQ(text(lines, line, "digestname"), digest) << "对帐单";
             ASSERT_LT(i, notes.rows().size()) << "交割单";
@@ -141,14 +148,16 @@ protected:
         auto sums = [&](const RecordSet& list, const char* qty) {
             std::map<std::string, std::int64_t> out;
             for (std::size_t i = 0; i < list.rows().size(); ++i)
-                out[text(list, i, "stkcode") + " " + text(list, i, "~bsflag")] += std::stoll(text(list, i, qty));
+                out[text(list, i, "stkcode") + " " + text(list, i, "~bsflag")] +=
+                    std::stoll(text(list, i, qty));
             return out;
         };
         auto summed = [&](const std::string& sfunc) {
             const RecordSet set = answer("500", sfunc, "");
             std::map<std::string, std::int64_t> out;
             for (std::size_t i = 0; i < set.rows().size(); ++i)
-                out[text(set, i, "stkcode") + " " + text(set, i, "~bsflag")] = std::stoll(text(set, i, "qty"));
+                out[text(set, i, "stkcode") + " " + text(set, i, "~bsflag")] =
+                    std::stoll(text(set, i, "qty"));
             return out;
         };
         EXPECT_EQ(summed("228"), sums(placed, "orderqty")) << "当日委托汇总";

@@ -32,9 +32,10 @@ protected:
                           " value " + text(funds, 0, "marketvalue") + "\n";
         const RecordSet placed = orders();
         for (std::size_t i = 0; i < placed.rows().size(); ++i)
-            out += text(placed, i, "ordersno") + " " + text(placed, i, "~bsflag") + " " + text(placed, i, "stkcode") +
-                   " " + text(placed, i, "orderprice") + " " + text(placed, i, "orderqty") + "/" +
-                   text(placed, i, "matchqty") + " " + text(placed, i, "~orderstatus") + "\n";
+            out += text(placed, i, "ordersno") + " " + text(placed, i, "~bsflag") + " " +
+                   text(placed, i, "stkcode") + " " + text(placed, i, "orderprice") + " " +
+                   text(placed, i, "orderqty") + "/" + text(placed, i, "matchqty") + " " +
+                   text(placed, i, "~orderstatus") + "\n";
         return out + positionLines();
     }
 
@@ -80,7 +81,8 @@ TEST_F(OrdinaryDayTest, EveryStepReconcilesOnEveryPage) {
         {"limit buy of 3000 600100 at 4.56: fills at the offers for 13632, the profit is what that and the "
          "shares held cost less their value",
          [&] { order("A112233445", "600100", "B", price("600100", 3), 3000); },
-         "cash 86368.00 usable 86368.00 value 84125.50\n" + kBuy + "600100 4000/1000 4.488 168.00\n" + kOthers},
+         "cash 86368.00 usable 86368.00 value 84125.50\n" + kBuy + "600100 4000/1000 4.488 168.00\n" +
+             kOthers},
         {"limit sell of 500 600100 at 4.51: fills at the bid, 4.53; the shares left keep their cost",
          [&] { order("A112233445", "600100", "S", price("600100", -2), 500); },
          "cash 88633.00 usable 88633.00 value 81860.50\n" + kBuy + kSell + "600100 3500/500 4.488 147.00\n" +
