@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "firmsim/DemoData.h"
+#include "firmsim/Server.h"
 #include "firmsim/charts/DemoCharts.h"
 #include "firmsim/charts/DemoIndicators.h"
 #include "firmsim/charts/DemoPricePath.h"
@@ -116,6 +117,60 @@ TEST_F(DemoChartsTest, IntradayAnswerFromATime) {
     EXPECT_EQ(std::get<std::int64_t>(since[1].rows().front()[0]), 1400);
     EXPECT_EQ(std::get<std::int64_t>(since[1].rows().back()[0]), 1430);
     EXPECT_EQ(whole[3].info(), "get xxld");
+}
+
+// The deal ticks, the intraday minutes and the quote's day total are one
+// series: a tick is a minute's trading, at the minute's price and with its
+// volume, and the ticks of the day add up to the quote's volume, the buying
+// ones to its 外盘 and the selling ones to its 内盘.
+TEST_F(DemoChartsTest, TicksAreTheMinutesOfTheDay) {
+    firmsim::Options options;
+    options.demo = true;
+    firmsim::Server server(options);
+    auto answer = [&](const std::string& sfunc, const std::string& pairs) {
+        firmsim::Envelope envelope;
+        envelope.opened = firmsim::parsePairs("tc_mfuncno=31000&tc_sfuncno=" + sfunc + "&" + pairs);
+        const auto handler = server.handlers().find("31000", sfunc);
+        EXPECT_TRUE(handler) << sfunc;
+        return handler ? (*handler)(firmsim::Call{envelope, 1, server}).sets : std::vector<firmsim::RecordSet>{};
+    };
+    auto number = [](const firmsim::RecordSet& set, std::size_t row, const std::string& name) {
+        for (std::size_t i = 0; i < set.columns().size(); ++i)
+            if (set.columns()[i].name == name) return std::get<std::int64_t>(set.rows().at(row).at(i));
+        ADD_FAILURE() << "no " << name;
+        return std::int64_t{-1};
+    };
+    for (const char* code : {"600100.2", "600114.2", "002111.1"}) {
+        SCOPED_TRACE(code);
+        const auto day = answer("1", std::string("code=") + code + "&date=0");
+        ASSERT_GE(day.size(), 2u);
+        const firmsim::RecordSet& minutes = day[1];
+        ASSERT_EQ(minutes.rows().size(), 211u);
+        std::vector<firmsim::RecordSet> pages;
+        for (const char* offset : {"0", "200"}) {
+            const auto ticks = answer("39", std::string("code=") + code + "&direct=1&count=200&offset=" + offset);
+            ASSERT_EQ(ticks.size(), 3u);
+            pages.push_back(ticks[1]);
+        }
+        std::int64_t total = 0, sides[3] = {0, 0, 0};
+        std::size_t minute = minutes.rows().size();
+        for (const auto& page : pages)
+            for (std::size_t i = 0; i < page.rows().size(); ++i) {
+                ASSERT_GT(minute, 0u) << "more ticks than minutes";
+                --minute; // the ticks run from the newest back
+                EXPECT_EQ(number(page, i, "fbtm"), number(minutes, minute, "hqtm"));
+                EXPECT_EQ(number(page, i, "zjcj"), number(minutes, minute, "zjcj")) << number(page, i, "fbtm");
+                EXPECT_EQ(number(page, i, "cjsl"), number(minutes, minute, "cjsl")) << number(page, i, "fbtm");
+                total += number(page, i, "cjsl");
+                const std::int64_t side = number(page, i, "direct");
+                ASSERT_TRUE(side == 1 || side == 2);
+                sides[side] += number(page, i, "cjsl");
+            }
+        EXPECT_EQ(minute, 0u) << "a tick for every minute";
+        EXPECT_EQ(total, number(day[0], 0, "cjsl")) << "the day's volume";
+        EXPECT_EQ(sides[1], number(day[0], 0, "wp"));
+        EXPECT_EQ(sides[2], number(day[0], 0, "np"));
+    }
 }
 
 } // namespace

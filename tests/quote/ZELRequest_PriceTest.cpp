@@ -124,10 +124,10 @@ TEST_F(PriceRequestTest, LinkLookupFallsBackToColumnLists) {
 
 TEST_F(PriceRequestTest, FundCompanyListIsEscaped) {
     ZELLogonState::shared().config_id = "77";
-    auto r = ZELRequest_Cyjj::requestWithObserver(nullptr, "华夏");
+    auto r = ZELRequest_Cyjj::requestWithObserver(nullptr, "岚峰");
     r->count = 15;
     EXPECT_EQ(ZELCompletedRequestText(*r),
-              "tc_mfuncno=504&tc_sfuncno=37&taname=%E5%8D%8E%E5%A4%8F&count=15&poststr=&cont_id=77"
+              "tc_mfuncno=504&tc_sfuncno=37&taname=%E5%B2%9A%E5%B3%B0&count=15&poststr=&cont_id=77"
               "&cont_version=(null)");
     EXPECT_EQ(r->idkey.rfind("ZELRequestCyjj[", 0), 0u);
     EXPECT_FALSE(r->url);

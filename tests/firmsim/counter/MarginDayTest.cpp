@@ -1,17 +1,13 @@
 // A day on the demo margin account as 李华, step by step, read as the pages
 // read it: after each step the credit assets (cash, usable cash, market
 // value, net assets, the debts and what the two credit lines still allow),
-// the open contracts and the credit positions. Every step also has to
+// the open contracts (kind, what each owes in shares and in money) and the
+// credit positions (with their floating profit). Every step also has to
 // reconcile: the funds, the credit assets and the positions agree on the
-// market value, the debt page agrees with the credit assets, and the
-// statement ends at the balance.
-#include <gtest/gtest.h>
-
-#include "firmsim/Server.h"
-#include "firmsim/charts/DemoPricePath.h"
-#include "firmsim/counter/Counter.h"
-#include "firmsim/counter/StockOrders.h"
-#include "firmsim/counter/TradeCounter.h"
+// market value, the debt page agrees with the credit assets, the statement
+// ends at the balance, and every page names an order and its deals by the
+// same kind.
+#include "firmsim/counter/CounterDay.h"
 
 #include <functional>
 
@@ -20,72 +16,17 @@ using namespace firmsim::counter;
 
 namespace {
 
-constexpr std::time_t kMarginDayTime = 1796884200; // a weekday, 14:30 in Beijing: session minute 210
-
-class MarginDayTest : public ::testing::Test {
+class MarginDayTest : public daytest::CounterDay {
 protected:
-    void SetUp() override {
-        demo::setFixedTime(kMarginDayTime);
-        reset();
-    }
-    // A fresh counter.
-    void reset() {
-        server = std::make_unique<Server>();
-        books = installTradeCounter(*server);
-        books->with([&](Counter& c) {
-            for (auto& customer : c.customers())
-                if (customer.margin) session = c.erString(customer, 1);
-        });
-    }
-    void TearDown() override { demo::setFixedTime(std::nullopt); }
-
-    // The first set of a reply; a refusal fails the test.
-    RecordSet answer(const std::string& mfunc, const std::string& sfunc, const std::string& pairs) {
-        Envelope envelope;
-        envelope.opened =
-            parsePairs("TC_MFUNCNO=" + mfunc + "&TC_SFUNCNO=" + sfunc + "&" + session + "&" + pairs);
-        auto handler = server->handlers().find(mfunc, sfunc);
-        if (!handler) {
-            ADD_FAILURE() << "no handler " << mfunc << "/" << sfunc;
-            return {};
-        }
-        const Reply reply = (*handler)(Call{envelope, 1, *server});
-        if (reply.sets.empty()) {
-            ADD_FAILURE() << mfunc << "/" << sfunc << " answered nothing";
-            return {};
-        }
-        if (reply.sets[0].info() == "error")
-            ADD_FAILURE() << mfunc << "/" << sfunc << ": " << text(reply.sets[0], 0, 0);
-        return reply.sets[0];
-    }
-    static std::string text(const RecordSet& set, std::size_t row, std::size_t column) {
-        const Cell& cell = set.rows().at(row).at(column);
-        return std::holds_alternative<std::string>(cell) ? std::get<std::string>(cell)
-                                                         : std::to_string(std::get<std::int64_t>(cell));
-    }
-    static std::string text(const RecordSet& set, std::size_t row, const std::string& field) {
-        for (std::size_t i = 0; i < set.columns().size(); ++i)
-            if (set.columns()[i].name == field) return text(set, row, i);
-        return "<no " + field + ">";
-    }
-    static Money money(const RecordSet& set, std::size_t row, const std::string& field) {
-        return parseMoney(text(set, row, field)).value_or(-1);
-    }
+    MarginDayTest() : CounterDay(true) {}
 
     // An order of the credit forms (500/6); its number.
     std::string order(const std::string& creditflag, const std::string& secuid, const std::string& stkcode,
                       const std::string& bsflag, const std::string& price, std::int64_t qty) {
         const std::string market = secuid.starts_with("E") ? "1" : "0";
-        const RecordSet set =
-            answer("500", "6",
-                   "creditid=0&creditflag=" + creditflag + "&stkcode=" + stkcode + "&price=" + price +
-                       "&qty=" + std::to_string(qty) + "&market=" + market + "&secuid=" + secuid +
-                       "&bsflag=" + bsflag + "&ordertime=1796884200");
-        return set.rows().empty() ? std::string() : text(set, 0, "ordersno");
-    }
-    // A price of the book now: its latest deal moved by whole ticks.
-    static std::string price(const std::string& stkcode, int ticks) {
-        return formatMoney(marketPrice(*findSecurity(stkcode)) + ticks * 10);
+        return submit("creditid=0&creditflag=" + creditflag + "&stkcode=" + stkcode + "&price=" + price +
+                      "&qty=" + std::to_string(qty) + "&market=" + market + "&secuid=" + secuid +
+                      "&bsflag=" + bsflag);
     }
 
     // The credit assets, the open contracts and the credit positions.
@@ -97,18 +38,13 @@ protected:
                           " lines " + text(assets, 0, "finavl") + " " + text(assets, 0, "shortavl") + "\n";
         const RecordSet contracts = answer("500", "72", "creditid=0&moneytype=0&rzrq=1");
         for (std::size_t i = 0; i < contracts.rows().size(); ++i) {
-            const bool financing = text(contracts, i, "contracttype") == "0";
-            out += text(contracts, i, "sno") + (financing ? " 融资 " : " 融券 ") +
+            EXPECT_EQ(text(contracts, i, "~moneytype"), "人民币") << "币种";
+            out += text(contracts, i, "sno") + " " + text(contracts, i, "~contracttype") + " " +
                    text(contracts, i, "stkcode") + " " + text(contracts, i, "orderqty") + " " +
-                   text(contracts, i, "orderamt") + " owes " +
-                   text(contracts, i, financing ? "needamt" : "needqty") + "\n";
+                   text(contracts, i, "orderamt") + " owes " + text(contracts, i, "needqty") + " " +
+                   text(contracts, i, "needamt") + "\n";
         }
-        const RecordSet positions =
-            answer("500", "3", "market=&secuid=&stkcode=&qryflag=1&count=9999&poststr=");
-        for (std::size_t i = 0; i < positions.rows().size(); ++i)
-            out += text(positions, i, "stkcode") + " " + text(positions, i, "stkbal") + "/" +
-                   text(positions, i, "stkavl") + " " + text(positions, i, "profitprice") + "\n";
-        return out;
+        return out + positionLines();
     }
 
     // What every page must agree on after any step.
@@ -116,28 +52,23 @@ protected:
         const RecordSet assets = answer("600", "74", "moneytype=0");
         const RecordSet funds = answer("500", "2", "");
         const RecordSet debt = answer("600", "275", "moneytype=0");
-        const RecordSet positions =
-            answer("500", "3", "market=&secuid=&stkcode=&qryflag=1&count=9999&poststr=");
-        const RecordSet statement =
-            answer("500", "54", "strdate=20000101&enddate=20991231&count=1000&poststr=");
-        Money held = 0;
-        for (std::size_t i = 0; i < positions.rows().size(); ++i)
-            held += money(positions, i, "mktval");
+        const RecordSet held = positions();
+        const RecordSet lines = statement();
+        Money value = 0;
+        for (std::size_t i = 0; i < held.rows().size(); ++i)
+            value += money(held, i, "mktval");
         EXPECT_EQ(money(funds, 0, "marketvalue"), money(assets, 0, "marketvalue")) << "资金查询 and 信用资产";
-        EXPECT_EQ(money(assets, 0, "marketvalue"), held) << "信用资产 and 持仓查询";
+        EXPECT_EQ(money(assets, 0, "marketvalue"), value) << "信用资产 and 持仓查询";
         EXPECT_EQ(money(funds, 0, "fundbal"), money(assets, 0, "fundbal"));
         EXPECT_EQ(money(funds, 0, "fundavl"), money(assets, 0, "fundavl"));
         EXPECT_EQ(money(debt, 0, "fundavl"), money(assets, 0, "fundavl")) << "现金还款 and 信用资产";
         EXPECT_EQ(money(debt, 0, "debt"), money(assets, 0, "findebt")) << "现金还款 and 信用资产";
-        const std::size_t lines = statement.rows().size();
-        if (lines > 0) {
-            EXPECT_EQ(money(statement, lines - 1, "fundbal"), money(assets, 0, "fundbal")) << "对帐单";
+        const std::size_t count = lines.rows().size();
+        if (count > 0) {
+            EXPECT_EQ(money(lines, count - 1, "fundbal"), money(assets, 0, "fundbal")) << "对帐单";
         }
+        namesAgree();
     }
-
-    std::unique_ptr<Server> server;
-    std::shared_ptr<Counter> books;
-    std::string session;
 };
 
 } // namespace
@@ -147,8 +78,8 @@ protected:
 // fills are at those levels, whatever the orders' limits; net assets fall
 // only by the spread each crossing buy pays.
 TEST_F(MarginDayTest, EveryStepReconcilesOnEveryPage) {
-    const std::string kStart = "900001 融资 600114 1000 18800.00 owes 15000.00\n";
-    const std::string kOwn = "002133 800/800 27.350\n580114 5000/5000 0.350\n";
+    const std::string kStart = "900001 融资 600114 1000 18800.00 owes 1000 15000.00\n";
+    const std::string kOwn = "002133 800/800 27.350 -720.00\n580114 5000/5000 0.350 0.00\n";
     std::string resting[3];
     struct Step {
         const char* name;
@@ -159,22 +90,22 @@ TEST_F(MarginDayTest, EveryStepReconcilesOnEveryPage) {
         {"the day begins", [] {},
          "cash 200000.00 usable 200000.00 value 61470.00 net 246470.00 debt 15000.00 + 0.00 lines 485000.00 "
          "300000.00\n" +
-             kStart + "600114 2000/2000 18.800\n" + kOwn},
+             kStart + "600114 2000/2000 18.800 960.00\n" + kOwn},
         {"collateral buy of 300 600114 at 19.31: fills at the offer, 19.29",
          [&] { order("6", "E055667788", "600114", "B", price("600114", 3), 300); },
          "cash 194213.00 usable 194213.00 value 67254.00 net 246467.00 debt 15000.00 + 0.00 lines 485000.00 "
          "300000.00\n" +
-             kStart + "600114 2300/2000 18.864\n" + kOwn},
+             kStart + "600114 2300/2000 18.864 957.00\n" + kOwn},
         {"collateral buy of 200 002133 at 26.48: fills at 26.46",
          [&] { order("6", "0055667788", "002133", "B", price("002133", 3), 200); },
          "cash 188921.00 usable 188921.00 value 72544.00 net 246465.00 debt 15000.00 + 0.00 lines 485000.00 "
          "300000.00\n" +
-             kStart + "600114 2300/2000 18.864\n002133 1000/800 27.172\n580114 5000/5000 0.350\n"},
+             kStart + "600114 2300/2000 18.864 957.00\n002133 1000/800 27.172 -722.00\n580114 5000/5000 0.350 0.00\n"},
         {"collateral buy of 100 600114 at 19.23: rests, holding 1923",
          [&] { resting[0] = order("6", "E055667788", "600114", "B", price("600114", -5), 100); },
          "cash 188921.00 usable 186998.00 value 72544.00 net 246465.00 debt 15000.00 + 0.00 lines 485000.00 "
          "300000.00\n" +
-             kStart + "600114 2300/2000 18.864\n002133 1000/800 27.172\n580114 5000/5000 0.350\n"},
+             kStart + "600114 2300/2000 18.864 957.00\n002133 1000/800 27.172 -722.00\n580114 5000/5000 0.350 0.00\n"},
         {"financing buy of 400 600114 at 19.32: fills at 19.29 and owes what it cost",
          [&] {
              order("a", "E055667788", "600114", "B", price("600114", 4), 400);
@@ -188,29 +119,29 @@ TEST_F(MarginDayTest, EveryStepReconcilesOnEveryPage) {
          "cash 188921.00 usable 186998.00 value 80256.00 net 246461.00 debt 22716.00 + 0.00 lines 477284.00 "
          "300000.00\n" +
              kStart +
-             "1004 融资 600114 400 7716.00 owes 7716.00\n600114 2700/2000 18.927\n002133 1000/800 27.172\n"
-             "580114 5000/5000 0.350\n"},
+             "1004 融资 600114 400 7716.00 owes 400 7716.00\n600114 2700/2000 18.927 953.00\n002133 1000/800 27.172 -722.00\n"
+             "580114 5000/5000 0.350 0.00\n"},
         {"financing buy of 300 600114 at 19.22: rests, holding 5766 of the line",
          [&] { resting[1] = order("a", "E055667788", "600114", "B", price("600114", -6), 300); },
          "cash 188921.00 usable 186998.00 value 80256.00 net 246461.00 debt 22716.00 + 0.00 lines 471518.00 "
          "300000.00\n" +
              kStart +
-             "1004 融资 600114 400 7716.00 owes 7716.00\n600114 2700/2000 18.927\n002133 1000/800 27.172\n"
-             "580114 5000/5000 0.350\n"},
+             "1004 融资 600114 400 7716.00 owes 400 7716.00\n600114 2700/2000 18.927 953.00\n002133 1000/800 27.172 -722.00\n"
+             "580114 5000/5000 0.350 0.00\n"},
         {"short sale of 500 600114 at 19.24: fills at the bid, 19.28, and the contract records 9640",
          [&] { order("A", "E055667788", "600114", "S", price("600114", -4), 500); },
          "cash 198561.00 usable 186998.00 value 80256.00 net 246461.00 debt 22716.00 + 9640.00 lines "
          "471518.00 290360.00\n" +
              kStart +
-             "1004 融资 600114 400 7716.00 owes 7716.00\n1006 融券 600114 500 9640.00 owes 500\n"
-             "600114 2700/2000 18.927\n002133 1000/800 27.172\n580114 5000/5000 0.350\n"},
+             "1004 融资 600114 400 7716.00 owes 400 7716.00\n1006 融券 600114 500 9640.00 owes 500 9640.00\n"
+             "600114 2700/2000 18.927 953.00\n002133 1000/800 27.172 -722.00\n580114 5000/5000 0.350 0.00\n"},
         {"short sale of 500 600114 at 19.34: rests; the borrowed shares are not held",
          [&] { resting[2] = order("A", "E055667788", "600114", "S", price("600114", 6), 500); },
          "cash 198561.00 usable 186998.00 value 80256.00 net 246461.00 debt 22716.00 + 9640.00 lines "
          "471518.00 280690.00\n" +
              kStart +
-             "1004 融资 600114 400 7716.00 owes 7716.00\n1006 融券 600114 500 9640.00 owes 500\n"
-             "600114 2700/2000 18.927\n002133 1000/800 27.172\n580114 5000/5000 0.350\n"},
+             "1004 融资 600114 400 7716.00 owes 400 7716.00\n1006 融券 600114 500 9640.00 owes 500 9640.00\n"
+             "600114 2700/2000 18.927 953.00\n002133 1000/800 27.172 -722.00\n580114 5000/5000 0.350 0.00\n"},
         {"the three resting orders cancelled: their cash and lines come back",
          [&] {
              const RecordSet list = answer("500", "121", "count=9999&poststr=");
@@ -227,28 +158,28 @@ TEST_F(MarginDayTest, EveryStepReconcilesOnEveryPage) {
          "cash 198561.00 usable 188921.00 value 80256.00 net 246461.00 debt 22716.00 + 9640.00 lines "
          "477284.00 290360.00\n" +
              kStart +
-             "1004 融资 600114 400 7716.00 owes 7716.00\n1006 融券 600114 500 9640.00 owes 500\n"
-             "600114 2700/2000 18.927\n002133 1000/800 27.172\n580114 5000/5000 0.350\n"},
+             "1004 融资 600114 400 7716.00 owes 400 7716.00\n1006 融券 600114 500 9640.00 owes 500 9640.00\n"
+             "600114 2700/2000 18.927 953.00\n002133 1000/800 27.172 -722.00\n580114 5000/5000 0.350 0.00\n"},
         {"cash repayment of 1000: the oldest contract first",
          [&] { answer("500", "76", "moneytype=0&fundeffect=1000"); },
          "cash 197561.00 usable 187921.00 value 80256.00 net 246461.00 debt 21716.00 + 9640.00 lines "
          "478284.00 290360.00\n"
-         "900001 融资 600114 1000 18800.00 owes 14000.00\n1004 融资 600114 400 7716.00 owes 7716.00\n"
-         "1006 融券 600114 500 9640.00 owes 500\n600114 2700/2000 18.927\n002133 1000/800 27.172\n"
-         "580114 5000/5000 0.350\n"},
+         "900001 融资 600114 1000 18800.00 owes 1000 14000.00\n1004 融资 600114 400 7716.00 owes 400 7716.00\n"
+         "1006 融券 600114 500 9640.00 owes 500 9640.00\n600114 2700/2000 18.927 953.00\n002133 1000/800 27.172 -722.00\n"
+         "580114 5000/5000 0.350 0.00\n"},
         {"sell to repay 300 002133 at 26.42: fills at 26.45 and its 7935 repay",
          [&] { order("b", "0055667788", "002133", "S", price("002133", -3), 300); },
          "cash 197561.00 usable 187921.00 value 72321.00 net 246461.00 debt 13781.00 + 9640.00 lines "
          "486219.00 290360.00\n"
-         "900001 融资 600114 1000 18800.00 owes 6065.00\n1004 融资 600114 400 7716.00 owes 7716.00\n"
-         "1006 融券 600114 500 9640.00 owes 500\n600114 2700/2000 18.927\n002133 700/500 27.172\n"
-         "580114 5000/5000 0.350\n"},
+         "900001 融资 600114 1000 18800.00 owes 1000 6065.00\n1004 融资 600114 400 7716.00 owes 400 7716.00\n"
+         "1006 融券 600114 500 9640.00 owes 500 9640.00\n600114 2700/2000 18.927 953.00\n002133 700/500 27.172 -505.40\n"
+         "580114 5000/5000 0.350 0.00\n"},
         {"buy to return 500 600114 at 19.31: fills at 19.29, the shares go back with their cost",
          [&] { order("B", "E055667788", "600114", "B", price("600114", 3), 500); },
          "cash 187916.00 usable 187916.00 value 72321.00 net 246456.00 debt 13781.00 + 0.00 lines 486219.00 "
          "300000.00\n"
-         "900001 融资 600114 1000 18800.00 owes 6065.00\n1004 融资 600114 400 7716.00 owes 7716.00\n"
-         "600114 2700/2000 18.927\n002133 700/500 27.172\n580114 5000/5000 0.350\n"},
+         "900001 融资 600114 1000 18800.00 owes 1000 6065.00\n1004 融资 600114 400 7716.00 owes 400 7716.00\n"
+         "600114 2700/2000 18.927 953.00\n002133 700/500 27.172 -505.40\n580114 5000/5000 0.350 0.00\n"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -272,7 +203,7 @@ TEST_F(MarginDayTest, CreditPagesSettleRestingOrdersFirst) {
         for (int next = first + 1; next <= 240 && !later; ++next)
             if (bidAt(next) > bidAt(first)) start = first, later = next;
     ASSERT_NE(later, 0) << "the bid rises at some point of the afternoon";
-    auto clockOf = [](int minute) { return kMarginDayTime + (minute - 210) * 60; };
+    auto clockOf = [](int minute) { return kDayClock + (minute - 210) * 60; };
     const Money limit = bidAt(later);
     const std::string owed = formatMoney(15000 * 1000 - 100 * limit);
     struct Page {

@@ -164,3 +164,28 @@ TEST(TradeCounterTest, DemoListingNamesAccountsAndPasswords) {
     EXPECT_TRUE(demo.handlers().find("501", "44"));
     EXPECT_TRUE(demo.handlers().find("501", "29"));
 }
+
+// The demo's open-end funds are made up, as its stocks are: companies that
+// do not exist and codes of a range no fund company numbers its funds in.
+TEST(TradeCounterTest, TheDemoFundsAreMadeUp) {
+    Server server;
+    installTradeCounter(server);
+    Reply funds = call(server, "500", "50",
+                       "TC_MFUNCNO=500&TC_SFUNCNO=50&fundid=001210018888&custid=001288880001&orgid=0008"
+                       "&logintype=0&trdpwd=111111&count=9999&poststr=");
+    ASSERT_EQ(funds.sets.size(), 1u);
+    const RecordSet& set = funds.sets[0];
+    auto column = [&](const std::string& name) {
+        for (std::size_t i = 0; i < set.columns().size(); ++i)
+            if (set.columns()[i].name == name) return i;
+        ADD_FAILURE() << "no " << name;
+        return std::size_t(0);
+    };
+    std::string listed;
+    for (const auto& row : set.rows())
+        listed += std::get<std::string>(row[column("ofcode")]) + " " + std::get<std::string>(row[column("ofname")]) +
+                  " " + std::get<std::string>(row[column("taname")]) + "\n";
+    EXPECT_EQ(listed, "990101 岚峰成长混合 岚峰基金\n990102 岚峰大盘精选 岚峰基金\n990201 鹭岑消费行业 鹭岑基金\n"
+                      "990202 鹭岑纯债A 鹭岑基金\n990301 汀澜增长混合 汀澜基金\n990109 岚峰鼎新债券A 岚峰基金\n"
+                      "990309 汀澜科创优选 汀澜基金\n");
+}

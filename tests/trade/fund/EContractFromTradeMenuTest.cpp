@@ -94,7 +94,7 @@ TEST_F(EContractFromTradeMenuTest, AnUnsignedFundIsSignedInTheWizardAndBought) {
     login->view()->addSubview(page);
     page->prepareSomething();
     ASSERT_TRUE(waitFor([&] { return page->table().rowCount() == 7; }));
-    page->rowSelected(0); // 华夏成长混合 000001
+    page->rowSelected(0); // 岚峰成长混合 990101
 
     auto* wizard = dynamic_cast<EContractSignController*>(nav->topViewController());
     ASSERT_NE(wizard, nullptr);
@@ -113,7 +113,7 @@ TEST_F(EContractFromTradeMenuTest, AnUnsignedFundIsSignedInTheWizardAndBought) {
     EXPECT_EQ(menu->_selectedIndex, TradeViewManagerController::kFundIndex);
     EXPECT_TRUE(waitFor([&] {
         for (const auto& entry : server.log().entriesFor("100", "24"))
-            if (entry.envelope.value("ofcode") == "000001") return true;
+            if (entry.envelope.value("ofcode") == "990101") return true;
         return false;
     }));
     page->removeFromSuperview(); // in the app the menu's page area held it
@@ -124,7 +124,7 @@ TEST_F(EContractFromTradeMenuTest, AnUnsignedFundIsSignedInTheWizardAndBought) {
     login->view()->addSubview(query);
     query->prepareSomething();
     ASSERT_TRUE(waitFor([&] { return query->table().rowCount() == 1; }));
-    EXPECT_EQ(query->table().getRowData(0)->at(0), "华夏成长混合");
+    EXPECT_EQ(query->table().getRowData(0)->at(0), "岚峰成长混合");
     shot("econtract-signed-list");
     EXPECT_EQ(answered("500", "248"), 1);
 }

@@ -50,8 +50,8 @@ TEST_F(EContractListTest, FundListShowsTheContractStateAndKeepsHiddenFields) {
               (std::vector<std::string>{"基金公司", "合同状态", "风险等级", "基金状态", "风险确认"}));
     const auto row = page->table().getRowData(0);
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->at(0), "华夏成长混合");
-    EXPECT_EQ(row->at(1), "000001");
+    EXPECT_EQ(row->at(0), "岚峰成长混合");
+    EXPECT_EQ(row->at(1), "990101");
     EXPECT_EQ(row->at(3), "未签署");
     const auto& record = page->ccDataArray()[0];
     for (const char* hidden : {"isqs", "ofstatus", "iskh", "tacode", "ectype", "risklevel"})
@@ -66,9 +66,9 @@ TEST_F(EContractListTest, ATappedFundActsByItsState) {
     const std::vector<std::string> names = {"ofname", "ofcode", "tacode", "taname", "ofstatus", "isqs", "iskh", "risktype"};
     server.handlers().setReply(
         "500", "245",
-        firmsim::Reply::ok({textSet(names, {{"甲基金", "100001", "98", "华夏基金", "2", "1", "1", "0"},
-                                            {"乙基金", "100002", "98", "华夏基金", "0", "1", "1", "0"},
-                                            {"丙基金", "100003", "33", "易方达基金", "1", "", "0", "1"}})}));
+        firmsim::Reply::ok({textSet(names, {{"甲基金", "100001", "98", "岚峰基金", "2", "1", "1", "0"},
+                                            {"乙基金", "100002", "98", "岚峰基金", "0", "1", "1", "0"},
+                                            {"丙基金", "100003", "33", "鹭岑基金", "1", "", "0", "1"}})}));
     auto page = open<EContractSignView>("500", "245");
     ASSERT_TRUE(waitFor([&] { return page->table().rowCount() == 3; }));
 
@@ -84,7 +84,7 @@ TEST_F(EContractListTest, ATappedFundActsByItsState) {
     // Not signed: the wizard, whose record lacks what the reply did not carry.
     const auto record = page->wizardRecord(2);
     EXPECT_EQ(record, (EContractSignController::Record{{"ofcode", "100003"}, {"ofname", "丙基金"}, {"tacode", "33"},
-                                                        {"taname", "易方达基金"}, {"iskh", "0"}, {"riskinvest", "1"}}));
+                                                        {"taname", "鹭岑基金"}, {"iskh", "0"}, {"riskinvest", "1"}}));
     page->rowSelected(2); // no trade login here: nothing happens
     page->rowSelected(3);
     EXPECT_EQ(page->m_nIndex(), 2);
@@ -110,8 +110,8 @@ TEST_F(EContractListTest, ASignedContractShowsItsDocuments) {
     server.handlers().setReply(
         "500", "255",
         firmsim::Reply::ok({textSet({"fundname1", "fundcode1", "taname", "fxjss", "cpht"},
-                                    {{"华夏成长混合", "000001", "华夏基金", risk, contract},
-                                     {"易方达纯债A", "110037", "易方达基金", risk, ""}})}));
+                                    {{"岚峰成长混合", "990101", "岚峰基金", risk, contract},
+                                     {"鹭岑纯债A", "990202", "鹭岑基金", risk, ""}})}));
     auto page = open<EContractQueryView>("500", "255");
     ASSERT_TRUE(waitFor([&] { return page->table().rowCount() == 2; }));
     phone.window->layoutIfNeeded();

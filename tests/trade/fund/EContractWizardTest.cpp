@@ -53,10 +53,10 @@ TEST_F(EContractWizardTest, StepsFollowTheRecord) {
     };
     const std::string sign = "签署电子合同";
     const Case cases[] = {
-        {{{"riskexam", "0"}, {"riskinvest", "0"}, {"iskh", "1"}, {"ofcode", "000001"}}, {"第一步：" + sign}},
-        {{{"riskinvest", "1"}, {"dzhetype", "0"}, {"ofcode", "000001"}}, {"第一步：" + sign}},
-        {{{"riskexam", "0"}, {"ofcode", "000001"}}, {"第一步：签署客户投资确认书", "第二步：" + sign}},
-        {{{"riskexam", "1"}, {"riskinvest", "0"}, {"dzhetype", "1"}, {"iskh", "0"}, {"ofcode", "000001"}},
+        {{{"riskexam", "0"}, {"riskinvest", "0"}, {"iskh", "1"}, {"ofcode", "990101"}}, {"第一步：" + sign}},
+        {{{"riskinvest", "1"}, {"dzhetype", "0"}, {"ofcode", "990101"}}, {"第一步：" + sign}},
+        {{{"riskexam", "0"}, {"ofcode", "990101"}}, {"第一步：签署客户投资确认书", "第二步：" + sign}},
+        {{{"riskexam", "1"}, {"riskinvest", "0"}, {"dzhetype", "1"}, {"iskh", "0"}, {"ofcode", "990101"}},
          {"第一步：风险承受能力测评", "第二步：签署电子签名约定书", "第三步：基金账户开户", "第四步：" + sign}},
     };
     for (const Case& c : cases) {
@@ -80,7 +80,7 @@ TEST_F(EContractWizardTest, StepsFollowTheRecord) {
 // Each step's title in the bar: the text drawn (a shrunk font where the
 // room is short) stays clear of the "关闭" button.
 TEST_F(EContractWizardTest, StepTitlesStayClearOfTheCloseButton) {
-    auto wizard = pushWizard({{"riskexam", "1"}, {"dzhetype", "1"}, {"iskh", "0"}, {"ofcode", "000001"}});
+    auto wizard = pushWizard({{"riskexam", "1"}, {"dzhetype", "1"}, {"iskh", "0"}, {"ofcode", "990101"}});
     ui::NavigationBar& bar = nav->navigationBar();
     for (const auto& step : wizard->showViewArray()) {
         SCOPED_TRACE(step.title);
@@ -109,11 +109,11 @@ TEST_F(EContractWizardTest, StepTitlesStayClearOfTheCloseButton) {
 // company signs the contract of a high-risk fund: every step, in order.
 TEST_F(EContractWizardTest, ACustomerGoesThroughEveryStepAndSigns) {
     closeTaAccount("05");
-    auto record = recordOf("070002"); // 嘉实增长混合, high risk
+    auto record = recordOf("990301"); // 汀澜增长混合, high risk
     EXPECT_EQ(record.at("riskexam"), "1");
     EXPECT_EQ(record.at("dzhetype"), "1");
     EXPECT_EQ(record.at("iskh"), "0");
-    EXPECT_EQ(record.at("taname"), "嘉实基金");
+    EXPECT_EQ(record.at("taname"), "汀澜基金");
     auto wizard = pushWizard(record);
     ASSERT_EQ(wizard->showViewArray().size(), 5u);
     ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
@@ -132,10 +132,10 @@ TEST_F(EContractWizardTest, ACustomerGoesThroughEveryStepAndSigns) {
     shot("econtract-step-risk-questions");
     risk->riskTestSubmit();
     ASSERT_TRUE(waitFor([&] { return risk->m_bState() == EContractProcessRiskView::kStateConfirmation; }));
-    EXPECT_EQ(sent("500", "244", "ofcode"), "070002");
+    EXPECT_EQ(sent("500", "244", "ofcode"), "990301");
     EXPECT_EQ(sent("500", "244", "tacode"), "05");
     const std::string notice = risk->m_testTextView().text();
-    EXPECT_TRUE(notice.starts_with("风险提示：嘉实增长混合的风险等级为高风险")) << notice;
+    EXPECT_TRUE(notice.starts_with("风险提示：汀澜增长混合的风险等级为高风险")) << notice;
     EXPECT_NE(notice.find("客户确认："), std::string::npos);
     EXPECT_FALSE(risk->m_descriptView().isHidden());
     EXPECT_TRUE(risk->m_questionFullView().isHidden());
@@ -212,16 +212,16 @@ TEST_F(EContractWizardTest, ACustomerGoesThroughEveryStepAndSigns) {
     ASSERT_TRUE(waitFor([&] { return !ends.ends.empty(); }));
     EXPECT_EQ(ends.ends, std::vector<bool>{true});
     EXPECT_EQ(nav->viewControllers().size(), 1u);
-    EXPECT_EQ(sent("500", "248", "fundcode"), "070002");
+    EXPECT_EQ(sent("500", "248", "fundcode"), "990301");
     EXPECT_EQ(sent("500", "248", "signrisknotic"), "1");
     EXPECT_EQ(sent("500", "248", "action"), "A");
     EXPECT_EQ(wizard->HUD(), nullptr);
 
     // The list now knows the customer: only the contract step would be due.
-    const auto again = recordOf("000011");
+    const auto again = recordOf("990102");
     EXPECT_EQ(again.at("riskexam"), "0");
     EXPECT_EQ(again.at("dzhetype"), "0");
-    EXPECT_EQ(recordOf("070002").at("iskh"), "1");
+    EXPECT_EQ(recordOf("990301").at("iskh"), "1");
 }
 
 TEST_F(EContractWizardTest, TheConfirmationWaitsForTheCounter) {
@@ -230,7 +230,7 @@ TEST_F(EContractWizardTest, TheConfirmationWaitsForTheCounter) {
         const char* ofcode;
         bool matches;
     };
-    for (const Case& c : {Case{"110037", true}, Case{"000011", false}}) {
+    for (const Case& c : {Case{"990202", true}, Case{"990102", false}}) {
         SCOPED_TRACE(c.ofcode);
         const int before = answered("500", "244");
         auto wizard = pushWizard({{"riskexam", "0"}, {"riskinvest", "1"}, {"ofcode", c.ofcode}, {"tacode", "98"}});
@@ -268,7 +268,7 @@ TEST_F(EContractWizardTest, TheConfirmationWaitsForTheCounter) {
                            Reply{{textRow({{"type", "1"}}), textRow({{"other", "x"}}), textRow({{"khqrs", "K"}})}, "K"}}) {
         server.handlers().setReply("500", "244", firmsim::Reply::ok(r.sets));
         const int before = answered("500", "244");
-        auto wizard = pushWizard({{"riskexam", "0"}, {"ofcode", "000011"}, {"tacode", "98"}});
+        auto wizard = pushWizard({{"riskexam", "0"}, {"ofcode", "990102"}, {"tacode", "98"}});
         ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
         stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
         auto* risk = stepOnScreen<EContractProcessRiskView>(*wizard);
@@ -282,7 +282,7 @@ TEST_F(EContractWizardTest, TheConfirmationWaitsForTheCounter) {
 }
 
 TEST_F(EContractWizardTest, AccountFormChecksItsEntries) {
-    auto wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"taname", "嘉实基金"}, {"ofcode", "070002"}});
+    auto wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"taname", "汀澜基金"}, {"ofcode", "990301"}});
     ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
     stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
     auto* account = stepOnScreen<EContractProcessOpenAccountView>(*wizard);
@@ -373,7 +373,7 @@ TEST_F(EContractWizardTest, AccountFormChecksItsEntries) {
     person.row({std::string("张明"), std::string("x"), std::string("200120"), std::string("1"), std::string("2"),
                 std::string("a@b.cn")});
     server.handlers().setReply("500", "250", firmsim::Reply::ok({person}));
-    wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"ofcode", "070002"}});
+    wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"ofcode", "990301"}});
     ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
     stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
     account = stepOnScreen<EContractProcessOpenAccountView>(*wizard);
@@ -400,7 +400,7 @@ TEST_F(EContractWizardTest, AgreementStepFollowsTheReplyType) {
                  c.webAddress ? "http://127.0.0.1:" + std::to_string(server.port()) + "/web/agreement.html" : std::string()});
         server.handlers().setReply("500", "301", firmsim::Reply::ok({set}));
         const int before = answered("500", "301");
-        auto wizard = pushWizard({{"dzhetype", "1"}, {"ofcode", "000001"}});
+        auto wizard = pushWizard({{"dzhetype", "1"}, {"ofcode", "990101"}});
         ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
         stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
         auto* promise = stepOnScreen<EContractProcessPromiseView>(*wizard);
@@ -420,7 +420,7 @@ TEST_F(EContractWizardTest, AgreementStepFollowsTheReplyType) {
 
 TEST_F(EContractWizardTest, AnInstitutionIsSentToItsBranchForTheAccount) {
     TradeDataBase::sharedInstance().setSingleflag("1");
-    auto wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"ofcode", "070002"}});
+    auto wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"ofcode", "990301"}});
     ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
     stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
     EXPECT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr); // the step is not shown
@@ -434,7 +434,7 @@ TEST_F(EContractWizardTest, DocumentsWithoutRecordsLeaveTheStepBlank) {
     firmsim::RecordSet none;
     none.column("title", firmsim::FieldType::Unicode).column("webaddr", firmsim::FieldType::Unicode);
     server.handlers().setReply("500", "246", firmsim::Reply::ok({none}));
-    auto wizard = pushWizard({{"ofcode", "000001"}});
+    auto wizard = pushWizard({{"ofcode", "990101"}});
     auto* sign = stepOnScreen<EContractProcessSignView>(*wizard);
     ASSERT_NE(sign, nullptr);
     ASSERT_TRUE(waitForAnswer([&] { return answered("500", "246") == 1; }));
@@ -446,7 +446,7 @@ TEST_F(EContractWizardTest, DocumentsWithoutRecordsLeaveTheStepBlank) {
 }
 
 TEST_F(EContractWizardTest, TheIndicatorHidesWhenTheLastRequestEnds) {
-    auto wizard = pushWizard({{"ofcode", "000001"}});
+    auto wizard = pushWizard({{"ofcode", "990101"}});
     ASSERT_TRUE(waitForAnswer([&] { return wizard->HUD() == nullptr && answered("500", "246") == 1; }));
     wizard->showWaitingHud();
     wizard->showWaitingHud();

@@ -44,8 +44,8 @@ TEST_F(FundBSSGViewTest, APurchasePastTheRiskPromptIsNumberedAndHoldsTheCash) {
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "TA代码"), 0);
 
     // The riskiest fund: the information carries a risk text.
-    ASSERT_TRUE(tapRow(list, rowOf(list, "070002")));
-    EXPECT_EQ(form->ofname().text(), "嘉实增长混合");
+    ASSERT_TRUE(tapRow(list, rowOf(list, "990301")));
+    EXPECT_EQ(form->ofname().text(), "汀澜增长混合");
     ASSERT_TRUE(waitFor([&] { return !form->usableFunds().text().empty(); }));
     EXPECT_EQ(sent("100", "24", "trdid"), "240022");
     EXPECT_EQ(sent("100", "24", "tacode"), "05");
@@ -65,7 +65,7 @@ TEST_F(FundBSSGViewTest, APurchasePastTheRiskPromptIsNumberedAndHoldsTheCash) {
     ASSERT_TRUE(modals.press("确定"));
     ASSERT_TRUE(modals.last());
     EXPECT_EQ(modals.last()->title(), "基金申购确认");
-    EXPECT_EQ(modals.last()->message(), "操作类别:基金申购\n基金代码:070002\n基金名称:嘉实增长混合\n申购金额:2000.5\n");
+    EXPECT_EQ(modals.last()->message(), "操作类别:基金申购\n基金代码:990301\n基金名称:汀澜增长混合\n申购金额:2000.5\n");
     shot("fund-purchase-confirm");
     ASSERT_TRUE(modals.press("确定"));
     ASSERT_TRUE(waitForAlert("委托已提交，委托序号为"));
@@ -89,7 +89,7 @@ TEST_F(FundBSSGViewTest, APurchasePastTheRiskPromptIsNumberedAndHoldsTheCash) {
 
 TEST_F(FundBSSGViewTest, CancellingTheRiskPromptLeavesTheFormAsItWas) {
     auto form = open<FundBSSGView>();
-    ASSERT_TRUE(tapRow(form->marketTableView(), rowOf(form->marketTableView(), "070002")));
+    ASSERT_TRUE(tapRow(form->marketTableView(), rowOf(form->marketTableView(), "990301")));
     ASSERT_TRUE(waitFor([&] { return form->errmsg().has_value(); }));
     form->price().setText("100");
     modals.clear();
@@ -118,8 +118,8 @@ TEST_F(FundBSSGViewTest, ATypedCodeIsRaisedAndAskedForAtItsSixthCharacter) {
     // A fund within the customer's tolerance goes straight to the confirmation.
     form->ofcode().becomeFirstResponder();
     EXPECT_TRUE(form->ofcode().text().empty());
-    ASSERT_TRUE(phone.driver->type("110022"));
-    ASSERT_TRUE(waitFor([&] { return form->ofname().text() == "易方达消费行业"; }));
+    ASSERT_TRUE(phone.driver->type("990201"));
+    ASSERT_TRUE(waitFor([&] { return form->ofname().text() == "鹭岑消费行业"; }));
     EXPECT_EQ(form->tacode(), "33");
     form->price().setText("500");
     modals.clear();
@@ -136,9 +136,9 @@ TEST_F(FundBSSGViewTest, TheChecksStopAnOrderBeforeItIsSent) {
         const char* amount;
         const char* message;
     };
-    for (const Case& c : {Case{"", "", "", "请输入基金代码"}, Case{"11002", "易方达消费行业", "100", "基金代码有误"},
-                          Case{"110022", "", "100", "基金代码有误"}, Case{"110022", "易方达消费行业", "", "请输入申购金额"},
-                          Case{"110022", "易方达消费行业", "0.000", "请输入申购金额"}}) {
+    for (const Case& c : {Case{"", "", "", "请输入基金代码"}, Case{"99020", "鹭岑消费行业", "100", "基金代码有误"},
+                          Case{"990201", "", "100", "基金代码有误"}, Case{"990201", "鹭岑消费行业", "", "请输入申购金额"},
+                          Case{"990201", "鹭岑消费行业", "0.000", "请输入申购金额"}}) {
         form->ofcode().setText(c.code);
         form->ofname().setText(c.name);
         form->price().setText(c.amount);
@@ -154,7 +154,7 @@ TEST_F(FundBSSGViewTest, TheChecksStopAnOrderBeforeItIsSent) {
 
 TEST_F(FundBSSGViewTest, TheCounterRefusesMoreThanTheUsableCash) {
     auto form = open<FundBSSGView>();
-    ASSERT_TRUE(tapRow(form->marketTableView(), rowOf(form->marketTableView(), "110022")));
+    ASSERT_TRUE(tapRow(form->marketTableView(), rowOf(form->marketTableView(), "990201")));
     ASSERT_TRUE(waitFor([&] { return !form->usableFunds().text().empty(); }));
     form->price().setText("200000");
     modals.clear();
@@ -180,14 +180,14 @@ TEST_F(FundBSSGViewTest, TheSubscriptionFormListsFundsOnOfferByCompany) {
     EXPECT_EQ(modals.last()->tag(), UIOfMarketTableView::kCompanySheetTag);
     auto* sheet = modals.topList();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->items(), (std::vector<std::string>{"全部基金", "华夏基金", "嘉实基金"}));
+    EXPECT_EQ(sheet->items(), (std::vector<std::string>{"全部基金", "岚峰基金", "汀澜基金"}));
     shot("fund-company-sheet");
     ASSERT_TRUE(modals.choose(2));
     ASSERT_EQ(list.showArray().size(), 1u);
 
     // The narrowed row goes to the form, not the row at that place in the full list.
     ASSERT_TRUE(tapRow(list, 0));
-    EXPECT_EQ(form->ofcode().text(), "008888");
+    EXPECT_EQ(form->ofcode().text(), "990309");
     ASSERT_TRUE(waitFor([&] { return !form->usableFunds().text().empty(); }));
     EXPECT_EQ(sent("100", "24", "trdid"), "240020");
     form->price().setText("1000");

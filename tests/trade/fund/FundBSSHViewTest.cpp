@@ -26,10 +26,10 @@ TEST_F(FundOnFirmsimTest, ARedemptionHoldsTheUnitsAndListsTheHoldingsAgain) {
     EXPECT_TRUE(list.companyButton()->isHidden());
 
     ASSERT_TRUE(tapRow(list, 0));
-    EXPECT_EQ(form->ofname().text(), "华夏成长混合");
+    EXPECT_EQ(form->ofname().text(), "岚峰成长混合");
     EXPECT_EQ(form->value().text(), "1.234");
     ASSERT_TRUE(waitFor([&] { return !form->maxbsVol().text().empty(); }));
-    EXPECT_EQ(sent("500", "41", "ofcode"), "000001");
+    EXPECT_EQ(sent("500", "41", "ofcode"), "990101");
     EXPECT_EQ(form->maxbsVol().text(), "5000.00");
 
     // "巨额顺延" is kept; the list's back button changes nothing.
@@ -49,13 +49,13 @@ TEST_F(FundOnFirmsimTest, ARedemptionHoldsTheUnitsAndListsTheHoldingsAgain) {
     ASSERT_TRUE(modals.last());
     EXPECT_EQ(modals.last()->title(), "基金赎回确认");
     EXPECT_EQ(modals.last()->message(),
-              "操作类别:基金赎回\n基金代码:000001\n基金名称:华夏成长混合\n赎回份额:1000\n巨额方式:巨额顺延");
+              "操作类别:基金赎回\n基金代码:990101\n基金名称:岚峰成长混合\n赎回份额:1000\n巨额方式:巨额顺延");
     ASSERT_TRUE(modals.press("确定"));
     ASSERT_TRUE(waitForAlert("委托已提交，委托序号为"));
     EXPECT_EQ(sent("500", "36", "redeemtype"), "1");
     EXPECT_EQ(sent("500", "36", "orderqty"), "1000");
     EXPECT_EQ(sent("500", "36", "tacode"), "98");
-    EXPECT_EQ(funds().holding("000001")->available, 4000000);
+    EXPECT_EQ(funds().holding("990101")->available, 4000000);
 
     const auto listed = sentCount("500", "41");
     modals.press(0);
@@ -70,7 +70,7 @@ TEST_F(FundOnFirmsimTest, RedeemingMoreThanIsHeldIsRefusedByTheCounter) {
     auto form = std::make_shared<FundBSSHView>(gfx::Rect{0, 76, 320, 340});
     phone.window->addSubview(form);
     form->ofcode().becomeFirstResponder();
-    ASSERT_TRUE(phone.driver->type("110022"));
+    ASSERT_TRUE(phone.driver->type("990201"));
     ASSERT_TRUE(waitFor([&] { return form->maxbsVol().text() == "2000.00"; }));
     form->price().setText("2000.001");
     modals.clear();
@@ -78,7 +78,7 @@ TEST_F(FundOnFirmsimTest, RedeemingMoreThanIsHeldIsRefusedByTheCounter) {
     ASSERT_TRUE(modals.press("确定"));
     ASSERT_TRUE(waitFor([&] { return modals.last() && modals.last()->title() == TradeAlerts::kErrorTitle; }));
     EXPECT_EQ(modals.last()->message(), "可用份额不足");
-    EXPECT_EQ(funds().holding("110022")->available, 2000000);
+    EXPECT_EQ(funds().holding("990201")->available, 2000000);
 }
 
 class FundTradeSubViewTest : public FundOnFirmsimTest {
@@ -99,31 +99,31 @@ protected:
 
 TEST_F(FundTradeSubViewTest, AFormTypeOpensItsFormOnTheFund) {
     auto sub = container();
-    sub->fundConvertType(2, FundRecord{{"ofname", "华夏成长混合"}, {"ofcode", "000001"}, {"tacode", "98"}, {"nav", "1.234"}});
+    sub->fundConvertType(2, FundRecord{{"ofname", "岚峰成长混合"}, {"ofcode", "990101"}, {"tacode", "98"}, {"nav", "1.234"}});
     auto* redeem = dynamic_cast<FundBSSHView*>(sub->m_curView.get());
     ASSERT_NE(redeem, nullptr);
-    EXPECT_EQ(redeem->ofcode().text(), "000001");
+    EXPECT_EQ(redeem->ofcode().text(), "990101");
     EXPECT_EQ(redeem->tacode(), "98");
     ASSERT_TRUE(waitFor([&] { return redeem->maxbsVol().text() == "5000.00"; }));
 
     // Types outside the table, and a form the container lacks, change nothing.
     for (int type : {5, -1}) {
-        sub->fundConvertType(type, FundRecord{{"ofcode", "110022"}});
+        sub->fundConvertType(type, FundRecord{{"ofcode", "990201"}});
         EXPECT_EQ(sub->m_curView.get(), redeem);
     }
     auto without = container(false);
-    without->fundConvertType(3, FundRecord{{"ofcode", "110022"}});
+    without->fundConvertType(3, FundRecord{{"ofcode", "990201"}});
     EXPECT_EQ(without->m_curView, nullptr);
 
     // The trade menu's jump: a code and TA code, name and net value empty until the reply.
-    sub->fundConvertType(0, "110022", "33");
+    sub->fundConvertType(0, "990201", "33");
     auto* purchase = dynamic_cast<FundBSSGView*>(sub->m_curView.get());
     ASSERT_NE(purchase, nullptr);
     EXPECT_FALSE(purchase->isSubscription());
-    EXPECT_EQ(purchase->ofcode().text(), "110022");
+    EXPECT_EQ(purchase->ofcode().text(), "990201");
     EXPECT_TRUE(purchase->ofname().text().empty());
-    ASSERT_TRUE(waitFor([&] { return purchase->ofname().text() == "易方达消费行业"; }));
-    sub->fundConvertType(1, "006789", "98");
+    ASSERT_TRUE(waitFor([&] { return purchase->ofname().text() == "鹭岑消费行业"; }));
+    sub->fundConvertType(1, "990109", "98");
     auto* subscription = dynamic_cast<FundBSSGView*>(sub->m_curView.get());
     ASSERT_NE(subscription, nullptr);
     EXPECT_TRUE(subscription->isSubscription());
@@ -159,7 +159,7 @@ TEST_F(FundTradeSubViewTest, AHoldingRowOpensTheChosenFormOnIt) {
         ASSERT_TRUE(modals.press(c.button));
         EXPECT_EQ(sub->m_subPages[std::size_t(sub->m_nSubMenuIndex)].className(), c.form) << c.button;
         if (auto* redeem = dynamic_cast<FundBSSHView*>(sub->m_curView.get())) {
-            EXPECT_EQ(redeem->ofcode().text(), "110022");
+            EXPECT_EQ(redeem->ofcode().text(), "990201");
             ASSERT_TRUE(waitFor([&] { return redeem->maxbsVol().text() == "2000.00"; }));
             shot("fund-redeem-from-holdings");
         }

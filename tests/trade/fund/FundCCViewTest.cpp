@@ -51,7 +51,7 @@ TEST_F(FundCCViewTest, TheCostResetRefusesPricesNotAboveZero) {
 
 TEST_F(FundCCViewTest, ANewCostIsSentWithTheHoldingsAccountAndTheListAskedAgain) {
     auto page = open();
-    ASSERT_EQ(page->record(0).at("ofcode"), "000001");
+    ASSERT_EQ(page->record(0).at("ofcode"), "990101");
     ASSERT_TRUE(openCostAlert(*page, 0));
     shot("fund-holdings-cost-alert");
     page->showKeyBoard(page->m_newPriceField());
@@ -65,14 +65,14 @@ TEST_F(FundCCViewTest, ANewCostIsSentWithTheHoldingsAccountAndTheListAskedAgain)
     ASSERT_TRUE(modals.press("确定"));
     ASSERT_NE(modals.last(), nullptr);
     EXPECT_EQ(modals.last()->title(), "重置成本确认");
-    EXPECT_EQ(modals.last()->message(), "确认要把华夏成长混合[000001]参考成本从1.100修改为1.05吗？");
+    EXPECT_EQ(modals.last()->message(), "确认要把岚峰成长混合[990101]参考成本从1.100修改为1.05吗？");
     ASSERT_TRUE(modals.press("确认"));
     ASSERT_TRUE(waitForAlert("重置成本的请求已提交"));
     EXPECT_EQ(sent("500", "204", "transacc"), "");
     EXPECT_EQ(sent("500", "204", "taacc"), "980012345678");
     EXPECT_EQ(sent("500", "204", "tacode"), "98");
     EXPECT_EQ(sent("500", "204", "currentcost"), "1.05");
-    EXPECT_EQ(funds().holding("000001")->cost, 1050);
+    EXPECT_EQ(funds().holding("990101")->cost, 1050);
     const auto listed = sentCount("500", "41");
     modals.press(0);
     ASSERT_TRUE(waitFor([&] { return sentCount("500", "41") == listed + 1; }));

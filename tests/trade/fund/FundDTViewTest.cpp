@@ -86,9 +86,9 @@ TEST_F(FundDTViewTest, TheAgreementComesFirstAndTheFundListOnlyAfterIt) {
 
 TEST_F(FundDTViewTest, CycleAndDayChoicesTravelAsTheirCodes) {
     auto form = openForm();
-    ASSERT_TRUE(typeCode(*form, "110022"));
-    EXPECT_EQ(sent("500", "50", "ofcode"), "110022");
-    EXPECT_EQ(form->ofname().text(), "易方达消费行业");
+    ASSERT_TRUE(typeCode(*form, "990201"));
+    EXPECT_EQ(sent("500", "50", "ofcode"), "990201");
+    EXPECT_EQ(form->ofname().text(), "鹭岑消费行业");
     EXPECT_EQ(form->tacode(), "33");
     EXPECT_EQ(form->feeMethod().text(), "前端收费");
 
@@ -119,7 +119,7 @@ TEST_F(FundDTViewTest, CycleAndDayChoicesTravelAsTheirCodes) {
     ASSERT_NE(modals.last(), nullptr);
     EXPECT_EQ(modals.last()->title(), "基金定投确认");
     EXPECT_EQ(modals.last()->message(),
-              "操作类别:基金定投申请\n基金代码:110022\n基金名称:易方达消费行业\n收费方式:前端收费\n扣款周期:每周\n"
+              "操作类别:基金定投申请\n基金代码:990201\n基金名称:鹭岑消费行业\n收费方式:前端收费\n扣款周期:每周\n"
               "扣款日期:星期三\n每期投资金额:50元\n期满条件:日期区间\n开始日期:20261210\n结束日期:20271211\n"
               "申请日期:2026-12-10\n");
     ASSERT_TRUE(modals.press("确定"));
@@ -144,12 +144,12 @@ TEST_F(FundDTViewTest, TheChecksStopBeforeAnythingIsSent) {
     };
     const Case cases[] = {
         {"", "20261210", "20271211", "200", "请输入基金代码"},
-        {"11002", "20261210", "20271211", "200", "基金代码有误"},
-        {"110022", "", "20271211", "200", "请设置开始日期"},
-        {"110022", "20261210", "", "200", "请设置结束日期"},
-        {"110022", "20261211", "20261210", "200", "请选择起始时间"},
-        {"110022", "20261210", "20261210", "abc", "请输入每期投资金额"},
-        {"110022", "20261210", "20261210", "", "请输入每期投资金额"},
+        {"99020", "20261210", "20271211", "200", "基金代码有误"},
+        {"990201", "", "20271211", "200", "请设置开始日期"},
+        {"990201", "20261210", "", "200", "请设置结束日期"},
+        {"990201", "20261211", "20261210", "200", "请选择起始时间"},
+        {"990201", "20261210", "20261210", "abc", "请输入每期投资金额"},
+        {"990201", "20261210", "20261210", "", "请输入每期投资金额"},
     };
     for (const auto& c : cases) {
         form->clearData();
@@ -176,7 +176,7 @@ TEST_F(FundDTViewTest, TheChecksStopBeforeAnythingIsSent) {
 
 TEST_F(FundDTViewTest, APlanIsMadeAndTheFormStartsOver) {
     auto form = openForm();
-    ASSERT_TRUE(typeCode(*form, "000001"));
+    ASSERT_TRUE(typeCode(*form, "990101"));
     // A start date picked on the date panel.
     ASSERT_TRUE(phone.driver->tap(&form->startDate()));
     form->datePicker()->setDate(foundation::Date(1797489000)); // 2026-12-17
@@ -208,8 +208,8 @@ TEST_F(FundDTViewTest, APlanIsMadeAndTheFormStartsOver) {
 }
 
 TEST_F(FundDTViewTest, APlanIsDeletedFromThePlanList) {
-    addPlan("000001", "0", "5");
-    addPlan("110022", "3", "2");
+    addPlan("990101", "0", "5");
+    addPlan("990201", "3", "2");
     auto list = std::make_shared<FundDTListView>(gfx::Rect{0, 76, 320, 340});
     phone.window->addSubview(list);
     list->prepareSomething();
@@ -228,7 +228,7 @@ TEST_F(FundDTViewTest, APlanIsDeletedFromThePlanList) {
     ASSERT_NE(modals.last(), nullptr);
     EXPECT_EQ(modals.last()->title(), "基金定投撤单确认");
     EXPECT_EQ(modals.last()->message(), "操作类别:基金定投撤单\n委托序号:" + record.at("sno3") +
-                                            "\n基金代码:110022\n基金名称:易方达消费行业\n扣款周期:每周\n扣款日期:2\n"
+                                            "\n基金代码:990201\n基金名称:鹭岑消费行业\n扣款周期:每周\n扣款日期:2\n"
                                             "定投金额:500.00\n期满条件:日期区间\n开始日期:20261201\n结束日期:"
                                             "20271201\n申请日期:20261201");
     ASSERT_TRUE(modals.press("确认"));
@@ -241,7 +241,7 @@ TEST_F(FundDTViewTest, APlanIsDeletedFromThePlanList) {
     const auto listed = sentCount("500", "60");
     modals.press(0);
     ASSERT_TRUE(waitFor([&] { return list->rowCount() == 1 && sentCount("500", "60") == listed + 1; }));
-    EXPECT_EQ(list->record(0).at("ofcode"), "000001");
+    EXPECT_EQ(list->record(0).at("ofcode"), "990101");
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(FundFailureTextsTest, ACancelListSpeaksOfACancelWhenItsResultIsUnknown) {
         page->prepareSomething();
         ASSERT_TRUE(net.reply(page->queryKey(),
                               {tradetest::recordSet({"ofname", "ofcode", "sno3", "sysdate", "stkcode", "stkname"},
-                                                    {{"演示基金", "000001", "18", "20240108", "510010", "演示"}})}));
+                                                    {{"演示基金", "990101", "18", "20240108", "510010", "演示"}})}));
         ASSERT_EQ(page->rowCount(), 1);
         modals.clear();
         page->rowSelected(0);

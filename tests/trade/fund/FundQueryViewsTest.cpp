@@ -41,7 +41,7 @@ TEST_F(FundOnFirmsimTest, TheFundListsShowTheBook) {
     // A redemption today is listed among today's orders.
     auto redeem = openList<FundBSSHView>(phone);
     redeem->ofcode().becomeFirstResponder();
-    ASSERT_TRUE(phone.driver->type("000001"));
+    ASSERT_TRUE(phone.driver->type("990101"));
     ASSERT_TRUE(waitFor([&] { return !redeem->ofname().text().empty(); }));
     redeem->price().setText("300");
     modals.clear();
@@ -63,7 +63,7 @@ TEST_F(FundOnFirmsimTest, DealsFollowTheChosenRange) {
     EXPECT_EQ(deals->rowCount(), 0); // nothing confirmed today
     deals->queryDate(deals->dateBar(), 20261101, 20261130);
     ASSERT_TRUE(waitFor([&] { return deals->rowCount() == 1; }));
-    EXPECT_EQ(deals->record(0).at("ofcode"), "000001");
+    EXPECT_EQ(deals->record(0).at("ofcode"), "990101");
     deals->queryDate(deals->dateBar(), 20261101, 20261210);
     ASSERT_TRUE(waitFor([&] { return deals->rowCount() == 2; }));
     EXPECT_EQ(sent("500", "42", "enddate"), "20261210");
@@ -80,7 +80,7 @@ TEST_F(FundOnFirmsimTest, AnOpenOrderIsCancelledAndItsCashFreed) {
     auto purchase = openList<FundBSSGView>(phone);
     ASSERT_TRUE(waitFor([&] { return !purchase->marketTableView().showArray().empty(); }));
     purchase->ofcode().becomeFirstResponder();
-    ASSERT_TRUE(phone.driver->type("110037"));
+    ASSERT_TRUE(phone.driver->type("990202"));
     ASSERT_TRUE(waitFor([&] { return !purchase->usableFunds().text().empty(); }));
     purchase->price().setText("800");
     modals.clear();
@@ -104,7 +104,7 @@ TEST_F(FundOnFirmsimTest, AnOpenOrderIsCancelledAndItsCashFreed) {
     ASSERT_TRUE(modals.last());
     EXPECT_EQ(modals.last()->title(), "基金撤单确认");
     EXPECT_EQ(modals.last()->message(),
-              "操作类别:委托撤单\n基金代码:110037\n基金名称:易方达纯债A\n买卖标志:申购\n委托编号:" + sno);
+              "操作类别:委托撤单\n基金代码:990202\n基金名称:鹭岑纯债A\n买卖标志:申购\n委托编号:" + sno);
     ASSERT_TRUE(modals.press("确认"));
     ASSERT_TRUE(waitForAlert("撤单请求已提交,委托序号为:"));
     EXPECT_EQ(sent("500", "37", "sno"), sno);

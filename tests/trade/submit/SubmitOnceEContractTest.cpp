@@ -53,7 +53,7 @@ protected:
     Step* onScreen() {
         return wizard ? dynamic_cast<Step*>(wizard->selectedView()) : nullptr;
     }
-    // Opens the wizard for 嘉实增长混合 (no fund account, no grade, no
+    // Opens the wizard for 汀澜增长混合 (no fund account, no grade, no
     // signature yet) and goes through the steps before `last`, whose own
     // submit it makes: 0 answers, 1 agreement, 2 fund account, 3 signature.
     void signUpTo(int last) {
@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !list->ccDataArray().empty(); }));
         int row = -1;
         for (std::size_t i = 0; i < list->ccDataArray().size(); ++i)
-            if (list->ccDataArray()[i].at("ofcode") == "070002") row = int(i);
+            if (list->ccDataArray()[i].at("ofcode") == "990301") row = int(i);
         ASSERT_GE(row, 0);
         wizard = std::make_shared<EContractSignController>(list->wizardRecord(row));
         nav->pushViewController(wizard, false);

@@ -158,7 +158,7 @@ TEST_F(SubmitOnceFundTest, ABookedFundSubmitWhoseConnectionClosesIsSentOnceAndRe
              ASSERT_TRUE(phone.driver->tap(form->acceptButton()));
              ASSERT_TRUE(waitFor([&] { return !form->marketTableView().showArray().empty(); }));
              form->ofcode().becomeFirstResponder();
-             ASSERT_TRUE(phone.driver->type("000001"));
+             ASSERT_TRUE(phone.driver->type("990101"));
              ASSERT_TRUE(waitFor([&] { return !form->feeMethod().text().empty(); }));
              form->price().setText("300");
              form->actionOK();
@@ -175,7 +175,7 @@ TEST_F(SubmitOnceFundTest, ABookedFundSubmitWhoseConnectionClosesIsSentOnceAndRe
                  plan.sno = book.nextSno();
                  plan.sendsn = "DT" + plan.sno;
                  plan.orderdate = "20261201";
-                 plan.ofcode = "000001";
+                 plan.ofcode = "990101";
                  plan.amount = 500000;
                  plan.actionmode = "0";
                  plan.sendday = "5";
@@ -192,14 +192,14 @@ TEST_F(SubmitOnceFundTest, ABookedFundSubmitWhoseConnectionClosesIsSentOnceAndRe
              ASSERT_TRUE(tapRow(form->marketTableView(), 0));
              ASSERT_TRUE(waitFor([&] { return !form->maxbsVol().text().empty(); }));
              form->inturnofcode().becomeFirstResponder();
-             ASSERT_TRUE(phone.driver->type("000011"));
+             ASSERT_TRUE(phone.driver->type("990102"));
              ASSERT_TRUE(waitFor([&] { return !form->inturnofname().text().empty(); }));
              form->price().setText("1500");
              form->actionOK();
              ASSERT_TRUE(modals.press("确定")); // the risk prompt
              ASSERT_TRUE(modals.press("确定"));
          },
-         [&] { return fundHolding("000001"); }, -1500000},
+         [&] { return fundHolding("990101"); }, -1500000},
         {"dividend method", false, "500", "39",
          [&] {
              auto form = show<FundBSMethodView>(kFormFrame);
@@ -212,11 +212,11 @@ TEST_F(SubmitOnceFundTest, ABookedFundSubmitWhoseConnectionClosesIsSentOnceAndRe
              form->actionOK();
              ASSERT_TRUE(modals.press("确定"));
          },
-         [&] { return cashDividends("110022"); }, 1},
+         [&] { return cashDividends("990201"); }, 1},
         {"fund order cancel", false, "500", "37",
          [&] { confirmOnlyRow<FundCancelTableView>(); },
          [&] { return available(); }, 800000, nullptr,
-         [&] { completed([&] { purchase("110037", "800"); }, "委托已提交"); }},
+         [&] { completed([&] { purchase("990202", "800"); }, "委托已提交"); }},
         {"fund cost reset", false, "500", "204",
          [&] {
              auto list = show<FundCCView>(kFormFrame);
@@ -230,7 +230,7 @@ TEST_F(SubmitOnceFundTest, ABookedFundSubmitWhoseConnectionClosesIsSentOnceAndRe
              ASSERT_TRUE(modals.press("确定"));
              ASSERT_TRUE(modals.press("确认"));
          },
-         [&] { return fundCost("000001"); }, 1050 - 1100},
+         [&] { return fundCost("990101"); }, 1050 - 1100},
         {"listed fund subscription", false, "500", "6",
          [&] { listedOrder<InnerFundBSRSGView>("510010", "100", "认购", 0); }, [&] { return frozenCash(); },
          100000},

@@ -171,7 +171,7 @@ protected:
                  ASSERT_TRUE(waitFor([&] { return !list.showArray().empty(); }));
                  int row = -1;
                  for (std::size_t i = 0; i < list.showArray().size(); ++i)
-                     if (fundField(list.showArray()[i], "ofcode") == "070002") row = int(i);
+                     if (fundField(list.showArray()[i], "ofcode") == "990301") row = int(i);
                  ASSERT_GE(row, 0);
                  phone.window->layoutIfNeeded();
                  auto* cell = list.table().tableView().cellForRowAtIndexPath({0, row});
@@ -197,7 +197,7 @@ protected:
                  form->actionOK();
                  ASSERT_TRUE(modals.press("确定"));
              },
-             [&] { return fundHolding("000001"); }, -1000000},
+             [&] { return fundHolding("990101"); }, -1000000},
             {"ETF cash subscription", false, "500", "220",
              [&] {
                  auto form = show<EtfBSCashRGView>(gfx::Rect{0, 76, 320, 340});

@@ -259,6 +259,12 @@ std::int64_t minuteVolume(const Security& s, int minute) {
     return volumeAt(s, d, minute);
 }
 
+int minuteSide(const Security& s, int minute) {
+    const double now = priceAt(s, minute), before = priceAt(s, std::max(0, minute - 1));
+    if (now != before) return now > before ? 1 : 2;
+    return minute % 2 == 0 ? 1 : 2; // at an unchanged price either side may trade
+}
+
 Quote quoteAt(const Security& s, int minute) {
     Quote q{};
     q.prev = s.prevClose;
@@ -270,7 +276,9 @@ Quote quoteAt(const Security& s, int minute) {
         q.high = std::max(q.high, p);
         q.low = std::min(q.low, p);
         sum += p;
-        q.volume += minuteVolume(s, m);
+        const std::int64_t volume = minuteVolume(s, m);
+        q.volume += volume;
+        (minuteSide(s, m) == 1 ? q.outer : q.inner) += volume;
     }
     q.last = priceAt(s, minute);
     q.fiveMinutesAgo = priceAt(s, std::max(0, minute - 5));

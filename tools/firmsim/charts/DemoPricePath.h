@@ -28,11 +28,17 @@ struct Quote {
     std::int64_t volume, amount;
     double fiveMinutesAgo; // the price five minutes before (the open before 09:35)
     int minute;            // of the session, as asked
+    std::int64_t outer, inner; // 外盘 and 内盘: the volume of the buying and of the selling minutes
 };
 Quote quoteAt(const Security& s, int minute);
 
-// Volume traded in one minute of today's session.
+// Volume traded in one minute of today's session. The minute is one deal
+// tick: its volume, at the minute's price, on the side minuteSide tells.
 std::int64_t minuteVolume(const Security& s, int minute);
+// The side that traded a minute: 1 buyers took the offers (the price rose),
+// 2 sellers hit the bids (it fell); at an unchanged price the sides take
+// turns.
+int minuteSide(const Security& s, int minute);
 
 // One K-line bar.
 struct Bar {

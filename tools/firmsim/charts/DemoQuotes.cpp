@@ -84,9 +84,9 @@ RecordSet quoteRow(const Security& s, int minute, const std::string& info) {
     row.push_back(down ? packPrice(down, d) : packDecimal(q.prev, d));
     set.column("cjjj", FieldType::Packed, "均价").column("wp", FieldType::Int64, "外盘");
     row.push_back(packDecimal(q.avg, d));
-    row.push_back(q.volume / 2 + 1000);
+    row.push_back(q.outer);
     set.column("np", FieldType::Int64, "内盘").column("wb", FieldType::Packed, "委比");
-    row.push_back(q.volume / 2 - 1000);
+    row.push_back(q.inner);
     row.push_back(packDecimal(imbalance(s, q), 2));
     set.column("lastupd", FieldType::Int32).column("precision", FieldType::Int32);
     row.push_back(std::int64_t{minuteTime(minute) * 100});

@@ -18,12 +18,6 @@ namespace firmsim::counter {
 
 namespace {
 
-std::string currencyName(const std::string& moneytype) {
-    if (moneytype == "1") return "港币";
-    if (moneytype == "2") return "美元";
-    return "人民币";
-}
-
 Reply funds(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer || !match.fund) return refusal(match.error);
@@ -105,12 +99,10 @@ Reply delivery(Counter& counter, const Call& call) {
     for (const auto& deal : match.customer->deals) {
         const ShareholderAccount* account = match.customer->account(deal.secuid);
         if ((account ? account->secuidType : 0) != wanted || !range.holds(deal.matchdate) || !paging.take()) continue;
-        const bool buy = deal.bsflag == "B";
         const demo::Security* security = findSecurity(deal.stkcode);
-        set.row({std::to_string(paging.position), deal.matchdate, deal.stkname, deal.stkcode,
-                 buy ? "证券买入" : "证券卖出", std::to_string(deal.quantity),
-                 formatMoney(deal.price, security ? priceDecimals(*security) : 2), formatMoney(deal.amount),
-                 formatMoney(buy ? -deal.amount : deal.amount), deal.matchcode, deal.secuid});
+        set.row({std::to_string(paging.position), deal.matchdate, deal.stkname, deal.stkcode, digestName(deal),
+                 std::to_string(deal.quantity), formatMoney(deal.price, security ? priceDecimals(*security) : 2),
+                 formatMoney(deal.amount), formatMoney(cashEffect(deal)), deal.matchcode, deal.secuid});
     }
     return Reply::ok({set});
 }

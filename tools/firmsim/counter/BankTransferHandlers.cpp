@@ -31,12 +31,6 @@ std::string value(const Call& call, const char* name) {
     return call.envelope.value(name).value_or("");
 }
 
-std::string currencyName(const std::string& moneytype) {
-    if (moneytype == "1") return "港币";
-    if (moneytype == "2") return "美元";
-    return "人民币";
-}
-
 BankLink* linkOf(Customer& customer, const std::string& fundid, const std::string& bankcode,
                  const std::string& moneytype) {
     for (auto& bank : customer.banks)

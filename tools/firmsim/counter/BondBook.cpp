@@ -165,7 +165,7 @@ std::string placeBondOrder(Counter& counter, Customer& customer, FundAccount& fu
     Position& held = holding(customer, ticket.secuid, account->market, code, bond.security.name);
     Money amount = 0;
     if (ticket.bsflag == "0n") {
-        held.quantity -= ticket.quantity;
+        takeShares(held, ticket.quantity);
         held.available -= ticket.quantity;
         bonds.pledged[{ticket.secuid, code}] += ticket.quantity;
     } else if (ticket.bsflag == "0p") {
@@ -175,10 +175,11 @@ std::string placeBondOrder(Counter& counter, Customer& customer, FundAccount& fu
             pledged += ticket.quantity;
             return refuse("标准券已被回购占用");
         }
-        held.quantity += ticket.quantity;
+        // Bonds back from the pledge come at the holding's cost price.
+        addShares(held, ticket.quantity, ticket.quantity * held.costPrice);
         held.available += ticket.quantity;
     } else {
-        held.quantity -= ticket.quantity;
+        takeShares(held, ticket.quantity);
         held.available -= ticket.quantity;
         if (ticket.bsflag == "G") {
             // Whole shares for the face value; the rest is paid in cash.
@@ -188,10 +189,8 @@ std::string placeBondOrder(Counter& counter, Customer& customer, FundAccount& fu
             const demo::Security* stock = findSecurity(bond.stockCode);
             Position& into = holding(customer, ticket.secuid, account->market, bond.stockCode,
                                      stock ? stock->name : bond.stockCode);
-            const Money cost = into.costPrice * into.quantity + shares * bond.conversionPrice;
-            into.quantity += shares;
+            addShares(into, shares, shares * bond.conversionPrice);
             into.available += shares;
-            into.costPrice = into.quantity > 0 ? cost / into.quantity : 0;
         } else {
             amount = ticket.quantity * bond.putPrice;
         }

@@ -63,7 +63,7 @@ Reply cancellable(Counter& counter, const Call& call) {
         const demo::Security* security = findSecurity(order.stkcode);
         const int decimals = security ? priceDecimals(*security) : 2;
         set.row({std::to_string(++row), order.stkname, order.stkcode, order.bsflag,
-                 businessName(order.bsflag, order.creditflag, order.stkcode),
+                 kindName(order),
                  formatMoney(order.price, decimals), std::to_string(order.quantity),
                  std::to_string(order.matched), order.ordersno, order.ordertime, order.secuid,
                  std::to_string(order.market), order.matched > 0 ? "7" : "2", "F"});

@@ -47,15 +47,15 @@ Reply transfer(Counter& counter, Customer& customer, const Call& call) {
     const ShareholderAccount& to = in ? *credit : *ordinary;
     Position* source = customer.position(from.secuid, stkcode);
     if (!source || source->available < quantity) return refusal("可划转数量不足");
-    const Money cost = source->costPrice;
-    source->quantity -= quantity;
+    // The shares move with what they cost.
+    const Money cost = takeShares(*source, quantity);
     source->available -= quantity;
     Position* target = customer.position(to.secuid, stkcode);
     if (!target) {
-        customer.positions.push_back({to.secuid, to.market, stkcode, security->name, 0, 0, cost});
+        customer.positions.push_back({to.secuid, to.market, stkcode, security->name, 0, 0, 0});
         target = &customer.positions.back();
     }
-    target->quantity += quantity;
+    addShares(*target, quantity, cost);
     target->available += quantity;
     return Reply::ok({accepted({{"ordersno", counter.nextOrderNumber()}})});
 }

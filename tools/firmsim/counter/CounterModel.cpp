@@ -1,5 +1,6 @@
 #include "firmsim/counter/CounterModel.h"
 
+#include <algorithm>
 
 namespace firmsim::counter {
 
@@ -59,8 +60,33 @@ std::string marketName(std::int32_t market) {
     }
 }
 
+std::string currencyName(const std::string& moneytype) {
+    if (moneytype == "1") return "港币";
+    if (moneytype == "2") return "美元";
+    return "人民币";
+}
+
 int quoteMarketOf(std::int32_t market) {
     return market == kMarketShanghaiA || market == kMarketShanghaiB ? 2 : 1;
+}
+
+Money heldCost(const Position& position) {
+    return position.paid.value_or(position.costPrice * position.quantity);
+}
+
+void addShares(Position& position, std::int64_t quantity, Money amount) {
+    const Money cost = heldCost(position) + amount;
+    position.quantity += quantity;
+    position.paid = cost;
+    position.costPrice = position.quantity > 0 ? (cost + position.quantity / 2) / position.quantity : 0;
+}
+
+Money takeShares(Position& position, std::int64_t quantity) {
+    const Money cost = heldCost(position);
+    const Money part = position.quantity > 0 ? cost * std::min(quantity, position.quantity) / position.quantity : 0;
+    position.quantity -= quantity;
+    if (position.paid) position.paid = cost - part;
+    return part;
 }
 
 FundAccount* Customer::fundAccount(const std::string& fundid) {

@@ -40,6 +40,8 @@ std::string marketName(std::int32_t market);
 int quoteMarketOf(std::int32_t market);
 
 // Currency codes: "0" yuan, "1" Hong Kong dollar, "2" US dollar.
+// "人民币", "港币", "美元".
+std::string currencyName(const std::string& moneytype);
 struct Cash {
     Money balance = 0;   // 资金余额
     Money available = 0; // 可用资金: balance less what open buy orders and short sales hold
@@ -67,8 +69,23 @@ struct Position {
     std::string stkname;
     std::int64_t quantity = 0;  // 股份余额
     std::int64_t available = 0; // 可卖数量: quantity less what open sell orders hold and today's buys
-    Money costPrice = 0;        // 成本价
+    Money costPrice = 0;        // 成本价: what a share cost, rounded to the thousandth
+    // What was paid for the shares held, once the counter has seen them
+    // come (see addShares); none for a holding from before, or one whose
+    // cost the customer reset, which cost their cost price each.
+    std::optional<Money> paid{};
 };
+
+// What the shares of a position cost (the floating profit is their value
+// less it).
+Money heldCost(const Position& position);
+// Adds shares that cost amount: the cost price becomes the mean of what the
+// position held and what came, rounded to the thousandth.
+void addShares(Position& position, std::int64_t quantity, Money amount);
+// Takes shares out of a position (sold, delivered, moved): they take their
+// part of its cost with them, which is answered; the cost price stays. The
+// available quantity is the caller's.
+Money takeShares(Position& position, std::int64_t quantity);
 
 struct BankLink {
     std::string bankcode;

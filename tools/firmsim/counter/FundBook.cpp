@@ -8,29 +8,31 @@ namespace {
 
 constexpr const char* kBookName = "funds";
 
+// Made-up fund companies and funds, as the demo market's stocks are: the
+// codes (99xxxx) lie in a range no fund company numbers its funds in.
 FundBook demoBook() {
     FundBook book;
     book.products = {
-        {"000001", "华夏成长混合", "98", "华夏基金", 1234, 3, false, true, "前端收费"},
-        {"000011", "华夏大盘精选", "98", "华夏基金", 18650, 4, false, true, "前端收费"},
-        {"110022", "易方达消费行业", "33", "易方达基金", 2456, 3, false, true, "前端收费"},
-        {"110037", "易方达纯债A", "33", "易方达基金", 1089, 2, false, true, "前端收费"},
-        {"070002", "嘉实增长混合", "05", "嘉实基金", 3210, 5, false, true, "后端收费"},
-        {"006789", "华夏鼎新债券A", "98", "华夏基金", 1000, 2, true, false, "前端收费"},
-        {"008888", "嘉实科创优选", "05", "嘉实基金", 1000, 4, true, false, "前端收费"},
+        {"990101", "岚峰成长混合", "98", "岚峰基金", 1234, 3, false, true, "前端收费"},
+        {"990102", "岚峰大盘精选", "98", "岚峰基金", 18650, 4, false, true, "前端收费"},
+        {"990201", "鹭岑消费行业", "33", "鹭岑基金", 2456, 3, false, true, "前端收费"},
+        {"990202", "鹭岑纯债A", "33", "鹭岑基金", 1089, 2, false, true, "前端收费"},
+        {"990301", "汀澜增长混合", "05", "汀澜基金", 3210, 5, false, true, "后端收费"},
+        {"990109", "岚峰鼎新债券A", "98", "岚峰基金", 1000, 2, true, false, "前端收费"},
+        {"990309", "汀澜科创优选", "05", "汀澜基金", 1000, 4, true, false, "前端收费"},
     };
     return book;
 }
 
 CustomerFunds demoCustomer() {
     CustomerFunds funds;
-    funds.holdings = {{"000001", 5000000, 5000000, 1100, "1"}, {"110022", 2000000, 2000000, 2600, "0"}};
+    funds.holdings = {{"990101", 5000000, 5000000, 1100, "1"}, {"990201", 2000000, 2000000, 2600, "0"}};
     funds.taAccounts = {{"98", "980012345678", "20190312"}, {"33", "330098765432", "20200615"},
                         {"05", "050011112222", "20210108"}};
     // Two confirmed purchases of the holdings.
-    FundOrder first{"201", "20261118", "101500", "000001", "98", "", "申购", 5500000, 5000000};
+    FundOrder first{"201", "20261118", "101500", "990101", "98", "", "申购", 5500000, 5000000};
     first.confirmed = true;
-    FundOrder second{"202", "20261203", "143000", "110022", "33", "", "申购", 5200000, 2000000};
+    FundOrder second{"202", "20261203", "143000", "990201", "33", "", "申购", 5200000, 2000000};
     second.confirmed = true;
     funds.orders = {first, second};
     return funds;

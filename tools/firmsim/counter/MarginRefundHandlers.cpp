@@ -91,7 +91,7 @@ Reply returnInKind(Counter& counter, Customer& customer, FundAccount& fund, cons
     if (quantity > owed) return refusal("还券数量超过负债数量");
     Position* held = customer.position(secuid, stkcode);
     if (!held || held->available < quantity) return refusal("可用股份不足");
-    held->quantity -= quantity;
+    takeShares(*held, quantity);
     held->available -= quantity;
     Money freed = 0;
     customer.credit.returnShares(stkcode, quantity, &freed);
@@ -156,17 +156,19 @@ Reply openContracts(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
     settleOpenOrders(counter, *match.customer);
+    // One list, not paged: no paging key. The page shows every column but
+    // the market, the status, the name and the code, so the kind and the
+    // currency come as their names.
     RecordSet set;
-    set.column("poststr", FieldType::Unicode, "定位串")
-        .column("sno", FieldType::Unicode, "合约编号")
+    set.column("sno", FieldType::Unicode, "合约编号")
         .column("opendate", FieldType::Unicode, "开仓日期")
-        .column("contracttype", FieldType::Unicode, "合约类型")
+        .column("~contracttype", FieldType::Unicode, "合约类型")
         .column("stkcode", FieldType::Unicode, "证券代码")
         .column("stkname", FieldType::Unicode, "证券名称")
         .column("market", FieldType::Unicode, "市场")
         .column("secuid", FieldType::Unicode, "股东代码")
         .column("lifestatus", FieldType::Unicode, "合约状态")
-        .column("moneytype", FieldType::Unicode, "币种")
+        .column("~moneytype", FieldType::Unicode, "币种")
         .column("orderqty", FieldType::Unicode, "合约数量")
         .column("orderamt", FieldType::Unicode, "合约金额")
         .column("repayqty", FieldType::Unicode, "已还数量")
@@ -174,16 +176,23 @@ Reply openContracts(Counter& counter, const Call& call) {
         .column("needqty", FieldType::Unicode, "未还数量")
         .column("needamt", FieldType::Unicode, "未还金额")
         .column("interest", FieldType::Unicode, "利息");
-    std::int64_t row = 0;
     for (const auto& contract : match.customer->credit.contracts) {
         if (!contract.open()) continue;
+        // A financing contract is repaid in money: its shares stay owed
+        // until it closes. A short one is repaid in shares: the money it
+        // owes is the part of its sale value that the shares still owed
+        // make up (what its share of the short line counts).
         const bool financing = contract.kind == "0";
-        set.row({std::to_string(++row), contract.sno, contract.opendate, contract.kind, contract.stkcode,
-                 contract.stkname, std::to_string(contract.market), contract.secuid, std::string("0"),
-                 contract.moneytype, std::to_string(contract.quantity), formatMoney(contract.amount),
-                 std::to_string(contract.repaidQty), formatMoney(contract.repaidAmount),
-                 std::to_string(financing ? 0 : contract.quantity - contract.repaidQty),
-                 formatMoney(financing ? contract.amount - contract.repaidAmount : 0), formatMoney(contract.interest)});
+        const std::int64_t owedQty = contract.quantity - contract.repaidQty;
+        const Money owedAmount = financing           ? contract.amount - contract.repaidAmount
+                                 : contract.quantity ? contract.amount * owedQty / contract.quantity
+                                                     : 0;
+        set.row({contract.sno, contract.opendate, std::string(financing ? "融资" : "融券"),
+                 contract.stkcode, contract.stkname, std::to_string(contract.market), contract.secuid,
+                 std::string("0"), currencyName(contract.moneytype), std::to_string(contract.quantity),
+                 formatMoney(contract.amount), std::to_string(contract.repaidQty),
+                 formatMoney(contract.amount - owedAmount), std::to_string(owedQty), formatMoney(owedAmount),
+                 formatMoney(contract.interest)});
     }
     return Reply::ok({set});
 }

@@ -42,7 +42,7 @@ Reply positions(Counter& counter, const Call& call) {
         const demo::Security* security = findSecurity(held.stkcode);
         const int decimals = security ? priceDecimals(*security) : 2;
         const Money last = security ? marketPrice(*security) : held.costPrice;
-        const Money profit = (last - held.costPrice) * held.quantity;
+        const Money profit = last * held.quantity - heldCost(held);
         set.row({std::to_string(++row), held.stkname, held.stkcode, std::to_string(held.quantity),
                  std::to_string(held.available), formatMoney(held.costPrice, 3), formatMoney(last, decimals),
                  formatMoney(last * held.quantity, 2), formatMoney(profit, 2), held.secuid,
@@ -58,7 +58,9 @@ Reply resetCost(Counter& counter, const Call& call) {
     if (!held) return refusal("没有该证券的持仓");
     const auto cost = parseMoney(value(call, "costprice"));
     if (!cost || *cost <= 0) return refusal("成本价格不正确");
+    // From now on the shares cost what the customer says they did.
     held->costPrice = *cost;
+    held->paid.reset();
     return Reply::ok({accepted()});
 }
 

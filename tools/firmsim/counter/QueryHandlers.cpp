@@ -3,7 +3,6 @@
 // (one line per deal or other cash movement, with the balance it left).
 // Lists page by "poststr", the row's position in the list.
 #include "firmsim/Server.h"
-#include "firmsim/counter/BondBook.h"
 #include "firmsim/counter/CallFields.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -43,7 +42,7 @@ Reply historyOrders(Counter& counter, const Call& call) {
     for (const auto& order : match.customer->orders) {
         if (!range.holds(order.orderdate) || !paging.take()) continue;
         set.row({std::to_string(paging.position), order.orderdate, order.ordertime, order.stkname,
-                 order.stkcode, order.bsflag, businessName(order.bsflag, order.creditflag, order.stkcode),
+                 order.stkcode, order.bsflag, kindName(order),
                  formatMoney(order.price, decimalsOf(order.stkcode)), std::to_string(order.quantity),
                  std::to_string(order.matched), std::to_string(order.cancelled), order.ordersno,
                  order.secuid});
@@ -75,29 +74,11 @@ Reply deals(Counter& counter, const Call& call, bool history) {
         const bool inside = history ? range.holds(deal.matchdate) : deal.matchdate == today;
         if (!inside || !paging.take()) continue;
         set.row({std::to_string(paging.position), deal.matchdate, deal.matchtime, deal.stkname, deal.stkcode,
-                 businessName(deal.bsflag, deal.creditflag, deal.stkcode),
+                 kindName(deal),
                  formatMoney(deal.price, decimalsOf(deal.stkcode)), std::to_string(deal.quantity),
                  formatMoney(deal.amount, 2), deal.matchcode, deal.ordersno, deal.secuid});
     }
     return Reply::ok({set});
-}
-
-// What a deal did to the cash: a buy pays, a sell and the bond businesses
-// receive; a financing repo borrows money in, a lending repo pays it out.
-Money cashEffect(const Deal& deal) {
-    const DemoBond* bond = findBond(deal.stkcode);
-    if (bond && bond->kind == DemoBond::Kind::Repo) return deal.bsflag == "B" ? deal.amount : -deal.amount;
-    return deal.bsflag == "B" ? -deal.amount : deal.amount;
-}
-
-// The statement's words for a deal: plain buys and sells, and every other
-// business (the repos, the pledge, conversion and put-back) by its name.
-std::string digestOf(const Deal& deal) {
-    const DemoBond* bond = findBond(deal.stkcode);
-    const bool repo = bond && bond->kind == DemoBond::Kind::Repo;
-    if (!repo && deal.bsflag == "B") return "证券买入";
-    if (!repo && deal.bsflag == "S") return "证券卖出";
-    return businessName(deal.bsflag, deal.stkcode);
 }
 
 // One line of a fund account's statement: a deal or another cash movement.
@@ -163,7 +144,7 @@ Reply statement(Counter& counter, const Call& call) {
         }
         const Deal& deal = *line.deal;
         if (!range.holds(deal.matchdate) || !paging.take()) continue;
-        set.row({deal.matchdate, digestOf(deal), deal.stkname, deal.stkcode, std::to_string(deal.quantity),
+        set.row({deal.matchdate, digestName(deal), deal.stkname, deal.stkcode, std::to_string(deal.quantity),
                  formatMoney(deal.price, decimalsOf(deal.stkcode)), formatMoney(cashEffect(deal), 2),
                  formatMoney(line.after, 2), std::to_string(paging.position)});
     }

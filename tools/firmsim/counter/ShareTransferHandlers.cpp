@@ -242,7 +242,7 @@ void trade(Counter& counter, Customer& customer, FundAccount& fund, Order& order
         cash.available -= amount;
         addToPosition(customer, order, quantity, amount);
     } else if (Position* position = customer.position(order.secuid, order.stkcode)) {
-        position->quantity -= quantity;
+        takeShares(*position, quantity);
         if (!held) position->available -= quantity;
         cash.balance += amount;
         cash.available += amount;

@@ -2,6 +2,7 @@
 
 #include "firmsim/counter/BondBook.h"
 #include "firmsim/counter/CashMovements.h"
+#include "firmsim/counter/IpoBook.h"
 
 #include "firmsim/charts/DemoPricePath.h"
 
@@ -19,6 +20,11 @@ std::string clockText(const char* format) {
     char text[16];
     std::strftime(text, sizeof text, format, &parts);
     return text;
+}
+
+bool isRepo(const std::string& stkcode) {
+    const DemoBond* bond = findBond(stkcode);
+    return bond && bond->kind == DemoBond::Kind::Repo;
 }
 
 Cash& yuan(FundAccount& fund) {
@@ -78,7 +84,7 @@ void fillPart(Counter& counter, Customer& customer, FundAccount& fund, Order& or
         if (order.creditflag == "A") {
             if (contract) contract->proceeds += amount;
         } else {
-            if (Position* held = customer.position(order.secuid, order.stkcode)) held->quantity -= quantity;
+            if (Position* held = customer.position(order.secuid, order.stkcode)) takeShares(*held, quantity);
             cash.available += amount;
         }
     }
@@ -89,7 +95,7 @@ void fillPart(Counter& counter, Customer& customer, FundAccount& fund, Order& or
         const Money paid = customer.credit.repayFinancing(std::min(amount, cash.available));
         cash.available -= paid;
         cash.balance -= paid;
-        if (paid > 0) recordCashMovement(customer, fund, "0", "卖券还款", -paid);
+        if (paid > 0) recordCashMovement(customer, fund, "0", "偿还融资负债", -paid);
     }
 }
 
@@ -119,9 +125,7 @@ void addToPosition(Customer& customer, const Order& order, std::int64_t quantity
         customer.positions.push_back({order.secuid, order.market, order.stkcode, order.stkname, 0, 0, 0});
         held = &customer.positions.back();
     }
-    const Money cost = held->costPrice * held->quantity + amount;
-    held->quantity += quantity;
-    held->costPrice = held->quantity > 0 ? (cost + held->quantity / 2) / held->quantity : 0; // rounded
+    addShares(*held, quantity, amount);
 }
 
 const demo::Security* findSecurity(const std::string& code) {
@@ -161,8 +165,7 @@ Money limitDown(const demo::Security& security) {
 }
 
 std::string businessName(const std::string& bsflag, const std::string& stkcode) {
-    const DemoBond* bond = findBond(stkcode);
-    if (bond && bond->kind == DemoBond::Kind::Repo) return bsflag == "B" ? "融资回购" : "融券回购";
+    if (isRepo(stkcode)) return bsflag == "B" ? "融资回购" : "融券回购";
     if (bsflag == "0n") return "质押入库";
     if (bsflag == "0p") return "质押出库";
     if (bsflag == "G") return "转股";
@@ -177,6 +180,28 @@ std::string businessName(const std::string& bsflag, const std::string& creditfla
     if (creditflag == "B") return "买券还券";
     if (creditflag == "b") return "卖券还款";
     return businessName(bsflag, stkcode);
+}
+
+std::string kindName(const Order& order) {
+    if (order.orderType == IpoBook::kOrderType) return "新股申购";
+    return businessName(order.bsflag, order.creditflag, order.stkcode);
+}
+
+std::string kindName(const Deal& deal) {
+    return businessName(deal.bsflag, deal.creditflag, deal.stkcode);
+}
+
+std::string digestName(const Deal& deal) {
+    if (deal.creditflag.empty() && !isRepo(deal.stkcode)) {
+        if (deal.bsflag == "B") return "证券买入";
+        if (deal.bsflag == "S") return "证券卖出";
+    }
+    return kindName(deal);
+}
+
+Money cashEffect(const Deal& deal) {
+    if (isRepo(deal.stkcode)) return deal.bsflag == "B" ? deal.amount : -deal.amount;
+    return deal.bsflag == "B" ? -deal.amount : deal.amount;
 }
 
 bool isBuyKey(const std::string& key) {
@@ -275,7 +300,9 @@ std::string placeOrder(Counter& counter, Customer& customer, FundAccount& fund, 
 
     Order order = newOrder(counter, fund, ticket, security->name);
     order.bsflag = buy ? "B" : "S";
-    order.price = limit ? ticket.price : marketPrice(*security);
+    // A market-price order has no price of its own (the form sends 0): the
+    // order lists show 0 for it, and its deals the prices it filled at.
+    order.price = limit ? ticket.price : 0;
     if (buy && !borrowed) {
         order.frozenAmount = std::max<Money>(0, holdPrice * ticket.quantity - ticket.proceeds);
         cash.available -= order.frozenAmount;

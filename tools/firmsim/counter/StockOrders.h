@@ -40,10 +40,20 @@ std::string businessName(const std::string& bsflag, const std::string& stkcode);
 // own words (融资买入, 融券卖出, 买券还券, 卖券还款), else businessName.
 std::string businessName(const std::string& bsflag, const std::string& creditflag,
                          const std::string& stkcode);
+// An order's kind as every order list names it: a new-share subscription is
+// 新股申购, any other order its business (the three-argument businessName).
+std::string kindName(const Order& order);
+// A deal's kind as every deal list names it (its business), and as the
+// statement and the delivery notes name it: there plain buys and sells are
+// 证券买入 and 证券卖出, every other business goes by its own name.
+std::string kindName(const Deal& deal);
+std::string digestName(const Deal& deal);
+// What a deal did to the cash: a buy pays, a sell and the bond businesses
+// receive; a financing repo borrows money in, a lending repo pays it out.
+Money cashEffect(const Deal& deal);
 
 // Adds bought shares to the customer's position in them (opened when there
-// is none), at their cost: the position's cost price becomes the mean of what
-// it held and what came, rounded to the thousandth.
+// is none), at their cost (addShares).
 void addToPosition(Customer& customer, const Order& order, std::int64_t quantity, Money amount);
 
 // Order-type keys of a buy (B, a..e, q) and of a sell (S, f..j, r).

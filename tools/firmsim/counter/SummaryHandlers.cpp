@@ -23,7 +23,7 @@ struct Sum {
     std::int64_t count = 0;
 };
 
-using Sums = std::map<std::pair<std::string, std::string>, Sum>; // (code, side)
+using Sums = std::map<std::pair<std::string, std::string>, Sum>; // (code, kind)
 
 RecordSet summarySet(const Sums& sums, bool orders) {
     RecordSet set;
@@ -37,7 +37,7 @@ RecordSet summarySet(const Sums& sums, bool orders) {
         .column("avgprice", FieldType::Unicode, orders ? "委托均价" : "成交均价");
     for (const auto& [key, sum] : sums) {
         const auto average = sum.quantity > 0 ? sum.amount / sum.quantity : 0;
-        std::vector<Cell> row{sum.stkname, key.first, businessName(key.second, key.first),
+        std::vector<Cell> row{sum.stkname, key.first, key.second,
                                           std::to_string(sum.count), std::to_string(sum.quantity)};
         if (orders) row.push_back(std::to_string(sum.matched));
         row.push_back(formatMoney(sum.amount, 2));
@@ -54,7 +54,7 @@ Reply orderSums(Counter& counter, const Call& call) {
     Sums sums;
     for (const auto& order : match.customer->orders) {
         if (order.orderdate != demoDate()) continue;
-        Sum& sum = sums[{order.stkcode, order.bsflag}];
+        Sum& sum = sums[{order.stkcode, kindName(order)}];
         sum.stkname = order.stkname;
         sum.quantity += order.quantity;
         sum.matched += order.matched;
@@ -73,7 +73,7 @@ Reply dealSums(Counter& counter, const Call& call, bool history) {
     for (const auto& deal : match.customer->deals) {
         const bool inside = history ? deal.matchdate >= from && deal.matchdate <= to : deal.matchdate == today;
         if (!inside) continue;
-        Sum& sum = sums[{deal.stkcode, deal.bsflag}];
+        Sum& sum = sums[{deal.stkcode, kindName(deal)}];
         sum.stkname = deal.stkname;
         sum.quantity += deal.quantity;
         sum.amount += deal.amount;

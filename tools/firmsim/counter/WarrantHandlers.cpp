@@ -118,16 +118,15 @@ Reply exercise(Counter& counter, Customer& customer, FundAccount& fund, const Ca
     cash.available -= amount;
     cash.balance -= amount;
     recordCashMovement(customer, fund, "0", "权证行权", -amount);
-    held->quantity -= quantity;
+    takeShares(*held, quantity);
     held->available -= quantity;
     Position* shares = customer.position(secuid, w->underlying);
     if (!shares) {
         const demo::Security* underlying = findSecurity(w->underlying);
-        customer.positions.push_back({secuid, w->market, w->underlying, underlying ? underlying->name : "", 0, 0,
-                                      w->exerprice});
+        customer.positions.push_back({secuid, w->market, w->underlying, underlying ? underlying->name : "", 0, 0, 0});
         shares = &customer.positions.back();
     }
-    shares->quantity += quantity;
+    addShares(*shares, quantity, amount);
     return Reply::ok({accepted({{"ordersno", counter.nextOrderNumber()}})});
 }
 

@@ -22,9 +22,4 @@ const demo::Security* byWireCode(const std::string& text) {
     return demo::find(code, market);
 }
 
-std::int64_t tickVolume(int minute) {
-    if (minute % 11 == 0) return 60000 + 100 * std::int64_t(minute % 300);
-    return 100 * std::int64_t(1 + (minute * 7) % 50);
-}
-
 } // namespace firmsim::stockpages

@@ -1,7 +1,9 @@
 // The stock page's sub-pages on the demo market. The deal ticks of a
-// demo stock (31000/39): the stock's quote, its ticks
-// from the newest back (one a minute, on the price path) and the quote
-// again as the bid and ask levels.
+// demo stock (31000/39): the stock's quote, its ticks from the newest back
+// and the quote again as the bid and ask levels. A tick is one minute's
+// trading: its last price on the price path, the minute's volume (the one
+// the intraday chart draws and the quote's day total adds up) and its side
+// (the quote's 外盘 and 内盘 add up the two sides).
 #include "firmsim/Server.h"
 #include "firmsim/ServerSetup.h"
 #include "firmsim/charts/DemoPricePath.h"
@@ -27,7 +29,7 @@ Reply ticks(const Call& call) {
     const int offset = std::max(0, stockpages::toInt(call.envelope.value("offset").value_or("0")));
     for (int m = now - offset, k = 0; m >= 0 && k < count; --m, ++k)
         list.row({std::int64_t{demo::minuteTime(m)}, packDecimal(demo::priceAt(*s, m), d),
-                  stockpages::tickVolume(m), std::int64_t{m % 3 == 0 ? 1 : 2}, std::int64_t{1 + m % 9}});
+                  demo::minuteVolume(*s, m), std::int64_t{demo::minuteSide(*s, m)}, std::int64_t{1 + m % 9}});
     return Reply::ok({demo::quoteRow(*s, now, "hq.zx"), list, demo::quoteRow(*s, now, "hq.wd")});
 }
 

@@ -1,0 +1,175 @@
+#pragma once
+
+// A day on the demo counter replayed as the trade pages read it, for the
+// day tables of the two demo customers: the pages' queries, one order of
+// the forms, and the checks that every page must pass after any step.
+#include <gtest/gtest.h>
+
+#include "firmsim/Server.h"
+#include "firmsim/charts/DemoPricePath.h"
+#include "firmsim/counter/Counter.h"
+#include "firmsim/counter/StockOrders.h"
+#include "firmsim/counter/TradeCounter.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace firmsim::counter::daytest {
+
+class CounterDay : public ::testing::Test {
+protected:
+    static constexpr std::time_t kDayClock = 1796884200; // a weekday, 14:30 in Beijing: session minute 210
+
+    explicit CounterDay(bool margin) : margin_(margin) {}
+
+    void SetUp() override {
+        demo::setFixedTime(kDayClock);
+        reset();
+    }
+    void TearDown() override { demo::setFixedTime(std::nullopt); }
+
+    // A fresh counter, logged in as the customer of the table.
+    void reset() {
+        server = std::make_unique<Server>();
+        books = installTradeCounter(*server);
+        books->with([&](Counter& c) {
+            for (auto& customer : c.customers())
+                if (customer.margin == margin_) session = c.erString(customer, margin_ ? 1 : 0);
+        });
+    }
+
+    // The first set of a reply; a refusal fails the test.
+    RecordSet answer(const std::string& mfunc, const std::string& sfunc, const std::string& pairs) {
+        Envelope envelope;
+        envelope.opened =
+            parsePairs("TC_MFUNCNO=" + mfunc + "&TC_SFUNCNO=" + sfunc + "&" + session + "&" + pairs);
+        auto handler = server->handlers().find(mfunc, sfunc);
+        if (!handler) {
+            ADD_FAILURE() << "no handler " << mfunc << "/" << sfunc;
+            return {};
+        }
+        const Reply reply = (*handler)(Call{envelope, 1, *server});
+        if (reply.sets.empty()) {
+            ADD_FAILURE() << mfunc << "/" << sfunc << " answered nothing";
+            return {};
+        }
+        if (reply.sets[0].info() == "error")
+            ADD_FAILURE() << mfunc << "/" << sfunc << ": " << text(reply.sets[0], 0, 0);
+        return reply.sets[0];
+    }
+    static std::string text(const RecordSet& set, std::size_t row, std::size_t column) {
+        const Cell& cell = set.rows().at(row).at(column);
+        return std::holds_alternative<std::string>(cell) ? std::get<std::string>(cell)
+                                                         : std::to_string(std::get<std::int64_t>(cell));
+    }
+    static std::string text(const RecordSet& set, std::size_t row, const std::string& field) {
+        for (std::size_t i = 0; i < set.columns().size(); ++i)
+            if (set.columns()[i].name == field) return text(set, row, i);
+        return "<no " + field + ">";
+    }
+    static Money money(const RecordSet& set, std::size_t row, const std::string& field) {
+        return parseMoney(text(set, row, field)).value_or(-1);
+    }
+
+    // An order as a form sends it (500/6); its number.
+    std::string submit(const std::string& pairs) {
+        const RecordSet set = answer("500", "6", pairs + "&ordertime=1796884200");
+        return set.rows().empty() ? std::string() : text(set, 0, "ordersno");
+    }
+    // A price of the book now: its latest deal moved by whole ticks.
+    static std::string price(const std::string& stkcode, int ticks) {
+        return formatMoney(marketPrice(*findSecurity(stkcode)) + ticks * 10);
+    }
+
+    // The day's lists.
+    RecordSet positions() {
+        return answer("500", "3", "market=&secuid=&stkcode=&qryflag=1&count=9999&poststr=");
+    }
+    RecordSet orders() { return answer("500", "8", "position=poststr&count=9999&qryflag=1&poststr="); }
+    RecordSet deals() { return answer("500", "9", "position=poststr&count=9999&qryflag=1&poststr="); }
+    RecordSet statement() {
+        return answer("500", "54", "strdate=20000101&enddate=20991231&count=1000&poststr=");
+    }
+
+    // The positions, one line each: code, balance/available, cost price and
+    // floating profit.
+    std::string positionLines() {
+        const RecordSet held = positions();
+        std::string out;
+        for (std::size_t i = 0; i < held.rows().size(); ++i)
+            out += text(held, i, "stkcode") + " " + text(held, i, "stkbal") + "/" + text(held, i, "stkavl") +
+                   " " + text(held, i, "profitprice") + " " + text(held, i, "proincome") + "\n";
+        return out;
+    }
+
+    // Every page names an order and its deals by the same kind, and shows
+    // for an order the price it was given:
+    // - 委托查询 names each deal's order as 成交查询 names the deal;
+    // - the statement and the delivery notes name each deal by its kind too
+    //   (a plain buy or sell as 证券买入 or 证券卖出), with the same amount;
+    // - the summaries sum the orders and the deals by those kinds;
+    // - an order's price is its limit, which its deals keep to, or 0 for a
+    //   market-price order.
+    void namesAgree() {
+        const RecordSet placed = orders();
+        const RecordSet filled = deals();
+        const RecordSet lines = statement();
+        const RecordSet notes = answer("500", "126",
+                                       std::string(margin_ ? "rzrq=1&" : "") +
+                                           "strdate=20000101&enddate=20991231&count=1000&qryFlag=1&poststr=");
+        std::map<std::string, std::size_t> orderRow;
+        for (std::size_t i = 0; i < placed.rows().size(); ++i)
+            orderRow[text(placed, i, "ordersno")] = i;
+        std::size_t line = 0;
+        for (std::size_t i = 0; i < filled.rows().size(); ++i) {
+            const std::string kind = text(filled, i, "~bsflag");
+            SCOPED_TRACE("deal " + text(filled, i, "matchcode") + " " + kind);
+            const auto order = orderRow.find(text(filled, i, "ordersno"));
+            ASSERT_NE(order, orderRow.end());
+            EXPECT_EQ(text(placed, order->second, "~bsflag"), kind) << "委托查询";
+            const Money limit = money(placed, order->second, "orderprice");
+            const Money at = money(filled, i, "matchprice");
+            const bool buy = kind.find("买") != std::string::npos;
+            EXPECT_TRUE(limit == 0 || (buy ? at <= limit : at >= limit))
+                << "委托价格 " << limit << " and a fill at " << at;
+            const std::string digest = kind == "买入" ? "证券买入" : kind == "卖出" ? "证券卖出" : kind;
+            while (line < lines.rows().size() && text(lines, line, "stkcode").empty())
+                ++line;
+            ASSERT_LT(line, lines.rows().size()) << "对帐单";
+            EXPECT_EQ(text(lines, line, "digestname"), digest) << "对帐单";
+            ASSERT_LT(i, notes.rows().size()) << "交割单";
+            EXPECT_EQ(text(notes, i, "digestname"), digest) << "交割单";
+            EXPECT_EQ(text(notes, i, "fundeffect"), text(lines, line, "fundeffect")) << "交割单";
+            ++line;
+        }
+        EXPECT_EQ(notes.rows().size(), filled.rows().size()) << "交割单";
+        // The summaries: per code and kind, the quantities of the lists.
+        auto sums = [&](const RecordSet& list, const char* qty) {
+            std::map<std::string, std::int64_t> out;
+            for (std::size_t i = 0; i < list.rows().size(); ++i)
+                out[text(list, i, "stkcode") + " " + text(list, i, "~bsflag")] +=
+                    std::stoll(text(list, i, qty));
+            return out;
+        };
+        auto summed = [&](const std::string& sfunc) {
+            const RecordSet set = answer("500", sfunc, "");
+            std::map<std::string, std::int64_t> out;
+            for (std::size_t i = 0; i < set.rows().size(); ++i)
+                out[text(set, i, "stkcode") + " " + text(set, i, "~bsflag")] =
+                    std::stoll(text(set, i, "qty"));
+            return out;
+        };
+        EXPECT_EQ(summed("228"), sums(placed, "orderqty")) << "当日委托汇总";
+        EXPECT_EQ(summed("227"), sums(filled, "matchqty")) << "当日成交汇总";
+    }
+
+    std::unique_ptr<Server> server;
+    std::shared_ptr<Counter> books;
+    std::string session;
+
+private:
+    bool margin_;
+};
+
+} // namespace firmsim::counter::daytest
