@@ -324,12 +324,25 @@ void setOutOfReach(const std::string& path, bool out) {
     }
 }
 
+// Whether a file is there that cannot be opened as one now.
+bool cannotOpenNow(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno != ENOENT;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return !regular;
+}
+
 } // namespace
 
 bool isOutOfReach(const std::string& path) {
-    auto& files = outOfReach();
-    std::lock_guard<std::mutex> lock(files.mutex);
-    return !files.paths.empty() && files.paths.count(reachKey(path)) != 0;
+    {
+        auto& files = outOfReach();
+        std::lock_guard<std::mutex> lock(files.mutex);
+        if (!files.paths.empty() && files.paths.count(reachKey(path)) != 0) return true;
+    }
+    return cannotOpenNow(path);
 }
 
 std::optional<Bytes> readFile(const std::string& path, std::size_t maxBytes) {

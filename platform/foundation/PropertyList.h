@@ -41,12 +41,13 @@ bool writeFileAtomically(const std::string& path, const Bytes& bytes);
 // refused too).
 std::optional<Bytes> readFile(const std::string& path, std::size_t maxBytes = kMaxStoredFileBytes);
 
-// Whether the last readFile of this path found a file there that it could
-// not open or read: no permission, a folder or a device in its place, a
-// failed read. Such a file is not a damaged one, only out of reach: its
-// content is unknown, so the run goes on without it and leaves it as it is
-// (writeFileAtomically refuses it) until a later readFile of it succeeds.
-// A missing file, or one read and found too large, is not out of reach.
+// Whether a file is there that cannot be opened or read as one: no
+// permission, a folder or a device in its place, a failed read; now, or
+// when this run last read it (until a later readFile of it succeeds). Such
+// a file is not a damaged one, only out of reach: its content is unknown,
+// so the run goes on without it and leaves it as it is (writeFileAtomically
+// refuses it). A missing file, or one read and found too large, is not out
+// of reach.
 bool isOutOfReach(const std::string& path);
 
 } // namespace foundation

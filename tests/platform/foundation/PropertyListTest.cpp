@@ -241,6 +241,9 @@ TEST(PropertyList, AFileThatCannotBeOpenedIsNotWrittenOver) {
         {
             testsupport::UnopenableFile unopenable(path);
             if (!unopenable.holds()) GTEST_SKIP() << "this process opens files of mode 000";
+            // Not even read first (a list the run takes from elsewhere).
+            EXPECT_TRUE(foundation::isOutOfReach(path));
+            EXPECT_FALSE(foundation::writeFileAtomically(path, replacement));
             EXPECT_EQ(foundation::readFile(path), std::nullopt);
             EXPECT_TRUE(foundation::isOutOfReach(path));
             EXPECT_TRUE(foundation::isOutOfReach((folder.path() / "." / "quorvel.plist").string()));
