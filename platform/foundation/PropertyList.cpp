@@ -3,6 +3,7 @@
 #include "foundation/AppHome.h"
 
 #include "foundation/Date.h"
+#include "foundation/Log.h"
 #include "foundation/Text.h"
 
 #include <plist/plist.h>
@@ -16,7 +17,10 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <span>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace foundation {
@@ -288,32 +292,107 @@ bool writePropertyList(const std::string& path, const Value& value, PlistFormat 
     return writeFileAtomically(path, *bytes);
 }
 
+namespace {
+
+// The files readFile found but could not open or read, by their absolute
+// path.
+struct OutOfReach {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+
+OutOfReach& outOfReach() {
+    static auto* const files = new OutOfReach;
+    return *files;
+}
+
+std::string reachKey(const std::string& path) {
+    std::error_code ignored;
+    const auto absolute = std::filesystem::absolute(path, ignored);
+    return (absolute.empty() ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+void setOutOfReach(const std::string& path, bool out) {
+    auto& files = outOfReach();
+    std::lock_guard<std::mutex> lock(files.mutex);
+    if (out) {
+        if (files.paths.insert(reachKey(path)).second)
+            logWarn(std::filesystem::path(path).filename().string() +
+                    ": the file cannot be opened; it is left as it is and this run goes on without it");
+    } else if (!files.paths.empty()) {
+        files.paths.erase(reachKey(path));
+    }
+}
+
+// Whether a file is there that cannot be opened as one now.
+bool cannotOpenNow(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno != ENOENT;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return !regular;
+}
+
+} // namespace
+
+bool isOutOfReach(const std::string& path) {
+    {
+        auto& files = outOfReach();
+        std::lock_guard<std::mutex> lock(files.mutex);
+        if (!files.paths.empty() && files.paths.count(reachKey(path)) != 0) return true;
+    }
+    return cannotOpenNow(path);
+}
+
 std::optional<Bytes> readFile(const std::string& path, std::size_t maxBytes) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > maxBytes) return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return std::nullopt;
+    // Not blocking, so that a pipe in the file's place cannot hold the
+    // reader; it is then refused as no regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        // Missing is missing; any other failure leaves a file out of reach.
+        setOutOfReach(path, errno != ENOENT);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        setOutOfReach(path, true);
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        setOutOfReach(path, false);
+        return std::nullopt;
+    }
     Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(size));
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[65536];
     for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        if (n > maxBytes - bytes.size()) {
-            std::fclose(file);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            setOutOfReach(path, true);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
+            // Grew past the cap while it was read.
+            ::close(fd);
+            setOutOfReach(path, false);
             return std::nullopt;
         }
         bytes.insert(bytes.end(), buffer, buffer + n);
-        if (n < sizeof buffer) break;
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
+    ::close(fd);
+    setOutOfReach(path, false);
     return bytes;
 }
 
 bool writeFileAtomically(const std::string& path, const Bytes& bytes) {
     namespace fs = std::filesystem;
+    if (isOutOfReach(path)) return false;
     const fs::path target(path);
     if (target.has_parent_path()) AppHome::createPrivateFolder(target.parent_path().string());
     std::string temp = (target.has_parent_path() ? target.parent_path() / ("." + target.filename().string())

@@ -33,11 +33,21 @@ std::optional<Value> propertyListFromBytes(const std::uint8_t* data, std::size_t
 std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format = PlistFormat::Xml);
 
 // Writes bytes to a file atomically (temporary file, flush, rename); the file
-// is readable by its owner only.
+// is readable by its owner only. Refused (false, the file left as it is)
+// while the file is out of reach (isOutOfReach).
 bool writeFileAtomically(const std::string& path, const Bytes& bytes);
 // A file's bytes; nothing when it is missing, unreadable or larger than
 // maxBytes (checked as it is read, so a file that grows meanwhile is
 // refused too).
 std::optional<Bytes> readFile(const std::string& path, std::size_t maxBytes = kMaxStoredFileBytes);
+
+// Whether a file is there that cannot be opened or read as one: no
+// permission, a folder or a device in its place, a failed read; now, or
+// when this run last read it (until a later readFile of it succeeds). Such
+// a file is not a damaged one, only out of reach: its content is unknown,
+// so the run goes on without it and leaves it as it is (writeFileAtomically
+// refuses it). A missing file, or one read and found too large, is not out
+// of reach.
+bool isOutOfReach(const std::string& path);
 
 } // namespace foundation

@@ -28,12 +28,22 @@ struct UserDefaults::State {
     bool dirty = false;
     bool syncPosted = false;
     bool unavailable = false;
+    // The file is there but could not be opened: the run keeps its settings
+    // in memory and never writes over the file.
+    bool fileOutOfReach = false;
 
     void load() {
         values.clear();
         dirty = false;
+        fileOutOfReach = false;
         auto stored = readPropertyList(path);
         if (!stored) {
+            if (isOutOfReach(path)) {
+                fileOutOfReach = true;
+                logWarn("user defaults: the settings file cannot be opened; this run starts from the defaults "
+                        "and leaves the file as it is");
+                return;
+            }
             std::error_code ignored;
             if (std::filesystem::exists(path, ignored))
                 logWarn("user defaults: stored settings unreadable, starting empty");
@@ -55,7 +65,7 @@ struct UserDefaults::State {
 
     bool synchronize() {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        if (unavailable) return false;
+        if (unavailable || fileOutOfReach) return false;
         if (!dirty) return true;
         if (!writePropertyList(path, Value(values), PlistFormat::Binary)) {
             logWarn("user defaults: could not write the settings file");

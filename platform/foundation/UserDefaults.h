@@ -16,6 +16,12 @@ namespace foundation {
 // Writes go to memory at once and to the file on synchronize() (and
 // automatically on the next loop turn after a change). In the unavailable
 // mode every read gives nothing and every write is dropped.
+//
+// A settings file that cannot be read back is handled by what is wrong with
+// it: one read and found damaged counts as none (the store starts empty and
+// the next save replaces it); one that is there but cannot be opened (no
+// permission, a folder in its place) is kept: the run starts from the
+// defaults, keeps its changes in memory and never writes over the file.
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -48,8 +54,9 @@ public:
     void setData(const std::string& key, Bytes value);
     void removeObjectForKey(const std::string& key);
 
-    // Writes pending changes to the file. False when unavailable or the write
-    // failed (the changes then stay pending).
+    // Writes pending changes to the file. False when unavailable, when the
+    // file could not be opened at load, or when the write failed (the
+    // changes then stay pending).
     bool synchronize();
 
     // Values used when a key has not been set (not persisted).

@@ -283,6 +283,20 @@ ImagePtr Image::flipped() const {
     return img;
 }
 
+ImagePtr Image::darkened(double amount) const {
+    if (!surface_) return nullptr;
+    cairo_surface_t* copy = copyRegion(surface_, 0, 0, pixelWidth(), pixelHeight(), nullptr);
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_set_source_rgba(cr, 0, 0, 0, std::clamp(amount, 0.0, 1.0));
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    ImagePtr img = derive(copy);
+    const_cast<Image&>(*img).caps_ = caps_;
+    return img;
+}
+
 ImagePtr Image::asMask() const {
     ImagePtr img = derive(cairo_surface_reference(surface_));
     const_cast<Image&>(*img).mask_ = true;

@@ -67,6 +67,10 @@ public:
     ImagePtr mirrored() const;
     // Top-bottom mirror image.
     ImagePtr flipped() const;
+    // The same picture darkened by a veil of black at the given opacity
+    // over its own pixels only (transparent parts stay so); stretch caps
+    // kept. A button shows it while held.
+    ImagePtr darkened(double amount) const;
     // A mask: the grey level (or alpha, for images with transparency) becomes
     // coverage when used with Context::clipToMask().
     ImagePtr asMask() const;

@@ -13,6 +13,9 @@ namespace ui {
 namespace {
 const gfx::Color kRoundedTitle = gfx::Color::rgb255(50, 79, 133);
 const gfx::Color kRoundedBorder = gfx::Color::white(0.6);
+// How dark a held button's picture and background become (a black veil of
+// this opacity).
+constexpr double kHeldDarkening = 0.25;
 } // namespace
 
 Button::Button() {
@@ -155,6 +158,21 @@ void Button::setImageEdgeInsets(const gfx::EdgeInsets& e) {
     setNeedsLayout();
 }
 
+void Button::setAdjustsImageWhenHighlighted(bool on) {
+    adjustsHighlighted_ = on;
+    updateContent();
+}
+
+std::shared_ptr<const gfx::Image> Button::shownPicture(std::shared_ptr<const gfx::Image> picture,
+                                                       std::shared_ptr<const gfx::Image> StateValues::*field,
+                                                       Darkened& cache) const {
+    if (!picture || !isHighlighted() || !adjustsHighlighted_) return picture;
+    // Held while selected, the selected-and-held picture is the own one.
+    if (values_[isSelected() ? 4 : 1].*field) return picture;
+    if (cache.source != picture) cache = {picture, picture->darkened(kHeldDarkening)};
+    return cache.darkened ? cache.darkened : picture;
+}
+
 void Button::setDarkensBackgroundWhenHighlighted(bool on) {
     darkensBackground_ = on;
     setNeedsDisplay();
@@ -196,7 +214,7 @@ void Button::updateContent() {
     titleLabel_->setTextColor(color);
     titleLabel_->setShadowColor(titleShadowColorForState(state()));
     titleLabel_->setEnabled(true);
-    imageView_->setImage(currentImage());
+    imageView_->setImage(shownPicture(currentImage(), &StateValues::image, darkImage_));
     imageView_->setHidden(!currentImage());
     imageView_->setAlpha(!isEnabled() && adjustsDisabled_ ? 0.5 : 1);
     setNeedsLayout();
@@ -299,11 +317,8 @@ gfx::Size Button::sizeThatFits(gfx::Size) const {
 
 void Button::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     const gfx::Rect b = bounds();
-    if (auto bg = currentBackgroundImage()) {
+    if (auto bg = shownPicture(currentBackgroundImage(), &StateValues::background, darkBackground_)) {
         bg->drawInRect(ctx, b, !isEnabled() && adjustsDisabled_ ? 0.5 : 1);
-        // Darken a background that has no pressed look of its own.
-        if (isHighlighted() && adjustsHighlighted_ && !backgroundImageForState(ControlState::Highlighted))
-            drawPressedVeil(ctx, b, std::min(6.0, b.height() / 2));
     } else if (darkensBackground_ && isHighlighted() && backgroundColor() && !backgroundColor()->isClear()) {
         drawPressedVeil(ctx, b, std::min(layer().cornerRadius(), std::min(b.width(), b.height()) / 2));
     } else if (type_ == ButtonType::RoundedRect) {

@@ -15,7 +15,9 @@ class Label;
 enum class ButtonType { Custom, RoundedRect, DetailDisclosure, InfoLight, InfoDark, ContactAdd };
 
 // A push button. Title, title colour, image and background image are set per
-// state; a state without its own value shows the Normal one. The image sits
+// state; a state without its own value shows the Normal one. Held, a button
+// whose image or background picture has no picture of its own for being
+// held shows that picture darkened (adjustsImageWhenHighlighted). The image sits
 // left of the title; both are placed in the content rectangle (bounds less
 // contentEdgeInsets) by the content alignments, then moved by their own
 // insets. A title with "\n" shows on two lines when the title label allows
@@ -61,7 +63,7 @@ public:
     bool showsTouchWhenHighlighted() const { return showsTouch_; }
     void setShowsTouchWhenHighlighted(bool on) { showsTouch_ = on; }
     bool adjustsImageWhenHighlighted() const { return adjustsHighlighted_; }
-    void setAdjustsImageWhenHighlighted(bool on) { adjustsHighlighted_ = on; }
+    void setAdjustsImageWhenHighlighted(bool on);
     // A button drawn by its background colour (no background image) shows
     // no pressed look of its own; with this on, that colour darkens while the
     // button is held, as a background image without a pressed picture does.
@@ -105,13 +107,26 @@ private:
     bool adjustsDisabled_ = true;
     bool darkensBackground_ = false;
 
+    // A picture darkened for being held, made once per picture shown.
+    struct Darkened {
+        std::shared_ptr<const gfx::Image> source;
+        std::shared_ptr<const gfx::Image> darkened;
+    };
+    Darkened darkImage_;
+    Darkened darkBackground_;
+
     void init();
     static int slot(ControlState state);
+    // The picture to show now: the state's own, or, held without a picture
+    // of its own for that, the shown one darkened.
+    std::shared_ptr<const gfx::Image> shownPicture(std::shared_ptr<const gfx::Image> picture,
+                                                   std::shared_ptr<const gfx::Image> StateValues::*field,
+                                                   Darkened& cache) const;
     // The first set value for the current state, falling back to Normal.
     template <class F>
     auto lookup(ControlState state, F field) const -> decltype(field(values_[0]));
     void updateContent();
-    // The pressed look of a background: a dark veil over shape.
+    // The pressed look of a background colour: a dark veil over shape.
     static void drawPressedVeil(gfx::Context& context, const gfx::Rect& shape, double radius);
 };
 

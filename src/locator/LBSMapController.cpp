@@ -3,6 +3,7 @@
 #include "foundation/Format.h"
 #include "gfx/Image.h"
 #include "locator/CitysOfStockExchangeModel.h"
+#include "locator/LBSError.h"
 #include "locator/LBSAnnotationImage.h"
 #include "locator/LBSLocationAnnotation.h"
 #include "locator/LBSNationwideAnnotation.h"
@@ -11,6 +12,7 @@
 #include "locator/RegionModel.h"
 #include "locator/StockExchangeCell.h"
 #include "locator/StockExchangeDetailController.h"
+#include "net/HttpClient.h"
 #include "shell/kpTabBarController.h"
 #include "ui/Animation.h"
 #include "ui/BarButtonItem.h"
@@ -21,6 +23,18 @@ namespace {
 
 constexpr const char* kNoOfficeNearby = "您周边没有营业部，选择“确定”，进入地区界面。";
 constexpr const char* kLocationOff = "您已经关闭定位，请选择“确定”，进入地区界面。";
+constexpr const char* kListTooLarge = "营业部列表过大，无法显示。";
+constexpr const char* kOffline = "网络不可用，无法查询营业部，请检查网络后重试。";
+constexpr const char* kQueryFailed = "查询营业部失败，请稍后重试。";
+
+// What the customer is told when the offices of the current choice could
+// not be had.
+const char* failureText(const LBSError& error) {
+    if (error.domain == kLBSURLErrorDomain && error.code == net::HttpErrorDataLengthExceedsMaximum)
+        return kListTooLarge;
+    if (error.domain == kLBSOSStatusErrorDomain && error.code == 0) return kOffline;
+    return kQueryFailed;
+}
 
 std::shared_ptr<ui::Button> mapButton(const char* image) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -301,7 +315,7 @@ void LBSMapController::nearbyAnswer(const std::any& data) {
     if (!offices || offices->empty()) {
         removeMarks();
         tableView_->reloadData();
-        if (showsMap()) showAlert(kNoOfficeNearby);
+        if (showsMap()) showAlert(kNoOfficeNearby, kNoOfficeAlertTag);
         return;
     }
     listContent_ = orderedByDistance(*offices);
@@ -319,22 +333,31 @@ void LBSMapController::regionAnswer(const std::any& data) {
     tableView_->reloadData();
 }
 
+// The offices of the current choice could not be had: the list and the
+// marks empty (what they held belongs to an earlier choice or answer), and
+// the customer is told why. Location switched off keeps its own alert,
+// which leads to the city list, on the map page only.
 void LBSMapController::imodelWithError(BaseModel& model, const LBSError& error) {
-    if (&model != nearByModel_.get()) return;
-    emptyNearby();
-    if (error.code == kLBSLocationUnavailableCode && showsMap()) showAlert(kLocationOff);
+    const bool nearby = &model == nearByModel_.get();
+    if (!nearby && !(regionModel_ && &model == regionModel_.get())) return;
+    emptyList();
+    if (nearby && error.code == kLBSLocationUnavailableCode) {
+        if (showsMap()) showAlert(kLocationOff, kNoOfficeAlertTag);
+        return;
+    }
+    showAlert(failureText(error), kFailureAlertTag);
 }
 
-void LBSMapController::emptyNearby() {
+void LBSMapController::emptyList() {
     listContent_.clear();
     removeMarks();
     tableView_->reloadData();
 }
 
-void LBSMapController::showAlert(const std::string& message) {
+void LBSMapController::showAlert(const std::string& message, int tag) {
     auto alert = ui::View::create<ui::AlertView>("温馨提示", message, this, std::string("确定"));
     alert->show();
-    alert->setTag(kNoOfficeAlertTag);
+    alert->setTag(tag);
 }
 
 void LBSMapController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {

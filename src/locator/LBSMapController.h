@@ -45,6 +45,8 @@ public:
     static constexpr int kMapPageTag = 200;
     static constexpr int kListPageTag = 201;
     static constexpr int kNoOfficeAlertTag = 101;
+    // The alert that says the offices could not be had; it only closes.
+    static constexpr int kFailureAlertTag = 102;
     static constexpr double kZoomLevel = 12;
     static constexpr double kFlipDuration = 0.3;
     static constexpr const char* kNearbyProvince = "身边";
@@ -155,10 +157,10 @@ private:
     void unbindRegion();
     void flip();
     void showTrafficState();
-    void showAlert(const std::string& message);
+    void showAlert(const std::string& message, int tag);
     void removeMarks();
     void nearbyAnswer(const std::any& data);
     void regionAnswer(const std::any& data);
-    void emptyNearby();
+    void emptyList();
     std::optional<device::Coordinate2D> knownUserPlace() const;
 };

@@ -205,6 +205,9 @@ bool loadLogonMenuData() {
     // menus are asked for. A cache that reads but holds no menus is the
     // server's answer as it came, and is used as such.
     auto file = foundation::readFile(ZELMenuCachePath(), kMaxMenuCacheBytes);
+    // A cache there that cannot be opened is not damaged: it stays, and the
+    // menus are asked for.
+    if (!file && foundation::isOutOfReach(ZELMenuCachePath())) return false;
     const auto digest = store().stringForKey(kMenuCacheDigestKey);
     if (!file || (digest && *digest != foundation::md5Hex(*file)) || !ZELLoadMenuBody(*file)) {
         dropMenuCache();
@@ -215,7 +218,9 @@ bool loadLogonMenuData() {
 
 std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body) {
     saveLogonMenuData(body);
-    loadLogonMenuData();
+    // The answer itself when the cache could not be written (a full disk, a
+    // cache file that cannot be opened).
+    if (!loadLogonMenuData()) ZELLoadMenuBody(body);
     return std::make_shared<ZELResponse_LogonMenu>();
 }
 

@@ -8,6 +8,11 @@
 # the one with damaged settings logs on straight away, with the terminal id
 # kept in the settings; damaged settings count as a fresh install: that
 # start registers again.
+# A file that is there but cannot be opened (mode 000) is no damaged one:
+# the start goes on without it (settings out of reach count as a fresh
+# install) and the file is left byte for byte as it was. As root, whom mode
+# 000 does not stop, the client runs without the capabilities that pass
+# file permissions.
 # usage: script-damaged-files.sh QUORVEL FIRMSIM
 set -euo pipefail
 quorvel=$1
@@ -77,11 +82,19 @@ damage() { # FILE KIND
         printf "$(printf '\\%03o' $(((byte ^ 16) & 255)))" | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
         ;;
     oversized) truncate -s 1G "$file" ;;
+    unopenable) chmod 000 "$file" ;;
     esac
 }
 
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+    command -v setpriv >/dev/null || fail "setpriv is needed to meet mode 000 as root"
+    as_user=(setpriv --inh-caps=-dac_override,-dac_read_search --bounding-set=-dac_override,-dac_read_search)
+fi
+
 launch() { # DIR SCRIPT
-    "$quorvel" --headless --home "$1/home" --server "127.0.0.1:$port" --pubkey "$pubkey" --script "$2" 2>"$1/err"
+    "${as_user[@]}" "$quorvel" --headless --home "$1/home" --server "127.0.0.1:$port" --pubkey "$pubkey" \
+        --script "$2" 2>"$1/err"
 }
 
 run_case() { # FILE KIND
@@ -89,7 +102,10 @@ run_case() { # FILE KIND
     local dir="$work/case-${file//\//_}-$kind"
     mkdir -p "$dir"
     cp -a "$work/home" "$dir/home"
+    cp -a "$work/home/$file" "$dir/before"
     damage "$dir/home/$file" "$kind"
+    local inode
+    inode=$(stat -c %i "$dir/home/$file")
     { echo "wait 我的自选"; visit_news "$dir/news.txt"; } >"$dir/logon.script"
     { register_and_log_on; visit_news "$dir/news.txt"; } >"$dir/register.script"
     if [ "$file" = Library/Preferences/quorvel.plist ]; then
@@ -98,6 +114,7 @@ run_case() { # FILE KIND
         if ! launch "$dir" "$dir/logon.script"; then
             rm -rf "$dir/home"
             mv "$dir/damaged-home" "$dir/home"
+            inode=$(stat -c %i "$dir/home/$file")
             launch "$dir" "$dir/register.script" ||
                 { echo "$file $kind: the launch failed: $(tail -3 "$dir/err")"; return 1; }
         fi
@@ -108,6 +125,12 @@ run_case() { # FILE KIND
     grep -q 'TabBar' "$dir/news.txt" || { echo "$file $kind: no tab bar"; return 1; }
     if grep -q '没有相关资讯信息' "$dir/news.txt"; then echo "$file $kind: the news tab has no columns"; return 1; fi
     [ -s "$dir/home/Documents/MenuData.plist" ] || { echo "$file $kind: no menu cache after the start"; return 1; }
+    if [ "$kind" = unopenable ]; then
+        # Not replaced, not even by the same bytes.
+        [ "$(stat -c %i "$dir/home/$file" 2>/dev/null)" = "$inode" ] || { echo "$file $kind: the file was replaced"; return 1; }
+        chmod 600 "$dir/home/$file"
+        cmp -s "$dir/before" "$dir/home/$file" || { echo "$file $kind: the file was written over"; return 1; }
+    fi
     # The menu cache and the news read state are written again whole.
     local rewritten
     for rewritten in Documents/MenuData.plist Library/Caches/ktnews.data; do
@@ -125,7 +148,7 @@ run_case() { # FILE KIND
 status=0
 pids=()
 for file in "${files[@]}"; do
-    for kind in empty half random flip oversized; do
+    for kind in empty half random flip oversized unopenable; do
         run_case "$file" "$kind" >"$work/result-${file//\//_}-$kind" 2>&1 &
         pids+=($!)
         if [ "${#pids[@]}" -ge "$jobs" ]; then
@@ -137,4 +160,4 @@ done
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 cat "$work"/result-* 2>/dev/null || true
 [ "$status" = 0 ] || fail "some damaged files were not survived"
-echo "script-damaged-files: ok (${#files[@]} files x 5 damages)"
+echo "script-damaged-files: ok (${#files[@]} files x 6 damages)"

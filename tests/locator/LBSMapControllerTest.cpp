@@ -3,6 +3,8 @@
 // office's own map.
 #include "LocatorScreenSupport.h"
 
+#include <atomic>
+
 #include "device/PhoneCall.h"
 #include "locator/CitysOfStockExchangeModel.h"
 #include "locator/LBSLocationAnnotation.h"
@@ -33,7 +35,29 @@ TEST(LBSMapOrderTest, TheListRunsByDistanceKeepingTheAnswersOrderForTies) {
     EXPECT_EQ(names, (std::vector<std::string>{"b", "c", "a", "d"}));
 }
 
-class LBSMapControllerTest : public LocatorScreenTest {};
+class LBSMapControllerTest : public LocatorScreenTest {
+protected:
+    // Picks a province and a city in the city picker and presses "完成".
+    void choose(const std::string& province, const std::string& city) {
+        ASSERT_TRUE(driver().tap(screen->areaButton()));
+        auto* picker = screen->cityPicker()->cityPickerView();
+        ASSERT_TRUE(picker && LBSCityPicker::keptSheet());
+        int p = 0;
+        while (p < picker->numberOfRowsInComponent(0) && picker->titleForRow(p, 0) != province)
+            ++p;
+        picker->selectRow(p, 0, false);
+        screen->cityPicker()->didSelectRow(*picker, p, 0);
+        int c = 0;
+        while (c < picker->numberOfRowsInComponent(1) && picker->titleForRow(c, 1) != city)
+            ++c;
+        picker->selectRow(c, 1, false);
+        // The panel's button (the sheet's own lies under the panel).
+        ASSERT_TRUE(driver().tap(driver().find<ui::Button>([](ui::Button& b) {
+            return b.currentTitle() == "完成" && !dynamic_cast<ui::ActionSheet*>(b.superview());
+        })));
+        EXPECT_FALSE(LBSCityPicker::keptSheet());
+    }
+};
 
 TEST_F(LBSMapControllerTest, NearbyOfficesShowOnTheMapAndInTheList) {
     openWithNearbyOffices();
@@ -179,28 +203,60 @@ TEST_F(LBSMapControllerTest, NoOfficesOrLocationOffAlertOnTheMapAndOnlyEmptyTheL
     }
 }
 
+// An office list that cannot be had (a reply past the 1 MiB cap, no
+// network) left the list empty without a word: the customer is told, on the
+// map and on the list, for the nearby offices and for a city's; what the
+// list held before goes.
+TEST_F(LBSMapControllerTest, AnOfficeListThatCannotBeHadIsSaid) {
+    // The place search's answer past the cap, still good JSON.
+    std::atomic<bool> oversized{true};
+    server.web().set("/geosearch/poi", [&](const firmsim::WebRequest& request) -> std::optional<firmsim::WebReply> {
+        auto reply = service.placeSearch(request);
+        if (oversized) reply.body.insert(reply.body.begin() + 1, kLocatorWebMaxBytesDefault, ' ');
+        return reply;
+    });
+    auto toldOnce = [&](const char* message) {
+        ASSERT_TRUE(waitFor([&] { return !driver().modals().empty(); })) << message;
+        ASSERT_EQ(driver().modals().size(), 1u);
+        EXPECT_EQ(driver().modals()[0].title, "温馨提示");
+        EXPECT_EQ(driver().modals()[0].message, message);
+        EXPECT_EQ(driver().modals()[0].buttons, std::vector<std::string>{"确定"});
+        EXPECT_TRUE(screen->listContent().empty());
+        EXPECT_TRUE(screen->mapView()->annotations().empty());
+    };
+
+    open();
+    locate();
+    toldOnce("营业部列表过大，无法显示。");
+    ASSERT_TRUE(driver().tapModalButton(0));
+    EXPECT_EQ(screen->rightItemButton()->tag(), LBSMapController::kMapPageTag); // it only closes
+
+    // On the list page, a city's offices.
+    ASSERT_TRUE(waitFor([&] { return !screen->citysContent().empty(); }));
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    advance(0.5);
+    oversized = false;
+    choose("浙江", "杭州");
+    ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 4; }));
+    oversized = true;
+    choose("上海", "上海");
+    toldOnce("营业部列表过大，无法显示。");
+    EXPECT_EQ(screen->areaLabel()->text(), "上海");
+    EXPECT_TRUE(driver().renderPng(shotPath("list-too-large.png")));
+    ASSERT_TRUE(driver().tapModalButton(0));
+    EXPECT_EQ(screen->rightItemButton()->tag(), LBSMapController::kListPageTag);
+
+    // No network: the nearby offices are not asked for, and that is said too.
+    device::Reachability::setOverride(device::NetworkStatus::NotReachable);
+    foundation::RunLoop::main().poll(); // the manager hears of it
+    choose("身边", "营业部");
+    toldOnce("网络不可用，无法查询营业部，请检查网络后重试。");
+    ASSERT_TRUE(driver().tapModalButton(0));
+}
+
 TEST_F(LBSMapControllerTest, TheCityPickerShowsTheOfficesOfTheChosenCity) {
     openWithNearbyOffices();
     ASSERT_TRUE(driver().tap(screen->rightItemButton()));
-    auto choose = [&](const std::string& province, const std::string& city) {
-        ASSERT_TRUE(driver().tap(screen->areaButton()));
-        auto* picker = screen->cityPicker()->cityPickerView();
-        ASSERT_TRUE(picker && LBSCityPicker::keptSheet());
-        int p = 0;
-        while (p < picker->numberOfRowsInComponent(0) && picker->titleForRow(p, 0) != province)
-            ++p;
-        picker->selectRow(p, 0, false);
-        screen->cityPicker()->didSelectRow(*picker, p, 0);
-        int c = 0;
-        while (c < picker->numberOfRowsInComponent(1) && picker->titleForRow(c, 1) != city)
-            ++c;
-        picker->selectRow(c, 1, false);
-        // The panel's button (the sheet's own lies under the panel).
-        ASSERT_TRUE(driver().tap(driver().find<ui::Button>([](ui::Button& b) {
-            return b.currentTitle() == "完成" && !dynamic_cast<ui::ActionSheet*>(b.superview());
-        })));
-        EXPECT_FALSE(LBSCityPicker::keptSheet());
-    };
     // The picker opens on the current choice.
     ASSERT_TRUE(driver().tap(screen->areaButton()));
     EXPECT_EQ(screen->cityPicker()->cityPickerView()->selectedRowInComponent(0), 0);

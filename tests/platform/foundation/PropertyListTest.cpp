@@ -3,11 +3,13 @@
 
 #include "support/GuardedBytes.h"
 #include "support/TestHome.h"
+#include "support/UnopenableFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using foundation::Bytes;
 using foundation::PlistFormat;
@@ -195,3 +197,62 @@ TEST(PropertyList, FilesAreReadWithinTheirCap) {
 }
 
 } // namespace
+
+// A stored file that is there but cannot be opened is not a damaged one: its
+// content is unknown, so nothing writes over it in this run; a missing file,
+// a damaged one and one past its cap are written as before.
+TEST(PropertyList, AFileThatCannotBeOpenedIsNotWrittenOver) {
+    testsupport::TemporaryFolder folder;
+    const Bytes kept = foundation::bytesOf("registration, watch list, accounts");
+    const Bytes replacement = foundation::bytesOf("a fresh install");
+    {
+        SCOPED_TRACE("a folder in its place");
+        const auto path = folder.path() / "urllist.plist";
+        std::filesystem::create_directories(path / "inside");
+        EXPECT_EQ(foundation::readFile(path.string()), std::nullopt);
+        EXPECT_TRUE(foundation::isOutOfReach(path.string()));
+        EXPECT_FALSE(foundation::writeFileAtomically(path.string(), replacement));
+        EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
+    }
+    {
+        SCOPED_TRACE("a pipe in its place");
+        const auto path = folder.path() / "ktnews.data";
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        EXPECT_EQ(foundation::readFile(path.string()), std::nullopt); // without waiting for a writer
+        EXPECT_FALSE(foundation::writeFileAtomically(path.string(), replacement));
+        EXPECT_TRUE(std::filesystem::is_fifo(path));
+    }
+    {
+        SCOPED_TRACE("missing, damaged, past its cap");
+        const std::string path = (folder.path() / "MenuData.plist").string();
+        EXPECT_EQ(foundation::readPropertyList(path), std::nullopt);
+        EXPECT_FALSE(foundation::isOutOfReach(path));
+        ASSERT_TRUE(foundation::writeFileAtomically(path, foundation::bytesOf("bplist00garbage")));
+        EXPECT_EQ(foundation::readPropertyList(path), std::nullopt);
+        EXPECT_FALSE(foundation::isOutOfReach(path));
+        EXPECT_EQ(foundation::readFile(path, 4), std::nullopt);
+        EXPECT_FALSE(foundation::isOutOfReach(path));
+        EXPECT_TRUE(foundation::writeFileAtomically(path, replacement));
+    }
+    {
+        SCOPED_TRACE("mode 000");
+        const std::string path = (folder.path() / "quorvel.plist").string();
+        ASSERT_TRUE(foundation::writeFileAtomically(path, kept));
+        {
+            testsupport::UnopenableFile unopenable(path);
+            if (!unopenable.holds()) GTEST_SKIP() << "this process opens files of mode 000";
+            // Not even read first (a list the run takes from elsewhere).
+            EXPECT_TRUE(foundation::isOutOfReach(path));
+            EXPECT_FALSE(foundation::writeFileAtomically(path, replacement));
+            EXPECT_EQ(foundation::readFile(path), std::nullopt);
+            EXPECT_TRUE(foundation::isOutOfReach(path));
+            EXPECT_TRUE(foundation::isOutOfReach((folder.path() / "." / "quorvel.plist").string()));
+            EXPECT_FALSE(foundation::writeFileAtomically(path, replacement));
+            EXPECT_FALSE(foundation::writePropertyList(path, Value::array({"x"})));
+        }
+        EXPECT_EQ(foundation::readFile(path), kept) << "left as it was";
+        // Read again, it is in reach: the next write goes through.
+        EXPECT_FALSE(foundation::isOutOfReach(path));
+        EXPECT_TRUE(foundation::writeFileAtomically(path, replacement));
+    }
+}

@@ -4,6 +4,7 @@
 #include "foundation/RunLoop.h"
 
 #include "support/TestHome.h"
+#include "support/UnopenableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,41 @@ TEST_F(UserDefaultsTest, CorruptFileStartsEmptyAndIsReplaced) {
     ASSERT_TRUE(defaults.synchronize());
     UserDefaults::resetForTesting();
     EXPECT_TRUE(defaults.boolForKey("is_first_login"));
+}
+
+// The settings file intact but out of reach (mode 000): the run starts from
+// the defaults and keeps what it sets in memory, but never writes over the
+// file, so that registration, watch list and accounts are there again once
+// it can be read.
+TEST_F(UserDefaultsTest, ASettingsFileThatCannotBeOpenedIsNotReplaced) {
+    auto& defaults = UserDefaults::standard();
+    defaults.setString("userName", "sealed 13800001111");
+    defaults.setInteger("zxg_countNewE", 3);
+    defaults.setString("cy_account_ptjy", "10018888");
+    ASSERT_TRUE(defaults.synchronize());
+    const auto stored = foundation::readFile(defaults.path());
+    ASSERT_TRUE(stored);
+    {
+        testsupport::UnopenableFile unopenable(defaults.path());
+        if (!unopenable.holds()) GTEST_SKIP() << "this process opens files of mode 000";
+        UserDefaults::resetForTesting(); // a launch
+        EXPECT_EQ(defaults.stringForKey("userName"), std::nullopt);
+        EXPECT_FALSE(defaults.boolForKey("DisclaimerShowSign"));
+        defaults.setBool("DisclaimerShowSign", true);
+        defaults.setString("userName", "sealed 13900002222");
+        EXPECT_TRUE(defaults.boolForKey("DisclaimerShowSign"));
+        foundation::RunLoop::main().poll();
+        EXPECT_FALSE(defaults.synchronize());
+    }
+    EXPECT_EQ(foundation::readFile(defaults.path()), stored);
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("userName"), "sealed 13800001111");
+    EXPECT_EQ(defaults.integerForKey("zxg_countNewE"), 3);
+    EXPECT_EQ(defaults.stringForKey("cy_account_ptjy"), "10018888");
+    EXPECT_FALSE(defaults.boolForKey("DisclaimerShowSign"));
+    // In reach again, saving works as before.
+    defaults.setBool("DisclaimerShowSign", true);
+    EXPECT_TRUE(defaults.synchronize());
 }
 
 // A damaged file that still reads but holds an entry the writer refuses (a

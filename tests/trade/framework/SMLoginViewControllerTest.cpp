@@ -2,6 +2,7 @@
 // refuses, what it sends, and what a reply does to the session and the tab.
 #include "TradeScreenFixture.h"
 
+#include "gfx/Surface.h"
 #include "trade/framework/AccountType.h"
 #include "trade/framework/SMBranchTableListView.h"
 #include "trade/framework/TradePageHooks.h"
@@ -369,6 +370,35 @@ TEST_F(SMLoginViewControllerTest, LoginScreenLooksRight) {
     giveCaptcha("9012");
     login->dynamicBtnAction();
     shot("trade-login-margin");
+}
+
+// "登  录", a picture in a row of the form's table, showed nothing under a
+// finger: held, it darkens as on the phone, and a finger that slides off
+// lets it go.
+TEST_F(SMLoginViewControllerTest, TheLoginButtonDarkensWhileHeld) {
+    showTradeTab();
+    giveCaptcha();
+    ui::Button& button = *form().m_loginButton;
+    const gfx::Rect area = button.convertRectTo(button.bounds(), nullptr);
+    auto brightness = [&] {
+        auto& renderer = driver->renderer();
+        renderer.render();
+        double sum = 0;
+        int n = 0;
+        for (double y = area.minY() + 8; y < area.maxY() - 8; y += 1)
+            for (double x = area.minX() + 8; x < area.minX() + 40; x += 1, ++n) {
+                const gfx::Color p = renderer.surface().pixelAt({x, y});
+                sum += p.r + p.g + p.b;
+            }
+        return sum / n;
+    };
+    const double released = brightness();
+    driver->touchDown(area.center());
+    ASSERT_TRUE(button.isHighlighted());
+    EXPECT_LT(brightness(), released * 0.85);
+    driver->touchMove({area.center().x, area.minY() - 120});
+    EXPECT_DOUBLE_EQ(brightness(), released);
+    driver->touchCancel();
 }
 
 TEST_F(SMLoginViewControllerTest, TheChosenModeShowsInTheFormsBlueAndTheOtherInGrey) {

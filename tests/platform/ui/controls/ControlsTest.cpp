@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ControlsTestSupport.h"
+#include "gfx/Context.h"
+#include "gfx/Image.h"
+#include "gfx/Surface.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/ColorNames.h"
 #include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/ProgressView.h"
+#include "ui/Renderer.h"
 #include "ui/SegmentedControl.h"
 #include "ui/Slider.h"
 #include "ui/Switch.h"
@@ -44,6 +48,86 @@ TEST(ButtonTest, TouchUpInsideFiresOnlyForATapThatEndsOnTheButton) {
     b->setEnabled(false);
     uitest::tap(*window.window, {50, 30});
     EXPECT_EQ(taps, 1);
+}
+
+namespace {
+
+// A picture of a rounded blue button: transparent outside its rounded
+// corners, stretchable across its middle.
+gfx::ImagePtr blueButtonPicture(gfx::Color color = gfx::Color::rgb255(40, 110, 200)) {
+    gfx::BitmapContext ctx(40, 40);
+    ctx.setFillColor(color);
+    ctx.addRoundedRect({0, 0, 40, 40}, 12);
+    ctx.fillPath();
+    return ctx.image()->stretchable(20, 20);
+}
+
+} // namespace
+
+// A finger held on a button drawn from pictures (我接受, 注册, 登  录, 返回)
+// drew the same frame as no finger: a picture without a held picture of its
+// own darkens while held, over its own pixels only; a held picture of its
+// own is shown as it is, and a button that asks for no adjusting stays.
+TEST(ButtonTest, APictureButtonDarkensWhileHeld) {
+    struct Case {
+        const char* what;
+        std::function<void(Button&)> setUp;
+        bool darkens;
+        gfx::Point inPicture = {106, 120}; // clear of the title
+    };
+    const Case cases[] = {
+        {"background picture",
+         [](Button& b) { b.setBackgroundImage(blueButtonPicture(), ControlState::Normal); }, true},
+        {"picture, no background",
+         [](Button& b) { b.setImage(blueButtonPicture(), ControlState::Normal); }, true, {120, 120}},
+        {"selected background picture",
+         [](Button& b) {
+             b.setBackgroundImage(blueButtonPicture(), ControlState::Selected);
+             b.setSelected(true);
+         },
+         true},
+        {"held picture of its own",
+         [](Button& b) {
+             b.setBackgroundImage(blueButtonPicture(), ControlState::Normal);
+             b.setBackgroundImage(blueButtonPicture(), ControlState::Highlighted);
+         },
+         false},
+        {"no adjusting",
+         [](Button& b) {
+             b.setBackgroundImage(blueButtonPicture(), ControlState::Normal);
+             b.setAdjustsImageWhenHighlighted(false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::TestWindow window;
+        window->setBackgroundColor(gfx::Color::whiteColor());
+        auto button = Button::buttonWithType(ButtonType::Custom);
+        button->setFrame({100, 100, 120, 40});
+        button->setTitle(std::string("我接受"), ControlState::Normal);
+        c.setUp(*button);
+        window->addSubview(button);
+        Renderer renderer(*window.window);
+        const auto look = [&] {
+            renderer.render();
+            // Beside the title inside the picture, and a transparent corner.
+            return std::make_pair(renderer.surface().pixelAt(c.inPicture), renderer.surface().pixelAt({100.5, 100.5}));
+        };
+        const auto brightness = [](gfx::Color p) { return p.r + p.g + p.b; };
+        const auto released = look();
+        uitest::Finger finger(*window.window, {160, 120});
+        ASSERT_TRUE(button->isHighlighted());
+        const auto held = look();
+        if (c.darkens)
+            EXPECT_LT(brightness(held.first), brightness(released.first) - 0.2) << "held, the picture darkens";
+        else
+            EXPECT_EQ(held.first, released.first);
+        EXPECT_EQ(held.second, released.second) << "outside the picture nothing changes";
+        finger.moveTo({160, 300}); // well off the button: no longer pressed
+        EXPECT_EQ(look(), released);
+        finger.lift();
+    }
 }
 
 TEST(LabelTest, SizeToFitAndShrinkToFit) {
