@@ -310,6 +310,9 @@ LBSStockExchangeList LBSMapController::orderedByDistance(const LBSStockExchangeL
 }
 
 void LBSMapController::nearbyAnswer(const std::any& data) {
+    // A late answer from before the customer chose a city is not drawn
+    // under the city's name.
+    if (isCityChoice()) return;
     listContent_.clear();
     const auto* offices = std::any_cast<LBSStockExchangeList>(&data);
     if (!offices || offices->empty()) {
@@ -340,6 +343,7 @@ void LBSMapController::regionAnswer(const std::any& data) {
 void LBSMapController::imodelWithError(BaseModel& model, const LBSError& error) {
     const bool nearby = &model == nearByModel_.get();
     if (!nearby && !(regionModel_ && &model == regionModel_.get())) return;
+    if (nearby && isCityChoice()) return; // it no longer concerns the list shown
     emptyList();
     if (nearby && error.code == kLBSLocationUnavailableCode) {
         if (showsMap()) showAlert(kLocationOff, kNoOfficeAlertTag);
@@ -541,6 +545,9 @@ void LBSMapController::closeView() {
     if (!choice) return;
     if (choice->province == province_ && choice->city == city_) return;
     if (isCityChoice()) unbindRegion();
+    // The choice is made before its query: an answer that comes at once
+    // finds the list it belongs to.
+    setChoice(choice->province, choice->city);
     if (choice->provinceRow == 0) {
         nearByModel_->requestData();
     } else {
@@ -548,7 +555,6 @@ void LBSMapController::closeView() {
         regionModel_->bind(this);
         regionModel_->requestWithIndex(0);
     }
-    setChoice(choice->province, choice->city);
 }
 
 // ---- The list

@@ -8,6 +8,7 @@
 #include "device/PhoneCall.h"
 #include "locator/CitysOfStockExchangeModel.h"
 #include "locator/LBSLocationAnnotation.h"
+#include "locator/NearByModel.h"
 #include "locator/RegionModel.h"
 #include "locator/StockExchangeCell.h"
 #include "locator/StockExchangeDetailController.h"
@@ -291,6 +292,24 @@ TEST_F(LBSMapControllerTest, TheCityPickerShowsTheOfficesOfTheChosenCity) {
     choose("上海", "上海");
     ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 8; }));
     EXPECT_EQ(RegionModel::modeWithRegionName("上海")->bindings().size(), 1u);
+}
+
+// The nearby offices' answer or failure that comes after the customer chose
+// a city is not drawn under the city's name.
+TEST_F(LBSMapControllerTest, ALateNearbyAnswerLeavesTheChosenCitysList) {
+    openWithNearbyOffices();
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    choose("浙江", "杭州");
+    ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 4; }));
+    const auto hangzhou = screen->listContent();
+    auto nearby = BaseModel::model<NearByModel>();
+    screen->imodelDidFinish(*nearby, LBSStockExchangeList{office("身边的营业部", 300)});
+    screen->imodelWithError(*nearby, LBSError{"LBS", 2, "查询失败"});
+    foundation::RunLoop::main().poll();
+    EXPECT_EQ(screen->listContent(), hangzhou);
+    EXPECT_EQ(screen->mapView()->annotations().size(), 4u);
+    EXPECT_TRUE(driver().modals().empty());
+    EXPECT_EQ(screen->areaLabel()->text(), "浙江杭州");
 }
 
 TEST_F(LBSMapControllerTest, WithoutACityListTheAreaButtonDoesNothing) {
