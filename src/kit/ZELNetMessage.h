@@ -46,7 +46,6 @@ inline constexpr const char* ZELErrorTextUnreadableReply = "应答无法读取�
 // renewal.
 inline constexpr const char* ZELErrorTextSessionExpiredAgain = "会话再次超时，请求结果未知，请查询后确认";
 inline constexpr const char* ZELErrorTextOutcomeUnknownTail = "，请求结果未知，请查询后确认";
-inline constexpr const char* ZELErrorTextOutcomeUnknown = ZELErrorTextConnectionLost;
 
 // What the envelope writer and the reply reader produce, and the base of a
 // queued request (ZELWritePackage): a package id with either bytes or an
