@@ -120,6 +120,8 @@ TEST(TradeUnknownOutcomesTest, AFunctionIsNamedByItsFirstPairsWhereverTheyStand)
         {"fundid=1&trdpwd=9&Tc_MfuncNo=500&TC_SFUNCNO=220", "500/220"}, // the session first
         // The first pair of each name, as the server reads them.
         {"TC_MFUNCNO=500&TC_SFUNCNO=6&TC_SFUNCNO=7", "500/6"},
+        {"TC_MFUNCNO=500&tc_mfuncno=501&TC_SFUNCNO=6", "500/6"},
+        {"tc_sfuncno=6&tc_mfuncno=500&stkcode=1&TC_MFUNCNO=100", "500/6"},
         {"TC_MFUNCNO=500&stkcode=1", std::nullopt},
         {"TC_MFUNCNO=500&TC_SFUNCNO=", std::nullopt},
         {"xtc_mfuncno=500&tc_sfuncno=6", std::nullopt},
@@ -143,7 +145,9 @@ TEST(TradeUnknownOutcomesTest, AnOrderIsWhatTheServerReadsOfItsText) {
         {buy + "&tc_packageid=7&fundpwd=111111&bankpwd=1&OldPwd=2&outpassword=3", true},
         {"tc_mfuncno=500&" + session + "&QTY=200&tc_sfuncno=6&Price=4.20&StkCode=600100", true},
         {buy + "&qty=300", true}, // a later pair the server does not read
+        {"tc_mfuncno=500&tc_mfuncno=501&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=200",
          true},
+        {"tc_mfuncno=501&tc_mfuncno=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=200",
          false},
         {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=002111&price=4.20&qty=200", false},
         {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=100", false},

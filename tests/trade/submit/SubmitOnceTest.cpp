@@ -44,11 +44,17 @@ protected:
     void buy(const char* quantity = "200") { buyOn(*show<StockBSView>(pageFrame, 0), quantity); }
     // 600100 at 4.20, 200 shares (or the quantity), confirmed with "买入".
     void buyOn(StockBSView& form, const char* quantity = "200") {
+        fillOn(form, quantity);
+        confirmOn(form);
+    }
+    void fillOn(StockBSView& form, const char* quantity = "200") {
         form.m_stockCodeField().becomeFirstResponder();
         ASSERT_TRUE(phone.driver->type("600100"));
         ASSERT_TRUE(waitFor([&] { return !form.m_stockNameLabel().text().empty(); }));
         form.m_stockPriceField().setText("4.2");
         form.m_stockVolumnField().setText(quantity);
+    }
+    void confirmOn(StockBSView& form) {
         form.verifyInput();
         ASSERT_TRUE(modals.press("买入"));
     }
@@ -563,4 +569,42 @@ TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutAfterTheAccountLogsInAgain) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(receivedOnce("500", "6"), 2u);
     EXPECT_EQ(orders(), 2);
+}
+
+// Two pages submit the same order, both in flight: the first ends unknown,
+// then the counter answers the second. The answer is the counter's word on
+// the order: the mark ends, and the next submit of it goes without a
+// question.
+TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault held(firmsim::FaultMode::Delay);
+    held.gate = gate;
+    server.faults().add(
+        firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Garbled), "500", "6", 1, false});
+    server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+    auto first = show<StockBSView>(pageFrame, 0);
+    auto second = std::make_shared<StockBSView>(pageFrame, 0);
+    phone.window->addSubview(second);
+    fillOn(*first);
+    fillOn(*second);
+    confirmOn(*first);
+    confirmOn(*second); // before anything came back
+    EXPECT_TRUE(question().empty()) << "nothing is unknown yet";
+    ASSERT_TRUE(waitFor([&] { return shows(ZELErrorTextUnreadableReply); }));
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 2; }));
+    EXPECT_TRUE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
+    gate->open();
+    ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
+    closeAlerts();
+    second->removeFromSuperview();
+    modals.clear();
+
+    buy();
+    EXPECT_TRUE(question().empty()) << question();
+    ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(receivedOnce("500", "6"), 3u);
+    EXPECT_EQ(orders(), 3);
 }
