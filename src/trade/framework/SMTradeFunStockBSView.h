@@ -146,7 +146,7 @@ public:
     static constexpr const char* kOrderCheckIn = "委托查询";
     // The first set of an order's reply, at its first record, when it holds
     // one: the counter's answer. Otherwise null, and the outcome is unknown:
-    // the customer reads kUnknownResult and the next order of the function
+    // the customer reads kUnknownResult and the next submit of the order
     // asks first.
     ZELTCRS* orderAnswer(const ZELTCRS::List& sets);
 

@@ -125,7 +125,7 @@ protected:
     // The order whose reply names it by the number field of its first row
     // (no field: a first row is enough). A reply without a row, or without
     // the field where it must be there, shows the outcome as unknown, and
-    // the next order of the function asks first.
+    // the next submit of the order asks first.
     void sendNumberedOrder(const std::string& key, const TradeRequestText& text,
                            const std::string& numberField, MissingNumber missing,
                            std::function<void(const std::string& number)> onTaken);
