@@ -6,6 +6,7 @@
 #include "net/TcpSocket.h"
 
 #include <charconv>
+#include <utility>
 
 // The socket's callbacks, handed on to the connection. Each keeps the
 // connection alive until it returns, so that the target may release the
@@ -268,6 +269,7 @@ void ZELConnection::resumeAfterRenewal() {
 
 void ZELConnection::didConnect() {
     connecting_ = false;
+    droppedUnreadable_ = false;
     // Nothing received before belongs to this connection.
     if (context_) context_->resetReceiveState();
     if (context_ && context_->nextWritePackage()) nextRequest();
@@ -330,7 +332,7 @@ bool ZELConnection::handleReceivedReplies() {
             if (lost) {
                 context->respondsToWritePackage(
                     package, *ZELNetMessage::messageWithError(
-                                 ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown},
+                                 ZELError{ZELErrorTextSessionExpiredAgain, ZELErrorCodeOutcomeUnknown},
                                  message->packageID));
                 if (context_ != context || closed_) return false;
             }
@@ -344,7 +346,7 @@ bool ZELConnection::handleReceivedReplies() {
             context->respondsToWritePackage(
                 package,
                 *ZELNetMessage::messageWithError(
-                    ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown}, message->packageID));
+                    ZELError{ZELErrorTextUnreadableReply, ZELErrorCodeOutcomeUnknown}, message->packageID));
         } else {
             context->respondsToWritePackage(package, *message);
         }
@@ -372,6 +374,8 @@ bool ZELConnection::handleReceivedReplies() {
 void ZELConnection::failConnection(const std::string& reason) {
     QV_LOG_WARN("dropping the connection to " + hostName_ + ": " + reason);
     auto keep = shared_from_this();
+    // The written requests lost with it met a reply that could not be read.
+    droppedUnreadable_ = true;
     // Reported like a broken socket; the did-disconnect that follows recycles
     // the written requests and lets the target fail over.
     if (delegate_) delegate_->connection(*this, make_error_code(net::SocketError::SocketFailure));
@@ -397,13 +401,15 @@ void ZELConnection::didDisconnect() {
         unconfirmed = context_->recyclingPackageInMailboxAfterDisconnect();
     }
     // A submit is never written twice: its observer hears that the outcome
-    // is unknown and asks the counter.
+    // is unknown, and why, and asks the counter.
+    const char* why =
+        std::exchange(droppedUnreadable_, false) ? ZELErrorTextUnreadableReply : ZELErrorTextConnectionLost;
     for (const auto& package : unconfirmed) {
         auto context = context_;
         if (!context || !context->delegate()) break;
         const ZELConnectionContext::PackageList one{package};
         context->delegate()->contextResponseErrorWithPackages(
-            *context, ZELError{ZELErrorTextConnectionLost, ZELErrorCodeConnectionLost}, &one);
+            *context, ZELError{why, ZELErrorCodeOutcomeUnknown}, &one);
     }
     if (delegate_) delegate_->connectionDidDisConnected(*this);
     if (autoReconnect_ && context_) connectHost();

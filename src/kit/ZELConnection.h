@@ -156,6 +156,9 @@ private:
     bool queueIsRunning_ = false;
     bool closed_ = false;   // closed on purpose (disconnect, invalidate)
     bool renewing_ = false; // the target renews the session in the background
+    // The stream was dropped for a reply it could not read (failConnection):
+    // the next disconnect tells its written submits so.
+    bool droppedUnreadable_ = false;
     ZELConnectionDelegate* delegate_ = nullptr;
     std::shared_ptr<foundation::Timer> checkQueueTimer_;
     std::shared_ptr<foundation::Timer> heartBeatTimer_;

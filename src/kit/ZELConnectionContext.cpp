@@ -167,7 +167,7 @@ std::size_t ZELConnectionContext::writePackagesTimeoutForInterval(double seconds
         }
     };
     tellEach(unsent, ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout});
-    tellEach(unknown, ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
+    tellEach(unknown, ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown});
     return expired.size() + unknown.size() + unsent.size();
 }
 

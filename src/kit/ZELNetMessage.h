@@ -17,11 +17,10 @@ struct ZELError {
 
 // Error codes of the kit.
 inline constexpr int ZELErrorCodeTimeout = 3; // no reply within 15 s; delivered only for a single try
-// A written single-try request whose outcome cannot be known: its
-// connection was lost, its reply did not come in time or could not be read,
-// or the session expired under it again after its rebuild.
-inline constexpr int ZELErrorCodeConnectionLost = 4;
-inline constexpr int ZELErrorCodeOutcomeUnknown = ZELErrorCodeConnectionLost;
+// A written single-try request whose outcome cannot be known (the counter
+// may have acted on it). The code is one; the text says what happened.
+inline constexpr int ZELErrorCodeOutcomeUnknown = 4;
+inline constexpr int ZELErrorCodeConnectionLost = ZELErrorCodeOutcomeUnknown;
 inline constexpr int ZELErrorCodeBody = 5;             // a flagged body did not open or inflate
 inline constexpr int ZELErrorCodeIllegalData = 50;     // a reply without its status header
 inline constexpr int ZELErrorCodeSessionExpired = 100; // handled inside the kit
@@ -33,9 +32,20 @@ inline constexpr const char* ZELErrorTextDecrypt = "解密错误";
 inline constexpr const char* ZELErrorTextUncompress = "解压错误";
 inline constexpr const char* ZELErrorTextIllegalData = "非法数据";
 inline constexpr const char* ZELErrorTextSessionExpired = "session超时";
-inline constexpr const char* ZELErrorTextConnectionLost = "网络连接中断，请求结果未知，请查询后确认";
-inline constexpr const char* ZELErrorTextOutcomeUnknown = ZELErrorTextConnectionLost;
 inline constexpr const char* ZELErrorTextServer = "后台异常";
+// The texts of code 4, each what happened followed by ZELErrorTextOutcomeUnknownTail:
+// the connection broke while the request waited for its reply (or before
+// the reply was whole);
+inline constexpr const char* ZELErrorTextConnectionLost = "网络连接中断，请求结果未知，请查询后确认";
+// no reply came within 15 s of the write;
+inline constexpr const char* ZELErrorTextNoReply = "15秒内未收到应答，请求结果未知，请查询后确认";
+// a reply came that could not be read (garbled, cut short, beyond the
+// reply limits);
+inline constexpr const char* ZELErrorTextUnreadableReply = "应答无法读取，请求结果未知，请查询后确认";
+// the session expired again under the request written once more after a
+// renewal.
+inline constexpr const char* ZELErrorTextSessionExpiredAgain = "会话再次超时，请求结果未知，请查询后确认";
+inline constexpr const char* ZELErrorTextOutcomeUnknownTail = "，请求结果未知，请查询后确认";
 
 // What the envelope writer and the reply reader produce, and the base of a
 // queued request (ZELWritePackage): a package id with either bytes or an

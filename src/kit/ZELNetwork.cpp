@@ -177,7 +177,7 @@ void ZELNetwork::tellSubmitsOfDroppedConnection() {
     for (auto [package, written] = nextSubmit(); package; std::tie(package, written) = nextSubmit()) {
         context->removeWritePackage(package);
         // Written, the counter may have it; still queued, it never left.
-        const ZELError error = written ? ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown}
+        const ZELError error = written ? ZELError{ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}
                                        : ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout};
         const ZELConnectionContext::PackageList one{package};
         contextResponseErrorWithPackages(*context, error, &one);

@@ -81,6 +81,7 @@ TEST_F(ZELConnectionFirmsimTest, EveryFaultModeEndsInItsOutcome) {
         std::uint32_t tries;
         Outcome outcome;
         int code = 0; // Failed: the code the observer hears
+        const char* text = nullptr; // and the text, when the kit's own
     };
     constexpr int kUnknown = ZELErrorCodeOutcomeUnknown;
     const Case cases[] = {
@@ -93,14 +94,16 @@ TEST_F(ZELConnectionFirmsimTest, EveryFaultModeEndsInItsOutcome) {
         {firmsim::FaultMode::NoETag, 3, Outcome::TimeOut}, // matches no request
         {firmsim::FaultMode::NoReply, 3, Outcome::TimeOut},
         // A single try is written once whatever comes back; the observer
-        // learns the outcome, or that it is unknown.
-        {firmsim::FaultMode::Garbled, 1, Outcome::Failed, kUnknown},
-        {firmsim::FaultMode::Truncated, 1, Outcome::Failed, kUnknown},
-        {firmsim::FaultMode::Failure, 1, Outcome::Failed, ZELErrorCodeServer},
-        {firmsim::FaultMode::Close, 1, Outcome::Failed, kUnknown},
-        {firmsim::FaultMode::PartialClose, 1, Outcome::Failed, kUnknown},
-        {firmsim::FaultMode::NoReply, 1, Outcome::Failed, kUnknown},
-        {firmsim::FaultMode::NoETag, 1, Outcome::Failed, kUnknown},
+        // learns the outcome, or that it is unknown and what happened.
+        {firmsim::FaultMode::Garbled, 1, Outcome::Failed, kUnknown, ZELErrorTextUnreadableReply},
+        {firmsim::FaultMode::Truncated, 1, Outcome::Failed, kUnknown, ZELErrorTextUnreadableReply},
+        {firmsim::FaultMode::HugeLength, 1, Outcome::Failed, kUnknown, ZELErrorTextUnreadableReply},
+        {firmsim::FaultMode::Failure, 1, Outcome::Failed, ZELErrorCodeServer, "后台异常(7)"},
+        {firmsim::FaultMode::Close, 1, Outcome::Failed, kUnknown, ZELErrorTextConnectionLost},
+        {firmsim::FaultMode::PartialClose, 1, Outcome::Failed, kUnknown, ZELErrorTextConnectionLost},
+        {firmsim::FaultMode::NoReply, 1, Outcome::Failed, kUnknown, ZELErrorTextNoReply},
+        // A reply without status matches no request: none came for it.
+        {firmsim::FaultMode::NoETag, 1, Outcome::Failed, kUnknown, ZELErrorTextNoReply},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(firmsim::faultModeName(c.mode) + " with " + std::to_string(c.tries) + " tries");
@@ -146,9 +149,7 @@ TEST_F(ZELConnectionFirmsimTest, EveryFaultModeEndsInItsOutcome) {
                        network.failures.back().identifiers == std::vector<std::string>{"k1"};
             }));
             EXPECT_EQ(network.failures.back().error.code, c.code);
-            if (c.code == kUnknown) {
-                EXPECT_EQ(network.failures.back().error.message, ZELErrorTextOutcomeUnknown);
-            }
+            EXPECT_EQ(network.failures.back().error.message, c.text);
             EXPECT_TRUE(network.replies.empty());
             // Nothing is left to be written again, now or on a later connect.
             EXPECT_TRUE(context->roughDraftBox().empty());
@@ -227,7 +228,8 @@ TEST_F(ZELConnectionFirmsimTest, ASingleTryExpiredTwiceIsUnknown) {
     ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
     loop().advance(0.2);
     ASSERT_TRUE(waitFor([&] { return !network.failures.empty(); }));
-    EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown}));
+    EXPECT_EQ(network.failures[0].error,
+              (ZELError{ZELErrorTextSessionExpiredAgain, ZELErrorCodeOutcomeUnknown}));
     EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k2"}));
     loop().advance(0.2);
     ASSERT_TRUE(waitFor([&] { return !connection->isSuspended(); }));

@@ -189,7 +189,7 @@ TEST_F(ZELConnectionTest, AWrittenSingleTryWithoutReplyIsToldItsOutcomeIsUnknown
     ASSERT_EQ(network.failures.size(), 2u);
     EXPECT_EQ(network.failures[0].error.code, ZELErrorCodeTimeout);
     EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k1"}));
-    EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown}));
+    EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
     EXPECT_EQ(network.failures[1].identifiers, (std::vector<std::string>{"k2"}));
     loop().advance(60);
     EXPECT_EQ(peer.requests().size(), 2u);
@@ -398,7 +398,7 @@ TEST_F(ZELConnectionTest, LostConnectionRecyclesWrittenRequestsForTheNextConnect
     ASSERT_EQ(context->mailbox().size(), 1u); // k2 waits for the sweep
     // The server may have acted on the submit: it is reported, never resent.
     ASSERT_EQ(network.failures.size(), 1u);
-    EXPECT_EQ(network.failures[0].error.code, ZELErrorCodeConnectionLost);
+    EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
 
     connection->sendReuqestWithBuilder(&b, &b, 0, "k1"); // connects again
     ASSERT_TRUE(peer.waitForAccepted(2));

@@ -714,13 +714,13 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         // may have acted on it before closing.
         {FaultMode::Close, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", false},
         // Nor after any other fault: it is written once, and its observer
-        // learns the outcome or that it is unknown.
+        // learns the outcome, or that it is unknown and what happened.
         {FaultMode::Failure, 1, "error q 101 后台异常(7)", false},
-        {FaultMode::Garbled, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", false},
+        {FaultMode::Garbled, 1, "error q 4 应答无法读取，请求结果未知，请查询后确认", false},
         // An expired session means the server handled nothing: it is
         // rebuilt with the new session and written once more.
         {FaultMode::SessionExpired, 1, "sets q 1", false},
-        {FaultMode::NoReply, 1, "error q 4 网络连接中断，请求结果未知，请查询后确认", true},
+        {FaultMode::NoReply, 1, "error q 4 15秒内未收到应答，请求结果未知，请查询后确认", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(firmsim::faultModeName(c.mode));

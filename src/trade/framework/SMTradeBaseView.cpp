@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/Date.h"
 #include "foundation/NotificationCenter.h"
 #include "trade/framework/SMLoginViewController.h"
 #include "trade/framework/TradeAlerts.h"
@@ -97,6 +98,7 @@ void SMTradeBaseView::showAlertMsg(const std::string& title, const std::string& 
 
 void SMTradeBaseView::showConfirmAlert(const std::string& title, const std::string& message,
                                        const std::string& confirm, gfx::Color confirmColor) {
+    confirmation_ = message;
     keep(TradeAlerts::showConfirm(title, message, this, confirm, confirmColor));
 }
 
@@ -220,7 +222,7 @@ TradeRequester& SMTradeBaseView::requests() {
     return *requests_;
 }
 
-bool SMTradeBaseView::sendSubmitWithButton(ui::Button& button, const std::string& key,
+bool SMTradeBaseView::sendSubmitWithButton(ui::Button& button, const std::string& key, TradeSubmitNote note,
                                            const TradeRequestText& text, TradeRequester::ReplyHandler onReply,
                                            TradeRequester::Options options) {
     if (!button.isEnabled()) return false;
@@ -249,8 +251,7 @@ bool SMTradeBaseView::sendSubmitWithButton(ui::Button& button, const std::string
             told(errorSet);
         };
     }
-    const bool sent =
-        requests().send(key, TradeNetwork::kSubmitTries, text, std::move(onReply), std::move(options));
+    const bool sent = requests().submit(key, std::move(note), text, std::move(onReply), std::move(options));
     if (!sent) restoreSubmitButton(key);
     return sent;
 }
@@ -260,6 +261,10 @@ void SMTradeBaseView::restoreSubmitButton(const std::string& key) {
     if (it == submitButtons_.end()) return;
     if (auto button = it->second.lock()) button->setEnabled(true);
     submitButtons_.erase(it);
+}
+
+TradeSubmitNote SMTradeBaseView::confirmedNote(std::string checkIn) const {
+    return {TradeSubmitNote::linesOf(confirmation_), std::move(checkIn)};
 }
 
 void SMTradeBaseView::showOutcomeUnknown(const std::string& key, const std::string& message) {
@@ -278,9 +283,21 @@ void SMTradeBaseView::tradeRequestRefused(const std::string&, const std::string&
 
 // ---- Protocol answers ------------------------------------------------------------
 
-bool SMTradeBaseView::tradeRequestAskBeforeResubmit(const std::string& key) {
-    auto alert = TradeAlerts::showAlert(TradeAlerts::kTipTitle, kAskResubmitMessage, this,
-                                        {kAskResubmitButton, TradeAlerts::kCancelButton});
+std::string SMTradeBaseView::askResubmitMessage(const TradeUnknownOutcome& earlier) {
+    static const foundation::DateFormatter time("HH:mm:ss", foundation::TimeZone::gmtPlus8());
+    std::string message = earlier.answered ? "上一笔提交已收到答复：" + earlier.happened + "\n"
+                                           : "上一笔提交的结果未知（" + earlier.happened + "）：\n";
+    if (!earlier.note.what.empty()) message += earlier.note.what + "\n";
+    message += "提交时间:" + time.stringFromDate(earlier.sentAt) + "\n";
+    message += earlier.note.checkIn.empty() ? std::string("请先查询确认")
+                                            : "请先到\"" + earlier.note.checkIn + "\"中查看";
+    return message + "，以免重复提交。是否仍要再次提交？";
+}
+
+bool SMTradeBaseView::tradeRequestAskBeforeResubmit(const std::string& key,
+                                                    const TradeUnknownOutcome& earlier) {
+    auto alert = TradeAlerts::showListing(TradeAlerts::kTipTitle, askResubmitMessage(earlier), this,
+                                          {kAskResubmitButton, TradeAlerts::kCancelButton});
     if (!alert) return false;
     alert->setTag(kAskResubmitTag);
     panels_.push_back(alert);

@@ -126,10 +126,15 @@ public:
     // button comes back when the submit fails, is refused, or is held for
     // the resubmit question and then dropped. False, with the button as it
     // was, when the button is off or nothing was sent.
-    bool sendSubmitWithButton(ui::Button& button, const std::string& key, const TradeRequestText& text,
-                              TradeRequester::ReplyHandler onReply, TradeRequester::Options options = {});
+    bool sendSubmitWithButton(ui::Button& button, const std::string& key, TradeSubmitNote note,
+                              const TradeRequestText& text, TradeRequester::ReplyHandler onReply,
+                              TradeRequester::Options options = {});
+    // The note of a submit the customer has just confirmed: the lines of the
+    // last confirmation the page showed (showConfirmAlert), and the entry of
+    // the page's menu where its outcome shows.
+    TradeSubmitNote confirmedNote(std::string checkIn) const;
     // The reply of the submit under the key does not say what the counter
-    // did: the message under "温馨提示", and the function's next submit asks
+    // did: the message under "温馨提示", and the order's next submit asks
     // first, as after a lost line.
     void showOutcomeUnknown(const std::string& key, const std::string& message);
 
@@ -141,9 +146,9 @@ public:
     void tradeRequestStopped(const std::string& key) override { hideWaitingHUD(); }
     void tradeRequestFailed(const std::string& key, const std::string& message) override;
     void tradeRequestRefused(const std::string& key, const std::string& field) override;
-    // Asks "再次提交" or "取消" before a submit whose last one has an unknown
-    // outcome goes again.
-    bool tradeRequestAskBeforeResubmit(const std::string& key) override;
+    // Asks "再次提交" or "取消" before a submit whose order has an unknown
+    // outcome goes again (askResubmitMessage).
+    bool tradeRequestAskBeforeResubmit(const std::string& key, const TradeUnknownOutcome& earlier) override;
     void tradeRequestHeldDropped(const std::string& key) override;
 
     // The page stops observing notifications as it leaves its superview.
@@ -154,9 +159,17 @@ public:
     static constexpr int kAlertTypeConfirm = 8;
     // The question before a submit goes again after an unknown outcome.
     static constexpr int kAskResubmitTag = 20928;
-    static constexpr const char* kAskResubmitMessage =
-        "上一笔提交的结果未知，请先查询当日委托确认，以免重复提交。是否仍要再次提交？";
     static constexpr const char* kAskResubmitButton = "再次提交";
+    // The question: what became of the earlier submit of the order (its
+    // outcome is unknown, and why; or the server's answer), the order as the
+    // customer entered it, when it was sent, and where to check it:
+    //
+    //   上一笔提交的结果未知（网络连接中断）：
+    //   操作类别:买入委托
+    //   ...
+    //   提交时间:10:31:05
+    //   请先到"委托查询"中查看，以免重复提交。是否仍要再次提交？
+    static std::string askResubmitMessage(const TradeUnknownOutcome& earlier);
 
 private:
     void keep(const std::shared_ptr<ui::AlertView>& alert);
@@ -170,6 +183,7 @@ private:
     std::vector<std::weak_ptr<ui::ModalButtonPanel>> panels_;
     std::function<void(int)> listHandler_;
     std::string resubmitKey_; // the submit held by the question above
+    std::string confirmation_; // the message of the last confirmation shown
     // Buttons off while the submit under the key is under way.
     std::map<std::string, std::weak_ptr<ui::Button>> submitButtons_;
     void restoreSubmitButton(const std::string& key);

@@ -136,11 +136,17 @@ public:
     // colour, then "取消"); its first button runs submit once.
     void confirmOrder(const std::string& title, const std::string& message, const std::string& confirm,
                       gfx::Color confirmColor, std::function<void()> submit);
-    // Sends the order under kOrderKey with one try.
+    // Sends the order under kOrderKey as the page's submit, noted by the
+    // confirmation the customer accepted (confirmOrder) and the menu's entry
+    // where it shows (orderCheckIn).
     bool sendOrder(const TradeRequestText& text, TradeRequester::ReplyHandler onReply);
+    // Where the orders of the form show: the menu's "委托查询" unless the
+    // page says otherwise.
+    virtual std::string orderCheckIn() const { return kOrderCheckIn; }
+    static constexpr const char* kOrderCheckIn = "委托查询";
     // The first set of an order's reply, at its first record, when it holds
     // one: the counter's answer. Otherwise null, and the outcome is unknown:
-    // the customer reads kUnknownResult and the next order of the function
+    // the customer reads kUnknownResult and the next submit of the order
     // asks first.
     ZELTCRS* orderAnswer(const ZELTCRS::List& sets);
 

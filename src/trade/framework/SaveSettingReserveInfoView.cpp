@@ -96,12 +96,13 @@ void SaveSettingReserveInfoView::sendChange() {
     // The text goes percent-escaped as UTF-8; "&" and "=" are escaped too,
     // so that it stays one pair whatever it holds.
     constexpr std::string_view kKept = "!#$'()*+,-./:;?@_~";
-    requests().send(kRequestKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText()
-                        .functions(500, 704, true)
-                        .session()
-                        .raw("prompt=" + foundation::text::percentEscape(prompt, kKept)),
-                    [this, prompt](const ZELTCRS::List& sets) { readReply(sets, prompt); });
+    // The page itself shows the stored information.
+    requests().submit(kRequestKey, {"操作类别:修改预留信息\n预留信息:" + prompt, "预留信息修改"},
+                      TradeRequestText()
+                          .functions(500, 704, true)
+                          .session()
+                          .raw("prompt=" + foundation::text::percentEscape(prompt, kKept)),
+                      [this, prompt](const ZELTCRS::List& sets) { readReply(sets, prompt); });
 }
 
 void SaveSettingReserveInfoView::readReply(const ZELTCRS::List& sets, const std::string& prompt) {

@@ -33,6 +33,18 @@ std::shared_ptr<ui::AlertView> TradeAlerts::showAlert(const std::string& title, 
     return alert;
 }
 
+std::shared_ptr<ui::AlertView> TradeAlerts::showListing(const std::string& title, const std::string& message,
+                                                        ui::AlertViewDelegate* delegate,
+                                                        std::vector<std::string> buttons) {
+    auto alert = ui::View::create<ui::AlertView>(title, message, delegate, std::nullopt, std::move(buttons));
+    alert->setTag(0);
+    alert->messageLabel().setTextAlignment(ui::TextAlignment::Left);
+    alert->setMessageIndent(30);
+    alert->show();
+    shown(alert);
+    return alert;
+}
+
 std::shared_ptr<ui::AlertView> TradeAlerts::showConfirm(const std::string& title, const std::string& message,
                                                         ui::AlertViewDelegate* delegate, const std::string& confirm,
                                                         gfx::Color confirmColor) {

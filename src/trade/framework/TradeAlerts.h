@@ -36,6 +36,11 @@ public:
     // An alert with the buttons in index order (none: one "关闭").
     static std::shared_ptr<ui::AlertView> showAlert(const std::string& title, const std::string& message,
                                                     ui::AlertViewDelegate* delegate, std::vector<std::string> buttons);
+    // An alert whose message lists lines ("label:value"): left-aligned and
+    // moved 30 points right, as the confirmation; the buttons in index order.
+    static std::shared_ptr<ui::AlertView> showListing(const std::string& title, const std::string& message,
+                                                      ui::AlertViewDelegate* delegate,
+                                                      std::vector<std::string> buttons);
     // The confirmation: the confirm text on the given colour (rounded
     // border of radius 5, width 1) at index 0, "取消" at 1; the message
     // left-aligned and moved 30 points right.

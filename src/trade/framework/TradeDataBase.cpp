@@ -17,6 +17,7 @@ TradeDataBase::TradeDataBase() = default;
 
 void TradeDataBase::resetForTesting() {
     clearDataBase();
+    unknownOutcomes_.clear();
     prompt_.clear();
     checkcode_.clear();
     singleflag_.clear();
@@ -41,7 +42,9 @@ void TradeDataBase::clearDataBase() {
     accountPT_.clear();
     fundTransfer_.clear();
     erString_.reset();
-    unknownOutcomes_.clear();
+    // The account's unknown outcomes stay for its next login; those of a
+    // session that named no account go with it.
+    unknownOutcomes_.erase(std::string());
     newSharesNeedShow_ = true;
 }
 
@@ -83,6 +86,13 @@ std::optional<std::string> TradeDataBase::lastValueOf(const char* key) const {
     for (const auto& piece : trade::splitPieces(*erString_))
         if (piece.compare(0, prefix.size(), prefix) == 0) value = piece.substr(prefix.size());
     return value;
+}
+
+std::string TradeDataBase::outcomeAccount() const {
+    const auto fundid = getFundidFromErString();
+    if (!fundid || fundid->empty()) return {};
+    return "logintype=" + getLoginTypeFromErString().value_or("") +
+           "&orgid=" + getOrgidFromErString().value_or("") + "&fundid=" + *fundid;
 }
 
 std::optional<std::string> TradeDataBase::getFundidFromErString() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +38,9 @@ public:
     void setCheckcode(std::string code) { checkcode_ = std::move(code); }
     void resetErString(std::optional<std::string> session) { erString_ = std::move(session); }
     // Back to logged out: not available, no session string, accounts and bank
-    // links emptied, no submit outcome left unknown, the new-share notice due
-    // again. Prompt, captcha, singleflag and notices stay.
+    // links emptied, the new-share notice due again. Prompt, captcha,
+    // singleflag and notices stay, and so do the unknown outcomes of the
+    // account (see unknownOutcomes).
     void clearDataBase();
 
     // ---- Readers
@@ -56,9 +58,17 @@ public:
     const std::vector<FundTransferInfo>& fundTransfer() const { return fundTransfer_; }
     bool newSharesNeedShow() const { return newSharesNeedShow_; }
     void setNewSharesNeedShow(bool on) { newSharesNeedShow_ = on; }
-    // The submit functions of this session whose last outcome is unknown
-    // (every page that submits one asks before it goes again).
-    TradeUnknownOutcomes& unknownOutcomes() { return unknownOutcomes_; }
+    // The submits of the logged-in account whose outcome is unknown (every
+    // page that submits the same order asks before it goes again). They stay
+    // with the account, named by its login type, branch and fund account
+    // (outcomeAccount), over logouts, the lock screen and new logins in this
+    // run, until their trading day ends; another account has its own. A
+    // session whose string names no fund account keeps its own until logout.
+    TradeUnknownOutcomes& unknownOutcomes() { return unknownOutcomesOf(outcomeAccount()); }
+    TradeUnknownOutcomes& unknownOutcomesOf(const std::string& account) { return unknownOutcomes_[account]; }
+    // The account's name for its unknown outcomes; empty without a session
+    // or when its string names no fund account.
+    std::string outcomeAccount() const;
 
     // ---- Session-string editing
     // The session string with every `fundid` pair set to the fund account
@@ -129,5 +139,6 @@ private:
     std::vector<FundTransferInfo> fundTransfer_;
     bool newSharesNeedShow_ = true;
     std::string singleflag_;
-    TradeUnknownOutcomes unknownOutcomes_;
+    // By outcomeAccount; the entry of "" ends at logout.
+    std::map<std::string, TradeUnknownOutcomes> unknownOutcomes_;
 };

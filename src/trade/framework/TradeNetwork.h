@@ -18,11 +18,13 @@ public:
 };
 
 // The trade side's one way to the network. Trade pages try queries 3 times
-// and submits (orders, cancels, transfers, answers, bookings) once.
+// (a few reads once) and submits (orders, cancels, transfers, answers,
+// bookings) once.
 class TradeNetwork {
 public:
     static constexpr std::uint32_t kQueryTries = 3;
-    static constexpr std::uint32_t kSubmitTries = 1;
+    static constexpr std::uint32_t kOneTry = 1;
+    static constexpr std::uint32_t kSubmitTries = kOneTry;
 
     static void send(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes);
     static void cancel(ZELRequestObserver& observer);

@@ -95,17 +95,20 @@ void TradePositionsView::sendCost() {
         options.onFailure = [this](const std::string& message) {
             showAlertMsg(TradeAlerts::kErrorTitle, message, std::string());
         };
-    requests().send(kResetCostKey, TradeNetwork::kSubmitTries, costText(newPriceField_->text()),
-                    [this](const ZELTCRS::List& sets) {
-                        ZELTCRS* set = trade::setAt(sets, 0);
-                        if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
-                            // The counter may or may not have taken it.
-                            if (!costTexts_.unknown.empty())
-                                showOutcomeUnknown(kResetCostKey, costTexts_.unknown);
-                            return;
-                        }
-                        showAlertMsg(TradeAlerts::kTipTitle, costTexts_.done, std::string());
-                        if (auto* alert = m_baseAlert()) alert->setTag(kCostDoneTag);
-                    },
-                    options);
+    const TradeSubmitNote note{"操作类别:修改参考成本\n名称:" + rowField(costTexts_.nameField) + "\n代码:" +
+                                   rowField(costTexts_.codeField) + "\n参考成本:" + newPriceField_->text(),
+                               costTexts_.checkIn};
+    requests().submit(
+        kResetCostKey, note, costText(newPriceField_->text()),
+        [this](const ZELTCRS::List& sets) {
+            ZELTCRS* set = trade::setAt(sets, 0);
+            if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
+                // The counter may or may not have taken it.
+                if (!costTexts_.unknown.empty()) showOutcomeUnknown(kResetCostKey, costTexts_.unknown);
+                return;
+            }
+            showAlertMsg(TradeAlerts::kTipTitle, costTexts_.done, std::string());
+            if (auto* alert = m_baseAlert()) alert->setTag(kCostDoneTag);
+        },
+        options);
 }

@@ -35,6 +35,8 @@ public:
         std::string done;
         // The answer when the reply does not report a changed row; empty: none.
         std::string unknown;
+        // The menu's entry where the changed cost shows.
+        std::string checkIn;
         // The typed cost must also keep the price rule ("." and "0." refused).
         bool priceRule = false;
         // Failures show under "错误提示" with the message as it came.

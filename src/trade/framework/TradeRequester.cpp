@@ -1,20 +1,29 @@
 #include "trade/framework/TradeRequester.h"
 
+#include <string_view>
+
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 
 namespace {
 
-TradeUnknownOutcomes& outcomes() {
-    return TradeDataBase::sharedInstance().unknownOutcomes();
+TradeUnknownOutcomes& outcomesOf(const std::string& account) {
+    return TradeDataBase::sharedInstance().unknownOutcomesOf(account);
 }
 
-// What a submit is remembered by: its function, or its key for a text that
-// names none.
-std::string submitFunction(const std::string& key, const std::string& text) {
-    return TradeUnknownOutcomes::functionOf(text).value_or("key:" + key);
+// What happened to a submit, told in the kit's words without their common
+// tail ("网络连接中断").
+std::string happenedOf(const std::string& message) {
+    const std::string_view tail = ZELErrorTextOutcomeUnknownTail;
+    if (message.size() > tail.size() && message.compare(message.size() - tail.size(), tail.size(), tail) == 0)
+        return message.substr(0, message.size() - tail.size());
+    return message;
 }
+
+// What became of a submit whose reply the page could not read as the
+// counter's answer.
+constexpr const char* kReplyWithoutAnswer = "应答中没有处理结果";
 
 } // namespace
 
@@ -24,39 +33,62 @@ TradeRequester::~TradeRequester() {
 
 bool TradeRequester::send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
                           ReplyHandler onReply, Options options) {
+    return start(key, tryTimes, text, std::move(onReply), std::move(options), std::nullopt);
+}
+
+bool TradeRequester::submit(const std::string& key, TradeSubmitNote note, const TradeRequestText& text,
+                            ReplyHandler onReply, Options options) {
+    return start(key, TradeNetwork::kSubmitTries, text, std::move(onReply), std::move(options),
+                 std::move(note));
+}
+
+bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
+                           ReplyHandler onReply, Options options, std::optional<TradeSubmitNote> note) {
     auto built = text.text();
     if (!built) {
         host_.tradeRequestRefused(key, text.refusedField());
         return false;
     }
     if (built->empty()) return false;
-    Pending pending{std::move(*built), std::move(onReply), std::move(options), tryTimes, {}};
-    if (tryTimes == TradeNetwork::kSubmitTries) {
-        pending.function = submitFunction(key, pending.text);
-        submitFunctions_[key] = pending.function;
-        if (outcomes().contains(pending.function)) {
-            // The counter may have the last one: the customer says whether
-            // this one goes too.
+    Pending pending{std::move(*built), std::move(onReply), std::move(options), tryTimes, std::nullopt};
+    if (note) {
+        auto& store = TradeDataBase::sharedInstance();
+        Submit submit{TradeUnknownOutcomes::orderOf(pending.text, store.erString().value_or("")),
+                      store.outcomeAccount(), std::move(*note), foundation::Date::now()};
+        submits_[key] = submit;
+        pending.submit = std::move(submit);
+        const auto& order = *pending.submit;
+        if (const TradeUnknownOutcome* earlier = outcomesOf(order.account).find(order.order)) {
+            // The counter may have the earlier one: the customer says
+            // whether this one goes too.
             held_[key] = std::move(pending);
-            if (host_.tradeRequestAskBeforeResubmit(key)) return true;
+            if (host_.tradeRequestAskBeforeResubmit(key, *earlier)) return true;
             pending = std::move(held_[key]);
             held_.erase(key);
         }
     }
-    pending_[key] = std::move(pending);
-    TradeNetwork::send(*this, key, tryTimes);
+    go(key, std::move(pending));
     return true;
+}
+
+void TradeRequester::go(const std::string& key, Pending pending) {
+    const std::uint32_t tries = pending.tryTimes;
+    if (pending.submit) {
+        pending.submit->sentAt = foundation::Date::now();
+        submits_[key] = *pending.submit;
+    }
+    pending_[key] = std::move(pending);
+    TradeNetwork::send(*this, key, tries);
 }
 
 void TradeRequester::sendHeld(const std::string& key) {
     auto it = held_.find(key);
     if (it == held_.end()) return;
-    const std::uint32_t tries = it->second.tryTimes;
-    // The customer has checked and wants it sent again.
-    outcomes().remove(it->second.function);
-    pending_[key] = std::move(it->second);
+    Pending pending = std::move(it->second);
     held_.erase(it);
-    TradeNetwork::send(*this, key, tries);
+    // The customer has checked and wants it sent again.
+    if (pending.submit) outcomesOf(pending.submit->account).remove(pending.submit->order);
+    go(key, std::move(pending));
 }
 
 void TradeRequester::dropHeld(const std::string& key) {
@@ -64,12 +96,17 @@ void TradeRequester::dropHeld(const std::string& key) {
 }
 
 bool TradeRequester::isOutcomeUnknown(const std::string& key) const {
-    auto it = submitFunctions_.find(key);
-    return it != submitFunctions_.end() && outcomes().contains(it->second);
+    auto it = submits_.find(key);
+    return it != submits_.end() && outcomesOf(it->second.account).contains(it->second.order);
 }
 
 void TradeRequester::markOutcomeUnknown(const std::string& key) {
-    if (auto it = submitFunctions_.find(key); it != submitFunctions_.end()) outcomes().add(it->second);
+    if (auto it = submits_.find(key); it != submits_.end())
+        markUnknown(it->second, kReplyWithoutAnswer, false);
+}
+
+void TradeRequester::markUnknown(const Submit& submit, std::string happened, bool answered) {
+    outcomesOf(submit.account).add({submit.order, submit.note, submit.sentAt, std::move(happened), answered});
 }
 
 void TradeRequester::cancelAllAndStop() {
@@ -127,9 +164,9 @@ void TradeRequester::deliver(const RecordSets& recordSets, const std::string& id
     if (it == pending_.end()) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
-    // The counter answered (or refused): the outcome is known, unless the
-    // page finds the answer unreadable and marks it again.
-    if (!pending.function.empty()) outcomes().remove(pending.function);
+    // The counter answered (or refused): the order's outcome is known,
+    // unless the page finds the answer unreadable and marks it again.
+    if (pending.submit) outcomesOf(pending.submit->account).remove(pending.submit->order);
     static const ZELTCRS::List kNone;
     const ZELTCRS::List& sets = recordSets ? *recordSets : kNone;
     ZELTCRS* errorSet = nullptr;
@@ -165,7 +202,10 @@ void TradeRequester::respondWithError(const ZELError& error, const std::string& 
     // failure: a lost line or reply, or a failure status of the server in
     // front of the counter (whose text the customer reads). Only a time-out
     // comes for one that never left the queue.
-    if (!pending.function.empty() && error.code != ZELErrorCodeTimeout) outcomes().add(pending.function);
+    if (pending.submit && error.code != ZELErrorCodeTimeout) {
+        const bool answered = error.code == ZELErrorCodeServer;
+        markUnknown(*pending.submit, answered ? error.message : happenedOf(error.message), answered);
+    }
     const std::string text = trade::failureText(error.message, error.code, pending.options.fullWidthBrackets);
     if (pending.options.onTransportFailure) {
         pending.options.onTransportFailure(text);

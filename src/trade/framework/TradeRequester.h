@@ -7,8 +7,11 @@
 #include <set>
 #include <string>
 
+#include "foundation/Date.h"
 #include "kit/ZELRequestObserver.h"
 #include "trade/framework/TradeRequestText.h"
+#include "trade/framework/TradeSubmitNote.h"
+#include "trade/framework/TradeUnknownOutcomes.h"
 
 // What a TradeRequester asks of the page or screen it works for.
 class TradeRequestHost {
@@ -23,13 +26,14 @@ public:
     virtual void tradeRequestFailed(const std::string& key, const std::string& message) {}
     // A request whose text held a refused value was not sent.
     virtual void tradeRequestRefused(const std::string& key, const std::string& field) {}
-    // A submit is about to go for a function whose last submit in this
-    // session has an unknown outcome (written, then its connection or reply
-    // was lost, or the server or the page could not tell what the counter
-    // did). True: the host asks the customer and answers with the
+    // A submit is about to go for an order whose last submit has an unknown
+    // outcome (see TradeRequester). True: the host asks the customer,
+    // naming the earlier order and what became of it, and answers with the
     // requester's sendHeld(key) or dropHeld(key). False (the default): it
     // goes at once.
-    virtual bool tradeRequestAskBeforeResubmit(const std::string& key) { return false; }
+    virtual bool tradeRequestAskBeforeResubmit(const std::string& key, const TradeUnknownOutcome& earlier) {
+        return false;
+    }
     // The submit held under the key was dropped: it will not go.
     virtual void tradeRequestHeldDropped(const std::string& key) {}
 };
@@ -47,12 +51,17 @@ public:
 // request's onFailure when it has one, else to the host. Requests still
 // pending are dropped (without callbacks) when the requester goes away.
 //
-// A one-try request (a submit) whose outcome stays unknown marks its
-// function in the session (TradeDataBase::unknownOutcomes): every failure
-// after it was written does, as does a page that cannot read the counter's
-// answer from a reply (markOutcomeUnknown). The next submit of that function,
-// from whichever page, is held until the host has asked the customer. A
-// reply of the counter (an answer or a refusal) ends the mark.
+// A page's submit (an order, cancel, transfer, password change, product
+// buy, signature) goes with submit(), one try, and a note of what it sends
+// as the customer entered it; reads go with send() whatever their tries,
+// and never ask anything. A submit whose outcome stays unknown marks its
+// order for the account (TradeDataBase::unknownOutcomes): every failure after
+// it was written does (a lost line, no reply, an unreadable reply, a failure
+// status of the server in front of the counter), as does a page that cannot
+// read the counter's answer from a reply (markOutcomeUnknown). The next
+// submit of the same order, from whichever page, is held until the host has
+// asked the customer; another order goes at once. A reply of the counter (an
+// answer or a refusal) to a submit of the order ends the mark.
 class TradeRequester : public ZELRequestObserver {
 public:
     using ReplyHandler = std::function<void(const ZELTCRS::List& sets)>;
@@ -83,14 +92,22 @@ public:
     TradeRequester(const TradeRequester&) = delete;
     TradeRequester& operator=(const TradeRequester&) = delete;
 
-    // Sends the request (replacing a pending one of the same key). False,
-    // with nothing sent, when the text refused a value (the host hears) or
-    // is empty.
+    // Sends a read (replacing a pending one of the same key). False, with
+    // nothing sent, when the text refused a value (the host hears) or is
+    // empty.
     bool send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
               ReplyHandler onReply, Options options);
     bool send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
               ReplyHandler onReply) {
         return send(key, tryTimes, text, std::move(onReply), Options{});
+    }
+    // Sends a submit of the page, once, as send() does; held first when its
+    // order has an unknown outcome (see above).
+    bool submit(const std::string& key, TradeSubmitNote note, const TradeRequestText& text,
+                ReplyHandler onReply, Options options);
+    bool submit(const std::string& key, TradeSubmitNote note, const TradeRequestText& text,
+                ReplyHandler onReply) {
+        return submit(key, std::move(note), text, std::move(onReply), Options{});
     }
     // Drops every pending request without callbacks.
     void cancelAll();
@@ -98,15 +115,15 @@ public:
     // (a page that goes away gives back its share of the waiting indicator).
     void cancelAllAndStop();
     bool isPending(const std::string& key) const { return pending_.count(key) != 0; }
-    // The function of the last submit sent under the key has an unknown
-    // outcome in this session.
+    // The order of the last submit sent under the key has an unknown
+    // outcome.
     bool isOutcomeUnknown(const std::string& key) const;
     // The reply of the last submit under the key did not say what the
-    // counter did: its function's next submit asks first.
+    // counter did: the order's next submit asks first.
     void markOutcomeUnknown(const std::string& key);
     // A submit held for the customer's answer (see TradeRequestHost) goes
-    // out ("再次提交": the function's mark ends) / is dropped (the host
-    // hears of it).
+    // out ("再次提交": the order's mark ends) / is dropped (the host hears
+    // of it).
     void sendHeld(const std::string& key);
     void dropHeld(const std::string& key);
     bool isHeld(const std::string& key) const { return held_.count(key) != 0; }
@@ -124,14 +141,26 @@ public:
     void respondWithError(const ZELError& error, const std::string& identifier) override;
 
 private:
+    // A submit: its order, for which account, as the customer entered it, and
+    // when it went.
+    struct Submit {
+        std::string order;
+        std::string account;
+        TradeSubmitNote note;
+        foundation::Date sentAt;
+    };
     struct Pending {
         std::string text; // holds the session string: never logged
         ReplyHandler onReply;
         Options options;
         std::uint32_t tryTimes = 0;
-        std::string function; // a submit's function ("500/6"); empty for a query
+        std::optional<Submit> submit; // none for a read
     };
 
+    bool start(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
+               ReplyHandler onReply, Options options, std::optional<TradeSubmitNote> note);
+    void go(const std::string& key, Pending pending);
+    void markUnknown(const Submit& submit, std::string happened, bool answered);
     void deliver(const RecordSets& recordSets, const std::string& identifier,
                  const std::vector<std::uint8_t>* body);
     void fail(Pending& pending, const std::string& key, const std::string& message);
@@ -141,8 +170,8 @@ private:
     // Requests whose start the host has heard: a request the network sends
     // again (a retry) starts once and stops once for the host.
     std::set<std::string> started_;
-    // The function of the last submit sent under each key, and submits held
-    // until the customer says whether they go again.
-    std::map<std::string, std::string> submitFunctions_;
+    // The last submit sent under each key, and submits held until the
+    // customer says whether they go again.
+    std::map<std::string, Submit> submits_;
     std::map<std::string, Pending> held_;
 };

@@ -1,33 +1,65 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
-// The submit functions of the trade session whose last outcome is unknown:
-// a one-try request of the function was written and its answer never came,
-// could not be read, or did not say what the counter did. Pages are built
-// anew on every switch of the menu, so the memory lives with the session
-// (TradeDataBase) and not with a page: whichever page submits the function
-// next asks the customer first. A function is named "500/6" after the
-// tc_mfuncno and tc_sfuncno pairs of its request text.
-//
-// An entry ends when the customer answers the question with "再次提交", when
-// a later submit of the function gets the counter's answer, and at logout.
+#include "foundation/Date.h"
+#include "trade/framework/TradeSubmitNote.h"
+
+// A submit whose outcome is unknown: it was written, and then its connection
+// broke, no reply came, the reply could not be read, the server answered
+// with a failure status (the counter behind it may still hold it), or the
+// page could not read what the counter did from the reply.
+struct TradeUnknownOutcome {
+    // The order, as the server reads it (TradeUnknownOutcomes::orderOf).
+    std::string order;
+    // The order as the customer entered it, and where its outcome shows.
+    TradeSubmitNote note;
+    // When it was sent.
+    foundation::Date sentAt;
+    // What became of it: a few words ("网络连接中断"), or, when answered, the
+    // server's text.
+    std::string happened;
+    // The server answered it with a failure status whose text is happened.
+    bool answered = false;
+};
+
+// The submits of one account whose outcome is unknown, by order. The next
+// submit of the same order, from whichever page, asks the customer first; a
+// different order goes at once and leaves the entry in place. An entry ends
+// when the customer answers the question with "再次提交", when a later submit
+// of the order gets the counter's answer, and with its trading day (the
+// calendar day in GMT+8 on which it was sent): on a later day it is
+// forgotten when it is next looked up.
 class TradeUnknownOutcomes {
 public:
-    // "mfunc/sfunc" of a request text (its tc_mfuncno and tc_sfuncno pairs,
-    // the names in either case, wherever they stand); nothing when the text
-    // lacks either.
+    // "mfunc/sfunc" of a request text: the first tc_mfuncno and the first
+    // tc_sfuncno pair (the names in either case, wherever they stand), as
+    // the server reads them; nothing when the text lacks either.
     static std::optional<std::string> functionOf(std::string_view requestText);
+    // What identifies the order a request text carries, as the server reads
+    // it: its function and the first value of each of its other pairs
+    // (names in either case, in any order), without the pairs of the session
+    // string, the package id, the order time and any password. Two texts give
+    // the same identity exactly when they ask the counter for the same thing.
+    static std::string orderOf(std::string_view requestText, std::string_view session);
+    // The trading day of a moment: "yyyyMMdd" in GMT+8.
+    static std::string tradingDay(foundation::Date at);
 
-    bool contains(const std::string& function) const { return functions_.count(function) != 0; }
-    void add(const std::string& function) { functions_.insert(function); }
-    void remove(const std::string& function) { functions_.erase(function); }
-    void clear() { functions_.clear(); }
-    bool empty() const { return functions_.empty(); }
+    // The entry of the order, unless its trading day has ended (then it is
+    // forgotten); null when there is none.
+    const TradeUnknownOutcome* find(const std::string& order, foundation::Date now = foundation::Date::now());
+    bool contains(const std::string& order) { return find(order) != nullptr; }
+    // Keeps the entry (replacing one of the same order).
+    void add(TradeUnknownOutcome outcome);
+    void remove(const std::string& order) { outcomes_.erase(order); }
+    void clear() { outcomes_.clear(); }
+    bool empty() const { return outcomes_.empty(); }
+    std::size_t size() const { return outcomes_.size(); }
 
 private:
-    std::set<std::string> functions_;
+    std::map<std::string, TradeUnknownOutcome> outcomes_;
 };

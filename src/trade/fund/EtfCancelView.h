@@ -17,6 +17,7 @@ protected:
     std::string confirmTitle() const override { return "委托撤单确认"; }
     std::string confirmMessage(const FundRecord& row) const override;
     const char* cancelKey() const override { return "CancelConfirm"; }
+    const char* cancelCheckIn() const override { return "ETF撤单查询"; }
     TradeRequestText cancelText(const FundRecord& row) const override;
     std::string resultText(const std::string&) const override { return "撤单申请已提交"; }
 };

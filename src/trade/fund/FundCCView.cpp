@@ -13,6 +13,7 @@ FundCCView::FundCCView(const gfx::Rect& frame)
                           .costField = "currentcost",
                           .done = "重置成本的请求已提交",
                           .unknown = "重置成本的结果未知，请重新查询份额查看参考成本",
+                          .checkIn = "份额查询",
                           .noCapitals = true}) {}
 
 TradeGridRecipe FundCCView::recipe() {

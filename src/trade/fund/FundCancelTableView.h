@@ -17,6 +17,7 @@ protected:
     std::string confirmTitle() const override { return "基金撤单确认"; }
     std::string confirmMessage(const FundRecord& row) const override;
     const char* cancelKey() const override { return "FundRequestCDConfirm"; }
+    const char* cancelCheckIn() const override { return "当日委托"; }
     TradeRequestText cancelText(const FundRecord& row) const override;
     std::string resultText(const std::string& sno) const override { return "撤单请求已提交,委托序号为:" + sno; }
 };

@@ -16,6 +16,7 @@ protected:
     std::string confirmTitle() const override { return "基金定投撤单确认"; }
     std::string confirmMessage(const FundRecord& row) const override;
     const char* cancelKey() const override { return "FundRequestDTCDConfirm"; }
+    const char* cancelCheckIn() const override { return "基金定投撤单"; }
     TradeRequestText cancelText(const FundRecord& row) const override;
     std::string resultText(const std::string& sno) const override { return "撤单请求请求已提交,委托序号为:" + sno; }
     std::string unknownResultText() const override {

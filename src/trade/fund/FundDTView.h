@@ -46,6 +46,8 @@ public:
     void updateData(const FundRecord& record) override;
     void clearData() override;
     void reset() override;
+    // A plan shows in the list of plans.
+    std::string orderCheckIn() const override { return "基金定投撤单"; }
     void showSubmitOK() override;
     void menuSelected(int index) override;
     bool shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) override;

@@ -143,8 +143,8 @@ void FundFormView::sendInfo(const std::string& key, const TradeRequestText& text
 void FundFormView::sendOrder(const std::string& key, const TradeRequestText& text) {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
-    requests().send(
-        key, TradeNetwork::kSubmitTries, text,
+    requests().submit(
+        key, confirmedNote(orderCheckIn()), text,
         [this, key](const ZELTCRS::List& sets) { fundform::reportOrder(*this, key, sets, kResultTag); },
         options);
 }

@@ -85,11 +85,15 @@ protected:
     virtual std::string riskWord() const { return "认购"; }
     virtual void submit() = 0;
 
-    // A lookup (query tries) and a one-try order whose reply reports the
-    // order number; both with the fund pages' bracket style.
+    // A lookup (query tries) and the page's one-try order whose reply
+    // reports the order number, noted by the confirmation the customer
+    // accepted and where it shows (orderCheckIn); both with the fund pages'
+    // bracket style.
     void sendInfo(const std::string& key, const TradeRequestText& text,
                   std::function<void(const ZELTCRS::List&)> reply);
     void sendOrder(const std::string& key, const TradeRequestText& text);
+    // The fund menu's entry where the form's orders show.
+    virtual std::string orderCheckIn() const { return "当日委托"; }
     void closeKeyboards();
     void codeEditChanged();
 

@@ -22,17 +22,18 @@ void FundRowCancelList::cancel() {
     if (index_ < 0 || index_ >= rowCount()) return;
     TradeRequester::Options options;
     options.fullWidthBrackets = fullWidthFailureBrackets();
-    requests().send(cancelKey(), TradeNetwork::kSubmitTries, cancelText(record(index_)),
-                    [this](const ZELTCRS::List& sets) {
-                        const auto sno = fundform::orderNumber(sets);
-                        if (!sno) {
-                            showOutcomeUnknown(cancelKey(), unknownResultText());
-                            return;
-                        }
-                        showAlertMsg(TradeAlerts::kTipTitle, resultText(*sno), std::string());
-                        if (m_baseAlert()) m_baseAlert()->setTag(resultTag_);
-                    },
-                    options);
+    requests().submit(
+        cancelKey(), confirmedNote(cancelCheckIn()), cancelText(record(index_)),
+        [this](const ZELTCRS::List& sets) {
+            const auto sno = fundform::orderNumber(sets);
+            if (!sno) {
+                showOutcomeUnknown(cancelKey(), unknownResultText());
+                return;
+            }
+            showAlertMsg(TradeAlerts::kTipTitle, resultText(*sno), std::string());
+            if (m_baseAlert()) m_baseAlert()->setTag(resultTag_);
+        },
+        options);
 }
 
 void FundRowCancelList::alertView(ui::AlertView& alert, int buttonIndex) {

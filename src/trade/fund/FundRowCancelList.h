@@ -24,6 +24,8 @@ protected:
     virtual std::string confirmTitle() const = 0;
     virtual std::string confirmMessage(const FundRecord& row) const = 0;
     virtual const char* cancelKey() const = 0;
+    // The menu entry where the cancel shows (the list itself).
+    virtual const char* cancelCheckIn() const = 0;
     virtual TradeRequestText cancelText(const FundRecord& row) const = 0;
     // The result text of a reply with a row.
     virtual std::string resultText(const std::string& sno) const = 0;

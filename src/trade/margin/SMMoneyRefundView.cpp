@@ -201,23 +201,24 @@ void SMMoneyRefundView::submitRefund() {
 
 void SMMoneyRefundView::submit() {
     const std::string unit = selected().unit;
-    requests().send(kSubmitKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText().functions(500, 76).session().pair("moneytype", selected().moneytype)
-                        .pair("fundeffect", refundField_->text()),
-                    [this, unit](const ZELTCRS::List& sets) {
-                        fundavl_.clear();
-                        debt_.clear();
-                        refundField_->setText("");
-                        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst() && set->rowsAffected() > 0) {
-                            showAlertMsg(TradeAlerts::kTipTitle,
-                                         "已经现金还款" + set->toStringWithFieldName("fundeffect") + unit,
-                                         std::string());
-                            if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
-                        } else {
-                            showOutcomeUnknown(kSubmitKey, kUnknownResult);
-                        }
-                    },
-                    {.fullWidthBrackets = true});
+    requests().submit(kSubmitKey, confirmedNote("信用资产"),
+                      TradeRequestText().functions(500, 76).session().pair("moneytype", selected().moneytype)
+                          .pair("fundeffect", refundField_->text()),
+                      [this, unit](const ZELTCRS::List& sets) {
+                          fundavl_.clear();
+                          debt_.clear();
+                          refundField_->setText("");
+                          ZELTCRS* set = trade::setAt(sets, 0);
+                          if (set && set->fetchFirst() && set->rowsAffected() > 0) {
+                              showAlertMsg(TradeAlerts::kTipTitle,
+                                           "已经现金还款" + set->toStringWithFieldName("fundeffect") + unit,
+                                           std::string());
+                              if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
+                          } else {
+                              showOutcomeUnknown(kSubmitKey, kUnknownResult);
+                          }
+                      },
+                      {.fullWidthBrackets = true});
 }
 
 void SMMoneyRefundView::alertView(ui::AlertView& alert, int buttonIndex) {

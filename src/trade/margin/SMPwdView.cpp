@@ -278,29 +278,33 @@ void SMPwdView::sendTradeChange(const std::string& oldPwd, const std::string& ne
     text.functions(500, 12, true);
     if (store.erString()) text.session(store.getErStringReplaceNewPwd(oldPwd));
     text.pair("oldpwd", oldPwd).pair("newpwd", newPwd);
-    requests().send(kTradeUpKey, TradeNetwork::kSubmitTries, text,
-                    [this, newPwd](const ZELTCRS::List&) {
-                        TradeDataBase::sharedInstance().erStringReplaceNewPwd(newPwd);
-                        showAlertMsg(TradeAlerts::kTipTitle, "交易密码修改成功。", std::string(TradeAlerts::kCloseButton));
-                        resetInputField();
-                    },
-                    {.fullWidthBrackets = true});
+    // Nothing on the menu shows whether it took: the customer checks by
+    // the password that works.
+    requests().submit(kTradeUpKey, {"操作类别:修改交易密码", ""}, text,
+                      [this, newPwd](const ZELTCRS::List&) {
+                          TradeDataBase::sharedInstance().erStringReplaceNewPwd(newPwd);
+                          showAlertMsg(TradeAlerts::kTipTitle, "交易密码修改成功。",
+                                       std::string(TradeAlerts::kCloseButton));
+                          resetInputField();
+                      },
+                      {.fullWidthBrackets = true});
 }
 
 void SMPwdView::sendFundChange(const std::string& oldPwd, const std::string& newPwd) {
     if (_fundidArray.empty() || std::size_t(m_nBankIndex_) >= _fundidArray.size()) return;
     const std::string fundid = fieldOf(_fundidArray[std::size_t(m_nBankIndex_)], "fundid");
-    requests().send(kFundidUpKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText()
-                        .functions(500, 13, true)
-                        .session(TradeDataBase::sharedInstance().getNewErStringByFundid(fundid))
-                        .pair("oldfundpwd", oldPwd)
-                        .pair("newfundpwd", newPwd),
-                    [this](const ZELTCRS::List&) {
-                        showAlertMsg(TradeAlerts::kTipTitle, "资金密码修改成功。", std::string(TradeAlerts::kCloseButton));
-                        resetInputField();
-                    },
-                    {.fullWidthBrackets = true});
+    requests().submit(kFundidUpKey, {"操作类别:修改资金密码\n资金账号:" + fundid, ""},
+                      TradeRequestText()
+                          .functions(500, 13, true)
+                          .session(TradeDataBase::sharedInstance().getNewErStringByFundid(fundid))
+                          .pair("oldfundpwd", oldPwd)
+                          .pair("newfundpwd", newPwd),
+                      [this](const ZELTCRS::List&) {
+                          showAlertMsg(TradeAlerts::kTipTitle, "资金密码修改成功。",
+                                       std::string(TradeAlerts::kCloseButton));
+                          resetInputField();
+                      },
+                      {.fullWidthBrackets = true});
 }
 
 void SMPwdView::resetInputField() {

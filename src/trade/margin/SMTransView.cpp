@@ -323,8 +323,9 @@ void SMTransView::sendTransfer() {
         .pair("banktrantype", selectedBankTranType());
     if (m_bShowZJPwdField_) text.pair("fundpwd", m_passwordField_->text());
     if (m_bShowBankPwdField_) text.pair("bankpwd", m_bankPasswordField_->text());
-    requests().send(kBankTransKey, TradeNetwork::kSubmitTries, text,
-                    [this](const ZELTCRS::List& sets) { readResult(sets, true); }, {.fullWidthBrackets = true});
+    requests().submit(
+        kBankTransKey, confirmedNote("银证转账查询"), text,
+        [this](const ZELTCRS::List& sets) { readResult(sets, true); }, {.fullWidthBrackets = true});
 }
 
 void SMTransView::sendBalance() {

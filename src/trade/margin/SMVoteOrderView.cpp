@@ -106,13 +106,18 @@ void SMVoteOrderView::submit() {
     const AccountInfo* account = selectedAccount();
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
-    requests().send(kSubmitKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText().functions(500, 213, true).session()
-                        .pair("market", account ? account->marketCode : 0)
-                        .pair("secuid", account ? account->secuid : std::string())
-                        .pair("stkcode", stockCode()).pair("orderprice", priceText())
-                        .pair("orderqty", m_nBJType).pair("haverelation", m_nGXType),
-                    [this](const ZELTCRS::List& sets) { readReply(sets); }, options);
+    requests().submit(
+        kSubmitKey, confirmedNote("投票查询"),
+        TradeRequestText()
+            .functions(500, 213, true)
+            .session()
+            .pair("market", account ? account->marketCode : 0)
+            .pair("secuid", account ? account->secuid : std::string())
+            .pair("stkcode", stockCode())
+            .pair("orderprice", priceText())
+            .pair("orderqty", m_nBJType)
+            .pair("haverelation", m_nGXType),
+        [this](const ZELTCRS::List& sets) { readReply(sets); }, options);
 }
 
 void SMVoteOrderView::readReply(const ZELTCRS::List& sets) {

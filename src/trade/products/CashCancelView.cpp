@@ -54,21 +54,26 @@ void CashCancelView::submit() {
     };
     TradeRequester::Options options;
     options.fullWidthBrackets = false;
-    requests().send(kConfirmKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText().functions(500, 212, true).session().pair("ofcode", field("ofcode"))
-                        .pair("reservedate", field("reservedate")).pair("cptlamt", field("cptlamt"))
-                        .pair("action", "D"),
-                    [this](const ZELTCRS::List& sets) {
-                        ZELTCRS* set = trade::setAt(sets, 0);
-                        if (!set || !set->fetchFirst()) {
-                            // Taken without a word: do not let it pass as done.
-                            showOutcomeUnknown(kConfirmKey, kProductOutcomeUnknown);
-                            return;
-                        }
-                        showAlertMsg(TradeAlerts::kTipTitle, "预约取消取款请求已提交", std::string());
-                        if (auto* alert = m_baseAlert()) alert->setTag(kDoneTag);
-                    },
-                    options);
+    requests().submit(
+        kConfirmKey, confirmedNote("预约取款查询"),
+        TradeRequestText()
+            .functions(500, 212, true)
+            .session()
+            .pair("ofcode", field("ofcode"))
+            .pair("reservedate", field("reservedate"))
+            .pair("cptlamt", field("cptlamt"))
+            .pair("action", "D"),
+        [this](const ZELTCRS::List& sets) {
+            ZELTCRS* set = trade::setAt(sets, 0);
+            if (!set || !set->fetchFirst()) {
+                // Taken without a word: do not let it pass as done.
+                showOutcomeUnknown(kConfirmKey, kProductOutcomeUnknown);
+                return;
+            }
+            showAlertMsg(TradeAlerts::kTipTitle, "预约取消取款请求已提交", std::string());
+            if (auto* alert = m_baseAlert()) alert->setTag(kDoneTag);
+        },
+        options);
 }
 
 void CashCancelView::alertView(ui::AlertView& alert, int buttonIndex) {

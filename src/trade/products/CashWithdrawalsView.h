@@ -34,6 +34,7 @@ public:
     static std::string getShowDate(const std::optional<foundation::Date>& date);
 
     void alertView(ui::AlertView& alert, int buttonIndex) override;
+    std::string orderCheckIn() const override { return "预约取款查询"; }
     // The amount: a price with two decimals; a lone "." reads "0.".
     bool shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) override;
 

@@ -211,7 +211,7 @@ void ProductFormView::sendOrder(const std::string& key, const TradeRequestText& 
                                 std::function<void(const ZELTCRS::List&)> onReply) {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
-    requests().send(key, TradeNetwork::kSubmitTries, text, std::move(onReply), options);
+    requests().submit(key, confirmedNote(orderCheckIn()), text, std::move(onReply), options);
 }
 
 void ProductFormView::sendNumberedOrder(const std::string& key, const TradeRequestText& text,

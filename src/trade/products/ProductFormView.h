@@ -109,9 +109,14 @@ protected:
     void confirmOrder(const std::string& title, const std::string& message, int tag);
     // A message under "温馨提示" with one "关闭", tagged.
     void tell(const std::string& message, int tag = 0);
-    // The order, sent once (transport failures in full-width brackets).
+    // The order, sent once as the page's submit (transport failures in
+    // full-width brackets), noted by the confirmation the customer accepted
+    // and the menu's entry where it shows (orderCheckIn).
     void sendOrder(const std::string& key, const TradeRequestText& text,
                    std::function<void(const ZELTCRS::List&)> onReply);
+    // Where the form's orders show: the product menu's "委托查询" unless the
+    // form says otherwise.
+    virtual std::string orderCheckIn() const { return "委托查询"; }
     // What a reply whose first row lacks the number field says.
     enum class MissingNumber {
         ReadsEmpty,     // the counter's answer all the same: the number is empty text
@@ -120,7 +125,7 @@ protected:
     // The order whose reply names it by the number field of its first row
     // (no field: a first row is enough). A reply without a row, or without
     // the field where it must be there, shows the outcome as unknown, and
-    // the next order of the function asks first.
+    // the next submit of the order asks first.
     void sendNumberedOrder(const std::string& key, const TradeRequestText& text,
                            const std::string& numberField, MissingNumber missing,
                            std::function<void(const std::string& number)> onTaken);

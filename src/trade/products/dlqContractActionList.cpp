@@ -60,7 +60,7 @@ void dlqContractActionList::submit() {
         };
         text.pair("matchdate", field("orderdate")).pair("matchcode", field("matchcode")).pair("action", spec_.action);
     }
-    requests().send(spec_.submitKey, TradeNetwork::kSubmitTries, text, [this](const ZELTCRS::List& sets) {
+    requests().submit(spec_.submitKey, confirmedNote(spec_.checkIn), text, [this](const ZELTCRS::List& sets) {
         ZELTCRS* set = trade::setAt(sets, 0);
         if (!set || !set->fetchFirst()) {
             // The counter took the request without a word: do not let it pass as nothing.

@@ -23,6 +23,7 @@ public:
         std::string closing;     // the confirmation's last sentence
         std::string title;       // the confirmation's title
         std::string success;     // the success message; "%@" takes the reply's sno
+        std::string checkIn = "委托查询"; // the menu's entry where the submit shows
     };
 
     dlqContractActionList(const gfx::Rect& frame, Spec spec);

@@ -35,6 +35,7 @@ public:
     void actionOK();
     void reset();
     void alertView(ui::AlertView& alert, int buttonIndex) override;
+    std::string orderCheckIn() const override { return "预约流水查询"; }
 
     dlqReservationRepurchaseViewDelegate* delegate() const { return delegate_; }
     void setDelegate(dlqReservationRepurchaseViewDelegate* delegate) { delegate_ = delegate; }

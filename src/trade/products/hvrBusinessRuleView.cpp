@@ -32,12 +32,13 @@ void hvrBusinessRuleView::prepareSomething() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     options.setZeroDecides = true; // an error set further on does not hide set 0
-    requests().send(kRuleKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText().functions(100, 97).session().pair("market", "0"),
-                    [this](const ZELTCRS::List& sets) {
-                        ZELTCRS* set = trade::setAt(sets, 0);
-                        if (!set || !set->fetchFirst() || set->fieldsIndexWithName("info") < 0) return;
-                        textView_->setText(ruleText(set->toStringWithFieldName("info")));
-                    },
-                    options);
+    // A read, tried once.
+    requests().send(
+        kRuleKey, TradeNetwork::kOneTry, TradeRequestText().functions(100, 97).session().pair("market", "0"),
+        [this](const ZELTCRS::List& sets) {
+            ZELTCRS* set = trade::setAt(sets, 0);
+            if (!set || !set->fetchFirst() || set->fieldsIndexWithName("info") < 0) return;
+            textView_->setText(ruleText(set->toStringWithFieldName("info")));
+        },
+        options);
 }

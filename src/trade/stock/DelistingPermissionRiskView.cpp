@@ -135,15 +135,16 @@ void DelistingPermissionRiskView::okClick() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     options.onFailure = [this](const std::string& message) { failed(message); };
-    requests().send(kAnswersKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText()
-                        .functions(500, 161)
-                        .session()
-                        .pair("survey_sn", surverySn_)
-                        .pair("count", std::int64_t(dataArray_.size()))
-                        .pair("ans", SurveyAnswerString::text(db.getFundidFromErString().value_or(""), dataArray_,
-                                                              selectIndexArray_)),
-                    [this](const ZELTCRS::List& sets) { answered(sets); }, options);
+    requests().submit(
+        kAnswersKey, {"操作类别:提交风险测评答卷\n问卷编号:" + surverySn_, ""},
+        TradeRequestText()
+            .functions(500, 161)
+            .session()
+            .pair("survey_sn", surverySn_)
+            .pair("count", std::int64_t(dataArray_.size()))
+            .pair("ans", SurveyAnswerString::text(db.getFundidFromErString().value_or(""), dataArray_,
+                                                  selectIndexArray_)),
+        [this](const ZELTCRS::List& sets) { answered(sets); }, options);
 }
 
 void DelistingPermissionRiskView::answered(const ZELTCRS::List& sets) {

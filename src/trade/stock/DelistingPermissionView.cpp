@@ -239,8 +239,11 @@ void DelistingPermissionView::sendGrant() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     options.onFailure = [this](const std::string& message) { failed(message, true); };
-    requests().send(kSubmitKey, TradeNetwork::kSubmitTries, TradeRequestText().raw(field(*row, "rightfunc")).session(),
-                    [this](const ZELTCRS::List& sets) { granted(sets); }, options);
+    // Its outcome shows in this page's list of permissions.
+    requests().submit(
+        kSubmitKey, {"操作类别:权限开通\n权限名称:" + field(*row, "rightname"), "权限设置"},
+        TradeRequestText().raw(field(*row, "rightfunc")).session(),
+        [this](const ZELTCRS::List& sets) { granted(sets); }, options);
 }
 
 void DelistingPermissionView::granted(const ZELTCRS::List& sets) {

@@ -325,18 +325,18 @@ void NewSharesPurchaseView::alertView(ui::AlertView& alert, int buttonIndex) {
 void NewSharesPurchaseView::sendSubmit() {
     const NewSharesList::Entry* entry = selectedEntry();
     if (!entry || market_.empty()) return;
-    requests().send(kSubmitKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText()
-                        .session()
-                        .functions(500, 6)
-                        .pair("stkcode", NewSharesList::field(*entry, "ZQDM"))
-                        .pair("price", _priceTextField->text())
-                        .pair("qty", _numTextField->text())
-                        .pair("market", market_)
-                        .pair("secuid", getSelectedAccountName())
-                        .pair("bsflag", "B")
-                        .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
-                    [this](const ZELTCRS::List& sets) { showResult(sets); });
+    requests().submit(kSubmitKey, confirmedNote(SMTradeFunStockBSView::kOrderCheckIn),
+                      TradeRequestText()
+                          .session()
+                          .functions(500, 6)
+                          .pair("stkcode", NewSharesList::field(*entry, "ZQDM"))
+                          .pair("price", _priceTextField->text())
+                          .pair("qty", _numTextField->text())
+                          .pair("market", market_)
+                          .pair("secuid", getSelectedAccountName())
+                          .pair("bsflag", "B")
+                          .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
+                      [this](const ZELTCRS::List& sets) { showResult(sets); });
 }
 
 void NewSharesPurchaseView::showResult(const ZELTCRS::List& sets) {

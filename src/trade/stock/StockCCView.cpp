@@ -35,6 +35,7 @@ StockCCView::StockCCView(const gfx::Rect& frame)
                           .costField = "profitprice",
                           .done = "修改成本价的请求已提交",
                           .unknown = {},
+                          .checkIn = "持仓查询",
                           .priceRule = true,
                           .failuresAsErrors = true}) {
     prepareSomething();

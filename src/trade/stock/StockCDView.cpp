@@ -108,38 +108,52 @@ void StockCDView::alertView(ui::AlertView& alert, int buttonIndex) {
     switch (alert.tag()) {
     case kCancelTag:
         if (buttonIndex == 0)
-            sendCancel(kCancelKey, TradeRequestText().functions(500, 7).session().pair("market", "")
-                                       .pair("secuid", secuid_).pair("ordersno", ordersno_));
+            sendCancel(kCancelKey, confirmedNote(kCheckIn),
+                       TradeRequestText()
+                           .functions(500, 7)
+                           .session()
+                           .pair("market", "")
+                           .pair("secuid", secuid_)
+                           .pair("ordersno", ordersno_));
         break;
     case kBatchTag:
         if (buttonIndex == 0)
-            sendCancel(kBatchKey, TradeRequestText().functions(500, 180).session().pair("count", curCancelCnt_)
-                                      .pair("market", "").pair("snos", sendStr_));
+            sendCancel(
+                kBatchKey,
+                {"操作类别:批量撤单\n撤单笔数:" + std::to_string(curCancelCnt_) + "\n委托序号:" + sendStr_,
+                 kCheckIn},
+                TradeRequestText()
+                    .functions(500, 180)
+                    .session()
+                    .pair("count", curCancelCnt_)
+                    .pair("market", "")
+                    .pair("snos", sendStr_));
         break;
     case kDoneTag: prepareSomething(); break;
     default: SMTradeQueryView::alertView(alert, buttonIndex);
     }
 }
 
-void StockCDView::sendCancel(const std::string& key, const TradeRequestText& text) {
+void StockCDView::sendCancel(const std::string& key, TradeSubmitNote note, const TradeRequestText& text) {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     const bool batch = key == kBatchKey;
-    requests().send(key, TradeNetwork::kSubmitTries, text,
-                    [this, key, batch](const ZELTCRS::List& sets) {
-                        ZELTCRS* set = trade::setAt(sets, 0);
-                        if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
-                            // Nothing says what became of the orders: the customer
-                            // checks before cancelling them again.
-                            showOutcomeUnknown(key, kUnknownResult);
-                            return;
-                        }
-                        const std::string message =
-                            batch ? "批量撤单\n成功数量:" + set->toStringWithFieldName("success") +
-                                        "\n失败数量:" + set->toStringWithFieldName("failed")
-                                  : std::string("撤单申请已提交");
-                        showAlertMsg(TradeAlerts::kTipTitle, message, std::string());
-                        if (auto* alert = m_baseAlert()) alert->setTag(kDoneTag);
-                    },
-                    options);
+    requests().submit(
+        key, std::move(note), text,
+        [this, key, batch](const ZELTCRS::List& sets) {
+            ZELTCRS* set = trade::setAt(sets, 0);
+            if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
+                // Nothing says what became of the orders: the customer
+                // checks before cancelling them again.
+                showOutcomeUnknown(key, kUnknownResult);
+                return;
+            }
+            const std::string message = batch
+                                            ? "批量撤单\n成功数量:" + set->toStringWithFieldName("success") +
+                                                  "\n失败数量:" + set->toStringWithFieldName("failed")
+                                            : std::string("撤单申请已提交");
+            showAlertMsg(TradeAlerts::kTipTitle, message, std::string());
+            if (auto* alert = m_baseAlert()) alert->setTag(kDoneTag);
+        },
+        options);
 }

@@ -20,6 +20,8 @@ public:
     static constexpr int kBatchTag = 102;
     static constexpr int kDoneTag = 103;
     // A cancel's reply that does not say what the counter did.
+    // Where the cancels show: the menu's order query.
+    static constexpr const char* kCheckIn = "委托查询";
     static constexpr const char* kUnknownResult =
         "撤单结果未知，请到交易菜单的\"委托查询\"中查看委托是否已撤销，以免重复撤单";
 
@@ -40,7 +42,7 @@ public:
     bool m_bAllSelected() const { return allSelected_; }
 
 private:
-    void sendCancel(const std::string& key, const TradeRequestText& orders);
+    void sendCancel(const std::string& key, TradeSubmitNote note, const TradeRequestText& orders);
     std::string field(int row, const char* name) const;
 
     std::shared_ptr<ui::Button> selectAllBtn_;

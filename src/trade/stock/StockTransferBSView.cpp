@@ -500,8 +500,8 @@ void StockTransferBSView::sendOrder() {
         .pair("secuid", getSelectedAccountName()).pair("bsflag", GetOrderType());
     if (isDealConfirm()) text.pair("promiseno", orderField_->text()).pair("targetseat", seatField_->text());
     text.pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()));
-    requests().send(kOrderKey, TradeNetwork::kSubmitTries, text,
-                    [this](const ZELTCRS::List& sets) { readOrderReply(sets); });
+    requests().submit(kOrderKey, confirmedNote(SMTradeFunStockBSView::kOrderCheckIn), text,
+                      [this](const ZELTCRS::List& sets) { readOrderReply(sets); });
 }
 
 void StockTransferBSView::readOrderReply(const ZELTCRS::List& sets) {

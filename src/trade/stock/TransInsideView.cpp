@@ -255,27 +255,28 @@ void TransInsideView::sendTransfer() {
     if (!money || !out || !in) return;
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
-    requests().send(kInsideKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText()
-                        .functions(500, 114)
-                        .session(TradeDataBase::sharedInstance().getNewErStringByFundid(*out))
-                        .pair("outfundid", *out)
-                        .pair("infundid", *in)
-                        .pair("moneytype", money->moneytype)
-                        .pair("fundeffect", dataField_->text())
-                        .pair("outpassword", passwordField_->text())
-                        .pair("cashcheck", "0")
-                        .pair("checkpwdflag", "1"),
-                    [this](const ZELTCRS::List& sets) {
-                        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
-                            showAlertMsg(TradeAlerts::kTipTitle,
-                                         "转出合同号:" + set->toStringWithFieldName("outsno") + "\n转入合同号:" +
-                                             set->toStringWithFieldName("insno"),
-                                         std::string());
-                        } else {
-                            showOutcomeUnknown(kInsideKey, kUnknownResult);
-                        }
-                        clearData();
-                    },
-                    options);
+    requests().submit(
+        kInsideKey, confirmedNote("资金划转查询"),
+        TradeRequestText()
+            .functions(500, 114)
+            .session(TradeDataBase::sharedInstance().getNewErStringByFundid(*out))
+            .pair("outfundid", *out)
+            .pair("infundid", *in)
+            .pair("moneytype", money->moneytype)
+            .pair("fundeffect", dataField_->text())
+            .pair("outpassword", passwordField_->text())
+            .pair("cashcheck", "0")
+            .pair("checkpwdflag", "1"),
+        [this](const ZELTCRS::List& sets) {
+            if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
+                showAlertMsg(TradeAlerts::kTipTitle,
+                             "转出合同号:" + set->toStringWithFieldName("outsno") +
+                                 "\n转入合同号:" + set->toStringWithFieldName("insno"),
+                             std::string());
+            } else {
+                showOutcomeUnknown(kInsideKey, kUnknownResult);
+            }
+            clearData();
+        },
+        options);
 }

@@ -121,22 +121,27 @@ void TransToMainView::sendCollect() {
     if (!info) return;
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
-    requests().send(kCollectKey, TradeNetwork::kSubmitTries,
-                    TradeRequestText()
-                        .functions(500, 115)
-                        .session(TradeDataBase::sharedInstance().getNewErStringByFundid(field(*info, "fundid")))
-                        .raw("fundid=")
-                        .pair("moneytype", field(*info, "moneytype"))
-                        .pair("cashcheck", "0"),
-                    [this](const ZELTCRS::List& sets) {
-                        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
-                            showAlertMsg(TradeAlerts::kTipTitle,
-                                         "归集笔数:" + set->toStringWithFieldName("renum") + ",归集金额:" +
-                                             set->toStringWithFieldName("fundeffect"),
-                                         std::string());
-                        } else {
-                            showOutcomeUnknown(kCollectKey, kUnknownResult);
-                        }
-                    },
-                    options);
+    const TradeSubmitNote note{
+        "操作类别:资金归集\n币种:" + TradeDataBase::getMoneyName(field(*info, "moneytype")).value_or("") +
+            "\n转入账号:" + field(*info, "fundid"),
+        "资金划转查询"};
+    requests().submit(
+        kCollectKey, note,
+        TradeRequestText()
+            .functions(500, 115)
+            .session(TradeDataBase::sharedInstance().getNewErStringByFundid(field(*info, "fundid")))
+            .raw("fundid=")
+            .pair("moneytype", field(*info, "moneytype"))
+            .pair("cashcheck", "0"),
+        [this](const ZELTCRS::List& sets) {
+            if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
+                showAlertMsg(TradeAlerts::kTipTitle,
+                             "归集笔数:" + set->toStringWithFieldName("renum") +
+                                 ",归集金额:" + set->toStringWithFieldName("fundeffect"),
+                             std::string());
+            } else {
+                showOutcomeUnknown(kCollectKey, kUnknownResult);
+            }
+        },
+        options);
 }

@@ -96,6 +96,9 @@ TEST_F(LockScreenViewTest, UnlockSendsTheReLoginAndStartsANewIdlePeriod) {
 }
 
 TEST_F(LockScreenViewTest, LeavingTradingReturnsToTheLoginFormWithAFreshCaptcha) {
+    // An order whose outcome was lost.
+    TradeDataBase::sharedInstance().unknownOutcomes().add(
+        {"500/6|stkcode=600100", {}, foundation::Date::now(), "网络连接中断"});
     lockNow();
     ASSERT_TRUE(driver->tap(&lockScreen()->logoutButton()));
     EXPECT_EQ(modals.top()->message(), "确认要退出交易吗？");
@@ -110,6 +113,10 @@ TEST_F(LockScreenViewTest, LeavingTradingReturnsToTheLoginFormWithAFreshCaptcha)
     EXPECT_FALSE(LockScreenView::lockScreanStatus());
     // The code on the form was used by the login that ended: a new one comes.
     EXPECT_EQ(net->count(tradelogin::kCaptchaKey), 1u);
+    // The lost order stays with the account: its next login asks about it.
+    EXPECT_TRUE(TradeDataBase::sharedInstance().unknownOutcomes().empty());
+    logIn();
+    EXPECT_TRUE(TradeDataBase::sharedInstance().unknownOutcomes().contains("500/6|stkcode=600100"));
 }
 
 TEST_F(LockScreenViewTest, ALockScreenPoppedAwayEndsTheLoginAndTheLock) {

@@ -213,7 +213,9 @@ TEST_F(SMLoginViewControllerTest, LogoutAsksThenEmptiesTheSession) {
     showTradeTab();
     logIn(2);
     auto* menu = login->tradeViewManagerController();
-    TradeDataBase::sharedInstance().unknownOutcomes().add("500/6"); // an order whose outcome was lost
+    // An order whose outcome was lost.
+    TradeDataBase::sharedInstance().unknownOutcomes().add(
+        {"500/6|stkcode=600100", {}, foundation::Date::now(), "网络连接中断"});
     menu->btnSelected(26);
     ASSERT_NE(modals.top(), nullptr);
     EXPECT_EQ(modals.top()->message(), "确认要退出交易吗？");
@@ -231,6 +233,9 @@ TEST_F(SMLoginViewControllerTest, LogoutAsksThenEmptiesTheSession) {
     EXPECT_EQ(net->count(tradelogin::kCaptchaKey), 1u);
     EXPECT_TRUE(form().m_passwordField->text().empty());
     EXPECT_TRUE(form().m_userNameField->text().empty()) << "not remembered";
+    // The lost order stays with the account: its next login asks about it.
+    logIn();
+    EXPECT_TRUE(store.unknownOutcomes().contains("500/6|stkcode=600100"));
 }
 
 TEST_F(SMLoginViewControllerTest, RememberedAccountComesBackInTheForm) {

@@ -117,11 +117,15 @@ TEST_F(TradeDataBaseTest, SetUpAndClear) {
     store.bullion().push_back({"公告", "内容", "20240101"});
     store.addFundTransferData(entry("01", "0", "F1", "0"));
     store.setNewSharesNeedShow(false);
-    store.unknownOutcomes().add("500/6");
+    store.unknownOutcomes().add({"500/6|stkcode=600100", {}, foundation::Date::now(), "网络连接中断"});
+    EXPECT_EQ(store.outcomeAccount(), "logintype=&orgid=&fundid=1");
 
     store.clearDataBase();
     EXPECT_FALSE(store.isAvailable());
-    EXPECT_TRUE(store.unknownOutcomes().empty()) << "the next session asks nothing of this one's submits";
+    EXPECT_EQ(store.outcomeAccount(), "");
+    EXPECT_TRUE(store.unknownOutcomes().empty());
+    EXPECT_EQ(store.unknownOutcomesOf("logintype=&orgid=&fundid=1").size(), 1u)
+        << "kept for the account's next login";
     EXPECT_EQ(store.erString(), std::nullopt);
     EXPECT_TRUE(store.account().empty());
     EXPECT_TRUE(store.accountPT().empty());

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Date.h"
+#include "foundation/RunLoop.h"
 #include "support/PhoneWindow.h"
 #include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+#include "trade/framework/TradeSubmitNote.h"
 #include "trade/framework/TradeUnknownOutcomes.h"
 #include "trade/support/FakeTradeNetwork.h"
 #include "trade/support/RecordSetBuilder.h"
@@ -110,12 +113,15 @@ TEST_F(TradeRequesterTest, OwnFailureHandlerAndFullWidthBrackets) {
     EXPECT_EQ(modals.count(), 0u);
 }
 
-TEST(TradeUnknownOutcomesTest, AFunctionIsNamedByItsPairsWhereverTheyStand) {
+TEST(TradeUnknownOutcomesTest, AFunctionIsNamedByItsFirstPairsWhereverTheyStand) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=600100", "500/6"},
         {"tc_mfuncno=500&tc_sfuncno=111&qty=20", "500/111"},
         {"fundid=1&trdpwd=9&Tc_MfuncNo=500&TC_SFUNCNO=220", "500/220"}, // the session first
-        {"TC_MFUNCNO=500&TC_SFUNCNO=6&TC_SFUNCNO=7", "500/6"},          // the first of a name
+        // The first pair of each name, as the server reads them.
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&TC_SFUNCNO=7", "500/6"},
+        {"TC_MFUNCNO=500&tc_mfuncno=501&TC_SFUNCNO=6", "500/6"},
+        {"tc_sfuncno=6&tc_mfuncno=500&stkcode=1&TC_MFUNCNO=100", "500/6"},
         {"TC_MFUNCNO=500&stkcode=1", std::nullopt},
         {"TC_MFUNCNO=500&TC_SFUNCNO=", std::nullopt},
         {"xtc_mfuncno=500&tc_sfuncno=6", std::nullopt},
@@ -125,123 +131,284 @@ TEST(TradeUnknownOutcomesTest, AFunctionIsNamedByItsPairsWhereverTheyStand) {
         EXPECT_EQ(TradeUnknownOutcomes::functionOf(text), function) << text;
 }
 
-TEST_F(TradeRequesterTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeItGoesAgain) {
-    auto submit = [&] {
-        return page->requests().send("Order", TradeNetwork::kSubmitTries,
-                                     TradeRequestText().functions(500, 6), nullptr);
+// An order is what the server reads: the function of the first pairs and the
+// first value of every other name, whatever their order or letter case;
+// the session's pairs, the package id, the order time and passwords say
+// nothing of which order it is.
+TEST(TradeUnknownOutcomesTest, AnOrderIsWhatTheServerReadsOfItsText) {
+    const std::string session = "fundid=1&orgid=0001&trdpwd=9&netaddr=mdn:138";
+    const std::string buy = "TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=200";
+    const std::string order = TradeUnknownOutcomes::orderOf(buy + "&ordertime=1", session);
+    EXPECT_EQ(order, "500/6|price=4.20&qty=200&stkcode=600100");
+    const std::pair<std::string, bool> cases[] = {
+        {buy + "&ordertime=2", true},
+        {buy + "&tc_packageid=7&fundpwd=111111&bankpwd=1&OldPwd=2&outpassword=3", true},
+        {"tc_mfuncno=500&" + session + "&QTY=200&tc_sfuncno=6&Price=4.20&StkCode=600100", true},
+        {buy + "&qty=300", true}, // a later pair the server does not read
+        {"tc_mfuncno=500&tc_mfuncno=501&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=200",
+         true},
+        {"tc_mfuncno=501&tc_mfuncno=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=200",
+         false},
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=002111&price=4.20&qty=200", false},
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=100", false},
+        {"TC_MFUNCNO=500&TC_SFUNCNO=7&" + session + "&stkcode=600100&price=4.20&qty=200", false},
+        // Another fund account in place of the session's is another order.
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&fundid=2&orgid=0001&trdpwd=9&netaddr=mdn:138&stkcode=600100&price=4.20&"
+         "qty=200",
+         false},
     };
-    ASSERT_TRUE(submit());
-    net.fail("Order", {ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
-    ASSERT_EQ(modals.count(), 1u);
-    EXPECT_EQ(modals.last()->message(), std::string(ZELErrorTextOutcomeUnknown) + " [4]");
-    modals.press(0);
-    EXPECT_TRUE(page->requests().isOutcomeUnknown("Order"));
+    for (const auto& [text, same] : cases)
+        EXPECT_EQ(TradeUnknownOutcomes::orderOf(text, session) == order, same) << text;
+}
 
-    // The next tap asks first; "取消" sends nothing, and the next asks again.
+TEST(TradeSubmitNoteTest, AConfirmationGivesItsLinesWithoutItsQuestion) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"操作类别:买入委托\n股东账号:A1\n\n是否确认以上买入委托?", "操作类别:买入委托\n股东账号:A1"},
+        {"业务类别:银行转证券\n        银行:工商银行（主）\n转账金额:1.00\n确认提交委托?",
+         "业务类别:银行转证券\n银行:工商银行（主）\n转账金额:1.00"},
+        {"合同编号:9\n终止该笔澄利通业务的续做,是否确认?", "合同编号:9"},
+        {"是否续作:是\n终止日期:20240102\n", "是否续作:是\n终止日期:20240102"},
+        {"划出账号:1\n确认提交委托吗？", "划出账号:1"},
+        {"预留信息:好吗?", "预留信息:好吗?"},
+        {"确定要撤销选中所有委托?", "确定要撤销选中所有委托?"}, // a question alone
+        {"", ""},
+    };
+    for (const auto& [confirmation, lines] : cases)
+        EXPECT_EQ(TradeSubmitNote::linesOf(confirmation), lines) << confirmation;
+}
+
+namespace {
+
+// A submit page: its order, as the stock pages send it, noted as confirmed.
+class OrderPage : public QuotePage {
+public:
+    using QuotePage::QuotePage;
+    bool order(const std::string& code, const std::string& qty = "100", std::string checkIn = "委托查询") {
+        return requests().submit(
+            "Order", {"操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty, std::move(checkIn)},
+            TradeRequestText()
+                .functions(500, 6)
+                .session()
+                .pair("stkcode", code)
+                .pair("qty", qty)
+                .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
+            nullptr);
+    }
+};
+
+// 2026-12-10 14:30:00 in GMT+8, within the day's session.
+constexpr double kInSession = 1796884200;
+
+class TradeResubmitTest : public TradeRequesterTest {
+protected:
+    std::shared_ptr<OrderPage> orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
+    void SetUp() override {
+        TradeRequesterTest::SetUp();
+        foundation::WallClock::useRunLoop(kInSession);
+        phone.window->addSubview(orders);
+    }
+    void TearDown() override {
+        foundation::WallClock::useSystem();
+        TradeRequesterTest::TearDown();
+    }
+    // The question on top, or "" when none is shown.
+    std::string question() const {
+        const auto* top = modals.top();
+        return top && top->buttons() == std::vector<std::string>{"再次提交", "取消"} ? top->message()
+                                                                                     : std::string();
+    }
+    // Closes what is open, each by its last button.
+    void closeAll() {
+        for (int i = 0; i < 10 && modals.top(); ++i)
+            modals.press(int(modals.top()->buttons().size()) - 1);
+    }
+    void logIn(const std::string& session) {
+        TradeDataBase::sharedInstance().clearDataBase();
+        TradeDataBase::sharedInstance().setErString(session, {});
+    }
+};
+
+} // namespace
+
+// The question names the earlier order as the customer entered it, when it
+// went, what became of it, and where the page's menu shows it; "取消" sends
+// nothing and asks again next time, "再次提交" sends it and ends the mark, and
+// the counter's answer keeps it ended.
+TEST_F(TradeResubmitTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeTheSameOrderGoesAgain) {
+    ASSERT_TRUE(orders->order("600100"));
+    net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
+    ASSERT_EQ(modals.count(), 1u);
+    EXPECT_EQ(modals.last()->message(), std::string(ZELErrorTextConnectionLost) + " [4]");
+    modals.press(0);
+    EXPECT_TRUE(orders->requests().isOutcomeUnknown("Order"));
+
+    foundation::RunLoop::main().advance(65); // the question names when it went
     for (const char* answer : {"取消", "再次提交"}) {
         SCOPED_TRACE(answer);
         modals.clear();
-        EXPECT_TRUE(submit());
+        EXPECT_TRUE(orders->order("600100"));
         EXPECT_EQ(net.count("Order"), 1u);
-        ASSERT_NE(modals.last(), nullptr);
-        EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
-        EXPECT_EQ(modals.last()->buttons(), (std::vector<std::string>{"再次提交", "取消"}));
+        EXPECT_EQ(question(), "上一笔提交的结果未知（网络连接中断）：\n"
+                              "操作类别:买入委托\n证券代码:600100\n买入数量:100\n"
+                              "提交时间:14:30:00\n"
+                              "请先到\"委托查询\"中查看，以免重复提交。是否仍要再次提交？");
         ASSERT_TRUE(modals.press(answer));
     }
     EXPECT_EQ(net.count("Order"), 2u);
-    EXPECT_FALSE(page->requests().isOutcomeUnknown("Order"));
+    EXPECT_FALSE(orders->requests().isOutcomeUnknown("Order"));
     ASSERT_TRUE(net.reply("Order", {}));
     modals.clear();
-    ASSERT_TRUE(submit()); // known again: goes at once
+    ASSERT_TRUE(orders->order("600100")); // known again: goes at once
     EXPECT_EQ(net.count("Order"), 3u);
     EXPECT_EQ(modals.count(), 0u);
 
-    // A time-out (never written), and queries, never ask.
+    // A time-out (never written) never asks.
     net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout});
-    page->query("000001");
-    net.fail("TradeReqStkInfo", {ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
-    modals.clear();
-    ASSERT_TRUE(submit());
-    page->query("000001");
+    closeAll();
+    ASSERT_TRUE(orders->order("600100"));
     EXPECT_EQ(net.count("Order"), 4u);
-    EXPECT_EQ(net.count("TradeReqStkInfo"), 2u);
-    EXPECT_EQ(modals.count(), 0u);
+    EXPECT_TRUE(question().empty());
 }
 
-// The menu builds a page anew on every switch: the unknown outcome stays
-// with the session and its function, so another page (or a new one of the
-// same kind) that submits the function asks; another function does not. It
-// ends with the session.
-TEST_F(TradeRequesterTest, AnUnknownOutcomeIsKeptByFunctionForTheWholeSession) {
-    auto submitOn = [](QuotePage& on, const char* key, int sfunc) {
-        return on.requests().send(key, TradeNetwork::kSubmitTries,
-                                  TradeRequestText().session().functions(500, sfunc).pair("qty", "100"),
-                                  nullptr);
-    };
-    ASSERT_TRUE(submitOn(*page, "Buy", 6));
-    net.fail("Buy", {ZELErrorTextOutcomeUnknown, ZELErrorCodeOutcomeUnknown});
-    page->removeFromSuperview();
-    page.reset();
+// The mark belongs to the order: another order of the same function goes at
+// once and leaves it in place; the same order asks from whichever page.
+TEST_F(TradeResubmitTest, AnotherOrderOfTheFunctionGoesAtOnceAndLeavesTheMark) {
+    ASSERT_TRUE(orders->order("002111"));
+    net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
     modals.clear();
-
-    auto sell = std::make_shared<QuotePage>(gfx::Rect{0, 46, 320, 370});
-    phone.window->addSubview(sell);
-    ASSERT_TRUE(submitOn(*sell, "Transfer", 21)); // another function: at once
-    EXPECT_EQ(net.count("Transfer"), 1u);
+    ASSERT_TRUE(orders->order("600100"));
+    EXPECT_EQ(net.count("Order"), 2u);
     EXPECT_EQ(modals.count(), 0u);
-    ASSERT_TRUE(submitOn(*sell, "Sell", 6));
-    EXPECT_EQ(net.count("Sell"), 0u);
-    ASSERT_NE(modals.last(), nullptr);
-    EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+    ASSERT_TRUE(net.reply("Order", {}));
+    ASSERT_TRUE(orders->order("002111", "200")); // another quantity: another order
+    EXPECT_EQ(net.count("Order"), 3u);
+    ASSERT_TRUE(net.reply("Order", {}));
+
+    orders->removeFromSuperview();
+    orders.reset();
+    auto again = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
+    phone.window->addSubview(again);
+    ASSERT_TRUE(again->order("002111"));
+    EXPECT_EQ(net.count("Order"), 3u);
+    EXPECT_TRUE(question().starts_with(
+        "上一笔提交的结果未知（网络连接中断）：\n操作类别:买入委托\n证券代码:002111\n"))
+        << question();
     ASSERT_TRUE(modals.press("取消"));
-    EXPECT_TRUE(sell->requests().isOutcomeUnknown("Sell"));
-
-    // Logout ends it: the next session's submit goes at once.
-    TradeDataBase::sharedInstance().clearDataBase();
-    TradeDataBase::sharedInstance().setErString("fundid=2&trdpwd=8", {});
-    modals.clear();
-    ASSERT_TRUE(submitOn(*sell, "Sell", 6));
-    EXPECT_EQ(net.count("Sell"), 1u);
-    EXPECT_EQ(modals.count(), 0u);
 }
 
-// A failure status is the server's answer: the customer reads its text as
-// the page writes failures. The counter behind it may still hold the submit,
-// so the next submit of the function asks first. A query keeps the text too.
-TEST_F(TradeRequesterTest, AFailureStatusShowsTheServersTextAndArmsTheQuestion) {
-    for (const ZELError& failure :
-         {ZELError{"后台异常(7)", 101}, ZELError{"委托失败：该证券今日停牌", 101}}) {
+// The marks stay with the account over a logout and a new login in the same
+// run, until their trading day ends; another account never sees them, and
+// a session that names no account keeps them only until its logout.
+TEST_F(TradeResubmitTest, TheMarksStayWithTheAccountUntilTheTradingDayEnds) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string li = "fundid=20028888&orgid=0002&logintype=1&trdpwd=222222&netaddr=mdn:a";
+    auto lose = [&] {
+        ASSERT_TRUE(orders->order("600100"));
+        net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
+        closeAll();
+    };
+    auto asks = [&] {
+        modals.clear();
+        const std::size_t before = net.count("Order");
+        EXPECT_TRUE(orders->order("600100"));
+        const bool asked = !question().empty();
+        if (asked)
+            modals.press("取消");
+        else
+            net.reply("Order", {});
+        EXPECT_EQ(net.count("Order"), before + (asked ? 0 : 1));
+        closeAll();
+        return asked;
+    };
+    logIn(zhang);
+    lose();
+    logIn(
+        "fundid=10018888&orgid=0001&logintype=0&trdpwd=654321&netaddr=mdn:b"); // a new password, a new device
+    EXPECT_TRUE(asks()) << "the same account after a logout";
+    logIn(li);
+    EXPECT_FALSE(asks()) << "another account";
+    logIn(zhang.substr(0, zhang.find("&logintype")) + "&logintype=1&trdpwd=111111"); // its credit login
+    EXPECT_FALSE(asks()) << "another login type of the customer";
+    logIn(zhang);
+    EXPECT_TRUE(asks());
+    foundation::RunLoop::main().advance(10 * 3600); // 00:30 the next day
+    EXPECT_FALSE(asks()) << "the next trading day";
+
+    logIn("trdpwd=1&netaddr=mdn:a"); // names no account
+    lose();
+    EXPECT_TRUE(asks());
+    logIn("trdpwd=1&netaddr=mdn:a");
+    EXPECT_FALSE(asks()) << "kept only until its logout";
+}
+
+// A read never asks, whatever its tries: only a page's submit marks an order.
+TEST_F(TradeResubmitTest, AOneTryReadNeverArmsTheQuestion) {
+    auto read = [&] {
+        return orders->requests().send("TradeReqRule", TradeNetwork::kOneTry,
+                                       TradeRequestText().functions(100, 97).session().pair("market", "0"),
+                                       nullptr);
+    };
+    ASSERT_TRUE(read());
+    net.fail("TradeReqRule", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
+    ASSERT_TRUE(read());
+    net.fail("TradeReqRule", {"后台异常(7)", 101});
+    modals.clear();
+    ASSERT_TRUE(read());
+    EXPECT_EQ(net.count("TradeReqRule"), 3u);
+    EXPECT_EQ(modals.count(), 0u);
+    EXPECT_FALSE(orders->requests().isOutcomeUnknown("TradeReqRule"));
+    EXPECT_TRUE(TradeDataBase::sharedInstance().unknownOutcomes().empty());
+}
+
+// The question tells what became of the earlier order: each failure as it
+// was, or the server's answer (the counter may still hold the order); and it
+// names the page's own entry where the order shows.
+TEST_F(TradeResubmitTest, TheQuestionTellsWhatHappenedAndWhereToCheck) {
+    const std::pair<ZELError, const char*> cases[] = {
+        {{ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown},
+         "上一笔提交的结果未知（网络连接中断）：\n"},
+        {{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}, "上一笔提交的结果未知（15秒内未收到应答）：\n"},
+        {{ZELErrorTextUnreadableReply, ZELErrorCodeOutcomeUnknown},
+         "上一笔提交的结果未知（应答无法读取）：\n"},
+        {{ZELErrorTextSessionExpiredAgain, ZELErrorCodeOutcomeUnknown},
+         "上一笔提交的结果未知（会话再次超时）：\n"},
+        {{"委托失败：该证券今日停牌", ZELErrorCodeServer},
+         "上一笔提交已收到答复：委托失败：该证券今日停牌\n"},
+        {{"后台异常(7)", ZELErrorCodeServer}, "上一笔提交已收到答复：后台异常(7)\n"},
+    };
+    for (const auto& [failure, said] : cases) {
         SCOPED_TRACE(failure.message);
-        modals.clear();
-        ASSERT_TRUE(page->requests().send("Order", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 6),
-                                          nullptr));
-        net.fail("Order", failure);
-        ASSERT_NE(modals.last(), nullptr);
-        EXPECT_EQ(modals.last()->title(), "错误提示");
-        EXPECT_EQ(modals.last()->message(), failure.message + " [101]");
-        EXPECT_TRUE(page->requests().isOutcomeUnknown("Order"));
-        modals.press(0);
-        modals.clear();
-        ASSERT_TRUE(page->requests().send("Order", TradeNetwork::kSubmitTries, TradeRequestText().functions(500, 6),
-                                          nullptr));
-        ASSERT_NE(modals.last(), nullptr);
-        EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
-        ASSERT_TRUE(modals.press("再次提交"));
-        ASSERT_TRUE(net.reply("Order", {}));
+        for (const char* checkIn : {"银证转账查询", ""}) {
+            ASSERT_TRUE(orders->order("600100", "100", checkIn));
+            net.fail("Order", failure);
+            closeAll();
+            modals.clear();
+            ASSERT_TRUE(orders->order("600100", "100", checkIn));
+            const std::string asked = question();
+            EXPECT_TRUE(asked.starts_with(std::string(said) + "操作类别:买入委托\n")) << asked;
+            EXPECT_TRUE(asked.ends_with(*checkIn
+                                            ? "请先到\"银证转账查询\"中查看，以免重复提交。是否仍要再次提交？"
+                                            : "\n请先查询确认，以免重复提交。是否仍要再次提交？"))
+                << asked;
+            ASSERT_TRUE(modals.press("再次提交"));
+            ASSERT_TRUE(net.reply("Order", {}));
+            closeAll();
+        }
     }
 }
 
-// A reply the page cannot read as the counter's answer arms the question as
-// a lost line does; the page's own button, off while its submit is under
-// way, comes back when the held submit is dropped.
+// A reply the page cannot read as the counter's answer marks the order as a
+// lost line does; the page's own button, off while its submit is under way,
+// comes back when the held submit is dropped.
 TEST_F(TradeRequesterTest, AnUnreadableReplyArmsTheQuestionAndADroppedSubmitGivesTheButtonBack) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     page->addSubview(button);
     auto sign = [&] {
-        return page->sendSubmitWithButton(*button, "Sign", TradeRequestText().functions(500, 217),
-                                          [&](const ZELTCRS::List& sets) {
-                                              if (sets.empty()) page->showOutcomeUnknown("Sign", "结果未知");
-                                          });
+        return page->sendSubmitWithButton(
+            *button, "Sign", {"操作类别:签署电子签名约定书", "电子签名约定书查询"},
+            TradeRequestText().functions(500, 217), [&](const ZELTCRS::List& sets) {
+                if (sets.empty()) page->showOutcomeUnknown("Sign", "结果未知");
+            });
     };
     ASSERT_TRUE(sign());
     EXPECT_FALSE(button->isEnabled());
@@ -255,6 +422,10 @@ TEST_F(TradeRequesterTest, AnUnreadableReplyArmsTheQuestionAndADroppedSubmitGive
 
     modals.clear();
     ASSERT_TRUE(sign());
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_TRUE(modals.last()->message().starts_with(
+        "上一笔提交的结果未知（应答中没有处理结果）：\n操作类别:签署电子签名约定书\n"))
+        << modals.last()->message();
     EXPECT_FALSE(button->isEnabled()) << "off while the question is open";
     ASSERT_TRUE(modals.press("取消"));
     EXPECT_TRUE(button->isEnabled());

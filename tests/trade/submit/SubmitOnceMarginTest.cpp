@@ -119,9 +119,9 @@ TEST_F(SubmitOnceMarginTest, ABookedCreditOrderWhoseConnectionClosesIsSentOnceAn
 TEST_F(SubmitOnceMarginTest, ABookedCreditOrderAnsweredWithoutARowIsToldUnknownAndTheNextAsks) {
     const auto cases = bookedSubmits();
     const Rowless pages[] = {
-        {"collateral buy", SMTradeFunStockBSView::kUnknownResult,
+        {"collateral buy", SMTradeFunStockBSView::kUnknownResult, "委托查询", "\n证券代码:600114\n",
          onPage<SMStockBSView>([](SMStockBSView& f) { return f.m_stockCodeField().text() == "600114"; })},
-        {"warrant exercise", SMTradeFunStockBSView::kUnknownResult,
+        {"warrant exercise", SMTradeFunStockBSView::kUnknownResult, "委托查询", "\n行权代码:582114\n",
          onPage<SMStockXQView>([](SMStockXQView& f) { return f.m_stockCodeField().text() == "582114"; })},
     };
     for (const auto& rowless : pages)

@@ -8,6 +8,7 @@
 
 #include "firmsim/Faults.h"
 #include "firmsim/counter/FundBook.h"
+#include "foundation/Date.h"
 #include "kit/ZELNetMessage.h"
 #include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradePageRegistry.h"
@@ -36,6 +37,9 @@ protected:
     bool margin = false;
 
     void SetUp() override {
+        // The client's day is the counter's: what is kept for the trading
+        // day holds for the whole test.
+        foundation::WallClock::useRunLoop(kCounterTime);
         TradeOnFirmsim::SetUp();
         RegisterStockTradePages();
         RegisterFundTradePages();
@@ -68,7 +72,10 @@ protected:
         modals.clear();
         TradePageRegistry::resetForTesting();
         TradeOnFirmsim::TearDown();
+        foundation::WallClock::useSystem();
     }
+    // The demo counter's time: 2026-12-10 14:30 in GMT+8.
+    static constexpr double kCounterTime = 1796884200;
     // Starts again from a fresh server and login.
     void restart(bool marginLogin) {
         TearDown();
@@ -108,11 +115,32 @@ protected:
         return button.titleForState(ui::ControlState::Normal).value_or("");
     }
 
-    // The alert that tells the customer the outcome is unknown.
+    // An alert that tells the customer the outcome is unknown (the kit's
+    // words, whatever happened).
     bool toldOutcomeUnknown() const {
         for (const auto& shown : modals.shown())
-            if (shown.message().find(ZELErrorTextOutcomeUnknown) != std::string::npos) return true;
+            if (shown.message().find(ZELErrorTextOutcomeUnknownTail) != std::string::npos) return true;
         return false;
+    }
+    // The question before a submit goes again, when it is on top; else "".
+    std::string question() const {
+        const auto* top = modals.top();
+        const std::vector<std::string> buttons{SMTradeBaseView::kAskResubmitButton, "取消"};
+        return top && top->buttons() == buttons ? top->message() : std::string();
+    }
+    // A question about an earlier submit told as "what", naming the order
+    // by a part of its lines and to be checked in the entry (none: "请先查询
+    // 确认").
+    static bool asksAbout(const std::string& question, const std::string& what, const std::string& line,
+                          const std::string& checkIn) {
+        const std::string closing =
+            checkIn.empty() ? "\n请先查询确认，以免重复提交。是否仍要再次提交？"
+                            : "\n请先到\"" + checkIn + "\"中查看，以免重复提交。是否仍要再次提交？";
+        return question.starts_with(what) && question.find(line) != std::string::npos &&
+               question.find("\n提交时间:14:") != std::string::npos && question.ends_with(closing);
+    }
+    static std::string unknown(const std::string& happened) {
+        return "上一笔提交的结果未知（" + happened + "）：\n";
     }
     // Waits until the client has its connection back and nothing queued or
     // waiting for a reply: a request it still meant to write has gone.
@@ -161,7 +189,7 @@ protected:
     // must end showing `told`, the counter having received the function
     // `arrivals` times (each package once).
     void run(const Case& c, firmsim::FaultMode mode = firmsim::FaultMode::Close,
-             std::string told = ZELErrorTextOutcomeUnknown, std::size_t arrivals = 1) {
+             std::string told = ZELErrorTextConnectionLost, std::size_t arrivals = 1, int faults = 1) {
         if (c.told) told = c.told;
         SCOPED_TRACE(std::string(c.name) + ", " + firmsim::faultModeName(mode));
         restart(c.margin);
@@ -172,7 +200,7 @@ protected:
             ASSERT_TRUE(settled());
             modals.clear();
         }
-        server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(mode), c.mfunc, c.sfunc, 1, false});
+        server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(mode), c.mfunc, c.sfunc, faults, false});
         const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
         const std::int64_t before = c.books();
         c.submit();
@@ -191,12 +219,20 @@ protected:
     struct Rowless {
         const char* name; // the case of the table
         std::string told;
+        // The menu's entry the question names, and a line of the order it
+        // names.
+        const char* checkIn;
+        const char* line;
         std::function<bool()> followed = {};
+        // The same submit again, when not the case's own (which may make
+        // another order: a cancel of a new order).
+        std::function<void()> again = {};
     };
     // The counter books the named case's submit and answers it with its sets
     // but no row: the page says the outcome is unknown, the counter has the
-    // request once, and the next submit of the function, from a page built
-    // anew, asks first; "取消" sends nothing more.
+    // request once, and the next submit of the order, from a page built
+    // anew (or the same page, when the case says so), asks first, naming the
+    // order and where to check it; "取消" sends nothing more.
     void runWithoutRow(const std::vector<Case>& cases, const Rowless& rowless) {
         const auto found = std::find_if(cases.begin(), cases.end(),
                                         [&](const Case& c) { return std::string(c.name) == rowless.name; });
@@ -213,10 +249,13 @@ protected:
         const std::size_t sent = server.log().entriesFor(c.mfunc, c.sfunc).size();
         closeAlerts();
         modals.clear();
-        c.submit();
+        if (rowless.again)
+            rowless.again();
+        else
+            c.submit();
         if (fatalFailures() > failed) return;
-        ASSERT_TRUE(modals.last());
-        EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+        EXPECT_TRUE(asksAbout(question(), unknown("应答中没有处理结果"), rowless.line, rowless.checkIn))
+            << question();
         ASSERT_TRUE(modals.press("取消"));
         ASSERT_TRUE(settled());
         EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent);

@@ -20,6 +20,7 @@
 #include "trade/products/dlqReservationTableView.h"
 #include "trade/products/dlqReservationView.h"
 #include "trade/products/dlqTerminationDo.h"
+#include "trade/products/hvrBusinessRuleView.h"
 #include "trade/products/hvrBuyGuidePurchaseView.h"
 #include "trade/products/hvrBuyGuideReservationView.h"
 #include "trade/products/hvrBuyGuideTableView.h"
@@ -31,6 +32,7 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "ui/TextView.h"
 
 namespace {
 
@@ -242,11 +244,31 @@ TEST_F(SubmitOnceProductTest, AReplyWithoutARowLeavesTheOutcomeUnknownAndTheNext
     modals.clear();
     buy->actionOK();
     ASSERT_TRUE(modals.press(0));
-    ASSERT_TRUE(modals.last());
-    EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+    EXPECT_TRUE(asksAbout(question(), unknown("应答中没有处理结果"), "\n委托数量:20\n是否续作:", "委托查询"))
+        << question();
     ASSERT_TRUE(modals.press("取消"));
     ASSERT_TRUE(settled());
     EXPECT_EQ(server.log().entriesFor("500", "111").size(), 1u);
+}
+
+// 澄盈宝's rules are a read, tried once: whatever becomes of it, it never asks
+// before it goes again, and the page built anew shows the rules.
+TEST_F(SubmitOnceProductTest, TheRulesAreAReadThatNeverAsks) {
+    for (auto mode : {firmsim::FaultMode::Close, firmsim::FaultMode::Failure}) {
+        SCOPED_TRACE(firmsim::faultModeName(mode));
+        restart(false);
+        server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(mode), "100", "97", 1, false});
+        open<hvrBusinessRuleView>();
+        ASSERT_TRUE(waitAdvancing([&] { return modals.top() && modals.top()->title() == "错误提示"; }));
+        ASSERT_TRUE(settled());
+        closeAlerts();
+        modals.clear();
+        auto rules = open<hvrBusinessRuleView>();
+        EXPECT_TRUE(question().empty()) << question();
+        ASSERT_TRUE(waitFor([&] { return !rules->textView().text().empty(); }));
+        EXPECT_EQ(server.log().entriesFor("100", "97").size(), 2u);
+        EXPECT_EQ(modals.count(), 0u);
+    }
 }
 
 } // namespace

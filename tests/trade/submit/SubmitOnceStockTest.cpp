@@ -146,18 +146,19 @@ TEST_F(SubmitOnceStockTest, ABookedStockServiceSubmitWhoseConnectionClosesIsSent
 TEST_F(SubmitOnceStockTest, ABookedSubmitAnsweredWithoutARowIsToldUnknownAndTheNextAsks) {
     const auto cases = bookedSubmits();
     const Rowless pages[] = {
-        {"share transfer order", SMTradeFunStockBSView::kUnknownResult,
+        {"share transfer order", SMTradeFunStockBSView::kUnknownResult, "委托查询", "\n股票代码:430518\n",
          onPage<StockTransferHomeView>([](StockTransferHomeView& home) {
              for (const auto& view : home.subviews())
                  if (auto* form = dynamic_cast<StockTransferBSView*>(view.get()))
                      return form->volumeField().text() == "200";
              return false;
          })},
-        {"bond repo lending", SMTradeFunStockBSView::kUnknownResult,
+        {"bond repo lending", SMTradeFunStockBSView::kUnknownResult, "委托查询", ":204001\n",
          onPage<StockBondBSView>([](StockBondBSView& f) { return f.m_stockCodeField().text().empty(); })},
-        {"trading permission grant", DelistingPermissionView::kUnknownResult,
-         [&] { return answered("500", "209") == 2; }},
-        {"trading permission risk answers", DelistingPermissionRiskView::kUnknownResult},
+        {"trading permission grant", DelistingPermissionView::kUnknownResult, "权限设置",
+         "\n操作类别:权限开通\n", [&] { return answered("500", "209") == 2; }},
+        {"trading permission risk answers", DelistingPermissionRiskView::kUnknownResult, "",
+         "\n操作类别:提交风险测评答卷\n"},
     };
     for (const auto& rowless : pages)
         runWithoutRow(cases, rowless);

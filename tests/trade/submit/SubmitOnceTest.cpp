@@ -41,16 +41,32 @@ protected:
         menu.reset();
         SubmitOnceOnFirmsim::TearDown();
     }
-    void buy() { buyOn(*show<StockBSView>(pageFrame, 0)); }
-    // 600100 at 4.20, 200 shares, confirmed with "买入".
-    void buyOn(StockBSView& form) {
+    void buy(const char* quantity = "200") { buyOn(*show<StockBSView>(pageFrame, 0), quantity); }
+    // 600100 at 4.20, 200 shares (or the quantity), confirmed with "买入".
+    void buyOn(StockBSView& form, const char* quantity = "200") {
+        fillOn(form, quantity);
+        confirmOn(form);
+    }
+    void fillOn(StockBSView& form, const char* quantity = "200") {
         form.m_stockCodeField().becomeFirstResponder();
         ASSERT_TRUE(phone.driver->type("600100"));
         ASSERT_TRUE(waitFor([&] { return !form.m_stockNameLabel().text().empty(); }));
         form.m_stockPriceField().setText("4.2");
-        form.m_stockVolumnField().setText("200");
+        form.m_stockVolumnField().setText(quantity);
+    }
+    void confirmOn(StockBSView& form) {
         form.verifyInput();
         ASSERT_TRUE(modals.press("买入"));
+    }
+    // Logs the customer out and in again, as the login does: the counter's
+    // session string and the device's address.
+    void logInAgain(const std::string& device) {
+        std::string session;
+        books->with([&](Counter& c) { session = c.erString(c.customers().front(), 0); });
+        auto& store = TradeDataBase::sharedInstance();
+        const auto accounts = store.account();
+        store.clearDataBase();
+        store.setErString(session + "&netaddr=mdn:13800000000imei:imsi:mac:" + device, accounts);
     }
     // The ordinary trade menu, as the trade tab shows it after a login.
     void openMenu() {
@@ -74,10 +90,13 @@ protected:
         auto form = show<SMPwdView>(pageFrame);
         ASSERT_TRUE(waitFor([&] { return !form->fundidArray().empty(); }));
         modals.press(0); // the rules
-        form->m_oldPwdField().setText("111111");
-        form->m_newPwdField().setText("abc123");
-        form->m_confirmPwdField().setText("abc123");
-        form->canSubmit();
+        changePasswordOn(*form);
+    }
+    void changePasswordOn(SMPwdView& form) {
+        form.m_oldPwdField().setText("111111");
+        form.m_newPwdField().setText("abc123");
+        form.m_confirmPwdField().setText("abc123");
+        form.canSubmit();
     }
     std::int64_t passwordChanged() {
         return onBooks([](Counter&, Customer& who) { return std::int64_t(who.tradePassword != "111111"); });
@@ -271,24 +290,39 @@ TEST_F(SubmitOnceTest, ABookedSubmitWhoseConnectionClosesIsSentOnceAndReported) 
 // keep the order), and the next submit of the function asks first.
 TEST_F(SubmitOnceTest, ABookedSubmitAnsweredWithoutARowIsToldUnknownAndTheNextAsks) {
     const auto cases = bookedSubmits();
+    const auto cancelAgain = [&] {
+        auto* list = dynamic_cast<StockCDView*>(page.get());
+        ASSERT_NE(list, nullptr);
+        list->cancelBtnClicked();
+        ASSERT_TRUE(modals.press("确认"));
+    };
     const Rowless pages[] = {
-        {"stock buy", SMTradeFunStockBSView::kUnknownResult,
+        {"stock buy", SMTradeFunStockBSView::kUnknownResult, "委托查询", "\n证券代码:600100\n",
          onPage<StockBSView>([](StockBSView& f) { return f.m_stockCodeField().text().empty(); })},
-        {"order cancel", StockCDView::kUnknownResult},
-        {"batch order cancel", StockCDView::kUnknownResult},
-        {"new-share subscription", SMTradeFunStockBSView::kUnknownResult,
+        // The list keeps the rows it had: the same cancel again.
+        {"order cancel", StockCDView::kUnknownResult, "委托查询", "\n操作类型:委托撤单\n", {}, cancelAgain},
+        {"batch order cancel",
+         StockCDView::kUnknownResult,
+         "委托查询",
+         "\n操作类别:批量撤单\n撤单笔数:2\n",
+         {},
+         cancelAgain},
+        {"new-share subscription", SMTradeFunStockBSView::kUnknownResult, "委托查询", "\n申购数量:500\n",
          onPage<NewSharesPurchaseView>(
              [](NewSharesPurchaseView& f) { return f.numTextField().text() == "500"; })},
-        {"bank transfer", SMTransView::kUnknownResult,
+        {"bank transfer", SMTransView::kUnknownResult, "银证转账查询", "\n转账金额:1000.50\n",
          onPage<SMTransView>([](SMTransView& f) { return f.m_dataField().text().empty(); })},
-        {"transfer between own accounts", TransInsideView::kUnknownResult,
+        {"transfer between own accounts", TransInsideView::kUnknownResult, "资金划转查询",
+         "\n转账金额:1200.5\n",
          onPage<TransInsideView>([](TransInsideView& f) { return f.m_dataField().text().empty(); })},
-        {"collect into the main account", TransToMainView::kUnknownResult},
-        {"margin cash repayment", SMMoneyRefundView::kUnknownResult,
+        {"collect into the main account", TransToMainView::kUnknownResult, "资金划转查询",
+         "\n操作类别:资金归集\n"},
+        {"margin cash repayment", SMMoneyRefundView::kUnknownResult, "信用资产", "\n还款金额:5000\n",
          onPage<SMMoneyRefundView>([](SMMoneyRefundView& f) { return f.refundField().text().empty(); })},
-        {"collateral transfer into the credit account", SMStockTransView::kUnknownResult,
-         onPage<SMStockTransView>(
-             [](SMStockTransView& f) { return f.m_stockCodeField().text() == "600100"; })},
+        {"collateral transfer into the credit account", SMStockTransView::kUnknownResult, "委托查询",
+         "\n委托数量:100\n", onPage<SMStockTransView>([](SMStockTransView& f) {
+             return f.m_stockCodeField().text() == "600100";
+         })},
     };
     for (const auto& rowless : pages)
         runWithoutRow(cases, rowless);
@@ -296,28 +330,78 @@ TEST_F(SubmitOnceTest, ABookedSubmitAnsweredWithoutARowIsToldUnknownAndTheNextAs
 
 // An order, a bank transfer and a password change, each booked by the
 // counter and then met by one of the faults: written once, and the page says
-// that the outcome is unknown, or, after a failure status, the server's own
-// text (the server in front of the counter may have booked the request all
-// the same).
+// what happened and that the outcome is unknown, or, after a failure status,
+// the server's own text (the server in front of the counter may have booked
+// the request all the same). The next submit of the same request asks
+// first, and tells the same.
 TEST_F(SubmitOnceTest, EveryFaultAfterBookingLeavesOneRequestAndAMessage) {
-    const std::vector<Case> pages = {
-        {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1},
-        {"bank transfer", false, "500", "21", [&] { bankTransfer(); }, [&] { return cash(); }, 1000500},
-        {"trade password change", false, "500", "12", [&] { changePassword(); },
-         [&] { return passwordChanged(); }, 1},
+    struct Page {
+        Case c;
+        const char* line;    // of the order, as the question names it
+        const char* checkIn; // where the question sends the customer
+        // The same submit again (as the case's, unless it needs the page
+        // as it was: a changed password leaves the session's stale).
+        std::function<void()> again = {};
+    };
+    const std::vector<Page> pages = {
+        {{"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1},
+         "\n证券代码:600100\n",
+         "委托查询"},
+        {{"bank transfer", false, "500", "21", [&] { bankTransfer(); }, [&] { return cash(); }, 1000500},
+         "\n转账金额:1000.50\n",
+         "银证转账查询"},
+        {{"trade password change", false, "500", "12", [&] { changePassword(); },
+          [&] { return passwordChanged(); }, 1},
+         "\n操作类别:修改交易密码\n",
+         "",
+         [&] {
+             auto* form = dynamic_cast<SMPwdView*>(page.get());
+             ASSERT_NE(form, nullptr);
+             changePasswordOn(*form);
+         }},
     };
     using firmsim::FaultMode;
-    const std::pair<FaultMode, std::string> faults[] = {
-        {FaultMode::Close, ZELErrorTextOutcomeUnknown},
-        {FaultMode::PartialClose, ZELErrorTextOutcomeUnknown},
-        {FaultMode::Failure, "后台异常(7)"}, // in the page's brackets
-        {FaultMode::Truncated, ZELErrorTextOutcomeUnknown},
-        {FaultMode::Garbled, ZELErrorTextOutcomeUnknown},
-        {FaultMode::NoReply, ZELErrorTextOutcomeUnknown},
+    struct Fault {
+        FaultMode mode;
+        std::string told;  // on the page
+        std::string asked; // the question's start
+        std::size_t arrivals = 1;
+        int times = 1;
+        bool booked = true; // the counter handled it
     };
-    for (const auto& page : pages)
-        for (const auto& [mode, told] : faults)
-            run(page, mode, told);
+    const Fault faults[] = {
+        {FaultMode::Close, ZELErrorTextConnectionLost, unknown("网络连接中断")},
+        {FaultMode::PartialClose, ZELErrorTextConnectionLost, unknown("网络连接中断")},
+        {FaultMode::Failure, "后台异常(7)", "上一笔提交已收到答复：后台异常(7)\n"}, // in the page's brackets
+        {FaultMode::Truncated, ZELErrorTextUnreadableReply, unknown("应答无法读取")},
+        {FaultMode::Garbled, ZELErrorTextUnreadableReply, unknown("应答无法读取")},
+        {FaultMode::HugeLength, ZELErrorTextUnreadableReply, unknown("应答无法读取")},
+        {FaultMode::NoReply, ZELErrorTextNoReply, unknown("15秒内未收到应答")},
+        // Renewed once and written again, then expired again: no line broke.
+        {FaultMode::SessionExpired, ZELErrorTextSessionExpiredAgain, unknown("会话再次超时"), 2, 2, false},
+    };
+    for (const auto& p : pages) {
+        for (const auto& fault : faults) {
+            const int failed = fatalFailures();
+            Case c = p.c;
+            if (!fault.booked) c.moves = 0;
+            run(c, fault.mode, fault.told, fault.arrivals, fault.times);
+            if (fatalFailures() > failed) continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + firmsim::faultModeName(fault.mode) +
+                         ", the next submit");
+            closeAlerts();
+            modals.clear();
+            const std::size_t sent = server.log().entriesFor(c.mfunc, c.sfunc).size();
+            if (p.again)
+                p.again();
+            else
+                c.submit();
+            EXPECT_TRUE(asksAbout(question(), fault.asked, p.line, p.checkIn)) << question();
+            ASSERT_TRUE(modals.press("取消"));
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent);
+        }
+    }
 }
 
 // "Session expired" means the server handled nothing under the old session:
@@ -342,7 +426,7 @@ TEST_F(SubmitOnceTest, ASubmitMetByAnExpiredSessionGoesOnceMoreAndIsBookedOnce) 
 
 // A failure status with the server's reason: the customer reads the reason,
 // and the next order still asks first, since the counter behind the server
-// may hold the first.
+// may hold the first; the question says the order was answered so.
 TEST_F(SubmitOnceTest, AFailureStatusShowsTheServersReasonAndTheNextOrderAsks) {
     firmsim::Fault failure(firmsim::FaultMode::Failure);
     failure.status = 200;
@@ -359,8 +443,10 @@ TEST_F(SubmitOnceTest, AFailureStatusShowsTheServersReasonAndTheNextOrderAsks) {
     form->m_stockVolumnField().setText("200");
     form->verifyInput();
     ASSERT_TRUE(modals.press("买入"));
-    ASSERT_TRUE(modals.last());
-    EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+    EXPECT_TRUE(asksAbout(question(), "上一笔提交已收到答复：委托失败：该证券今日停牌\n操作类别:买入委托\n",
+                          "\n证券代码:600100\n证券名称:", "委托查询"))
+        << question();
+    shot("submit-ask-after-failure");
     ASSERT_TRUE(modals.press("取消"));
     ASSERT_TRUE(settled());
     EXPECT_EQ(receivedOnce("500", "6"), 1u);
@@ -382,7 +468,7 @@ TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutOnTheBuyPageTheMenuBuildsAgain)
         menu->btnSelected(TradeViewManagerController::kBuyIndex);
         ASSERT_NE(menuPage(), nullptr);
         buyOn(*menuPage());
-        ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextOutcomeUnknown); }));
+        ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); }));
         ASSERT_TRUE(settled());
         modals.press(0);
 
@@ -392,8 +478,8 @@ TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutOnTheBuyPageTheMenuBuildsAgain)
         ASSERT_TRUE(menuPage() && menuPage()->m_bsType() == 0);
         modals.clear();
         buyOn(*menuPage());
-        ASSERT_TRUE(modals.last());
-        EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+        EXPECT_TRUE(asksAbout(question(), unknown("网络连接中断"), "\n买入数量:200\n", "委托查询"))
+            << question();
         EXPECT_EQ(server.log().entriesFor("500", "6").size(), 1u) << "nothing goes before the answer";
         ASSERT_TRUE(modals.press(answer));
         const bool again = std::string(answer) == "再次提交";
@@ -412,7 +498,7 @@ TEST_F(SubmitOnceTest, ASecondSubmitAfterAnUnknownOutcomeAsksFirst) {
     server.faults().add(
         firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Close), "500", "21", 1, false});
     bankTransfer();
-    ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextOutcomeUnknown); }));
+    ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); }));
     ASSERT_TRUE(settled());
     ASSERT_TRUE(modals.press(0));
     auto* form = dynamic_cast<SMTransView*>(page.get());
@@ -425,12 +511,100 @@ TEST_F(SubmitOnceTest, ASecondSubmitAfterAnUnknownOutcomeAsksFirst) {
         form->submitTrans();
         ASSERT_TRUE(modals.last() && modals.last()->title() == "银证转账交易确认");
         modals.press(0);
-        ASSERT_TRUE(modals.last());
-        EXPECT_EQ(modals.last()->message(), SMTradeBaseView::kAskResubmitMessage);
+        EXPECT_TRUE(asksAbout(question(), unknown("网络连接中断") + "业务类别:银行转证券\n",
+                              "\n转账金额:1000.50\n", "银证转账查询"))
+            << question();
         if (std::string(answer) == "取消") shot("submit-ask-again");
         ASSERT_TRUE(modals.press(answer));
         ASSERT_TRUE(settled());
     }
     EXPECT_EQ(receivedOnce("500", "21"), 2u); // the first, and the one the customer asked for again
     ASSERT_TRUE(waitForAlert("转账委托已提交"));
+}
+
+// The mark belongs to the order: another order of the same function goes at
+// once and leaves it in place; the same order still asks, naming itself.
+TEST_F(SubmitOnceTest, AnotherOrderOfTheFunctionGoesAtOnceAndTheSameOrderStillAsks) {
+    server.faults().add(
+        firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Close), "500", "6", 1, false});
+    buy();
+    ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); }));
+    ASSERT_TRUE(settled());
+    closeAlerts();
+    modals.clear();
+
+    buy("100");
+    EXPECT_TRUE(question().empty()) << question();
+    ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+    ASSERT_TRUE(settled());
+    closeAlerts();
+    modals.clear();
+
+    buy();
+    EXPECT_TRUE(asksAbout(question(), unknown("网络连接中断"), "\n买入数量:200\n", "委托查询")) << question();
+    ASSERT_TRUE(modals.press("取消"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(receivedOnce("500", "6"), 2u);
+    EXPECT_EQ(orders(), 2);
+}
+
+// The mark stays with the account: logged out and in again in the same run,
+// the customer is asked before the same order goes again.
+TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutAfterTheAccountLogsInAgain) {
+    server.faults().add(
+        firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Close), "500", "6", 1, false});
+    buy();
+    ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); }));
+    ASSERT_TRUE(settled());
+    closeAlerts();
+    page->removeFromSuperview();
+    page.reset();
+    logInAgain("b");
+    modals.clear();
+    buy();
+    EXPECT_TRUE(asksAbout(question(), unknown("网络连接中断"), "\n证券代码:600100\n", "委托查询"))
+        << question();
+    ASSERT_TRUE(modals.press("再次提交"));
+    ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(receivedOnce("500", "6"), 2u);
+    EXPECT_EQ(orders(), 2);
+}
+
+// Two pages submit the same order, both in flight: the first ends unknown,
+// then the counter answers the second. The answer is the counter's word on
+// the order: the mark ends, and the next submit of it goes without a
+// question.
+TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault held(firmsim::FaultMode::Delay);
+    held.gate = gate;
+    server.faults().add(
+        firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Garbled), "500", "6", 1, false});
+    server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+    auto first = show<StockBSView>(pageFrame, 0);
+    auto second = std::make_shared<StockBSView>(pageFrame, 0);
+    phone.window->addSubview(second);
+    fillOn(*first);
+    fillOn(*second);
+    confirmOn(*first);
+    confirmOn(*second); // before anything came back
+    EXPECT_TRUE(question().empty()) << "nothing is unknown yet";
+    ASSERT_TRUE(waitFor([&] { return shows(ZELErrorTextUnreadableReply); }));
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 2; }));
+    EXPECT_TRUE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
+    gate->open();
+    ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
+    closeAlerts();
+    second->removeFromSuperview();
+    modals.clear();
+
+    buy();
+    EXPECT_TRUE(question().empty()) << question();
+    ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(receivedOnce("500", "6"), 3u);
+    EXPECT_EQ(orders(), 3);
 }

@@ -310,7 +310,8 @@ std::string EContractProcessOpenAccountView::submitPairs() const {
 }
 
 void EContractProcessOpenAccountView::submit() {
-    requests().send("OpenAccountRequestSubmit", TradeNetwork::kSubmitTries,
-                    TradeRequestText().functions(500, 251, true).session().raw(submitPairs()),
-                    [this](const ZELTCRS::List&) { processComplete(); }, fullWidthBrackets());
+    requests().submit(
+        "OpenAccountRequestSubmit", confirmedNote("基金账户查询"),
+        TradeRequestText().functions(500, 251, true).session().raw(submitPairs()),
+        [this](const ZELTCRS::List&) { processComplete(); }, fullWidthBrackets());
 }

@@ -67,6 +67,7 @@ void EContractProcessPromiseView::addAcceptButton() {
 void EContractProcessPromiseView::okClick() {
     if (!accept_) return;
     sendSubmitWithButton(
-        *accept_, "EContractRequestSubmit", TradeRequestText().functions(500, 217).session(),
-        [this](const ZELTCRS::List&) { processComplete(); }, fullWidthBrackets());
+        *accept_, "EContractRequestSubmit", {"操作类别:签署电子签名约定书", "电子签名约定书查询"},
+        TradeRequestText().functions(500, 217).session(), [this](const ZELTCRS::List&) { processComplete(); },
+        fullWidthBrackets());
 }

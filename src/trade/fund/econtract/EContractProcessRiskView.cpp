@@ -112,13 +112,14 @@ void EContractProcessRiskView::startTest() {
 void EContractProcessRiskView::riskTestSubmit() {
     if (const auto unanswered = list_->firstUnanswered())
         return showAlertMsg("温馨提示", "第" + std::to_string(*unanswered) + "道题未答,请完成答题后提交", std::string());
-    requests().send("TestRequestUp", TradeNetwork::kSubmitTries,
-                    TradeRequestText()
-                        .functions(500, 161)
-                        .session()
-                        .pair("count", std::int64_t(list_->count()))
-                        .pair("ans", list_->answerText()),
-                    [this](const ZELTCRS::List&) { sendMatch(); }, fullWidthBrackets());
+    requests().submit(
+        "TestRequestUp", {"操作类别:提交风险测评答卷", "风险测评查询"},
+        TradeRequestText()
+            .functions(500, 161)
+            .session()
+            .pair("count", std::int64_t(list_->count()))
+            .pair("ans", list_->answerText()),
+        [this](const ZELTCRS::List&) { sendMatch(); }, fullWidthBrackets());
 }
 
 void EContractProcessRiskView::sendMatch() {

@@ -79,14 +79,15 @@ void EContractProcessSignView::okClick() {
     }
     // One signing at a time: a second tap while it is under way sends nothing.
     if (!selected_ || requests().isPending("EContractRequestSubmit")) return;
-    requests().send("EContractRequestSubmit", TradeNetwork::kSubmitTries,
-                    TradeRequestText()
-                        .functions(500, 248)
-                        .session()
-                        .pair("fundcode", ofcode_)
-                        .pair("signrisknotic", "1")
-                        .pair("action", "A"),
-                    [this](const ZELTCRS::List&) { processComplete(); }, fullWidthBrackets());
+    requests().submit(
+        "EContractRequestSubmit", {"操作类别:签署基金合同\n基金代码:" + ofcode_, ""},
+        TradeRequestText()
+            .functions(500, 248)
+            .session()
+            .pair("fundcode", ofcode_)
+            .pair("signrisknotic", "1")
+            .pair("action", "A"),
+        [this](const ZELTCRS::List&) { processComplete(); }, fullWidthBrackets());
 }
 
 void EContractProcessSignView::selectClick() { setSaveButton(!selected_); }

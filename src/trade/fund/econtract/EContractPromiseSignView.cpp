@@ -77,7 +77,8 @@ void EContractPromiseSignView::addAcceptButton() {
 void EContractPromiseSignView::okClick() {
     if (!accept_) return;
     sendSubmitWithButton(
-        *accept_, "EContractRequestSubmit", TradeRequestText().functions(500, 217).session(),
+        *accept_, "EContractRequestSubmit", {"操作类别:签署电子签名约定书", "电子签名约定书查询"},
+        TradeRequestText().functions(500, 217).session(),
         [this](const ZELTCRS::List&) {
             showAlertMsg("温馨提示", "电子签名约定书签署委托提交成功", std::string());
         },

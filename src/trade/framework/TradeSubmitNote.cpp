@@ -1,0 +1,54 @@
+#include "trade/framework/TradeSubmitNote.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kFullWidthSpace = "\u3000";
+
+std::string_view trimmed(std::string_view line) {
+    for (;;) {
+        if (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\r')) {
+            line.remove_prefix(1);
+        } else if (line.substr(0, kFullWidthSpace.size()) == kFullWidthSpace) {
+            line.remove_prefix(kFullWidthSpace.size());
+        } else {
+            break;
+        }
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+// A question the confirmation closes with ("是否确认以上买入委托?", "终止该笔
+// 澄利通业务的续做,是否确认?"): it ends with a question mark and, unlike the
+// lines it asks about, has no "label:value" form.
+bool isClosingQuestion(std::string_view line) {
+    const bool asks = (!line.empty() && line.back() == '?') ||
+                      (line.size() >= 3 && line.substr(line.size() - 3) == "\uFF1F");
+    return asks && line.find(':') == std::string_view::npos;
+}
+
+} // namespace
+
+std::string TradeSubmitNote::linesOf(std::string_view confirmation) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start <= confirmation.size()) {
+        std::size_t end = confirmation.find('\n', start);
+        if (end == std::string_view::npos) end = confirmation.size();
+        const std::string_view line = trimmed(confirmation.substr(start, end - start));
+        if (!line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+    std::string out;
+    for (std::string_view line : lines) {
+        if (isClosingQuestion(line)) continue;
+        if (!out.empty()) out += '\n';
+        out += line;
+    }
+    // A confirmation that is its question alone says what it asks.
+    if (out.empty() && !lines.empty()) out = std::string(lines.front());
+    return out;
+}
