@@ -211,6 +211,7 @@ private:
     bool over() const {
         return out_.size() > PageBudget::kMaxBytes || m_.elements > PageBudget::kMaxElements ||
                m_.textPieces > PageBudget::kMaxTextPieces || m_.depth > PageBudget::kMaxDepth ||
+               m_.ancestorSteps > PageBudget::kMaxAncestorSteps ||
                m_.attributesOnATag > PageBudget::kMaxAttributesOnATag ||
                m_.styleRules > PageBudget::kMaxStyleRules || m_.tableCells > PageBudget::kMaxTableCells;
     }
@@ -223,7 +224,13 @@ private:
 
     // ---- Text
 
-    void piece() { ++m_.textPieces; }
+    // The root and body hold everything.
+    std::size_t depth() const { return stack_.size() + 2; }
+
+    void piece(std::size_t n = 1) {
+        m_.textPieces += n;
+        m_.ancestorSteps += n * depth();
+    }
 
     // Text up to the next markup; raw text (preformatted, verbatim) up to
     // end.
@@ -242,7 +249,7 @@ private:
                     piece();
                 } else {
                     out_.append(in_.substr(pos_, run - pos_));
-                    m_.textPieces += run - pos_;
+                    piece(run - pos_);
                 }
                 pos_ = run;
                 wordBytes_ = 0;
@@ -415,8 +422,8 @@ private:
         if (name == "svg" || name == "math") ++foreign_;
         const bool marker = isMarker(name);
         stack_.push_back(std::move(open));
-        // The root and body around it all.
-        m_.depth = std::max(m_.depth, stack_.size() + 2);
+        m_.depth = std::max(m_.depth, depth());
+        m_.ancestorSteps += depth();
         if (marker) formatting_.push_back({{}, 0, false, {}});
     }
 

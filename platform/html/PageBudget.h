@@ -8,7 +8,8 @@ namespace html {
 
 // What a page may hold for the web view to show it. The layout engine makes
 // an element of every tag, word, space and ideograph; its work grows with
-// their number, with how deep they nest, with the page's own style rules
+// their number, with how deep each lies (styles are looked up through its
+// ancestors), with the page's own style rules
 // (each tried on every element), with its tables' grids and with floating
 // boxes (each placed against all the others). A page over any limit is
 // refused before layout ("网页内容过大"). The limits hold the largest
@@ -23,6 +24,8 @@ struct PageBudget {
     static constexpr std::size_t kMaxTextPieces = 100000;
     // Elements inside one another.
     static constexpr std::size_t kMaxDepth = 64;
+    // The depths of all elements and text pieces added up.
+    static constexpr std::size_t kMaxAncestorSteps = 3000000;
     static constexpr std::size_t kMaxAttributesOnATag = 256;
     // Selectors, declarations and comments of the page's own style sheets
     // and style attributes; and those times the elements.
@@ -43,6 +46,7 @@ struct PageMeasure {
     std::size_t elements = 0;
     std::size_t textPieces = 0;
     std::size_t depth = 0;
+    std::size_t ancestorSteps = 0;
     std::size_t attributesOnATag = 0; // the most on one tag
     std::size_t styleRules = 0;
     std::size_t tableCells = 0;

@@ -5,10 +5,10 @@
 // EightMegabytePage: pages just under the fetcher's 8 MiB cap, each of one
 // kind of content (white space, short paragraphs, nested tags, a table, one
 // word, pictures). PageAtTheBudget: the costliest pages still shown, near
-// the limits of html::PageBudget (elements nested deep with much text under
-// them; the page's style rules times its elements). Each reports the process's peak memory
-// during one showing (peak_MB) and whether the page was shown (1) or refused
-// as too large (0); the time is that of one showing.
+// the limits of html::PageBudget (many elements and much text, nested; the
+// page's style rules times its elements). Each reports the process's peak
+// memory during one showing (peak_MB) and whether the page was shown (1) or
+// refused as too large (0); the time is that of one showing.
 //
 // The peak is the kernel's high-water mark, reset before each showing
 // (/proc/self/clear_refs); where it cannot be reset the figure is the
@@ -79,11 +79,11 @@ const Page kEightMegabytePages[] = {
 };
 
 const Page kPagesAtTheBudget[] = {
-    // Elements nested to near the depth, with text at the bottom.
+    // Nearly as many elements and text pieces as the budget holds, as deep
+    // as its ancestor steps allow.
     {"DeepText",
      [] {
-         return repeated("<div>", html::PageBudget::kMaxDepth - 6) +
-                repeated("<span>x</span>", html::PageBudget::kMaxElements - 200) +
+         return repeated("<div>", 24) + repeated("<span>x</span>", html::PageBudget::kMaxElements - 200) +
                 repeated("中", html::PageBudget::kMaxTextPieces * 4 / 5);
      },
      true},

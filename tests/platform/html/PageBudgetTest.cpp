@@ -97,6 +97,8 @@ TEST(PageBudgetTest, CountsWhatTheParserBuildsNotWhatTheTagsSay) {
         {"too many elements", repeated("<i>x</i>", PageBudget::kMaxElements + 1), false},
         {"too many words", "<p>" + repeated("ab ", PageBudget::kMaxTextPieces), false},
         {"too many ideographs", "<p>" + repeated("字", PageBudget::kMaxTextPieces + 1), false},
+        {"much text a little deep", repeated("<div>", 20) + repeated("字", 60000), true},
+        {"much text deep down", repeated("<div>", 60) + repeated("字", 60000), false},
         {"a huge column span", "<table><tr><td colspan=100000 rowspan=3>x</table>", false},
         {"a wide table grid", "<table>" + repeated("<tr><td colspan=500>x", 200) + "</table>", false},
         {"a tag with too many attributes",
