@@ -10,6 +10,7 @@
 #include "gfx/Font.h"
 #include "gfx/TextEngine.h"
 #include "html/HtmlCanvas.h"
+#include "html/PageBudget.h"
 #include "html/WebAddress.h"
 
 namespace html {
@@ -273,7 +274,10 @@ void HtmlContainer::split_text(const char* text, const std::function<void(const 
             continue;
         }
         const BreakClass cls = breakClassOf(c);
-        if (!word.empty() && mayBreakBetween(last, cls)) {
+        // A very long word is cut: each piece is measured and drawn on its
+        // own, and a line may break between them.
+        if (!word.empty() &&
+            (mayBreakBetween(last, cls) || word.size() + bytes.size() > PageBudget::kMaxWordBytes)) {
             on_word(word.c_str());
             word.clear();
         }

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <functional>
+#include <new>
+#include <vector>
 
 #include "gfx/Context.h"
 #include "html/HtmlCanvas.h"
 #include "html/HtmlContainer.h"
+#include "html/PageBudget.h"
 #include "html/UserAgentStyle.h"
 
 namespace html {
@@ -49,6 +52,37 @@ gfx::Rect boxOf(const litehtml::element::ptr& el) {
     return pieces.value_or(box);
 }
 
+// Whether the page the engine built stays within the budget, now that its
+// styles are known: floats, and (a net under the scan's estimate) its
+// elements and depth.
+bool builtWithinBudget(const litehtml::element::ptr& root) {
+    constexpr std::size_t kMaxNodes = 2 * (PageBudget::kMaxElements + PageBudget::kMaxTextPieces);
+    constexpr std::size_t kMaxDepth = 2 * PageBudget::kMaxDepth;
+    std::size_t nodes = 0, floats = 0;
+    std::vector<std::pair<litehtml::element::ptr, std::size_t>> todo{{root, 1}};
+    while (!todo.empty()) {
+        auto [el, depth] = std::move(todo.back());
+        todo.pop_back();
+        if (!el) continue;
+        if (el->get_float() != litehtml::float_none) ++floats;
+        if (++nodes > kMaxNodes || depth > kMaxDepth || floats > PageBudget::kMaxFloats) return false;
+        const std::size_t n = el->get_children_count();
+        for (std::size_t i = 0; i < n; ++i)
+            todo.emplace_back(el->get_child(int(i)), depth + 1);
+    }
+    return true;
+}
+
+// Made before they are needed: a failure out of memory takes no more.
+const std::string tooLargeText = kPageTooLarge, outOfMemoryText = kPageOutOfMemory,
+                  unreadableText = kPageUnreadable;
+
+const std::string& errorText(const char* why) {
+    if (why == kPageTooLarge) return tooLargeText;
+    if (why == kPageOutOfMemory) return outOfMemoryText;
+    return unreadableText;
+}
+
 bool isBlockDisplay(litehtml::style_display d) {
     return d == litehtml::display_block || d == litehtml::display_list_item || d == litehtml::display_table ||
            d == litehtml::display_table_row || d == litehtml::display_table_caption;
@@ -65,139 +99,213 @@ struct HtmlDocument::Impl {
     ~Impl() { document.reset(); }
 };
 
-HtmlDocument::HtmlDocument(std::string_view html, std::string baseAddress)
-    : impl_(std::make_unique<Impl>(std::move(baseAddress))) {
-    const std::string text(html);
-    impl_->document = litehtml::document::createFromUTF8(text.c_str(), &impl_->container, &engineContext());
+template <class Step, class Result>
+Result HtmlDocument::guarded(Result fallback, const Step& step) const noexcept {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        fail(kPageOutOfMemory);
+    } catch (...) {
+        // The engine's own faults end the page too.
+        fail(kPageUnreadable);
+    }
+    return fallback;
+}
+
+void HtmlDocument::fail(const char* why) const noexcept {
+    if (!error_) error_ = &errorText(why);
+    // What the engine built may be half done: it is let go whole.
+    if (impl_) impl_->document.reset();
+}
+
+bool HtmlDocument::empty() const {
+    return !impl_ || !impl_->document;
+}
+
+HtmlDocument::HtmlDocument(std::string_view html, std::string baseAddress) {
+    guarded(false, [&] {
+        impl_ = std::make_unique<Impl>(std::move(baseAddress));
+        const PreparedPage page = preparePage(html);
+        if (!page.withinBudget) {
+            fail(kPageTooLarge);
+            return false;
+        }
+        impl_->document =
+            litehtml::document::createFromUTF8(page.html.c_str(), &impl_->container, &engineContext());
+        if (!impl_->document) {
+            fail(kPageUnreadable);
+        } else if (!builtWithinBudget(impl_->document->root())) {
+            fail(kPageTooLarge);
+        }
+        return true;
+    });
+    if (error_) size_ = {};
 }
 
 HtmlDocument::~HtmlDocument() = default;
 
+const std::string& HtmlDocument::error() const {
+    static const std::string none;
+    return error_ ? *error_ : none;
+}
+
 gfx::Size HtmlDocument::layout(double width, double height) {
+    if (empty()) return size_ = {};
     const int w = std::max(1, int(std::floor(width)));
     const int h = std::max(1, int(std::floor(height)));
     if (!needsLayout_ && w == int(layoutWidth_) && h == int(layoutHeight_)) return size_;
-    impl_->container.setViewport(w, h);
-    litehtml::document& doc = *impl_->document;
-    doc.media_changed();
-    doc.render(w);
-    layoutWidth_ = w;
-    layoutHeight_ = h;
-    needsLayout_ = false;
-    size_ = gfx::Size{double(std::max(w, doc.width())), double(doc.height())};
-    return size_;
+    return size_ = guarded(gfx::Size{}, [&] {
+               impl_->container.setViewport(w, h);
+               litehtml::document& doc = *impl_->document;
+               doc.media_changed();
+               doc.render(w);
+               layoutWidth_ = w;
+               layoutHeight_ = h;
+               needsLayout_ = false;
+               return gfx::Size{double(std::max(w, doc.width())), double(doc.height())};
+           });
 }
 
 void HtmlDocument::draw(gfx::Context& ctx, const gfx::Rect& rect) {
     if (needsLayout_ && layoutWidth_ > 0) layout(layoutWidth_, layoutHeight_);
-    HtmlCanvas canvas(ctx);
-    const int x0 = int(std::floor(rect.minX())), y0 = int(std::floor(rect.minY()));
-    const litehtml::position clip(x0, y0, int(std::ceil(rect.maxX())) - x0, int(std::ceil(rect.maxY())) - y0);
-    impl_->container.setCanvas(&canvas);
-    impl_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
-    canvas.finish();
-    impl_->container.setCanvas(nullptr);
+    if (empty()) return;
+    guarded(false, [&] {
+        HtmlCanvas canvas(ctx);
+        const int x0 = int(std::floor(rect.minX())), y0 = int(std::floor(rect.minY()));
+        const litehtml::position clip(x0, y0, int(std::ceil(rect.maxX())) - x0,
+                                      int(std::ceil(rect.maxY())) - y0);
+        impl_->container.setCanvas(&canvas);
+        try {
+            impl_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
+        } catch (...) {
+            impl_->container.setCanvas(nullptr);
+            throw;
+        }
+        canvas.finish();
+        impl_->container.setCanvas(nullptr);
+        return true;
+    });
 }
 
 std::optional<std::string> HtmlDocument::linkAt(gfx::Point point) const {
-    const int x = int(std::floor(point.x)), y = int(std::floor(point.y));
-    litehtml::element::ptr el = impl_->document->root()->get_element_by_point(x, y, x, y);
-    for (; el; el = el->parent()) {
-        const char* tag = el->get_tagName();
-        if (!tag || litehtml::t_strcasecmp(tag, "a") != 0) continue;
-        const char* href = el->get_attr("href");
-        if (!href) continue;
-        return impl_->container.resolve(href);
-    }
-    return std::nullopt;
+    if (empty()) return std::nullopt;
+    return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+        const int x = int(std::floor(point.x)), y = int(std::floor(point.y));
+        litehtml::element::ptr el = impl_->document->root()->get_element_by_point(x, y, x, y);
+        for (; el; el = el->parent()) {
+            const char* tag = el->get_tagName();
+            if (!tag || litehtml::t_strcasecmp(tag, "a") != 0) continue;
+            const char* href = el->get_attr("href");
+            if (!href) continue;
+            return impl_->container.resolve(href);
+        }
+        return std::nullopt;
+    });
 }
 
 std::optional<gfx::Rect> HtmlDocument::anchorBox(std::string_view name) const {
-    if (name.empty()) return std::nullopt;
-    std::optional<gfx::Rect> found;
-    walk(impl_->document->root(), [&](const litehtml::element::ptr& el) {
-        if (found) return false;
-        const char* id = el->get_attr("id");
-        const char* tag = el->get_tagName();
-        const char* anchorName =
-            tag && litehtml::t_strcasecmp(tag, "a") == 0 ? el->get_attr("name") : nullptr;
-        if ((id && name == id) || (anchorName && name == anchorName)) {
-            found = boxOf(el);
-            return false;
-        }
-        return true;
+    if (name.empty() || empty()) return std::nullopt;
+    return guarded(std::optional<gfx::Rect>(), [&] {
+        std::optional<gfx::Rect> found;
+        walk(impl_->document->root(), [&](const litehtml::element::ptr& el) {
+            if (found) return false;
+            const char* id = el->get_attr("id");
+            const char* tag = el->get_tagName();
+            const char* anchorName =
+                tag && litehtml::t_strcasecmp(tag, "a") == 0 ? el->get_attr("name") : nullptr;
+            if ((id && name == id) || (anchorName && name == anchorName)) {
+                found = boxOf(el);
+                return false;
+            }
+            return true;
+        });
+        return found;
     });
-    return found;
 }
 
 std::optional<gfx::Color> HtmlDocument::canvasColor() const {
-    const litehtml::element::ptr root = impl_->document->root();
-    if (!root) return std::nullopt;
-    litehtml::element::ptr from = root;
-    const litehtml::background* own = root->get_background(true);
-    if (!own || own->m_color.alpha == 0) {
-        from = nullptr;
-        for (std::size_t i = 0; i < root->get_children_count() && !from; ++i)
-            if (auto child = root->get_child(int(i)); child && child->is_body()) from = child;
-    }
-    const litehtml::background* bg = from ? from->get_background(true) : nullptr;
-    if (!bg || bg->m_color.alpha == 0) return std::nullopt;
-    return HtmlCanvas::colorOf(bg->m_color);
+    if (empty()) return std::nullopt;
+    return guarded(std::optional<gfx::Color>(), [&]() -> std::optional<gfx::Color> {
+        const litehtml::element::ptr root = impl_->document->root();
+        if (!root) return std::nullopt;
+        litehtml::element::ptr from = root;
+        const litehtml::background* own = root->get_background(true);
+        if (!own || own->m_color.alpha == 0) {
+            from = nullptr;
+            for (std::size_t i = 0; i < root->get_children_count() && !from; ++i)
+                if (auto child = root->get_child(int(i)); child && child->is_body()) from = child;
+        }
+        const litehtml::background* bg = from ? from->get_background(true) : nullptr;
+        if (!bg || bg->m_color.alpha == 0) return std::nullopt;
+        return HtmlCanvas::colorOf(bg->m_color);
+    });
 }
 
 const std::string& HtmlDocument::title() const {
-    return impl_->container.title();
+    static const std::string none;
+    return empty() ? none : impl_->container.title();
 }
 
 const std::string& HtmlDocument::baseAddress() const {
-    return impl_->container.baseAddress();
+    static const std::string none;
+    return impl_ ? impl_->container.baseAddress() : none;
 }
 
 std::string HtmlDocument::visibleText() const {
-    std::string out;
-    const auto newLine = [&out] {
-        if (!out.empty() && out.back() != '\n') out += '\n';
-    };
-    std::function<void(const litehtml::element::ptr&)> visit = [&](const litehtml::element::ptr& el) {
-        if (el->get_display() == litehtml::display_none) return;
-        if (el->is_break()) {
-            out += '\n';
-            return;
-        }
-        const std::size_t n = el->get_children_count();
-        if (n == 0) {
-            litehtml::tstring text;
-            el->get_text(text);
-            if (el->is_white_space()) {
-                if (!out.empty() && out.back() != '\n' && out.back() != ' ') out += ' ';
-            } else {
-                out += text;
+    if (empty()) return {};
+    return guarded(std::string(), [&] {
+        std::string out;
+        const auto newLine = [&out] {
+            if (!out.empty() && out.back() != '\n') out += '\n';
+        };
+        std::function<void(const litehtml::element::ptr&)> visit = [&](const litehtml::element::ptr& el) {
+            if (el->get_display() == litehtml::display_none) return;
+            if (el->is_break()) {
+                out += '\n';
+                return;
             }
-            return;
-        }
-        const bool block = isBlockDisplay(el->get_display());
-        if (block) newLine();
-        for (std::size_t i = 0; i < n; ++i)
-            visit(el->get_child(int(i)));
-        if (block) newLine();
-    };
-    visit(impl_->document->root());
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
+            const std::size_t n = el->get_children_count();
+            if (n == 0) {
+                litehtml::tstring text;
+                el->get_text(text);
+                if (el->is_white_space()) {
+                    if (!out.empty() && out.back() != '\n' && out.back() != ' ') out += ' ';
+                } else {
+                    out += text;
+                }
+                return;
+            }
+            const bool block = isBlockDisplay(el->get_display());
+            if (block) newLine();
+            for (std::size_t i = 0; i < n; ++i)
+                visit(el->get_child(int(i)));
+            if (block) newLine();
+        };
+        visit(impl_->document->root());
+        while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+            out.pop_back();
+        return out;
+    });
 }
 
 std::vector<std::string> HtmlDocument::wantedImages() const {
-    std::vector<std::string> out;
-    for (const auto& address : impl_->container.imageOrder()) {
-        const auto* slot = impl_->container.imageSlot(address);
-        if (slot && !slot->settled) out.push_back(address);
-    }
-    return out;
+    if (empty()) return {};
+    return guarded(std::vector<std::string>(), [&] {
+        std::vector<std::string> out;
+        for (const auto& address : impl_->container.imageOrder()) {
+            const auto* slot = impl_->container.imageSlot(address);
+            if (slot && !slot->settled) out.push_back(address);
+        }
+        return out;
+    });
 }
 
 void HtmlDocument::setImage(const std::string& address, gfx::ImagePtr image) {
-    if (impl_->container.setImage(address, std::move(image))) needsLayout_ = true;
+    if (empty()) return;
+    guarded(false, [&] {
+        if (impl_->container.setImage(address, std::move(image))) needsLayout_ = true;
+        return true;
+    });
 }
 
 } // namespace html

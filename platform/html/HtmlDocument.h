@@ -16,12 +16,22 @@ class Context;
 
 namespace html {
 
+// Why a page is not shown.
+inline constexpr const char* kPageTooLarge = "网页内容过大";
+inline constexpr const char* kPageOutOfMemory = "内存不足，无法显示网页";
+inline constexpr const char* kPageUnreadable = "网页无法显示";
+
 // A web page parsed, laid out and drawn: HTML and CSS through the litehtml
 // engine, text and pictures through the gfx layer. Page units are points
 // (one CSS pixel is one point). Scripts are never run; linked style sheets
 // are not fetched (a page's own <style> and style attributes apply).
 // Pictures are handed in by the owner, who fetches the addresses that
 // wantedImages() lists. Main thread only.
+//
+// Nothing here throws. A page over the PageBudget is refused before the
+// engine builds it; when the engine runs out of memory (or fails otherwise)
+// reading, laying out or drawing a page, the page is let go. Either way
+// error() says why, and the document is empty from then on.
 class HtmlDocument {
 public:
     // baseAddress resolves the page's relative links and pictures (a <base>
@@ -55,6 +65,11 @@ public:
     // background, or its body's when the root has none (as in CSS).
     std::optional<gfx::Color> canvasColor() const;
 
+    // Why the page is not shown (kPageTooLarge, kPageOutOfMemory or
+    // kPageUnreadable); empty while it is. An empty document lays out to
+    // nothing, draws nothing and has no title, text, links or pictures.
+    const std::string& error() const;
+
     const std::string& title() const;
     const std::string& baseAddress() const;
     // The text a reader sees, block by block on lines of its own.
@@ -70,10 +85,19 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    // One of the texts above, once the page has failed.
+    mutable const std::string* error_ = nullptr;
     gfx::Size size_;
     double layoutWidth_ = 0;
     double layoutHeight_ = 0;
     bool needsLayout_ = true;
+
+    // Runs a step of the engine: an exception ends the page (fail) and the
+    // step gives fallback.
+    template <class Step, class Result>
+    Result guarded(Result fallback, const Step& step) const noexcept;
+    void fail(const char* why) const noexcept;
+    bool empty() const;
 };
 
 } // namespace html

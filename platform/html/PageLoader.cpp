@@ -1,5 +1,9 @@
 #include "html/PageLoader.h"
 
+#include <algorithm>
+#include <new>
+
+#include "html/HtmlDocument.h"
 #include "html/PageText.h"
 #include "html/WebPolicy.h"
 
@@ -9,6 +13,17 @@ namespace {
 
 std::string httpStatusError(long status) {
     return "服务器无法提供这个网页（HTTP " + std::to_string(status) + "）";
+}
+
+// The pixels a PNG states in its header; 0 when it is not one.
+std::size_t pngPixels(const std::vector<std::uint8_t>& bytes) {
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || !std::equal(signature, signature + 8, bytes.begin())) return 0;
+    const auto be32 = [&](std::size_t at) {
+        return std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+               std::size_t(bytes[at + 2]) << 8 | std::size_t(bytes[at + 3]);
+    };
+    return be32(16) * be32(20);
 }
 
 } // namespace
@@ -25,6 +40,8 @@ void PageLoader::cancel() {
     imageFetchers_.clear(); // each cancels its transfer
     queue_.clear();
     running_ = 0;
+    imagesStarted_ = 0;
+    imagePixels_ = 0;
 }
 
 void PageLoader::loadPage(const WebAddress& address) {
@@ -40,7 +57,13 @@ void PageLoader::pageFetched(const std::string& fragment, WebFetchResult result)
         return;
     }
     const WebResource& resource = *result.resource;
-    PageSource source = pageSourceFrom(resource.contentType, resource.body);
+    PageSource source;
+    try {
+        source = pageSourceFrom(resource.contentType, resource.body);
+    } catch (const std::bad_alloc&) {
+        if (events_.failed) events_.failed(kPageOutOfMemory);
+        return;
+    }
     // An error status with nothing to show is a failure; with a page of its
     // own (the server's "not found" page) that page is shown, as browsers do.
     if (resource.status >= 400 && (resource.body.empty() || !source.ok())) {
@@ -67,12 +90,13 @@ void PageLoader::startImages() {
         const std::string address = queue_.front();
         queue_.pop_front();
         const WebPolicy::Decision decision = WebPolicy::check(address);
-        if (!decision.allowed()) {
+        if (!decision.allowed() || imagesStarted_ >= kMaxImages) {
             const std::uint64_t generation = generation_;
             if (events_.image) events_.image(address, nullptr);
             if (generation != generation_) return;
             continue;
         }
+        ++imagesStarted_;
         auto fetcher = std::make_unique<WebFetcher>();
         WebFetcher& f = *fetcher;
         imageFetchers_.push_back(std::move(fetcher));
@@ -85,7 +109,11 @@ void PageLoader::startImages() {
 void PageLoader::imageFetched(const std::string& address, WebFetchResult result) {
     --running_;
     gfx::ImagePtr image;
-    if (result.ok() && result.resource->status < 400) image = gfx::Image::fromPngBytes(result.resource->body);
+    if (result.ok() && result.resource->status < 400) {
+        const std::size_t pixels = pngPixels(result.resource->body);
+        if (pixels <= kMaxImagePixels - imagePixels_) image = gfx::Image::fromPngBytes(result.resource->body);
+        if (image) imagePixels_ += pixels;
+    }
     const std::uint64_t generation = generation_;
     if (events_.image) events_.image(address, std::move(image));
     if (generation != generation_) return;

@@ -16,11 +16,16 @@ namespace html {
 // Loads what a web view shows: a page (fetched, checked and read into UTF-8
 // HTML) and then the pictures it names, a few at a time. Every address is
 // checked against WebPolicy; a picture that is refused, fails or is not a
-// PNG arrives as null. Events come on the main run loop; cancel() (and the
+// PNG arrives as null. So does a picture past the page's picture budget:
+// after kMaxImages pictures, or one that would take the page's pictures past
+// kMaxImagePixels once decoded (judged by the size its PNG header states,
+// before decoding). Events come on the main run loop; cancel() (and the
 // destructor) stop everything, and no event follows.
 class PageLoader {
 public:
     static constexpr std::size_t kParallelImages = 4;
+    static constexpr std::size_t kMaxImages = 100;
+    static constexpr std::size_t kMaxImagePixels = 8u << 20;
 
     struct Events {
         // The page arrived: the address it came from in the end (with the
@@ -50,6 +55,9 @@ private:
     std::vector<std::unique_ptr<WebFetcher>> imageFetchers_;
     std::deque<std::string> queue_;
     std::size_t running_ = 0;
+    // The picture budget spent since the last cancel (one page's).
+    std::size_t imagesStarted_ = 0;
+    std::size_t imagePixels_ = 0;
     // Counts cancels, so that an event handler that cancels stops the rest.
     std::uint64_t generation_ = 0;
 

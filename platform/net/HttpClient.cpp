@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace net {
@@ -94,7 +95,13 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
         transfer->overCap = true;
         return 0;
     }
-    body.insert(body.end(), data, data + n);
+    try {
+        body.insert(body.end(), data, data + n);
+    } catch (const std::bad_alloc&) {
+        // No room for the body: refused as one over the cap.
+        transfer->overCap = true;
+        return 0;
+    }
     return n;
 }
 

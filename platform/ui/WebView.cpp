@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <new>
 
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
@@ -112,6 +113,7 @@ WebView::WebView(const gfx::Rect& frame) : View(frame) {
     scrollView_->setAlwaysBounceVertical(true);
     addSubview(scrollView_);
     pageView_ = View::create<WebViewPageView>();
+    pageView_->setFailureHandler([this] { documentFailed(); });
     scrollView_->addSubview(pageView_);
     spinner_ = View::create<ActivityIndicatorView>(ActivityIndicatorViewStyle::Gray);
     addSubview(spinner_);
@@ -255,6 +257,10 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
     loading_ = true;
     if (delegate_) delegate_->webViewDidStartLoad(*this);
     if (!loading_ || document_ != document) return;
+    if (!document->error().empty()) {
+        documentFailed();
+        return;
+    }
     loader_->loadImages(document->wantedImages());
 }
 
@@ -279,12 +285,20 @@ void WebView::reload() {
 void WebView::pageArrived(const std::string& address, const std::string& text) {
     url_ = address;
     spinner_->stopAnimating();
-    auto document = std::make_shared<html::HtmlDocument>(text, address);
-    show(document, text);
-    const auto hash = address.find('#');
-    pendingFragment_ = hash == std::string::npos ? std::string() : address.substr(hash + 1);
-    scrollToFragment(); // or at the first layout, when there has been none
-    loader_->loadImages(document->wantedImages());
+    try {
+        auto document = std::make_shared<html::HtmlDocument>(text, address);
+        if (document->error().empty()) show(document, text);
+        if (!document->error().empty()) {
+            failLoad(document->error());
+            return;
+        }
+        const auto hash = address.find('#');
+        pendingFragment_ = hash == std::string::npos ? std::string() : address.substr(hash + 1);
+        scrollToFragment(); // or at the first layout, when there has been none
+        loader_->loadImages(document->wantedImages());
+    } catch (const std::bad_alloc&) {
+        failLoad(html::kPageOutOfMemory);
+    }
 }
 
 void WebView::imageArrived(const std::string& address, std::shared_ptr<const gfx::Image> image) {
@@ -303,6 +317,7 @@ void WebView::finishLoad() {
 }
 
 void WebView::failLoad(const std::string& error) {
+    cancelLater();
     loader_->cancel();
     loading_ = false;
     spinner_->stopAnimating();
@@ -314,6 +329,23 @@ void WebView::failLoad(const std::string& error) {
 void WebView::reportRefusal() {
     showError(error_);
     if (delegate_) delegate_->didFailLoadWithError(*this, error_);
+}
+
+void WebView::documentFailed() {
+    if (!document_ || document_->error().empty()) return;
+    if (showingError_) {
+        // Not even the short page of the failure can be shown.
+        document_.reset();
+        pageView_->setDocument(nullptr, 1);
+        return;
+    }
+    error_ = document_->error();
+    later(&WebView::failLater);
+}
+
+void WebView::failLater() {
+    const std::string error = error_;
+    failLoad(error);
 }
 
 void WebView::later(void (WebView::*step)()) {
@@ -332,8 +364,9 @@ void WebView::cancelLater() {
 
 // ---- Showing
 
-void WebView::show(std::shared_ptr<html::HtmlDocument> document, const std::string& html) {
+void WebView::show(std::shared_ptr<html::HtmlDocument> document, const std::string& html, bool isError) {
     document_ = std::move(document);
+    showingError_ = isError;
     html_ = html;
     pendingFragment_.clear();
     scrollView_->setContentOffset({0, 0});
@@ -342,11 +375,12 @@ void WebView::show(std::shared_ptr<html::HtmlDocument> document, const std::stri
     scrollView_->setBackgroundColor(document_->canvasColor().value_or(gfx::Color::clear()));
     setNeedsLayout();
     layoutPage();
-    text_ = document_->visibleText();
+    text_ = document_ ? document_->visibleText() : std::string();
 }
 
 void WebView::showError(const std::string& error) {
-    show(std::make_shared<html::HtmlDocument>(errorPage(error), std::string()), std::string());
+    show(std::make_shared<html::HtmlDocument>(errorPage(error), std::string()), std::string(), true);
+    if (document_ && !document_->error().empty()) documentFailed();
 }
 
 void WebView::layoutSubviews() {
@@ -364,6 +398,10 @@ void WebView::layoutPage() {
         return;
     }
     const gfx::Size size = document_->layout(b.width(), b.height());
+    if (!document_->error().empty()) {
+        documentFailed();
+        if (!document_) return;
+    }
     zoom_ =
         scalesPageToFit_ && size.width > b.width() ? std::max(kMinimumPageScale, b.width() / size.width) : 1;
     const gfx::Size shown{size.width * zoom_, size.height * zoom_};

@@ -54,7 +54,10 @@ public:
 // longer. With scalesPageToFit a page wider than the view is shrunk to fit
 // it; without, it scrolls sideways. While a fetched page loads a spinner
 // turns; a failed load shows a short page that says why, except when a
-// tapped link is refused, which leaves the page as it was.
+// tapped link is refused, which leaves the page as it was. A page too large
+// to show ("网页内容过大", html::PageBudget), or one the layout engine runs
+// out of memory on, fails its load that way too, given HTML included (its
+// failure is heard on the next turn).
 class WebView : public View {
 public:
     WebView();
@@ -106,6 +109,7 @@ private:
     std::string error_;
     bool scalesPageToFit_ = false;
     bool loading_ = false;
+    bool showingError_ = false;
     double zoom_ = 1;
     std::string pendingFragment_;
     std::uint64_t pendingCall_ = 0;
@@ -118,13 +122,15 @@ private:
     std::unique_ptr<html::PageLoader> loader_;
 
     void navigate(const std::string& url);
-    void show(std::shared_ptr<html::HtmlDocument> document, const std::string& html);
+    void show(std::shared_ptr<html::HtmlDocument> document, const std::string& html, bool isError = false);
     void showError(const std::string& error);
     void pageArrived(const std::string& address, const std::string& html);
     void imageArrived(const std::string& address, std::shared_ptr<const gfx::Image> image);
     void finishLoad();
     void failLoad(const std::string& error);
     void reportRefusal();
+    void documentFailed();
+    void failLater();
     void later(void (WebView::*step)());
     void cancelLater();
     void layoutPage();

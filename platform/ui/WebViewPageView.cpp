@@ -24,6 +24,7 @@ void WebViewPageView::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     document_->draw(context,
                     {rect.x() / scale_, rect.y() / scale_, rect.width() / scale_, rect.height() / scale_});
     context.restoreGState();
+    if (!document_->error().empty() && failed_) failed_();
 }
 
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "html/PageBudget.h"
+
 namespace {
 
 // How the container cuts text into the pieces between which a line may
@@ -36,6 +38,28 @@ TEST(LineBreakTest, BreaksAroundIdeographsButKeepsPunctuationWithItsNeighbour) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(pieces(c.text), c.pieces) << c.text;
+}
+
+// A word longer than a line could ever hold is cut, so that no piece is
+// measured or drawn at a size the page does not bound.
+TEST(LineBreakTest, AVeryLongWordIsCutIntoPiecesOfWholeCharacters) {
+    std::string word(300, 'a');
+    for (int i = 0; i < 200; ++i)
+        word += "\u00e9";
+    html::HtmlContainer container("");
+    std::vector<std::string> words;
+    container.split_text((word + " next").c_str(), [&](const char* w) { words.push_back(w); },
+                         [](const char*) {});
+    ASSERT_GE(words.size(), 4u);
+    EXPECT_EQ(words.back(), "next");
+    words.pop_back();
+    std::string joined;
+    for (const auto& w : words) {
+        EXPECT_LE(w.size(), html::PageBudget::kMaxWordBytes);
+        EXPECT_NE(static_cast<unsigned char>(w.front()) & 0xC0, 0x80) << "cut inside a character";
+        joined += w;
+    }
+    EXPECT_EQ(joined, word);
 }
 
 } // namespace

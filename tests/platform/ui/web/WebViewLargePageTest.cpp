@@ -1,0 +1,118 @@
+// Pages too large to show, or that run the layout engine out of memory: the
+// web view says so on the page and carries on.
+#include "ui/WebView.h"
+
+#include "gfx/Context.h"
+#include "html/HtmlDocument.h"
+#include "html/PageBudget.h"
+#include "html/PageLoader.h"
+#include "platform/gfx/PixelProbe.h"
+#include "platform/html/LargePages.h"
+#include "platform/ui/web/WebViewTestSupport.h"
+#include "support/AllocationFaults.h"
+
+namespace {
+
+using htmltest::eightMegabytes;
+using htmltest::repeated;
+
+using webtest::WebScreen;
+using Calls = std::vector<std::string>;
+
+std::string pngOf(gfx::Color color, double side) {
+    gfx::BitmapContext bitmap(side, side, 1);
+    bitmap.setFillColor(color);
+    bitmap.fillRect({0, 0, side, side});
+    const auto bytes = bitmap.image()->pngData();
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(WebViewLargePageTest, EightMegabytePagesAreShownOrRefusedAsTooLargeOnThePage) {
+    WebScreen s;
+    s.serve("http://docs.example/spaces.html", eightMegabytes("<body style=\"margin:0\"><p>风险</p>",
+                                                              " \n\t   \r\n     ", "<p>揭示</p></body>"));
+    s.serve("http://docs.example/paragraphs.html",
+            eightMegabytes("<body>", "<p>第一段，短文。</p>\n", "</body>"));
+    s.web->loadRequest("http://docs.example/spaces.html");
+    s.advance();
+    EXPECT_EQ(s.recorder.calls.back(), "finish");
+    EXPECT_EQ(s.web->plainText(), "风险\n揭示");
+
+    s.recorder.calls.clear();
+    s.web->loadRequest("http://docs.example/paragraphs.html");
+    s.advance();
+    EXPECT_EQ(s.recorder.calls, (Calls{"ask http://docs.example/paragraphs.html", "start",
+                                       "fail: " + std::string(html::kPageTooLarge)}));
+    EXPECT_EQ(s.web->plainText(), "无法打开网页\n网页内容过大");
+    EXPECT_EQ(s.web->lastError(), html::kPageTooLarge);
+    s.driver->renderPng(webtest::shotPath("webview-too-large.png"));
+
+    // Given HTML is refused the same way, heard on the next turn.
+    s.recorder.calls.clear();
+    s.web->loadHTMLString(repeated("<p>段落</p>", html::PageBudget::kMaxElements + 1));
+    EXPECT_EQ(s.recorder.calls, (Calls{"start"}));
+    s.advance();
+    EXPECT_EQ(s.recorder.calls, (Calls{"start", "fail: " + std::string(html::kPageTooLarge)}));
+    EXPECT_EQ(s.web->plainText(), "无法打开网页\n网页内容过大");
+
+    // And the view carries on.
+    s.recorder.calls.clear();
+    s.web->loadRequest("http://docs.example/spaces.html");
+    s.advance();
+    EXPECT_EQ(s.recorder.calls.back(), "finish");
+    EXPECT_EQ(s.web->plainText(), "风险\n揭示");
+}
+
+// The page is laid out again at a new width and the engine runs out of
+// memory doing it: the view shows why instead of the page.
+TEST(WebViewLargePageTest, RunningOutOfMemoryLayingOutAPageShowsWhyOnThePage) {
+    WebScreen s;
+    // One long unbroken line: laying it out holds every word of it at once.
+    s.web->loadHTMLString("<p style=\"white-space:nowrap\">" + repeated("股 ", 30000) + "</p>",
+                          "http://docs.example/line.html");
+    s.advance();
+    ASSERT_EQ(s.recorder.calls.back(), "finish");
+    s.recorder.calls.clear();
+    {
+        testsupport::FailingAllocations failing(testsupport::FailingAllocations::From{256u << 10});
+        s.web->setFrame({0, 20, 300, 460});
+        s.web->layoutIfNeeded();
+        EXPECT_TRUE(testsupport::AllocationFaults::failed());
+    }
+    s.advance();
+    EXPECT_EQ(s.recorder.calls, (Calls{"fail: " + std::string(html::kPageOutOfMemory)}));
+    EXPECT_EQ(s.web->plainText(), "无法打开网页\n" + std::string(html::kPageOutOfMemory));
+    EXPECT_EQ(s.web->lastError(), html::kPageOutOfMemory);
+    s.driver->renderPng(webtest::shotPath("webview-out-of-memory.png"));
+}
+
+TEST(WebViewLargePageTest, APagesPicturesStopAtTheirBudget) {
+    WebScreen s;
+    // More pictures than are fetched for a page: the rest are not asked for.
+    std::string many = "<body>";
+    for (std::size_t i = 0; i <= html::PageLoader::kMaxImages; ++i)
+        many += "<img src=\"p" + std::to_string(i) + ".png\" width=\"4\" height=\"4\">";
+    s.serve("http://docs.example/many.html", many);
+    s.web->loadRequest("http://docs.example/many.html");
+    s.advance(30); // four at a time, a quarter second each
+    EXPECT_EQ(s.recorder.calls.back(), "finish");
+    EXPECT_EQ(s.asked.size(), 1 + html::PageLoader::kMaxImages);
+
+    // A picture that would take more pixels than a page's pictures may hold
+    // is not decoded; the one after it, small, is shown.
+    s.asked.clear();
+    s.serve("http://docs.example/two.html", R"(<body style="margin:0">
+        <img src="big.png" width="40" height="40"><img src="red.png" width="40" height="40"></body>)");
+    s.answers["http://docs.example/big.png"] =
+        WebScreen::page(200, pngOf(gfx::Color::blue(), 2900), "image/png");
+    s.answers["http://docs.example/red.png"] =
+        WebScreen::page(200, pngOf(gfx::Color::red(), 20), "image/png");
+    s.web->loadRequest("http://docs.example/two.html");
+    s.advance(2);
+    EXPECT_EQ(s.recorder.calls.back(), "finish");
+    EXPECT_EQ(s.asked.size(), 3u);
+    EXPECT_FALSE(gfxtest::near(s.pixel({20, 40}), gfx::Color::blue()));
+    EXPECT_TRUE(gfxtest::near(s.pixel({60, 40}), gfx::Color::red()));
+}
+
+} // namespace
