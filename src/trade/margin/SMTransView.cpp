@@ -6,7 +6,6 @@
 #include "trade/framework/TradeInputFilter.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -256,11 +255,10 @@ bool SMTransView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRa
 }
 
 void SMTransView::slideForm(double by) {
-    ui::Animation::beginAnimations("ResizeForKeyboard");
-    ui::Animation::setAnimationDuration(0.2);
-    const gfx::Rect f = form_->frame();
-    form_->setFrame({f.x(), -by, f.width(), f.height()});
-    ui::Animation::commitAnimations();
+    if (by > 0)
+        liftForKeyboard(*form_, -by);
+    else
+        dropFromKeyboard();
 }
 
 void SMTransView::editStarted(ui::TextField* field) {
@@ -359,5 +357,5 @@ void SMTransView::clearData() {
         field->setText("");
         field->resignFirstResponder();
     }
-    if (form_->frame().y() != 0) slideForm(0);
+    slideForm(0);
 }
