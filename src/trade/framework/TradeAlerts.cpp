@@ -84,6 +84,18 @@ std::shared_ptr<ui::ActionSheet> TradeAlerts::showHostingSheet(const std::shared
                                                                std::vector<std::string> others) {
     auto sheet = ui::View::create<ui::ActionSheet>(kSheetTitle, delegate, std::move(cancel), std::move(destructive),
                                                    std::move(others));
+    // The sheet is only the frame under its content: its own title and
+    // buttons are never seen nor pressed, and where the content leaves a gap
+    // (a picker's wheel below its title bar) the sheet shows black, not the
+    // page beneath.
+    sheet->titleLabel().setHidden(true);
+    for (int i = 0; i < sheet->numberOfButtons(); ++i)
+        if (ui::Button* button = sheet->buttonAtIndex(i)) button->setHidden(true);
+    const gfx::Rect covered = content ? content->bounds() : gfx::Rect{};
+    auto cover = ui::View::create(gfx::Rect{0, 0, covered.width(), covered.height()});
+    cover->setBackgroundColor(gfx::Color::black());
+    cover->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    sheet->addSubview(cover);
     if (content) sheet->addSubview(content);
     if (host) sheet->showInView(*host);
     sheet->setBounds(content ? content->bounds() : gfx::Rect{});
