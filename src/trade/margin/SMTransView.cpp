@@ -6,6 +6,7 @@
 #include "trade/framework/TradeInputFilter.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+#include "trade/stock/TransFormRows.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -32,9 +33,11 @@ SMTransView::SMTransView(const gfx::Rect& frame, int type) : SMTradeBaseView(fra
     };
     m_moneyNameBtn_ = listButton(&SMTransView::showMoneyList);
     m_bankNameBtn_ = listButton(&SMTransView::showBankList);
-    // "bank-fund account（主）" is long: it shrinks rather than lose its ends,
-    // and keeps clear of the button's rounded ends.
-    m_bankNameBtn_->setContentEdgeInsets({0, 8, 0, 8});
+    // "bank-fund account（主）" is long: in the own-account transfer's font
+    // for accounts, it shrinks rather than lose its ends, and keeps to the
+    // light face of the box, clear of its shaded ends.
+    m_bankNameBtn_->titleLabel().setFont(gfx::Font::system(12));
+    m_bankNameBtn_->setContentEdgeInsets({0, transrows::kBoxEnd, 0, transrows::kBoxEnd});
     m_bankNameBtn_->titleLabel().setAdjustsFontSizeToFitWidth(true);
     m_bankNameBtn_->titleLabel().setMinimumFontSize(10);
     m_dataField_ = makeField("输入转账金额", false);
