@@ -5,6 +5,7 @@
 #include "MarginOnFirmsim.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "trade/framework/SMTradeSubView.h"
@@ -174,8 +175,8 @@ public:
                         EXPECT_EQ(place.y(), was->second.y()) << view->className() << " stays moved";
                 }
                 if (::testing::Test::HasFailure()) {
-                    phone_.driver->renderPng("/tmp/qv-keyboard-away-" + menuName + "-" + p.name + "-" +
-                                             std::to_string(i) + ".png");
+                    const std::string name = "qv-keyboard-away-" + menuName + "-" + std::to_string(i) + ".png";
+                    phone_.driver->renderPng((std::filesystem::temp_directory_path() / name).string());
                     return gone;
                 }
             }
