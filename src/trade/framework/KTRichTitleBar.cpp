@@ -1,5 +1,7 @@
 #include "trade/framework/KTRichTitleBar.h"
 
+#include <algorithm>
+
 #include "gfx/Image.h"
 #include "gfx/Text.h"
 #include "trade/framework/KTRichTableView.h"
@@ -116,7 +118,7 @@ void KTRichTitleBar::setTitleAlignments(const std::vector<std::uint8_t>& alignme
 
 double KTRichTitleBar::getTitleWidthWithIndex(int index) const {
     if (index < 0 || index >= int(titles_.size())) return 0;
-    return gfx::measureText(titles_[std::size_t(index)], titleFont()).width + 10;
+    return gfx::measureText(titles_[std::size_t(index)], titleFont()).width + kTitleGap;
 }
 
 void KTRichTitleBar::reloadTitleBarWithWith(std::vector<double> widths) {
@@ -133,7 +135,12 @@ void KTRichTitleBar::layoutTitles() {
     for (std::size_t i = 0; i < titleViews_.size(); ++i) {
         const double w = i < widths_.size() ? widths_[i] : 0;
         const bool underMarker = markerX_ >= 0 && x < markerX_ && x + w > markerX_;
-        titleViews_[i]->setFrame({x, 0, underMarker ? markerX_ - x : w, kHeight});
+        // A title cut short by the marker keeps its column's gap before
+        // it, so that, shrunk to fit, it does not run into its neighbour.
+        if (underMarker)
+            titleViews_[i]->setFrame({x + kTitleGap, 0, std::max(0.0, markerX_ - x - kTitleGap), kHeight});
+        else
+            titleViews_[i]->setFrame({x, 0, w, kHeight});
         x += w;
     }
 }

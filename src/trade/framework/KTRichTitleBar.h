@@ -23,6 +23,8 @@ class KTRichTitleBar : public ui::View {
 public:
     static constexpr int kTitleTagBase = 100;
     static constexpr double kHeight = 25;
+    // What a column adds to its widest text: the gap between two titles.
+    static constexpr double kTitleGap = 10;
 
     explicit KTRichTitleBar(const gfx::Rect& frame);
     KTRichTitleBar(const gfx::Rect& frame, std::vector<std::string> titles);

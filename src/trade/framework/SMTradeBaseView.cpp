@@ -5,11 +5,14 @@
 
 #include "foundation/Date.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/RunLoop.h"
 #include "trade/framework/SMLoginViewController.h"
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/Utility.h"
+#include "ui/Animation.h"
 #include "ui/Button.h"
+#include "ui/KeyboardNotifications.h"
 #include "ui/Label.h"
 
 namespace {
@@ -17,6 +20,15 @@ namespace {
 std::weak_ptr<ui::ActionSheet>& sharedSheet() {
     static std::weak_ptr<ui::ActionSheet> sheet;
     return sheet;
+}
+
+// The keyboard's lift and drop: the view's top to y in 0.2 s.
+void moveTop(ui::View& view, double y) {
+    ui::Animation::beginAnimations("ResizeForKeyboard");
+    ui::Animation::setAnimationDuration(0.2);
+    const gfx::Rect f = view.frame();
+    view.setFrame({f.x(), y, f.width(), f.height()});
+    ui::Animation::commitAnimations();
 }
 
 // Lets go of a panel the page is delegate of, and of the lists inside it.
@@ -43,6 +55,7 @@ SMTradeBaseView::~SMTradeBaseView() {
     if (requests_) requests_->cancelAllAndStop();
     requests_.reset();
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    foundation::RunLoop::main().cancel(dropTimer_);
     for (const auto& weak : panels_) {
         auto panel = weak.lock();
         if (!panel) continue;
@@ -164,6 +177,40 @@ void SMTradeBaseView::cancelActionSheet() {
 
 ui::ActionSheet* SMTradeBaseView::sharedActionSheet() {
     return sharedSheet().lock().get();
+}
+
+// ---- Keyboard --------------------------------------------------------------------
+
+void SMTradeBaseView::liftForKeyboard(ui::View& view, double y) {
+    foundation::RunLoop::main().cancel(std::exchange(dropTimer_, 0));
+    const auto at = std::find_if(lifted_.begin(), lifted_.end(),
+                                 [&view](const auto& lifted) { return lifted.first.lock().get() == &view; });
+    if (at == lifted_.end()) lifted_.emplace_back(view.weak_from_this(), view.frame().y());
+    // Observed again each time: a page that left its superview and came
+    // back has let its observations go.
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.removeObserver(this, ui::UIKeyboardWillHideNotification);
+    center.addObserver(this, ui::UIKeyboardWillHideNotification, nullptr, [this](const foundation::Notification&) {
+        // Told in the middle of whatever took the keyboard away (the rows
+        // being rebuilt, another field taking the focus): the views come
+        // down on the next turn, unless a field of the page lifted them
+        // again in the meantime.
+        auto& loop = foundation::RunLoop::main();
+        loop.cancel(dropTimer_);
+        dropTimer_ = loop.schedule(0, [this] {
+            dropTimer_ = 0;
+            dropFromKeyboard();
+        });
+    });
+    moveTop(view, y);
+}
+
+void SMTradeBaseView::dropFromKeyboard() {
+    foundation::RunLoop::main().cancel(std::exchange(dropTimer_, 0));
+    if (lifted_.empty()) return;
+    foundation::NotificationCenter::defaultCenter().removeObserver(this, ui::UIKeyboardWillHideNotification);
+    for (const auto& [weak, rest] : std::exchange(lifted_, {}))
+        if (auto view = weak.lock(); view && view->frame().y() != rest) moveTop(*view, rest);
 }
 
 // ---- Waiting indicator -----------------------------------------------------------

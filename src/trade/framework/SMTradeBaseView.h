@@ -29,6 +29,8 @@ class Label;
 //   clearData, updateData, setTradeFrame, alertView (an alert's answer),
 //   menuSelected (a list sheet's answer), the text-field change test
 //   (trade::acceptsChange of TradeInputFilter.h judges the whole text);
+// - the lift for the keyboard: a form lifts its rows with liftForKeyboard
+//   while a field is edited, and they come back when the keyboard goes;
 // - requests(): the page's request observer (TradeRequester): requests go out
 //   under their keys, replies reach the handler given with each, error sets
 //   and transport failures are shown under "错误提示", and the shared waiting
@@ -99,6 +101,18 @@ public:
     void showActionSheet(const std::shared_ptr<ui::View>& content, ui::View* host = nullptr);
     void cancelActionSheet();
     static ui::ActionSheet* sharedActionSheet();
+
+    // ---- Keyboard
+    // Moves the view (the page's rows, form or background, or the page
+    // itself) so that its top stands at y, in 0.2 s, to show the field being
+    // edited above the keyboard. Whenever the keyboard goes, whatever takes
+    // it away (the return key, a reset, a reply that rebuilds the rows and
+    // takes the field with them, another field or screen taking the focus),
+    // every view lifted comes back to where it stood before, in 0.2 s;
+    // dropFromKeyboard brings them back at once.
+    void liftForKeyboard(ui::View& view, double y);
+    void dropFromKeyboard();
+    bool isLiftedForKeyboard() const { return !lifted_.empty(); }
 
     // ---- Waiting indicator (the trade login's)
     void showWaitingHUD();
@@ -182,6 +196,9 @@ private:
     // Panels this page is delegate of, to be let go when the page goes.
     std::vector<std::weak_ptr<ui::ModalButtonPanel>> panels_;
     std::function<void(int)> listHandler_;
+    // The views lifted for the keyboard and the tops they rest at.
+    std::vector<std::pair<std::weak_ptr<ui::View>, double>> lifted_;
+    std::uint64_t dropTimer_ = 0; // the drop after the keyboard went
     std::string resubmitKey_; // the submit held by the question above
     std::string confirmation_; // the message of the last confirmation shown
     // Buttons off while the submit under the key is under way.

@@ -12,7 +12,6 @@
 #include "trade/framework/TradeReply.h"
 #include "trade/framework/TradeValueText.h"
 #include "ui/ActivityIndicatorView.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Slider.h"
@@ -232,14 +231,6 @@ void SMTradeFunStockBSView::setPrice(const std::string& price) {
     if (m_nOrderIndex == 0) stockPriceField_->setText(price);
 }
 
-void SMTradeFunStockBSView::moveTable(double y) {
-    ui::TableView& table = m_funTableView();
-    ui::Animation::animateWithDuration(0.2, [&table, y] {
-        const gfx::Rect f = table.frame();
-        table.setFrame({f.x(), y, f.width(), f.height()});
-    });
-}
-
 void SMTradeFunStockBSView::showKeyBoard(ui::TextField* field) {
     if (!field) return;
     m_bQuickTrade = false;
@@ -248,7 +239,7 @@ void SMTradeFunStockBSView::showKeyBoard(ui::TextField* field) {
         return;
     }
     field->setText("");
-    if (const double raise = keyboardRaise(*field); raise != 0) moveTable(-raise);
+    if (const double raise = keyboardRaise(*field); raise != 0) liftForKeyboard(m_funTableView(), -raise);
     curTextField_ = field;
 }
 
@@ -264,7 +255,7 @@ void SMTradeFunStockBSView::closeKeyBoard(ui::TextField* field) {
         SendQueryMaxVolumn(stockPriceField_->text());
     for (auto* f : {stockCodeField_.get(), stockPriceField_.get(), stockVolumnField_.get()})
         if (f->isFirstResponder()) f->resignFirstResponder();
-    moveTable(0);
+    dropFromKeyboard();
 }
 
 void SMTradeFunStockBSView::onKeyPressed(const std::string& key) {

@@ -212,7 +212,6 @@ protected:
 private:
     void build(bool withHQ);
     void emptyOutputs();
-    void moveTable(double y);
     void makeEditable(bool editable);
 
     ui::TextField* curTextField_ = nullptr;

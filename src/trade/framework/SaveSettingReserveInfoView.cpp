@@ -5,21 +5,12 @@
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
-#include "ui/Animation.h"
 #include "ui/Label.h"
 
 namespace {
 
 // The characters the counter refuses in reserved information.
 constexpr std::string_view kRefused[] = {"：", "#", "%", "&", "+", "/", "\\", "=", "?", " ", ".", ":"};
-
-void moveBackground(ui::View& background, double y) {
-    ui::Animation::beginAnimations("ResizeForKeyboard");
-    ui::Animation::setAnimationDuration(0.2);
-    const gfx::Rect f = background.frame();
-    background.setFrame({f.x(), y, f.width(), f.height()});
-    ui::Animation::commitAnimations();
-}
 
 } // namespace
 
@@ -45,12 +36,12 @@ SaveSettingReserveInfoView::~SaveSettingReserveInfoView() {
 }
 
 void SaveSettingReserveInfoView::textFieldEditStart(ui::TextField* field) {
-    if (field == _reserveField.get()) moveBackground(*_backgroundView, -90);
+    if (field == _reserveField.get()) liftForKeyboard(*_backgroundView, -90);
 }
 
 void SaveSettingReserveInfoView::textFieldEditExit(ui::TextField* field) {
     if (field) field->resignFirstResponder();
-    moveBackground(*_backgroundView, 0);
+    dropFromKeyboard();
 }
 
 void SaveSettingReserveInfoView::reset() {

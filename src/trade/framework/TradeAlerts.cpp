@@ -1,5 +1,8 @@
 #include "trade/framework/TradeAlerts.h"
 
+#include <algorithm>
+
+#include "gfx/Text.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -10,6 +13,30 @@ namespace {
 TradeAlerts::Observer& observer() {
     static TradeAlerts::Observer o;
     return o;
+}
+
+// A line too long for the box (a bank account with its main mark "（主）")
+// would wrap and leave its end alone on a line of its own: the message
+// shrinks, half a point at a time down to 12 points, until every line fits.
+void keepLinesWhole(ui::AlertView& alert) {
+    constexpr double kSmallest = 12;
+    ui::Label& label = alert.messageLabel();
+    alert.setFrame({0, 0, ui::AlertView::kWidth, alert.sizeThatFits({}).height});
+    alert.layoutIfNeeded();
+    const double width = label.bounds().width();
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start <= label.text().size();) {
+        const std::size_t end = std::min(label.text().find('\n', start), label.text().size());
+        lines.push_back(label.text().substr(start, end - start));
+        start = end + 1;
+    }
+    auto fits = [&](const gfx::Font& font) {
+        return std::all_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return gfx::measureText(line, font).width <= width; });
+    };
+    gfx::Font font = label.font();
+    while (!fits(font) && font.size() - 0.5 >= kSmallest) font = font.withSize(font.size() - 0.5);
+    label.setFont(font);
 }
 
 } // namespace
@@ -51,10 +78,10 @@ std::shared_ptr<ui::AlertView> TradeAlerts::showConfirm(const std::string& title
     auto alert = ui::View::create<ui::AlertView>(title, message, delegate, std::nullopt,
                                                  std::vector<std::string>{confirm, kCancelButton});
     alert->setTag(0);
-    // The order lines stand left-aligned, 30 points in; long lines wrap
-    // inside the box instead of running past its edge.
+    // The order lines stand left-aligned, 30 points in, inside the box.
     alert->messageLabel().setTextAlignment(ui::TextAlignment::Left);
     alert->setMessageIndent(30);
+    keepLinesWhole(*alert);
     alert->show();
     if (ui::Button* button = alert->buttonAtIndex(0)) {
         button->setBackgroundColor(confirmColor);
@@ -96,6 +123,18 @@ std::shared_ptr<ui::ActionSheet> TradeAlerts::showHostingSheet(const std::shared
                                                                std::vector<std::string> others) {
     auto sheet = ui::View::create<ui::ActionSheet>(kSheetTitle, delegate, std::move(cancel), std::move(destructive),
                                                    std::move(others));
+    // The sheet is only the frame under its content: its own title and
+    // buttons are never seen nor pressed, and where the content leaves a gap
+    // (a picker's wheel below its title bar) the sheet shows black, not the
+    // page beneath.
+    sheet->titleLabel().setHidden(true);
+    for (int i = 0; i < sheet->numberOfButtons(); ++i)
+        if (ui::Button* button = sheet->buttonAtIndex(i)) button->setHidden(true);
+    const gfx::Rect covered = content ? content->bounds() : gfx::Rect{};
+    auto cover = ui::View::create(gfx::Rect{0, 0, covered.width(), covered.height()});
+    cover->setBackgroundColor(gfx::Color::black());
+    cover->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    sheet->addSubview(cover);
     if (content) sheet->addSubview(content);
     if (host) sheet->showInView(*host);
     sheet->setBounds(content ? content->bounds() : gfx::Rect{});

@@ -53,7 +53,8 @@ public:
                                                            const std::shared_ptr<ui::View>& content,
                                                            ui::AlertViewDelegate* delegate);
     // An action sheet with the content on top, shown in the host view and
-    // sized to the content's bounds.
+    // sized to the content's bounds; the content covers the sheet, whose own
+    // title and buttons stay hidden (a gap in the content shows black).
     static std::shared_ptr<ui::ActionSheet>
     showHostingSheet(const std::shared_ptr<ui::View>& content, ui::View* host, ui::ActionSheetDelegate* delegate,
                      std::optional<std::string> cancel, std::optional<std::string> destructive,

@@ -73,7 +73,7 @@ void EtfBsStockRGView::codeEditStart(ui::TextField* field) {
     if (field != inturnofcode_.get()) return;
     inturnofcode_->setText("");
     componentEditStarted();
-    moveRows(-shape_.raise);
+    liftForKeyboard(m_funTableView(), -shape_.raise);
 }
 
 void EtfBsStockRGView::codeChanged(ui::TextField* field) {
@@ -88,7 +88,7 @@ void EtfBsStockRGView::codeChanged(ui::TextField* field) {
 void EtfBsStockRGView::codeEditExit(ui::TextField*) {
     for (ui::TextField* f : {&m_stockCodeField(), inturnofcode_.get()})
         if (f->isFirstResponder()) f->resignFirstResponder();
-    moveRows(0);
+    dropFromKeyboard();
 }
 
 bool EtfBsStockRGView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,

@@ -66,7 +66,7 @@ void InnerFundBSZHView::codeEditStart(ui::TextField* field) {
     if (field != inturnofcode_.get()) return;
     inturnofcode_->setText("");
     inturnofname_->setText("");
-    moveRows(-kTargetRaise);
+    liftForKeyboard(m_funTableView(), -kTargetRaise);
 }
 
 void InnerFundBSZHView::codeChanged(ui::TextField* field) {
@@ -83,7 +83,7 @@ void InnerFundBSZHView::codeChanged(ui::TextField* field) {
 void InnerFundBSZHView::codeEditExit(ui::TextField*) {
     m_stockCodeField().resignFirstResponder();
     if (inturnofcode_->isFirstResponder()) inturnofcode_->resignFirstResponder();
-    moveRows(0);
+    dropFromKeyboard();
 }
 
 bool InnerFundBSZHView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,

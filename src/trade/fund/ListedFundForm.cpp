@@ -9,7 +9,6 @@
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/fund/FundForms.h"
-#include "ui/Animation.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -138,10 +137,3 @@ std::shared_ptr<ui::View> ListedFundForm::captionRow(int row, const std::shared_
     return view;
 }
 
-void ListedFundForm::moveRows(double y) {
-    ui::TableView& table = m_funTableView();
-    ui::Animation::animateWithDuration(0.2, [&table, y] {
-        const gfx::Rect f = table.frame();
-        table.setFrame({f.x(), y, f.width(), f.height()});
-    });
-}

@@ -61,8 +61,6 @@ protected:
     // Captions right-aligned in a column as wide as the text in bold 15
     // points, 10 points from the left; the values fill the rest of the row.
     void setCaptionColumn(const std::string& widest);
-    // Moves the rows to y (0: back at the top), animated as the keyboard is.
-    void moveRows(double y);
     // The row of the standard look, with the caption column's alignment.
     std::shared_ptr<ui::View> captionRow(int row, const std::shared_ptr<ui::View>& widget);
 

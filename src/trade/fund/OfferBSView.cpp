@@ -34,7 +34,7 @@ std::string OfferBSView::variantWord() const {
 }
 
 void OfferBSView::priceEditStarted() {
-    moveRows(-member_.priceRaise);
+    liftForKeyboard(m_funTableView(), -member_.priceRaise);
 }
 
 void OfferBSView::setCurMarket(std::int32_t market) {

@@ -7,7 +7,6 @@
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/framework/TradeValueText.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -161,27 +160,19 @@ bool SMMoneyRefundView::textFieldShouldReturn(ui::TextField& field) {
     return true;
 }
 
-void SMMoneyRefundView::moveTable(double y) {
-    ui::TableView& table = m_funTableView();
-    ui::Animation::animateWithDuration(0.2, [&table, y] {
-        const gfx::Rect f = table.frame();
-        table.setFrame({f.x(), y, f.width(), f.height()});
-    });
-}
-
 void SMMoneyRefundView::showKeyPopView(ui::TextField*) {
-    moveTable(-kAmountRaise);
+    liftForKeyboard(m_funTableView(), -kAmountRaise);
 }
 
 void SMMoneyRefundView::closeKeyBoard(ui::TextField* field) {
     if (field) field->resignFirstResponder();
-    moveTable(0);
+    dropFromKeyboard();
 }
 
 void SMMoneyRefundView::clearData() {
     refundField_->setText("");
     refundField_->resignFirstResponder();
-    if (m_funTableView().frame().y() < 0) moveTable(0);
+    dropFromKeyboard();
 }
 
 // ---- Repayment ----------------------------------------------------------------------------

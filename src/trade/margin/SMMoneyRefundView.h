@@ -51,7 +51,8 @@ public:
     void submitRefund();
     void clearData() override;
     // The amount field begins editing: the table rises / its return key:
-    // the keyboard goes and the table comes back.
+    // the keyboard goes and the table comes back (as it does whenever the
+    // keyboard goes).
     void showKeyPopView(ui::TextField* field);
     void closeKeyBoard(ui::TextField* field);
 
@@ -65,7 +66,6 @@ private:
     const Currency& selected() const;
     std::shared_ptr<ui::View> row(int index, const std::shared_ptr<ui::View>& control);
     void submit();
-    void moveTable(double y);
 
     int moneyIndex_ = 0;
     std::string fundavl_;

@@ -10,7 +10,6 @@
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/framework/Utility.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/SegmentedControl.h"
@@ -195,11 +194,10 @@ void SMPwdView::showZJAccountList() {
 // ---- Typing
 
 void SMPwdView::slideBackground(double by) {
-    ui::Animation::beginAnimations("ResizeForKeyboard");
-    ui::Animation::setAnimationDuration(0.2);
-    const gfx::Rect f = _backgroundView->frame();
-    _backgroundView->setFrame({f.x(), -by, f.width(), f.height()});
-    ui::Animation::commitAnimations();
+    if (by > 0)
+        liftForKeyboard(*_backgroundView, -by);
+    else
+        dropFromKeyboard();
 }
 
 void SMPwdView::editStarted(ui::TextField* field) {

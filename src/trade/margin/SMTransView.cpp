@@ -6,7 +6,7 @@
 #include "trade/framework/TradeInputFilter.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
-#include "ui/Animation.h"
+#include "trade/stock/TransFormRows.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -33,9 +33,11 @@ SMTransView::SMTransView(const gfx::Rect& frame, int type) : SMTradeBaseView(fra
     };
     m_moneyNameBtn_ = listButton(&SMTransView::showMoneyList);
     m_bankNameBtn_ = listButton(&SMTransView::showBankList);
-    // "bank-fund account（主）" is long: it shrinks rather than lose its ends,
-    // and keeps clear of the button's rounded ends.
-    m_bankNameBtn_->setContentEdgeInsets({0, 8, 0, 8});
+    // "bank-fund account（主）" is long: in the own-account transfer's font
+    // for accounts, it shrinks rather than lose its ends, and keeps to the
+    // light face of the box, clear of its shaded ends.
+    m_bankNameBtn_->titleLabel().setFont(gfx::Font::system(12));
+    m_bankNameBtn_->setContentEdgeInsets({0, transrows::kBoxEnd, 0, transrows::kBoxEnd});
     m_bankNameBtn_->titleLabel().setAdjustsFontSizeToFitWidth(true);
     m_bankNameBtn_->titleLabel().setMinimumFontSize(10);
     m_dataField_ = makeField("输入转账金额", false);
@@ -256,11 +258,10 @@ bool SMTransView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRa
 }
 
 void SMTransView::slideForm(double by) {
-    ui::Animation::beginAnimations("ResizeForKeyboard");
-    ui::Animation::setAnimationDuration(0.2);
-    const gfx::Rect f = form_->frame();
-    form_->setFrame({f.x(), -by, f.width(), f.height()});
-    ui::Animation::commitAnimations();
+    if (by > 0)
+        liftForKeyboard(*form_, -by);
+    else
+        dropFromKeyboard();
 }
 
 void SMTransView::editStarted(ui::TextField* field) {
@@ -360,5 +361,5 @@ void SMTransView::clearData() {
         field->setText("");
         field->resignFirstResponder();
     }
-    if (form_->frame().y() != 0) slideForm(0);
+    slideForm(0);
 }

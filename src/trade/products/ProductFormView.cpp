@@ -7,7 +7,6 @@
 #include "trade/framework/TradeReply.h"
 #include "trade/products/ProductOutcome.h"
 #include "trade/products/hvrFormLayout.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -152,20 +151,13 @@ bool ProductFormView::shouldChangeCharactersInRange(ui::TextField& field, ui::Te
     return &field == input_.get() && hvrForm::acceptsQuantityEdit(text);
 }
 
-void ProductFormView::moveBackground(double y) {
-    ui::Animation::animateWithDuration(0.2, [this, y] {
-        gfx::Rect f = backgroundView_->frame();
-        backgroundView_->setFrame({f.x(), y, f.width(), f.height()});
-    });
-}
-
 void ProductFormView::textFieldDidBeginEditing(ui::TextField& field) {
-    if (&field == input_.get()) moveBackground(lift_);
+    if (&field == input_.get()) liftForKeyboard(*backgroundView_, lift_);
 }
 
 void ProductFormView::endEditing() {
     if (input_) input_->resignFirstResponder();
-    if (backgroundView_->frame().y() != 0) moveBackground(0);
+    dropFromKeyboard();
 }
 
 bool ProductFormView::textFieldShouldReturn(ui::TextField&) {

@@ -133,7 +133,6 @@ protected:
     void endEditing();
 
 private:
-    void moveBackground(double y);
 
     std::shared_ptr<ui::View> backgroundView_;
     std::vector<std::shared_ptr<ui::Label>> labels_; // null for a row without caption

@@ -13,7 +13,6 @@
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/framework/TradeValueText.h"
-#include "ui/Animation.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -122,14 +121,6 @@ void NewSharesPurchaseView::layoutSubviews() {
     const double buttonWidth = w / 2 - 60;
     _btnOK->setFrame({50, 6 * row, buttonWidth, row});
     _btnReset->setFrame({w / 2 + 10, 6 * row, buttonWidth, row});
-}
-
-void NewSharesPurchaseView::slideBackground(double y) {
-    ui::Animation::beginAnimations("ResizeForKeyboard");
-    ui::Animation::setAnimationDuration(0.2);
-    const gfx::Rect f = _backgroundView->frame();
-    _backgroundView->setFrame({f.x(), y, f.width(), f.height()});
-    ui::Animation::commitAnimations();
 }
 
 // ---- The list
@@ -264,14 +255,14 @@ void NewSharesPurchaseView::showStockInfo(const ZELTCRS::List& sets, bool withPr
 
 void NewSharesPurchaseView::textFieldEditStart(ui::TextField* field) {
     if (field == _priceTextField.get()) _priceTextField->setText("");
-    if (field == _numTextField.get()) slideBackground(-kQuantityLift);
+    if (field == _numTextField.get()) liftForKeyboard(*_backgroundView, -kQuantityLift);
 }
 
 void NewSharesPurchaseView::textFieldEditExit(ui::TextField* field) {
     if (field == _priceTextField.get() && trade::doubleValue(_priceTextField->text()) > 0) sendMax();
     _priceTextField->resignFirstResponder();
     _numTextField->resignFirstResponder();
-    slideBackground(0);
+    dropFromKeyboard();
 }
 
 bool NewSharesPurchaseView::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,

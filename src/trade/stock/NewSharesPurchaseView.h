@@ -95,7 +95,6 @@ private:
     // The request text of the information and maximum queries at a price.
     std::optional<TradeRequestText> infoText(const std::string& price) const;
     const NewSharesList::Entry* selectedEntry() const { return getNewSharesByIndex(_selectedCodeIndex); }
-    void slideBackground(double y);
 
     std::vector<NewSharesList::Entry> _newSharesArray;
     int _selectedCodeIndex = -1;

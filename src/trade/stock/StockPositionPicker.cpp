@@ -46,7 +46,6 @@ std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const std::
     page.setButtonTitle(*ok, "确认", gfx::Color::whiteColor(), gfx::Font::boldSystem(14));
     ok->addTarget(&page, [onOK = std::move(onOK)](ui::Control*) { onOK(); }, ui::ControlEvents::TouchUpInside);
     bar->addSubview(ok);
-    sheet->addSubview(bar);
     std::vector<std::string> lines;
     for (const auto& position : positions) lines.push_back(position.stkcode + "  " + position.stkname);
     picker = UICustomPicker::initWithDefault(gfx::Rect{0, 0, 320, 250});
@@ -54,8 +53,10 @@ std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const std::
     picker->setM_bCycle(false);
     picker->addCol(lines);
     picker->initLabelFrame();
-    picker->setFrame({0, 44, 320, 250});
+    // The bar lies over the picker's head, the 44 points above its wheel:
+    // the wheel follows the bar at once and ends at the sheet's foot.
     sheet->addSubview(picker);
+    sheet->addSubview(bar);
     return sheet;
 }
 

@@ -22,7 +22,8 @@ TradeRequestText positionsText();
 // The positions of its reply: account, code, name and available quantity.
 std::vector<CCInfo> positionsOf(const ZELTCRS::List& sets);
 // The sheet for page's action sheet: a picker of "code  name" lines (handed
-// back in picker) under a black bar titled "选择卖出股票" whose "确认" calls onOK.
+// back in picker) whose head is covered by a black bar titled "选择卖出股票";
+// the bar's "确认" calls onOK.
 std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const std::vector<CCInfo>& positions,
                                               std::shared_ptr<UICustomPicker>& picker, std::function<void()> onOK);
 

@@ -16,7 +16,6 @@
 #include "trade/framework/TradeValueText.h"
 #include "trade/framework/UICustomPicker.h"
 #include "trade/stock/StockPositionPicker.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -179,7 +178,7 @@ void StockTransferBSView::layoutSubviews() {
     resetBtn_->setFrame({x + okWidth + 12, H - 40, 112, 32});
     // The frame a shifted page returns to (a shifted page keeps the one
     // stored before it moved).
-    if (movPixels_ == 0) movRect_ = frame();
+    if (!isLiftedForKeyboard()) movRect_ = frame();
 }
 
 // ---- Callers -----------------------------------------------------------------------------
@@ -293,14 +292,12 @@ void StockTransferBSView::shiftFor(ui::TextField* field) {
     if (field == priceField_.get()) shift = 60;
     else if (field == volumeField_.get()) shift = 160;
     else if (field && (field == seatField_.get() || field == orderField_.get())) shift = 180;
-    const double before = movPixels_;
     movPixels_ = shift;
-    if (before != 0 || shift == 0) return;
-    movRect_ = frame();
-    ui::Animation::beginAnimations("ResizeForKeyboard");
-    ui::Animation::setAnimationDuration(0.2);
-    setFrame({movRect_.x(), movRect_.y() - shift, movRect_.width(), movRect_.height()});
-    ui::Animation::commitAnimations();
+    if (shift == 0) return;
+    // A page already lifted stays where it is.
+    const bool lifted = isLiftedForKeyboard();
+    if (!lifted) movRect_ = frame();
+    liftForKeyboard(*this, lifted ? frame().y() : movRect_.y() - shift);
 }
 
 void StockTransferBSView::textFieldEditChanged(ui::TextField* field) {
@@ -315,12 +312,7 @@ void StockTransferBSView::textFieldEditChanged(ui::TextField* field) {
 
 void StockTransferBSView::textFieldEditExit(ui::TextField* field) {
     resignFields();
-    if (movPixels_ != 0) {
-        ui::Animation::beginAnimations("ResizeForKeyboard");
-        ui::Animation::setAnimationDuration(0.2);
-        setFrame(movRect_);
-        ui::Animation::commitAnimations();
-    }
+    dropFromKeyboard();
     movPixels_ = 0;
     if (field != priceField_.get() || !isBuy()) return;
     if (trade::doubleValue(priceField_->text()) > 0 && codeField_->text().size() == 6) sendMaxBuy();

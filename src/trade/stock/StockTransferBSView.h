@@ -93,7 +93,8 @@ public:
     ui::Button& okButton() const { return *okBtn_; }
     ui::Label& rowLabel(int row) const { return *labels_[std::size_t(row)]; }
     KTUIStockbsOrderView& orderPanel() const { return *panel_; }
-    double movPixels() const { return movPixels_; }
+    // The page's shift while it is lifted for the keyboard (0 once down).
+    double movPixels() const { return isLiftedForKeyboard() ? movPixels_ : 0; }
 
     void layoutSubviews() override;
 

@@ -36,8 +36,8 @@ std::shared_ptr<ui::Button> choiceButton(SMTradeBaseView& page) {
     button->setBackgroundImage(gfx::Image::named("checkbox.png"), ui::ControlState::Normal);
     page.setButtonTitle(*button, std::string(), gfx::Color::black(), gfx::Font::system(14));
     // Bank and account titles are long: they shrink rather than lose their
-    // ends, and keep clear of the button's rounded ends.
-    button->setContentEdgeInsets({0, 8, 0, 8});
+    // ends, and keep to the light face of the box, clear of its shaded ends.
+    button->setContentEdgeInsets({0, kBoxEnd, 0, kBoxEnd});
     button->titleLabel().setAdjustsFontSizeToFitWidth(true);
     button->titleLabel().setMinimumFontSize(10);
     return button;

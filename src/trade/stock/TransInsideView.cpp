@@ -6,7 +6,6 @@
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 #include "trade/stock/TransFormRows.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
 
@@ -199,20 +198,13 @@ bool TransInsideView::shouldChangeCharactersInRange(ui::TextField& field, ui::Te
     return trade::acceptsChange(field, range, replacement, trade::InputRule::Price, 0, decimals);
 }
 
-void TransInsideView::moveTable(double top) {
-    ui::Animation::animateWithDuration(0.2, [this, top] {
-        auto f = m_funTableView().frame();
-        m_funTableView().setFrame({f.x(), top, f.width(), f.height()});
-    });
-}
-
 void TransInsideView::textFieldDidBeginEditing(ui::TextField& field) {
-    moveTable(&field == passwordField_.get() ? -100 : -80);
+    liftForKeyboard(m_funTableView(), &field == passwordField_.get() ? -100 : -80);
 }
 
 bool TransInsideView::textFieldShouldReturn(ui::TextField& field) {
     field.resignFirstResponder();
-    moveTable(0);
+    dropFromKeyboard();
     return true;
 }
 

@@ -75,7 +75,6 @@ private:
     void bankChosen(int tag, int row);
     void retitle();
     void sendTransfer();
-    void moveTable(double top);
 
     std::shared_ptr<ui::Button> moneyNameBtn_;
     std::shared_ptr<ui::Button> bankNameBtn_;

@@ -256,6 +256,47 @@ TEST_F(KTRichTableViewTest, TheMoreColumnsMarkerStandsBesideTheTitleNotOnIt) {
         EXPECT_EQ(bar.titleView(i)->frame().width(), bar.getWidths()[std::size_t(i)]) << i;
 }
 
+// The funds page's header with a six-digit balance: the title cut short by
+// the marker keeps the gap before it, so "可用资金" and "冻结资金" do not run
+// together, wherever the fields are scrolled to.
+TEST_F(KTRichTableViewTest, TitlesBesideTheMarkerKeepTheirGap) {
+    auto grid = makeGrid(KTRichTableView::kStyleLocked, {0, 0, 320, 370});
+    grid->fillWithData({"币种", "资金余额", "可用资金", "冻结资金", "证券市值", "总资产", "资金账号"},
+                       {{"人民币", "200000.00", "195000.00", "5000.00", "0.00", "200000.00", "10018888"}});
+    const std::uint8_t alignments[] = {0, 2, 2, 2, 2, 2, 2};
+    grid->setTextAlignments(alignments, 7);
+    grid->reloadTableView();
+    settle();
+    auto& bar = grid->titleBar();
+    // Where a title's text is drawn, across the bar.
+    auto span = [](const ui::Label& title) {
+        const gfx::Rect f = title.frame();
+        const double w = std::min(gfx::measureText(title.text(), title.effectiveFont()).width, f.width());
+        switch (title.textAlignment()) {
+        case ui::TextAlignment::Left: return std::pair{f.minX(), f.minX() + w};
+        case ui::TextAlignment::Center: return std::pair{f.midX() - w / 2, f.midX() + w / 2};
+        default: return std::pair{f.maxX() - w, f.maxX()};
+        }
+    };
+    auto& scroller = grid->scrollView();
+    ASSERT_GT(scroller.maximumContentOffset().x, 0);
+    for (double x = 0; x <= scroller.maximumContentOffset().x; x += 7) {
+        SCOPED_TRACE("scrolled " + std::to_string(x));
+        scroller.setContentOffset({x, 0});
+        for (int i = 0; i + 1 < bar.getFieldCount(); ++i) {
+            auto* left = dynamic_cast<ui::Label*>(bar.titleView(i));
+            auto* right = dynamic_cast<ui::Label*>(bar.titleView(i + 1));
+            ASSERT_TRUE(left && right);
+            if (right->isHidden() || right->frame().width() <= 0) continue;
+            EXPECT_GE(span(*right).first - span(*left).second, 10) << left->text() << right->text();
+        }
+        if (::testing::Test::HasFailure()) {
+            phone.driver->renderPng((std::filesystem::temp_directory_path() / "qv-grid-titles-gap.png").string());
+            return;
+        }
+    }
+}
+
 TEST_F(KTRichTableViewTest, PullUpFiresAtSixtyFivePointsPastTheEnd) {
     auto grid = makeGrid(KTRichTableView::kStyleLocked);
     grid->setStockMerge();

@@ -120,3 +120,40 @@ TEST_F(SMMoneyRefundViewTest, TheAmountIsTypedAboveTheKeyboardUntilDone) {
 }
 
 } // namespace
+
+namespace {
+
+// A repayment sent with the keyboard still up: the reply rebuilds the rows,
+// the amount field leaves the window and the keyboard goes; the table comes
+// back with it, 币种 and 可用金额 on screen again.
+TEST_F(SMMoneyRefundViewTest, ARepaymentSentWithTheKeyboardUpBringsTheTableBack) {
+    ui::Keyboard::shared().setDrawsKeyboard(true);
+    auto page = std::make_shared<SMMoneyRefundView>(pageFrame);
+    phone.window->addSubview(page);
+    ASSERT_TRUE(waitFor([&] { return !page->debt().empty(); }));
+    phone.window->layoutIfNeeded();
+    ui::TableView& table = page->m_funTableView();
+    ASSERT_TRUE(phone.driver->tap(&page->refundField()));
+    phone.advance(0.3);
+    ASSERT_TRUE(phone.driver->type("100"));
+    phone.window->layoutIfNeeded();
+    ASSERT_EQ(table.frame().y(), -SMMoneyRefundView::kAmountRaise);
+    ASSERT_TRUE(phone.driver->tap(phone.driver->findByText("现金还款")));
+    ASSERT_TRUE(phone.driver->tapModalButton("现金还款"));
+    ASSERT_TRUE(waitForAlert("已经现金还款"));
+    ASSERT_TRUE(phone.driver->tapModalButton("关闭"));
+    ASSERT_TRUE(waitFor([&] { return page->debt() == "14900.00"; }));
+    phone.advance(0.3);
+    phone.window->layoutIfNeeded();
+    EXPECT_EQ(ui::Keyboard::shared().view(), nullptr);
+    EXPECT_EQ(table.frame().y(), 0);
+    const gfx::Rect area = page->convertRectTo(page->bounds(), nullptr);
+    const gfx::Rect currency = page->moneyNameBtn().convertRectTo(page->moneyNameBtn().bounds(), nullptr);
+    EXPECT_GE(currency.minY(), area.minY()) << "币种 above the page";
+    ui::View* available = phone.driver->findByText("可用金额:");
+    ASSERT_NE(available, nullptr);
+    EXPECT_GE(available->convertRectTo(available->bounds(), nullptr).minY(), area.minY());
+    if (::testing::Test::HasFailure()) shot("margin-cash-repay-after-keyboard");
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/margin/SMTransLogView.h"
 #include "trade/margin/SMTransView.h"
+#include "trade/support/TextFit.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
 
@@ -34,6 +35,24 @@ protected:
         ASSERT_TRUE(modals.press(0));
     }
 };
+
+// The bank's account with its main mark ("（主）") stays on the face of its
+// box, and on its own line of the confirmation.
+TEST_F(SMTransViewTest, TheAccountStaysInsideItsBoxAndOnOneLine) {
+    auto in = open(0);
+    const std::string account = in->m_bankNameBtn().titleForState(ui::ControlState::Normal).value_or("");
+    ASSERT_TRUE(account.ends_with("（主）"));
+    EXPECT_TRUE(tradetest::titleOnTheBoxFace(in->m_bankNameBtn(), *phone.window));
+    in->m_dataField().setText("1000.50");
+    in->m_passwordField().setText("111111");
+    in->submitTrans();
+    ASSERT_NE(modals.top(), nullptr);
+    auto* alert = dynamic_cast<ui::AlertView*>(modals.top()->panel.get());
+    ASSERT_NE(alert, nullptr);
+    phone.window->layoutIfNeeded();
+    EXPECT_TRUE(tradetest::messageLinesStayWhole(*alert));
+    if (::testing::Test::HasFailure()) shot("margin-transfer-confirm-account");
+}
 
 TEST_F(SMTransViewTest, MoneyGoesBothWaysAndTheLogListsIt) {
     auto in = open(0);

@@ -7,6 +7,7 @@
 #include "trade/stock/TransInsideLogView.h"
 #include "trade/stock/TransInsideView.h"
 #include "trade/stock/TransToMainView.h"
+#include "trade/support/TextFit.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -117,6 +118,25 @@ TEST_F(OwnTransferTest, TransferMovesCashBetweenOwnAccountsAndEmptiesTheForm) {
     ASSERT_FALSE(titles.empty());
     EXPECT_NE(std::find(titles.begin(), titles.end(), "转入合同号"), titles.end());
     shot("trans-inside-log");
+}
+
+// Both accounts, the main one with its mark ("（主）"), stay on the faces of
+// their boxes, and each keeps to one line of the confirmation.
+TEST_F(OwnTransferTest, AccountsStayInsideTheirBoxesAndOnOneLine) {
+    auto form = transferForm();
+    ASSERT_TRUE(title(form->m_bankNameBtn()).ends_with("（主）"));
+    for (ui::Button* box : {&form->m_bankNameBtn(), &form->m_bankInBtn()})
+        EXPECT_TRUE(tradetest::titleOnTheBoxFace(*box, *phone.window));
+    form->m_dataField().setText("10");
+    form->m_passwordField().setText("111111");
+    form->submitTrans();
+    ASSERT_NE(modals.top(), nullptr);
+    ASSERT_EQ(modals.top()->title(), "确认提示");
+    auto* alert = dynamic_cast<ui::AlertView*>(modals.top()->panel.get());
+    ASSERT_NE(alert, nullptr);
+    phone.window->layoutIfNeeded();
+    EXPECT_TRUE(tradetest::messageLinesStayWhole(*alert));
+    if (::testing::Test::HasFailure()) shot("trans-inside-confirm-accounts");
 }
 
 TEST_F(OwnTransferTest, SubmitChecksAndRefusalsSendNothing) {

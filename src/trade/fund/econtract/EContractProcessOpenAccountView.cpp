@@ -9,7 +9,6 @@
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeRequestText.h"
 #include "trade/fund/econtract/EContractRequests.h"
-#include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
@@ -113,7 +112,8 @@ void EContractProcessOpenAccountView::setFrame(const gfx::Rect& frame) {
     EContractProcessBaseView::setFrame(frame);
     if (!scrollView_) return;
     const double w = frame.width(), h = frame.height();
-    scrollView_->setFrame({0, formTop_, w, std::max(0.0, h - 50)});
+    // A form lifted for the keyboard keeps its lift.
+    scrollView_->setFrame({0, scrollView_->frame().y(), w, std::max(0.0, h - 50)});
     for (std::size_t k = 0; k < rows_.size(); ++k) {
         rows_[k].title->setFrame({10, kRowHeight * double(k), 110, 26});
         rows_[k].content->setFrame({124, kRowHeight * double(k), w - 134, 26});
@@ -228,15 +228,9 @@ bool EContractProcessOpenAccountView::shouldChangeCharactersInRange(ui::TextFiel
     return true;
 }
 
-void EContractProcessOpenAccountView::slideForm(double y) {
-    formTop_ = y;
-    ui::Animation::animateWithDuration(0.2, [this, y] {
-        gfx::Rect frame = scrollView_->frame();
-        scrollView_->setFrame({frame.x(), y, frame.width(), frame.height()});
-    });
+void EContractProcessOpenAccountView::textFieldDidBeginEditing(ui::TextField&) {
+    liftForKeyboard(*scrollView_, kFormLift);
 }
-
-void EContractProcessOpenAccountView::textFieldDidBeginEditing(ui::TextField&) { slideForm(kFormLift); }
 
 bool EContractProcessOpenAccountView::textFieldShouldReturn(ui::TextField& field) {
     const std::vector<ui::TextField*> order = {addressField_.get(), zipCodeField_.get(), faxField_.get(),
@@ -248,7 +242,7 @@ bool EContractProcessOpenAccountView::textFieldShouldReturn(ui::TextField& field
         }
     if (&field == mailField_.get()) {
         field.resignFirstResponder();
-        slideForm(0);
+        dropFromKeyboard();
     }
     return true;
 }

@@ -80,7 +80,6 @@ private:
     };
     void readCustomer(const ZELTCRS::List& sets);
     void submit();
-    void slideForm(double y);
     void showChoices(int tag, const char* title, const std::vector<Choice>& list);
     void choose(std::vector<Choice>& list, int& current, ui::Button& button, int index);
     std::shared_ptr<ui::Label> valueLabel();
@@ -97,5 +96,4 @@ private:
     std::vector<Choice> billDateArray_, billModeArray_;
     int billDateIndex_ = -1;
     int billModeIndex_ = -1;
-    double formTop_ = 0; // the form's top: 0, or lifted while a field is edited
 };
