@@ -1,5 +1,7 @@
 #include "trade/framework/UICustomPicker.h"
 
+#include <algorithm>
+
 #include "ui/Label.h"
 
 namespace {
@@ -24,6 +26,20 @@ std::shared_ptr<UICustomPicker> UICustomPicker::initWithDefault(const gfx::Rect&
     view->picker_->setDelegate(view.get());
     view->addSubview(view->picker_);
     return view;
+}
+
+std::shared_ptr<ui::View> UICustomPicker::sheetWithBar(const std::shared_ptr<UICustomPicker>& picker,
+                                                       const std::shared_ptr<ui::View>& bar) {
+    // The wheel hangs 44 points below the picker's own frame: the picker
+    // grows over it so that its lowest rows are reached as well.
+    const gfx::Rect wheel = picker->picker_ ? picker->picker_->frame() : picker->bounds();
+    const double height = std::max(picker->frame().height(), wheel.maxY());
+    const double width = std::max(picker->frame().width(), bar->frame().width());
+    auto sheet = ui::View::create(gfx::Rect{0, 0, width, height});
+    picker->setFrame({0, 0, picker->frame().width(), height});
+    sheet->addSubview(picker);
+    sheet->addSubview(bar);
+    return sheet;
 }
 
 void UICustomPicker::setPickerList(const std::vector<std::string>& titles) {

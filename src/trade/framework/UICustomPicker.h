@@ -27,6 +27,11 @@ public:
     ~UICustomPicker() override;
     // The view with its wheel 44 points down (callers give 0, 0, 320, 250).
     static std::shared_ptr<UICustomPicker> initWithDefault(const gfx::Rect& frame);
+    // The content of an action sheet that shows the picker whole: the bar
+    // lies over the picker's head, the wheel follows it at once and ends at
+    // the sheet's foot, and every row of the wheel takes a finger.
+    static std::shared_ptr<ui::View> sheetWithBar(const std::shared_ptr<UICustomPicker>& picker,
+                                                  const std::shared_ptr<ui::View>& bar);
 
     // The columns by their titles; turns cycling on; empties columns and
     // results.

@@ -297,8 +297,9 @@ void FundDTView::showNumberPicker() {
     numberPicker_->setCallbackObject([this](const std::vector<std::string>& picked) { updateByCheckPicker(picked); });
     numberPickerOK_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     numberPickerOK_->addTarget(this, &FundDTView::checkDatePickerOK, ui::ControlEvents::TouchUpInside);
-    numberPicker_->addSubview(pickerBar(*this, 44, "选择扣款日", numberPickerOK_, {320 - 60, 3, 50, 38}));
-    showActionSheet(numberPicker_, superview() ? superview() : this);
+    showActionSheet(UICustomPicker::sheetWithBar(
+                        numberPicker_, pickerBar(*this, 44, "选择扣款日", numberPickerOK_, {320 - 60, 3, 50, 38})),
+                    superview() ? superview() : this);
 }
 
 void FundDTView::checkDatePickerOK() {

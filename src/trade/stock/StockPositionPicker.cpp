@@ -31,7 +31,6 @@ std::vector<CCInfo> positionsOf(const ZELTCRS::List& sets) {
 std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const std::vector<CCInfo>& positions,
                                               std::shared_ptr<UICustomPicker>& picker, std::function<void()> onOK) {
     const double width = page.frame().width();
-    auto sheet = ui::View::create(gfx::Rect{0, 0, width, 294});
     auto bar = ui::View::create(gfx::Rect{0, 0, width, 44});
     bar->setBackgroundColor(gfx::Color::black());
     auto title = ui::View::create<ui::Label>(gfx::Rect{0, 0, width, 44});
@@ -53,11 +52,7 @@ std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const std::
     picker->setM_bCycle(false);
     picker->addCol(lines);
     picker->initLabelFrame();
-    // The bar lies over the picker's head, the 44 points above its wheel:
-    // the wheel follows the bar at once and ends at the sheet's foot.
-    sheet->addSubview(picker);
-    sheet->addSubview(bar);
-    return sheet;
+    return UICustomPicker::sheetWithBar(picker, bar);
 }
 
 } // namespace stock

@@ -4,9 +4,11 @@
 #include "FundOnFirmsim.h"
 
 #include "foundation/Date.h"
+#include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/UICustomPicker.h"
 #include "trade/fund/FundDTListView.h"
 #include "trade/fund/FundDTView.h"
+#include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
 #include "ui/Label.h"
@@ -131,6 +133,32 @@ TEST_F(FundDTViewTest, CycleAndDayChoicesTravelAsTheirCodes) {
              {"begindate", "20261210"}, {"enddate", "20271211"}, {"sqrq", "2026-12-10"}})
         EXPECT_EQ(sent("500", "61", name), value) << name;
     EXPECT_TRUE(funds().plans.empty());
+}
+
+TEST_F(FundDTViewTest, TheDayPickerShowsWholeUnderItsBar) {
+    auto form = openForm();
+    ASSERT_TRUE(phone.driver->tap(&form->decDays()));
+    ASSERT_NE(form->numberPicker(), nullptr);
+    ASSERT_TRUE(waitFor([] {
+        auto* sheet = SMTradeBaseView::sharedActionSheet();
+        return sheet && sheet->isModalShown();
+    }));
+    phone.advance(0.5);
+    phone.window->layoutIfNeeded();
+    auto* wheel = form->numberPicker()->pickerView();
+    ui::View* bar = phone.driver->findByText("选择扣款日");
+    ASSERT_TRUE(wheel && bar);
+    const gfx::Rect wheelArea = wheel->convertRectTo(wheel->bounds(), nullptr);
+    EXPECT_EQ(wheelArea.minY(), bar->convertRectTo(bar->bounds(), nullptr).maxY());
+    EXPECT_LE(wheelArea.maxY(), phone.window->bounds().maxY());
+    // The wheel's lowest rows take a finger as well as its top ones.
+    for (double y : {wheelArea.minY() + 10, wheelArea.maxY() - 10}) {
+        ui::View* hit = phone.window->hitTest({wheelArea.midX(), y}, nullptr);
+        EXPECT_TRUE(hit && hit->isDescendantOfView(wheel)) << "at y " << y;
+    }
+    if (::testing::Test::HasFailure()) shot("fund-plan-day-picker-whole");
+    form->checkDatePickerOK();
+    EXPECT_EQ(title(form->decDays()), "每月1号");
 }
 
 TEST_F(FundDTViewTest, TheChecksStopBeforeAnythingIsSent) {

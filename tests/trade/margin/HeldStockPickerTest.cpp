@@ -61,6 +61,10 @@ TEST_F(HeldStockPickerTest, ThePickerCoversItsSheet) {
         const gfx::Rect wheelArea = wheel->convertRectTo(wheel->bounds(), nullptr);
         EXPECT_EQ(wheelArea.minY(), title->convertRectTo(title->bounds(), nullptr).maxY());
         EXPECT_LE(wheelArea.maxY(), phone.window->bounds().maxY());
+        for (double y : {wheelArea.minY() + 10, wheelArea.maxY() - 10}) {
+            ui::View* hit = phone.window->hitTest({wheelArea.midX(), y}, nullptr);
+            EXPECT_TRUE(hit && hit->isDescendantOfView(wheel)) << "the wheel takes no finger at y " << y;
+        }
         // A finger just below the bar touches none of the sheet's buttons.
         const gfx::Point belowBar{area.midX(), area.minY() + 44 + 10};
         ui::View* hit = phone.window->hitTest(belowBar, nullptr);
