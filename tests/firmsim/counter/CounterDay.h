@@ -92,6 +92,24 @@ protected:
         return answer("500", "54", "strdate=20000101&enddate=20991231&count=1000&poststr=");
     }
 
+    // What the positions are worth at this minute, summed.
+    Money heldValue() {
+        const RecordSet held = positions();
+        Money value = 0;
+        for (std::size_t i = 0; i < held.rows().size(); ++i)
+            value += money(held, i, "mktval");
+        return value;
+    }
+
+    // The statement's last line leaves the balance where the funds are.
+    void statementEndsAt(Money fundbal) {
+        const RecordSet lines = statement();
+        const std::size_t count = lines.rows().size();
+        if (count > 0) {
+            EXPECT_EQ(money(lines, count - 1, "fundbal"), fundbal) << "对帐单";
+        }
+    }
+
     // The positions, one line each: code, balance/available, cost price and
     // floating profit.
     std::string positionLines() {

@@ -52,21 +52,13 @@ protected:
         const RecordSet assets = answer("600", "74", "moneytype=0");
         const RecordSet funds = answer("500", "2", "");
         const RecordSet debt = answer("600", "275", "moneytype=0");
-        const RecordSet held = positions();
-        const RecordSet lines = statement();
-        Money value = 0;
-        for (std::size_t i = 0; i < held.rows().size(); ++i)
-            value += money(held, i, "mktval");
         EXPECT_EQ(money(funds, 0, "marketvalue"), money(assets, 0, "marketvalue")) << "资金查询 and 信用资产";
-        EXPECT_EQ(money(assets, 0, "marketvalue"), value) << "信用资产 and 持仓查询";
+        EXPECT_EQ(money(assets, 0, "marketvalue"), heldValue()) << "信用资产 and 持仓查询";
         EXPECT_EQ(money(funds, 0, "fundbal"), money(assets, 0, "fundbal"));
         EXPECT_EQ(money(funds, 0, "fundavl"), money(assets, 0, "fundavl"));
         EXPECT_EQ(money(debt, 0, "fundavl"), money(assets, 0, "fundavl")) << "现金还款 and 信用资产";
         EXPECT_EQ(money(debt, 0, "debt"), money(assets, 0, "findebt")) << "现金还款 and 信用资产";
-        const std::size_t count = lines.rows().size();
-        if (count > 0) {
-            EXPECT_EQ(money(lines, count - 1, "fundbal"), money(assets, 0, "fundbal")) << "对帐单";
-        }
+        statementEndsAt(money(assets, 0, "fundbal"));
         namesAgree();
     }
 };

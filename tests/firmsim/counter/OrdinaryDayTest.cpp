@@ -41,16 +41,8 @@ protected:
 
     void reconciles() {
         const RecordSet funds = answer("500", "2", "");
-        const RecordSet held = positions();
-        const RecordSet lines = statement();
-        Money value = 0;
-        for (std::size_t i = 0; i < held.rows().size(); ++i)
-            value += money(held, i, "mktval");
-        EXPECT_EQ(money(funds, 0, "marketvalue"), value) << "资金查询 and 持仓查询";
-        const std::size_t count = lines.rows().size();
-        if (count > 0) {
-            EXPECT_EQ(money(lines, count - 1, "fundbal"), money(funds, 0, "fundbal")) << "对帐单";
-        }
+        EXPECT_EQ(money(funds, 0, "marketvalue"), heldValue()) << "资金查询 and 持仓查询";
+        statementEndsAt(money(funds, 0, "fundbal"));
         namesAgree();
     }
 };

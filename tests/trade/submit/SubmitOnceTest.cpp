@@ -42,6 +42,16 @@ protected:
         SubmitOnceOnFirmsim::TearDown();
     }
     void buy(const char* quantity = "200") { buyOn(*show<StockBSView>(pageFrame, 0), quantity); }
+    // The buy goes, the connection breaks before its answer, and the
+    // customer closes the words that say so.
+    void buyAndLoseTheAnswer() {
+        server.faults().add(
+            firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Close), "500", "6", 1, false});
+        buy();
+        ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); }));
+        ASSERT_TRUE(settled());
+        closeAlerts();
+    }
     // 600100 at 4.20, 200 shares (or the quantity), confirmed with "买入".
     void buyOn(StockBSView& form, const char* quantity = "200") {
         fillOn(form, quantity);
@@ -525,12 +535,7 @@ TEST_F(SubmitOnceTest, ASecondSubmitAfterAnUnknownOutcomeAsksFirst) {
 // The mark belongs to the order: another order of the same function goes at
 // once and leaves it in place; the same order still asks, naming itself.
 TEST_F(SubmitOnceTest, AnotherOrderOfTheFunctionGoesAtOnceAndTheSameOrderStillAsks) {
-    server.faults().add(
-        firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Close), "500", "6", 1, false});
-    buy();
-    ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); }));
-    ASSERT_TRUE(settled());
-    closeAlerts();
+    ASSERT_NO_FATAL_FAILURE(buyAndLoseTheAnswer());
     modals.clear();
 
     buy("100");
@@ -551,12 +556,7 @@ TEST_F(SubmitOnceTest, AnotherOrderOfTheFunctionGoesAtOnceAndTheSameOrderStillAs
 // The mark stays with the account: logged out and in again in the same run,
 // the customer is asked before the same order goes again.
 TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutAfterTheAccountLogsInAgain) {
-    server.faults().add(
-        firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Close), "500", "6", 1, false});
-    buy();
-    ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); }));
-    ASSERT_TRUE(settled());
-    closeAlerts();
+    ASSERT_NO_FATAL_FAILURE(buyAndLoseTheAnswer());
     page->removeFromSuperview();
     page.reset();
     logInAgain("b");
