@@ -154,7 +154,7 @@ void KTUITitleNewsController::viewWillDisappear(bool animated) {
     KTUIBaseNewsController::viewWillDisappear(animated);
     foundation::cancelPreviousPerformRequests(this);
     ZELManager::sharedZELManager().removeObserver(this);
-    listWithdrawn_ = std::exchange(listAsked_, false);
+    listWithdrawn_ |= std::exchange(listAsked_, false);
     hideWait();
 }
 

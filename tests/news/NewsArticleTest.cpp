@@ -300,6 +300,23 @@ TEST_F(NewsArticleTest, AFailedFavouriteOrRatingSaysSo) {
     }
 }
 
+// A list whose request is withdrawn as the screen leaves is asked again
+// when it comes back, however often it started to leave in between.
+TEST_F(NewsArticleTest, AListWithdrawnTwiceIsAskedAgainOnReturn) {
+    auto root = showRoot();
+    server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "1", 1, false});
+    root->openRow(0);
+    settle();
+    auto list = std::dynamic_pointer_cast<KTUITitleNewsController>(nav_->viewControllers().back());
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->data().has_value());
+    list->viewWillDisappear(false);
+    list->viewWillDisappear(false);
+    list->viewWillAppear(false);
+    list->viewDidAppear(false);
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+}
+
 TEST_F(NewsArticleTest, ARatingCountsOncePerCustomer) {
     openColumn(0);
     auto article = openArticle(*list, 1);
