@@ -51,9 +51,8 @@ public:
     static constexpr int kMaxGroups = 100;
     static constexpr double kPullDistance = 65;
     static constexpr double kTitleBarHeight = 44;
-    // The waiting overlay gives up when no reply came within the kit's
-    // time-out and one sweep of it (the kit never reports a time-out).
-    static constexpr double kWaitingOverlaySeconds = kpBaseController::kReplyTimeout + 2;
+    // The waiting overlay gives up when no reply came this long.
+    static constexpr double kWaitingOverlaySeconds = kAnswerSeconds;
 
     // Tags of the title bar's controls.
     enum Tag : int {

@@ -37,9 +37,8 @@ public:
     static constexpr double kRatingHeight = 80;
     static constexpr int kTradeLoginAlertTag = 4105;
     static constexpr std::size_t kTradeTab = 3;
-    // A text unanswered this long (the kit's time-out and one sweep of it;
-    // the kit tells no query of its time-out) counts as lost.
-    static constexpr double kTextAnswerSeconds = kpBaseController::kReplyTimeout + 2;
+    // A text unanswered this long counts as lost.
+    static constexpr double kTextAnswerSeconds = kpBaseController::kAnswerSeconds;
     // In place of the text when the server had none; the failure's own text
     // when it has one, else kFailedText.
     static constexpr const char* kNoTextText = "没有相关信息";

@@ -24,9 +24,7 @@ public:
     static constexpr const char* kRequestKey = "RequestDisclaimer";
     static constexpr const char* kRequestText = "tc_mfuncno=100&tc_sfuncno=99";
     static constexpr int kExitAlertTag = 208;
-    // The text unanswered this long (the kit's time-out and one sweep of it;
-    // the kit never reports a time-out) ends like a transport error.
-    static constexpr double kAnswerSeconds = kpBaseController::kReplyTimeout + 2;
+    // The text unanswered for kAnswerSeconds ends like a transport error.
 
     DisclaimerViewController();
     ~DisclaimerViewController() override;

@@ -32,6 +32,10 @@ public:
 
     // The kit's reply time-out, after which a reply counts as lost.
     static constexpr double kReplyTimeout = 15.0;
+    // A request unanswered this long counts as lost on the screen that
+    // waits for it: the kit's time-out and one sweep of it (the kit tells
+    // no query of its time-out).
+    static constexpr double kAnswerSeconds = kReplyTimeout + 2;
 
     // ---- Hooks for subclasses
     void loadView() override;

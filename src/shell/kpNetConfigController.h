@@ -53,10 +53,8 @@ public:
     // its connect and server-choice time-outs; a screen that waited this
     // long past the log-on step without a report fails as unconnected.
     static constexpr double kReportSeconds = 30;
-    // A log-on, registration or menu request unanswered this long (the kit's
-    // time-out and one sweep of it; the kit never reports a time-out) ends
-    // start-up in the failed-connection texts.
-    static constexpr double kAnswerSeconds = kpBaseController::kReplyTimeout + 2;
+    // A log-on, registration or menu request unanswered for kAnswerSeconds
+    // ends start-up in the failed-connection texts.
 
     kpNetConfigController();
     ~kpNetConfigController() override;
