@@ -20,7 +20,6 @@ inline constexpr int ZELErrorCodeTimeout = 3; // no reply within 15 s; delivered
 // A written single-try request whose outcome cannot be known (the counter
 // may have acted on it). The code is one; the text says what happened.
 inline constexpr int ZELErrorCodeOutcomeUnknown = 4;
-inline constexpr int ZELErrorCodeConnectionLost = ZELErrorCodeOutcomeUnknown;
 inline constexpr int ZELErrorCodeBody = 5;             // a flagged body did not open or inflate
 inline constexpr int ZELErrorCodeIllegalData = 50;     // a reply without its status header
 inline constexpr int ZELErrorCodeSessionExpired = 100; // handled inside the kit

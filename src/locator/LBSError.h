@@ -15,6 +15,7 @@ struct LBSError {
 // Domains and codes the locator gives its failures.
 // Offline (code 0) and a map service status other than 0 (the status).
 inline constexpr const char* kLBSOSStatusErrorDomain = "NSOSStatusErrorDomain";
+inline constexpr int kLBSOfflineCode = 0;
 // Transfers that failed, and replies that could not be read (the HTTP
 // client's codes: a refused connection, a time-out, a bad reply).
 inline constexpr const char* kLBSURLErrorDomain = "NSURLErrorDomain";

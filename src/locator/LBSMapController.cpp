@@ -32,7 +32,7 @@ constexpr const char* kQueryFailed = "查询营业部失败，请稍后重试。
 const char* failureText(const LBSError& error) {
     if (error.domain == kLBSURLErrorDomain && error.code == net::HttpErrorDataLengthExceedsMaximum)
         return kListTooLarge;
-    if (error.domain == kLBSOSStatusErrorDomain && error.code == 0) return kOffline;
+    if (error.domain == kLBSOSStatusErrorDomain && error.code == kLBSOfflineCode) return kOffline;
     return kQueryFailed;
 }
 

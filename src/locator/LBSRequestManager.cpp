@@ -10,7 +10,7 @@ std::unique_ptr<LBSRequestManager>& instance() {
 }
 
 LBSError offline() {
-    return LBSError{kLBSOSStatusErrorDomain, 0, "the network is not reachable"};
+    return LBSError{kLBSOSStatusErrorDomain, kLBSOfflineCode, "the network is not reachable"};
 }
 
 LBSError locationUnavailable(std::string why) {

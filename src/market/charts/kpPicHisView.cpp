@@ -292,13 +292,11 @@ void kpPicHisView::readVolumeAverages(ZELTCRS& set) {
 void kpPicHisView::updateResult() {
     const std::int32_t before = days_;
     days_ = std::int32_t(klineArray_.size());
-    if (days_ == 0 && !answeredWithoutBars_) {
-        // The server has no bars for it: the chart says so instead of
-        // waiting for them.
-        answeredWithoutBars_ = true;
+    // Without bars from the server the chart says so instead of waiting.
+    if (const bool none = days_ == 0; none != answeredWithoutBars_) {
+        answeredWithoutBars_ = none;
         setNeedsDisplay();
     }
-    if (days_ > 0) answeredWithoutBars_ = false;
     if (days_ == 0) {
         // Nothing of the bars shown before stays: the chart says it has none.
         if (before > 0) {

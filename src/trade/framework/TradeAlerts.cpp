@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Text.h"
 #include "gfx/Text.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -24,12 +25,7 @@ void keepLinesWhole(ui::AlertView& alert) {
     alert.setFrame({0, 0, ui::AlertView::kWidth, alert.sizeThatFits({}).height});
     alert.layoutIfNeeded();
     const double width = label.bounds().width();
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start <= label.text().size();) {
-        const std::size_t end = std::min(label.text().find('\n', start), label.text().size());
-        lines.push_back(label.text().substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> lines = foundation::text::split(label.text(), "\n");
     auto fits = [&](const gfx::Font& font) {
         return std::all_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return gfx::measureText(line, font).width <= width; });
@@ -37,6 +33,17 @@ void keepLinesWhole(ui::AlertView& alert) {
     gfx::Font font = label.font();
     while (!fits(font) && font.size() - 0.5 >= kSmallest) font = font.withSize(font.size() - 0.5);
     label.setFont(font);
+}
+
+// An alert whose message lists order lines: they stand left-aligned, 30
+// points in, inside the box.
+std::shared_ptr<ui::AlertView> listing(const std::string& title, const std::string& message,
+                                       ui::AlertViewDelegate* delegate, std::vector<std::string> buttons) {
+    auto alert = ui::View::create<ui::AlertView>(title, message, delegate, std::nullopt, std::move(buttons));
+    alert->setTag(0);
+    alert->messageLabel().setTextAlignment(ui::TextAlignment::Left);
+    alert->setMessageIndent(30);
+    return alert;
 }
 
 } // namespace
@@ -63,10 +70,7 @@ std::shared_ptr<ui::AlertView> TradeAlerts::showAlert(const std::string& title, 
 std::shared_ptr<ui::AlertView> TradeAlerts::showListing(const std::string& title, const std::string& message,
                                                         ui::AlertViewDelegate* delegate,
                                                         std::vector<std::string> buttons) {
-    auto alert = ui::View::create<ui::AlertView>(title, message, delegate, std::nullopt, std::move(buttons));
-    alert->setTag(0);
-    alert->messageLabel().setTextAlignment(ui::TextAlignment::Left);
-    alert->setMessageIndent(30);
+    auto alert = listing(title, message, delegate, std::move(buttons));
     alert->show();
     shown(alert);
     return alert;
@@ -75,12 +79,7 @@ std::shared_ptr<ui::AlertView> TradeAlerts::showListing(const std::string& title
 std::shared_ptr<ui::AlertView> TradeAlerts::showConfirm(const std::string& title, const std::string& message,
                                                         ui::AlertViewDelegate* delegate, const std::string& confirm,
                                                         gfx::Color confirmColor) {
-    auto alert = ui::View::create<ui::AlertView>(title, message, delegate, std::nullopt,
-                                                 std::vector<std::string>{confirm, kCancelButton});
-    alert->setTag(0);
-    // The order lines stand left-aligned, 30 points in, inside the box.
-    alert->messageLabel().setTextAlignment(ui::TextAlignment::Left);
-    alert->setMessageIndent(30);
+    auto alert = listing(title, message, delegate, {confirm, kCancelButton});
     keepLinesWhole(*alert);
     alert->show();
     if (ui::Button* button = alert->buttonAtIndex(0)) {

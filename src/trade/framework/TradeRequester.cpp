@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "foundation/Text.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
@@ -16,7 +17,7 @@ TradeUnknownOutcomes& outcomesOf(const std::string& account) {
 // tail ("网络连接中断").
 std::string happenedOf(const std::string& message) {
     const std::string_view tail = ZELErrorTextOutcomeUnknownTail;
-    if (message.size() > tail.size() && message.compare(message.size() - tail.size(), tail.size(), tail) == 0)
+    if (message.size() > tail.size() && foundation::text::hasSuffix(message, tail))
         return message.substr(0, message.size() - tail.size());
     return message;
 }

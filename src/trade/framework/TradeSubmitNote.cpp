@@ -1,5 +1,7 @@
 #include "trade/framework/TradeSubmitNote.h"
 
+#include "foundation/Text.h"
+
 #include <vector>
 
 namespace {
@@ -25,23 +27,17 @@ std::string_view trimmed(std::string_view line) {
 // 澄利通业务的续做,是否确认?"): it ends with a question mark and, unlike the
 // lines it asks about, has no "label:value" form.
 bool isClosingQuestion(std::string_view line) {
-    const bool asks = (!line.empty() && line.back() == '?') ||
-                      (line.size() >= 3 && line.substr(line.size() - 3) == "\uFF1F");
+    const bool asks = foundation::text::hasSuffix(line, "?") || foundation::text::hasSuffix(line, "\uFF1F");
     return asks && line.find(':') == std::string_view::npos;
 }
 
 } // namespace
 
 std::string TradeSubmitNote::linesOf(std::string_view confirmation) {
+    const std::vector<std::string> all = foundation::text::split(confirmation, "\n");
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start <= confirmation.size()) {
-        std::size_t end = confirmation.find('\n', start);
-        if (end == std::string_view::npos) end = confirmation.size();
-        const std::string_view line = trimmed(confirmation.substr(start, end - start));
-        if (!line.empty()) lines.push_back(line);
-        start = end + 1;
-    }
+    for (const std::string& each : all)
+        if (const std::string_view line = trimmed(each); !line.empty()) lines.push_back(line);
     std::string out;
     for (std::string_view line : lines) {
         if (isClosingQuestion(line)) continue;

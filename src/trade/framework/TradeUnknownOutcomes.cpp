@@ -1,17 +1,12 @@
 #include "trade/framework/TradeUnknownOutcomes.h"
 
+#include "foundation/Text.h"
+
 #include <set>
 #include <utility>
 #include <vector>
 
 namespace {
-
-std::string lowered(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 // The non-empty "&"-joined pieces of a text, in order.
 std::vector<std::string_view> piecesOf(std::string_view text) {
@@ -28,8 +23,8 @@ std::vector<std::string_view> piecesOf(std::string_view text) {
 
 std::pair<std::string, std::string_view> nameAndValue(std::string_view piece) {
     const auto equals = piece.find('=');
-    if (equals == std::string_view::npos) return {lowered(piece), {}};
-    return {lowered(piece.substr(0, equals)), piece.substr(equals + 1)};
+    if (equals == std::string_view::npos) return {foundation::text::toLowerAscii(piece), {}};
+    return {foundation::text::toLowerAscii(piece.substr(0, equals)), piece.substr(equals + 1)};
 }
 
 // Pairs that do not tell one order from another: the time it was made, the

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "trade/framework/SMTradeFunStockBSView.h"
 #include "trade/framework/SMTradeQueryView.h"
 
 namespace ui {
@@ -19,9 +20,9 @@ public:
     static constexpr int kCancelTag = 101;
     static constexpr int kBatchTag = 102;
     static constexpr int kDoneTag = 103;
-    // A cancel's reply that does not say what the counter did.
     // Where the cancels show: the menu's order query.
-    static constexpr const char* kCheckIn = "委托查询";
+    static constexpr const char* kCheckIn = SMTradeFunStockBSView::kOrderCheckIn;
+    // A cancel's reply that does not say what the counter did.
     static constexpr const char* kUnknownResult =
         "撤单结果未知，请到交易菜单的\"委托查询\"中查看委托是否已撤销，以免重复撤单";
 

@@ -176,9 +176,6 @@ void StockTransferBSView::layoutSubviews() {
     const double x = (W - 2 * okWidth - 12) / 2;
     okBtn_->setFrame({x, H - 40, okWidth, 32});
     resetBtn_->setFrame({x + okWidth + 12, H - 40, 112, 32});
-    // The frame a shifted page returns to (a shifted page keeps the one
-    // stored before it moved).
-    if (!isLiftedForKeyboard()) movRect_ = frame();
 }
 
 // ---- Callers -----------------------------------------------------------------------------
@@ -295,9 +292,7 @@ void StockTransferBSView::shiftFor(ui::TextField* field) {
     movPixels_ = shift;
     if (shift == 0) return;
     // A page already lifted stays where it is.
-    const bool lifted = isLiftedForKeyboard();
-    if (!lifted) movRect_ = frame();
-    liftForKeyboard(*this, lifted ? frame().y() : movRect_.y() - shift);
+    liftForKeyboard(*this, isLiftedForKeyboard() ? frame().y() : frame().y() - shift);
 }
 
 void StockTransferBSView::textFieldEditChanged(ui::TextField* field) {

@@ -133,7 +133,6 @@ private:
 
     int line_ = 0;
     double movPixels_ = 0;
-    gfx::Rect movRect_;
     double panelTop_ = 36;
     std::shared_ptr<KTUICombobox> accountBox_;
     std::shared_ptr<ui::TextField> codeField_;
