@@ -6,9 +6,10 @@
 // kind of content (white space, short paragraphs, nested tags, a table, one
 // word, pictures). PageAtTheBudget: the costliest pages still shown, near
 // the limits of html::PageBudget (many elements and much text, nested; the
-// page's style rules times its elements). Each reports the process's peak
-// memory during one showing (peak_MB) and whether the page was shown (1) or
-// refused as too large (0); the time is that of one showing.
+// page's style rules times its elements; end tags looked for through a deep
+// stack of open elements). Each reports the process's peak memory during one
+// showing (peak_MB) and whether the page was shown (1) or refused as too
+// large (0); the time is that of one showing.
 //
 // The peak is the kernel's high-water mark, reset before each showing
 // (/proc/self/clear_refs); where it cannot be reset the figure is the
@@ -95,6 +96,15 @@ const Page kPagesAtTheBudget[] = {
               ++i)
              css += ".c" + std::to_string(i) + " p{color:red}";
          return css + "</style>" + repeated("<p>x</p>", html::PageBudget::kMaxElements - 100);
+     },
+     true},
+    // End tags that match nothing open, each looked for through a stack of
+    // open elements nearly as deep as the budget allows: only the scan
+    // before layout has work.
+    {"UnmatchedEndTags",
+     [] {
+         const std::string open = repeated("<span>", 60);
+         return open + repeated("</q>", (html::PageBudget::kMaxBytes - open.size()) / 4);
      },
      true},
 };
