@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "foundation/Text.h"
 #include "html/HtmlFont.h"
 
 namespace html {
@@ -29,16 +30,11 @@ char lowered(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - std::min(at, text.size()) < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lowered(text[at + i]) != prefix[i]) return false;
-    return true;
-}
-
+// The needle is in lower case.
 bool containsNoCase(std::string_view text, std::string_view needle) {
     for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
-        if (lowered(text[at]) == needle[0] && startsWithNoCase(text, at, needle)) return true;
+        if (lowered(text[at]) == needle[0] && foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle))
+            return true;
     return false;
 }
 
@@ -416,7 +412,7 @@ private:
         for (std::size_t at = in_.find("</", pos_); at != std::string_view::npos;
              at = in_.find("</", at + 2)) {
             const std::size_t next = at + 2 + name.size();
-            if (startsWithNoCase(in_, at + 2, name) &&
+            if (foundation::text::hasPrefixCaseInsensitive(in_.substr(at + 2), name) &&
                 (next >= in_.size() || isSpace(in_[next]) || in_[next] == '/' || in_[next] == '>'))
                 return at;
         }
