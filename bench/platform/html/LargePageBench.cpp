@@ -26,34 +26,15 @@
 #include "html/HtmlDocument.h"
 #include "html/PageBudget.h"
 #include "html/PageText.h"
-#include "html/WebFetcher.h"
+#include "platform/html/LargePages.h"
 
 namespace {
 
 constexpr double kWidth = 320;
 constexpr double kHeight = 480;
 
-std::string repeated(const std::string& piece, std::size_t n) {
-    std::string out;
-    out.reserve(piece.size() * n);
-    for (std::size_t i = 0; i < n; ++i)
-        out += piece;
-    return out;
-}
-
-// head, copies of a piece (numbered where it holds "#"), tail: just under
-// the fetcher's cap.
-std::string eightMegabytes(const std::string& head, const std::string& piece, const std::string& tail) {
-    const std::size_t size = html::WebFetcher::kMaxBodyBytes - 1024;
-    std::string text = head;
-    text.reserve(size);
-    const auto hash = piece.find('#');
-    for (std::size_t i = 0; text.size() + piece.size() + 8 + tail.size() < size; ++i)
-        text += hash == std::string::npos
-                    ? piece
-                    : piece.substr(0, hash) + std::to_string(i) + piece.substr(hash + 1);
-    return text + tail;
-}
+using htmltest::eightMegabytes;
+using htmltest::repeated;
 
 struct Page {
     const char* name;
