@@ -126,7 +126,7 @@ void BM_Page(benchmark::State& state, const Page& page) {
         error = show(body, surface);
         peak = std::max(peak, statusKb("VmHWM"));
         // Refused as too large is an answer; anything else is a fault.
-        if ((!error.empty() && error != html::kPageTooLarge) || (!error.empty() && page.mustShow)) {
+        if (!error.empty() && (page.mustShow || error != html::kPageTooLarge)) {
             state.SkipWithError(("the page was not shown: " + error).c_str());
             break;
         }
