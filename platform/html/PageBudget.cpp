@@ -33,7 +33,8 @@ char lowered(char c) {
 // The needle is in lower case.
 bool containsNoCase(std::string_view text, std::string_view needle) {
     for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
-        if (lowered(text[at]) == needle[0] && foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle))
+        if (lowered(text[at]) == needle[0] &&
+            foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle))
             return true;
     return false;
 }
