@@ -324,14 +324,36 @@ void setOutOfReach(const std::string& path, bool out) {
     }
 }
 
+// A file opened for reading as a regular file (fd, and its size in info),
+// or not (fd -1): missing, or there but out of reach.
+struct OpenedFile {
+    int fd = -1;
+    bool missing = false;
+    struct stat info {};
+};
+
+// Not blocking, so that a pipe in the file's place cannot hold the reader;
+// it is then refused as no regular file.
+OpenedFile openRegularFile(const std::string& path) {
+    OpenedFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        file.missing = errno == ENOENT;
+        return file;
+    }
+    if (::fstat(fd, &file.info) != 0 || !S_ISREG(file.info.st_mode)) {
+        ::close(fd);
+        return file;
+    }
+    file.fd = fd;
+    return file;
+}
+
 // Whether a file is there that cannot be opened as one now.
 bool cannotOpenNow(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return errno != ENOENT;
-    struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    return !regular;
+    const OpenedFile file = openRegularFile(path);
+    if (file.fd >= 0) ::close(file.fd);
+    return file.fd < 0 && !file.missing;
 }
 
 } // namespace
@@ -346,20 +368,14 @@ bool isOutOfReach(const std::string& path) {
 }
 
 std::optional<Bytes> readFile(const std::string& path, std::size_t maxBytes) {
-    // Not blocking, so that a pipe in the file's place cannot hold the
-    // reader; it is then refused as no regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    const OpenedFile file = openRegularFile(path);
+    if (file.fd < 0) {
         // Missing is missing; any other failure leaves a file out of reach.
-        setOutOfReach(path, errno != ENOENT);
+        setOutOfReach(path, !file.missing);
         return std::nullopt;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        setOutOfReach(path, true);
-        return std::nullopt;
-    }
+    const int fd = file.fd;
+    const struct stat& info = file.info;
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         ::close(fd);
         setOutOfReach(path, false);

@@ -39,9 +39,9 @@ struct UserDefaults::State {
         auto stored = readPropertyList(path);
         if (!stored) {
             if (isOutOfReach(path)) {
+                // Warned of by the reading: the file cannot be opened, is
+                // left as it is, and this run starts from the defaults.
                 fileOutOfReach = true;
-                logWarn("user defaults: the settings file cannot be opened; this run starts from the defaults "
-                        "and leaves the file as it is");
                 return;
             }
             std::error_code ignored;

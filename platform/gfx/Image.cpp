@@ -54,17 +54,28 @@ struct PngReader {
     std::size_t pos = 0;
 };
 
-cairo_surface_t* decodePng(const std::uint8_t* data, std::size_t size) {
+struct PngSize {
+    std::uint32_t width = 0, height = 0;
+};
+
+// The size a PNG's header states: its signature, then the header chunk,
+// which comes first. Nothing when the bytes do not begin so.
+std::optional<PngSize> pngHeaderSize(const std::uint8_t* data, std::size_t size) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!data || size < 24 || std::memcmp(data, signature, 8) != 0) return nullptr;
-    // The header chunk comes first and states the size: refuse pictures too
-    // large to hold before any memory is taken for them.
-    if (std::memcmp(data + 12, "IHDR", 4) != 0) return nullptr;
+    if (!data || size < 24 || std::memcmp(data, signature, 8) != 0) return std::nullopt;
+    if (std::memcmp(data + 12, "IHDR", 4) != 0) return std::nullopt;
     auto be32 = [&](std::size_t at) {
         return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 |
                std::uint32_t(data[at + 2]) << 8 | std::uint32_t(data[at + 3]);
     };
-    const std::uint32_t width = be32(16), height = be32(20);
+    return PngSize{be32(16), be32(20)};
+}
+
+cairo_surface_t* decodePng(const std::uint8_t* data, std::size_t size) {
+    // Refuse pictures too large to hold before any memory is taken for them.
+    const std::optional<PngSize> header = pngHeaderSize(data, size);
+    if (!header) return nullptr;
+    const auto [width, height] = *header;
     if (width == 0 || height == 0 || width > kMaxPngSide || height > kMaxPngSide) return nullptr;
     PngReader reader{data, size};
     cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
@@ -158,6 +169,12 @@ ImagePtr Image::named(std::string_view name) {
     std::lock_guard<std::mutex> lock(cacheMutex());
     cache().emplace(key, img);
     return img;
+}
+
+std::optional<std::size_t> Image::pngPixelCount(const std::vector<std::uint8_t>& bytes) {
+    const std::optional<PngSize> header = pngHeaderSize(bytes.data(), bytes.size());
+    if (!header) return std::nullopt;
+    return std::size_t(header->width) * header->height;
 }
 
 ImagePtr Image::fromPngBytes(const std::vector<std::uint8_t>& bytes, double scale) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     // a whole PNG, and for pictures of more than 8192 pixels a side.
     static ImagePtr fromPngBytes(const std::vector<std::uint8_t>& bytes, double scale = 1);
     static ImagePtr fromPngBytes(const std::uint8_t* data, std::size_t size, double scale = 1);
+    // The pixels (width x height) a PNG's header states, read before any
+    // decoding; nothing when the bytes do not begin as a PNG does.
+    static std::optional<std::size_t> pngPixelCount(const std::vector<std::uint8_t>& bytes);
     static ImagePtr fromFile(const std::string& path, double scale = 1);
     // width x height pixels, premultiplied native-endian ARGB32 rows.
     static ImagePtr fromArgb32(int width, int height, const std::uint32_t* pixels, double scale = 1);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "foundation/Text.h"
 #include "html/HtmlFont.h"
 
 namespace html {
@@ -29,16 +30,12 @@ char lowered(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - std::min(at, text.size()) < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lowered(text[at + i]) != prefix[i]) return false;
-    return true;
-}
-
+// The needle is in lower case.
 bool containsNoCase(std::string_view text, std::string_view needle) {
     for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
-        if (lowered(text[at]) == needle[0] && startsWithNoCase(text, at, needle)) return true;
+        if (lowered(text[at]) == needle[0] &&
+            foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle))
+            return true;
     return false;
 }
 
@@ -142,6 +139,14 @@ bool bounds(std::string_view name, Scope scope) {
     return false;
 }
 
+// The scopes an element bounds, a bit for each.
+std::uint8_t scopesBounded(std::string_view name) {
+    std::uint8_t bits = 0;
+    for (const Scope scope : {Scope::Default, Scope::Button, Scope::ListItem, Scope::Table})
+        if (bounds(name, scope)) bits |= std::uint8_t(1u << unsigned(scope));
+    return bits;
+}
+
 struct Tag {
     std::string name;
     bool end = false;
@@ -178,11 +183,17 @@ public:
     }
 
 private:
+    // What an end tag's search reads of an element is worked out once,
+    // when it opens.
     struct Open {
         std::string name;
         std::uint32_t id = 0;
         bool formatting = false;
+        bool special = false;
+        std::uint8_t bounding = 0; // the scopes it bounds
         std::size_t table = kNone; // the table's index in tables_
+
+        bool bounds(Scope scope) const { return (bounding >> unsigned(scope)) & 1u; }
     };
     struct Formatting {
         std::string name; // empty for a mark
@@ -402,7 +413,7 @@ private:
         for (std::size_t at = in_.find("</", pos_); at != std::string_view::npos;
              at = in_.find("</", at + 2)) {
             const std::size_t next = at + 2 + name.size();
-            if (startsWithNoCase(in_, at + 2, name) &&
+            if (foundation::text::hasPrefixCaseInsensitive(in_.substr(at + 2), name) &&
                 (next >= in_.size() || isSpace(in_[next]) || in_[next] == '/' || in_[next] == '>'))
                 return at;
         }
@@ -413,7 +424,7 @@ private:
 
     void push(std::string_view name, bool formatting = false) {
         ++m_.elements;
-        Open open{std::string(name), nextId_++, formatting, kNone};
+        Open open{std::string(name), nextId_++, formatting, isSpecial(name), scopesBounded(name), kNone};
         if (name == "table") {
             open.table = tables_.size();
             tables_.push_back({});
@@ -461,7 +472,7 @@ private:
     std::size_t find(std::string_view name, Scope scope, bool stopAtSpecial = false) const {
         for (std::size_t i = stack_.size(); i-- > 0;) {
             if (stack_[i].name == name) return i;
-            if (bounds(stack_[i].name, scope) || (stopAtSpecial && isSpecial(stack_[i].name))) return kNone;
+            if (stack_[i].bounds(scope) || (stopAtSpecial && stack_[i].special)) return kNone;
         }
         return kNone;
     }
@@ -507,7 +518,7 @@ private:
                 at = i;
                 break;
             }
-            if (bounds(stack_[i].name, Scope::Default)) return; // not in scope: ignored
+            if (stack_[i].bounds(Scope::Default)) return; // not in scope: ignored
         }
         if (at == kNone) {
             formatting_.erase(formatting_.begin() + std::ptrdiff_t(entry));
@@ -516,8 +527,11 @@ private:
         std::size_t inBetween = 0;
         bool block = false;
         for (std::size_t i = at + 1; i < stack_.size(); ++i) {
-            if (isSpecial(stack_[i].name)) block = true;
-            if (!block && stack_[i].formatting) ++inBetween;
+            if (stack_[i].special) {
+                block = true;
+                break;
+            }
+            if (stack_[i].formatting) ++inBetween;
         }
         if (block) {
             // The block inside it is moved out and given a copy of it (and
@@ -615,7 +629,7 @@ private:
                     popThrough(i);
                     break;
                 }
-                if (isSpecial(open) && !oneOf(open, {"address", "div", "p"})) break;
+                if (stack_[i].special && !oneOf(open, {"address", "div", "p"})) break;
             }
         } else if (isHeading(name) && isHeading(top())) {
             pop();
@@ -681,7 +695,7 @@ private:
                     popThrough(i);
                     return;
                 }
-                if (bounds(stack_[i].name, Scope::Default)) return;
+                if (stack_[i].bounds(Scope::Default)) return;
             }
             return;
         }

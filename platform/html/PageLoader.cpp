@@ -1,7 +1,7 @@
 #include "html/PageLoader.h"
 
-#include <algorithm>
 #include <new>
+#include <optional>
 
 #include "html/HtmlDocument.h"
 #include "html/PageText.h"
@@ -13,17 +13,6 @@ namespace {
 
 std::string httpStatusError(long status) {
     return "服务器无法提供这个网页（HTTP " + std::to_string(status) + "）";
-}
-
-// The pixels a PNG states in its header; 0 when it is not one.
-std::size_t pngPixels(const std::vector<std::uint8_t>& bytes) {
-    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || !std::equal(signature, signature + 8, bytes.begin())) return 0;
-    const auto be32 = [&](std::size_t at) {
-        return std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
-               std::size_t(bytes[at + 2]) << 8 | std::size_t(bytes[at + 3]);
-    };
-    return be32(16) * be32(20);
 }
 
 } // namespace
@@ -110,9 +99,10 @@ void PageLoader::imageFetched(const std::string& address, WebFetchResult result)
     --running_;
     gfx::ImagePtr image;
     if (result.ok() && result.resource->status < 400) {
-        const std::size_t pixels = pngPixels(result.resource->body);
-        if (pixels <= kMaxImagePixels - imagePixels_) image = gfx::Image::fromPngBytes(result.resource->body);
-        if (image) imagePixels_ += pixels;
+        const std::optional<std::size_t> pixels = gfx::Image::pngPixelCount(result.resource->body);
+        if (pixels && *pixels <= kMaxImagePixels - imagePixels_)
+            image = gfx::Image::fromPngBytes(result.resource->body);
+        if (image) imagePixels_ += *pixels;
     }
     const std::uint64_t generation = generation_;
     if (events_.image) events_.image(address, std::move(image));

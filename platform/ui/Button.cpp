@@ -185,7 +185,7 @@ void Button::drawPressedVeil(gfx::Context& ctx, const gfx::Rect& shape, double r
     else
         ctx.addRect(shape);
     ctx.clip();
-    ctx.setFillColor(gfx::Color::black().withAlpha(0.25));
+    ctx.setFillColor(gfx::Color::black().withAlpha(kHeldDarkening));
     ctx.fillRect(shape);
     ctx.restoreGState();
 }

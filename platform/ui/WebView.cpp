@@ -130,6 +130,8 @@ WebView::WebView(const gfx::Rect& frame) : View(frame) {
 }
 
 WebView::~WebView() {
+    // The page view is shared and may outlive this view.
+    pageView_->setFailureHandler({});
     cancelLater();
     loader_.reset();
 }

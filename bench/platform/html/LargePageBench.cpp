@@ -6,9 +6,10 @@
 // kind of content (white space, short paragraphs, nested tags, a table, one
 // word, pictures). PageAtTheBudget: the costliest pages still shown, near
 // the limits of html::PageBudget (many elements and much text, nested; the
-// page's style rules times its elements). Each reports the process's peak
-// memory during one showing (peak_MB) and whether the page was shown (1) or
-// refused as too large (0); the time is that of one showing.
+// page's style rules times its elements; end tags looked for through a deep
+// stack of open elements). Each reports the process's peak memory during one
+// showing (peak_MB) and whether the page was shown (1) or refused as too
+// large (0); the time is that of one showing.
 //
 // The peak is the kernel's high-water mark, reset before each showing
 // (/proc/self/clear_refs); where it cannot be reset the figure is the
@@ -25,34 +26,15 @@
 #include "html/HtmlDocument.h"
 #include "html/PageBudget.h"
 #include "html/PageText.h"
-#include "html/WebFetcher.h"
+#include "platform/html/LargePages.h"
 
 namespace {
 
 constexpr double kWidth = 320;
 constexpr double kHeight = 480;
 
-std::string repeated(const std::string& piece, std::size_t n) {
-    std::string out;
-    out.reserve(piece.size() * n);
-    for (std::size_t i = 0; i < n; ++i)
-        out += piece;
-    return out;
-}
-
-// head, copies of a piece (numbered where it holds "#"), tail: just under
-// the fetcher's cap.
-std::string eightMegabytes(const std::string& head, const std::string& piece, const std::string& tail) {
-    const std::size_t size = html::WebFetcher::kMaxBodyBytes - 1024;
-    std::string text = head;
-    text.reserve(size);
-    const auto hash = piece.find('#');
-    for (std::size_t i = 0; text.size() + piece.size() + 8 + tail.size() < size; ++i)
-        text += hash == std::string::npos
-                    ? piece
-                    : piece.substr(0, hash) + std::to_string(i) + piece.substr(hash + 1);
-    return text + tail;
-}
+using htmltest::eightMegabytes;
+using htmltest::repeated;
 
 struct Page {
     const char* name;
@@ -97,6 +79,15 @@ const Page kPagesAtTheBudget[] = {
          return css + "</style>" + repeated("<p>x</p>", html::PageBudget::kMaxElements - 100);
      },
      true},
+    // End tags that match nothing open, each looked for through a stack of
+    // open elements nearly as deep as the budget allows: only the scan
+    // before layout has work.
+    {"UnmatchedEndTags",
+     [] {
+         const std::string open = repeated("<span>", 60);
+         return open + repeated("</q>", (html::PageBudget::kMaxBytes - open.size()) / 4);
+     },
+     true},
 };
 
 long statusKb(const char* field) {
@@ -135,7 +126,7 @@ void BM_Page(benchmark::State& state, const Page& page) {
         error = show(body, surface);
         peak = std::max(peak, statusKb("VmHWM"));
         // Refused as too large is an answer; anything else is a fault.
-        if ((!error.empty() && error != html::kPageTooLarge) || (!error.empty() && page.mustShow)) {
+        if (!error.empty() && (page.mustShow || error != html::kPageTooLarge)) {
             state.SkipWithError(("the page was not shown: " + error).c_str());
             break;
         }

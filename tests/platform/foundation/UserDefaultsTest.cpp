@@ -1,7 +1,9 @@
 #include "foundation/UserDefaults.h"
 #include "foundation/AppHome.h"
 #include "foundation/PropertyList.h"
+#include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Text.h"
 
 #include "support/TestHome.h"
 #include "support/UnopenableFile.h"
@@ -135,7 +137,14 @@ TEST_F(UserDefaultsTest, ASettingsFileThatCannotBeOpenedIsNotReplaced) {
     {
         testsupport::UnopenableFile unopenable(defaults.path());
         if (!unopenable.holds()) GTEST_SKIP() << "this process opens files of mode 000";
+        const foundation::LogLevel level = foundation::logLevel();
+        foundation::setLogLevel(foundation::LogLevel::Warn);
+        ::testing::internal::CaptureStderr();
         UserDefaults::resetForTesting(); // a launch
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        foundation::setLogLevel(level);
+        // Said once.
+        EXPECT_EQ(foundation::text::split(warnings, "cannot be opened").size(), 2u) << warnings;
         EXPECT_EQ(defaults.stringForKey("userName"), std::nullopt);
         EXPECT_FALSE(defaults.boolForKey("DisclaimerShowSign"));
         defaults.setBool("DisclaimerShowSign", true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -106,6 +107,20 @@ TEST(Image, RefusesAHeaderThatClaimsAHugePicture) {
     for (int k = 0; k < 4; ++k)
         png[29 + k] = std::uint8_t(crc >> (24 - 8 * k));
     EXPECT_FALSE(Image::fromPngBytes(png));
+    // Its stated size is read all the same, without decoding.
+    EXPECT_EQ(Image::pngPixelCount(png), std::size_t(100000) * 100000);
+}
+
+TEST(Image, PngPixelCountReadsTheHeaderChunk) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes png = halves(6, 3, 1)->pngData();
+    EXPECT_EQ(Image::pngPixelCount(png), 18u);
+    Bytes otherChunkFirst = png;
+    std::copy_n("tEXt", 4, otherChunkFirst.begin() + 12);
+    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 6, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const Bytes& bytes : {otherChunkFirst, Bytes(png.begin(), png.begin() + 8),
+                               Bytes(png.begin(), png.begin() + 23), gif, Bytes()})
+        EXPECT_FALSE(Image::pngPixelCount(bytes)) << bytes.size() << " bytes";
 }
 
 TEST(Image, CropAndMirror) {

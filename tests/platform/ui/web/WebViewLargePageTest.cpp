@@ -1,6 +1,7 @@
 // Pages too large to show, or that run the layout engine out of memory: the
 // web view says so on the page and carries on.
 #include "ui/WebView.h"
+#include "ui/WebViewPageView.h"
 
 #include "gfx/Context.h"
 #include "html/HtmlDocument.h"
@@ -84,6 +85,20 @@ TEST(WebViewLargePageTest, RunningOutOfMemoryLayingOutAPageShowsWhyOnThePage) {
     EXPECT_EQ(s.web->plainText(), "无法打开网页\n" + std::string(html::kPageOutOfMemory));
     EXPECT_EQ(s.web->lastError(), html::kPageOutOfMemory);
     s.driver->renderPng(webtest::shotPath("webview-out-of-memory.png"));
+}
+
+// The page view may outlive its web view (it is shared): drawing the failed
+// page it still holds then tells no one.
+TEST(WebViewLargePageTest, APageViewOutlivingItsWebViewDrawsAFailedPageQuietly) {
+    auto web = ui::View::create<ui::WebView>(gfx::Rect{0, 0, 320, 460});
+    web->loadHTMLString(repeated("<p>段落</p>", html::PageBudget::kMaxElements + 1));
+    std::shared_ptr<ui::WebViewPageView> pageView;
+    for (const auto& view : web->scrollView().subviews())
+        if (auto page = std::dynamic_pointer_cast<ui::WebViewPageView>(view)) pageView = page;
+    ASSERT_TRUE(pageView);
+    web.reset();
+    gfx::BitmapContext bitmap(320, 460, 1);
+    pageView->drawRect(bitmap, {0, 0, 320, 460});
 }
 
 TEST(WebViewLargePageTest, APagesPicturesStopAtTheirBudget) {
