@@ -106,3 +106,54 @@ TEST_F(OrdinaryDayTest, EveryStepReconcilesOnEveryPage) {
         reconciles();
     }
 }
+
+// 当日委托汇总 sums each stock and side: a limit order counts at its limit,
+// a market-price order (listed at 0.00) at what its deals filled for, and
+// the average price is that amount over the shares it is the worth of. The
+// fills: 600100 buys at 4.54 (the best offer), 002111 sells at the bids.
+TEST_F(OrdinaryDayTest, OrderSummaryCountsAMarketOrderAtWhatItFilledFor) {
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+        std::string expected; // code, kind, count, quantity/filled, amount, average price
+    };
+    const auto limitBuy = [&] { order("A112233445", "600100", "B", "4.56", 3000); };
+    const auto marketBuy = [&] { order("A112233445", "600100", "d", "0.00", 1000); };
+    const Case cases[] = {
+        {"a limit buy", limitBuy, "600100 买入 1 3000/3000 13680.00 4.560\n"},
+        {"a market buy alone", marketBuy, "600100 买入 1 1000/1000 4540.00 4.540\n"},
+        {"a limit and a market buy",
+         [&] {
+             limitBuy();
+             marketBuy();
+         },
+         "600100 买入 2 4000/4000 18220.00 4.555\n"},
+        {"a market sell", [&] { order("0011223344", "002111", "i", "0.00", 500); },
+         "002111 卖出 1 500/500 6025.00 12.050\n"},
+        {"a market buy beyond the five offers: the rest is cancelled, and only the filled shares price the "
+         "average",
+         [&] {
+             books->with([](Counter& c) { // a million yuan more, for a buy deeper than the book
+                 for (auto& customer : c.customers()) {
+                     Cash& cash = customer.mainFund().cash["0"];
+                     cash.balance += 1'000'000'000;
+                     cash.available += 1'000'000'000;
+                 }
+             });
+             order("A112233445", "600100", "d", "0.00", 100000);
+         },
+         "600100 买入 1 100000/25900 118325.00 4.568\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        c.place();
+        const RecordSet sums = answer("500", "228", "");
+        std::string lines;
+        for (std::size_t i = 0; i < sums.rows().size(); ++i)
+            lines += text(sums, i, "stkcode") + " " + text(sums, i, "~bsflag") + " " +
+                     text(sums, i, "count") + " " + text(sums, i, "qty") + "/" + text(sums, i, "matchqty") +
+                     " " + text(sums, i, "amount") + " " + text(sums, i, "avgprice") + "\n";
+        EXPECT_EQ(lines, c.expected);
+    }
+}

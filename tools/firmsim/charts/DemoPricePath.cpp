@@ -259,10 +259,18 @@ std::int64_t minuteVolume(const Security& s, int minute) {
     return volumeAt(s, d, minute);
 }
 
-int minuteSide(const Security& s, int minute) {
-    const double now = priceAt(s, minute), before = priceAt(s, std::max(0, minute - 1));
+namespace {
+
+// The side of minute m from its price and the price of the minute before.
+int sideOf(double now, double before, int m) {
     if (now != before) return now > before ? 1 : 2;
-    return minute % 2 == 0 ? 1 : 2; // at an unchanged price either side may trade
+    return m % 2 == 0 ? 1 : 2; // at an unchanged price either side may trade
+}
+
+} // namespace
+
+int minuteSide(const Security& s, int minute) {
+    return sideOf(priceAt(s, minute), priceAt(s, std::max(0, minute - 1)), minute);
 }
 
 Quote quoteAt(const Security& s, int minute) {
@@ -270,7 +278,7 @@ Quote quoteAt(const Security& s, int minute) {
     q.prev = s.prevClose;
     q.open = priceAt(s, 0);
     q.high = q.low = q.open;
-    double sum = 0;
+    double sum = 0, before = q.open;
     for (int m = 0; m <= minute; ++m) {
         const double p = priceAt(s, m);
         q.high = std::max(q.high, p);
@@ -278,7 +286,8 @@ Quote quoteAt(const Security& s, int minute) {
         sum += p;
         const std::int64_t volume = minuteVolume(s, m);
         q.volume += volume;
-        (minuteSide(s, m) == 1 ? q.outer : q.inner) += volume;
+        (sideOf(p, before, m) == 1 ? q.outer : q.inner) += volume;
+        before = p;
     }
     q.last = priceAt(s, minute);
     q.fiveMinutesAgo = priceAt(s, std::max(0, minute - 5));

@@ -34,13 +34,6 @@ std::string daysAfter(const std::string& date, int days) {
     return text;
 }
 
-Position& holding(Customer& customer, const std::string& secuid, std::int32_t market, const std::string& code,
-                  const std::string& name) {
-    if (Position* held = customer.position(secuid, code)) return *held;
-    customer.positions.push_back({secuid, market, code, name, 0, 0, 0});
-    return customer.positions.back();
-}
-
 // Records a business carried out at once: the order, filled, and its deal.
 std::string record(Counter& counter, Customer& customer, FundAccount& fund, const OrderTicket& ticket,
                    const DemoBond& bond, Money amount) {
@@ -162,7 +155,7 @@ std::string placeBondOrder(Counter& counter, Customer& customer, FundAccount& fu
         return refuse("该债券不是可转债");
     if (ticket.quantity > most) return refuse(ticket.bsflag == "0p" ? "质押库数量不足" : "可用数量不足");
 
-    Position& held = holding(customer, ticket.secuid, account->market, code, bond.security.name);
+    Position& held = customer.holding(ticket.secuid, account->market, code, bond.security.name);
     Money amount = 0;
     if (ticket.bsflag == "0n") {
         takeShares(held, ticket.quantity);
@@ -187,8 +180,8 @@ std::string placeBondOrder(Counter& counter, Customer& customer, FundAccount& fu
             const std::int64_t shares = face / bond.conversionPrice;
             amount = face - shares * bond.conversionPrice;
             const demo::Security* stock = findSecurity(bond.stockCode);
-            Position& into = holding(customer, ticket.secuid, account->market, bond.stockCode,
-                                     stock ? stock->name : bond.stockCode);
+            Position& into = customer.holding(ticket.secuid, account->market, bond.stockCode,
+                                              stock ? stock->name : bond.stockCode);
             addShares(into, shares, shares * bond.conversionPrice);
             into.available += shares;
         } else {

@@ -50,13 +50,9 @@ Reply transfer(Counter& counter, Customer& customer, const Call& call) {
     // The shares move with what they cost.
     const Money cost = takeShares(*source, quantity);
     source->available -= quantity;
-    Position* target = customer.position(to.secuid, stkcode);
-    if (!target) {
-        customer.positions.push_back({to.secuid, to.market, stkcode, security->name, 0, 0, 0});
-        target = &customer.positions.back();
-    }
-    addShares(*target, quantity, cost);
-    target->available += quantity;
+    Position& target = customer.holding(to.secuid, to.market, stkcode, security->name);
+    addShares(target, quantity, cost);
+    target.available += quantity;
     return Reply::ok({accepted({{"ordersno", counter.nextOrderNumber()}})});
 }
 

@@ -118,4 +118,11 @@ Position* Customer::position(const std::string& secuid, const std::string& stkco
     return nullptr;
 }
 
+Position& Customer::holding(const std::string& secuid, std::int32_t market, const std::string& stkcode,
+                            const std::string& stkname) {
+    if (Position* held = position(secuid, stkcode)) return *held;
+    positions.push_back({secuid, market, stkcode, stkname, 0, 0, 0});
+    return positions.back();
+}
+
 } // namespace firmsim::counter

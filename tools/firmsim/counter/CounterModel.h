@@ -187,6 +187,10 @@ struct Customer {
     // a login covers the positions of its own kind.
     std::int32_t accountType(const std::string& secuid) const;
     Position* position(const std::string& secuid, const std::string& stkcode);
+    // The position of the account in the security, opened empty when there
+    // is none.
+    Position& holding(const std::string& secuid, std::int32_t market, const std::string& stkcode,
+                      const std::string& stkname);
 };
 
 struct Branch {

@@ -120,12 +120,7 @@ void meetBook(Counter& counter, Customer& customer, FundAccount& fund, Order& or
 } // namespace
 
 void addToPosition(Customer& customer, const Order& order, std::int64_t quantity, Money amount) {
-    Position* held = customer.position(order.secuid, order.stkcode);
-    if (!held) {
-        customer.positions.push_back({order.secuid, order.market, order.stkcode, order.stkname, 0, 0, 0});
-        held = &customer.positions.back();
-    }
-    addShares(*held, quantity, amount);
+    addShares(customer.holding(order.secuid, order.market, order.stkcode, order.stkname), quantity, amount);
 }
 
 const demo::Security* findSecurity(const std::string& code) {

@@ -15,11 +15,16 @@ std::string value(const Call& call, const char* name) {
     return call.envelope.value(name).value_or("");
 }
 
+bool isMarketKey(const std::string& key) {
+    return (isBuyKey(key) || isSellKey(key)) && !isLimitKey(key);
+}
+
 struct Sum {
     std::string stkname;
     std::int64_t quantity = 0;
     std::int64_t matched = 0;
     Money amount = 0;
+    std::int64_t priced = 0; // the quantity that amount is the worth of (the average's divisor)
     std::int64_t count = 0;
 };
 
@@ -36,9 +41,9 @@ RecordSet summarySet(const Sums& sums, bool orders) {
     set.column("amount", FieldType::Unicode, orders ? "委托金额" : "成交金额")
         .column("avgprice", FieldType::Unicode, orders ? "委托均价" : "成交均价");
     for (const auto& [key, sum] : sums) {
-        const auto average = sum.quantity > 0 ? sum.amount / sum.quantity : 0;
-        std::vector<Cell> row{sum.stkname, key.first, key.second,
-                                          std::to_string(sum.count), std::to_string(sum.quantity)};
+        const auto average = sum.priced > 0 ? sum.amount / sum.priced : 0;
+        std::vector<Cell> row{sum.stkname, key.first, key.second, std::to_string(sum.count),
+                              std::to_string(sum.quantity)};
         if (orders) row.push_back(std::to_string(sum.matched));
         row.push_back(formatMoney(sum.amount, 2));
         row.push_back(formatMoney(average, 3));
@@ -51,6 +56,11 @@ Reply orderSums(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
     settleOpenOrders(counter, *match.customer);
+    // A market-price order has no price of its own: it counts at what its
+    // deals filled for, and only its filled shares join the average price.
+    std::map<std::string, Money> filledFor; // by order number
+    for (const auto& deal : match.customer->deals)
+        filledFor[deal.ordersno] += deal.amount;
     Sums sums;
     for (const auto& order : match.customer->orders) {
         if (order.orderdate != demoDate()) continue;
@@ -58,7 +68,14 @@ Reply orderSums(Counter& counter, const Call& call) {
         sum.stkname = order.stkname;
         sum.quantity += order.quantity;
         sum.matched += order.matched;
-        sum.amount += order.price * order.quantity;
+        if (isMarketKey(order.orderType)) {
+            const auto filled = filledFor.find(order.ordersno);
+            sum.amount += filled == filledFor.end() ? 0 : filled->second;
+            sum.priced += order.matched;
+        } else {
+            sum.amount += order.price * order.quantity;
+            sum.priced += order.quantity;
+        }
         ++sum.count;
     }
     return Reply::ok({summarySet(sums, true)});
@@ -76,6 +93,7 @@ Reply dealSums(Counter& counter, const Call& call, bool history) {
         Sum& sum = sums[{deal.stkcode, kindName(deal)}];
         sum.stkname = deal.stkname;
         sum.quantity += deal.quantity;
+        sum.priced += deal.quantity;
         sum.amount += deal.amount;
         ++sum.count;
     }

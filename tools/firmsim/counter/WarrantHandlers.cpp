@@ -120,13 +120,9 @@ Reply exercise(Counter& counter, Customer& customer, FundAccount& fund, const Ca
     recordCashMovement(customer, fund, "0", "权证行权", -amount);
     takeShares(*held, quantity);
     held->available -= quantity;
-    Position* shares = customer.position(secuid, w->underlying);
-    if (!shares) {
-        const demo::Security* underlying = findSecurity(w->underlying);
-        customer.positions.push_back({secuid, w->market, w->underlying, underlying ? underlying->name : "", 0, 0, 0});
-        shares = &customer.positions.back();
-    }
-    addShares(*shares, quantity, amount);
+    const demo::Security* underlying = findSecurity(w->underlying);
+    Position& shares = customer.holding(secuid, w->market, w->underlying, underlying ? underlying->name : "");
+    addShares(shares, quantity, amount);
     return Reply::ok({accepted({{"ordersno", counter.nextOrderNumber()}})});
 }
 
