@@ -23,7 +23,7 @@ protected:
     // The page's "today" is the demo counter's: 2026-12-10, 14:30 in GMT+8.
     void SetUp() override {
         FundOnFirmsimTest::SetUp();
-        foundation::WallClock::useRunLoop(1796884200);
+        foundation::WallClock::useRunLoop(kCounterTime);
     }
     void TearDown() override {
         foundation::WallClock::useSystem();

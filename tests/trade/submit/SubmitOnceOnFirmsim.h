@@ -75,8 +75,6 @@ protected:
         TradeOnFirmsim::TearDown();
         foundation::WallClock::useSystem();
     }
-    // The demo counter's time: 2026-12-10 14:30 in GMT+8.
-    static constexpr double kCounterTime = 1796884200;
     // Starts again from a fresh server and login.
     void restart(bool marginLogin) {
         TearDown();

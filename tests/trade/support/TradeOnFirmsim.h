@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,11 +45,15 @@ protected:
     std::shared_ptr<firmsim::counter::Counter> books;
     const gfx::Rect pageFrame{0, 46, 320, 370};
 
+    // The demo counter's time: 2026-12-10 (a Thursday) 14:30 in GMT+8, in
+    // the day's session.
+    static constexpr std::time_t kCounterTime = 1796884200;
+
     // The demo customer a test logs in: 0 张明 (ordinary), 1 李华 (margin).
     virtual std::size_t customerIndex() const { return 0; }
 
     void SetUp() override {
-        firmsim::demo::setFixedTime(1796884200); // a weekday morning in the session
+        firmsim::demo::setFixedTime(kCounterTime);
         std::string error;
         ASSERT_TRUE(server.start(&error)) << error;
         books = firmsim::installTradeCounter(server);
