@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "html/WebFetcher.h"
 
 namespace htmltest {
 
@@ -16,7 +19,7 @@ inline std::string repeated(const std::string& piece, std::size_t n) {
 // 8 MiB cap.
 inline std::string eightMegabytes(const std::string& head, const std::string& piece,
                                   const std::string& tail) {
-    const std::size_t size = (8u << 20) - 1024;
+    const std::size_t size = html::WebFetcher::kMaxBodyBytes - 1024;
     return head + repeated(piece, (size - head.size() - tail.size()) / piece.size()) + tail;
 }
 
