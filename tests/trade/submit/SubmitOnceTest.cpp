@@ -70,16 +70,6 @@ protected:
         form.verifyInput();
         ASSERT_TRUE(modals.press("买入"));
     }
-    // Logs the customer out and in again, as the login does: the counter's
-    // session string and the device's address.
-    void logInAgain(const std::string& device) {
-        std::string session;
-        books->with([&](Counter& c) { session = c.erString(c.customers().front(), 0); });
-        auto& store = TradeDataBase::sharedInstance();
-        const auto accounts = store.account();
-        store.clearDataBase();
-        store.setErString(session + "&netaddr=mdn:13800000000imei:imsi:mac:" + device, accounts);
-    }
     // The ordinary trade menu, as the trade tab shows it after a login.
     void openMenu() {
         menu = std::make_shared<TradeViewManagerController>();
@@ -563,7 +553,7 @@ TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutAfterTheAccountLogsInAgain) {
     ASSERT_NO_FATAL_FAILURE(buyAndLoseTheAnswer());
     page->removeFromSuperview();
     page.reset();
-    logInAgain("b");
+    logIn("mdn:13800000000imei:imsi:mac:b"); // out and in again, on another device
     modals.clear();
     buy();
     EXPECT_TRUE(asksAbout(modals.question(), unknown("网络连接中断"), "\n证券代码:600100\n", "委托查询"))

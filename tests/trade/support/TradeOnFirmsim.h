@@ -58,6 +58,13 @@ protected:
         ASSERT_TRUE(server.start(&error)) << error;
         books = firmsim::installTradeCounter(server);
         ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
+        TradeDataBase::sharedInstance().resetForTesting();
+        logIn();
+    }
+    // Logs the demo customer in as the login does, after a logout: the
+    // counter's session string (ending in the device's address, when one is
+    // given) and the customer's accounts.
+    void logIn(const std::string& netaddr = {}) {
         std::vector<AccountInfo> accounts;
         std::string session;
         books->with([&](firmsim::counter::Counter& c) {
@@ -67,8 +74,9 @@ protected:
                 accounts.push_back({a.secuid, firmsim::counter::marketName(a.market), customer.name, customer.custid,
                                     a.market});
         });
-        TradeDataBase::sharedInstance().resetForTesting();
-        TradeDataBase::sharedInstance().setErString(session, accounts);
+        auto& store = TradeDataBase::sharedInstance();
+        store.clearDataBase();
+        store.setErString(netaddr.empty() ? session : session + "&netaddr=" + netaddr, accounts);
     }
     void TearDown() override {
         TradeDataBase::sharedInstance().resetForTesting();
