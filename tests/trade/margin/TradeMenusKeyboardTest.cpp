@@ -133,7 +133,8 @@ public:
             const std::size_t count = fieldsOf(*opened).size();
             for (std::size_t i = 0; i < count; ++i) {
                 SCOPED_TRACE("field " + std::to_string(i));
-                auto page = open(p);
+                // The page opened to count its fields serves the first one.
+                auto page = i == 0 ? std::move(opened) : open(p);
                 if (!page) break;
                 const auto fields = fieldsOf(*page);
                 if (fields.size() != count) break;
