@@ -172,8 +172,9 @@ public:
                 for (const auto& [view, place] : placesOf(*page)) {
                     const auto was = std::find_if(rest.begin(), rest.end(),
                                                   [view = view](const auto& r) { return r.first == view; });
-                    if (was != rest.end())
+                    if (was != rest.end()) {
                         EXPECT_EQ(place.y(), was->second.y()) << view->className() << " stays moved";
+                    }
                 }
                 if (::testing::Test::HasFailure()) {
                     const std::string name = "qv-keyboard-away-" + menuName + "-" + std::to_string(i) + ".png";
