@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "support/ClientWait.h"
 #include "firmsim/Server.h"
 #include "firmsim/charts/DemoPricePath.h"
 #include "firmsim/counter/TradeCounter.h"
@@ -23,10 +22,13 @@
 #include "kit/ZELNetwork.h"
 #include "kit/ZELSessionKey.h"
 #include "quote/ZELManager.h"
+#include "support/ClientWait.h"
 #include "support/KitOnFirmsim.h"
 #include "support/PhoneWindow.h"
+#include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/support/TradeModalRecorder.h"
+#include "ui/ActionSheet.h"
 
 namespace tradetest {
 
@@ -98,6 +100,18 @@ protected:
     }
     bool waitForAlert(const std::string& messageStart) {
         return waitFor([&] { return modals.last() && modals.last()->message().starts_with(messageStart); });
+    }
+    // Waits for the pages' shared action sheet (a picker's host) to be
+    // shown, lets it slide in and lays the window out.
+    bool waitForSheet() {
+        if (!waitFor([] {
+                auto* sheet = SMTradeBaseView::sharedActionSheet();
+                return sheet && sheet->isModalShown();
+            }))
+            return false;
+        phone.advance(0.5);
+        phone.window->layoutIfNeeded();
+        return true;
     }
 
     firmsim::counter::Customer customer() {
