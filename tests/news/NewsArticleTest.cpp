@@ -153,6 +153,10 @@ TEST_F(NewsArticleTest, AFavouriteOfAnotherColumnOpensAfterAnyColumnAndOnAFreshS
 TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppearance) {
     openColumn(0);
     const auto answers = *server.handlers().find("504", "2");
+    // How many times the page's text request is written before it fails: once,
+    // then as many resends as its `time`.
+    const int tries =
+        static_cast<int>(ZELRequest_StockReportsNews::requestWithObserver(nullptr, 2, "1001")->time) + 1;
     struct Case {
         const char* name;
         std::function<void()> fail;
@@ -168,7 +172,7 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
          "资讯已下线"},
         {"a server failure on every try",
          [&] {
-             server.faults().add({firmsim::Fault(firmsim::FaultMode::Failure), "504", "2", 4, false});
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::Failure), "504", "2", tries, false});
          },
          "后台异常(7)"},
         {"no text in the reply",
@@ -197,7 +201,7 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
             phone->advance(KTUINewsInfoController::kTextAnswerSeconds);
             settle();
         } else {
-            waitFor([&] { return !article->isAwaitingText(); });
+            ASSERT_TRUE(waitFor([&] { return !article->isAwaitingText(); }));
         }
         EXPECT_EQ(article->textView()->text(), c.shown);
         EXPECT_TRUE(article->favorited()->isHidden());
@@ -207,6 +211,7 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
 
         // A screen over it and back: the text is asked again.
         server.handlers().set("504", "2", answers);
+        server.faults().clear();
         nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
         settle();
         nav_->popViewControllerAnimated(false);

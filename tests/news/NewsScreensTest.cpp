@@ -37,17 +37,15 @@ protected:
         return n;
     }
     // Drags the list past its top (up = false) or its bottom and lets go;
-    // waits for the page.
-    void pull(KTUITitleNewsController& list, bool down) {
+    // runs `afterLetGo` (an alert to answer, say), then waits for the page.
+    void pull(KTUITitleNewsController& list, bool down, const std::function<void()>& afterLetGo = {}) {
         auto* table = list.tableView();
         const double y = down ? table->contentSize().height - table->bounds().height() + 70 : -70;
         table->setContentOffset({0, y});
         list.scrollViewDidEndDragging(*table, false);
         ASSERT_TRUE(list.reloading());
-        ASSERT_TRUE(waitFor([&] {
-            phone->advance(0.05);
-            return !list.reloading();
-        }));
+        if (afterLetGo) afterLetGo();
+        ASSERT_TRUE(testsupport::waitForClient([&] { return !list.reloading(); }));
     }
 };
 
@@ -215,14 +213,7 @@ TEST_F(NewsScreensTest, APullPastAColumnsLastPageStaysOnIt) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->data()->size(), 12u);
     ASSERT_TRUE(list->bmoreLoading());
-    auto* table = list->tableView();
-    table->setContentOffset({0, table->contentSize().height - table->bounds().height() + 70});
-    list->scrollViewDidEndDragging(*table, false);
-    EXPECT_EQ(answerAlert(), "抱歉,没有更多资讯");
-    ASSERT_TRUE(waitFor([&] {
-        phone->advance(0.05);
-        return !list->reloading();
-    }));
+    ASSERT_NO_FATAL_FAILURE(pull(*list, true, [&] { EXPECT_EQ(answerAlert(), "抱歉,没有更多资讯"); }));
     EXPECT_EQ(lastListSize("3"), "24");
     EXPECT_EQ(list->start(), 1);
     EXPECT_EQ((*list->data())[0]->nID, "2000");

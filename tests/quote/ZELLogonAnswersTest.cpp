@@ -10,7 +10,6 @@
 #include "support/UnopenableFile.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 
 using B = RecordSetBuilder;
 
@@ -280,21 +279,22 @@ TEST_F(LogonAnswersTest, AMenuCacheThatCannotBeOpenedIsKeptAndTheAnswerIsUsed) {
     state.config_version = "3";
     const auto cached = menuBody({{1, -1, "zxhq?field=1"}}, false);
     saveLogonMenuData(cached);
-    testsupport::UnopenableFile unopenable(ZELMenuCachePath());
-    if (!unopenable.holds()) GTEST_SKIP() << "this process opens files of mode 000";
-    ZELMenuTree::shared().reset();
-    EXPECT_FALSE(loadLogonMenuData());
-    EXPECT_TRUE(std::filesystem::exists(ZELMenuCachePath()));
-    EXPECT_EQ(foundation::UserDefaults::standard().stringForKey("config_id"), "12");
+    {
+        testsupport::UnopenableFile unopenable(ZELMenuCachePath());
+        if (!unopenable.holds()) GTEST_SKIP() << "this process opens files of mode 000";
+        ZELMenuTree::shared().reset();
+        EXPECT_FALSE(loadLogonMenuData());
+        EXPECT_TRUE(std::filesystem::exists(ZELMenuCachePath()));
+        EXPECT_EQ(foundation::UserDefaults::standard().stringForKey("config_id"), "12");
 
-    const auto answer = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}, {3, 2, "px?a=1"}}, true);
-    auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
-    ZELReadAnswer(*menuRequest, parse(answer), answer);
-    ASSERT_TRUE(ZELMenuTree::shared().menuArray);
-    EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
-    EXPECT_EQ(ZxhqMenuId, 1);
-    ::chmod(ZELMenuCachePath().c_str(), 0600);
-    EXPECT_EQ(foundation::readFile(ZELMenuCachePath()), cached);
+        const auto answer = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}, {3, 2, "px?a=1"}}, true);
+        auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
+        ZELReadAnswer(*menuRequest, parse(answer), answer);
+        ASSERT_TRUE(ZELMenuTree::shared().menuArray);
+        EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
+        EXPECT_EQ(ZxhqMenuId, 1);
+    }
+    EXPECT_EQ(foundation::readFile(ZELMenuCachePath()), cached) << "left as it was";
 }
 
 // A menu answer without menus, or whose menus have no top-level one, is no

@@ -4,16 +4,16 @@
 // frame as no finger.
 #include "TabBarTestSupport.h"
 
-#include "gfx/Surface.h"
+#include "../quote/RecordSetBuilder.h"
 #include "kit/ZELTCRS.h"
 #include "shell/DisclaimerViewController.h"
 #include "shell/kpFlowCheckController.h"
 #include "shell/kpRegisterController.h"
 #include "shell/kpSettingController.h"
+#include "support/MeanBrightness.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Renderer.h"
-#include "../quote/RecordSetBuilder.h"
 
 namespace {
 
@@ -46,17 +46,9 @@ protected:
     }
     // The mean brightness of the button's picture left of its title.
     double brightness(ui::Button& b) {
-        auto& renderer = driver->renderer();
-        renderer.render();
         const gfx::Rect area = b.convertRectTo(b.bounds(), nullptr);
-        double sum = 0;
-        int n = 0;
-        for (double y = area.minY() + 8; y < area.maxY() - 8; y += 1)
-            for (double x = area.minX() + 6; x < area.minX() + 14; x += 1, ++n) {
-                const gfx::Color p = renderer.surface().pixelAt({x, y});
-                sum += p.r + p.g + p.b;
-            }
-        return n ? sum / n : 0;
+        return testsupport::meanBrightness(driver->renderer(),
+                                           {area.minX() + 6, area.minY() + 8, 8, area.height() - 16});
     }
 };
 

@@ -74,7 +74,7 @@ protected:
 
     // An order as a form sends it (500/6); its number.
     std::string submit(const std::string& pairs) {
-        const RecordSet set = answer("500", "6", pairs + "&ordertime=1796884200");
+        const RecordSet set = answer("500", "6", pairs + "&ordertime=" + std::to_string(kDayClock));
         return set.rows().empty() ? std::string() : text(set, 0, "ordersno");
     }
     // A price of the book now: its latest deal moved by whole ticks.

@@ -290,7 +290,7 @@ TEST(HttpClientTest, ABodyExactlyAtItsCapArrivesWholeAndOneByteMoreFails) {
 TEST(HttpClientTest, AHeaderBlockExactlyAtItsCapIsReadAndOneByteMoreFails) {
     LoopbackHttpServer server;
     // Without a cap of its own a request takes header blocks of up to 64 KiB.
-    const std::size_t byDefault = std::size_t(64) << 10;
+    const std::size_t byDefault = net::kHttpDefaultMaxHeaderBytes;
     ASSERT_EQ(replyWithHeaderBlockOf(300).find("\r\n\r\n") + 4, 300u);
     ASSERT_EQ(replyWithHeaderBlockOf(byDefault).find("\r\n\r\n") + 4, byDefault);
     struct Case {

@@ -12,6 +12,7 @@
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/framework/KTUICombobox.h"
+#include "trade/support/TextFit.h"
 #include "trade/support/TradeModalRecorder.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -268,16 +269,6 @@ TEST_F(KTRichTableViewTest, TitlesBesideTheMarkerKeepTheirGap) {
     grid->reloadTableView();
     settle();
     auto& bar = grid->titleBar();
-    // Where a title's text is drawn, across the bar.
-    auto span = [](const ui::Label& title) {
-        const gfx::Rect f = title.frame();
-        const double w = std::min(gfx::measureText(title.text(), title.effectiveFont()).width, f.width());
-        switch (title.textAlignment()) {
-        case ui::TextAlignment::Left: return std::pair{f.minX(), f.minX() + w};
-        case ui::TextAlignment::Center: return std::pair{f.midX() - w / 2, f.midX() + w / 2};
-        default: return std::pair{f.maxX() - w, f.maxX()};
-        }
-    };
     auto& scroller = grid->scrollView();
     ASSERT_GT(scroller.maximumContentOffset().x, 0);
     for (double x = 0; x <= scroller.maximumContentOffset().x; x += 7) {
@@ -288,7 +279,8 @@ TEST_F(KTRichTableViewTest, TitlesBesideTheMarkerKeepTheirGap) {
             auto* right = dynamic_cast<ui::Label*>(bar.titleView(i + 1));
             ASSERT_TRUE(left && right);
             if (right->isHidden() || right->frame().width() <= 0) continue;
-            EXPECT_GE(span(*right).first - span(*left).second, 10) << left->text() << right->text();
+            EXPECT_GE(tradetest::drawnSpan(*right).first - tradetest::drawnSpan(*left).second, 10)
+                << left->text() << right->text();
         }
         if (::testing::Test::HasFailure()) {
             phone.driver->renderPng((std::filesystem::temp_directory_path() / "qv-grid-titles-gap.png").string());

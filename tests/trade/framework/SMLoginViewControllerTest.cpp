@@ -3,6 +3,7 @@
 #include "TradeScreenFixture.h"
 
 #include "gfx/Surface.h"
+#include "support/MeanBrightness.h"
 #include "trade/framework/AccountType.h"
 #include "trade/framework/SMBranchTableListView.h"
 #include "trade/framework/TradePageHooks.h"
@@ -386,16 +387,8 @@ TEST_F(SMLoginViewControllerTest, TheLoginButtonDarkensWhileHeld) {
     ui::Button& button = *form().m_loginButton;
     const gfx::Rect area = button.convertRectTo(button.bounds(), nullptr);
     auto brightness = [&] {
-        auto& renderer = driver->renderer();
-        renderer.render();
-        double sum = 0;
-        int n = 0;
-        for (double y = area.minY() + 8; y < area.maxY() - 8; y += 1)
-            for (double x = area.minX() + 8; x < area.minX() + 40; x += 1, ++n) {
-                const gfx::Color p = renderer.surface().pixelAt({x, y});
-                sum += p.r + p.g + p.b;
-            }
-        return sum / n;
+        return testsupport::meanBrightness(driver->renderer(),
+                                           {area.minX() + 8, area.minY() + 8, 32, area.height() - 16});
     };
     const double released = brightness();
     driver->touchDown(area.center());

@@ -11,6 +11,7 @@
 #include "trade/framework/TradeUnknownOutcomes.h"
 #include "trade/support/FakeTradeNetwork.h"
 #include "trade/support/RecordSetBuilder.h"
+#include "trade/support/ResubmitQuestion.h"
 #include "trade/support/TradeModalRecorder.h"
 #include "ui/Button.h"
 
@@ -211,17 +212,6 @@ protected:
         foundation::WallClock::useSystem();
         TradeRequesterTest::TearDown();
     }
-    // The question on top, or "" when none is shown.
-    std::string question() const {
-        const auto* top = modals.top();
-        return top && top->buttons() == std::vector<std::string>{"再次提交", "取消"} ? top->message()
-                                                                                     : std::string();
-    }
-    // Closes what is open, each by its last button.
-    void closeAll() {
-        for (int i = 0; i < 10 && modals.top(); ++i)
-            modals.press(int(modals.top()->buttons().size()) - 1);
-    }
     void logIn(const std::string& session) {
         TradeDataBase::sharedInstance().clearDataBase();
         TradeDataBase::sharedInstance().setErString(session, {});
@@ -248,10 +238,10 @@ TEST_F(TradeResubmitTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeTheSameOrderGoes
         modals.clear();
         EXPECT_TRUE(orders->order("600100"));
         EXPECT_EQ(net.count("Order"), 1u);
-        EXPECT_EQ(question(), "上一笔提交的结果未知（网络连接中断）：\n"
-                              "操作类别:买入委托\n证券代码:600100\n买入数量:100\n"
-                              "提交时间:14:30:00\n"
-                              "请先到\"委托查询\"中查看，以免重复提交。是否仍要再次提交？");
+        EXPECT_EQ(modals.question(), tradetest::unknown("网络连接中断") +
+                                         "操作类别:买入委托\n证券代码:600100\n买入数量:100\n"
+                                         "提交时间:14:30:00" +
+                                         tradetest::resubmitClosing("委托查询"));
         ASSERT_TRUE(modals.press(answer));
     }
     EXPECT_EQ(net.count("Order"), 2u);
@@ -264,10 +254,10 @@ TEST_F(TradeResubmitTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeTheSameOrderGoes
 
     // A time-out (never written) never asks.
     net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout});
-    closeAll();
+    modals.closeAll();
     ASSERT_TRUE(orders->order("600100"));
     EXPECT_EQ(net.count("Order"), 4u);
-    EXPECT_TRUE(question().empty());
+    EXPECT_TRUE(modals.question().empty());
 }
 
 // The mark belongs to the order: another order of the same function goes at
@@ -290,9 +280,9 @@ TEST_F(TradeResubmitTest, AnotherOrderOfTheFunctionGoesAtOnceAndLeavesTheMark) {
     phone.window->addSubview(again);
     ASSERT_TRUE(again->order("002111"));
     EXPECT_EQ(net.count("Order"), 3u);
-    EXPECT_TRUE(question().starts_with(
+    EXPECT_TRUE(modals.question().starts_with(
         "上一笔提交的结果未知（网络连接中断）：\n操作类别:买入委托\n证券代码:002111\n"))
-        << question();
+        << modals.question();
     ASSERT_TRUE(modals.press("取消"));
 }
 
@@ -305,19 +295,19 @@ TEST_F(TradeResubmitTest, TheMarksStayWithTheAccountUntilTheTradingDayEnds) {
     auto lose = [&] {
         ASSERT_TRUE(orders->order("600100"));
         net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
-        closeAll();
+        modals.closeAll();
     };
     auto asks = [&] {
         modals.clear();
         const std::size_t before = net.count("Order");
         EXPECT_TRUE(orders->order("600100"));
-        const bool asked = !question().empty();
+        const bool asked = !modals.question().empty();
         if (asked)
             modals.press("取消");
         else
             net.reply("Order", {});
         EXPECT_EQ(net.count("Order"), before + (asked ? 0 : 1));
-        closeAll();
+        modals.closeAll();
         return asked;
     };
     logIn(zhang);
@@ -381,18 +371,15 @@ TEST_F(TradeResubmitTest, TheQuestionTellsWhatHappenedAndWhereToCheck) {
         for (const char* checkIn : {"银证转账查询", ""}) {
             ASSERT_TRUE(orders->order("600100", "100", checkIn));
             net.fail("Order", failure);
-            closeAll();
+            modals.closeAll();
             modals.clear();
             ASSERT_TRUE(orders->order("600100", "100", checkIn));
-            const std::string asked = question();
+            const std::string asked = modals.question();
             EXPECT_TRUE(asked.starts_with(std::string(said) + "操作类别:买入委托\n")) << asked;
-            EXPECT_TRUE(asked.ends_with(*checkIn
-                                            ? "请先到\"银证转账查询\"中查看，以免重复提交。是否仍要再次提交？"
-                                            : "\n请先查询确认，以免重复提交。是否仍要再次提交？"))
-                << asked;
+            EXPECT_TRUE(asked.ends_with(tradetest::resubmitClosing(checkIn))) << asked;
             ASSERT_TRUE(modals.press("再次提交"));
             ASSERT_TRUE(net.reply("Order", {}));
-            closeAll();
+            modals.closeAll();
         }
     }
 }

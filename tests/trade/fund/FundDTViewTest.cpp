@@ -23,7 +23,7 @@ protected:
     // The page's "today" is the demo counter's: 2026-12-10, 14:30 in GMT+8.
     void SetUp() override {
         FundOnFirmsimTest::SetUp();
-        foundation::WallClock::useRunLoop(1796884200);
+        foundation::WallClock::useRunLoop(kCounterTime);
     }
     void TearDown() override {
         foundation::WallClock::useSystem();
@@ -139,12 +139,7 @@ TEST_F(FundDTViewTest, TheDayPickerShowsWholeUnderItsBar) {
     auto form = openForm();
     ASSERT_TRUE(phone.driver->tap(&form->decDays()));
     ASSERT_NE(form->numberPicker(), nullptr);
-    ASSERT_TRUE(waitFor([] {
-        auto* sheet = SMTradeBaseView::sharedActionSheet();
-        return sheet && sheet->isModalShown();
-    }));
-    phone.advance(0.5);
-    phone.window->layoutIfNeeded();
+    ASSERT_TRUE(waitForSheet());
     auto* wheel = form->numberPicker()->pickerView();
     ui::View* bar = phone.driver->findByText("选择扣款日");
     ASSERT_TRUE(wheel && bar);

@@ -33,12 +33,7 @@ TEST_F(HeldStockPickerTest, ThePickerCoversItsSheet) {
         ASSERT_TRUE(waitFor(testsupport::clientIdle));
         phone.window->layoutIfNeeded();
         ASSERT_TRUE(phone.driver->tap(phone.driver->findByText("持")));
-        ASSERT_TRUE(waitFor([] {
-            auto* sheet = SMTradeBaseView::sharedActionSheet();
-            return sheet && sheet->isModalShown();
-        }));
-        phone.advance(0.5);
-        phone.window->layoutIfNeeded();
+        ASSERT_TRUE(waitForSheet());
         ui::ActionSheet& sheet = *SMTradeBaseView::sharedActionSheet();
         const gfx::Rect area = sheet.convertRectTo(sheet.bounds(), nullptr);
         EXPECT_EQ(phone.driver->findByText("OK"), nullptr) << "the sheet's own button shows";

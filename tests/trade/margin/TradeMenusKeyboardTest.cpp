@@ -133,7 +133,8 @@ public:
             const std::size_t count = fieldsOf(*opened).size();
             for (std::size_t i = 0; i < count; ++i) {
                 SCOPED_TRACE("field " + std::to_string(i));
-                auto page = open(p);
+                // The page opened to count its fields serves the first one.
+                auto page = i == 0 ? std::move(opened) : open(p);
                 if (!page) break;
                 const auto fields = fieldsOf(*page);
                 if (fields.size() != count) break;
@@ -171,8 +172,9 @@ public:
                 for (const auto& [view, place] : placesOf(*page)) {
                     const auto was = std::find_if(rest.begin(), rest.end(),
                                                   [view = view](const auto& r) { return r.first == view; });
-                    if (was != rest.end())
+                    if (was != rest.end()) {
                         EXPECT_EQ(place.y(), was->second.y()) << view->className() << " stays moved";
+                    }
                 }
                 if (::testing::Test::HasFailure()) {
                     const std::string name = "qv-keyboard-away-" + menuName + "-" + std::to_string(i) + ".png";

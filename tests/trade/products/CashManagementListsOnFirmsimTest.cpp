@@ -21,6 +21,7 @@
 #include "trade/products/dlqUnexpiredQuery.h"
 #include "trade/products/dlqWarmHint.h"
 #include "trade/stock/StockOnFirmsim.h"
+#include "trade/support/ResubmitQuestion.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextView.h"
@@ -296,10 +297,10 @@ TEST_F(CashManagementListsOnFirmsimTest, SubmitTakenWithoutAWordIsReportedAsUnkn
     page->rowSelected(0);
     ASSERT_TRUE(modals.press(0));
     ASSERT_TRUE(modals.top());
-    const std::string question = modals.top()->message();
-    EXPECT_TRUE(question.starts_with("上一笔提交的结果未知（应答中没有处理结果）：\n操作类别:终止续做\n"))
+    const std::string question = modals.question();
+    EXPECT_TRUE(question.starts_with(tradetest::unknown("应答中没有处理结果") + "操作类别:终止续做\n"))
         << question;
-    EXPECT_TRUE(question.ends_with("请先到\"委托查询\"中查看，以免重复提交。是否仍要再次提交？")) << question;
+    EXPECT_TRUE(question.ends_with(tradetest::resubmitClosing("委托查询"))) << question;
     ASSERT_TRUE(modals.press("取消"));
     EXPECT_EQ(server.log().entriesFor("500", "152").size(), 1u);
 }

@@ -31,6 +31,8 @@ using firmsim::counter::FundBook;
 using firmsim::counter::RiskBook;
 using submittest::Counter;
 using submittest::Customer;
+using tradetest::asksAbout;
+using tradetest::unknown;
 
 class SubmitOnceEContractTest : public submittest::SubmitOnceOnFirmsim {
 protected:
@@ -182,9 +184,9 @@ TEST_F(SubmitOnceEContractTest, ADeclinedResubmitGivesTheButtonBack) {
             phone.window->layoutIfNeeded();
             ASSERT_TRUE(phone.driver->tap(accept));
             ASSERT_TRUE(modals.last());
-            EXPECT_TRUE(asksAbout(question(), unknown("网络连接中断"), "\n操作类别:签署电子签名约定书\n",
-                                  "电子签名约定书查询"))
-                << question();
+            EXPECT_TRUE(asksAbout(modals.question(), unknown("网络连接中断"),
+                                  "\n操作类别:签署电子签名约定书\n", "电子签名约定书查询"))
+                << modals.question();
             EXPECT_FALSE(accept->isEnabled()) << "off while the question is open";
             ASSERT_TRUE(modals.press(answer));
             if (std::string(answer) != "取消") continue;

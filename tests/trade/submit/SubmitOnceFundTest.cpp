@@ -6,7 +6,6 @@
 #include "SubmitOnceOnFirmsim.h"
 
 #include "firmsim/counter/RiskBook.h"
-#include "foundation/Date.h"
 #include "trade/fund/EtfBSMutilMarketStockRGView.h"
 #include "trade/fund/EtfBsStockRGView.h"
 #include "trade/fund/EtfCancelView.h"
@@ -42,11 +41,6 @@ const gfx::Rect kFormFrame{0, 76, 320, 340};
 
 class SubmitOnceFundTest : public submittest::SubmitOnceOnFirmsim {
 protected:
-    void TearDown() override {
-        foundation::WallClock::useSystem();
-        SubmitOnceOnFirmsim::TearDown();
-    }
-
     bool tapRow(UIOfMarketTableView& list, int row) {
         phone.window->layoutIfNeeded();
         auto* cell = list.table().tableView().cellForRowAtIndexPath({0, row});
@@ -151,7 +145,6 @@ TEST_F(SubmitOnceFundTest, ABookedFundSubmitWhoseConnectionClosesIsSentOnceAndRe
          [&] { return fundOrders(); }, 1},
         {"fund plan", false, "500", "61",
          [&] {
-             foundation::WallClock::useRunLoop(1796884200); // the counter's day
              auto form = show<FundDTView>(kFormFrame);
              form->prepareSomething();
              phone.window->layoutIfNeeded();

@@ -15,6 +15,7 @@
 #include "trade/fund/FundTradePages.h"
 #include "trade/margin/MarginTradeMenu.h"
 #include "trade/stock/StockTradePages.h"
+#include "trade/support/ResubmitQuestion.h"
 #include "trade/support/TradeOnFirmsim.h"
 #include "ui/Button.h"
 #include "ui/View.h"
@@ -66,7 +67,7 @@ protected:
     }
     void TearDown() override {
         // Alerts left open would cover the next case's page.
-        closeAlerts();
+        modals.closeAll();
         if (page) page->removeFromSuperview();
         page.reset();
         modals.clear();
@@ -74,8 +75,6 @@ protected:
         TradeOnFirmsim::TearDown();
         foundation::WallClock::useSystem();
     }
-    // The demo counter's time: 2026-12-10 14:30 in GMT+8.
-    static constexpr double kCounterTime = 1796884200;
     // Starts again from a fresh server and login.
     void restart(bool marginLogin) {
         TearDown();
@@ -121,26 +120,6 @@ protected:
         for (const auto& shown : modals.shown())
             if (shown.message().find(ZELErrorTextOutcomeUnknownTail) != std::string::npos) return true;
         return false;
-    }
-    // The question before a submit goes again, when it is on top; else "".
-    std::string question() const {
-        const auto* top = modals.top();
-        const std::vector<std::string> buttons{SMTradeBaseView::kAskResubmitButton, "取消"};
-        return top && top->buttons() == buttons ? top->message() : std::string();
-    }
-    // A question about an earlier submit told as "what", naming the order
-    // by a part of its lines and to be checked in the entry (none: "请先查询
-    // 确认").
-    static bool asksAbout(const std::string& question, const std::string& what, const std::string& line,
-                          const std::string& checkIn) {
-        const std::string closing =
-            checkIn.empty() ? "\n请先查询确认，以免重复提交。是否仍要再次提交？"
-                            : "\n请先到\"" + checkIn + "\"中查看，以免重复提交。是否仍要再次提交？";
-        return question.starts_with(what) && question.find(line) != std::string::npos &&
-               question.find("\n提交时间:14:") != std::string::npos && question.ends_with(closing);
-    }
-    static std::string unknown(const std::string& happened) {
-        return "上一笔提交的结果未知（" + happened + "）：\n";
     }
     // Waits until the client has its connection back and nothing queued or
     // waiting for a reply: a request it still meant to write has gone.
@@ -247,15 +226,16 @@ protected:
             EXPECT_TRUE(rowless.followed());
         }
         const std::size_t sent = server.log().entriesFor(c.mfunc, c.sfunc).size();
-        closeAlerts();
+        modals.closeAll();
         modals.clear();
         if (rowless.again)
             rowless.again();
         else
             c.submit();
         if (fatalFailures() > failed) return;
-        EXPECT_TRUE(asksAbout(question(), unknown("应答中没有处理结果"), rowless.line, rowless.checkIn))
-            << question();
+        EXPECT_TRUE(tradetest::asksAbout(modals.question(), tradetest::unknown("应答中没有处理结果"),
+                                         rowless.line, rowless.checkIn))
+            << modals.question();
         ASSERT_TRUE(modals.press("取消"));
         ASSERT_TRUE(settled());
         EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent);
@@ -267,11 +247,6 @@ protected:
             auto* shown = dynamic_cast<Page*>(page.get());
             return shown && check(*shown);
         };
-    }
-    // Closes the alerts left open, each by its last button.
-    void closeAlerts() {
-        for (int i = 0; i < 10 && modals.top(); ++i)
-            modals.press(int(modals.top()->buttons().size()) - 1);
     }
     bool shows(const std::string& text) const {
         for (const auto& shown : modals.shown())

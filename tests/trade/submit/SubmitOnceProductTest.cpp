@@ -36,6 +36,9 @@
 
 namespace {
 
+using tradetest::asksAbout;
+using tradetest::unknown;
+
 class SubmitOnceProductTest : public submittest::SubmitOnceOnFirmsim {
 protected:
     template <class Page>
@@ -244,8 +247,9 @@ TEST_F(SubmitOnceProductTest, AReplyWithoutARowLeavesTheOutcomeUnknownAndTheNext
     modals.clear();
     buy->actionOK();
     ASSERT_TRUE(modals.press(0));
-    EXPECT_TRUE(asksAbout(question(), unknown("应答中没有处理结果"), "\n委托数量:20\n是否续作:", "委托查询"))
-        << question();
+    EXPECT_TRUE(
+        asksAbout(modals.question(), unknown("应答中没有处理结果"), "\n委托数量:20\n是否续作:", "委托查询"))
+        << modals.question();
     ASSERT_TRUE(modals.press("取消"));
     ASSERT_TRUE(settled());
     EXPECT_EQ(server.log().entriesFor("500", "111").size(), 1u);
@@ -261,10 +265,10 @@ TEST_F(SubmitOnceProductTest, TheRulesAreAReadThatNeverAsks) {
         open<hvrBusinessRuleView>();
         ASSERT_TRUE(waitAdvancing([&] { return modals.top() && modals.top()->title() == "错误提示"; }));
         ASSERT_TRUE(settled());
-        closeAlerts();
+        modals.closeAll();
         modals.clear();
         auto rules = open<hvrBusinessRuleView>();
-        EXPECT_TRUE(question().empty()) << question();
+        EXPECT_TRUE(modals.question().empty()) << modals.question();
         ASSERT_TRUE(waitFor([&] { return !rules->textView().text().empty(); }));
         EXPECT_EQ(server.log().entriesFor("100", "97").size(), 2u);
         EXPECT_EQ(modals.count(), 0u);

@@ -33,6 +33,8 @@ namespace {
 using firmsim::counter::Money;
 using submittest::Counter;
 using submittest::Customer;
+using tradetest::asksAbout;
+using tradetest::unknown;
 
 class SubmitOnceTest : public submittest::SubmitOnceOnFirmsim {
 protected:
@@ -50,7 +52,7 @@ protected:
         buy();
         ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); }));
         ASSERT_TRUE(settled());
-        closeAlerts();
+        modals.closeAll();
     }
     // 600100 at 4.20, 200 shares (or the quantity), confirmed with "买入".
     void buyOn(StockBSView& form, const char* quantity = "200") {
@@ -67,16 +69,6 @@ protected:
     void confirmOn(StockBSView& form) {
         form.verifyInput();
         ASSERT_TRUE(modals.press("买入"));
-    }
-    // Logs the customer out and in again, as the login does: the counter's
-    // session string and the device's address.
-    void logInAgain(const std::string& device) {
-        std::string session;
-        books->with([&](Counter& c) { session = c.erString(c.customers().front(), 0); });
-        auto& store = TradeDataBase::sharedInstance();
-        const auto accounts = store.account();
-        store.clearDataBase();
-        store.setErString(session + "&netaddr=mdn:13800000000imei:imsi:mac:" + device, accounts);
     }
     // The ordinary trade menu, as the trade tab shows it after a login.
     void openMenu() {
@@ -399,14 +391,14 @@ TEST_F(SubmitOnceTest, EveryFaultAfterBookingLeavesOneRequestAndAMessage) {
             if (fatalFailures() > failed) continue;
             SCOPED_TRACE(std::string(c.name) + ", " + firmsim::faultModeName(fault.mode) +
                          ", the next submit");
-            closeAlerts();
+            modals.closeAll();
             modals.clear();
             const std::size_t sent = server.log().entriesFor(c.mfunc, c.sfunc).size();
             if (p.again)
                 p.again();
             else
                 c.submit();
-            EXPECT_TRUE(asksAbout(question(), fault.asked, p.line, p.checkIn)) << question();
+            EXPECT_TRUE(asksAbout(modals.question(), fault.asked, p.line, p.checkIn)) << modals.question();
             ASSERT_TRUE(modals.press("取消"));
             ASSERT_TRUE(settled());
             EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent);
@@ -453,9 +445,10 @@ TEST_F(SubmitOnceTest, AFailureStatusShowsTheServersReasonAndTheNextOrderAsks) {
     form->m_stockVolumnField().setText("200");
     form->verifyInput();
     ASSERT_TRUE(modals.press("买入"));
-    EXPECT_TRUE(asksAbout(question(), "上一笔提交已收到答复：委托失败：该证券今日停牌\n操作类别:买入委托\n",
+    EXPECT_TRUE(asksAbout(modals.question(),
+                          "上一笔提交已收到答复：委托失败：该证券今日停牌\n操作类别:买入委托\n",
                           "\n证券代码:600100\n证券名称:", "委托查询"))
-        << question();
+        << modals.question();
     shot("submit-ask-after-failure");
     ASSERT_TRUE(modals.press("取消"));
     ASSERT_TRUE(settled());
@@ -488,8 +481,8 @@ TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutOnTheBuyPageTheMenuBuildsAgain)
         ASSERT_TRUE(menuPage() && menuPage()->m_bsType() == 0);
         modals.clear();
         buyOn(*menuPage());
-        EXPECT_TRUE(asksAbout(question(), unknown("网络连接中断"), "\n买入数量:200\n", "委托查询"))
-            << question();
+        EXPECT_TRUE(asksAbout(modals.question(), unknown("网络连接中断"), "\n买入数量:200\n", "委托查询"))
+            << modals.question();
         EXPECT_EQ(server.log().entriesFor("500", "6").size(), 1u) << "nothing goes before the answer";
         ASSERT_TRUE(modals.press(answer));
         const bool again = std::string(answer) == "再次提交";
@@ -521,9 +514,9 @@ TEST_F(SubmitOnceTest, ASecondSubmitAfterAnUnknownOutcomeAsksFirst) {
         form->submitTrans();
         ASSERT_TRUE(modals.last() && modals.last()->title() == "银证转账交易确认");
         modals.press(0);
-        EXPECT_TRUE(asksAbout(question(), unknown("网络连接中断") + "业务类别:银行转证券\n",
+        EXPECT_TRUE(asksAbout(modals.question(), unknown("网络连接中断") + "业务类别:银行转证券\n",
                               "\n转账金额:1000.50\n", "银证转账查询"))
-            << question();
+            << modals.question();
         if (std::string(answer) == "取消") shot("submit-ask-again");
         ASSERT_TRUE(modals.press(answer));
         ASSERT_TRUE(settled());
@@ -539,14 +532,15 @@ TEST_F(SubmitOnceTest, AnotherOrderOfTheFunctionGoesAtOnceAndTheSameOrderStillAs
     modals.clear();
 
     buy("100");
-    EXPECT_TRUE(question().empty()) << question();
+    EXPECT_TRUE(modals.question().empty()) << modals.question();
     ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
     ASSERT_TRUE(settled());
-    closeAlerts();
+    modals.closeAll();
     modals.clear();
 
     buy();
-    EXPECT_TRUE(asksAbout(question(), unknown("网络连接中断"), "\n买入数量:200\n", "委托查询")) << question();
+    EXPECT_TRUE(asksAbout(modals.question(), unknown("网络连接中断"), "\n买入数量:200\n", "委托查询"))
+        << modals.question();
     ASSERT_TRUE(modals.press("取消"));
     ASSERT_TRUE(settled());
     EXPECT_EQ(receivedOnce("500", "6"), 2u);
@@ -559,11 +553,11 @@ TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutAfterTheAccountLogsInAgain) {
     ASSERT_NO_FATAL_FAILURE(buyAndLoseTheAnswer());
     page->removeFromSuperview();
     page.reset();
-    logInAgain("b");
+    logIn("mdn:13800000000imei:imsi:mac:b"); // out and in again, on another device
     modals.clear();
     buy();
-    EXPECT_TRUE(asksAbout(question(), unknown("网络连接中断"), "\n证券代码:600100\n", "委托查询"))
-        << question();
+    EXPECT_TRUE(asksAbout(modals.question(), unknown("网络连接中断"), "\n证券代码:600100\n", "委托查询"))
+        << modals.question();
     ASSERT_TRUE(modals.press("再次提交"));
     ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
     ASSERT_TRUE(settled());
@@ -589,7 +583,7 @@ TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
     fillOn(*second);
     confirmOn(*first);
     confirmOn(*second); // before anything came back
-    EXPECT_TRUE(question().empty()) << "nothing is unknown yet";
+    EXPECT_TRUE(modals.question().empty()) << "nothing is unknown yet";
     ASSERT_TRUE(waitFor([&] { return shows(ZELErrorTextUnreadableReply); }));
     ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 2; }));
     EXPECT_TRUE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
@@ -597,12 +591,12 @@ TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
     ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
     ASSERT_TRUE(settled());
     EXPECT_FALSE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
-    closeAlerts();
+    modals.closeAll();
     second->removeFromSuperview();
     modals.clear();
 
     buy();
-    EXPECT_TRUE(question().empty()) << question();
+    EXPECT_TRUE(modals.question().empty()) << modals.question();
     ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
     ASSERT_TRUE(settled());
     EXPECT_EQ(receivedOnce("500", "6"), 3u);

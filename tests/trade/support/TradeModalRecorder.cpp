@@ -1,6 +1,7 @@
 #include "trade/support/TradeModalRecorder.h"
 
 #include "trade/framework/MenuListView.h"
+#include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradeAlerts.h"
 
 namespace tradetest {
@@ -50,6 +51,17 @@ bool TradeModalRecorder::closeList() {
     if (!list) return false;
     list->closeView();
     return true;
+}
+
+std::string TradeModalRecorder::question() const {
+    const Shown* panel = top();
+    const std::vector<std::string> buttons{SMTradeBaseView::kAskResubmitButton, TradeAlerts::kCancelButton};
+    return panel && panel->buttons() == buttons ? panel->message() : std::string();
+}
+
+void TradeModalRecorder::closeAll() {
+    for (int i = 0; i < 10 && top(); ++i)
+        press(int(top()->buttons().size()) - 1);
 }
 
 } // namespace tradetest

@@ -59,6 +59,12 @@ public:
     bool choose(int row);
     bool closeList();
 
+    // The question a submit page asks before an order goes again, when it is
+    // on top; else "".
+    std::string question() const;
+    // Closes what is open, each by its last button.
+    void closeAll();
+
 private:
     std::vector<Shown> shown_;
 };

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "support/ClientWait.h"
 #include "firmsim/Server.h"
 #include "firmsim/charts/DemoPricePath.h"
 #include "firmsim/counter/TradeCounter.h"
@@ -22,10 +22,13 @@
 #include "kit/ZELNetwork.h"
 #include "kit/ZELSessionKey.h"
 #include "quote/ZELManager.h"
+#include "support/ClientWait.h"
 #include "support/KitOnFirmsim.h"
 #include "support/PhoneWindow.h"
+#include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/support/TradeModalRecorder.h"
+#include "ui/ActionSheet.h"
 
 namespace tradetest {
 
@@ -44,15 +47,26 @@ protected:
     std::shared_ptr<firmsim::counter::Counter> books;
     const gfx::Rect pageFrame{0, 46, 320, 370};
 
+    // The demo counter's time: 2026-12-10 (a Thursday) 14:30 in GMT+8, in
+    // the day's session.
+    static constexpr std::time_t kCounterTime = 1796884200;
+
     // The demo customer a test logs in: 0 张明 (ordinary), 1 李华 (margin).
     virtual std::size_t customerIndex() const { return 0; }
 
     void SetUp() override {
-        firmsim::demo::setFixedTime(1796884200); // a weekday morning in the session
+        firmsim::demo::setFixedTime(kCounterTime);
         std::string error;
         ASSERT_TRUE(server.start(&error)) << error;
         books = firmsim::installTradeCounter(server);
         ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
+        TradeDataBase::sharedInstance().resetForTesting();
+        logIn();
+    }
+    // Logs the demo customer in as the login does, after a logout: the
+    // counter's session string (ending in the device's address, when one is
+    // given) and the customer's accounts.
+    void logIn(const std::string& netaddr = {}) {
         std::vector<AccountInfo> accounts;
         std::string session;
         books->with([&](firmsim::counter::Counter& c) {
@@ -62,8 +76,9 @@ protected:
                 accounts.push_back({a.secuid, firmsim::counter::marketName(a.market), customer.name, customer.custid,
                                     a.market});
         });
-        TradeDataBase::sharedInstance().resetForTesting();
-        TradeDataBase::sharedInstance().setErString(session, accounts);
+        auto& store = TradeDataBase::sharedInstance();
+        store.clearDataBase();
+        store.setErString(netaddr.empty() ? session : session + "&netaddr=" + netaddr, accounts);
     }
     void TearDown() override {
         TradeDataBase::sharedInstance().resetForTesting();
@@ -85,6 +100,18 @@ protected:
     }
     bool waitForAlert(const std::string& messageStart) {
         return waitFor([&] { return modals.last() && modals.last()->message().starts_with(messageStart); });
+    }
+    // Waits for the pages' shared action sheet (a picker's host) to be
+    // shown, lets it slide in and lays the window out.
+    bool waitForSheet() {
+        if (!waitFor([] {
+                auto* sheet = SMTradeBaseView::sharedActionSheet();
+                return sheet && sheet->isModalShown();
+            }))
+            return false;
+        phone.advance(0.5);
+        phone.window->layoutIfNeeded();
+        return true;
     }
 
     firmsim::counter::Customer customer() {

@@ -4,6 +4,7 @@
 
 #include "ControlsTestSupport.h"
 #include "gfx/Surface.h"
+#include "support/MeanBrightness.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/KeyboardView.h"
@@ -321,28 +322,17 @@ TEST(AlertViewTest, PanelButtonsShowThatTheyAreHeld) {
         Renderer renderer(*window.window);
         renderer.render();
         const gfx::Rect area = button->convertRectTo(button->bounds(), nullptr);
-        const auto pixels = [&] {
-            renderer.render();
-            std::vector<gfx::Color> out;
-            // Beside the title, inside the rounded corners.
-            for (double y = area.minY() + 6; y < area.maxY() - 6; y += 1)
-                for (double x = area.minX() + 8; x < area.minX() + 24; x += 1)
-                    out.push_back(renderer.surface().pixelAt({x, y}));
-            return out;
+        // Beside the title, inside the rounded corners.
+        const auto brightness = [&] {
+            return testsupport::meanBrightness(renderer,
+                                               {area.minX() + 8, area.minY() + 6, 16, area.height() - 12});
         };
-        const auto brightness = [](const std::vector<gfx::Color>& px) {
-            double sum = 0;
-            for (const auto& p : px)
-                sum += p.r + p.g + p.b;
-            return sum / double(px.size());
-        };
-        const auto released = pixels();
+        const double released = brightness();
         uitest::Finger finger(*window.window, area.center());
         ASSERT_TRUE(button->isHighlighted());
-        const auto held = pixels();
-        EXPECT_LT(brightness(held), brightness(released) - 0.1) << "held, the button darkens";
+        EXPECT_LT(brightness(), released - 0.1) << "held, the button darkens";
         finger.moveTo({area.center().x, area.minY() - 100}); // well off the button: no longer pressed
-        EXPECT_EQ(brightness(pixels()), brightness(released));
+        EXPECT_EQ(brightness(), released);
         finger.lift();
     }
 }
