@@ -139,6 +139,11 @@ int priceDecimals(const demo::Security& security) {
     return security.classId == demo::kFundClassId || security.classId >= 104 ? 3 : 2;
 }
 
+int priceDecimals(const std::string& stkcode) {
+    const demo::Security* security = findSecurity(stkcode);
+    return security ? priceDecimals(*security) : 2;
+}
+
 demo::Book bookOf(const demo::Security& security) {
     return demo::bookAt(security, demo::sessionMinute(), priceDecimals(security));
 }

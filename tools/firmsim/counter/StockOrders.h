@@ -25,6 +25,9 @@ const demo::Security* findSecurity(const std::string& code);
 std::int32_t tradeMarketOf(const demo::Security& security);
 // Price decimals: 3 for funds and bonds, 2 for stocks.
 int priceDecimals(const demo::Security& security);
+// The same by code: those of its security, 2 for a code the counter does
+// not trade (a warrant).
+int priceDecimals(const std::string& stkcode);
 // The book now, at the security's decimals.
 demo::Book bookOf(const demo::Security& security);
 // The price now (the latest deal), in thousandths, at the security's decimals.
