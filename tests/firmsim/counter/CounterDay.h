@@ -163,8 +163,8 @@ protected:
     //   does;
     // - the summaries sum the orders and the deals by those kinds, the deals'
     //   amounts as well as their quantities;
-    // - an order's price is its limit, which its deals keep to, or 0 for a
-    //   market-price order.
+    // - a buy's or a sell's price is its limit, which its deals keep to, or
+    //   0 for a market-price order (a conversion or an exercise has none).
     void namesAgree() {
         const RecordSet placed = orders();
         const RecordSet filled = deals();
@@ -183,8 +183,10 @@ protected:
             const Money limit = money(placed, order->second, "orderprice");
             const Money at = money(filled, i, "matchprice");
             const bool buy = kind.find("买") != std::string::npos;
-            EXPECT_TRUE(limit == 0 || (buy ? at <= limit : at >= limit))
-                << "委托价格 " << limit << " and a fill at " << at;
+            if (buy || kind.find("卖") != std::string::npos) {
+                EXPECT_TRUE(limit == 0 || (buy ? at <= limit : at >= limit))
+                    << "委托价格 " << limit << " and a fill at " << at;
+            }
             const std::string digest = kind == "买入" ? "证券买入" : kind == "卖出" ? "证券卖出" : kind;
             while (line < lines.rows().size() && text(lines, line, "stkcode").empty())
                 ++line;

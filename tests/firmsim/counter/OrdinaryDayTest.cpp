@@ -64,9 +64,11 @@ TEST_F(OrdinaryDayTest, EveryStepReconcilesOnEveryPage) {
     const std::string kCancelled = "1005 买入 002111 12.00 100/0 已撤\n";
     // At the close (15:00): 600100 at 4.49, 600114 at 19.36 with offers from 19.37, 113050 at 123.410.
     const std::string kBank = "1006 买入 600114 0.00 2500/2500 已成\n";
+    const std::string kConversion = "1007 转股 113050 123.410 50/50 已成\n";
     const std::string kOthersAtTheClose = "002111 500/500 12.100 -15.00\n510010 10000/10000 1.200 410.00\n"
                                           "019666 300/300 100.050 -363.00\n";
     const std::string kBankHeld = "600114 2500/0 19.371 -27.00\n";
+    const std::string kConverted = "113050 50/50 118.000 270.50\n127021 50/50 112.000 125.00\n" + kBankHeld;
     std::string resting;
     struct Step {
         const char* name;
@@ -121,6 +123,22 @@ TEST_F(OrdinaryDayTest, EveryStepReconcilesOnEveryPage) {
          "当日委托汇总 600114 买入 1 2500 48427.00 19.371\n"
          "当日成交汇总 600114 买入 2 2500 48427.00 19.371\n"
          "历史成交汇总 600114 买入 2 2500 48427.00 19.371\n"},
+        {"conversion of 50 113050 into 500 600100: the shares cost the 5900 the bonds did, and the two legs "
+         "show it moving",
+         [&] {
+             submit("stkcode=113050&price=" + formatMoney(marketPrice(*findSecurity("113050")), 3) +
+                    "&qty=50&market=1&secuid=A112233445&bsflag=G");
+         },
+         "cash 35666.00 usable 35666.00 value 130842.50\n" + kBuy + kSell + kMarket + kSubscription + kCancelled +
+             kBank + kConversion + "600100 5000/1000 5.230 -3698.00\n" + kOthersAtTheClose + kConverted,
+         "转股",
+         "交割单 113050 转股 118.000 50 5900.00 0.00\n"
+         "交割单 600100 转股 11.80 500 5900.00 0.00\n"
+         "当日委托汇总 113050 转股 1 50 6170.50 123.410\n"
+         "当日成交汇总 113050 转股 1 50 5900.00 118.000\n"
+         "当日成交汇总 600100 转股 1 500 5900.00 11.800\n"
+         "历史成交汇总 113050 转股 1 50 5900.00 118.000\n"
+         "历史成交汇总 600100 转股 1 500 5900.00 11.800\n"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -149,6 +149,10 @@ struct Deal {
     Money price = 0;
     std::int64_t quantity = 0;
     Money amount = 0;
+    // What the deal moved in cash, when that is not its amount: a leg of a
+    // conversion or an exercise moves what was paid for the securities
+    // (its amount), and of it only what was paid or received in cash.
+    std::optional<Money> cash{};
 };
 
 // A cash movement that is not a deal (a bank transfer, a move between own
