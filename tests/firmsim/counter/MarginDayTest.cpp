@@ -189,6 +189,12 @@ TEST_F(MarginDayTest, EveryStepReconcilesOnEveryPage) {
          "当日成交汇总 600114 行权 1 1000 17150.00 17.150\n"
          "历史成交汇总 580114 行权 1 1000 350.00 0.350\n"
          "历史成交汇总 600114 行权 1 1000 17150.00 17.150\n"},
+        {"cost reset of 600114 to 18.00: the profit follows the new cost",
+         [&] { answer("500", "124", "stkcode=600114&market=1&secuid=E055667788&costprice=18.00"); },
+         "cash 171116.00 usable 171116.00 value 91251.00 net 248586.00 debt 13781.00 + 0.00 lines 486219.00 "
+         "300000.00\n"
+         "900001 融资 600114 1000 18800.00 owes 1000 6065.00\n1004 融资 600114 400 7716.00 owes 400 7716.00\n"
+         "600114 3700/2000 18.000 4736.00\n002133 700/500 27.172 -505.40\n580114 4000/4000 0.350 0.00\n"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -139,6 +139,10 @@ TEST_F(OrdinaryDayTest, EveryStepReconcilesOnEveryPage) {
          "当日成交汇总 600100 转股 1 500 5900.00 11.800\n"
          "历史成交汇总 113050 转股 1 50 5900.00 118.000\n"
          "历史成交汇总 600100 转股 1 500 5900.00 11.800\n"},
+        {"cost reset of 600100 to 5.00: the profit follows the new cost",
+         [&] { answer("500", "124", "stkcode=600100&market=1&secuid=A112233445&costprice=5.00"); },
+         "cash 35666.00 usable 35666.00 value 130842.50\n" + kBuy + kSell + kMarket + kSubscription + kCancelled +
+             kBank + kConversion + "600100 5000/1000 5.000 -2550.00\n" + kOthersAtTheClose + kConverted},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
