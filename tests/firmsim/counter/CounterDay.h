@@ -110,6 +110,39 @@ protected:
         }
     }
 
+    RecordSet deliveryNotes() {
+        return answer("500", "126",
+                      std::string(margin_ ? "rzrq=1&" : "") +
+                          "strdate=20000101&enddate=20991231&count=1000&qryFlag=1&poststr=");
+    }
+
+    // What the pages show of the deals of a code or a kind: the delivery
+    // notes (price, quantity, amount and the cash it moved), then the order
+    // and deal summaries (count, quantity, amount and average price).
+    std::string figuresOf(const std::string& codeOrKind) {
+        const auto wanted = [&](const RecordSet& set, std::size_t i, const char* kind) {
+            return text(set, i, "stkcode") == codeOrKind || text(set, i, kind) == codeOrKind;
+        };
+        std::string out;
+        const RecordSet notes = deliveryNotes();
+        for (std::size_t i = 0; i < notes.rows().size(); ++i)
+            if (wanted(notes, i, "digestname"))
+                out += "交割单 " + text(notes, i, "stkcode") + " " + text(notes, i, "digestname") + " " +
+                       text(notes, i, "matchprice") + " " + text(notes, i, "matchqty") + " " +
+                       text(notes, i, "matchamt") + " " + text(notes, i, "fundeffect") + "\n";
+        const std::pair<const char*, std::string> summaries[] = {
+            {"当日委托汇总", "228"}, {"当日成交汇总", "227"}, {"历史成交汇总", "229"}};
+        for (const auto& [page, sfunc] : summaries) {
+            const RecordSet sums = answer("500", sfunc, "strdate=20000101&enddate=20991231");
+            for (std::size_t i = 0; i < sums.rows().size(); ++i)
+                if (wanted(sums, i, "~bsflag"))
+                    out += std::string(page) + " " + text(sums, i, "stkcode") + " " + text(sums, i, "~bsflag") +
+                           " " + text(sums, i, "count") + " " + text(sums, i, "qty") + " " +
+                           text(sums, i, "amount") + " " + text(sums, i, "avgprice") + "\n";
+        }
+        return out;
+    }
+
     // The positions, one line each: code, balance/available, cost price and
     // floating profit.
     std::string positionLines() {
@@ -126,16 +159,17 @@ protected:
     // - 委托查询 names each deal's order as 成交查询 names the deal;
     // - the statement and the delivery notes name each deal by its kind too
     //   (a plain buy or sell as 证券买入 or 证券卖出), with the same amount;
-    // - the summaries sum the orders and the deals by those kinds;
-    // - an order's price is its limit, which its deals keep to, or 0 for a
-    //   market-price order.
+    //   and the delivery notes show each deal's price and amount as 成交查询
+    //   does;
+    // - the summaries sum the orders and the deals by those kinds, the deals'
+    //   amounts as well as their quantities;
+    // - a buy's or a sell's price is its limit, which its deals keep to, or
+    //   0 for a market-price order (a conversion or an exercise has none).
     void namesAgree() {
         const RecordSet placed = orders();
         const RecordSet filled = deals();
         const RecordSet lines = statement();
-        const RecordSet notes = answer("500", "126",
-                                       std::string(margin_ ? "rzrq=1&" : "") +
-                                           "strdate=20000101&enddate=20991231&count=1000&qryFlag=1&poststr=");
+        const RecordSet notes = deliveryNotes();
         std::map<std::string, std::size_t> orderRow;
         for (std::size_t i = 0; i < placed.rows().size(); ++i)
             orderRow[text(placed, i, "ordersno")] = i;
@@ -149,8 +183,10 @@ protected:
             const Money limit = money(placed, order->second, "orderprice");
             const Money at = money(filled, i, "matchprice");
             const bool buy = kind.find("买") != std::string::npos;
-            EXPECT_TRUE(limit == 0 || (buy ? at <= limit : at >= limit))
-                << "委托价格 " << limit << " and a fill at " << at;
+            if (buy || kind.find("卖") != std::string::npos) {
+                EXPECT_TRUE(limit == 0 || (buy ? at <= limit : at >= limit))
+                    << "委托价格 " << limit << " and a fill at " << at;
+            }
             const std::string digest = kind == "买入" ? "证券买入" : kind == "卖出" ? "证券卖出" : kind;
             while (line < lines.rows().size() && text(lines, line, "stkcode").empty())
                 ++line;
@@ -159,27 +195,28 @@ protected:
             ASSERT_LT(i, notes.rows().size()) << "交割单";
             EXPECT_EQ(text(notes, i, "digestname"), digest) << "交割单";
             EXPECT_EQ(text(notes, i, "fundeffect"), text(lines, line, "fundeffect")) << "交割单";
+            EXPECT_EQ(text(notes, i, "matchprice"), text(filled, i, "matchprice")) << "交割单";
+            EXPECT_EQ(text(notes, i, "matchamt"), text(filled, i, "matchamt")) << "交割单";
             ++line;
         }
         EXPECT_EQ(notes.rows().size(), filled.rows().size()) << "交割单";
-        // The summaries: per code and kind, the quantities of the lists.
-        auto sums = [&](const RecordSet& list, const char* qty) {
-            std::map<std::string, std::int64_t> out;
-            for (std::size_t i = 0; i < list.rows().size(); ++i)
-                out[text(list, i, "stkcode") + " " + text(list, i, "~bsflag")] +=
-                    std::stoll(text(list, i, qty));
+        // The summaries: per code and kind, the quantities of the lists (and
+        // of the deals their amounts).
+        using Sums = std::map<std::string, std::pair<std::int64_t, Money>>;
+        auto sums = [&](const RecordSet& list, const char* qty, const char* amount) {
+            Sums out;
+            for (std::size_t i = 0; i < list.rows().size(); ++i) {
+                auto& sum = out[text(list, i, "stkcode") + " " + text(list, i, "~bsflag")];
+                sum.first += std::stoll(text(list, i, qty));
+                if (amount) sum.second += money(list, i, amount);
+            }
             return out;
         };
-        auto summed = [&](const std::string& sfunc) {
-            const RecordSet set = answer("500", sfunc, "");
-            std::map<std::string, std::int64_t> out;
-            for (std::size_t i = 0; i < set.rows().size(); ++i)
-                out[text(set, i, "stkcode") + " " + text(set, i, "~bsflag")] =
-                    std::stoll(text(set, i, "qty"));
-            return out;
+        auto summed = [&](const std::string& sfunc, bool amounts) {
+            return sums(answer("500", sfunc, ""), "qty", amounts ? "amount" : nullptr);
         };
-        EXPECT_EQ(summed("228"), sums(placed, "orderqty")) << "当日委托汇总";
-        EXPECT_EQ(summed("227"), sums(filled, "matchqty")) << "当日成交汇总";
+        EXPECT_EQ(summed("228", false), sums(placed, "orderqty", nullptr)) << "当日委托汇总";
+        EXPECT_EQ(summed("227", true), sums(filled, "matchqty", "matchamt")) << "当日成交汇总";
     }
 
     std::unique_ptr<Server> server;

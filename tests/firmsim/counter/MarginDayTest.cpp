@@ -77,6 +77,8 @@ TEST_F(MarginDayTest, EveryStepReconcilesOnEveryPage) {
         const char* name;
         std::function<void()> act;
         std::string expected;
+        const char* shownOf = nullptr; // a code or kind whose deals and averages the step shows (figuresOf)
+        std::string shown{};
     };
     const Step steps[] = {
         {"the day begins", [] {},
@@ -172,11 +174,35 @@ TEST_F(MarginDayTest, EveryStepReconcilesOnEveryPage) {
          "300000.00\n"
          "900001 融资 600114 1000 18800.00 owes 1000 6065.00\n1004 融资 600114 400 7716.00 owes 400 7716.00\n"
          "600114 2700/2000 18.927 953.00\n002133 700/500 27.172 -505.40\n580114 5000/5000 0.350 0.00\n"},
+        {"exercise of 1000 warrants at 16.80: the 1000 600114 cost that and the 350 the warrants did, and the "
+         "two legs show it moving",
+         [&] { submit("stkcode=582114&price=16.800&qty=1000&market=1&secuid=E055667788&bsflag=7&creditid=0"); },
+         "cash 171116.00 usable 171116.00 value 91251.00 net 248586.00 debt 13781.00 + 0.00 lines 486219.00 "
+         "300000.00\n"
+         "900001 融资 600114 1000 18800.00 owes 1000 6065.00\n1004 融资 600114 400 7716.00 owes 400 7716.00\n"
+         "600114 3700/2000 18.447 3083.00\n002133 700/500 27.172 -505.40\n580114 4000/4000 0.350 0.00\n",
+         "行权",
+         "交割单 580114 行权 0.35 1000 350.00 0.00\n"
+         "交割单 600114 行权 17.15 1000 17150.00 -16800.00\n"
+         "当日委托汇总 582114 行权 1 1000 16800.00 16.800\n"
+         "当日成交汇总 580114 行权 1 1000 350.00 0.350\n"
+         "当日成交汇总 600114 行权 1 1000 17150.00 17.150\n"
+         "历史成交汇总 580114 行权 1 1000 350.00 0.350\n"
+         "历史成交汇总 600114 行权 1 1000 17150.00 17.150\n"},
+        {"cost reset of 600114 to 18.00: the profit follows the new cost",
+         [&] { answer("500", "124", "stkcode=600114&market=1&secuid=E055667788&costprice=18.00"); },
+         "cash 171116.00 usable 171116.00 value 91251.00 net 248586.00 debt 13781.00 + 0.00 lines 486219.00 "
+         "300000.00\n"
+         "900001 融资 600114 1000 18800.00 owes 1000 6065.00\n1004 融资 600114 400 7716.00 owes 400 7716.00\n"
+         "600114 3700/2000 18.000 4736.00\n002133 700/500 27.172 -505.40\n580114 4000/4000 0.350 0.00\n"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
         EXPECT_EQ(snapshot(), step.expected);
+        if (step.shownOf) {
+            EXPECT_EQ(figuresOf(step.shownOf), step.shown);
+        }
         reconciles();
     }
 }

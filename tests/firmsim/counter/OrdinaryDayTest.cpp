@@ -61,11 +61,21 @@ TEST_F(OrdinaryDayTest, EveryStepReconcilesOnEveryPage) {
     const std::string kSell = "1002 卖出 600100 4.51 500/500 已成\n";
     const std::string kMarket = "1003 买入 600100 0.00 1000/1000 已成\n";
     const std::string kSubscription = "1004 新股申购 732168 18.66 1000/0 已报\n";
+    const std::string kCancelled = "1005 买入 002111 12.00 100/0 已撤\n";
+    // At the close (15:00): 600100 at 4.49, 600114 at 19.36 with offers from 19.37, 113050 at 123.410.
+    const std::string kBank = "1006 买入 600114 0.00 2500/2500 已成\n";
+    const std::string kConversion = "1007 转股 113050 123.410 50/50 已成\n";
+    const std::string kOthersAtTheClose = "002111 500/500 12.100 -15.00\n510010 10000/10000 1.200 410.00\n"
+                                          "019666 300/300 100.050 -363.00\n";
+    const std::string kBankHeld = "600114 2500/0 19.371 -27.00\n";
+    const std::string kConverted = "113050 50/50 118.000 270.50\n127021 50/50 112.000 125.00\n" + kBankHeld;
     std::string resting;
     struct Step {
         const char* name;
         std::function<void()> act;
         std::string expected;
+        const char* shownOf = nullptr; // a code or kind whose deals and averages the step shows (figuresOf)
+        std::string shown{};
     };
     const Step steps[] = {
         {"the day begins", [] {},
@@ -97,12 +107,50 @@ TEST_F(OrdinaryDayTest, EveryStepReconcilesOnEveryPage) {
              answer("500", "7", "market=&secuid=0011223344&ordersno=" + resting);
          },
          "cash 84093.00 usable 84093.00 value 86390.50\n" + kBuy + kSell + kMarket + kSubscription +
-             "1005 买入 002111 12.00 100/0 已撤\n600100 4500/500 4.500 137.00\n" + kOthers},
+             kCancelled + "600100 4500/500 4.500 137.00\n" + kOthers},
+        {"15:00, the close: a market-price buy of 2500 600114 fills 2300 at 19.37 and 200 at 19.38, 48427 in "
+         "all; its cost price and every average are that over 2500, 19.3708, rounded: 19.371",
+         [&] {
+             demo::setFixedTime(kDayClock + 30 * 60);
+             order("A112233445", "600114", "d", "0.00", 2500);
+         },
+         "cash 35666.00 usable 35666.00 value 134768.00\n" + kBuy + kSell + kMarket + kSubscription + kCancelled +
+             kBank + "600100 4500/500 4.500 -43.00\n" + kOthersAtTheClose +
+             "113050 100/100 118.000 541.00\n127021 50/50 112.000 125.00\n" + kBankHeld,
+         "600114",
+         "交割单 600114 证券买入 19.37 2300 44551.00 -44551.00\n"
+         "交割单 600114 证券买入 19.38 200 3876.00 -3876.00\n"
+         "当日委托汇总 600114 买入 1 2500 48427.00 19.371\n"
+         "当日成交汇总 600114 买入 2 2500 48427.00 19.371\n"
+         "历史成交汇总 600114 买入 2 2500 48427.00 19.371\n"},
+        {"conversion of 50 113050 into 500 600100: the shares cost the 5900 the bonds did, and the two legs "
+         "show it moving",
+         [&] {
+             submit("stkcode=113050&price=" + formatMoney(marketPrice(*findSecurity("113050")), 3) +
+                    "&qty=50&market=1&secuid=A112233445&bsflag=G");
+         },
+         "cash 35666.00 usable 35666.00 value 130842.50\n" + kBuy + kSell + kMarket + kSubscription + kCancelled +
+             kBank + kConversion + "600100 5000/1000 5.230 -3698.00\n" + kOthersAtTheClose + kConverted,
+         "转股",
+         "交割单 113050 转股 118.000 50 5900.00 0.00\n"
+         "交割单 600100 转股 11.80 500 5900.00 0.00\n"
+         "当日委托汇总 113050 转股 1 50 6170.50 123.410\n"
+         "当日成交汇总 113050 转股 1 50 5900.00 118.000\n"
+         "当日成交汇总 600100 转股 1 500 5900.00 11.800\n"
+         "历史成交汇总 113050 转股 1 50 5900.00 118.000\n"
+         "历史成交汇总 600100 转股 1 500 5900.00 11.800\n"},
+        {"cost reset of 600100 to 5.00: the profit follows the new cost",
+         [&] { answer("500", "124", "stkcode=600100&market=1&secuid=A112233445&costprice=5.00"); },
+         "cash 35666.00 usable 35666.00 value 130842.50\n" + kBuy + kSell + kMarket + kSubscription + kCancelled +
+             kBank + kConversion + "600100 5000/1000 5.000 -2550.00\n" + kOthersAtTheClose + kConverted},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
         EXPECT_EQ(snapshot(), step.expected);
+        if (step.shownOf) {
+            EXPECT_EQ(figuresOf(step.shownOf), step.shown);
+        }
         reconciles();
     }
 }
@@ -142,7 +190,7 @@ TEST_F(OrdinaryDayTest, OrderSummaryCountsAMarketOrderAtWhatItFilledFor) {
              });
              order("A112233445", "600100", "d", "0.00", 100000);
          },
-         "600100 买入 1 100000/25900 118325.00 4.568\n"},
+         "600100 买入 1 100000/25900 118325.00 4.569\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

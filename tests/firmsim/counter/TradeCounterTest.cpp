@@ -128,6 +128,11 @@ TEST(TradeCounterTest, MoneyTexts) {
     EXPECT_EQ(formatMoney(-5, 2), "-0.01");
     EXPECT_EQ(formatMoney(-4, 2), "0.00");
     EXPECT_EQ(formatMoney(7000, 0), "7");
+    // An average is rounded once, half up, to the decimals it is shown with.
+    EXPECT_EQ(averagePrice(48'427'000, 2500), 19'371);   // 19.3708
+    EXPECT_EQ(averagePrice(13'629'000, 2000, 2), 6'810); // 6.8145: not 6.815 first, then 6.82
+    EXPECT_EQ(averagePrice(-5, 2), -3);                  // as formatMoney rounds a negative
+    EXPECT_EQ(averagePrice(1000, 0), 0);
 }
 
 TEST(TradeCounterTest, BranchListAndPushRegistration) {

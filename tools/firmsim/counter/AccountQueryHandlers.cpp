@@ -99,9 +99,8 @@ Reply delivery(Counter& counter, const Call& call) {
     for (const auto& deal : match.customer->deals) {
         const ShareholderAccount* account = match.customer->account(deal.secuid);
         if ((account ? account->secuidType : 0) != wanted || !range.holds(deal.matchdate) || !paging.take()) continue;
-        const demo::Security* security = findSecurity(deal.stkcode);
         set.row({std::to_string(paging.position), deal.matchdate, deal.stkname, deal.stkcode, digestName(deal),
-                 std::to_string(deal.quantity), formatMoney(deal.price, security ? priceDecimals(*security) : 2),
+                 std::to_string(deal.quantity), formatMoney(deal.price, priceDecimals(deal.stkcode)),
                  formatMoney(deal.amount), formatMoney(cashEffect(deal)), deal.matchcode, deal.secuid});
     }
     return Reply::ok({set});

@@ -34,19 +34,56 @@ std::string daysAfter(const std::string& date, int days) {
     return text;
 }
 
-// Records a business carried out at once: the order, filled, and its deal.
-std::string record(Counter& counter, Customer& customer, FundAccount& fund, const OrderTicket& ticket,
-                   const DemoBond& bond, Money amount) {
+// Records a business carried out at once: the order, filled; its deals
+// are the caller's.
+const Order& filledOrder(Counter& counter, Customer& customer, FundAccount& fund, const OrderTicket& ticket,
+                         const DemoBond& bond) {
     Order order = newOrder(counter, fund, ticket, bond.security.name);
     order.stkcode = bond.security.code;
     order.matched = ticket.quantity;
-    customer.orders.push_back(order);
-    bookDeal(counter, customer, order, order.price, order.quantity, amount);
+    customer.orders.push_back(std::move(order));
+    return customer.orders.back();
+}
+
+// The same with its one deal, at a price for an amount.
+std::string record(Counter& counter, Customer& customer, FundAccount& fund, const OrderTicket& ticket,
+                   const DemoBond& bond, Money price, Money amount) {
+    const Order& order = filledOrder(counter, customer, fund, ticket, bond);
+    bookDeal(counter, customer, order, price, order.quantity, amount);
     return order.ordersno;
 }
 
 std::int64_t heldAvailable(const Customer& customer, const std::string& secuid, const std::string& code) {
     return maxSellQuantity(customer, secuid, code);
+}
+
+// A conversion: the bonds go with what was paid for them. Their face value
+// buys whole shares at the conversion price and the rest is paid in cash,
+// so the shares cost what the bonds did less that cash. Its deals are the
+// two legs, the bonds out and the shares in, each with what it cost.
+std::string convert(Counter& counter, Customer& customer, FundAccount& fund, const OrderTicket& ticket,
+                    const DemoBond& bond, Position& held) {
+    const Money paid = takeShares(held, ticket.quantity);
+    held.available -= ticket.quantity;
+    const std::int32_t market = held.market; // held is not to be used once a position is opened
+    const Money face = ticket.quantity * kFaceValue;
+    const std::int64_t shares = face / bond.conversionPrice;
+    const Money change = face - shares * bond.conversionPrice;
+    const Money sharesCost = std::max<Money>(0, paid - change);
+    Cash& cash = fund.cash["0"];
+    cash.balance += change;
+    cash.available += change;
+    const demo::Security* stock = findSecurity(bond.stockCode);
+    const std::string stockName = stock ? stock->name : bond.stockCode;
+    const Order& order = filledOrder(counter, customer, fund, ticket, bond);
+    bookLeg(counter, customer, order, bond.security.code, bond.security.name, ticket.quantity, paid, change);
+    if (shares > 0) {
+        Position& into = customer.holding(ticket.secuid, market, bond.stockCode, stockName);
+        addShares(into, shares, sharesCost);
+        into.available += shares;
+        bookLeg(counter, customer, order, bond.stockCode, stockName, shares, sharesCost, 0);
+    }
+    return order.ordersno;
 }
 
 } // namespace
@@ -140,7 +177,7 @@ std::string placeBondOrder(Counter& counter, Customer& customer, FundAccount& fu
         const Money change = financing ? amount : -amount;
         cash.balance += change;
         cash.available += change;
-        const std::string ordersno = record(counter, customer, fund, ticket, bond, amount);
+        const std::string ordersno = record(counter, customer, fund, ticket, bond, ticket.price, amount);
         const std::string today = demoDate();
         bonds.repos.push_back({ordersno, today, daysAfter(today, bond.repoDays), ticket.secuid, code,
                                bond.security.name, financing, ticket.quantity, ticket.price, amount});
@@ -156,12 +193,21 @@ std::string placeBondOrder(Counter& counter, Customer& customer, FundAccount& fu
     if (ticket.quantity > most) return refuse(ticket.bsflag == "0p" ? "质押库数量不足" : "可用数量不足");
 
     Position& held = customer.holding(ticket.secuid, account->market, code, bond.security.name);
-    Money amount = 0;
+    if (ticket.bsflag == "G") return convert(counter, customer, fund, ticket, bond, held);
+    if (ticket.bsflag == "H") {
+        // The issuer pays its put price for each 张.
+        takeShares(held, ticket.quantity);
+        held.available -= ticket.quantity;
+        const Money amount = ticket.quantity * bond.putPrice;
+        cash.balance += amount;
+        cash.available += amount;
+        return record(counter, customer, fund, ticket, bond, bond.putPrice, amount);
+    }
     if (ticket.bsflag == "0n") {
         takeShares(held, ticket.quantity);
         held.available -= ticket.quantity;
         bonds.pledged[{ticket.secuid, code}] += ticket.quantity;
-    } else if (ticket.bsflag == "0p") {
+    } else {
         auto& pledged = bonds.pledged[{ticket.secuid, code}];
         pledged -= ticket.quantity;
         if (bonds.standardBalance(ticket.secuid) < bonds.standardUsed(ticket.secuid)) {
@@ -171,26 +217,8 @@ std::string placeBondOrder(Counter& counter, Customer& customer, FundAccount& fu
         // Bonds back from the pledge come at the holding's cost price.
         addShares(held, ticket.quantity, ticket.quantity * held.costPrice);
         held.available += ticket.quantity;
-    } else {
-        takeShares(held, ticket.quantity);
-        held.available -= ticket.quantity;
-        if (ticket.bsflag == "G") {
-            // Whole shares for the face value; the rest is paid in cash.
-            const Money face = ticket.quantity * kFaceValue;
-            const std::int64_t shares = face / bond.conversionPrice;
-            amount = face - shares * bond.conversionPrice;
-            const demo::Security* stock = findSecurity(bond.stockCode);
-            Position& into = customer.holding(ticket.secuid, account->market, bond.stockCode,
-                                              stock ? stock->name : bond.stockCode);
-            addShares(into, shares, shares * bond.conversionPrice);
-            into.available += shares;
-        } else {
-            amount = ticket.quantity * bond.putPrice;
-        }
-        cash.balance += amount;
-        cash.available += amount;
     }
-    return record(counter, customer, fund, ticket, bond, amount);
+    return record(counter, customer, fund, ticket, bond, ticket.price, 0);
 }
 
 } // namespace firmsim::counter

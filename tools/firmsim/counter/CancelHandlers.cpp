@@ -60,11 +60,9 @@ Reply cancellable(Counter& counter, const Call& call) {
     std::int64_t row = 0;
     for (const auto& order : match.customer->orders) {
         if (order.orderdate != today || !canCancel(order)) continue;
-        const demo::Security* security = findSecurity(order.stkcode);
-        const int decimals = security ? priceDecimals(*security) : 2;
         set.row({std::to_string(++row), order.stkname, order.stkcode, order.bsflag,
                  kindName(order),
-                 formatMoney(order.price, decimals), std::to_string(order.quantity),
+                 formatMoney(order.price, priceDecimals(order.stkcode)), std::to_string(order.quantity),
                  std::to_string(order.matched), order.ordersno, order.ordertime, order.secuid,
                  std::to_string(order.market), order.matched > 0 ? "7" : "2", "F"});
     }

@@ -48,6 +48,17 @@ std::string formatMoney(Money value, int decimals) {
     return negative && rounded ? "-" + text : text;
 }
 
+Money averagePrice(Money amount, std::int64_t quantity, int decimals) {
+    if (quantity <= 0) return 0;
+    Money step = 1; // thousandths per unit of the last decimal shown
+    for (int d = std::clamp(decimals, 0, 3); d < 3; ++d)
+        step *= 10;
+    const Money divisor = quantity * step;
+    const Money magnitude = amount < 0 ? -amount : amount;
+    const Money rounded = (magnitude + divisor / 2) / divisor * step;
+    return amount < 0 ? -rounded : rounded;
+}
+
 std::string marketName(std::int32_t market) {
     switch (market) {
     case kMarketShenzhenA: return "深A";
@@ -78,7 +89,7 @@ void addShares(Position& position, std::int64_t quantity, Money amount) {
     const Money cost = heldCost(position) + amount;
     position.quantity += quantity;
     position.paid = cost;
-    position.costPrice = position.quantity > 0 ? (cost + position.quantity / 2) / position.quantity : 0;
+    position.costPrice = averagePrice(cost, position.quantity);
 }
 
 Money takeShares(Position& position, std::int64_t quantity) {

@@ -23,6 +23,12 @@ std::optional<Money> parseMoney(const std::string& text);
 // 12340 -> "12.34" with the given decimals (2 for cash, 3 for prices of
 // funds and bonds; 0 to 3).
 std::string formatMoney(Money value, int decimals = 2);
+// What one unit of quantity comes to: amount over quantity, rounded half
+// up (a negative amount half down, as formatMoney rounds) to the decimals
+// the price is shown with (0 to 3). Every average the counter answers (a
+// cost price, an average deal or order price, what a unit of a conversion
+// or an exercise cost) is made here; 0 for no quantity.
+Money averagePrice(Money amount, std::int64_t quantity, int decimals = 3);
 
 // Market codes as the counter numbers shareholder accounts (and the login's
 // account kinds for shareholder accounts).
@@ -80,7 +86,7 @@ struct Position {
 // less it).
 Money heldCost(const Position& position);
 // Adds shares that cost amount: the cost price becomes the mean of what the
-// position held and what came, rounded to the thousandth.
+// position held and what came (averagePrice).
 void addShares(Position& position, std::int64_t quantity, Money amount);
 // Takes shares out of a position (sold, delivered, moved): they take their
 // part of its cost with them, which is answered; the cost price stays. The
@@ -143,6 +149,10 @@ struct Deal {
     Money price = 0;
     std::int64_t quantity = 0;
     Money amount = 0;
+    // What the deal moved in cash, when that is not its amount: a leg of a
+    // conversion or an exercise moves what was paid for the securities
+    // (its amount), and of it only what was paid or received in cash.
+    std::optional<Money> cash{};
 };
 
 // A cash movement that is not a deal (a bank transfer, a move between own

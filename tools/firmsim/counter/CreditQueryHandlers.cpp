@@ -40,7 +40,9 @@ Money shortDebt(const MarginAccount& credit) {
     Money debt = 0;
     for (const auto& contract : credit.contracts)
         if (contract.kind == "1" && contract.open())
-            debt += (contract.quantity - contract.repaidQty) * priceOf(contract.stkcode, contract.amount / contract.quantity);
+            debt += (contract.quantity - contract.repaidQty) *
+                    priceOf(contract.stkcode, averagePrice(contract.amount, contract.quantity,
+                                                           priceDecimals(contract.stkcode)));
     return debt;
 }
 

@@ -66,11 +66,9 @@ Reply todaysOrders(Counter& counter, const Call& call) {
         if (order.orderdate != today) continue;
         ++position;
         if (position <= after || listed >= count) continue;
-        const demo::Security* security = findSecurity(order.stkcode);
-        const int decimals = security ? priceDecimals(*security) : 2;
         set.row({std::to_string(position), order.stkname, order.stkcode, order.bsflag,
                  kindName(order),
-                 formatMoney(order.price, decimals), std::to_string(order.quantity),
+                 formatMoney(order.price, priceDecimals(order.stkcode)), std::to_string(order.quantity),
                  std::to_string(order.matched), statusText(order), order.ordersno, order.ordertime,
                  order.secuid, std::to_string(order.market)});
         ++listed;

@@ -15,11 +15,6 @@ namespace firmsim::counter {
 
 namespace {
 
-int decimalsOf(const std::string& code) {
-    const demo::Security* security = findSecurity(code);
-    return security ? priceDecimals(*security) : 2;
-}
-
 Reply historyOrders(Counter& counter, const Call& call) {
     SessionMatch match = counter.session(call.envelope);
     if (!match.customer) return refusal(match.error);
@@ -43,7 +38,7 @@ Reply historyOrders(Counter& counter, const Call& call) {
         if (!range.holds(order.orderdate) || !paging.take()) continue;
         set.row({std::to_string(paging.position), order.orderdate, order.ordertime, order.stkname,
                  order.stkcode, order.bsflag, kindName(order),
-                 formatMoney(order.price, decimalsOf(order.stkcode)), std::to_string(order.quantity),
+                 formatMoney(order.price, priceDecimals(order.stkcode)), std::to_string(order.quantity),
                  std::to_string(order.matched), std::to_string(order.cancelled), order.ordersno,
                  order.secuid});
     }
@@ -75,7 +70,7 @@ Reply deals(Counter& counter, const Call& call, bool history) {
         if (!inside || !paging.take()) continue;
         set.row({std::to_string(paging.position), deal.matchdate, deal.matchtime, deal.stkname, deal.stkcode,
                  kindName(deal),
-                 formatMoney(deal.price, decimalsOf(deal.stkcode)), std::to_string(deal.quantity),
+                 formatMoney(deal.price, priceDecimals(deal.stkcode)), std::to_string(deal.quantity),
                  formatMoney(deal.amount, 2), deal.matchcode, deal.ordersno, deal.secuid});
     }
     return Reply::ok({set});
@@ -145,7 +140,7 @@ Reply statement(Counter& counter, const Call& call) {
         const Deal& deal = *line.deal;
         if (!range.holds(deal.matchdate) || !paging.take()) continue;
         set.row({deal.matchdate, digestName(deal), deal.stkname, deal.stkcode, std::to_string(deal.quantity),
-                 formatMoney(deal.price, decimalsOf(deal.stkcode)), formatMoney(cashEffect(deal), 2),
+                 formatMoney(deal.price, priceDecimals(deal.stkcode)), formatMoney(cashEffect(deal), 2),
                  formatMoney(line.after, 2), std::to_string(paging.position)});
     }
     return Reply::ok({set});

@@ -139,6 +139,11 @@ int priceDecimals(const demo::Security& security) {
     return security.classId == demo::kFundClassId || security.classId >= 104 ? 3 : 2;
 }
 
+int priceDecimals(const std::string& stkcode) {
+    const demo::Security* security = findSecurity(stkcode);
+    return security ? priceDecimals(*security) : 2;
+}
+
 demo::Book bookOf(const demo::Security& security) {
     return demo::bookAt(security, demo::sessionMinute(), priceDecimals(security));
 }
@@ -165,6 +170,7 @@ std::string businessName(const std::string& bsflag, const std::string& stkcode) 
     if (bsflag == "0p") return "质押出库";
     if (bsflag == "G") return "转股";
     if (bsflag == "H") return "回售";
+    if (bsflag == "7") return "行权";
     return bsflag == "B" ? "买入" : "卖出";
 }
 
@@ -195,6 +201,7 @@ std::string digestName(const Deal& deal) {
 }
 
 Money cashEffect(const Deal& deal) {
+    if (deal.cash) return *deal.cash;
     if (isRepo(deal.stkcode)) return deal.bsflag == "B" ? deal.amount : -deal.amount;
     return deal.bsflag == "B" ? -deal.amount : deal.amount;
 }
@@ -247,6 +254,15 @@ void bookDeal(Counter& counter, Customer& customer, const Order& order, Money pr
     deal.quantity = quantity;
     deal.amount = amount;
     customer.deals.push_back(std::move(deal));
+}
+
+void bookLeg(Counter& counter, Customer& customer, const Order& order, const std::string& stkcode,
+             const std::string& stkname, std::int64_t quantity, Money amount, Money cash) {
+    bookDeal(counter, customer, order, averagePrice(amount, quantity, priceDecimals(stkcode)), quantity, amount);
+    Deal& leg = customer.deals.back();
+    leg.stkcode = stkcode;
+    leg.stkname = stkname;
+    leg.cash = cash;
 }
 
 std::int64_t maxBuyQuantity(const FundAccount& fund, Money price) {

@@ -25,6 +25,9 @@ const demo::Security* findSecurity(const std::string& code);
 std::int32_t tradeMarketOf(const demo::Security& security);
 // Price decimals: 3 for funds and bonds, 2 for stocks.
 int priceDecimals(const demo::Security& security);
+// The same by code: those of its security, 2 for a code the counter does
+// not trade (a warrant).
+int priceDecimals(const std::string& stkcode);
 // The book now, at the security's decimals.
 demo::Book bookOf(const demo::Security& security);
 // The price now (the latest deal), in thousandths, at the security's decimals.
@@ -34,7 +37,7 @@ Money limitUp(const demo::Security& security);
 Money limitDown(const demo::Security& security);
 
 // The words for an order's or deal's business: 买入 and 卖出, the repos'
-// 融资回购 and 融券回购, 质押入库, 质押出库, 转股, 回售.
+// 融资回购 and 融券回购, 质押入库, 质押出库, 转股, 回售, 行权.
 std::string businessName(const std::string& bsflag, const std::string& stkcode);
 // The same for an order or deal of the credit account: the credit orders'
 // own words (融资买入, 融券卖出, 买券还券, 卖券还款), else businessName.
@@ -49,7 +52,8 @@ std::string kindName(const Order& order);
 std::string kindName(const Deal& deal);
 std::string digestName(const Deal& deal);
 // What a deal did to the cash: a buy pays, a sell and the bond businesses
-// receive; a financing repo borrows money in, a lending repo pays it out.
+// receive; a financing repo borrows money in, a lending repo pays it out;
+// a leg of a conversion or an exercise moves its own cash (Deal::cash).
 Money cashEffect(const Deal& deal);
 
 // Adds bought shares to the customer's position in them (opened when there
@@ -89,6 +93,13 @@ Order newOrder(Counter& counter, const FundAccount& fund, const OrderTicket& tic
 // Books quantity of an order filled at price for amount as a deal of now.
 void bookDeal(Counter& counter, Customer& customer, const Order& order, Money price, std::int64_t quantity,
               Money amount);
+// Books one leg of an order that moves securities rather than trades them
+// (a conversion, an exercise) as a deal of now: quantity of a security came
+// or went with what was paid for it (amount), at what a unit of it cost
+// (averagePrice at the code's decimals); cash is what the leg paid
+// (negative) or received.
+void bookLeg(Counter& counter, Customer& customer, const Order& order, const std::string& stkcode,
+             const std::string& stkname, std::int64_t quantity, Money amount, Money cash);
 
 // What the fund account can buy at a price (whole lots of 100), and what
 // the account can sell of a stock.

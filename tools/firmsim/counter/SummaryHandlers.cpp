@@ -41,7 +41,7 @@ RecordSet summarySet(const Sums& sums, bool orders) {
     set.column("amount", FieldType::Unicode, orders ? "委托金额" : "成交金额")
         .column("avgprice", FieldType::Unicode, orders ? "委托均价" : "成交均价");
     for (const auto& [key, sum] : sums) {
-        const auto average = sum.priced > 0 ? sum.amount / sum.priced : 0;
+        const Money average = averagePrice(sum.amount, sum.priced);
         std::vector<Cell> row{sum.stkname, key.first, key.second, std::to_string(sum.count),
                               std::to_string(sum.quantity)};
         if (orders) row.push_back(std::to_string(sum.matched));

@@ -2,9 +2,9 @@
 // exercise code (its own code and the exercise price), the stock
 // information of 500/4 for an exercise code, and 500/6 with bsflag "7",
 // which gives up the warrants, pays the exercise price and delivers the
-// underlying shares (sellable from the next trading day).
+// underlying shares (sellable from the next trading day) at what the two
+// cost; the day's orders and deals list it as 行权.
 #include "firmsim/Server.h"
-#include "firmsim/counter/CashMovements.h"
 #include "firmsim/counter/CounterHandlers.h"
 #include "firmsim/counter/CounterModel.h"
 #include "firmsim/counter/CounterReplies.h"
@@ -113,17 +113,33 @@ Reply exercise(Counter& counter, Customer& customer, FundAccount& fund, const Ca
     Position* held = customer.position(secuid, w->warrantcode);
     if (!held || held->available < quantity) return refusal("可行权数量不足");
     Cash& cash = fund.cash["0"];
-    const Money amount = w->exerprice * quantity;
-    if (amount > cash.available) return refusal("可用资金不足");
-    cash.available -= amount;
-    cash.balance -= amount;
-    recordCashMovement(customer, fund, "0", "权证行权", -amount);
-    takeShares(*held, quantity);
+    const Money payment = w->exerprice * quantity;
+    if (payment > cash.available) return refusal("可用资金不足");
+    cash.available -= payment;
+    cash.balance -= payment;
+    // The shares cost the exercise price and what was paid for the warrants
+    // given up for them.
+    const Money warrants = takeShares(*held, quantity);
     held->available -= quantity;
     const demo::Security* underlying = findSecurity(w->underlying);
-    Position& shares = customer.holding(secuid, w->market, w->underlying, underlying ? underlying->name : "");
-    addShares(shares, quantity, amount);
-    return Reply::ok({accepted({{"ordersno", counter.nextOrderNumber()}})});
+    const std::string stkname = underlying ? underlying->name : w->underlying;
+    addShares(customer.holding(secuid, w->market, w->underlying, stkname), quantity, payment + warrants);
+    // The exercise is an order of the day, carried out at once; its deals
+    // are the two legs, the warrants out and the shares in.
+    OrderTicket ticket;
+    ticket.secuid = secuid;
+    ticket.market = w->market;
+    ticket.stkcode = w->exercisecode;
+    ticket.bsflag = "7";
+    ticket.price = w->exerprice;
+    ticket.quantity = quantity;
+    Order order = newOrder(counter, fund, ticket, w->exercisename);
+    order.matched = quantity;
+    customer.orders.push_back(std::move(order));
+    const Order& placed = customer.orders.back();
+    bookLeg(counter, customer, placed, w->warrantcode, w->warrantname, quantity, warrants, 0);
+    bookLeg(counter, customer, placed, w->underlying, stkname, quantity, payment + warrants, -payment);
+    return Reply::ok({accepted({{"ordersno", placed.ordersno}})});
 }
 
 } // namespace
