@@ -317,6 +317,7 @@ void kpNetConfigController::handleLogonAnswer() {
             // Not a word of why: the answer came empty or cut short, which
             // tells the client nothing, least of all to stop.
             bSucessed_ = false;
+            setStatus("程序初始化失败", true);
             offerRetry(kUnreadableAnswerText);
             return;
         }

@@ -124,7 +124,6 @@ TEST_F(ServerStartupTest, AnEmptyLogOnAnswerIsAFailureWithRetry) {
     EXPECT_EQ(modals[0].title, "程序初始化失败");
     EXPECT_EQ(modals[0].message, kpNetConfigController::kUnreadableAnswerText);
     EXPECT_EQ(modals[0].buttons, (std::vector<std::string>{"退出", "重试"}));
-    pass(0.5);
     EXPECT_EQ(screen->statusLabel()->text(), "程序初始化失败");
 
     ASSERT_TRUE(driver->tapModalButton("重试"));
