@@ -212,7 +212,8 @@ void ZELNetwork::connectionDidDisConnected(ZELConnection& connection) {
     // server on a new stream first, keeping the queue (the requests it had
     // written are resent or told by their own rules). Should that connect
     // fail, failover follows as for any lost connection.
-    if (connection.lastDropReason() == ZELConnection::DropReason::Silence && &connection == myConnection_.get()) {
+    if (connection.lastDropReason() == ZELConnection::DropReason::Silence &&
+        &connection == myConnection_.get()) {
         QV_LOG_INFO("the server answered nothing on the line: connecting again");
         setUpConnection();
         if (myConnection_ && (myConnection_->isConnecting() || myConnection_->isConnected())) return;

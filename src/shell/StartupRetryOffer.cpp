@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-StartupRetryOffer::StartupRetryOffer(int tag, std::function<void()> retry) : tag_(tag), retry_(std::move(retry)) {}
+StartupRetryOffer::StartupRetryOffer(int tag, std::function<void()> retry)
+    : tag_(tag), retry_(std::move(retry)) {}
 
 StartupRetryOffer::~StartupRetryOffer() {
     if (auto alert = alert_.lock()) alert->setDelegate(nullptr);

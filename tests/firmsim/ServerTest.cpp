@@ -366,7 +366,7 @@ TEST_F(ServerTest, FaultSilentQuietsOneConnectionForGood) {
     auto gate = std::make_shared<Gate>();
     Fault held{FaultMode::Delay};
     held.gate = gate;
-    server.faults().add(held);                    // ask 1: its reply waits for the gate
+    server.faults().add(held);                     // ask 1: its reply waits for the gate
     server.faults().add(Fault{FaultMode::Silent}); // ask 2: its connection goes quiet
     Fault busy{FaultMode::Failure};
     busy.status = 9;

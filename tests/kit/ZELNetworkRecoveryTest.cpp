@@ -179,8 +179,9 @@ TEST_F(ZELNetworkRecoveryTest, ASilentLineIsMadeAgainAndWhatItHeldIsResentOrTold
     loop().advance(2); // the check at 16 s
     ASSERT_TRUE(waitFor([&] { return !query.replies.empty(); }));
     EXPECT_EQ(query.events, (std::vector<std::string>{"start q", "start q", "stop q", "sets q 1"}));
-    EXPECT_EQ(submit.events, (std::vector<std::string>{
-                                 "start s", "stop s", "error s 4 15秒内未收到应答，请求结果未知，请查询后确认"}));
+    EXPECT_EQ(submit.events,
+              (std::vector<std::string>{"start s", "stop s",
+                                        "error s 4 15秒内未收到应答，请求结果未知，请查询后确认"}));
     EXPECT_EQ(logged(), 3u);
     EXPECT_EQ(logged("500", "1"), 1u);
     EXPECT_EQ(connected, 2);

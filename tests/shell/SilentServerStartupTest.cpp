@@ -111,7 +111,8 @@ TEST_F(ServerStartupTest, AnUnusableDisclaimerAnswerIsAFailureWithRetry) {
 // A log-on answer without rows carries no menus' id and no word of an
 // upgrade: a failure to retry, not a forced upgrade with nothing to say.
 TEST_F(ServerStartupTest, AnEmptyLogOnAnswerIsAFailureWithRetry) {
-    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoRows), "100", "1", 1, false});
+    server.faults().add(
+        firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoRows), "100", "1", 1, false});
     foundation::UserDefaults::standard().setString("zel_utid", "U1");
     manager.resetForTesting();
     auto screen = std::make_shared<kpNetConfigController>();
