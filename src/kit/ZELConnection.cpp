@@ -5,7 +5,9 @@
 #include "foundation/Timer.h"
 #include "net/TcpSocket.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 // The socket's callbacks, handed on to the connection. Each keeps the
@@ -212,7 +214,19 @@ void ZELConnection::heartBeat() {
 void ZELConnection::checkPackageTimeOut() {
     auto context = context_;
     if (!context) return;
+    // A stream being dropped settles what it held once it has closed
+    // (recycled or told), not in the sweep.
+    if (dropReason_ != DropReason::None) return;
     if (!context->isIdle()) {
+        // The server keeps the line open and has answered nothing for the
+        // answer wait: the stream is dropped instead of sweeping, so that
+        // what it held is resent or told on the next one by each request's
+        // rules.
+        if (dropsSilentStream_ && silentFor() >= kRequestTimeout) {
+            failConnection("no answer on the line for " + std::to_string(int(kRequestTimeout)) + " s",
+                           DropReason::Silence);
+            return;
+        }
         const bool partialReply = context->hasPartialReply();
         const std::size_t written = context->mailbox().size();
         context->writePackagesTimeoutForInterval(kRequestTimeout);
@@ -223,7 +237,7 @@ void ZELConnection::checkPackageTimeOut() {
         // wait for ever, so the connection is dropped as a failed one.
         if (partialReply && context_->hasPartialReply() && context_->mailbox().size() < written &&
             isConnected()) {
-            failConnection("a reply stalled part-way");
+            failConnection("a reply stalled part-way", DropReason::UnreadableReply);
             if (!context_) return;
         }
         // In proxy mode the next write waits for a reply; one that never
@@ -261,6 +275,8 @@ void ZELConnection::sessionRenewed() {
 void ZELConnection::resumeAfterRenewal() {
     if (!context_) return;
     suspended_ = false;
+    // Nothing was owed on the line while the session was renewed.
+    lastHeard_ = ZELNetMessageNow();
     // Replies that came behind the expired one are in the buffer already;
     // no further read may come for them.
     if (!handleReceivedReplies() || suspended_) return;
@@ -269,7 +285,9 @@ void ZELConnection::resumeAfterRenewal() {
 
 void ZELConnection::didConnect() {
     connecting_ = false;
-    droppedUnreadable_ = false;
+    dropReason_ = DropReason::None;
+    ++streamNumber_;
+    lastHeard_ = ZELNetMessageNow();
     // Nothing received before belongs to this connection.
     if (context_) context_->resetReceiveState();
     if (context_ && context_->nextWritePackage()) nextRequest();
@@ -285,6 +303,7 @@ void ZELConnection::didWrite() {
 
 void ZELConnection::didRead(const std::uint8_t* data, std::size_t size) {
     if (!context_) return;
+    lastHeard_ = ZELNetMessageNow();
     context_->appendData(data, size);
     if (!handleReceivedReplies()) return;
     if (delegate_) delegate_->connectionDidReadDataLength(*this, size);
@@ -354,7 +373,7 @@ bool ZELConnection::handleReceivedReplies() {
     }
     if (context_ != context || closed_) return false; // closed by the target meanwhile
     if (auto why = context->receiveError()) {
-        failConnection(*why);
+        failConnection(*why, DropReason::UnreadableReply);
         return context_ == context;
     }
 
@@ -371,11 +390,21 @@ bool ZELConnection::handleReceivedReplies() {
     return true;
 }
 
-void ZELConnection::failConnection(const std::string& reason) {
+double ZELConnection::silentFor() const {
+    if (!context_ || suspended_ || !isConnected()) return 0;
+    std::optional<double> oldest;
+    for (const auto& package : context_->mailbox())
+        if (package && package->writtenOnStream == streamNumber_ && (!oldest || package->writtenAt < *oldest))
+            oldest = package->writtenAt;
+    if (!oldest) return 0;
+    return ZELNetMessageNow() - std::max(*oldest, lastHeard_);
+}
+
+void ZELConnection::failConnection(const std::string& reason, DropReason why) {
     QV_LOG_WARN("dropping the connection to " + hostName_ + ": " + reason);
     auto keep = shared_from_this();
-    // The written requests lost with it met a reply that could not be read.
-    droppedUnreadable_ = true;
+    // The written requests lost with it are told why.
+    dropReason_ = why;
     // Reported like a broken socket; the did-disconnect that follows recycles
     // the written requests and lets the target fail over.
     if (delegate_) delegate_->connection(*this, make_error_code(net::SocketError::SocketFailure));
@@ -402,8 +431,10 @@ void ZELConnection::didDisconnect() {
     }
     // A submit is never written twice: its observer hears that the outcome
     // is unknown, and why, and asks the counter.
-    const char* why =
-        std::exchange(droppedUnreadable_, false) ? ZELErrorTextUnreadableReply : ZELErrorTextConnectionLost;
+    lastDropReason_ = std::exchange(dropReason_, DropReason::None);
+    const char* why = lastDropReason_ == DropReason::UnreadableReply ? ZELErrorTextUnreadableReply
+                      : lastDropReason_ == DropReason::Silence       ? ZELErrorTextNoReply
+                                                                     : ZELErrorTextConnectionLost;
     for (const auto& package : unconfirmed) {
         auto context = context_;
         if (!context || !context->delegate()) break;

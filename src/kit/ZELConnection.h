@@ -84,6 +84,26 @@ public:
     // Stops the timers, lets the context go, and closes the socket quietly.
     void invalidate();
 
+    // A stream on which requests wait for their answers and nothing at all
+    // has been received for kRequestTimeout is dropped as a failed one (the
+    // target then makes it again): a server that keeps the line open but has
+    // gone quiet. Off when made; the network turns it on.
+    bool dropsSilentStream() const { return dropsSilentStream_; }
+    void setDropsSilentStream(bool on) { dropsSilentStream_ = on; }
+    // Why the connection itself dropped its last stream, as the target sees
+    // it in connectionDidDisConnected (None when the socket closed by itself
+    // or failed to connect).
+    enum class DropReason { None, UnreadableReply, Silence };
+    DropReason lastDropReason() const { return lastDropReason_; }
+    // Counts the streams connected; written requests carry the number of the
+    // stream they went out on.
+    std::uint64_t streamNumber() const { return streamNumber_; }
+    // Seconds this stream has been silent while written requests wait on it:
+    // since the oldest of them was written or since bytes last came, whichever
+    // is later. 0 while none waits, the socket is down or the session is being
+    // renewed (nothing is expected then).
+    double silentFor() const;
+
     bool enableTimeout() const { return enableTimeout_; }
     void setEnableTimeout(bool on) { enableTimeout_ = on; }
     bool needsHeartBeat() const { return needsHeartBeat_; }
@@ -131,7 +151,7 @@ private:
     bool handleReceivedReplies();
     // Drops the stream as a failed connection (the socket's failure callbacks
     // follow), for a stream that can no longer carry replies.
-    void failConnection(const std::string& reason);
+    void failConnection(const std::string& reason, DropReason why);
     void willDisconnect(std::error_code error);
     void didDisconnect();
     void resumeAfterRenewal();
@@ -156,9 +176,13 @@ private:
     bool queueIsRunning_ = false;
     bool closed_ = false;   // closed on purpose (disconnect, invalidate)
     bool renewing_ = false; // the target renews the session in the background
-    // The stream was dropped for a reply it could not read (failConnection):
-    // the next disconnect tells its written submits so.
-    bool droppedUnreadable_ = false;
+    bool dropsSilentStream_ = false;
+    // Why failConnection dropped the stream: the next disconnect tells its
+    // written submits so, and the target hears it.
+    DropReason dropReason_ = DropReason::None;
+    DropReason lastDropReason_ = DropReason::None;
+    std::uint64_t streamNumber_ = 0;
+    double lastHeard_ = 0; // when bytes last came (or the stream connected)
     ZELConnectionDelegate* delegate_ = nullptr;
     std::shared_ptr<foundation::Timer> checkQueueTimer_;
     std::shared_ptr<foundation::Timer> heartBeatTimer_;

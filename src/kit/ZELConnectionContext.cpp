@@ -94,6 +94,8 @@ bool ZELConnectionContext::sendWritePackageThrowsSocket(ZELConnection& connectio
         package = std::move(rebuilt);
     }
     if (!package || package->data.empty()) return false;
+    package->writtenAt = ZELNetMessageNow();
+    package->writtenOnStream = connection.streamNumber();
     mailbox_.push_back(package);
     connection.writeData(package->data);
     return true;

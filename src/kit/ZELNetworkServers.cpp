@@ -187,6 +187,7 @@ void ZELNetwork::setUpConnection() {
         myConnection_ = ZELConnection::initWithContext(context);
         myConnection_->setDelegate(this);
         myConnection_->setNeedsHeartBeat(true);
+        myConnection_->setDropsSilentStream(true);
     }
     if (host_.empty() || !internetReachable_) return;
     myConnection_->setIsProxy(isProxy_);
@@ -205,8 +206,18 @@ void ZELNetwork::connection(ZELConnection&, std::error_code error) {
     }
 }
 
-void ZELNetwork::connectionDidDisConnected(ZELConnection&) {
+void ZELNetwork::connectionDidDisConnected(ZELConnection& connection) {
     connectionLost_ = true;
+    // The server took the connection's requests and went quiet: the same
+    // server on a new stream first, keeping the queue (the requests it had
+    // written are resent or told by their own rules). Should that connect
+    // fail, failover follows as for any lost connection.
+    if (connection.lastDropReason() == ZELConnection::DropReason::Silence &&
+        &connection == myConnection_.get()) {
+        QV_LOG_INFO("the server answered nothing on the line: connecting again");
+        setUpConnection();
+        if (myConnection_ && (myConnection_->isConnecting() || myConnection_->isConnected())) return;
+    }
     if (isNeedSwitchServer_) {
         if (switchServerReconnect()) return;
         postUnreachable();

@@ -33,6 +33,12 @@ public:
     // its outcome unknown.
     bool renewedAfterExpiry = false;
 
+    // When it was last written, and on which stream of its connection (0:
+    // not written yet): a written request waits for its answer on that
+    // stream only.
+    double writtenAt = 0;
+    std::uint64_t writtenOnStream = 0;
+
     ZELRequestObserver* builder = nullptr; // not held
     ZELRequestObserver* parser = nullptr;  // not held
     std::string identifier;

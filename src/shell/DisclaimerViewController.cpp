@@ -2,6 +2,7 @@
 
 #include "foundation/DelayedCall.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/Text.h"
 #include "foundation/UserDefaults.h"
 #include "gfx/Image.h"
 #include "kit/ZELNetwork.h"
@@ -22,8 +23,6 @@ DisclaimerViewController::~DisclaimerViewController() {
     foundation::cancelPreviousPerformRequests(this);
     stopObservingNetwork();
     if (ZELNetwork::hasNetwork()) ZELNetwork::network().cancelRequestWithObserver(this);
-    for (auto& weak : alerts_)
-        if (auto alert = weak.lock()) alert->setDelegate(nullptr);
 }
 
 bool DisclaimerViewController::needShowDisclaimer() {
@@ -84,8 +83,10 @@ void DisclaimerViewController::unReach() {
 void DisclaimerViewController::requestByIdentify(const std::optional<std::string>& identifier) {
     if (!identifier) return;
     ZELNetwork::network().sendRequestWithObserver(this, *identifier, 3);
-    foundation::cancelPreviousPerformRequests(this, kAnswerAction);
-    foundation::performAfterDelay(this, kAnswerAction, kAnswerSeconds, [this] { answerTimedOut(); });
+    // A connection made again while the text is awaited asks again within
+    // the same wait: a server that keeps failing still ends in words.
+    if (foundation::pendingPerformRequests(this, kAnswerAction) == 0)
+        foundation::performAfterDelay(this, kAnswerAction, kAnswerSeconds, [this] { answerTimedOut(); });
 }
 
 void DisclaimerViewController::answerTimedOut() {
@@ -103,17 +104,26 @@ DisclaimerViewController::requestStringForIndentifier(const std::string& identif
 
 bool DisclaimerViewController::respondWithRecordSet(const RecordSets& recordSets,
                                                     const std::string& identifier) {
-    if (identifier == kRequestKey) foundation::cancelPreviousPerformRequests(this, kAnswerAction);
-    if (!recordSets || recordSets->empty() || !recordSets->front()) return true;
-    ZELTCRS& first = *recordSets->front();
-    if (first.isError()) {
-        showExitAlert(first.getError());
+    if (identifier != kRequestKey) return true;
+    foundation::cancelPreviousPerformRequests(this, kAnswerAction);
+    ZELTCRS* first = recordSets && !recordSets->empty() ? recordSets->front().get() : nullptr;
+    if (first && first->isError()) {
+        showExitAlert(first->getError());
         return true;
     }
-    if (identifier != kRequestKey) return true;
-    if (first.fieldsIndexWithName("content") < 0 || first.rowsAffected() <= 0) return true;
-    first.fetchFirst();
-    disclaimerData_ = first.toStringWithFieldName("content");
+    // No set, no text field, no row, or a text cut to nothing: there is no
+    // disclaimer to accept.
+    if (!first || first->fieldsIndexWithName("content") < 0 || first->rowsAffected() <= 0) {
+        showExitAlert(kUnreadableText);
+        return true;
+    }
+    first->fetchFirst();
+    std::string text = first->toStringWithFieldName("content");
+    if (foundation::text::trim(text).empty()) {
+        showExitAlert(kUnreadableText);
+        return true;
+    }
+    disclaimerData_ = std::move(text);
     makeDisclaimerView();
     return true;
 }
@@ -125,22 +135,7 @@ void DisclaimerViewController::respondWithError(const ZELError& error, const std
 }
 
 void DisclaimerViewController::showExitAlert(const std::string& message) {
-    // One at a time: a network that keeps failing does not stack them.
-    for (auto& weak : alerts_)
-        if (auto shown = weak.lock(); shown && shown->isVisible()) return;
-    auto alert = ui::View::create<ui::AlertView>("错误提示", message, this, std::string("退出"),
-                                                 std::vector<std::string>{"重试"});
-    alert->setTag(kExitAlertTag);
-    alerts_.push_back(alert);
-    alert->show();
-}
-
-void DisclaimerViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() != kExitAlertTag) return;
-    if (buttonIndex == 0)
-        QuorvelServices::shared().exit(0);
-    else if (buttonIndex == 1)
-        retry();
+    failure_.show("错误提示", message);
 }
 
 void DisclaimerViewController::retry() {

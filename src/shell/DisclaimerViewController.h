@@ -2,8 +2,8 @@
 
 #include "kit/ZELRequestObserver.h"
 #include "shell/DisclaimerDelegate.h"
+#include "shell/StartupRetryOffer.h"
 #include "shell/kpBaseController.h"
-#include "ui/AlertView.h"
 
 #include <memory>
 #include <optional>
@@ -13,18 +13,20 @@
 // The first-use disclaimer: fetches the firm's text as soon as the network
 // reports the connection, shows it with "我接受" and "退出应用", and tells its
 // delegate the choice. Accepting is remembered under DisclaimerShowSign.
-// A failure to fetch the text (no network, an error, no answer in time)
-// shows "错误提示" with "退出" (ends the process) and "重试" (connects anew
-// when the connection is down, then asks for the text again).
-class DisclaimerViewController : public kpBaseController,
-                                 public ZELRequestObserver,
-                                 public ui::AlertViewDelegate {
+// A failure to fetch the text (no network, an error, no answer in time, an
+// answer that holds no readable text) shows "错误提示" with "退出" (ends the
+// process) and "重试" (connects anew when the connection is down, then asks
+// for the text again): an empty or cut text is never offered for accepting.
+class DisclaimerViewController : public kpBaseController, public ZELRequestObserver {
 public:
     static constexpr const char* kShowSignKey = "DisclaimerShowSign";
     static constexpr const char* kRequestKey = "RequestDisclaimer";
     static constexpr const char* kRequestText = "tc_mfuncno=100&tc_sfuncno=99";
     static constexpr int kExitAlertTag = 208;
-    // The text unanswered for kAnswerSeconds ends like a transport error.
+    // An answer that brings no text to show.
+    static constexpr const char* kUnreadableText = "获取免责条款失败，请稍后重试。";
+    // The text unanswered for kAnswerSeconds from the first ask ends like a
+    // transport error; asking again on a new connection does not extend it.
 
     DisclaimerViewController();
     ~DisclaimerViewController() override;
@@ -59,16 +61,13 @@ public:
     bool respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) override;
     void respondWithError(const ZELError& error, const std::string& identifier) override;
 
-    // ---- ui::AlertViewDelegate
-    void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
-
     ui::View* bgView() const { return bgView_.get(); }
 
 private:
     std::shared_ptr<ui::View> bgView_;
     std::optional<std::string> disclaimerData_;
     DisclaimerDelegate* delegate_ = nullptr; // not owned
-    std::vector<std::weak_ptr<ui::AlertView>> alerts_;
+    StartupRetryOffer failure_{kExitAlertTag, [this] { retry(); }};
 
     void showExitAlert(const std::string& message);
     void retry();

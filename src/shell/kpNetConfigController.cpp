@@ -229,10 +229,7 @@ void kpNetConfigController::answerTimedOut() {
 }
 
 void kpNetConfigController::offerRetry(const std::string& reason) {
-    // One offer at a time.
-    for (auto& weak : alerts_)
-        if (auto alert = weak.lock(); alert && alert->tag() == kRetryAlertTag && alert->isVisible()) return;
-    showAlert("程序初始化失败", reason, kRetryAlertTag, std::string("退出"), {"重试"});
+    failure_.show("程序初始化失败", reason);
 }
 
 void kpNetConfigController::retryStartup() {
@@ -316,6 +313,14 @@ void kpNetConfigController::handleLogonAnswer() {
     const std::string info = manager.upgrade_info().value_or("");
 
     if (!manager.config_id() || manager.config_id()->empty()) {
+        if (!hasUpgradeUrl && info.empty()) {
+            // Not a word of why: the answer came empty or cut short, which
+            // tells the client nothing, least of all to stop.
+            bSucessed_ = false;
+            setStatus("程序初始化失败", true);
+            offerRetry(kUnreadableAnswerText);
+            return;
+        }
         if (hasUpgradeUrl)
             showAlert("升级版本", info, kForcedAlertTag, std::string("退出"), {"立即更新"});
         else
@@ -359,12 +364,6 @@ void kpNetConfigController::clickedButtonAtIndex(ui::AlertView& alertView, int b
             QuorvelServices::shared().exit(0);
         else if (buttonIndex == 1)
             openUpgrade();
-        return;
-    case kRetryAlertTag:
-        if (buttonIndex == 0)
-            QuorvelServices::shared().exit(0);
-        else if (buttonIndex == 1)
-            retryStartup();
         return;
     default:
         if (buttonIndex == 1) {

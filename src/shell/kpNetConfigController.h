@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/StartupRetryOffer.h"
 #include "shell/kpBaseController.h"
 #include "ui/AlertView.h"
 
@@ -55,6 +56,9 @@ public:
     static constexpr double kReportSeconds = 30;
     // A log-on, registration or menu request unanswered for kAnswerSeconds
     // ends start-up in the failed-connection texts.
+    // A log-on answer without the menus' id that gives no upgrade either (an
+    // empty or cut answer) is offered for a retry with these words.
+    static constexpr const char* kUnreadableAnswerText = "服务器应答无法读取";
 
     kpNetConfigController();
     ~kpNetConfigController() override;
@@ -129,6 +133,7 @@ private:
     int giveUpStep_ = -1;
     std::shared_ptr<kpRegisterController> regController_;
     std::vector<std::weak_ptr<ui::AlertView>> alerts_;
+    StartupRetryOffer failure_{kRetryAlertTag, [this] { retryStartup(); }};
 
     void setStatus(const std::string& text, bool show = false);
     void stopStepTimer();

@@ -129,5 +129,24 @@ stage "early background"
 "$quorvel" --headless --home "$work/early-home" --server "127.0.0.1:$port" --script "$work/early.txt" \
     2>"$work/early.err" || fail "the early background did not end the process with 0: $(cat "$work/early.err")"
 [ ! -e "$work/never.png" ] || fail "the app went on after the early background"
+# A disclaimer answer that cannot be read: the screen says so and offers
+# "重试" and "退出"; "重试" asks again and shows the text.
+kill "$server_pid" 2>/dev/null || true
+wait "$server_pid" 2>/dev/null || true
+printf '{"faults": [{"mode": "garbled", "mfunc": "100", "sfunc": "99", "times": 1}]}\n' >"$work/garbled.json"
+start_demo_server --script "$work/garbled.json"
+cat >"$work/garbled.txt" <<SCRIPT
+wait 重试
+expect 获取免责条款失败，请稍后重试。
+expect 退出
+shot $work/07-unreadable-disclaimer.png
+tap 重试
+wait 我接受
+quit
+SCRIPT
+stage "unreadable disclaimer"
+"$quorvel" --headless --home "$work/garbled-home" --server "127.0.0.1:$port" --script "$work/garbled.txt" \
+    2>"$work/garbled.err" || fail "the unreadable disclaimer was not offered again: $(cat "$work/garbled.err")"
+[ -s "$work/07-unreadable-disclaimer.png" ] || fail "no screenshot of the unreadable disclaimer"
 stage "done"
 echo "script-startup: ok"

@@ -5,11 +5,25 @@
 
 #include <asio.hpp>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace firmsim::test {
+
+// The server's own clock runs in real time: waits (polling) until the
+// condition holds or a few seconds have passed.
+inline bool eventually(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 struct RawReply {
     std::map<std::string, std::string> headers;
@@ -33,6 +47,12 @@ public:
     }
 
     void send(const std::string& bytes) { asio::write(socket_, asio::buffer(bytes)); }
+    // Ends the client's side of the stream: the server sees the end and
+    // closes, so what it wrote before is all there is to read.
+    void shutdownSend() {
+        asio::error_code ec;
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+    }
 
     // Sends what the peer takes within a few seconds; answers how much went
     // out (for peers that may stop reading).

@@ -26,17 +26,6 @@ bool answers(const Server& server) {
     return reply && reply->etag() == "0,1,0,0";
 }
 
-// The server's own clock runs in real time: waits (polling) until the
-// condition holds or a few seconds have passed.
-bool eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 class ServerLimitsTest : public ::testing::Test {
 protected:
     void start(Options options) {

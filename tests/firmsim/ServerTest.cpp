@@ -362,6 +362,32 @@ TEST_F(ServerTest, FaultCloseAndPerConnectionFaults) {
     EXPECT_EQ(parseEtag(*healthy.read()).status, "0");
 }
 
+TEST_F(ServerTest, FaultSilentQuietsOneConnectionForGood) {
+    auto gate = std::make_shared<Gate>();
+    Fault held{FaultMode::Delay};
+    held.gate = gate;
+    server.faults().add(held);                     // ask 1: its reply waits for the gate
+    server.faults().add(Fault{FaultMode::Silent}); // ask 2: its connection goes quiet
+    Fault busy{FaultMode::Failure};
+    busy.status = 9;
+    server.faults().add(busy); // left for the next connection: a quiet one meets no fault
+    RawClient quiet(server.port());
+    quiet.send(ask(1) + ask(2) + ask(3));
+    // Everything is read and handled, the held reply too once released, and
+    // nothing of it is written.
+    ASSERT_TRUE(eventually([&] { return server.log().size() == 3; }));
+    gate->open();
+    ASSERT_TRUE(eventually([&] { return server.replyCount() == 3; }));
+    quiet.shutdownSend();
+    EXPECT_TRUE(quiet.closed());
+    EXPECT_EQ(quiet.buffered(), 0u);
+
+    RawClient next(server.port());
+    next.send(ask(1) + ask(2));
+    EXPECT_EQ(parseEtag(*next.read()).status, "9");
+    EXPECT_EQ(parseEtag(*next.read()).status, "0");
+}
+
 TEST_F(ServerTest, FaultPartialCloseAndHugeLength) {
     const std::size_t whole = smallReplySize();
     server.faults().add(Fault{FaultMode::PartialClose});

@@ -228,6 +228,59 @@ TEST_F(ZELConnectionTest, IdleConnectionSendsAZeroByteEvery15Seconds) {
     EXPECT_EQ(peer.zeroBytes(), 2u);
 }
 
+// A server that keeps the line open and answers nothing: once written
+// requests have waited the answer wait with not a byte received, the stream is
+// dropped as a failed one; its queries go back to be rebuilt, a submit is told
+// that its outcome is unknown. An idle line and a renewal owe nothing.
+TEST_F(ZELConnectionTest, AStreamSilentWhileRequestsWaitIsDroppedAsAFailedOne) {
+    connection->setDropsSilentStream(true);
+    connection->setNeedsHeartBeat(true);
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k5");
+    ASSERT_TRUE(peer.waitForRequests(1));
+    reply("0,1,0,0");
+    ASSERT_TRUE(waitForReplies(1));
+    loop().advance(46); // heartbeats only
+    ASSERT_TRUE(waitFor([&] { return peer.zeroBytes() == 3; }));
+
+    // Written, then renewing the session for longer than the answer wait.
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 0, "k2"); // stays written through the renewal
+    ASSERT_TRUE(peer.waitForRequests(3));
+    network.startRenewal = [](ZELConnection&) { return true; };
+    reply("100,2,0,0", "");
+    ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+    loop().advance(30);
+    ASSERT_TRUE(connection->isRenewingSession());
+    EXPECT_EQ(network.disconnected, 0);
+    EXPECT_TRUE(network.socketErrors.empty());
+    EXPECT_EQ(connection->silentFor(), 0);
+    connection->sessionRenewed();
+    ASSERT_TRUE(context->isIdle()) << "both swept meanwhile";
+
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k3");
+    connection->sendReuqestWithBuilder(&b, &b, 1, "k1"); // a submit
+    ASSERT_TRUE(peer.waitForRequests(5));
+    loop().advance(14);
+    EXPECT_TRUE(network.socketErrors.empty());
+    loop().advance(2); // the check at 16 s
+    EXPECT_EQ(network.socketErrors, std::vector<int>{-1});
+    ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
+    EXPECT_EQ(connection->lastDropReason(), ZELConnection::DropReason::Silence);
+    ASSERT_EQ(network.failures.size(), 2u); // the sweep's, then the submit's
+    EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+    EXPECT_EQ(network.failures[1].identifiers, std::vector<std::string>{"k1"});
+    ASSERT_EQ(context->roughDraftBox().size(), 1u);
+    EXPECT_TRUE(context->roughDraftBox()[0]->renewData);
+
+    ASSERT_TRUE(connection->reconnect());
+    ASSERT_TRUE(peer.waitForAccepted(2));
+    ASSERT_TRUE(peer.waitForRequests(1));
+    loop().poll();
+    ASSERT_EQ(peer.requests().size(), 1u) << "the submit is not written again";
+    EXPECT_EQ(envelopePairs(peer.requests()[0].body)["tc_sfuncno"], "3");
+}
+
 TEST_F(ZELConnectionTest, SessionExpirySuspendsRenewsAndRebuildsWrittenRequests) {
     connect();
     connection->sendReuqestWithBuilder(&a, &a, 3, "k1");

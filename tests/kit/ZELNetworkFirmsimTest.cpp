@@ -237,13 +237,16 @@ TEST_F(ZELNetworkWire, RequestWithoutReplyIsSweptAfter15SecondsWithOnlyTheStop) 
     network->sendRequestWithObserver(&a, "q", 3);
     network->sendRequestWithObserver(&b, "q", 3);
     ASSERT_TRUE(waitFor([&] { return logged() == 2; }));
-    foundation::RunLoop::main().advance(14);
+    foundation::RunLoop::main().advance(10);
+    barrier(); // the line answers others: it is not a silent one
+    foundation::RunLoop::main().advance(4);
     EXPECT_EQ(a.count("stop"), 0u);
     foundation::RunLoop::main().advance(2.5);
     EXPECT_EQ(a.events, (std::vector<std::string>{"start q", "stop q"}));
     EXPECT_EQ(b.events, (std::vector<std::string>{"start q", "stop q"}));
     EXPECT_TRUE(network->connection()->context()->isIdle());
     EXPECT_EQ(logged(), 2u) << "a time-out is never resent";
+    EXPECT_EQ(connected, 1);
 }
 
 TEST_F(ZELNetworkWire, IdleConnectionSendsAZeroByteEvery15Seconds) {
@@ -707,8 +710,10 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         {FaultMode::Garbled, 0, "error q 5 解密错误", false},
         {FaultMode::Truncated, 0, "error q 5 解密错误", false},
         {FaultMode::SessionExpired, 3, "sets q 1", false},
-        {FaultMode::NoETag, 3, "stop q", true},
-        {FaultMode::NoReply, 3, "stop q", true},
+        // Nothing more comes on the line for the answer wait: it is made
+        // again, and a query with resends left is written there once more.
+        {FaultMode::NoETag, 3, "sets q 1", true},
+        {FaultMode::NoReply, 3, "sets q 1", true},
         {FaultMode::Close, 0, "stop q", true},
         // A single-try request (a submit) is never written twice: the server
         // may have acted on it before closing.

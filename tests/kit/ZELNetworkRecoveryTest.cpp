@@ -50,9 +50,6 @@ protected:
         std::filesystem::remove(foundation::AppHome::documentsFile(ZELServerListFileName));
         device::Reachability::setOverride(device::NetworkStatus::ReachableViaWiFi);
         ZELResetSessionForTesting();
-        server = std::make_unique<firmsim::Server>();
-        ASSERT_TRUE(server->start());
-        server->handlers().set("31000", "40", echo);
         auto& center = foundation::NotificationCenter::defaultCenter();
         center.addObserver(this, ZELNetworkDidConnectedNotification, nullptr,
                            [this](const foundation::Notification&) { ++connected; });
@@ -60,6 +57,17 @@ protected:
                            [this](const foundation::Notification&) { ++reconnected; });
         center.addObserver(this, ZELNetworkUnabelToReachNetwork, nullptr,
                            [this](const foundation::Notification&) { ++unreachable; });
+        start({});
+    }
+
+    // A network connected to a new test server.
+    void start(const firmsim::Options& options) {
+        network.reset();
+        server = std::make_unique<firmsim::Server>(options);
+        ASSERT_TRUE(server->start());
+        server->handlers().set("31000", "40", echo);
+        server->handlers().set("500", "1", echo);
+        connected = reconnected = unreachable = 0;
         address = "127.0.0.1:" + std::to_string(server->port());
         network = ZELNetwork::initWithAddress(address);
         ASSERT_TRUE(waitFor([&] { return connected == 1; }));
@@ -77,6 +85,10 @@ protected:
         observer.texts["q"] = quoteText(code);
         network->sendRequestWithObserver(&observer, "q", 0);
         return waitFor([&] { return !observer.replies.empty(); });
+    }
+
+    std::size_t logged(const char* mfunc = "31000", const char* sfunc = "40") const {
+        return server->log().entriesFor(mfunc, sfunc).size();
     }
 
     std::unique_ptr<firmsim::Server> server;
@@ -134,6 +146,73 @@ TEST_F(ZELNetworkRecoveryTest, BrokenStreamsAreGivenUpAndTheRequestAnsweredOnThe
         ASSERT_TRUE(waitFor([&] { return !observer.replies.empty(); }));
         EXPECT_EQ(observer.events, (std::vector<std::string>{"start q", "start q", "stop q", "sets q 1"}));
         EXPECT_EQ(server->log().entriesFor("31000", "40").size(), sent + 2);
+    }
+}
+
+// A server that keeps the line open and stops answering. While only the
+// heartbeat goes out nothing is owed; once requests have waited the answer
+// wait with nothing received, the line is dropped and made again to the same
+// server: a query is written again and answered there, a submit is not
+// written again and hears that its outcome is unknown.
+TEST_F(ZELNetworkRecoveryTest, ASilentLineIsMadeAgainAndWhatItHeldIsResentOrTold) {
+    server->faults().add(Fault(FaultMode::Silent));
+    RecordingObserver gone;
+    gone.texts["q"] = quoteText("0");
+    network->sendRequestWithObserver(&gone, "q", 3);
+    ASSERT_TRUE(waitFor([&] { return logged() == 1; }));
+    network->cancelRequestWithObserver(&gone); // its page went away
+    for (int i = 0; i < 4; ++i)
+        loop().advance(15); // heartbeats into the silence
+    loop().poll();
+    EXPECT_TRUE(network->isConnected());
+
+    RecordingObserver query, submit;
+    query.texts["q"] = quoteText("1");
+    submit.texts["s"] = "tc_mfuncno=500&tc_sfuncno=1&code=2";
+    network->sendRequestWithObserver(&query, "q", 3);
+    network->sendRequestWithObserver(&submit, "s", 1);
+    ASSERT_TRUE(waitFor([&] { return logged() == 2 && logged("500", "1") == 1; }));
+    loop().advance(14);
+    loop().poll();
+    EXPECT_TRUE(network->isConnected()) << "the answer wait has not passed";
+    EXPECT_TRUE(submit.events == std::vector<std::string>{"start s"});
+    loop().advance(2); // the check at 16 s
+    ASSERT_TRUE(waitFor([&] { return !query.replies.empty(); }));
+    EXPECT_EQ(query.events, (std::vector<std::string>{"start q", "start q", "stop q", "sets q 1"}));
+    EXPECT_EQ(submit.events,
+              (std::vector<std::string>{"start s", "stop s",
+                                        "error s 4 15秒内未收到应答，请求结果未知，请查询后确认"}));
+    EXPECT_EQ(logged(), 3u);
+    EXPECT_EQ(logged("500", "1"), 1u);
+    EXPECT_EQ(connected, 2);
+    EXPECT_EQ(reconnected, 1);
+    EXPECT_EQ(unreachable, 0) << "the same server, made again at once";
+    EXPECT_TRUE(gone.events == std::vector<std::string>{"start q"});
+}
+
+// A slow server that answers keeps its line, however long requests stand out
+// in all: each answer starts the wait anew. Its replies are held in real time
+// while the client's clock moves 8 s per round.
+TEST_F(ZELNetworkRecoveryTest, ASlowServerThatAnswersKeepsItsLine) {
+    for (int delay : {300, 1000}) {
+        SCOPED_TRACE(delay);
+        firmsim::Options options;
+        options.replyDelayMs = delay;
+        start(options);
+        std::vector<RecordingObserver> rounds(5);
+        for (std::size_t i = 0; i < rounds.size(); ++i) {
+            rounds[i].texts["q"] = quoteText(std::to_string(i));
+            network->sendRequestWithObserver(&rounds[i], "q", 3);
+            if (i > 0) {
+                ASSERT_TRUE(waitFor([&] { return !rounds[i - 1].replies.empty(); }));
+            }
+            loop().advance(8);
+        }
+        ASSERT_TRUE(waitFor([&] { return !rounds.back().replies.empty(); }));
+        for (const auto& round : rounds)
+            EXPECT_EQ(round.events, (std::vector<std::string>{"start q", "stop q", "sets q 1"}));
+        EXPECT_EQ(connected, 1);
+        EXPECT_EQ(logged(), rounds.size());
     }
 }
 

@@ -72,15 +72,6 @@ TEST_F(DisclaimerTest, DecliningStoresNothing) {
     EXPECT_TRUE(DisclaimerViewController::needShowDisclaimer());
 }
 
-TEST_F(DisclaimerTest, ReplyWithoutContentLeavesTheScreenBlank) {
-    screen->respondWithRecordSet(sets({B().column("other", B::WText).row({std::string("x")})}),
-                                 "RequestDisclaimer");
-    screen->respondWithRecordSet(std::nullopt, "RequestDisclaimer");
-    EXPECT_FALSE(screen->disclaimerData());
-    EXPECT_EQ(button("我接受"), nullptr);
-    EXPECT_TRUE(driver->modals().empty());
-}
-
 TEST_F(DisclaimerTest, EveryFailureOffersExitAndRetry) {
     int reconnects = 0;
     QuorvelServices::shared().reconnectNetwork = [&] {
@@ -103,6 +94,22 @@ TEST_F(DisclaimerTest, EveryFailureOffersExitAndRetry) {
          "解密错误［5］"},
         {[&] { foundation::NotificationCenter::defaultCenter().post(ZELNetworkUnabelToReachNetwork); },
          "您的网络不可用，请您检查后重新登录！"},
+        // An answer without a text to show (unreadable, without the field,
+        // without a row, cut to nothing) is no disclaimer to accept.
+        {[&] { screen->respondWithRecordSet(std::nullopt, "RequestDisclaimer"); },
+         DisclaimerViewController::kUnreadableText},
+        {[&] {
+             screen->respondWithRecordSet(sets({B().column("other", B::WText).row({std::string("x")})}),
+                                          "RequestDisclaimer");
+         },
+         DisclaimerViewController::kUnreadableText},
+        {[&] { screen->respondWithRecordSet(sets({B().column("content", B::WText)}), "RequestDisclaimer"); },
+         DisclaimerViewController::kUnreadableText},
+        {[&] {
+             screen->respondWithRecordSet(sets({B().column("content", B::WText).row({std::string(" \r\n")})}),
+                                          "RequestDisclaimer");
+         },
+         DisclaimerViewController::kUnreadableText},
     };
     for (auto& c : cases) {
         exits.clear();
@@ -114,6 +121,9 @@ TEST_F(DisclaimerTest, EveryFailureOffersExitAndRetry) {
         EXPECT_EQ(modals.back().title, "错误提示");
         EXPECT_EQ(modals.back().message, c.message);
         EXPECT_EQ(modals.back().buttons, (std::vector<std::string>{"退出", "重试"}));
+        window->layoutTree();
+        EXPECT_EQ(button("我接受"), nullptr) << c.message;
+        EXPECT_FALSE(screen->disclaimerData()) << c.message;
         ASSERT_TRUE(driver->tapModalButton("重试"));
         EXPECT_EQ(reconnects, 1) << c.message;
         EXPECT_TRUE(exits.empty());

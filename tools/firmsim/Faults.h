@@ -43,6 +43,9 @@ enum class FaultMode {
     PartialClose,   // the first half of the reply goes out, then the connection closes
     HugeLength,     // the reply declares a Content-Length of 2,000,000,000 (the stream is then stuck)
     NoRows,         // the request is handled, and its reply's record sets go without their rows
+    Silent,         // the connection goes quiet for good: it stays open and reads on, and
+                    // nothing more is written on it (no reply, held or later; each entry use
+                    // silences one connection)
 };
 
 std::optional<FaultMode> faultModeFromName(const std::string& name);

@@ -200,7 +200,10 @@ private:
         if (findPair(env.clear, "userKey") && !env.sessionKey.empty()) key_ = env.sessionKey;
         impl_.log.record(id_, "POST", env, decoded.error);
 
-        Fault fault = impl_.faults.take(env.mfunc, env.sfunc, id_).value_or(Fault{});
+        // A silent connection meets no further fault: each use of a silent
+        // entry quiets one connection.
+        Fault fault = silent_ ? Fault{} : impl_.faults.take(env.mfunc, env.sfunc, id_).value_or(Fault{});
+        if (fault.mode == FaultMode::Silent) silent_ = true;
         Reply reply;
         const bool staleSession = impl_.checkSessions && !env.session.empty() &&
                                   !findPair(env.clear, "userKey") && !impl_.owner.sessionKeyFor(env.session);
@@ -391,6 +394,9 @@ private:
     // Queues bytes to write, after a pause once the bytes before them are
     // written.
     void enqueue(Bytes bytes, std::chrono::milliseconds pauseBefore = {}) {
+        // Gone quiet: requests are still read, logged and handled, but
+        // nothing more reaches the client.
+        if (silent_) return;
         queuedBytes_ += bytes.size();
         outbox_.push_back({std::move(bytes), pauseBefore});
         if (!writing_) writeNext();
@@ -442,6 +448,7 @@ private:
     bool readPaused_ = false;
     bool closeAfterWriting_ = false;
     bool closed_ = false;
+    bool silent_ = false; // met a Silent fault: writes nothing from then on
     int heldReplies_ = 0; // delayed replies not yet sent
     Clock::time_point lastActivity_;
     Clock::time_point writeSince_;

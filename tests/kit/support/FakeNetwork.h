@@ -55,6 +55,9 @@ public:
     std::size_t bytesRead = 0, bytesWritten = 0;
     int renewals = 0;
     std::function<std::optional<bool>(ZELConnection&)> renew;
+    // Set: the renewal runs without blocking (true: taken on; the test ends
+    // it with sessionRenewed()).
+    std::function<bool(ZELConnection&)> startRenewal;
     std::function<void()> onReply; // after a reply was recorded
 
     std::shared_ptr<ZELNetMessage> context(ZELConnectionContext&, ZELRequestObserver* builder,
@@ -99,6 +102,9 @@ public:
     void connectionDidDisConnected(ZELConnection&) override { ++disconnected; }
     void connectionDidWriteDataLength(ZELConnection&, std::size_t n) override { bytesWritten += n; }
     void connectionDidReadDataLength(ZELConnection&, std::size_t n) override { bytesRead += n; }
+    bool connectionStartsSessionRenewal(ZELConnection& connection) override {
+        return startRenewal && startRenewal(connection);
+    }
     std::optional<bool> connectionWantsNewSession(ZELConnection& connection) override {
         ++renewals;
         if (renew) return renew(connection);
