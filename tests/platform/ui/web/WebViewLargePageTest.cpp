@@ -50,7 +50,7 @@ TEST(WebViewLargePageTest, EightMegabytePagesAreShownOrRefusedAsTooLargeOnThePag
 
     // Given HTML is refused the same way, heard on the next turn.
     s.recorder.calls.clear();
-    s.web->loadHTMLString(repeated("<p>段落</p>", html::PageBudget::kMaxElements + 1));
+    s.web->loadHTMLString(htmltest::overTheBudget());
     EXPECT_EQ(s.recorder.calls, (Calls{"start"}));
     s.advance();
     EXPECT_EQ(s.recorder.calls, (Calls{"start", "fail: " + std::string(html::kPageTooLarge)}));
@@ -91,7 +91,7 @@ TEST(WebViewLargePageTest, RunningOutOfMemoryLayingOutAPageShowsWhyOnThePage) {
 // page it still holds then tells no one.
 TEST(WebViewLargePageTest, APageViewOutlivingItsWebViewDrawsAFailedPageQuietly) {
     auto web = ui::View::create<ui::WebView>(gfx::Rect{0, 0, 320, 460});
-    web->loadHTMLString(repeated("<p>段落</p>", html::PageBudget::kMaxElements + 1));
+    web->loadHTMLString(htmltest::overTheBudget());
     std::shared_ptr<ui::WebViewPageView> pageView;
     for (const auto& view : web->scrollView().subviews())
         if (auto page = std::dynamic_pointer_cast<ui::WebViewPageView>(view)) pageView = page;
