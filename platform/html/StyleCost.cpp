@@ -71,13 +71,14 @@ std::size_t pastClosing(std::string_view text, std::size_t open) {
     return text.size();
 }
 
-// A name at `at` (escapes taken as they are), lower case; `at` moves past it.
+// A name at `at` (escapes taken as they are), lower case; `at` moves past it
+// (past a backslash at the end too).
 std::string readName(std::string_view text, std::size_t& at) {
     std::string out;
     while (at < text.size()) {
-        if (text[at] == '\\' && at + 1 < text.size()) {
-            out += lowered(text[at + 1]);
-            at += 2;
+        if (text[at] == '\\') {
+            if (at + 1 < text.size()) out += lowered(text[at + 1]);
+            at = std::min(at + 2, text.size());
         } else if (isNameChar(text[at])) {
             out += lowered(text[at++]);
         } else {

@@ -292,4 +292,33 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
     }
 }
 
+// Style sheets as they come, broken ones too: each is read to its end,
+// and what they hold is counted.
+TEST(PageBudgetTest, OddStyleSheetsAreReadToTheirEnd) {
+    const char* sheets[] = {
+        "p\\",
+        "p.\\{}",
+        "a{",
+        "}}}p{}",
+        "[",
+        ":(",
+        ",,,{}",
+        "/* open",
+        "p:nth-child(",
+        "@media{",
+        "@media screen{@media print{p{}}}",
+        "@import x;p",
+        "p{content:}",
+        "a > > b{}",
+        "\\\\{}{}{}",
+        "@{;}@",
+    };
+    for (const char* sheet : sheets) {
+        const auto page = preparePage(std::string("<style>") + sheet + "</style><p class=x>x</p>");
+        EXPECT_TRUE(page.withinBudget) << sheet;
+    }
+    // A rule in a block after a broken one is still read.
+    EXPECT_EQ(preparePage("<style>@media screen{p{}}a{color:red}b,c{}</style>").measure.selectors, 4u);
+}
+
 } // namespace
