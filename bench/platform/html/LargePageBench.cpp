@@ -68,15 +68,24 @@ const Page kOrdinaryPages[] = {
     {"ChineseReport", [] { return htmltest::chineseReport(); }, true},
 };
 
-// The largest n for which make(n) is within the budget (make(1) is).
+// The largest n for which make(n) is within the budget (make(1) is). The
+// work grows nearly in proportion to n: the search starts where a straight
+// line through n = 1 and 2 meets the limit.
 template <class Make>
 std::string largestWithin(const Make& make) {
-    std::size_t low = 1, high = 2;
-    while (html::preparePage(make(high)).withinBudget)
+    const auto work = [&](std::size_t n) { return html::preparePage(make(n)).measure.work; };
+    const auto within = [&](std::size_t n) { return html::preparePage(make(n)).withinBudget; };
+    const std::uint64_t one = work(1), each = std::max<std::uint64_t>(work(2) - one, 1);
+    const std::size_t guess =
+        1 + (html::PageBudget::kMaxWork - std::min(one, html::PageBudget::kMaxWork)) / each;
+    std::size_t low = std::max<std::size_t>(1, guess - guess / 50), high = guess + guess / 50 + 2;
+    while (low > 1 && !within(low))
+        low = std::max<std::size_t>(1, low / 2);
+    while (within(high))
         low = high, high *= 2;
     while (high - low > 1) {
         const std::size_t mid = low + (high - low) / 2;
-        (html::preparePage(make(mid)).withinBudget ? low : high) = mid;
+        (within(mid) ? low : high) = mid;
     }
     return make(low);
 }
