@@ -90,6 +90,8 @@ TEST(WebViewLargePageTest, OrdinaryLargePagesAreShown) {
         const std::string whole = ui::WebView::plainTextFromHtml(c.page);
         ASSERT_GT(text.size(), whole.size() / 2) << c.address;
         EXPECT_EQ(text.substr(text.size() - 12), whole.substr(whole.size() - 12)) << c.address;
+        const std::string name(c.address);
+        s.driver->renderPng(webtest::shotPath("webview-" + name.substr(name.rfind('/') + 1) + ".png"));
     }
 }
 
@@ -100,14 +102,19 @@ std::string longLine() {
            "</p>";
 }
 
+// The screen shows longLine(); what its delegate heard so far is cleared.
+void showLongLine(WebScreen& s) {
+    s.web->loadHTMLString(longLine(), "http://docs.example/line.html");
+    s.advance();
+    EXPECT_EQ(s.recorder.calls.back(), "finish");
+    s.recorder.calls.clear();
+}
+
 // The page is laid out again at a new width and the engine runs out of
 // memory doing it: the view shows why instead of the page.
 TEST(WebViewLargePageTest, RunningOutOfMemoryLayingOutAPageShowsWhyOnThePage) {
     WebScreen s;
-    s.web->loadHTMLString(longLine(), "http://docs.example/line.html");
-    s.advance();
-    ASSERT_EQ(s.recorder.calls.back(), "finish");
-    s.recorder.calls.clear();
+    showLongLine(s);
     {
         testsupport::FailingAllocations failing(testsupport::FailingAllocations::From{256u << 10});
         s.web->setFrame({0, 20, 300, 460});
@@ -145,10 +152,7 @@ TEST(WebViewLargePageTest, ALayoutFailureAndTheLoadsFailureAreToldOnce) {
 // the run loop, layouts and draws do nothing more.
 TEST(WebViewLargePageTest, WhenNotEvenTheErrorPageCanBeShownTheFailureIsToldOnce) {
     WebScreen s;
-    s.web->loadHTMLString(longLine(), "http://docs.example/line.html");
-    s.advance();
-    ASSERT_EQ(s.recorder.calls.back(), "finish");
-    s.recorder.calls.clear();
+    showLongLine(s);
     {
         // Every allocation the size of an element or more fails: the error
         // page cannot be built either.
