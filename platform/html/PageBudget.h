@@ -9,36 +9,39 @@ namespace html {
 
 // What a page may cost the web view to show. The layout engine (litehtml)
 // makes an element of every tag and a box of every word, space and
-// ideograph (HtmlContainer::split_text); it styles every element from its
-// own style sheet and the page's (see StyleCost), looking inherited values
-// up through the ancestors; then it lays the boxes out and draws them. The
-// scan before the engine estimates that work from above, in nanoseconds of
-// the engine in an optimised build, term by term with the figures below,
-// and a page whose estimate passes kMaxWork, or that passes one of the
-// hard limits, is refused before the engine builds it ("网页内容过大").
+// ideograph (HtmlContainer::split_text: a line may break between any two
+// ideographs); it styles every element from its own style sheet and the
+// page's (see StyleCost), looking inherited values up through the
+// ancestors; then it lays the boxes out and draws them. The scan before the
+// engine estimates that work from above, term by term, in nanoseconds of
+// the engine by the figures below, and a page whose estimate passes
+// kMaxWork, or that passes one of the hard limits, is refused before the
+// engine builds it ("网页内容过大").
 //
-// The figures are the engine's (parse, style, layout and first screen) in
-// the release build, measured on the reference machine (8 cores at
-// 2.1 GHz, under a build of other programs) with pages of one kind each,
-// as the benchmark html_bench shows them (bench/platform/html), taking the
-// dearest of the runs. Memory follows time: the dearest kind for its time
-// is a selector part, 0.6 KB for its 5 µs; an element takes 2 KB, a word
-// 0.35 KB, an applied rule 0.1 KB; so kMaxWork keeps a page to about
-// 130 MB more than the web view's own. The largest page shown takes about
-// a second and 170 MB at most (BM_PageAtTheBudget); the pages of news
-// sites, a firm's site and contract documents take a fraction of it
-// (BM_OrdinaryPage).
+// The figures are the engine's (read, styled, laid out, first screen drawn)
+// in the release build, on an 8-core 2.1 GHz machine shared with builds of
+// other programs (a load of 5 to 15, under which a step takes up to twice
+// as long as on a quiet machine), with pages of one kind at two sizes each,
+// the dearer runs kept. Memory follows time: for its time the dearest kind
+// is a selector part (0.6 KB for 5.5 µs); an element with its word takes
+// 2 KB, a word alone 0.35 KB, a rule applied 0.1 KB, a parser error up to
+// 0.6 KB; so kMaxWork keeps a page to about 110 MB over the web view's own.
+// The pages at the budget (html_bench, BM_PageAtTheBudget) take 0.6 to
+// 1.0 s on average under that load and at most 120 MB; pages of news sites,
+// a firm's site and contract documents take a fraction (BM_OrdinaryPage).
 struct PageBudget {
     // ---- What one thing costs the engine, in nanoseconds.
 
-    // An element: made, styled from the engine's own sheet, laid out.
+    // An element: made, styled from the engine's own sheet, laid out: 40,000
+    // divs of a word each take 1.1 s, 10,000 empty spans 0.27 s.
     static constexpr std::uint64_t kElementWork = 25000;
     // And for each of its ancestors (inherited values are looked up
-    // through them): 60 levels of 8,000 spans cost 0.1 s more than 20.
+    // through them): 8,000 spans 60 deep take 0.07 s more than 20 deep.
     static constexpr std::uint64_t kElementDepthWork = 400;
-    // A word, space, ideograph or comment: 180,000 ideographs in 500
-    // paragraphs take 0.45 s to parse and 0.15 s to lay out and draw.
+    // A word, space, ideograph or comment: 181,000 ideographs in 1,000
+    // paragraphs take 0.7 s, 400,000 words and spaces 1.5 s.
     static constexpr std::uint64_t kTextPieceWork = 3500;
+    // 60,000 ideographs 120 deep take 0.2 s more than 20 deep.
     static constexpr std::uint64_t kTextDepthWork = 40;
     // A table cell, over what it costs as an element: a table of 2,000 rows
     // of 8 cells takes 0.15 s more than as many divs.
@@ -49,17 +52,22 @@ struct PageBudget {
     // Each further part tried on an element on the way (StyleCost::Cost::
     // steps): 2,000 ".c p" over 5,000 paragraphs 40 deep take 19 s.
     static constexpr std::uint64_t kSelectorStepWork = 50;
-    // Each sibling passed by a sibling combinator or a structural
-    // pseudo-class: ".q ~ p" over 10,000 sibling paragraphs takes 1.5 s.
+    // Each sibling passed by a sibling combinator: ".q ~ p" over 10,000
+    // sibling paragraphs takes 1.5 s.
     static constexpr std::uint64_t kSiblingStepWork = 30;
+    // Each sibling passed by a structural pseudo-class (an of-type one
+    // weighs StyleCost::kOfTypeWalk): 10 rules of p:nth-child over 10,000
+    // sibling paragraphs take 1.8 s, of p:first-of-type 8 s.
     static constexpr std::uint64_t kChildWalkStepWork = 4;
     // A rule that applies to an element (or an element's style attribute),
     // and each of its declarations as StyleCost weighs them (a plain one is
-    // 1, border 20): 100 rules of one declaration on 5,000 paragraphs take
-    // 0.45 s, of "border:1px solid red" 1.5 s.
+    // 1, border 20): 100 rules applied to 5,000 paragraphs take 0.5 s with
+    // one plain declaration, 1.0 s with four, 1.5 s with "border:1px solid
+    // red", 3.9 s with eight (border and background among them).
     static constexpr std::uint64_t kRuleMatchWork = 1500;
     static constexpr std::uint64_t kDeclarationWork = 150;
-    // A style attribute read.
+    // A style attribute read: 10,000 paragraphs with one take 0.05 s more
+    // than without.
     static constexpr std::uint64_t kInlineStyleWork = 6000;
     // A selector part read from a style sheet: 100,000 take 0.8 s.
     static constexpr std::uint64_t kSelectorPartWork = 5500;
@@ -71,19 +79,20 @@ struct PageBudget {
 
     // ---- The limits.
 
-    // The estimate of the engine's work: about a second.
+    // The estimate of the engine's work: a second, as the figures go.
     static constexpr std::uint64_t kMaxWork = 1'000'000'000;
     // HTML handed to the engine, once runs of white space are one character.
     static constexpr std::size_t kMaxBytes = 1u << 20;
     // Elements inside one another (the root and body counted): the engine
-    // recurses through them.
+    // recurses through them, and its work grows with the square of the
+    // depth (2,000 nested divs take 1 s); pages nest 10 to 30 deep.
     static constexpr std::size_t kMaxDepth = 64;
     static constexpr std::size_t kMaxAttributesOnATag = 256;
     // Cells of the page's table grids, spans counted: a grid cell is about
-    // 75 bytes, whether a cell fills it or a span.
+    // 75 bytes, whether a cell fills it or a span (200,000 take 15 MB).
     static constexpr std::size_t kMaxTableCells = 50000;
     // Floating boxes (known once the page is parsed): each is placed
-    // against all the others.
+    // against all the others (500 take 0.03 s, 2,000 0.08 s).
     static constexpr std::size_t kMaxFloats = 500;
     // A longer word is cut into pieces of this many bytes at most; a line
     // may break between them.
