@@ -138,15 +138,16 @@ inline std::string siteWithLargeStyleSheet() {
                 ".html\">" + chineseProse(6, m) + "</a></h3><ul class=\"list-" + n + "\">";
         elements += 4;
         for (std::size_t k = 0; k < 8; ++k, elements += 3)
-            page += "<li><a href=\"/a/" + std::to_string(m * 8 + k) + ".html\">" + chineseProse(10, m + k) +
-                    "</a><span class=\"date\">05-" + std::to_string(10 + k) + "</span></li>";
+            page += "<li><a href=\"/news/2024/05/" + std::to_string(m * 8 + k) + ".html\">" +
+                    chineseProse(12, m + k) + "</a><span class=\"date\">05-" + std::to_string(10 + k) +
+                    "</span></li>";
         page += "</ul></div>\n";
     }
     return page + "</body></html>";
 }
 
 // A statement of 1,000 rows of 8 columns, with its header row (about
-// 130 KiB).
+// 125 KiB).
 inline std::string longTable(std::size_t rows = 1000) {
     std::string page = "<html><head><meta charset=\"utf-8\"><title>交割单</title><style>"
                        "table{border-collapse:collapse;font-size:12px}"
@@ -155,10 +156,10 @@ inline std::string longTable(std::size_t rows = 1000) {
                        "<th>价格</th><th>数量</th><th>金额</th><th>状态</th></tr>\n";
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string day = std::to_string(10 + i % 20);
-        page += "<tr><td>2024-05-" + day + "</td><td>" + std::to_string(600100 + i % 50) +
-                "</td><td>华辰科技</td><td>" + (i % 2 ? "证券卖出" : "证券买入") + "</td><td>" +
-                std::to_string(4 + i % 7) + ".600</td><td>" + std::to_string(100 * (1 + i % 9)) +
-                "</td><td>" + std::to_string(460 * (1 + i % 9)) + ".00</td><td>已成交</td></tr>\n";
+        page += "<tr><td>05-" + day + "</td><td>" + std::to_string(600100 + i % 50) +
+                "</td><td>华辰科技</td><td>" + (i % 2 ? "卖出" : "买入") + "</td><td>" +
+                std::to_string(4 + i % 7) + ".60</td><td>" + std::to_string(100 * (1 + i % 9)) + "</td><td>" +
+                std::to_string(460 * (1 + i % 9)) + "</td><td>成交</td></tr>";
     }
     return page + "</table></body></html>";
 }
