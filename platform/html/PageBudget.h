@@ -62,10 +62,11 @@ struct PageBudget {
     // A rule that applies to an element (or an element's style attribute),
     // and each of its declarations as StyleCost weighs them (a plain one is
     // 1, border 20): 100 rules applied to 5,000 paragraphs take 0.5 s with
-    // one plain declaration, 1.0 s with four, 1.5 s with "border:1px solid
-    // red", 3.9 s with eight (border and background among them).
-    static constexpr std::uint64_t kRuleMatchWork = 1500;
-    static constexpr std::uint64_t kDeclarationWork = 150;
+    // one plain declaration, 1.0 to 1.5 s with four, 1.5 s with
+    // "border:1px solid red", 3.9 s with eight (border and background
+    // among them).
+    static constexpr std::uint64_t kRuleMatchWork = 2000;
+    static constexpr std::uint64_t kDeclarationWork = 200;
     // A style attribute read: 10,000 paragraphs with one take 0.05 s more
     // than without.
     static constexpr std::uint64_t kInlineStyleWork = 6000;

@@ -257,9 +257,9 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
                     "border:1px solid red;background:#eee;text-align:left}") +
              paragraphs,
          false},
-        {"10 of them",
-         rules(10, "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 #px 0;padding:1px;"
-                   "border:1px solid red;background:#eee;text-align:left}") +
+        {"5 of them",
+         rules(5, "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 #px 0;padding:1px;"
+                  "border:1px solid red;background:#eee;text-align:left}") +
              paragraphs,
          true},
         {"the same rules in @media, after the paragraphs",
