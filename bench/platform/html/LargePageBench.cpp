@@ -61,13 +61,6 @@ const Page kEightMegabytePages[] = {
      }},
 };
 
-const Page kOrdinaryPages[] = {
-    {"StyledNewsBody", [] { return htmltest::styledNewsBody(); }, true},
-    {"SiteWithLargeStyleSheet", [] { return htmltest::siteWithLargeStyleSheet(); }, true},
-    {"LongTable", [] { return htmltest::longTable(); }, true},
-    {"ChineseReport", [] { return htmltest::chineseReport(); }, true},
-};
-
 // The largest n for which make(n) is within the budget (make(1) is). The
 // work grows nearly in proportion to n: the search starts where a straight
 // line through n = 1 and 2 meets the limit.
@@ -209,7 +202,10 @@ void BM_Page(benchmark::State& state, const Page& page) {
 }
 
 const bool registered = [] {
-    for (const Page& page : kOrdinaryPages)
+    static std::vector<Page> ordinary;
+    for (const auto& page : htmltest::kOrdinaryPages)
+        ordinary.push_back({page.name, page.make, true});
+    for (const Page& page : ordinary)
         benchmark::RegisterBenchmark((std::string("BM_OrdinaryPage/") + page.name).c_str(), BM_Page, page)
             ->Unit(benchmark::kMillisecond);
     for (const Page& page : kEightMegabytePages)

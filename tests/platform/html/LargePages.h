@@ -179,4 +179,16 @@ inline std::string chineseReport(std::size_t characters = 130000) {
     return page + "</body></html>";
 }
 
+// The four pages above, by name.
+struct NamedPage {
+    const char* name;
+    std::string (*make)();
+};
+inline constexpr NamedPage kOrdinaryPages[] = {
+    {"StyledNewsBody", [] { return styledNewsBody(); }},
+    {"SiteWithLargeStyleSheet", [] { return siteWithLargeStyleSheet(); }},
+    {"LongTable", [] { return longTable(); }},
+    {"ChineseReport", [] { return chineseReport(); }},
+};
+
 } // namespace htmltest

@@ -58,19 +58,10 @@ TEST(PageBudgetTest, TheFirmsPagesAreWellWithin) {
 // Pages of kinds that news sites, a firm's site and contract documents
 // serve, each costing the engine a fraction of a second.
 TEST(PageBudgetTest, OrdinaryLargePagesAreWithin) {
-    struct Case {
-        const char* what;
-        std::string page;
-    } cases[] = {
-        {"1,800 elements with style attributes", htmltest::styledNewsBody()},
-        {"700 rules of 4 declarations over 2,200 elements", htmltest::siteWithLargeStyleSheet()},
-        {"a table of 1,000 rows of 8 cells", htmltest::longTable()},
-        {"130,000 characters of Chinese", htmltest::chineseReport()},
-    };
-    for (const auto& c : cases) {
-        const auto page = preparePage(c.page);
-        EXPECT_TRUE(page.withinBudget) << c.what << ": work " << page.measure.work;
-        EXPECT_EQ(page.html.size(), page.measure.bytes) << c.what;
+    for (const auto& ordinary : htmltest::kOrdinaryPages) {
+        const auto page = preparePage(ordinary.make());
+        EXPECT_TRUE(page.withinBudget) << ordinary.name << ": work " << page.measure.work;
+        EXPECT_EQ(page.html.size(), page.measure.bytes) << ordinary.name;
     }
 }
 

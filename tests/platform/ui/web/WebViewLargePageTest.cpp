@@ -67,31 +67,23 @@ TEST(WebViewLargePageTest, EightMegabytePagesAreShownOrRefusedAsTooLargeOnThePag
 // Pages of kinds that news sites, a firm's site and contract documents
 // serve, much larger than the firm's own, are shown whole.
 TEST(WebViewLargePageTest, OrdinaryLargePagesAreShown) {
-    struct Case {
-        const char* address;
-        std::string page;
-    } cases[] = {
-        {"http://docs.example/news.html", htmltest::styledNewsBody()},
-        {"http://docs.example/site.html", htmltest::siteWithLargeStyleSheet()},
-        {"http://docs.example/table.html", htmltest::longTable()},
-        {"http://docs.example/report.html", htmltest::chineseReport()},
-    };
     WebScreen s;
-    for (const auto& c : cases) {
-        s.serve(c.address, c.page);
+    for (const auto& ordinary : htmltest::kOrdinaryPages) {
+        const std::string address = "http://docs.example/" + std::string(ordinary.name) + ".html";
+        const std::string page = ordinary.make();
+        s.serve(address, page);
         s.recorder.calls.clear();
-        s.web->loadRequest(c.address);
+        s.web->loadRequest(address);
         s.advance();
-        EXPECT_EQ(s.recorder.calls, (Calls{"ask " + std::string(c.address), "start", "finish"})) << c.address;
-        EXPECT_EQ(s.web->lastError(), "") << c.address;
-        EXPECT_GT(s.web->scrollView().contentSize().height, 10000) << c.address;
+        EXPECT_EQ(s.recorder.calls, (Calls{"ask " + address, "start", "finish"})) << address;
+        EXPECT_EQ(s.web->lastError(), "") << address;
+        EXPECT_GT(s.web->scrollView().contentSize().height, 10000) << address;
         // Its text to the end.
         const std::string& text = s.web->plainText();
-        const std::string whole = ui::WebView::plainTextFromHtml(c.page);
-        ASSERT_GT(text.size(), whole.size() / 2) << c.address;
-        EXPECT_EQ(text.substr(text.size() - 12), whole.substr(whole.size() - 12)) << c.address;
-        const std::string name(c.address);
-        s.driver->renderPng(webtest::shotPath("webview-" + name.substr(name.rfind('/') + 1) + ".png"));
+        const std::string whole = ui::WebView::plainTextFromHtml(page);
+        ASSERT_GT(text.size(), whole.size() / 2) << address;
+        EXPECT_EQ(text.substr(text.size() - 12), whole.substr(whole.size() - 12)) << address;
+        s.driver->renderPng(webtest::shotPath("webview-" + std::string(ordinary.name) + ".png"));
     }
 }
 
