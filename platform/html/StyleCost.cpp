@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "foundation/Text.h"
 
 namespace html {
 
