@@ -53,19 +53,23 @@ gfx::Rect boxOf(const litehtml::element::ptr& el) {
 }
 
 // Whether the page the engine built stays within the budget, now that its
-// styles are known: floats, and (a net under the scan's estimate) its
-// elements and depth.
+// styles are known: floats, and (a net under the scan's estimate, at twice
+// its limits) the work of its elements and words and their depth.
 bool builtWithinBudget(const litehtml::element::ptr& root) {
-    constexpr std::size_t kMaxNodes = 2 * (PageBudget::kMaxElements + PageBudget::kMaxTextPieces);
+    constexpr std::uint64_t kMaxWork = 2 * PageBudget::kMaxWork;
     constexpr std::size_t kMaxDepth = 2 * PageBudget::kMaxDepth;
-    std::size_t nodes = 0, floats = 0;
+    std::uint64_t work = 0;
+    std::size_t floats = 0;
     std::vector<std::pair<litehtml::element::ptr, std::size_t>> todo{{root, 1}};
     while (!todo.empty()) {
         auto [el, depth] = std::move(todo.back());
         todo.pop_back();
         if (!el) continue;
         if (el->get_float() != litehtml::float_none) ++floats;
-        if (++nodes > kMaxNodes || depth > kMaxDepth || floats > PageBudget::kMaxFloats) return false;
+        work += el->get_display() == litehtml::display_inline_text
+                    ? PageBudget::kTextPieceWork + depth * PageBudget::kTextDepthWork
+                    : PageBudget::kElementWork + depth * PageBudget::kElementDepthWork;
+        if (work > kMaxWork || depth > kMaxDepth || floats > PageBudget::kMaxFloats) return false;
         const std::size_t n = el->get_children_count();
         for (std::size_t i = 0; i < n; ++i)
             todo.emplace_back(el->get_child(int(i)), depth + 1);

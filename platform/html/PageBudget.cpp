@@ -7,6 +7,7 @@
 
 #include "foundation/Text.h"
 #include "html/HtmlFont.h"
+#include "html/StyleCost.h"
 
 namespace html {
 
@@ -39,10 +40,31 @@ bool containsNoCase(std::string_view text, std::string_view needle) {
     return false;
 }
 
+// Where the needle (in lower case) is next, from `from`.
+std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from) {
+    for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
+        if (lowered(text[at]) == needle[0] &&
+            foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle))
+            return at;
+    return std::string_view::npos;
+}
+
 std::size_t saturatingProduct(std::size_t a, std::size_t b) {
     constexpr std::size_t kMax = std::size_t(1) << 40;
     if (a == 0 || b == 0) return 0;
     return a > kMax / b ? kMax : a * b;
+}
+
+// Where the raw text of an element that begins at `from` ends: at "</name"
+// followed by a space, "/" or ">".
+std::size_t rawTextEnd(std::string_view in, std::string_view name, std::size_t from) {
+    for (std::size_t at = in.find("</", from); at != std::string_view::npos; at = in.find("</", at + 2)) {
+        const std::size_t next = at + 2 + name.size();
+        if (foundation::text::hasPrefixCaseInsensitive(in.substr(at + 2), name) &&
+            (next >= in.size() || isSpace(in[next]) || in[next] == '/' || in[next] == '>'))
+            return at;
+    }
+    return in.size();
 }
 
 // A span or count attribute as the engine reads it: its leading digits (at
@@ -54,17 +76,6 @@ std::size_t spanOf(std::string_view value) {
     for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
         n = std::min<std::size_t>(n * 10 + std::size_t(value[i] - '0'), 1000000);
     return std::max<std::size_t>(n, 1);
-}
-
-// Selectors, declarations and comments in style text (commas inside values
-// are counted too: an estimate from above).
-std::size_t styleRulesOf(std::string_view css) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < css.size(); ++i) {
-        const char c = css[i];
-        if (c == '{' || c == ',' || c == ';' || (c == '/' && i + 1 < css.size() && css[i + 1] == '*')) ++n;
-    }
-    return n;
 }
 
 bool isVoid(std::string_view name) {
@@ -154,6 +165,7 @@ struct Tag {
     std::size_t attributes = 0;
     std::size_t colspan = 1;
     std::size_t rowspan = 1;
+    std::string_view classes, id;
     // The attributes as written: two tags that read the same have the same
     // (and two that do not may still, which only counts more).
     std::string_view written;
@@ -166,9 +178,19 @@ public:
     explicit Scan(std::string_view in) : in_(in) {
         out_.reserve(std::min(in.size(), PageBudget::kMaxBytes + 1));
         collapse_ = !containsNoCase(in, "white-space");
+        // The root and the body hold everything.
+        path_.resize(2);
+        path_[0].tag = styles_.name("html");
+        path_[1].tag = styles_.name("body");
+        path_[1].siblingsBefore = 1;
+        walks_.assign(2, 0);
+        childWalks_.assign(2, 0);
+        children_.assign(2, 0);
+        children_[0] = 2;
     }
 
     PreparedPage run() {
+        readStyleSheets();
         while (pos_ < in_.size() && !over()) {
             if (markupAt(pos_))
                 markup();
@@ -177,8 +199,8 @@ public:
         }
         while (!stack_.empty() && !over())
             pop();
-        const bool fits = !over() && m_.styleRules <= PageBudget::kMaxStyleRules &&
-                          saturatingProduct(m_.elements, m_.styleRules) <= PageBudget::kMaxStyleWork;
+        closeSiblingWalks(1);
+        const bool fits = !over();
         return {std::move(out_), m_, fits};
     }
 
@@ -200,6 +222,7 @@ private:
         std::uint32_t id = 0;
         bool open = true; // on the stack
         std::string_view attributes;
+        StyleCost::Element keys; // remade with its attributes
     };
     struct Table {
         std::size_t rows = 0, columns = 0, widest = 0, lastRow = 0;
@@ -218,13 +241,109 @@ private:
     std::uint32_t nextId_ = 1;
     int preformatted_ = 0;
     int foreign_ = 0;
+    // The page's style sheets, and the elements open as selectors see
+    // them: the root, the body, then one for each of stack_.
+    StyleCost styles_;
+    std::vector<StyleCost::Element> path_;
+    // For each of path_: walks over its parent's children that structural
+    // pseudo-classes made on it; those its children made, to be charged once
+    // its children are known; and its children so far.
+    std::vector<std::uint64_t> walks_, childWalks_;
+    std::vector<std::size_t> children_;
 
-    bool over() const {
-        return out_.size() > PageBudget::kMaxBytes || m_.elements > PageBudget::kMaxElements ||
-               m_.textPieces > PageBudget::kMaxTextPieces || m_.depth > PageBudget::kMaxDepth ||
-               m_.ancestorSteps > PageBudget::kMaxAncestorSteps ||
-               m_.attributesOnATag > PageBudget::kMaxAttributesOnATag ||
-               m_.styleRules > PageBudget::kMaxStyleRules || m_.tableCells > PageBudget::kMaxTableCells;
+    bool over() {
+        m_.bytes = out_.size();
+        return !withinBudget(m_);
+    }
+
+    // Adds count times the work of one (both may be large: the sum stops at
+    // far above any limit).
+    void addWork(std::uint64_t count, std::uint64_t each = 1) {
+        constexpr std::uint64_t kMost = std::uint64_t(1) << 62;
+        const std::uint64_t work = each != 0 && count > kMost / each ? kMost : count * each;
+        m_.work = std::min(m_.work + std::min(work, kMost), kMost);
+    }
+
+    // The page's style sheets are read before its elements, wherever they
+    // stand: every selector is tried on every element. What looks like a
+    // style element inside a comment or a script is read too (an estimate
+    // from above).
+    void readStyleSheets() {
+        const std::size_t maxParts = PageBudget::kMaxWork / PageBudget::kSelectorPartWork + 1;
+        for (std::size_t at = findNoCase(in_, "<style", 0); at != std::string_view::npos;
+             at = findNoCase(in_, "<style", at + 6)) {
+            const std::size_t next = at + 6;
+            if (next < in_.size() && !isSpace(in_[next]) && in_[next] != '/' && in_[next] != '>') continue;
+            const std::size_t open = in_.find('>', next);
+            if (open == std::string_view::npos) break;
+            const std::size_t end = rawTextEnd(in_, "style", open + 1);
+            styles_.addSheet(in_.substr(open + 1, end - open - 1), maxParts);
+            at = end;
+            if (styles_.parts() > maxParts) break;
+        }
+        m_.selectors = styles_.selectors();
+        addWork(styles_.parts(), PageBudget::kSelectorPartWork);
+    }
+
+    // ---- Elements, as the engine builds and styles them
+
+    StyleCost::Element keysOf(std::string_view name) {
+        StyleCost::Element keys;
+        if (m_.selectors > 0) keys.tag = styles_.name(name);
+        return keys;
+    }
+
+    StyleCost::Element keysOf(const Tag& t) {
+        StyleCost::Element keys = keysOf(t.name);
+        if (m_.selectors > 0) {
+            if (!t.id.empty()) keys.id = styles_.name(t.id);
+            styles_.classesOf(t.classes, keys.classes);
+        }
+        return keys;
+    }
+
+    // An element made inside the open ones; open, it stays on path_ (and
+    // its caller puts it on stack_).
+    void made(StyleCost::Element keys, bool open) {
+        ++m_.elements;
+        keys.siblingsBefore = children_.back()++;
+        path_.push_back(std::move(keys));
+        walks_.push_back(0);
+        childWalks_.push_back(0);
+        children_.push_back(0);
+        const std::size_t depth = path_.size();
+        const std::uint64_t element = PageBudget::kElementWork + depth * PageBudget::kElementDepthWork;
+        addWork(element);
+        addWork(m_.selectors, PageBudget::kSelectorTryWork);
+        if (m_.selectors > 0) {
+            const StyleCost::Cost cost = styles_.style(path_, walks_);
+            m_.ruleMatches += cost.matches;
+            addWork(cost.steps, PageBudget::kSelectorStepWork);
+            addWork(cost.siblingSteps, PageBudget::kSiblingStepWork);
+            addWork(cost.matches, PageBudget::kRuleMatchWork);
+            addWork(cost.declarations, PageBudget::kDeclarationWork);
+            addWork(cost.generatedElements, element);
+            addWork(cost.generatedPieces, PageBudget::kTextPieceWork + depth * PageBudget::kTextDepthWork);
+        }
+        if (!open) unmade();
+    }
+
+    // The last of path_ is closed: its children are known.
+    void unmade() {
+        const std::size_t last = path_.size() - 1;
+        closeSiblingWalks(last);
+        childWalks_[last - 1] = std::min(childWalks_[last - 1] + walks_[last], std::uint64_t(1) << 50);
+        path_.pop_back();
+        walks_.pop_back();
+        childWalks_.pop_back();
+        children_.pop_back();
+    }
+
+    // Walks over the children of path_[at] (structural pseudo-classes of
+    // selectors tried on them), now that they are all known.
+    void closeSiblingWalks(std::size_t at) {
+        addWork(saturatingProduct(childWalks_[at], children_[at]), PageBudget::kChildWalkStepWork);
+        childWalks_[at] = 0;
     }
 
     bool markupAt(std::size_t at) const {
@@ -240,7 +359,8 @@ private:
 
     void piece(std::size_t n = 1) {
         m_.textPieces += n;
-        m_.ancestorSteps += n * depth();
+        children_.back() += n;
+        addWork(n, PageBudget::kTextPieceWork + depth() * PageBudget::kTextDepthWork);
     }
 
     // Text up to the next markup; raw text (preformatted, verbatim) up to
@@ -382,7 +502,14 @@ private:
             m_.attributesOnATag = std::max(m_.attributesOnATag, ++t.attributes);
             if (name == "colspan") t.colspan = spanOf(value);
             if (name == "rowspan") t.rowspan = spanOf(value);
-            if (name == "style") m_.styleRules += styleRulesOf(value) + 1;
+            // The parser keeps the first of an attribute given twice.
+            if (name == "class" && t.classes.empty()) t.classes = value;
+            if (name == "id" && t.id.empty()) t.id = value;
+            // A style attribute applies to its own element, as a rule would.
+            if (name == "style") {
+                addWork(PageBudget::kInlineStyleWork + PageBudget::kRuleMatchWork);
+                addWork(StyleCost::declarationsOf(value), PageBudget::kDeclarationWork);
+            }
             if (over()) return;
         }
         t.written = in_.substr(attributesFrom, p - attributesFrom);
@@ -391,39 +518,36 @@ private:
             verbatim(in_.size());
             return;
         }
-        verbatim(p);
         if (t.end) {
-            endTag(t.name);
+            if (!endTag(t.name)) {
+                // The parser ignores it, and notes an error with a copy of
+                // its stack of open elements. One that closes nothing open
+                // is left out; another is counted.
+                if (!heldOpen(t.name)) {
+                    pos_ = p;
+                    return;
+                }
+                addWork(PageBudget::kParseErrorWork + depth() * PageBudget::kParseErrorDepthWork);
+            }
+            verbatim(p);
             return;
         }
+        verbatim(p);
         startTag(t);
         if (over()) return;
         if (t.name == "plaintext") {
             text(true);
         } else if (isRawText(t.name) && !(foreign_ > 0)) {
-            const std::size_t end = rawTextEnd(t.name);
-            if (t.name == "style") m_.styleRules += styleRulesOf(in_.substr(pos_, end - pos_));
-            text(true, end);
+            text(true, rawTextEnd(in_, t.name, pos_));
         }
-    }
-
-    // Where the raw text of an element ends: at "</name" followed by a
-    // space, "/" or ">".
-    std::size_t rawTextEnd(std::string_view name) const {
-        for (std::size_t at = in_.find("</", pos_); at != std::string_view::npos;
-             at = in_.find("</", at + 2)) {
-            const std::size_t next = at + 2 + name.size();
-            if (foundation::text::hasPrefixCaseInsensitive(in_.substr(at + 2), name) &&
-                (next >= in_.size() || isSpace(in_[next]) || in_[next] == '/' || in_[next] == '>'))
-                return at;
-        }
-        return in_.size();
     }
 
     // ---- The model of the parser
 
-    void push(std::string_view name, bool formatting = false) {
-        ++m_.elements;
+    void push(std::string_view name, bool formatting = false) { push(name, keysOf(name), formatting); }
+
+    void push(std::string_view name, StyleCost::Element keys, bool formatting = false) {
+        made(std::move(keys), true);
         Open open{std::string(name), nextId_++, formatting, isSpecial(name), scopesBounded(name), kNone};
         if (name == "table") {
             open.table = tables_.size();
@@ -434,8 +558,7 @@ private:
         const bool marker = isMarker(name);
         stack_.push_back(std::move(open));
         m_.depth = std::max(m_.depth, depth());
-        m_.ancestorSteps += depth();
-        if (marker) formatting_.push_back({{}, 0, false, {}});
+        if (marker) formatting_.push_back({{}, 0, false, {}, {}});
     }
 
     void pop() {
@@ -461,6 +584,7 @@ private:
         }
         if (open.name == "pre" || open.name == "listing") --preformatted_;
         if (open.name == "svg" || open.name == "math") --foreign_;
+        unmade();
     }
 
     void popThrough(std::size_t index) {
@@ -490,7 +614,7 @@ private:
         while (i > 0 && !formatting_[i - 1].name.empty() && !formatting_[i - 1].open)
             --i;
         for (; i < formatting_.size(); ++i) {
-            push(formatting_[i].name, true);
+            push(formatting_[i].name, formatting_[i].keys, true);
             formatting_[i].id = stack_.back().id;
             formatting_[i].open = true;
         }
@@ -504,13 +628,23 @@ private:
         return kNone;
     }
 
-    // The end of a formatting element (the parser's adoption agency).
-    void closeFormatting(std::string_view name) {
+    // Whether an end tag of this name may be the parser's business: it
+    // names an element open, or one to be remade, or one that the parser
+    // treats apart.
+    bool heldOpen(std::string_view name) const {
+        if (oneOf(name, {"html", "head", "body", "br", "p", "form", "template"})) return true;
+        if (isFormatting(name) && lastFormatting(name) != kNone) return true;
+        const bool heading = isHeading(name);
+        for (const Open& open : stack_)
+            if (open.name == name || (heading && isHeading(open.name))) return true;
+        return false;
+    }
+
+    // The end of a formatting element (the parser's adoption agency); false
+    // when the parser ignores it.
+    bool closeFormatting(std::string_view name) {
         const std::size_t entry = lastFormatting(name);
-        if (entry == kNone) {
-            closeOther(name);
-            return;
-        }
+        if (entry == kNone) return closeOther(name);
         const std::uint32_t id = formatting_[entry].id;
         std::size_t at = kNone;
         for (std::size_t i = stack_.size(); i-- > 0;) {
@@ -518,11 +652,11 @@ private:
                 at = i;
                 break;
             }
-            if (stack_[i].bounds(Scope::Default)) return; // not in scope: ignored
+            if (stack_[i].bounds(Scope::Default)) return false; // not in scope: ignored
         }
         if (at == kNone) {
             formatting_.erase(formatting_.begin() + std::ptrdiff_t(entry));
-            return;
+            return true;
         }
         std::size_t inBetween = 0;
         bool block = false;
@@ -537,8 +671,9 @@ private:
             // The block inside it is moved out and given a copy of it (and
             // of up to three formatting elements between); the copy stays
             // open where the element was.
-            m_.elements += 1 + std::min<std::size_t>(inBetween, 3);
-            return;
+            for (std::size_t i = 0; i < 1 + std::min<std::size_t>(inBetween, 3); ++i)
+                made(formatting_[entry].keys, false);
+            return true;
         }
         popThrough(at);
         for (std::size_t i = formatting_.size(); i-- > 0;)
@@ -546,10 +681,13 @@ private:
                 formatting_.erase(formatting_.begin() + std::ptrdiff_t(i));
                 break;
             }
+        return true;
     }
 
-    void closeOther(std::string_view name) {
-        if (const std::size_t at = find(name, Scope::Default, foreign_ == 0); at != kNone) popThrough(at);
+    bool closeOther(std::string_view name) {
+        const std::size_t at = find(name, Scope::Default, foreign_ == 0);
+        if (at != kNone) popThrough(at);
+        return at != kNone;
     }
 
     std::size_t nearestTable() const {
@@ -571,14 +709,18 @@ private:
 
     void tablePart(const Tag& t) {
         const std::size_t table = nearestTable();
-        if (table == kNone) return; // outside a table the parser drops it
+        if (table == kNone) {
+            // Outside a table the parser ignores it, noting an error.
+            addWork(PageBudget::kParseErrorWork + depth() * PageBudget::kParseErrorDepthWork);
+            return;
+        }
         Table& grid = tables_[stack_[table].table];
         const std::string_view name = t.name;
         if (name == "tr") {
             popInTableTo(table, {"tbody", "thead", "tfoot"});
             if (top() == "table") push("tbody");
             newRow(grid);
-            push(name);
+            push(name, keysOf(t));
         } else if (name == "td" || name == "th") {
             popInTableTo(table, {"tr", "tbody", "thead", "tfoot"});
             if (top() == "table") push("tbody");
@@ -589,24 +731,37 @@ private:
             grid.columns = std::min<std::size_t>(grid.columns + t.colspan, 1000000);
             grid.widest = std::max(grid.widest, grid.columns);
             grid.lastRow = std::max(grid.lastRow, grid.rows - 1 + t.rowspan);
-            push(name);
+            push(name, keysOf(t));
+            addWork(PageBudget::kTableCellWork);
         } else if (name == "col") {
             popInTableTo(table, {"colgroup"});
-            m_.elements += 2; // and the group the parser puts it in
+            made(keysOf("colgroup"), false); // the group the parser puts it in
+            made(keysOf(t), false);
         } else {
             popInTableTo(table, {});
-            push(name);
+            push(name, keysOf(t));
         }
     }
 
     void startTag(const Tag& t) {
         const std::string& name = t.name;
-        if (name == "html" || name == "head" || name == "body") {
+        if (name == "html" || name == "body") {
+            // Their attributes go to the root and body there are anyway.
+            StyleCost::Element& keys = path_[name == "html" ? 0 : 1];
+            const StyleCost::Element more = keysOf(t);
+            if (keys.id == 0) keys.id = more.id;
+            keys.classes.insert(keys.classes.end(), more.classes.begin(), more.classes.end());
+            std::sort(keys.classes.begin(), keys.classes.end());
+            keys.classes.erase(std::unique(keys.classes.begin(), keys.classes.end()), keys.classes.end());
             ++m_.elements;
             return;
         }
+        if (name == "head") {
+            made(keysOf(t), false);
+            return;
+        }
         if (foreign_ > 0 && t.selfClosing) {
-            ++m_.elements;
+            made(keysOf(t), false);
             return;
         }
         if (isTablePart(name)) {
@@ -645,11 +800,11 @@ private:
         }
         if (!keepsFormattingClosed(name)) reconstruct();
         if (isVoid(name)) {
-            ++m_.elements;
+            made(keysOf(t), false);
             return;
         }
         const bool formatting = isFormatting(name);
-        push(name, formatting);
+        push(name, keysOf(t), formatting);
         if (formatting) {
             // At most three alike after the last mark: the earliest goes.
             std::size_t alike = 0, earliest = kNone;
@@ -659,56 +814,58 @@ private:
                     earliest = i;
                 }
             if (alike >= 3) formatting_.erase(formatting_.begin() + std::ptrdiff_t(earliest));
-            formatting_.push_back({name, stack_.back().id, true, t.written});
+            formatting_.push_back({name, stack_.back().id, true, t.written, path_.back()});
         }
     }
 
-    void endTag(const std::string& name) {
-        if (name == "html" || name == "head" || name == "body") return;
+    // False when the parser ignores it.
+    bool endTag(const std::string& name) {
+        if (name == "html" || name == "head" || name == "body") return true;
         if (name == "br") {
             reconstruct();
-            ++m_.elements; // read as <br>
-            return;
+            made(keysOf("br"), false); // read as <br>
+            return true;
         }
         if (name == "p") {
             if (const std::size_t at = find("p", Scope::Button); at != kNone)
                 popThrough(at);
             else
-                ++m_.elements; // an empty paragraph is made for it
-            return;
+                made(keysOf("p"), false); // an empty paragraph is made for it
+            return true;
         }
-        if (foreign_ > 0) {
-            closeOther(name);
-            return;
-        }
-        if (isFormatting(name)) {
-            closeFormatting(name);
-            return;
-        }
+        if (foreign_ > 0) return closeOther(name);
+        if (isFormatting(name)) return closeFormatting(name);
         if (name == "table" || isTablePart(name)) {
-            if (const std::size_t at = find(name, Scope::Table); at != kNone) popThrough(at);
-            return;
+            const std::size_t at = find(name, Scope::Table);
+            if (at != kNone) popThrough(at);
+            return at != kNone;
         }
         if (isHeading(name)) {
             for (std::size_t i = stack_.size(); i-- > 0;) {
                 if (isHeading(stack_[i].name)) {
                     popThrough(i);
-                    return;
+                    return true;
                 }
-                if (stack_[i].bounds(Scope::Default)) return;
+                if (stack_[i].bounds(Scope::Default)) return false;
             }
-            return;
+            return false;
         }
         if (isSpecial(name)) {
-            const Scope scope = name == "li" ? Scope::ListItem : Scope::Default;
-            if (const std::size_t at = find(name, scope); at != kNone) popThrough(at);
-            return;
+            const std::size_t at = find(name, name == "li" ? Scope::ListItem : Scope::Default);
+            if (at != kNone) popThrough(at);
+            return at != kNone;
         }
-        closeOther(name);
+        return closeOther(name);
     }
 };
 
 } // namespace
+
+bool withinBudget(const PageMeasure& m) {
+    return m.bytes <= PageBudget::kMaxBytes && m.work <= PageBudget::kMaxWork &&
+           m.depth <= PageBudget::kMaxDepth && m.attributesOnATag <= PageBudget::kMaxAttributesOnATag &&
+           m.tableCells <= PageBudget::kMaxTableCells;
+}
 
 PreparedPage preparePage(std::string_view html) {
     return Scan(html).run();

@@ -1,39 +1,99 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace html {
 
-// What a page may hold for the web view to show it. The layout engine makes
-// an element of every tag, word, space and ideograph; its work grows with
-// their number, with how deep each lies (styles are looked up through its
-// ancestors), with the page's own style rules
-// (each tried on every element), with its tables' grids and with floating
-// boxes (each placed against all the others). A page over any limit is
-// refused before layout ("网页内容过大"). The limits hold the largest
-// page shown to well under a second of layout on a desktop and to a few
-// tens of megabytes; the firm's pages need a few hundred elements.
+// What a page may cost the web view to show. The layout engine (litehtml)
+// makes an element of every tag and a box of every word, space and
+// ideograph (HtmlContainer::split_text: a line may break between any two
+// ideographs); it styles every element from its own style sheet and the
+// page's (see StyleCost), looking inherited values up through the
+// ancestors; then it lays the boxes out and draws them. The scan before the
+// engine estimates that work from above, term by term, in nanoseconds of
+// the engine by the figures below, and a page whose estimate passes
+// kMaxWork, or that passes one of the hard limits, is refused before the
+// engine builds it ("网页内容过大").
+//
+// The figures are the engine's (read, styled, laid out, first screen drawn)
+// in the release build, on an 8-core 2.1 GHz machine shared with builds of
+// other programs (a load of 5 to 15, under which a step takes up to twice
+// as long as on a quiet machine), with pages of one kind at two sizes each,
+// the dearer runs kept. Memory follows time: for its time the dearest kind
+// is a selector part (0.6 KB for 5.5 µs); an element with its word takes
+// 2 KB, a word alone 0.35 KB, a rule applied 0.1 KB, a parser error up to
+// 0.6 KB; so kMaxWork keeps a page to about 110 MB over the web view's own.
+// The pages at the budget (html_bench, BM_PageAtTheBudget) take 0.6 to
+// 1.0 s on average under that load and at most 120 MB; pages of news sites,
+// a firm's site and contract documents take a fraction (BM_OrdinaryPage).
 struct PageBudget {
+    // ---- What one thing costs the engine, in nanoseconds.
+
+    // An element: made, styled from the engine's own sheet, laid out: 40,000
+    // divs of a word each take 1.1 s, 10,000 empty spans 0.27 s.
+    static constexpr std::uint64_t kElementWork = 25000;
+    // And for each of its ancestors (inherited values are looked up
+    // through them): 8,000 spans 60 deep take 0.07 s more than 20 deep.
+    static constexpr std::uint64_t kElementDepthWork = 400;
+    // A word, space, ideograph or comment: 181,000 ideographs in 1,000
+    // paragraphs take 0.7 s, 400,000 words and spaces 1.5 s.
+    static constexpr std::uint64_t kTextPieceWork = 3500;
+    // 60,000 ideographs 120 deep take 0.2 s more than 20 deep.
+    static constexpr std::uint64_t kTextDepthWork = 40;
+    // A table cell, over what it costs as an element: a table of 2,000 rows
+    // of 8 cells takes 0.15 s more than as many divs.
+    static constexpr std::uint64_t kTableCellWork = 20000;
+    // Every selector of the page is tried on every element: 2,000 class
+    // selectors that fit none of 5,000 paragraphs take 0.38 s.
+    static constexpr std::uint64_t kSelectorTryWork = 40;
+    // Each further part tried on an element on the way (StyleCost::Cost::
+    // steps): 2,000 ".c p" over 5,000 paragraphs 40 deep take 19 s.
+    static constexpr std::uint64_t kSelectorStepWork = 50;
+    // Each sibling passed by a sibling combinator: ".q ~ p" over 10,000
+    // sibling paragraphs takes 1.5 s.
+    static constexpr std::uint64_t kSiblingStepWork = 30;
+    // Each sibling passed by a structural pseudo-class (an of-type one
+    // weighs StyleCost::kOfTypeWalk): 10 rules of p:nth-child over 10,000
+    // sibling paragraphs take 1.8 s, of p:first-of-type 8 s.
+    static constexpr std::uint64_t kChildWalkStepWork = 4;
+    // A rule that applies to an element (or an element's style attribute),
+    // and each of its declarations as StyleCost weighs them (a plain one is
+    // 1, border 20): 100 rules applied to 5,000 paragraphs take 0.5 s with
+    // one plain declaration, 1.0 to 1.5 s with four, 1.5 s with
+    // "border:1px solid red", 3.9 s with eight (border and background
+    // among them).
+    static constexpr std::uint64_t kRuleMatchWork = 2000;
+    static constexpr std::uint64_t kDeclarationWork = 200;
+    // A style attribute read: 10,000 paragraphs with one take 0.05 s more
+    // than without.
+    static constexpr std::uint64_t kInlineStyleWork = 6000;
+    // A selector part read from a style sheet: 100,000 take 0.8 s.
+    static constexpr std::uint64_t kSelectorPartWork = 5500;
+    // A tag the parser ignores: it notes an error with a copy of its stack
+    // of open elements. 262,000 ignored end tags take 0.6 s and 33 MB one
+    // deep, 1.9 s and 146 MB 62 deep.
+    static constexpr std::uint64_t kParseErrorWork = 2500;
+    static constexpr std::uint64_t kParseErrorDepthWork = 90;
+
+    // ---- The limits.
+
+    // The estimate of the engine's work: a second, as the figures go.
+    static constexpr std::uint64_t kMaxWork = 1'000'000'000;
     // HTML handed to the engine, once runs of white space are one character.
     static constexpr std::size_t kMaxBytes = 1u << 20;
-    // Tags, with those the parser adds (implied, or remade when misnested).
-    static constexpr std::size_t kMaxElements = 8000;
-    // Words, spaces, ideographs and comments.
-    static constexpr std::size_t kMaxTextPieces = 100000;
-    // Elements inside one another.
+    // Elements inside one another (the root and body counted): the engine
+    // recurses through them, and its work grows with the square of the
+    // depth (2,000 nested divs take 1 s); pages nest 10 to 30 deep.
     static constexpr std::size_t kMaxDepth = 64;
-    // The depths of all elements and text pieces added up.
-    static constexpr std::size_t kMaxAncestorSteps = 3000000;
     static constexpr std::size_t kMaxAttributesOnATag = 256;
-    // Selectors, declarations and comments of the page's own style sheets
-    // and style attributes; and those times the elements.
-    static constexpr std::size_t kMaxStyleRules = 5000;
-    static constexpr std::size_t kMaxStyleWork = 2000000;
-    // Cells of the page's table grids, spans counted.
+    // Cells of the page's table grids, spans counted: a grid cell is about
+    // 75 bytes, whether a cell fills it or a span (200,000 take 15 MB).
     static constexpr std::size_t kMaxTableCells = 50000;
-    // Floating boxes (known once the page is parsed).
+    // Floating boxes (known once the page is parsed): each is placed
+    // against all the others (500 take 0.03 s, 2,000 0.08 s).
     static constexpr std::size_t kMaxFloats = 500;
     // A longer word is cut into pieces of this many bytes at most; a line
     // may break between them.
@@ -41,16 +101,21 @@ struct PageBudget {
 };
 
 // What the scan of a page counted: an estimate from above of what the
-// engine will build.
+// engine will build and do.
 struct PageMeasure {
+    std::size_t bytes = 0; // of the HTML handed on
     std::size_t elements = 0;
     std::size_t textPieces = 0;
     std::size_t depth = 0;
-    std::size_t ancestorSteps = 0;
     std::size_t attributesOnATag = 0; // the most on one tag
-    std::size_t styleRules = 0;
+    std::size_t selectors = 0;        // of the page's style sheets
+    std::size_t ruleMatches = 0;      // rules that apply, element by element
     std::size_t tableCells = 0;
+    std::uint64_t work = 0; // nanoseconds, by PageBudget's figures
 };
+
+// Whether a page so measured is shown.
+bool withinBudget(const PageMeasure& measure);
 
 // A page as the layout engine gets it: runs of white space that show as one
 // space are one character (all of them kept in preformatted text, and
@@ -62,10 +127,10 @@ struct PreparedPage {
     bool withinBudget = false;
 };
 
-// Reads the page once, in time and memory in proportion to its bytes. It
-// follows the HTML parser's rules closely enough to count what a misnested
-// page makes the parser add; it stops at the first limit passed, and then
-// html is incomplete.
+// Reads the page once, in time and memory in proportion to its bytes and
+// to the work it counts. It follows the HTML parser's rules closely enough
+// to count what a misnested page makes the parser add; it stops at the
+// first limit passed, and then html is incomplete.
 PreparedPage preparePage(std::string_view html);
 
 } // namespace html

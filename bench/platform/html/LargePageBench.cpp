@@ -2,12 +2,13 @@
 // HTML, parsed, laid out for a 320-point phone screen, its text gathered and
 // its first screen drawn.
 //
+// OrdinaryPage: pages of kinds that news sites, a firm's site and contract
+// documents serve (tests/platform/html/LargePages.h), which must be shown.
 // EightMegabytePage: pages just under the fetcher's 8 MiB cap, each of one
 // kind of content (white space, short paragraphs, nested tags, a table, one
-// word, pictures). PageAtTheBudget: the costliest pages still shown, near
-// the limits of html::PageBudget (many elements and much text, nested; the
-// page's style rules times its elements; end tags looked for through a deep
-// stack of open elements). Each reports the process's peak memory during one
+// word, pictures). PageAtTheBudget: the costliest pages of a kind still
+// shown, each as large as html::PageBudget lets it be (found by halving,
+// before the measure). Each reports the process's peak memory during one
 // showing (peak_MB) and whether the page was shown (1) or refused as too
 // large (0); the time is that of one showing.
 //
@@ -60,32 +61,96 @@ const Page kEightMegabytePages[] = {
      }},
 };
 
+// The largest n for which make(n) is within the budget (make(1) is). The
+// work grows nearly in proportion to n: the search starts where a straight
+// line through n = 1 and 2 meets the limit.
+template <class Make>
+std::string largestWithin(const Make& make) {
+    const auto work = [&](std::size_t n) { return html::preparePage(make(n)).measure.work; };
+    const auto within = [&](std::size_t n) { return html::preparePage(make(n)).withinBudget; };
+    const std::uint64_t one = work(1), each = std::max<std::uint64_t>(work(2) - one, 1);
+    const std::size_t guess =
+        1 + (html::PageBudget::kMaxWork - std::min(one, html::PageBudget::kMaxWork)) / each;
+    std::size_t low = std::max<std::size_t>(1, guess - guess / 50), high = guess + guess / 50 + 2;
+    while (low > 1 && !within(low))
+        low = std::max<std::size_t>(1, low / 2);
+    while (within(high))
+        low = high, high *= 2;
+    while (high - low > 1) {
+        const std::size_t mid = low + (high - low) / 2;
+        (within(mid) ? low : high) = mid;
+    }
+    return make(low);
+}
+
 const Page kPagesAtTheBudget[] = {
-    // Nearly as many elements and text pieces as the budget holds, as deep
-    // as its ancestor steps allow.
+    // Elements with a word each.
+    {"Elements", [] { return largestWithin([](std::size_t n) { return repeated("<span>x</span>", n); }); },
+     true},
+    // Chinese text in paragraphs of 200 characters.
+    {"Ideographs",
+     [] { return largestWithin([](std::size_t n) { return htmltest::chineseReport(n * 200); }); }, true},
+    // Elements and text, nested 24 deep.
     {"DeepText",
      [] {
-         return repeated("<div>", 24) + repeated("<span>x</span>", html::PageBudget::kMaxElements - 200) +
-                repeated("中", html::PageBudget::kMaxTextPieces * 4 / 5);
+         return largestWithin([](std::size_t n) {
+             return repeated("<div>", 24) + repeated("<span>x</span>", n) + repeated("中", 8 * n);
+         });
      },
      true},
-    // The page's own style rules tried on every element.
+    // A table of 8 columns.
+    {"TableRows",
+     [] {
+         return largestWithin([](std::size_t n) {
+             return "<table>" + repeated("<tr>" + repeated("<td>1</td>", 8) + "</tr>", n);
+         });
+     },
+     true},
+    // 2,000 selectors tried on every paragraph, fitting none.
     {"StyleRules",
      [] {
          std::string css = "<style>";
-         for (std::size_t i = 0; i < html::PageBudget::kMaxStyleWork / html::PageBudget::kMaxElements - 10;
-              ++i)
-             css += ".c" + std::to_string(i) + " p{color:red}";
-         return css + "</style>" + repeated("<p>x</p>", html::PageBudget::kMaxElements - 100);
+         for (int i = 0; i < 2000; ++i)
+             css += ".c" + std::to_string(i) + "{color:red}";
+         css += "</style>";
+         return largestWithin([&](std::size_t n) { return css + repeated("<p>x</p>", n); });
      },
      true},
-    // End tags that match nothing open, each looked for through a stack of
-    // open elements nearly as deep as the budget allows: only the scan
-    // before layout has work.
+    // 100 rules of 4 declarations that apply to every paragraph.
+    {"AppliedRules",
+     [] {
+         std::string css = "<style>";
+         for (int i = 0; i < 100; ++i)
+             css += "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 " + std::to_string(i % 9) +
+                    "px 0}";
+         css += "</style>";
+         return largestWithin([&](std::size_t n) { return css + repeated("<p class=x>x</p>", n); });
+     },
+     true},
+    // Descendant selectors whose right end fits every paragraph, walking
+    // 40 ancestors each.
+    {"AncestorWalks",
+     [] {
+         return largestWithin([](std::size_t n) {
+             std::string css = "<style>";
+             for (std::size_t i = 0; i < n; ++i)
+                 css += ".c" + std::to_string(i) + " p{color:red}";
+             return css + "</style>" + repeated("<div>", 40) + repeated("<p>x</p>", 5000);
+         });
+     },
+     true},
+    // End tags that match nothing open, 60 deep: left out before the engine.
     {"UnmatchedEndTags",
      [] {
          const std::string open = repeated("<span>", 60);
          return open + repeated("</q>", (html::PageBudget::kMaxBytes - open.size()) / 4);
+     },
+     true},
+    // End tags the parser ignores (spans closed across a table), 64 deep.
+    {"IgnoredEndTags",
+     [] {
+         const std::string open = repeated("<span>", 58) + "<table><tr><td>";
+         return largestWithin([&](std::size_t n) { return open + repeated("</span>", n); });
      },
      true},
 };
@@ -137,6 +202,12 @@ void BM_Page(benchmark::State& state, const Page& page) {
 }
 
 const bool registered = [] {
+    static std::vector<Page> ordinary;
+    for (const auto& page : htmltest::kOrdinaryPages)
+        ordinary.push_back({page.name, page.make, true});
+    for (const Page& page : ordinary)
+        benchmark::RegisterBenchmark((std::string("BM_OrdinaryPage/") + page.name).c_str(), BM_Page, page)
+            ->Unit(benchmark::kMillisecond);
     for (const Page& page : kEightMegabytePages)
         benchmark::RegisterBenchmark((std::string("BM_EightMegabytePage/") + page.name).c_str(), BM_Page,
                                      page)

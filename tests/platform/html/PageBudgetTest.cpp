@@ -50,8 +50,18 @@ TEST(PageBudgetTest, TheFirmsPagesAreWellWithin) {
         ASSERT_FALSE(text.str().empty()) << name;
         const auto page = preparePage(text.str());
         EXPECT_TRUE(page.withinBudget) << name;
-        EXPECT_LT(page.measure.elements, PageBudget::kMaxElements / 10) << name;
+        EXPECT_LT(page.measure.work, PageBudget::kMaxWork / 20) << name;
         EXPECT_LT(page.measure.depth, PageBudget::kMaxDepth / 3) << name;
+    }
+}
+
+// Pages of kinds that news sites, a firm's site and contract documents
+// serve, each costing the engine a fraction of a second.
+TEST(PageBudgetTest, OrdinaryLargePagesAreWithin) {
+    for (const auto& ordinary : htmltest::kOrdinaryPages) {
+        const auto page = preparePage(ordinary.make());
+        EXPECT_TRUE(page.withinBudget) << ordinary.name << ": work " << page.measure.work;
+        EXPECT_EQ(page.html.size(), page.measure.bytes) << ordinary.name;
     }
 }
 
@@ -61,8 +71,72 @@ TEST(PageBudgetTest, AnEightMegabytePageOfWhiteSpaceShrinksAndOneOfParagraphsIsR
     EXPECT_EQ(spaces.html, "<html><body><p>前</p> <p>后</p>");
     const auto paragraphs = preparePage(eightMegabytes("<body>", "<p>第一段，短文。</p>\n", "</body>"));
     EXPECT_FALSE(paragraphs.withinBudget);
-    // The scan stops at the limit: what it made is no larger than that.
-    EXPECT_LT(paragraphs.html.size(), PageBudget::kMaxElements * 64);
+    // The scan stops at the paragraph that passes the limit.
+    EXPECT_GT(paragraphs.measure.work, PageBudget::kMaxWork);
+    EXPECT_LT(paragraphs.measure.work, PageBudget::kMaxWork + 100'000);
+}
+
+// Each limit at its boundary: what a page may have at most, and one more.
+TEST(PageBudgetTest, EachLimitHoldsItsLastValueAndRefusesTheNext) {
+    using html::PageMeasure;
+    struct Case {
+        const char* what;
+        std::size_t PageMeasure::*field;
+        std::size_t limit;
+    } cases[] = {
+        {"bytes", &PageMeasure::bytes, PageBudget::kMaxBytes},
+        {"depth", &PageMeasure::depth, PageBudget::kMaxDepth},
+        {"attributes on a tag", &PageMeasure::attributesOnATag, PageBudget::kMaxAttributesOnATag},
+        {"table cells", &PageMeasure::tableCells, PageBudget::kMaxTableCells},
+    };
+    for (const auto& c : cases) {
+        PageMeasure m;
+        m.*c.field = c.limit;
+        EXPECT_TRUE(html::withinBudget(m)) << c.what;
+        m.*c.field = c.limit + 1;
+        EXPECT_FALSE(html::withinBudget(m)) << c.what;
+    }
+    PageMeasure m;
+    m.work = PageBudget::kMaxWork;
+    EXPECT_TRUE(html::withinBudget(m));
+    m.work = PageBudget::kMaxWork + 1;
+    EXPECT_FALSE(html::withinBudget(m));
+
+    // And as pages count them.
+    const auto nested = [](std::size_t depth) {
+        // The root and body hold the divs.
+        return preparePage(repeated("<div>", depth - 2) + "x");
+    };
+    EXPECT_EQ(nested(PageBudget::kMaxDepth).measure.depth, PageBudget::kMaxDepth);
+    EXPECT_TRUE(nested(PageBudget::kMaxDepth).withinBudget);
+    EXPECT_FALSE(nested(PageBudget::kMaxDepth + 1).withinBudget);
+
+    const auto attributes = [](std::size_t n) { return preparePage("<p" + repeated(" a", n) + ">x</p>"); };
+    EXPECT_TRUE(attributes(PageBudget::kMaxAttributesOnATag).withinBudget);
+    EXPECT_FALSE(attributes(PageBudget::kMaxAttributesOnATag + 1).withinBudget);
+
+    const auto comment = [](std::size_t bytes) {
+        return preparePage("<!--" + std::string(bytes - 7, 'x') + "-->");
+    };
+    EXPECT_EQ(comment(PageBudget::kMaxBytes).measure.bytes, PageBudget::kMaxBytes);
+    EXPECT_TRUE(comment(PageBudget::kMaxBytes).withinBudget);
+    EXPECT_FALSE(comment(PageBudget::kMaxBytes + 1).withinBudget);
+
+    const auto span = [](std::size_t columns) {
+        return preparePage("<table><tr><td colspan=" + std::to_string(columns) + ">x</table>");
+    };
+    EXPECT_EQ(span(PageBudget::kMaxTableCells).measure.tableCells, PageBudget::kMaxTableCells);
+    EXPECT_TRUE(span(PageBudget::kMaxTableCells).withinBudget);
+    EXPECT_FALSE(span(PageBudget::kMaxTableCells + 1).withinBudget);
+
+    // Elements one after the other, each with the work the figures give it
+    // (one deep in the body: three with the root and body).
+    constexpr std::uint64_t perElement = PageBudget::kElementWork + 3 * PageBudget::kElementDepthWork;
+    constexpr std::size_t most = PageBudget::kMaxWork / perElement;
+    const auto elements = [](std::size_t n) { return preparePage(repeated("<i></i>", n)); };
+    EXPECT_EQ(elements(most).measure.work, most * perElement);
+    EXPECT_TRUE(elements(most).withinBudget);
+    EXPECT_FALSE(elements(most + 1).withinBudget);
 }
 
 // Pages the parser builds far more from than their tags say (misnested
@@ -81,33 +155,19 @@ TEST(PageBudgetTest, CountsWhatTheParserBuildsNotWhatTheTagsSay) {
         std::string page;
         bool within;
     } cases[] = {
-        {"nested divs within the depth", repeated("<div>", PageBudget::kMaxDepth - 10) + "x", true},
-        {"nested divs past the depth", repeated("<div>", PageBudget::kMaxDepth) + "x", false},
         {"unclosed paragraphs", repeated("<p>段落", 2000), true},
         {"unclosed list items", "<ul>" + repeated("<li>一项", 2000), true},
         {"unclosed rows and cells", "<table>" + repeated("<tr><td>1<td>2", 1000), true},
         {"unclosed options", "<select>" + repeated("<option>选项", 2000), true},
         {"bold closed in each paragraph, remade in the next", repeated("<p><b>粗体</p>", 1000), true},
-        {"formatting closed by a block, remade in each paragraph", manyBold + repeated("<p>x</p>", 200),
+        {"formatting closed by a block, remade in each paragraph", manyBold + repeated("<p>x</p>", 1000),
          false},
-        {"the same, its formatting closed", manyBold + repeated("</b>", 50) + repeated("<p>x</p>", 200),
+        {"the same, its formatting closed", manyBold + repeated("</b>", 50) + repeated("<p>x</p>", 1000),
          true},
         {"an end tag for a span around a block is ignored", repeated("<span><div>x</span>", 40), false},
         {"bold around a block is adopted, the block stays open", repeated("<b><div>x</b>", 40), false},
-        {"too many elements", repeated("<i>x</i>", PageBudget::kMaxElements + 1), false},
-        {"too many words", "<p>" + repeated("ab ", PageBudget::kMaxTextPieces), false},
-        {"too many ideographs", "<p>" + repeated("字", PageBudget::kMaxTextPieces + 1), false},
-        {"much text a little deep", repeated("<div>", 20) + repeated("字", 60000), true},
-        {"much text deep down", repeated("<div>", 60) + repeated("字", 60000), false},
         {"a huge column span", "<table><tr><td colspan=100000 rowspan=3>x</table>", false},
         {"a wide table grid", "<table>" + repeated("<tr><td colspan=500>x", 200) + "</table>", false},
-        {"a tag with too many attributes",
-         "<p" + repeated(" a", PageBudget::kMaxAttributesOnATag + 1) + ">x</p>", false},
-        {"too many style rules", "<style>" + repeated("p{}", PageBudget::kMaxStyleRules + 1) + "</style>",
-         false},
-        {"style rules tried on too many elements",
-         "<style>" + repeated("p,", 400) + "p{}</style>" + repeated("<p>x</p>", 6000), false},
-        {"a megabyte comment", "<!--" + std::string(PageBudget::kMaxBytes, 'x') + "-->", false},
         {"inline svg with self-closing shapes", "<svg>" + repeated("<path d=\"M0 0\"/>", 2000) + "</svg>",
          true},
     };
@@ -115,8 +175,141 @@ TEST(PageBudgetTest, CountsWhatTheParserBuildsNotWhatTheTagsSay) {
         const auto page = preparePage(c.page);
         EXPECT_EQ(page.withinBudget, c.within)
             << c.what << ": elements " << page.measure.elements << ", pieces " << page.measure.textPieces
-            << ", depth " << page.measure.depth << ", cells " << page.measure.tableCells;
+            << ", depth " << page.measure.depth << ", cells " << page.measure.tableCells << ", work "
+            << page.measure.work;
     }
+}
+
+// End tags that close nothing open are left out of what the engine gets:
+// its parser would note an error for each, with a copy of its stack of open
+// elements. Those it may act on stay.
+TEST(PageBudgetTest, EndTagsThatCloseNothingAreLeftOut) {
+    struct Case {
+        std::string page;
+        std::string prepared;
+    } cases[] = {
+        {"<p>a</q>b</span></p>", "<p>ab</p>"},
+        {"<div><span>a</div></span>b", "<div><span>a</div>b"},
+        {"<h1>a</h2>", "<h1>a</h2>"},
+        {"<p>a</b></p>", "<p>a</p>"},
+        {"<p><b>a<div>b</b>c</div>", "<p><b>a<div>b</b>c</div>"},
+        {"a</p></br></form></body></html>", "a</p></br></form></body></html>"},
+        {"<table><tr><td><span>a</td></tr></table>", "<table><tr><td><span>a</td></tr></table>"},
+    };
+    for (const auto& c : cases) {
+        const auto page = preparePage(c.page);
+        EXPECT_TRUE(page.withinBudget) << c.page;
+        EXPECT_EQ(page.html, c.prepared) << c.page;
+    }
+    const auto junk = preparePage(repeated("<span>", 60) + repeated("</q>", 200000));
+    EXPECT_TRUE(junk.withinBudget);
+    EXPECT_EQ(junk.html, repeated("<span>", 60));
+    // Kept but ignored (spans closed across a table) is counted: 130,000
+    // of them 64 deep cost the engine a second.
+    const auto acrossTable =
+        preparePage(repeated("<span>", 58) + "<table><tr><td>" + repeated("</span>", 130000));
+    EXPECT_EQ(acrossTable.measure.depth, PageBudget::kMaxDepth);
+    EXPECT_FALSE(acrossTable.withinBudget);
+}
+
+// What the page's style sheets cost: every selector on every element, and
+// for those whose right end fits, the walk through ancestors and siblings
+// and the declarations copied. Pages that stall the engine for seconds are
+// refused; alike ones that cost it little are shown.
+TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
+    // A style sheet of n rules, each with its number for "#".
+    const auto rules = [](std::size_t n, const std::string& rule, const char* around = "%") {
+        std::string css;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string r = rule;
+            if (const auto hash = r.find('#'); hash != std::string::npos)
+                r.replace(hash, 1, std::to_string(i));
+            css += r;
+        }
+        std::string sheet = around;
+        sheet.replace(sheet.find('%'), 1, css);
+        return "<style>" + sheet + "</style>";
+    };
+    const std::string paragraphs = repeated("<p class=x>x</p>", 5000);
+    const std::string deep = repeated("<div>", 40) + paragraphs;
+    struct Case {
+        const char* what;
+        std::string page;
+        bool within;
+    } cases[] = {
+        // 16 s in the engine: each selector walks 40 ancestors.
+        {"2,000 descendant selectors over 5,000 paragraphs 40 deep", rules(2000, ".c# p{color:red}") + deep,
+         false},
+        {"20 of them", rules(20, ".c# p{color:red}") + deep, true},
+        {"2,000 class selectors that fit none", rules(2000, ".c#{color:red}") + paragraphs, true},
+        // 3.9 s: each rule applies to each paragraph.
+        {"100 rules of 8 declarations on every paragraph",
+         rules(100, "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 #px 0;padding:1px;"
+                    "border:1px solid red;background:#eee;text-align:left}") +
+             paragraphs,
+         false},
+        {"5 of them",
+         rules(5, "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 #px 0;padding:1px;"
+                  "border:1px solid red;background:#eee;text-align:left}") +
+             paragraphs,
+         true},
+        {"the same rules in @media, after the paragraphs",
+         paragraphs + rules(100, "p.x{border:1px solid red;background:#eee;font:12px serif;margin:#px}",
+                            "@media screen{%}"),
+         false},
+        {"the same as style attributes",
+         repeated("<p style=\"border:1px solid red;background:#eee\">x</p>", 5000), true},
+        // 1.8 s for one paragraph 60 deep: the engine tries every way of
+        // fitting the parts to ancestors.
+        {"a selector of six descendant parts over 60 nested divs",
+         "<style>span div div div div div p{color:red}</style>" + repeated("<div>", 60) + "<p>x</p>", false},
+        {"of four parts", "<style>span div div p{color:red}</style>" + repeated("<div>", 60) + "<p>x</p>",
+         true},
+        // 1.6 s: each paragraph walks the siblings before it.
+        {"sibling selectors over 5,000 siblings",
+         rules(3, ".q# ~ p{color:red}") + "<div>" + paragraphs + "</div>", false},
+        {"over 500", rules(3, ".q# ~ p{color:red}") + "<div>" + repeated("<p class=x>x</p>", 500) + "</div>",
+         true},
+        // 8 s for 10: each walks all the siblings.
+        {":first-of-type over 5,000 siblings",
+         rules(6, "p:first-of-type{z-index:#}") + "<div>" + paragraphs + "</div>", false},
+        {":hover over 5,000", rules(6, "p:hover{z-index:#}") + "<div>" + paragraphs + "</div>", true},
+    };
+    for (const auto& c : cases) {
+        const auto page = preparePage(c.page);
+        EXPECT_EQ(page.withinBudget, c.within)
+            << c.what << ": work " << page.measure.work << ", selectors " << page.measure.selectors
+            << ", rules applied " << page.measure.ruleMatches;
+    }
+}
+
+// Style sheets as they come, broken ones too: each is read to its end,
+// and what they hold is counted.
+TEST(PageBudgetTest, OddStyleSheetsAreReadToTheirEnd) {
+    const char* sheets[] = {
+        "p\\",
+        "p.\\{}",
+        "a{",
+        "}}}p{}",
+        "[",
+        ":(",
+        ",,,{}",
+        "/* open",
+        "p:nth-child(",
+        "@media{",
+        "@media screen{@media print{p{}}}",
+        "@import x;p",
+        "p{content:}",
+        "a > > b{}",
+        "\\\\{}{}{}",
+        "@{;}@",
+    };
+    for (const char* sheet : sheets) {
+        const auto page = preparePage(std::string("<style>") + sheet + "</style><p class=x>x</p>");
+        EXPECT_TRUE(page.withinBudget) << sheet;
+    }
+    // A rule in a block after a broken one is still read.
+    EXPECT_EQ(preparePage("<style>@media screen{p{}}a{color:red}b,c{}</style>").measure.selectors, 4u);
 }
 
 } // namespace

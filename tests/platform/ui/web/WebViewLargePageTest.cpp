@@ -50,7 +50,7 @@ TEST(WebViewLargePageTest, EightMegabytePagesAreShownOrRefusedAsTooLargeOnThePag
 
     // Given HTML is refused the same way, heard on the next turn.
     s.recorder.calls.clear();
-    s.web->loadHTMLString(repeated("<p>段落</p>", html::PageBudget::kMaxElements + 1));
+    s.web->loadHTMLString(htmltest::overTheBudget());
     EXPECT_EQ(s.recorder.calls, (Calls{"start"}));
     s.advance();
     EXPECT_EQ(s.recorder.calls, (Calls{"start", "fail: " + std::string(html::kPageTooLarge)}));
@@ -64,16 +64,49 @@ TEST(WebViewLargePageTest, EightMegabytePagesAreShownOrRefusedAsTooLargeOnThePag
     EXPECT_EQ(s.web->plainText(), "风险\n揭示");
 }
 
+// Pages of kinds that news sites, a firm's site and contract documents
+// serve, much larger than the firm's own, are shown whole.
+TEST(WebViewLargePageTest, OrdinaryLargePagesAreShown) {
+    WebScreen s;
+    for (const auto& ordinary : htmltest::kOrdinaryPages) {
+        const std::string address = "http://docs.example/" + std::string(ordinary.name) + ".html";
+        const std::string page = ordinary.make();
+        s.serve(address, page);
+        s.recorder.calls.clear();
+        s.web->loadRequest(address);
+        s.advance();
+        EXPECT_EQ(s.recorder.calls, (Calls{"ask " + address, "start", "finish"})) << address;
+        EXPECT_EQ(s.web->lastError(), "") << address;
+        EXPECT_GT(s.web->scrollView().contentSize().height, 10000) << address;
+        // Its text to the end.
+        const std::string& text = s.web->plainText();
+        const std::string whole = ui::WebView::plainTextFromHtml(page);
+        ASSERT_GT(text.size(), whole.size() / 2) << address;
+        EXPECT_EQ(text.substr(text.size() - 12), whole.substr(whole.size() - 12)) << address;
+        s.driver->renderPng(webtest::shotPath("webview-" + std::string(ordinary.name) + ".png"));
+    }
+}
+
+// One long unbroken line: laying it out holds every word of it at once
+// (reading it does not: its words are in spans of a hundred).
+std::string longLine() {
+    return "<p style=\"white-space:nowrap\">" + repeated("<span>" + repeated("股 ", 100) + "</span>", 300) +
+           "</p>";
+}
+
+// The screen shows longLine(); what its delegate heard so far is cleared.
+void showLongLine(WebScreen& s) {
+    s.web->loadHTMLString(longLine(), "http://docs.example/line.html");
+    s.advance();
+    EXPECT_EQ(s.recorder.calls.back(), "finish");
+    s.recorder.calls.clear();
+}
+
 // The page is laid out again at a new width and the engine runs out of
 // memory doing it: the view shows why instead of the page.
 TEST(WebViewLargePageTest, RunningOutOfMemoryLayingOutAPageShowsWhyOnThePage) {
     WebScreen s;
-    // One long unbroken line: laying it out holds every word of it at once.
-    s.web->loadHTMLString("<p style=\"white-space:nowrap\">" + repeated("股 ", 30000) + "</p>",
-                          "http://docs.example/line.html");
-    s.advance();
-    ASSERT_EQ(s.recorder.calls.back(), "finish");
-    s.recorder.calls.clear();
+    showLongLine(s);
     {
         testsupport::FailingAllocations failing(testsupport::FailingAllocations::From{256u << 10});
         s.web->setFrame({0, 20, 300, 460});
@@ -87,11 +120,66 @@ TEST(WebViewLargePageTest, RunningOutOfMemoryLayingOutAPageShowsWhyOnThePage) {
     s.driver->renderPng(webtest::shotPath("webview-out-of-memory.png"));
 }
 
+// A page whose first layout runs out of memory: the failure that layout
+// notes for the next turn and the load's own failure are told once.
+TEST(WebViewLargePageTest, ALayoutFailureAndTheLoadsFailureAreToldOnce) {
+    const std::string failed = "fail: " + std::string(html::kPageOutOfMemory);
+    WebScreen s;
+    s.serve("http://docs.example/line.html", longLine());
+    {
+        testsupport::FailingAllocations failing(testsupport::FailingAllocations::From{256u << 10});
+        s.web->loadRequest("http://docs.example/line.html");
+        s.advance(); // fetched, read, laid out
+        s.web->loadHTMLString(longLine(), "http://docs.example/line.html");
+        s.advance();
+    }
+    s.advance();
+    EXPECT_EQ(s.recorder.calls,
+              (Calls{"ask http://docs.example/line.html", "start", failed, "start", failed}));
+    EXPECT_EQ(s.web->plainText(), "无法打开网页\n" + std::string(html::kPageOutOfMemory));
+}
+
+// Memory runs short for the page and then for the short page that says
+// why: the failure is told once, the view is left blank, and later turns of
+// the run loop, layouts and draws do nothing more.
+TEST(WebViewLargePageTest, WhenNotEvenTheErrorPageCanBeShownTheFailureIsToldOnce) {
+    WebScreen s;
+    showLongLine(s);
+    {
+        // Every allocation the size of an element or more fails: the error
+        // page cannot be built either.
+        testsupport::FailingAllocations failing(testsupport::FailingAllocations::From{1024});
+        s.web->setFrame({0, 20, 300, 460});
+        s.web->layoutIfNeeded();
+        for (int turn = 0; turn < 5; ++turn) {
+            s.advance(0.1);
+            s.web->layoutIfNeeded();
+        }
+        EXPECT_TRUE(testsupport::AllocationFaults::failed());
+    }
+    s.driver->renderer().render();
+    s.web->setFrame({0, 20, 320, 460});
+    for (int turn = 0; turn < 5; ++turn) {
+        s.advance(0.1);
+        s.driver->renderer().render();
+    }
+    EXPECT_EQ(s.recorder.calls, (Calls{"fail: " + std::string(html::kPageOutOfMemory)}));
+    EXPECT_EQ(s.web->lastError(), html::kPageOutOfMemory);
+    EXPECT_EQ(s.web->plainText(), "");
+    EXPECT_TRUE(gfxtest::near(s.pixel({160, 200}), gfx::Color::whiteColor()));
+
+    // And the view carries on.
+    s.web->loadHTMLString("<p>风险揭示</p>");
+    s.advance();
+    EXPECT_EQ(s.recorder.calls.back(), "finish");
+    EXPECT_EQ(s.web->plainText(), "风险揭示");
+}
+
 // The page view may outlive its web view (it is shared): drawing the failed
 // page it still holds then tells no one.
 TEST(WebViewLargePageTest, APageViewOutlivingItsWebViewDrawsAFailedPageQuietly) {
     auto web = ui::View::create<ui::WebView>(gfx::Rect{0, 0, 320, 460});
-    web->loadHTMLString(repeated("<p>段落</p>", html::PageBudget::kMaxElements + 1));
+    web->loadHTMLString(htmltest::overTheBudget());
     std::shared_ptr<ui::WebViewPageView> pageView;
     for (const auto& view : web->scrollView().subviews())
         if (auto page = std::dynamic_pointer_cast<ui::WebViewPageView>(view)) pageView = page;

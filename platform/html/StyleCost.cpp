@@ -1,0 +1,401 @@
+#include "html/StyleCost.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+
+namespace html {
+
+namespace {
+
+constexpr std::uint64_t kSaturated = std::uint64_t(1) << 50;
+
+std::uint64_t add(std::uint64_t a, std::uint64_t b) {
+    return std::min(a + b, kSaturated); // both at most kSaturated: no overflow
+}
+
+std::uint64_t times(std::uint64_t a, std::uint64_t b) {
+    if (a == 0 || b == 0) return 0;
+    return a > kSaturated / b ? kSaturated : a * b;
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The text without its comments.
+std::string withoutComments(std::string_view css) {
+    std::string out;
+    out.reserve(css.size());
+    for (std::size_t at = 0; at < css.size();) {
+        const std::size_t open = css.find("/*", at);
+        if (open == std::string_view::npos) {
+            out.append(css.substr(at));
+            break;
+        }
+        out.append(css.substr(at, open - at));
+        const std::size_t close = css.find("*/", open + 2);
+        if (close == std::string_view::npos) break;
+        out += ' ';
+        at = close + 2;
+    }
+    return out;
+}
+
+// Past the bracket that closes the one at `open` ("(" or "["), or the end.
+std::size_t pastClosing(std::string_view text, std::size_t open) {
+    const char opening = text[open], closing = opening == '(' ? ')' : ']';
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        if (text[i] == opening) ++depth;
+        if (text[i] == closing && --depth == 0) return i + 1;
+    }
+    return text.size();
+}
+
+// A name at `at` (escapes taken as they are), lower case; `at` moves past it
+// (past a backslash at the end too).
+std::string readName(std::string_view text, std::size_t& at) {
+    std::string out;
+    while (at < text.size()) {
+        if (text[at] == '\\') {
+            if (at + 1 < text.size()) out += lowered(text[at + 1]);
+            at = std::min(at + 2, text.size());
+        } else if (isNameChar(text[at])) {
+            out += lowered(text[at++]);
+        } else {
+            break;
+        }
+    }
+    return out;
+}
+
+bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+std::uint32_t StyleCost::name(std::string_view text) {
+    std::string key(text);
+    for (char& c : key)
+        c = lowered(c);
+    const auto [it, added] = names_.try_emplace(std::move(key), std::uint32_t(names_.size() + 1));
+    return it->second;
+}
+
+void StyleCost::classesOf(std::string_view value, std::vector<std::uint32_t>& out) {
+    out.clear();
+    for (std::size_t at = 0; at < value.size();) {
+        while (at < value.size() && isSpace(value[at]))
+            ++at;
+        const std::size_t from = at;
+        while (at < value.size() && !isSpace(value[at]))
+            ++at;
+        if (at > from) out.push_back(name(value.substr(from, at - from)));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+std::uint32_t StyleCost::declarationsOf(std::string_view block) {
+    std::uint32_t weight = 0;
+    for (std::size_t at = 0; at <= block.size();) {
+        std::size_t end = block.find(';', at);
+        if (end == std::string_view::npos) end = block.size();
+        const std::string_view declaration = block.substr(at, end - at);
+        at = end + 1;
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string property(trimmed(declaration.substr(0, colon)));
+        for (char& c : property)
+            c = lowered(c);
+        if (oneOf(property, {"border", "border-top", "border-right", "border-bottom", "border-left",
+                             "background", "font", "border-radius"}))
+            weight += kWideShorthand;
+        else if (oneOf(property, {"margin", "padding", "border-width", "border-style", "border-color",
+                                  "list-style", "border-spacing"}))
+            weight += kBoxShorthand;
+        else
+            ++weight;
+    }
+    return weight;
+}
+
+void StyleCost::addSheet(std::string_view css, std::size_t maxParts) {
+    const std::string text = withoutComments(css);
+    readRules(text, maxParts, 0);
+}
+
+void StyleCost::readRules(std::string_view css, std::size_t maxParts, int nesting) {
+    std::size_t at = 0;
+    while (at < css.size() && parts_.size() <= maxParts) {
+        while (at < css.size() && isSpace(css[at]))
+            ++at;
+        if (at >= css.size()) break;
+        if (css[at] == '@') {
+            const std::size_t stop = css.find_first_of("{;", at);
+            if (stop == std::string_view::npos) break;
+            if (css[stop] == ';') {
+                at = stop + 1; // @import, @charset: nothing to try on elements
+                continue;
+            }
+            // The block's end, nested blocks counted.
+            int depth = 0;
+            std::size_t close = stop;
+            for (; close < css.size(); ++close) {
+                if (css[close] == '{') ++depth;
+                if (css[close] == '}' && --depth == 0) break;
+            }
+            // Rules inside @media (and other conditional blocks) are read as
+            // rules: the conditions are not followed.
+            if (nesting < 8) readRules(css.substr(stop + 1, close - stop - 1), maxParts, nesting + 1);
+            at = close + 1;
+            continue;
+        }
+        const std::size_t open = css.find('{', at);
+        const std::size_t close = css.find('}', at);
+        if (open == std::string_view::npos || close == std::string_view::npos) break;
+        if (close < open) {
+            at = close + 1; // a stray "}"
+            continue;
+        }
+        addRule(css.substr(at, open - at), css.substr(open + 1, close - open - 1), maxParts);
+        at = close + 1;
+    }
+}
+
+void StyleCost::addRule(std::string_view selectors, std::string_view block, std::size_t maxParts) {
+    Selector rule;
+    rule.declarations = declarationsOf(block);
+    // What ::before and ::after show: at most a word or space a byte.
+    for (std::size_t at = 0; (at = block.find("content", at)) != std::string_view::npos; at += 7) {
+        const std::size_t colon = block.find(':', at), end = block.find(';', at);
+        if (colon != std::string_view::npos && colon < end)
+            rule.generatedPieces += std::uint32_t(std::min<std::size_t>(end, block.size()) - colon);
+    }
+    // Selectors are split at commas outside brackets.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= selectors.size() && parts_.size() <= maxParts; ++i) {
+        if (i < selectors.size() && (selectors[i] == '(' || selectors[i] == '[')) {
+            i = pastClosing(selectors, i) - 1;
+            continue;
+        }
+        if (i < selectors.size() && selectors[i] != ',') continue;
+        addSelector(selectors.substr(from, i - from), rule);
+        from = i + 1;
+    }
+}
+
+bool StyleCost::addSelector(std::string_view text, const Selector& rule) {
+    Selector selector = rule;
+    selector.partsFrom = std::uint32_t(parts_.size());
+    Combinator combinator = Combinator::Descendant;
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (isSpace(c)) {
+            ++at;
+            continue;
+        }
+        if (c == '>' || c == '+' || c == '~') {
+            combinator = c == '>' ? Combinator::Child : c == '+' ? Combinator::Adjacent : Combinator::Sibling;
+            ++at;
+            continue;
+        }
+        Part part;
+        part.combinator = combinator;
+        combinator = Combinator::Descendant;
+        part.classesFrom = std::uint32_t(classes_.size());
+        while (at < text.size() && !isSpace(text[at]) && text[at] != '>' && text[at] != '+' &&
+               text[at] != '~') {
+            const char k = text[at];
+            if (k == '#' || k == '.') {
+                ++at;
+                const std::uint32_t id = name(readName(text, at));
+                if (k == '#') {
+                    part.id = id;
+                } else {
+                    classes_.push_back(id);
+                    ++part.classCount;
+                }
+            } else if (k == '[' || k == '(') {
+                at = pastClosing(text, at);
+            } else if (k == ':') {
+                at += at + 1 < text.size() && text[at + 1] == ':' ? 2 : 1;
+                const std::string pseudo = readName(text, at);
+                if (at < text.size() && text[at] == '(') at = pastClosing(text, at);
+                if (pseudo == "before" || pseudo == "after") {
+                    selector.generates = true;
+                } else if (pseudo.find("-of-type") != std::string::npos) {
+                    part.walk = kOfTypeWalk;
+                } else if (pseudo.find("-child") != std::string::npos) {
+                    part.walk = std::max<std::uint8_t>(part.walk, 1);
+                } else {
+                    selector.states = true;
+                }
+            } else if (isNameChar(k) || k == '\\') {
+                part.tag = name(readName(text, at));
+            } else {
+                ++at; // "*" and what is not understood: fits anything
+            }
+        }
+        parts_.push_back(part);
+    }
+    selector.partCount = std::uint32_t(parts_.size() - selector.partsFrom);
+    if (selector.partCount == 0) return false;
+    const auto index = std::uint32_t(selectors_.size());
+    selectors_.push_back(selector);
+    const Part& right = parts_.back();
+    if (right.id != 0)
+        byId_[right.id].push_back(index);
+    else if (right.classCount > 0)
+        byClass_[classes_[right.classesFrom]].push_back(index);
+    else if (right.tag != 0)
+        byTag_[right.tag].push_back(index);
+    else
+        universal_.push_back(index);
+    return true;
+}
+
+bool StyleCost::fits(const Part& part, const Element& element) const {
+    if (part.tag != 0 && part.tag != element.tag) return false;
+    if (part.id != 0 && part.id != element.id) return false;
+    for (std::uint32_t i = 0; i < part.classCount; ++i)
+        if (!std::binary_search(element.classes.begin(), element.classes.end(),
+                                classes_[part.classesFrom + i]))
+            return false;
+    return true;
+}
+
+StyleCost::Cost StyleCost::style(const std::vector<Element>& path, std::vector<std::uint64_t>& walks) {
+    Cost cost;
+    if (selectors_.empty() || path.empty()) return cost;
+    const Element& element = path.back();
+    const auto tryAll = [&](const std::vector<std::uint32_t>& bucket) {
+        for (const std::uint32_t s : bucket)
+            trySelector(selectors_[s], path, walks, cost);
+    };
+    const auto tryIn = [&](const auto& buckets, std::uint32_t key) {
+        if (key == 0) return;
+        if (const auto it = buckets.find(key); it != buckets.end()) tryAll(it->second);
+    };
+    tryAll(universal_);
+    tryIn(byTag_, element.tag);
+    tryIn(byId_, element.id);
+    for (const std::uint32_t c : element.classes)
+        tryIn(byClass_, c);
+    return cost;
+}
+
+// How often the engine tries each part of the selector on each element of
+// the path, when no try ends a search early (from above): calls_[i] on
+// path[i], siblingCalls_[i] on an earlier sibling of path[i], whose names
+// are not known here and so fit. Each row (part) visits only the elements
+// that have calls, and those below that calls go on to, so that this count
+// costs a small part of what it counts.
+void StyleCost::trySelector(const Selector& selector, const std::vector<Element>& path,
+                            std::vector<std::uint64_t>& walks, Cost& cost) {
+    const std::size_t n = path.size();
+    const Part* parts = &parts_[selector.partsFrom];
+    if (!fits(parts[selector.partCount - 1], path.back())) return;
+    for (auto* row : {&calls_, &siblingCalls_, &nextCalls_, &nextSiblingCalls_})
+        row->assign(n, 0);
+    calls_[n - 1] = 1;
+    std::size_t low = n - 1, high = n - 1; // where this row has calls
+    std::uint64_t steps = 0, siblingSteps = 0;
+    bool applies = false;
+    for (std::size_t j = selector.partCount; j-- > 0;) {
+        const Part& part = parts[j];
+        std::size_t nextLow = n, nextHigh = 0;
+        const auto mark = [&](std::size_t i) {
+            nextLow = std::min(nextLow, i);
+            nextHigh = std::max(nextHigh, i);
+        };
+        std::uint64_t above = 0; // calls that go on to every ancestor below this point
+        for (std::size_t i = high + 1; i-- > 0;) {
+            if (i < low && above == 0) break;
+            if (above != 0) {
+                nextCalls_[i] = add(nextCalls_[i], above);
+                mark(i);
+            }
+            if (i < low) continue;
+            for (int sibling = 0; sibling < 2; ++sibling) {
+                std::uint64_t& slot = sibling ? siblingCalls_[i] : calls_[i];
+                const std::uint64_t calls = slot;
+                slot = 0;
+                if (calls == 0) continue;
+                steps = add(steps, calls);
+                if (part.walk != 0) walks[i] = add(walks[i], times(calls, part.walk));
+                if (!sibling && !fits(part, path[i])) continue;
+                if (j == 0) {
+                    applies = true;
+                    continue;
+                }
+                const std::uint64_t before = path[i].siblingsBefore;
+                switch (part.combinator) {
+                case Combinator::Descendant:
+                    above = add(above, calls);
+                    break;
+                case Combinator::Child:
+                    if (i > 0) {
+                        nextCalls_[i - 1] = add(nextCalls_[i - 1], calls);
+                        mark(i - 1);
+                    }
+                    break;
+                case Combinator::Adjacent:
+                case Combinator::Sibling:
+                    // The siblings before are walked to find one (or each)
+                    // to try the rest on.
+                    siblingSteps = add(siblingSteps, times(calls, before));
+                    if (before == 0) break;
+                    nextSiblingCalls_[i] =
+                        add(nextSiblingCalls_[i],
+                            part.combinator == Combinator::Adjacent ? calls : times(calls, before));
+                    mark(i);
+                    break;
+                }
+            }
+        }
+        if (nextLow > nextHigh) break;
+        calls_.swap(nextCalls_);
+        siblingCalls_.swap(nextSiblingCalls_);
+        low = nextLow;
+        high = nextHigh;
+    }
+    // The first try of each selector is counted apart; a state such as
+    // :hover makes the engine try the selector twice.
+    steps -= 1;
+    if (selector.states) {
+        steps = times(steps, 2);
+        siblingSteps = times(siblingSteps, 2);
+    }
+    cost.steps = add(cost.steps, steps);
+    cost.siblingSteps = add(cost.siblingSteps, siblingSteps);
+    if (applies) {
+        ++cost.matches;
+        cost.declarations = add(cost.declarations, selector.declarations);
+        if (selector.generates) {
+            ++cost.generatedElements;
+            cost.generatedPieces = add(cost.generatedPieces, selector.generatedPieces);
+        }
+    }
+}
+
+} // namespace html

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace html {
+
+// What styling an element costs the layout engine, from the page's own
+// style sheets. The engine tries every selector on every element from its
+// right end. One whose right end fits goes on through the element's
+// ancestors and earlier siblings for the rest: at a descendant combinator
+// it tries every ancestor and, from each that fits, the rest of the
+// selector again, so a selector of many parts over deep nesting tries
+// combinations of ancestors; at a sibling combinator it walks the siblings
+// before. A structural pseudo-class (:first-child, :nth-of-type...) walks
+// the element's siblings. A rule that applies copies its declarations into
+// the element's style, and ::before or ::after adds a box.
+//
+// Names compare without regard to case, and what this count does not
+// follow (attribute selectors, states such as :hover, :not) is taken to
+// fit: the figures are an estimate from above.
+class StyleCost {
+public:
+    // An element as selectors see it: names interned by name() (0: none).
+    struct Element {
+        std::uint32_t tag = 0;
+        std::uint32_t id = 0;
+        std::vector<std::uint32_t> classes; // sorted, each once
+        // Its parent's children before it (elements, words, spaces).
+        std::size_t siblingsBefore = 0;
+    };
+
+    // What styling one element costs.
+    struct Cost {
+        // Selector parts tried on the element or on its ancestors and
+        // siblings, past the first part of each selector tried.
+        std::uint64_t steps = 0;
+        // Siblings passed by sibling combinators.
+        std::uint64_t siblingSteps = 0;
+        // Rules that apply (or may), and their declarations, weighted as
+        // declarationsOf() weighs them.
+        std::uint64_t matches = 0;
+        std::uint64_t declarations = 0;
+        // Boxes that ::before and ::after rules add: elements and words.
+        std::uint64_t generatedElements = 0;
+        std::uint64_t generatedPieces = 0;
+    };
+
+    // Reads a style sheet (the text of a <style> element), as the engine
+    // does: rules, @media blocks read as rules, other at-rules skipped.
+    // Stops once parts() would pass maxParts (what is read is kept).
+    void addSheet(std::string_view css, std::size_t maxParts);
+
+    // Selectors read so far (a rule of "a, b" has two) and their parts
+    // (compound selectors: "ul.menu > li a" has three).
+    std::size_t selectors() const { return selectors_.size(); }
+    std::size_t parts() const { return parts_.size(); }
+
+    // The interned form of a tag name, class or id, lower case.
+    std::uint32_t name(std::string_view text);
+    // The names of a class attribute, interned, sorted, each once.
+    void classesOf(std::string_view value, std::vector<std::uint32_t>& out);
+
+    // Styling the last element of path, whose ancestors come before it, the
+    // root first. walks[i] grows by the walks over path[i]'s parent's
+    // children that structural pseudo-classes make on path[i] (an of-type
+    // walk counts kOfTypeWalk): each is as long as that parent's children,
+    // known once it closes. walks is as long as path.
+    Cost style(const std::vector<Element>& path, std::vector<std::uint64_t>& walks);
+
+    // A walk over siblings that compares types weighs this many plain ones.
+    static constexpr std::uint8_t kOfTypeWalk = 4;
+
+    // The declarations of a block ("color: red; margin: 0"), each weighted
+    // by the properties the engine sets for it: a plain one is 1, a box
+    // shorthand (margin, padding, border-width...) kBoxShorthand, one that
+    // expands to many properties (border, background, font...) kWideShorthand.
+    static std::uint32_t declarationsOf(std::string_view block);
+    static constexpr std::uint32_t kBoxShorthand = 3;
+    static constexpr std::uint32_t kWideShorthand = 20;
+
+private:
+    enum class Combinator : std::uint8_t { Descendant, Child, Adjacent, Sibling };
+    // A compound selector.
+    struct Part {
+        std::uint32_t tag = 0;
+        std::uint32_t id = 0;
+        std::uint32_t classesFrom = 0;
+        std::uint32_t classCount = 0;
+        std::uint8_t walk = 0; // a structural pseudo-class: its weight
+        // How it meets the part on its left.
+        Combinator combinator = Combinator::Descendant;
+    };
+    struct Selector {
+        std::uint32_t partsFrom = 0;
+        std::uint32_t partCount = 0;
+        std::uint32_t declarations = 0;
+        std::uint32_t generatedPieces = 0;
+        bool generates = false; // ::before, ::after
+        bool states = false;    // other pseudo-classes: tried twice
+    };
+
+    std::unordered_map<std::string, std::uint32_t> names_;
+    std::vector<Part> parts_;
+    std::vector<std::uint32_t> classes_;
+    std::vector<Selector> selectors_;
+    // Selectors by the most telling name of their right-most part.
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byTag_, byId_, byClass_;
+    std::vector<std::uint32_t> universal_;
+    // Scratch of style(): calls of the selector's parts on the path's
+    // elements, and on elements standing in for their earlier siblings.
+    std::vector<std::uint64_t> calls_, siblingCalls_, nextCalls_, nextSiblingCalls_;
+
+    void readRules(std::string_view css, std::size_t maxParts, int nesting);
+    void addRule(std::string_view selectors, std::string_view block, std::size_t maxParts);
+    bool addSelector(std::string_view text, const Selector& rule);
+    bool fits(const Part& part, const Element& element) const;
+    void trySelector(const Selector& selector, const std::vector<Element>& path,
+                     std::vector<std::uint64_t>& walks, Cost& cost);
+};
+
+} // namespace html
