@@ -1,5 +1,8 @@
 #include "locator/CitysOfStockExchangeModel.h"
 
+#include <utility>
+
+#include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "kit/ZELNetwork.h"
 
@@ -52,11 +55,49 @@ CitysOfStockExchangeModel::CitysOfStockExchangeModel() {
 
 CitysOfStockExchangeModel::~CitysOfStockExchangeModel() {
     LocalSerialization::saveModel(*this);
+    if (unansweredCheck_) foundation::RunLoop::main().cancel(unansweredCheck_);
     if (ZELNetwork::hasNetwork()) ZELNetwork::network().cancelRequestWithObserver(this);
 }
 
 void CitysOfStockExchangeModel::requestData() {
-    ZELNetwork::network().sendRequestWithObserver(this, kRequestKey, 3);
+    auto& network = ZELNetwork::network();
+    if (!network.connection()) {
+        // The request would go nowhere, and nothing would ever answer it.
+        asking_ = false;
+        fail(kLBSOfflineCode, "no connection to the firm's server");
+        return;
+    }
+    asking_ = true;
+    unanswered_ = false;
+    network.sendRequestWithObserver(this, kRequestKey, 3);
+}
+
+void CitysOfStockExchangeModel::fail(int code, std::string message) {
+    bindDidError(LBSError{kLBSServerErrorDomain, code, std::move(message)});
+}
+
+void CitysOfStockExchangeModel::stopNetworkActivityIndicatorForIndentifier(const std::string& identifier) {
+    if (identifier != kRequestKey || !asking_) return;
+    asking_ = false;
+    // A reply or a failure is told right after this; a time-out is not told
+    // at all, and fails on the next turn of the loop.
+    unanswered_ = true;
+    if (unansweredCheck_) return;
+    std::weak_ptr<BaseModel> self = weak_from_this();
+    unansweredCheck_ = foundation::RunLoop::main().schedule(0, [this, self] {
+        const auto alive = self.lock();
+        if (!alive) return;
+        unansweredCheck_ = 0;
+        if (!std::exchange(unanswered_, false)) return;
+        fail(ZELErrorCodeTimeout, ZELErrorTextTimeout);
+    });
+}
+
+void CitysOfStockExchangeModel::respondWithError(const ZELError& error, const std::string& identifier) {
+    if (identifier != kRequestKey) return;
+    asking_ = false;
+    unanswered_ = false;
+    fail(error.code, error.message);
 }
 
 foundation::Value::Dictionary CitysOfStockExchangeModel::encoderWithLocalSerialization() const {
@@ -91,10 +132,20 @@ std::optional<std::string> CitysOfStockExchangeModel::requestStringForIndentifie
 }
 
 bool CitysOfStockExchangeModel::respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) {
-    if (identifier != kRequestKey || !recordSets) return true;
+    if (identifier != kRequestKey) return true;
+    asking_ = false;
+    unanswered_ = false;
+    if (!recordSets || recordSets->empty()) {
+        fail(ZELErrorCodeIllegalData, "the city list could not be read");
+        return true;
+    }
     const auto& sets = *recordSets;
-    for (const auto& set : sets)
-        if (set && set->isError()) return true;
+    for (const auto& set : sets) {
+        if (set && set->isError()) {
+            fail(ZELErrorCodeServer, set->getError());
+            return true;
+        }
+    }
     std::string newVersion;
     if (!sets.empty() && sets[0] && sets[0]->fetchFirst()) newVersion = sets[0]->toStringWithFieldName("version");
     if (!newVersion.empty() && newVersion != version_ && sets.size() > 1 && sets[1]) {

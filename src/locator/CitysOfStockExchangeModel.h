@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "kit/ZELRequestObserver.h"
@@ -12,7 +13,10 @@
 // version. Until a reply brings a newer version the stored list (or, on a
 // first start, the built-in list of version "1.0.0") stands.
 //
-// Hands its responders an LBSCityList.
+// Hands its responders an LBSCityList; a list that could not be had (no
+// connection, an error set, a reply that cannot be read, a transport
+// failure, no reply in the answer wait) is told as an error in
+// kLBSServerErrorDomain, and the list held stays.
 class CitysOfStockExchangeModel final : public BaseModel,
                                         public LocalSerializationProtocal,
                                         public ZELRequestObserver {
@@ -26,6 +30,8 @@ public:
 
     // Asks the firm's server for the list (3 tries).
     void requestData();
+    // A request for the list is under way.
+    bool isAsking() const { return asking_; }
     const std::string& version() const { return version_; }
     void setVersion(std::string version) { version_ = std::move(version); }
     const LBSCityList& cityArray() const { return cityArray_; }
@@ -43,9 +49,18 @@ public:
     std::optional<std::string> requestStringForIndentifier(const std::string& identifier) override;
     std::optional<bool> requestEcryptForIndentifier(const std::string& identifier) override { return false; }
     std::optional<bool> requestCompressForIndentifier(const std::string& identifier) override { return true; }
+    void stopNetworkActivityIndicatorForIndentifier(const std::string& identifier) override;
     bool respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) override;
+    void respondWithError(const ZELError& error, const std::string& identifier) override;
 
 private:
+    void fail(int code, std::string message);
+
     LBSCityList cityArray_;
     std::string version_;
+    bool asking_ = false;
+    // The request's wait ended; its reply or failure follows at once, or
+    // (a time-out) nothing does.
+    bool unanswered_ = false;
+    std::uint64_t unansweredCheck_ = 0;
 };

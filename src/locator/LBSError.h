@@ -22,3 +22,7 @@ inline constexpr const char* kLBSURLErrorDomain = "NSURLErrorDomain";
 // Location services switched off or refused, or locating failed.
 inline constexpr const char* kLBSLocationUnavailable = "定位不可用";
 inline constexpr int kLBSLocationUnavailableCode = 100;
+// The firm's server (the city list over the firm's connection): the kit's
+// error codes, an error set as ZELErrorCodeServer, a reply that could not
+// be read as ZELErrorCodeIllegalData, no connection as kLBSOfflineCode.
+inline constexpr const char* kLBSServerErrorDomain = "ZELNetwork";

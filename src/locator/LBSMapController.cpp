@@ -1,5 +1,7 @@
 #include "locator/LBSMapController.h"
 
+#include <utility>
+
 #include "foundation/Format.h"
 #include "gfx/Image.h"
 #include "locator/CitysOfStockExchangeModel.h"
@@ -218,6 +220,7 @@ void LBSMapController::viewDidUnload() {
     citysContent_.clear();
     province_.clear();
     city_.clear();
+    cityListWanted_ = false;
     kpBaseController::viewDidUnload();
 }
 
@@ -290,6 +293,8 @@ void LBSMapController::imodelDidFinish(BaseModel& model, const std::any& data) {
         citysContent_ = {LBSCityGroup{kNearbyProvince, {kNearbyCity}}};
         if (const auto* list = std::any_cast<LBSCityList>(&data))
             citysContent_.insert(citysContent_.end(), list->begin(), list->end());
+        // The area button was tapped while the list was on its way.
+        if (std::exchange(cityListWanted_, false) && !showsMap()) clickSelectArea(nullptr);
     } else if (&model == nationwideModel_.get()) {
         if (const auto* areas = std::any_cast<LBSNationwideList>(&data)) {
             areaContent_ = *areas;
@@ -341,6 +346,16 @@ void LBSMapController::regionAnswer(const std::any& data) {
 // the customer is told why. Location switched off keeps its own alert,
 // which leads to the city list, on the map page only.
 void LBSMapController::imodelWithError(BaseModel& model, const LBSError& error) {
+    if (&model == cityModel_.get()) {
+        // Said when the customer waits for it; else the area button says it.
+        if (std::exchange(cityListWanted_, false)) showAlert(kQueryFailed, kFailureAlertTag);
+        return;
+    }
+    if (&model == nationwideModel_.get()) {
+        removeMarks();
+        showAlert(failureText(error), kFailureAlertTag);
+        return;
+    }
     const bool nearby = &model == nearByModel_.get();
     if (!nearby && !(regionModel_ && &model == regionModel_.get())) return;
     if (nearby && isCityChoice()) return; // it no longer concerns the list shown
@@ -533,7 +548,15 @@ void LBSMapController::showTrafficState() {
 // ---- City picker
 
 void LBSMapController::clickSelectArea(ui::Button*) {
-    if (citysContent_.empty()) return;
+    if (citysContent_.empty()) {
+        // No city list yet: asked again, and the picker opens once it comes.
+        // When the last ask has ended without a list, the customer hears so.
+        const bool asking = cityModel_->isAsking();
+        if (!asking) showAlert(kQueryFailed, kFailureAlertTag);
+        cityListWanted_ = asking;
+        cityModel_->requestData();
+        return;
+    }
     ui::View* host = view()->superview() ? view()->superview() : view();
     picker_->present(*host, province_, city_);
 }

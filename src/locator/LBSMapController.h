@@ -140,6 +140,9 @@ private:
     std::unique_ptr<LBSCityPicker> picker_;
     std::string city_;
     std::string province_;
+    // The area button was tapped before the city list came: the picker
+    // opens with the list, or the failure is said.
+    bool cityListWanted_ = false;
     LBSCityList citysContent_;
     LBSStockExchangeList listContent_;
     LBSNationwideList areaContent_;

@@ -235,6 +235,15 @@ void LBSRequest::requestData() {
 }
 
 void LBSRequest::requestFinished(const net::HttpResponse& response) {
+    // Only a successful HTTP answer with a body is the service's answer: an
+    // error page or an empty reply says nothing about the offices, and is
+    // told as the failure it is (never as an empty result).
+    if (response.status < 200 || response.status > 299 || response.body.empty()) {
+        const std::string what = response.body.empty() ? "an empty reply" : "a reply";
+        requestFailed(net::HttpErrorBadServerResponse,
+                      what + " with HTTP status " + std::to_string(response.status));
+        return;
+    }
     LBSReply reply = LBSReadReply(response.body, function_);
     if (reply.error) {
         error_ = reply.error;

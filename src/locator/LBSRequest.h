@@ -95,7 +95,8 @@ public:
     // "LBSRequest - <address>" with the access key masked.
     std::string description() const;
 
-    // The HTTP client's callbacks.
+    // The HTTP client's callbacks. A reply whose HTTP status is not 2xx, or
+    // that has no body, fails as a bad reply.
     void requestStarted() {}
     void requestFinished(const net::HttpResponse& response);
     void requestFailed(int code, const std::string& message);

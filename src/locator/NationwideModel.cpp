@@ -88,3 +88,10 @@ void NationwideModel::imodelDidFinish(BaseModel&, const std::any& data) {
     identifierArray_.erase(it);
     if (identifierArray_.empty()) bindDidFinishData(LBSNationwideList(cityArray_));
 }
+
+void NationwideModel::imodelWithError(BaseModel&, const LBSError& error) {
+    // The list would wait for that area for ever.
+    if (identifierArray_.empty()) return;
+    identifierArray_.clear();
+    bindDidError(error);
+}

@@ -9,8 +9,8 @@
 
 // The office count of every area of the country, each area placed by the
 // geocoding of its name. Hands its responders an LBSNationwideList once
-// every area has its coordinate (an area whose geocoding fails holds the
-// list back).
+// every area has its coordinate; a geocoding that fails while areas wait
+// ends the wait, and the responders hear its error.
 class NationwideModel final : public BaseModel, public LBSRequestDelegate, public IModelDelegate {
 public:
     static constexpr const char* kModelName = "NationwideModel";
@@ -25,6 +25,7 @@ public:
     void lbsRequest(const std::shared_ptr<LBSRequest>& request, const LBSDataModel& dataModel) override;
     // The geocoding model's answers.
     void imodelDidFinish(BaseModel& model, const std::any& data) override;
+    void imodelWithError(BaseModel& model, const LBSError& error) override;
 
 private:
     LBSNationwideList cityArray_;

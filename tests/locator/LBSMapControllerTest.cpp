@@ -312,12 +312,127 @@ TEST_F(LBSMapControllerTest, ALateNearbyAnswerLeavesTheChosenCitysList) {
     EXPECT_EQ(screen->areaLabel()->text(), "浙江杭州");
 }
 
-TEST_F(LBSMapControllerTest, WithoutACityListTheAreaButtonDoesNothing) {
+// Whatever failed at the map host, the customer reads that the offices
+// could not be had, never that there are none: a failure is not an empty
+// answer. An empty answer that is good keeps its own words.
+TEST_F(LBSMapControllerTest, EveryFailureOfTheMapHostIsSaidAsAFailure) {
+    constexpr const char* kFailed = "查询营业部失败，请稍后重试。";
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        bool failure;
+    };
+    static const Case cases[] = {
+        {"HTTP 500 without a body", 500, "", true},
+        {"HTTP 502 with an error page", 502, "<html>Bad Gateway</html>", true},
+        {"HTTP 200 without a body", 200, "", true},
+        {"HTTP 200 that is not JSON", 200, R"({"status":0,"content":[)", true},
+        {"the service's status", 200, R"({"status":2,"message":"参数错误"})", true},
+        {"no office at all", 200, R"({"status":0,"total":0,"content":[]})", false},
+    };
+    std::atomic<int> broken{0}; // the case the place search answers; -1: its offices
+    std::atomic<std::size_t> asked{0};
+    auto placeSearch = [&](const firmsim::WebRequest& request) -> std::optional<firmsim::WebReply> {
+        ++asked;
+        const int at = broken;
+        if (at < 0) return service.placeSearch(request);
+        firmsim::WebReply reply = firmsim::WebReply::text(cases[at].body, "application/json");
+        reply.status = cases[at].status;
+        return reply;
+    };
+    server.web().set("/geosearch/poi", placeSearch);
+    auto saidOnce = [&](const Case& c) {
+        // The answer is read once its request has left the manager's queue.
+        ASSERT_TRUE(waitFor([] { return LBSRequestManager::defaultManager().requestsQueue().empty(); }));
+        if (!c.failure) {
+            EXPECT_TRUE(driver().modals().empty());
+        } else {
+            ASSERT_EQ(driver().modals().size(), 1u);
+            EXPECT_EQ(driver().modals()[0].message, kFailed);
+            ASSERT_TRUE(driver().tapModalButton(0));
+        }
+        EXPECT_TRUE(screen->listContent().empty());
+        EXPECT_TRUE(screen->mapView()->annotations().empty());
+    };
+
+    // On the map: an error page is no "您周边没有营业部".
+    open();
+    locate();
+    ASSERT_TRUE(waitFor([&] { return !driver().modals().empty(); }));
+    EXPECT_EQ(driver().modals()[0].message, kFailed);
+    EXPECT_TRUE(driver().renderPng(shotPath("map-nearby-failed.png")));
+    ASSERT_TRUE(driver().tapModalButton(0));
+    EXPECT_TRUE(screen->showsMap()); // it only closes
+
+    // On the list, a city's offices and the nearby ones.
+    ASSERT_TRUE(waitFor([&] { return !screen->citysContent().empty(); }));
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    advance(0.5);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        broken = i;
+        const std::size_t before = asked;
+        choose("浙江", "杭州");
+        ASSERT_TRUE(waitFor([&] { return asked == before + 1; }));
+        saidOnce(cases[i]);
+        choose("身边", "营业部");
+        locate();
+        ASSERT_TRUE(waitFor([&] { return asked == before + 2; }));
+        saidOnce(cases[i]);
+    }
+    // The service answers again.
+    broken = -1;
+    choose("浙江", "杭州");
+    ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 4; }));
+    EXPECT_TRUE(driver().modals().empty());
+}
+
+// The city list (400/1) that could not be had: the area button says so and
+// asks again; tapped while the list is on its way, it opens the picker once
+// the list is in.
+TEST_F(LBSMapControllerTest, TheAreaButtonSaysTheCityListCouldNotBeHadAndAsksAgain) {
+    const auto cityList = server.handlers().find("400", "1");
+    ASSERT_TRUE(cityList);
     server.handlers().setReply("400", "1", firmsim::Reply::ok({firmsim::RecordSet::error("维护中")}));
     open();
+    ASSERT_TRUE(waitFor([&] {
+        return server.log().entriesFor("400", "1").size() == 1 &&
+               !BaseModel::model<CitysOfStockExchangeModel>()->isAsking();
+    }));
     screen->itemButtonTouched(screen->rightItemButton());
+    advance(0.5);
+    EXPECT_TRUE(driver().modals().empty()); // not asked for by the customer yet
     ASSERT_TRUE(driver().tap(screen->areaButton()));
     EXPECT_FALSE(LBSCityPicker::keptSheet());
+    ASSERT_EQ(driver().modals().size(), 1u);
+    EXPECT_EQ(driver().modals()[0].message, "查询营业部失败，请稍后重试。");
+    EXPECT_TRUE(driver().renderPng(shotPath("city-list-failed.png")));
+    ASSERT_TRUE(driver().tapModalButton(0));
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("400", "1").size() == 2; }));
+
+    // The server's list comes back, held until the customer has tapped.
+    server.handlers().set("400", "1", *cityList);
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault held(firmsim::FaultMode::Delay);
+    held.gate = gate;
+    server.faults().add({held, "400", "1", 1, false});
+    ASSERT_TRUE(waitFor([&] { return !BaseModel::model<CitysOfStockExchangeModel>()->isAsking(); }));
+    ASSERT_TRUE(driver().tap(screen->areaButton()));
+    ASSERT_TRUE(driver().tapModalButton(0)); // the last ask had failed
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("400", "1").size() == 3; }));
+    ASSERT_TRUE(driver().tap(screen->areaButton()));
+    EXPECT_TRUE(driver().modals().empty());
+    EXPECT_FALSE(LBSCityPicker::keptSheet());
+    gate->open();
+    ASSERT_TRUE(waitFor([&] { return LBSCityPicker::keptSheet() != nullptr; }));
+    EXPECT_EQ(screen->citysContent().size(), 7u);
+    screen->closeView();
+
+    // Without a connection to the firm's server the list cannot be asked.
+    ZELNetwork::network().disconnect();
+    BaseModel::model<CitysOfStockExchangeModel>()->requestData();
+    EXPECT_FALSE(BaseModel::model<CitysOfStockExchangeModel>()->isAsking());
 }
 
 TEST_F(LBSMapControllerTest, MapButtonsSwitchTrafficAndModesAndReturnToTheCustomer) {

@@ -109,14 +109,18 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
         std::vector<firmsim::RecordSet> sets;
         std::string version;
         std::size_t provinces;
-        bool told;
+        bool failed; // the responders hear an error instead of the list
     };
     const std::vector<Case> cases = {
-        {"same version", {versionSet("1.0.0"), citySet({{"甲", "a"}})}, "1.0.0", 30, true},
-        {"new version, two rows", {versionSet("1.1"), citySet({{"上海", "上海"}, {"浙江", "杭州|宁波"}})}, "1.1", 2, true},
-        {"new version without its list", {versionSet("1.2")}, "1.0.0", 30, true},
-        {"empty version", {versionSet(""), citySet({{"甲", "a"}})}, "1.0.0", 30, true},
-        {"error set", {firmsim::RecordSet::error("维护中")}, "1.0.0", 30, false},
+        {"same version", {versionSet("1.0.0"), citySet({{"甲", "a"}})}, "1.0.0", 30, false},
+        {"new version, two rows",
+         {versionSet("1.1"), citySet({{"上海", "上海"}, {"浙江", "杭州|宁波"}})},
+         "1.1",
+         2,
+         false},
+        {"new version without its list", {versionSet("1.2")}, "1.0.0", 30, false},
+        {"empty version", {versionSet(""), citySet({{"甲", "a"}})}, "1.0.0", 30, false},
+        {"error set", {firmsim::RecordSet::error("维护中")}, "1.0.0", 30, true},
     };
     for (const auto& c : cases) {
         resetLocator();
@@ -125,12 +129,54 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
         server.handlers().setReply("400", "1", firmsim::Reply::ok(c.sets));
         auto m = model();
         m->bind(&screen);
-        ask(*m, c.told);
+        ask(*m);
         EXPECT_EQ(m->version(), c.version) << c.name;
         EXPECT_EQ(m->cityArray().size(), c.provinces) << c.name;
-        EXPECT_EQ(screen.data.size(), c.told ? 1u : 0u) << c.name;
+        EXPECT_EQ(screen.data.size(), c.failed ? 0u : 1u) << c.name;
+        if (c.failed) {
+            EXPECT_EQ(screen.errors, (std::vector<LBSError>{{kLBSServerErrorDomain, 101, "维护中"}}))
+                << c.name;
+        }
+        EXPECT_FALSE(m->isAsking()) << c.name;
         m->unbind(&screen);
     }
+}
+
+// A list that cannot be had is an error for the responders whatever went
+// wrong, the list held staying: a reply that cannot be read, a connection
+// lost under the request, no answer within the wait, no connection at all.
+TEST_F(CityListTest, AListThatCannotBeHadIsAnError) {
+    for (firmsim::FaultMode fault :
+         {firmsim::FaultMode::Failure, firmsim::FaultMode::Truncated, firmsim::FaultMode::NoReply}) {
+        SCOPED_TRACE(firmsim::faultModeName(fault));
+        resetLocator();
+        screen = Responder{};
+        server.faults().add({firmsim::Fault(fault), "400", "1", -1, false}); // every try
+        auto m = model();
+        m->bind(&screen);
+        m->requestData();
+        EXPECT_TRUE(m->isAsking());
+        // The clock moves: a request that is not answered times out.
+        ASSERT_TRUE(testsupport::waitUntilMovingClock([&] { return screen.heard() == 1; },
+                                                      [] { return false; }, 200));
+        ASSERT_EQ(screen.errors.size(), 1u);
+        EXPECT_EQ(screen.errors[0].domain, kLBSServerErrorDomain);
+        EXPECT_FALSE(m->isAsking());
+        EXPECT_EQ(m->cityArray().size(), 30u);
+        m->unbind(&screen);
+        server.faults().clear();
+    }
+    // No connection: told at once.
+    resetLocator();
+    screen = Responder{};
+    ZELNetwork::network().disconnect();
+    auto m = model();
+    m->bind(&screen);
+    m->requestData();
+    ASSERT_EQ(screen.errors.size(), 1u);
+    EXPECT_EQ(screen.errors[0].code, kLBSOfflineCode);
+    EXPECT_FALSE(m->isAsking());
+    m->unbind(&screen);
 }
 
 // ---- Offices and geocoding over the vendor's services
@@ -286,6 +332,27 @@ TEST_F(LocatorModelTest, NationwideAreasArePlacedByGeocodingBeforeTheyAreHandedO
     ASSERT_EQ(screen.data.size(), 2u);
     EXPECT_EQ(as<LBSNationwideList>(screen.data[1])->size(), 9u);
     EXPECT_EQ(received("/geocoder/v2/").size(), 9u);
+    nation->unbind(&screen);
+}
+
+// A geocoder that fails (here an error page without a body) is an error for
+// the geocoding model's responders, and ends the nationwide list's wait for
+// its areas with that error: no area goes out without its place.
+TEST_F(LocatorModelTest, AFailedGeocodingIsAnErrorAndEndsTheNationwideWait) {
+    server.web().set("/geocoder/v2/", [](const firmsim::WebRequest&) -> std::optional<firmsim::WebReply> {
+        firmsim::WebReply reply = firmsim::WebReply::text("", "application/json");
+        reply.status = 500;
+        return reply;
+    });
+    auto nation = BaseModel::model<NationwideModel>();
+    nation->bind(&screen);
+    nation->requestData();
+    ASSERT_TRUE(waitFor([&] { return screen.heard() > 0; }));
+    ASSERT_TRUE(waitFor([] { return LBSRequestManager::defaultManager().requestsQueue().empty(); }));
+    EXPECT_TRUE(screen.data.empty());
+    ASSERT_EQ(screen.errors.size(), 1u);
+    EXPECT_EQ(screen.errors[0].domain, kLBSURLErrorDomain);
+    EXPECT_TRUE(nation->identifierArray().empty());
     nation->unbind(&screen);
 }
 

@@ -289,7 +289,11 @@ void KTUIStockbsOrderView::viewClicked() {
     };
     requests().send(kRequestKey, TradeNetwork::kQueryTries,
                     TradeRequestText().functions(31000, 30).pair("code", code_).pair("exchid", std::int64_t(nExchid_)),
-                    [this](const ZELTCRS::List& sets) { readReply(sets); }, options);
+                    [this, asked = code_](const ZELTCRS::List& sets) {
+                        // The panel was cleared or took another stock meanwhile.
+                        if (code_ == asked) readReply(sets);
+                    },
+                    options);
 }
 
 void KTUIStockbsOrderView::readReply(const ZELTCRS::List& sets) {

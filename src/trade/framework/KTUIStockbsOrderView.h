@@ -75,7 +75,8 @@ public:
     std::int32_t exchid() const { return nExchid_; }
     void setBtnAction(bool on) { bBtnAction_ = on; }
     void setTitleVisible(bool visible);
-    // Forgets the code and empties every value.
+    // Forgets the code and empties every value; a quote asked for the code
+    // before is not drawn when it comes.
     void clearData() override;
     void setButtonTitle(ui::Button& button, const std::string& title, gfx::Color color, bool action);
     bool bshow5() const { return bshow5_; }

@@ -187,6 +187,19 @@ void SMTradeFunStockBSView::emptyOutputs() {
     stockVolumnField_->setText("");
     stockPriceField_->setText("");
     canUseMoneyLabel_->setText("");
+    // The panel shows the same stock as the rows: its figures go with them.
+    if (stockbsOrderView_) stockbsOrderView_->clearData();
+}
+
+void SMTradeFunStockBSView::emptyStock() {
+    stockCodeField_->setText("");
+    emptyOutputs();
+}
+
+TradeRequester::ReplyHandler SMTradeFunStockBSView::forCurrentCode(TradeRequester::ReplyHandler onReply) {
+    return [this, asked = stockCode(), onReply = std::move(onReply)](const ZELTCRS::List& sets) {
+        if (stockCode() == asked) onReply(sets);
+    };
 }
 
 void SMTradeFunStockBSView::makeEditable(bool editable) {
@@ -199,7 +212,6 @@ void SMTradeFunStockBSView::resetData() {
     m_nOrderIndex = 0;
     m_cOldOrder = getSelectedFirstOrderTypeIndex();
     makeEditable(true);
-    if (stockbsOrderView_) stockbsOrderView_->clearData();
 }
 
 void SMTradeFunStockBSView::clearData() {
@@ -210,7 +222,6 @@ void SMTradeFunStockBSView::clearData() {
     m_nOrderIndex = 0;
     m_cOldOrder = getSelectedFirstOrderTypeIndex();
     makeEditable(true);
-    if (stockbsOrderView_) stockbsOrderView_->clearData();
 }
 
 // ---- The cycle -----------------------------------------------------------------------
@@ -224,7 +235,6 @@ void SMTradeFunStockBSView::stockCodeChanged(ui::TextField* field) {
     }
     emptyOutputs();
     m_nOrderIndex = 0;
-    if (stockbsOrderView_) stockbsOrderView_->clearData();
 }
 
 void SMTradeFunStockBSView::setPrice(const std::string& price) {
@@ -239,6 +249,8 @@ void SMTradeFunStockBSView::showKeyBoard(ui::TextField* field) {
         return;
     }
     field->setText("");
+    // An emptied code is a code edit: what was shown of the last stock goes.
+    if (field == stockCodeField_.get()) stockCodeChanged(field);
     if (const double raise = keyboardRaise(*field); raise != 0) liftForKeyboard(m_funTableView(), -raise);
     curTextField_ = field;
 }

@@ -108,6 +108,10 @@ public:
     std::int32_t getSelectedAccountMarket() const;
     std::int32_t getFirstAccountMarket() const;
     std::string getSelectedAccountName() const;
+    // The form after a placed order: the code goes, and with it every
+    // figure of its stock (name, price, quantity, maximum, usable funds and
+    // the quote panel); the account and the order type stay.
+    void emptyStock();
     // The chosen account, when the position is within the accounts.
     const AccountInfo* selectedAccount() const;
     void setFunButtonTitle(const std::string& title);
@@ -205,12 +209,19 @@ protected:
     // bottom (rows past them have none).
     std::shared_ptr<ui::View> rowOf(int row, std::initializer_list<std::shared_ptr<ui::View>> widgets);
 
+    // The reply handler of a lookup of the stock in the code field: it runs
+    // only while that code is still there, so that a late answer for an
+    // earlier code (or for a code since emptied) draws nothing.
+    TradeRequester::ReplyHandler forCurrentCode(TradeRequester::ReplyHandler onReply);
+
     // The confirm colours of a buy and a sell.
     static constexpr gfx::Color kBuyColor = gfx::Color::rgb255(157, 7, 18);
     static constexpr gfx::Color kSellColor = gfx::Color::rgb255(15, 114, 49);
 
 private:
     void build(bool withHQ);
+    // Empties the stock's figures (name, price, quantity, maximum, usable
+    // funds) and the quote panel.
     void emptyOutputs();
     void makeEditable(bool editable);
 

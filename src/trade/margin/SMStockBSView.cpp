@@ -5,8 +5,6 @@
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
-#include "ui/Label.h"
-#include "ui/TextField.h"
 
 namespace {
 
@@ -38,9 +36,7 @@ TradeRequestText SMStockBSView::orderText(int sfunc, bool buySide) {
 }
 
 void SMStockBSView::clearAfterSubmit(bool placed) {
-    if (!placed) return;
-    for (ui::Label* label : {&m_maxVolumnLabel(), &m_stockNameLabel(), &m_canUseMoneyLabel()}) label->setText("");
-    for (ui::TextField* field : {&m_stockCodeField(), &m_stockVolumnField(), &m_stockPriceField()}) field->setText("");
+    if (placed) emptyStock();
 }
 
 bool SMStockBSView::refuseCodeOrQuantity(const std::string& side) {

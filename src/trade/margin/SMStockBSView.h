@@ -27,8 +27,8 @@ protected:
     bool takesRiskTips() const override { return false; }
     bool tellsLookupFailures() const override { return false; }
     void stockInfoShown() override;
-    // A placed order empties the fields; the account and the quote panel
-    // stay for the next order.
+    // A placed order empties the code and what was shown of its stock, the
+    // quote panel included; the account stays for the next order.
     void clearAfterSubmit(bool placed) override;
 
     // Shows the first problem of the code and the quantity under "温馨提示"

@@ -158,7 +158,8 @@ void SMStockTransView::sendQueryTradeInfo() {
                     TradeRequestText().functions(500, 4, true).session().pair("stkcode", stockCode())
                         .pair("bsflag", transferOut_ ? "0t" : "0s").pair("price", "").pair("creditid", "0")
                         .pair("creditflag", transferOut_),
-                    [this](const ZELTCRS::List& sets) { readStockInfo(sets); }, quietOptions());
+                    forCurrentCode([this](const ZELTCRS::List& sets) { readStockInfo(sets); }),
+                    quietOptions());
 }
 
 void SMStockTransView::readStockInfo(const ZELTCRS::List& sets) {

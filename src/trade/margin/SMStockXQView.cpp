@@ -47,7 +47,7 @@ void SMStockXQView::sendQueryTradeInfo() {
     warCode_.clear();
     requests().send(kWarrantInfoKey, TradeNetwork::kQueryTries,
                     TradeRequestText().session().functions(500, 205).pair("stkcode", stockCode()).pair("market", ""),
-                    [this](const ZELTCRS::List& sets) { readWarrant(sets); }, quietOptions());
+                    forCurrentCode([this](const ZELTCRS::List& sets) { readWarrant(sets); }), quietOptions());
 }
 
 void SMStockXQView::readWarrant(const ZELTCRS::List& sets) {
@@ -63,7 +63,8 @@ void SMStockXQView::readWarrant(const ZELTCRS::List& sets) {
 void SMStockXQView::sendStockInfo() {
     requests().send(kStockInfoKey, TradeNetwork::kQueryTries,
                     orderText(4, false).pair("bsflag", "0B").pair("stkcode", stockCode()).pair("market", ""),
-                    [this](const ZELTCRS::List& sets) { readStockInfo(sets); }, quietOptions());
+                    forCurrentCode([this](const ZELTCRS::List& sets) { readStockInfo(sets); }),
+                    quietOptions());
 }
 
 void SMStockXQView::readStockInfo(const ZELTCRS::List& sets) {

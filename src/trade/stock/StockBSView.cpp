@@ -154,7 +154,8 @@ void StockBSView::sendQueryTradeInfo() {
         text.pair("price", "");
     }
     requests().send(kStockInfoKey, TradeNetwork::kQueryTries, text,
-                    [this](const ZELTCRS::List& sets) { readStockInfo(sets); }, quietOptions());
+                    forCurrentCode([this](const ZELTCRS::List& sets) { readStockInfo(sets); }),
+                    quietOptions());
 }
 
 void StockBSView::readClass(std::int32_t classid) {
@@ -267,12 +268,12 @@ void StockBSView::SendQueryMaxVolumn(const std::string& price) {
     text.pair("price", priceText().empty() ? std::string() : orderPriceText(deciLen_));
     text.pair("market", accountMarket()).pair("secuid", getSelectedAccountName());
     requests().send(kPriceInfoKey, TradeNetwork::kQueryTries, text,
-                    [this](const ZELTCRS::List& sets) {
+                    forCurrentCode([this](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
                         const bool rows = set && set->fetchFirst() && set->rowsAffected() > 0;
                         m_maxVolumnLabel().setText((rows ? set->toStringWithFieldName("maxstkqty") : "0") + " " +
                                                    unit());
-                    },
+                    }),
                     quietOptions());
 }
 
@@ -282,7 +283,7 @@ void StockBSView::SendQueryMaxBuyVolumn() {
                     orderText(4, true).pair("stkcode", stockCode())
                         .pair("market", accountMarket()).pair("secuid", getSelectedAccountName())
                         .pair("bsflag", std::string(1, selectedKey())),
-                    [this](const ZELTCRS::List& sets) {
+                    forCurrentCode([this](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
                         if (!set || !set->fetchFirst() || set->rowsAffected() == 0) return;
                         readClass(set->toIntWithFieldName("classid"));
@@ -293,7 +294,7 @@ void StockBSView::SendQueryMaxBuyVolumn() {
                         m_maxVolumnLabel().setText(set->toStringWithFieldName("num") + " " + unit());
                         deciLen_ = set->toIntWithFieldName("precision");
                         dropHeld();
-                    },
+                    }),
                     quietOptions());
 }
 
@@ -303,7 +304,7 @@ void StockBSView::SendQueryMaxSellVolumn() {
                     orderText(182, false).pair("bsflag", "0S")
                         .pair("stkcode", stockCode()).pair("market", accountMarket())
                         .pair("secuid", getSelectedAccountName()),
-                    [this](const ZELTCRS::List& sets) {
+                    forCurrentCode([this](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
                         if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
                             m_maxVolumnLabel().setText("0 " + unit());
@@ -312,7 +313,7 @@ void StockBSView::SendQueryMaxSellVolumn() {
                         const bool held = trade::doubleValue(heldQuantity_) >= 1;
                         m_maxVolumnLabel().setText((held ? heldQuantity_ : set->toStringWithFieldName("maxstkqty")) +
                                                    " " + unit());
-                    },
+                    }),
                     quietOptions());
 }
 

@@ -4,20 +4,24 @@
 // account those words name borrowing) and only the unit turns to "张"; the
 // credit forms take no risk tip and tell no lookup's failure; the
 // collateral forms name the order-type row anew with the first stock
-// information.
+// information. On every order form of both accounts the quote panel shows
+// only the stock in the code field.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/PhoneWindow.h"
 #include "trade/framework/TradeDataBase.h"
+#include "trade/margin/SMSellStockRefundView.h"
 #include "trade/margin/SMStockBSView.h"
 #include "trade/margin/SMStockRZBSView.h"
-#include "ui/TestDriver.h"
+#include "trade/margin/SMStockRefundView.h"
 #include "trade/support/FakeTradeNetwork.h"
 #include "trade/support/RecordSetBuilder.h"
 #include "trade/support/TradeModalRecorder.h"
 #include "ui/Label.h"
+#include "ui/TestDriver.h"
 #include "ui/TextField.h"
 
 namespace {
@@ -248,6 +252,154 @@ TEST_F(SMStockBSViewTest, TheCollateralFormsNameTheOrderTypeRowAnewWithTheFirstQ
         form->clearData();
         EXPECT_EQ(form->m_fieldNames()[3], c.after);
         EXPECT_TRUE(shownLabel(c.after));
+        form->removeFromSuperview();
+    }
+}
+
+// ---- The quote panel beside the order forms of both accounts shows only the
+// stock in the code field: a placed order that empties the code takes the
+// stock's price and five levels with it, a code edit takes them away until
+// the new stock's answer comes, and an answer for a code no longer in the
+// field is not drawn.
+
+namespace {
+
+// A stock's information with its quote set, figures that no other text of
+// the form carries.
+ZELTCRS::List quoteOf(const std::string& code, const std::string& name, const std::string& bid) {
+    auto info = tradetest::recordSet(
+        {"market:int", "classid:int", "stkname", "price", "zrsp", "zdbz:int", "zdf", "zt", "dt", "num",
+         "fundavl", "stkremain", "precision:int"},
+        {{"1", "0", name, "18.37", "18.05", "1", "0.32", "19.86", "16.25", "5400", "100000.00", "500", "2"}});
+    auto levels =
+        tradetest::recordSet({"bj1", "bl1", "bj2", "bl2", "sj1", "sl1", "sj2", "sl2", "code", "exchid:int"},
+                             {{bid, "731", "18.31", "642", "18.41", "853", "18.47", "964", code, "2"}});
+    return {info, levels};
+}
+
+struct Form {
+    const char* name;
+    std::function<std::shared_ptr<StockBSView>(const gfx::Rect&)> make;
+};
+
+const Form kForms[] = {
+    {"ordinary buy", [](const gfx::Rect& f) { return std::make_shared<StockBSView>(f, 0); }},
+    {"ordinary sell", [](const gfx::Rect& f) { return std::make_shared<StockBSView>(f, 1); }},
+    {"collateral buy", [](const gfx::Rect& f) { return std::make_shared<SMStockBSView>(f, 0); }},
+    {"collateral sell", [](const gfx::Rect& f) { return std::make_shared<SMStockBSView>(f, 1); }},
+    {"financing buy", [](const gfx::Rect& f) { return std::make_shared<SMStockRZBSView>(f, 0); }},
+    {"short sell", [](const gfx::Rect& f) { return std::make_shared<SMStockRZBSView>(f, 1); }},
+    {"buy to return", [](const gfx::Rect& f) { return std::make_shared<SMStockRefundView>(f, 0); }},
+    {"return in kind", [](const gfx::Rect& f) { return std::make_shared<SMStockRefundView>(f, 1); }},
+    {"sell to repay", [](const gfx::Rect& f) { return std::make_shared<SMSellStockRefundView>(f, 1); }},
+};
+
+class OrderFormQuotePanelTest : public SMStockBSViewTest {
+protected:
+    std::shared_ptr<StockBSView> openForm(const Form& form) {
+        auto page = form.make({0, 46, 320, 370});
+        phone.window->addSubview(page);
+        phone.window->layoutIfNeeded();
+        return page;
+    }
+    // Every figure the panel shows: header values, level prices and volumes.
+    static std::vector<std::string> panelFigures(const KTUIStockbsOrderView& panel) {
+        std::vector<std::string> shown;
+        for (int h = 0; h < 3; ++h)
+            if (!panel.headerValue(h).empty()) shown.push_back(panel.headerValue(h));
+        for (int r = 0; r < panel.levelCount(); ++r)
+            for (const std::string& text : {panel.levelPrice(r), panel.levelVolume(r)})
+                if (!text.empty()) shown.push_back(text);
+        return shown;
+    }
+    // Whether the window draws the text anywhere.
+    bool onScreen(const std::string& text) {
+        phone.window->layoutIfNeeded();
+        return phone.driver->findByText(text) != nullptr;
+    }
+    // The stock shown in full: its name in the row, its figures in the panel.
+    void expectShown(StockBSView& form, const std::string& name, const std::string& bid) {
+        EXPECT_EQ(form.m_stockNameLabel().text(), name);
+        EXPECT_FALSE(panelFigures(*form.stockbsOrderView()).empty());
+        EXPECT_TRUE(onScreen(bid));
+    }
+    // Nothing of the stock is left: no name, no panel figure, no bid drawn.
+    void expectNothingOf(StockBSView& form, const std::string& bid) {
+        EXPECT_EQ(form.m_stockNameLabel().text(), "");
+        EXPECT_EQ(panelFigures(*form.stockbsOrderView()), std::vector<std::string>{});
+        EXPECT_FALSE(onScreen(bid));
+        EXPECT_FALSE(onScreen("19.86")); // the upper limit in the header
+    }
+};
+
+} // namespace
+
+TEST_F(OrderFormQuotePanelTest, APlacedOrderTakesTheOldStocksQuoteAwayOnEveryForm) {
+    for (const Form& f : kForms) {
+        SCOPED_TRACE(f.name);
+        modals.clear();
+        TradeDataBase::sharedInstance().unknownOutcomes().clear();
+        auto form = openForm(f);
+        typeCode(*form, "600114");
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, quoteOf("600114", "江临银行", "18.29")));
+        expectShown(*form, "江临银行", "18.29");
+
+        form->m_stockVolumnField().setText("100");
+        form->verifyInput();
+        ASSERT_TRUE(modals.press(0)) << (modals.last() ? modals.last()->message() : "no confirmation");
+        ASSERT_TRUE(
+            net.reply(SMTradeFunStockBSView::kOrderKey, {tradetest::recordSet({"ordersno"}, {{"1037"}})}));
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_NE(modals.last()->message().find("1037"), std::string::npos);
+        EXPECT_EQ(form->stockCode(), "");
+        expectNothingOf(*form, "18.29");
+        if (std::string(f.name) == "collateral buy") {
+            EXPECT_TRUE(phone.driver->renderPng(
+                (std::filesystem::temp_directory_path() / "qv-credit-buy-after-order.png").string()));
+        }
+        form->removeFromSuperview();
+    }
+}
+
+TEST_F(OrderFormQuotePanelTest, ACodeEditTakesTheQuoteAwayAndALateAnswerIsNotDrawn) {
+    for (const Form& f : kForms) {
+        SCOPED_TRACE(f.name);
+        auto form = openForm(f);
+        typeCode(*form, "600114");
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, quoteOf("600114", "江临银行", "18.29")));
+        expectShown(*form, "江临银行", "18.29");
+
+        // The customer starts another code: the field empties, and so does
+        // what was shown of the last stock.
+        form->m_stockCodeField().resignFirstResponder();
+        typeCode(*form, "600100");
+        EXPECT_EQ(form->stockCode(), "600100");
+        expectNothingOf(*form, "18.29");
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, quoteOf("600100", "华辰科技", "4.58")));
+        expectShown(*form, "华辰科技", "4.58");
+
+        // An answer asked for a code that went before it came draws nothing:
+        // the stock information ...
+        form->m_stockCodeField().resignFirstResponder();
+        typeCode(*form, "600114");
+        form->m_stockCodeField().resignFirstResponder();
+        form->m_stockCodeField().becomeFirstResponder();
+        EXPECT_EQ(form->stockCode(), "");
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, quoteOf("600114", "江临银行", "18.29")));
+        expectNothingOf(*form, "18.29");
+
+        // ... and the panel's own quote, asked by a tap on it.
+        typeCode(*form, "600100");
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, quoteOf("600100", "华辰科技", "4.58")));
+        form->stockbsOrderView()->viewClicked();
+        ASSERT_TRUE(net.isPending(KTUIStockbsOrderView::kRequestKey));
+        form->m_stockCodeField().resignFirstResponder();
+        form->m_stockCodeField().becomeFirstResponder();
+        const auto lateQuote =
+            tradetest::recordSet({"classid:int", "precision:int", "price", "zt", "dt", "bj1", "bl1"},
+                                 {{"0", "2", "4.60", "5.06", "4.14", "4.58", "120"}});
+        ASSERT_TRUE(net.reply(KTUIStockbsOrderView::kRequestKey, {lateQuote}));
+        expectNothingOf(*form, "4.58");
         form->removeFromSuperview();
     }
 }
