@@ -199,7 +199,8 @@ private:
     // The views lifted for the keyboard and the tops they rest at.
     std::vector<std::pair<std::weak_ptr<ui::View>, double>> lifted_;
     std::uint64_t dropTimer_ = 0; // the drop after the keyboard went
-    std::string resubmitKey_; // the submit held by the question above
+    std::string resubmitKey_;     // the submit held by the question on show
+    std::weak_ptr<ui::AlertView> resubmitAlert_; // that question
     std::string confirmation_; // the message of the last confirmation shown
     // Buttons off while the submit under the key is under way.
     std::map<std::string, std::weak_ptr<ui::Button>> submitButtons_;

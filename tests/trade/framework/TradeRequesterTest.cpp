@@ -15,6 +15,8 @@
 #include "trade/support/TradeModalRecorder.h"
 #include "ui/Button.h"
 
+#include <tuple>
+
 namespace {
 
 // A page with one query, as the trade pages write them.
@@ -434,6 +436,46 @@ TEST_F(TradeRequesterTest, AnUnreadableReplyArmsTheQuestionAndADroppedSubmitGive
             net.fail("Sign", {"后台异常(7)", 101});
         EXPECT_TRUE(button->isEnabled()) << refused;
     }
+}
+
+// A page that opens a second question drops the submit the first one held:
+// the first question goes with it, its button comes back, and only the
+// second question's answer sends anything, and only its own submit.
+TEST_F(TradeRequesterTest, ASecondQuestionDropsTheSubmitTheFirstHeld) {
+    auto signButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    auto payButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    page->addSubview(signButton);
+    page->addSubview(payButton);
+    auto submit = [&](ui::Button& button, const std::string& key, int sfunc) {
+        return page->sendSubmitWithButton(button, key, {"操作类别:" + key, ""},
+                                          TradeRequestText().functions(500, sfunc), nullptr);
+    };
+    const std::tuple<ui::Button*, std::string, int> submits[] = {{signButton.get(), "Sign", 217},
+                                                                 {payButton.get(), "Pay", 218}};
+    for (const auto& [button, key, sfunc] : submits) {
+        ASSERT_TRUE(submit(*button, key, sfunc));
+        net.fail(key, {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
+        modals.closeAll();
+        EXPECT_TRUE(button->isEnabled());
+    }
+    modals.clear();
+    ASSERT_TRUE(submit(*signButton, "Sign", 217));
+    ASSERT_TRUE(modals.question().find("操作类别:Sign") != std::string::npos) << modals.question();
+    const auto first = modals.shown().back();
+    EXPECT_FALSE(signButton->isEnabled());
+
+    ASSERT_TRUE(submit(*payButton, "Pay", 218));
+    EXPECT_TRUE(modals.question().find("操作类别:Pay") != std::string::npos) << modals.question();
+    EXPECT_TRUE(signButton->isEnabled()) << "the first submit was dropped";
+    EXPECT_FALSE(payButton->isEnabled());
+    EXPECT_FALSE(page->requests().isHeld("Sign"));
+    EXPECT_FALSE(first.isShown()) << "the first question went with its submit";
+    first.panel->tapButton(0); // nothing to answer: holds nothing
+    EXPECT_EQ(net.count("Sign") + net.count("Pay"), 2u);
+
+    ASSERT_TRUE(modals.press("再次提交"));
+    EXPECT_EQ(net.count("Sign"), 1u);
+    EXPECT_EQ(net.count("Pay"), 2u);
 }
 
 TEST_F(TradeRequesterTest, SetZeroDecidesLetsAnErrorFurtherOnThrough) {
