@@ -310,8 +310,8 @@ void SMTradeBaseView::restoreSubmitButton(const std::string& key) {
     submitButtons_.erase(it);
 }
 
-TradeSubmitNote SMTradeBaseView::confirmedNote(std::string checkIn) const {
-    return {TradeSubmitNote::linesOf(confirmation_), std::move(checkIn)};
+TradeSubmitNote SMTradeBaseView::confirmedNote(std::string checkIn, TradeSubmitSubject subject) const {
+    return {TradeSubmitNote::linesOf(confirmation_), std::move(checkIn), std::move(subject)};
 }
 
 void SMTradeBaseView::showOutcomeUnknown(const std::string& key, const std::string& message) {

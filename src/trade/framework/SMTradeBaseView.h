@@ -144,9 +144,10 @@ public:
                               const TradeRequestText& text, TradeRequester::ReplyHandler onReply,
                               TradeRequester::Options options = {});
     // The note of a submit the customer has just confirmed: the lines of the
-    // last confirmation the page showed (showConfirmAlert), and the entry of
-    // the page's menu where its outcome shows.
-    TradeSubmitNote confirmedNote(std::string checkIn) const;
+    // last confirmation the page showed (showConfirmAlert), the entry of the
+    // page's menu where its outcome shows, and what the submit acts on (none:
+    // its function alone names the order).
+    TradeSubmitNote confirmedNote(std::string checkIn, TradeSubmitSubject subject = {}) const;
     // The reply of the submit under the key does not say what the counter
     // did: the message under "温馨提示", and the order's next submit asks
     // first, as after a lost line.
