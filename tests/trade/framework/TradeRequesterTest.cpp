@@ -163,7 +163,7 @@ TEST(TradeUnknownOutcomesTest, AnOrderIsItsFunctionAndSubject) {
         {buy + "&bsflag=a&trdpwd=1&tc_packageid=7", stock, true}, // another order type
         {"tc_mfuncno=500&" + session + "&MARKET=0&tc_sfuncno=6&StkCode=002111&QTY=1", stock, true},
         {buy + "&stkcode=600100", stock, true}, // a later pair the server does not read
-        {buy + "&stkcode=002111 ", stock, true},
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=002111 &market= 0", stock, true},
         {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=2111&market=0", stock, false},
         {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&market=1", stock, false},
         {buy, {{"stkcode", "market"}, {}, "S"}, false},
