@@ -121,20 +121,19 @@ TEST_F(ResearchPageTest, AFailedTextLeavesTheReportsFreeAndAListReplyIsNotATextR
 TEST_F(ResearchPageTest, AnEarlierStocksListIsDroppedAndALostListEndsInWords) {
     open(threeRows(), 0);
     page->cancelRefresh();
-    std::vector<std::shared_ptr<firmsim::Gate>> gates;
-    for (firmsim::FaultMode mode : {firmsim::FaultMode::Delay, firmsim::FaultMode::NoReply}) {
-        firmsim::Fault hold(mode);
-        gates.push_back(std::make_shared<firmsim::Gate>());
-        hold.gate = gates.back();
-        server.faults().add(firmsim::FaultPlan::Entry{hold, "504", "52", 1, false});
-    }
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault hold(firmsim::FaultMode::Delay);
+    hold.gate = gate;
+    server.faults().add(firmsim::FaultPlan::Entry{hold, "504", "52", 1, false});
+    // Then no list at all, also when the silent line is made again.
+    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "504", "52", -1, false});
     page->showResearchInfo();
     auto* p = research();
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "52").size() == 1; }));
     page->stepStock(1); // the next stock's list never comes
     ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "52").size() == 2; }));
-    gates[0]->open();
+    gate->open();
     ASSERT_TRUE(waitFor([&] { return manager.requestQueue().size() == 1; }));
     foundation::RunLoop::main().poll();
     EXPECT_TRUE(p->isWaiting());

@@ -196,7 +196,8 @@ TEST_F(BargainPageTest, ALatePageIsDroppedAndALostPageEndsItsPullWithWords) {
     page->cancelRefresh();
 
     ui::TableView* table = p->tableView();
-    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "31000", "39", 1, false});
+    // No page, also when the silent line is made again.
+    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "31000", "39", -1, false});
     before = tickRequests().size();
     table->setContentOffset({0, table->contentSize().height - table->bounds().height()});
     const gfx::Point origin = table->convertPointTo({160, 0}, phone->window.get());
@@ -213,6 +214,7 @@ TEST_F(BargainPageTest, ALatePageIsDroppedAndALostPageEndsItsPullWithWords) {
     EXPECT_EQ(p->refreshBottomView()->state(), RukRefreshTableHeaderView::Normal);
     EXPECT_EQ(p->failureSign().words(), ZELManager::kGivenUpText);
     // The next answer takes the words away.
+    server.faults().clear();
     p->sendPackage();
     ASSERT_TRUE(waitFor([&] { return !p->failureSign().showsWords(); }));
 }

@@ -171,7 +171,7 @@ TEST_F(DiagnosisTest, ALateChartOfAnOptionLeftIsDroppedAndALostDiagnosisSaysSo) 
     ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(kpStockDiagnosisController::imageSlots()[0], chosen);
 
-    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "504", "82", 1, false});
+    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "504", "82", -1, false});
     const std::size_t asked = scoreRequests().size();
     page->stepStock(1);
     ASSERT_TRUE(waitFor([&] { return scoreRequests().size() > asked; }));

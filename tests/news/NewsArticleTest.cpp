@@ -226,7 +226,8 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
          KTUINewsInfoController::kNoTextText},
         {"no reply",
          [&] {
-             server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "2", 1, false});
+             // Also when the silent line is made again and the text sent anew.
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "2", -1, false});
          },
          "请求超时"},
     };

@@ -291,7 +291,8 @@ TEST_F(NewsScreensTest, EmptyAndFailedRepliesKeepTheList) {
 // wait the same way when it was asked again. The wait gives way to words,
 // and the list is asked again when the screen comes back.
 TEST_F(NewsScreensTest, AListThatNeverComesEndsInWordsAndIsAskedAgain) {
-    server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "1", 1, false});
+    // Also when the silent line is made again and the list sent anew.
+    server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "1", -1, false});
     auto root = showRoot();
     root->openRow(0);
     settle();
@@ -310,12 +311,14 @@ TEST_F(NewsScreensTest, AListThatNeverComesEndsInWordsAndIsAskedAgain) {
     EXPECT_NE(list->popController(), nullptr);
     list->titleSelect(); // closes it
 
+    server.faults().clear();
+    const std::size_t asked = server.log().entriesFor("504", "1").size();
     nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
     settle();
     nav_->popViewControllerAnimated(false);
     settle();
     ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
-    EXPECT_EQ(server.log().entriesFor("504", "1").size(), 2u);
+    EXPECT_GT(server.log().entriesFor("504", "1").size(), asked);
     EXPECT_FALSE(list->waitingSign().showsWords());
     EXPECT_EQ(list->data()->size(), 12u);
 }
