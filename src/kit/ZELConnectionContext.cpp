@@ -198,18 +198,13 @@ bool ZELConnectionContext::recyclingSingleTryAfterExpiry(const Package& package)
     return true;
 }
 
-ZELConnectionContext::PackageList ZELConnectionContext::recyclingPackageInMailboxAfterDisconnect() {
-    PackageList unconfirmed;
-    std::deque<Package> written;
-    for (auto& package : mailbox_) {
-        if (package->isSingleTry())
-            unconfirmed.push_back(package);
-        else
-            written.push_back(package);
-    }
-    mailbox_.swap(written);
-    recyclingPackageInMailbox();
-    return unconfirmed;
+ZELConnectionContext::Package ZELConnectionContext::takeWrittenSingleTry() {
+    auto it = std::find_if(mailbox_.begin(), mailbox_.end(),
+                           [](const Package& p) { return p && p->isSingleTry(); });
+    if (it == mailbox_.end()) return nullptr;
+    Package package = *it;
+    mailbox_.erase(it);
+    return package;
 }
 
 void ZELConnectionContext::removeWritePackageToBuilder(ZELRequestObserver* builder,

@@ -187,11 +187,11 @@ void SMStockTransView::sendMaxVolumn() {
                         .pair("secuid", getSelectedAccountNameByType(source))
                         .pair("market", getSelectedAccountMarketByType(source)).pair("creditid", "0")
                         .pair("creditflag", transferOut_),
-                    [this](const ZELTCRS::List& sets) {
+                    forCurrentCode([this](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
                         const std::string qty = hasFirstRecord(set) ? set->toStringWithFieldName("maxstkqty") : "0";
                         m_maxVolumnLabel().setText(qty + unit_);
-                    },
+                    }),
                     quietOptions());
 }
 
