@@ -187,7 +187,9 @@ TEST_F(ManagerTest, RequestTextsByClass) {
         // One without a text is not sent (its failure follows on the next
         // loop turn).
         ASSERT_EQ(sent.size(), c.text ? 1u : 0u);
-        if (c.text) EXPECT_EQ(sent[0].text, c.text);
+        if (c.text) {
+            EXPECT_EQ(sent[0].text, c.text);
+        }
     }
     EXPECT_EQ(manager.requestQueue().size(), cases.size());
 }

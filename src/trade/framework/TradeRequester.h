@@ -86,6 +86,13 @@ public:
         ErrorSetHandler onErrorSet;
         // Called with the plain reply body too (the few replies that need it).
         std::function<void(const ZELTCRS::List& sets, const std::vector<std::uint8_t>& body)> onReplyWithData;
+
+        // The options of the pages that write failures in full-width brackets.
+        static Options fullWidth() {
+            Options options;
+            options.fullWidthBrackets = true;
+            return options;
+        }
     };
 
     explicit TradeRequester(TradeRequestHost& host) : host_(host) {}

@@ -123,7 +123,7 @@ void SMMoneyRefundView::queryDebt() {
                         }
                         reloadRows();
                     },
-                    {.fullWidthBrackets = true});
+                    TradeRequester::Options::fullWidth());
 }
 
 void SMMoneyRefundView::showMoneyList() {
@@ -210,7 +210,7 @@ void SMMoneyRefundView::submit() {
                               showOutcomeUnknown(kSubmitKey, kUnknownResult);
                           }
                       },
-                      {.fullWidthBrackets = true});
+                      TradeRequester::Options::fullWidth());
 }
 
 void SMMoneyRefundView::alertView(ui::AlertView& alert, int buttonIndex) {

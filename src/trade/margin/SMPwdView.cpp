@@ -145,7 +145,7 @@ void SMPwdView::pwdTypeChange(int index) {
 void SMPwdView::sendFundidQuery() {
     requests().send(kFundidKey, TradeNetwork::kQueryTries, TradeRequestText().functions(500, 122, true).session(),
                     [this](const ZELTCRS::List& sets) { readFundids(sets); },
-                    {.fullWidthBrackets = true});
+                    TradeRequester::Options::fullWidth());
 }
 
 void SMPwdView::readFundids(const ZELTCRS::List& sets) {
@@ -286,7 +286,7 @@ void SMPwdView::sendTradeChange(const std::string& oldPwd, const std::string& ne
                                        std::string(TradeAlerts::kCloseButton));
                           resetInputField();
                       },
-                      {.fullWidthBrackets = true});
+                      TradeRequester::Options::fullWidth());
 }
 
 void SMPwdView::sendFundChange(const std::string& oldPwd, const std::string& newPwd) {
@@ -303,7 +303,7 @@ void SMPwdView::sendFundChange(const std::string& oldPwd, const std::string& new
                                        std::string(TradeAlerts::kCloseButton));
                           resetInputField();
                       },
-                      {.fullWidthBrackets = true});
+                      TradeRequester::Options::fullWidth());
 }
 
 void SMPwdView::resetInputField() {

@@ -326,7 +326,7 @@ void SMTransView::sendTransfer() {
     if (m_bShowBankPwdField_) text.pair("bankpwd", m_bankPasswordField_->text());
     requests().submit(
         kBankTransKey, confirmedNote("银证转账查询", {{"fundid", "moneytype", "bankcode", "banktrantype"}}),
-        text, [this](const ZELTCRS::List& sets) { readResult(sets, true); }, {.fullWidthBrackets = true});
+        text, [this](const ZELTCRS::List& sets) { readResult(sets, true); }, TradeRequester::Options::fullWidth());
 }
 
 void SMTransView::sendBalance() {
@@ -340,7 +340,7 @@ void SMTransView::sendBalance() {
                         .pair("bankcode", entry->bankcode)
                         .pair("fundpwd", m_bShowZJPwdField_ ? m_passwordField_->text() : std::string())
                         .pair("bankpwd", m_bShowBankPwdField_ ? m_bankPasswordField_->text() : std::string()),
-                    [this](const ZELTCRS::List& sets) { readResult(sets, false); }, {.fullWidthBrackets = true});
+                    [this](const ZELTCRS::List& sets) { readResult(sets, false); }, TradeRequester::Options::fullWidth());
 }
 
 void SMTransView::readResult(const ZELTCRS::List& sets, bool transfer) {

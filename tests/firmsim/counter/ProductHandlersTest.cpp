@@ -75,7 +75,9 @@ TEST_F(ProductHandlersTest, BuyTakesCashAndRefusesBadOrders) {
     for (const Case& c : cases) {
         Reply reply = call("111", c.pairs);
         EXPECT_EQ(!refused(reply), c.ok) << c.name;
-        if (c.ok) EXPECT_NE(cell(reply.sets[0], 0, "ordersno"), "<none>") << c.name;
+        if (c.ok) {
+            EXPECT_NE(cell(reply.sets[0], 0, "ordersno"), "<none>") << c.name;
+        }
     }
     const std::string after = cell(call("159", "&prodcode=HV0007&bsflag=1K").sets[0], 0, "fundavl");
     EXPECT_EQ(*parseMoney(before) - *parseMoney(after), 15 * 100'000);

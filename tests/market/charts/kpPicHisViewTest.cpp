@@ -348,7 +348,9 @@ TEST_F(kpPicHisViewTest, OnlyTheAnswerToWhatTheChartAsksNowIsDrawn) {
         answer(*chart, *weekAnswered, firmsim::demo::klineSets(s, Period::Week, 30, {"USEMACD"}));
         EXPECT_EQ(chart->days(), c.daysBeforeItsAnswer);
         EXPECT_EQ(host.handBacks, 0);
-        if (c.daysBeforeItsAnswer == 0) EXPECT_TRUE(chart->kIndArray().empty());
+        if (c.daysBeforeItsAnswer == 0) {
+            EXPECT_TRUE(chart->kIndArray().empty());
+        }
 
         answer(*chart, *asked, firmsim::demo::klineSets(c.asked, c.period, 60, {"USEKDJ"}));
         EXPECT_EQ(chart->days(), 60);

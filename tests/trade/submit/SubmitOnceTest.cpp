@@ -716,7 +716,9 @@ TEST_F(SubmitOnceTest, TheSameStockAsksWhateverItsPriceOrQuantityAndAcrossAResta
         StockBSView& form = buyForm();
         enterOn(form, c.code);
         if (fatalFailures() > failed) continue;
-        if (c.quoteMoves) EXPECT_NE(form.m_stockPriceField().text(), filled) << "the quote stood still";
+        if (c.quoteMoves) {
+            EXPECT_NE(form.m_stockPriceField().text(), filled) << "the quote stood still";
+        }
         if (c.priceStep) {
             char typed[32];
             std::snprintf(typed, sizeof typed, "%.2f", foundation::text::doubleValue(filled) + c.priceStep);

@@ -117,7 +117,7 @@ RecordSet mineSet(const Security& s) {
     std::time_t t = now() + 8 * 3600;
     std::tm tm{};
     gmtime_r(&t, &tm);
-    char date[16];
+    char date[40]; // room for any int the format could take
     std::snprintf(date, sizeof date, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     RecordSet set("get xxld");
     set.column("title", FieldType::Unicode).column("id", FieldType::Int32).column("date", FieldType::Text);

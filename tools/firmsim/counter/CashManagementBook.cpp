@@ -63,7 +63,7 @@ std::string CashManagementBook::nextContractCode() const {
     };
     for (const auto& c : contracts) see(c.matchcode);
     for (const auto& b : bookings) see(b.matchcode);
-    char code[16];
+    char code[24]; // room for any long the format could take
     std::snprintf(code, sizeof code, "L%05ld", last + 1);
     return code;
 }
