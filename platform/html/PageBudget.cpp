@@ -67,6 +67,55 @@ std::size_t rawTextEnd(std::string_view in, std::string_view name, std::size_t f
     return in.size();
 }
 
+// Whether "script" is at `at`, followed by a space, "/" or ">".
+bool scriptNameAt(std::string_view in, std::size_t at) {
+    const std::size_t next = at + 6;
+    return next < in.size() && foundation::text::hasPrefixCaseInsensitive(in.substr(at), "script") &&
+           (isSpace(in[next]) || in[next] == '/' || in[next] == '>');
+}
+
+// Where a script's text that begins at `from` ends, as the parser's
+// tokenizer finds it: "<!--" begins an escaped stretch (up to "-->"), in
+// which "<script" begins a stretch that its own "</script" ends, not the
+// script's.
+std::size_t scriptEnd(std::string_view in, std::size_t from) {
+    enum class State { Data, Escaped, DoublyEscaped } state = State::Data;
+    std::size_t dashes = 0; // just before, in an escaped stretch
+    for (std::size_t at = from; at < in.size(); ++at) {
+        const char c = in[at];
+        if (state == State::Data) {
+            if (c != '<') continue;
+            if (in.compare(at, 4, "<!--") == 0) {
+                state = State::Escaped;
+                dashes = 2; // "<!-->" ends it at once
+                at += 3;
+            } else if (in.compare(at + 1, 1, "/") == 0 && scriptNameAt(in, at + 2)) {
+                return at;
+            }
+            continue;
+        }
+        if (c == '-') {
+            ++dashes;
+            continue;
+        }
+        if (c == '>' && dashes >= 2) {
+            state = State::Data;
+        } else if (c == '<') {
+            const bool end = in.compare(at + 1, 1, "/") == 0;
+            if (state == State::Escaped && end && scriptNameAt(in, at + 2)) return at;
+            if (state == State::Escaped && !end && scriptNameAt(in, at + 1)) {
+                state = State::DoublyEscaped;
+                at += 6;
+            } else if (state == State::DoublyEscaped && end && scriptNameAt(in, at + 2)) {
+                state = State::Escaped;
+                at += 7;
+            }
+        }
+        dashes = 0;
+    }
+    return in.size();
+}
+
 // A span or count attribute as the engine reads it: its leading digits (at
 // least 1, at most a million).
 std::size_t spanOf(std::string_view value) {
@@ -538,7 +587,7 @@ private:
         if (t.name == "plaintext") {
             text(true);
         } else if (isRawText(t.name) && !(foreign_ > 0)) {
-            text(true, rawTextEnd(in_, t.name, pos_));
+            text(true, t.name == "script" ? scriptEnd(in_, pos_) : rawTextEnd(in_, t.name, pos_));
         }
     }
 

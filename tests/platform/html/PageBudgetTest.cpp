@@ -195,6 +195,11 @@ TEST(PageBudgetTest, EndTagsThatCloseNothingAreLeftOut) {
         {"<p><b>a<div>b</b>c</div>", "<p><b>a<div>b</b>c</div>"},
         {"a</p></br></form></body></html>", "a</p></br></form></body></html>"},
         {"<table><tr><td><span>a</td></tr></table>", "<table><tr><td><span>a</td></tr></table>"},
+        // A script ends where the parser ends it: not at a "</script>" in a
+        // script it writes inside a comment.
+        {"<script><!--<script></script>--></script>a</b>", "<script><!--<script></script>--></script>a"},
+        {"<script><!--<Script/></SCRIPT>-</script></q>", "<script><!--<Script/></SCRIPT>-</script>"},
+        {"<script><!--></script></q>", "<script><!--></script>"},
     };
     for (const auto& c : cases) {
         const auto page = preparePage(c.page);
