@@ -170,13 +170,14 @@ void StyleCost::readRules(std::string_view css, std::size_t maxParts, int nestin
             at = close + 1;
             continue;
         }
-        const std::size_t open = css.find('{', at);
-        const std::size_t close = css.find('}', at);
-        if (open == std::string_view::npos || close == std::string_view::npos) break;
-        if (close < open) {
-            at = close + 1; // a stray "}"
+        const std::size_t open = css.find_first_of("{}", at);
+        if (open == std::string_view::npos) break;
+        if (css[open] == '}') {
+            at = open + 1; // a stray "}"
             continue;
         }
+        const std::size_t close = css.find('}', open);
+        if (close == std::string_view::npos) break;
         addRule(css.substr(at, open - at), css.substr(open + 1, close - open - 1), maxParts);
         at = close + 1;
     }
@@ -186,10 +187,13 @@ void StyleCost::addRule(std::string_view selectors, std::string_view block, std:
     Selector rule;
     rule.declarations = declarationsOf(block);
     // What ::before and ::after show: at most a word or space a byte.
-    for (std::size_t at = 0; (at = block.find("content", at)) != std::string_view::npos; at += 7) {
-        const std::size_t colon = block.find(':', at), end = block.find(';', at);
-        if (colon != std::string_view::npos && colon < end)
-            rule.generatedPieces += std::uint32_t(std::min<std::size_t>(end, block.size()) - colon);
+    for (std::size_t at = 0; at <= block.size();) {
+        const std::size_t end = std::min(block.find(';', at), block.size());
+        const std::string_view declaration = block.substr(at, end - at);
+        at = end + 1;
+        const std::size_t colon = declaration.find(':');
+        if (colon != std::string_view::npos && declaration.find("content") < colon)
+            rule.generatedPieces += std::uint32_t(declaration.size() - colon);
     }
     // Selectors are split at commas outside brackets.
     std::size_t from = 0;

@@ -6,7 +6,7 @@
 // documents serve (tests/platform/html/LargePages.h), which must be shown.
 // EightMegabytePage: pages just under the fetcher's 8 MiB cap, each of one
 // kind of content (white space, short paragraphs, nested tags, a table, one
-// word, pictures). PageAtTheBudget: the costliest pages of a kind still
+// word, pictures, a broken style sheet). PageAtTheBudget: the costliest pages of a kind still
 // shown, each as large as html::PageBudget lets it be (found by halving,
 // before the measure). Each reports the process's peak memory during one
 // showing (peak_MB) and whether the page was shown (1) or refused as too
@@ -59,6 +59,11 @@ const Page kEightMegabytePages[] = {
          return eightMegabytes("<html><body>", "<img src=\"p#.png\" width=\"20\" height=\"20\">",
                                "</body></html>");
      }},
+    // Style sheets read to their end: braces that close nothing before a
+    // rule, and a rule's block of words without a colon or semicolon.
+    {"StrayBraces", [] { return eightMegabytes("<style>", "}}}}}}}}}}", "p{}</style><p>x</p>"); }},
+    {"BlockWithoutColons",
+     [] { return eightMegabytes("<style>p::before{", "content ", "}</style><p>x</p>"); }},
 };
 
 // The largest n for which make(n) is within the budget (make(1) is). The
