@@ -332,6 +332,7 @@ private:
         }
         m_.selectors = styles_.selectors();
         addWork(styles_.parts(), PageBudget::kSelectorPartWork);
+        addWork(styles_.nestedBytes(), PageBudget::kNestedSheetByteWork);
     }
 
     // ---- Elements, as the engine builds and styles them

@@ -72,6 +72,10 @@ struct PageBudget {
     static constexpr std::uint64_t kInlineStyleWork = 6000;
     // A selector part read from a style sheet: 100,000 take 0.8 s.
     static constexpr std::uint64_t kSelectorPartWork = 5500;
+    // A byte of a style sheet read again, once for each at-rule block it is
+    // in (StyleCost::nestedBytes()): 4,000 nested @media blocks, 120 MB
+    // read again, take 1.3 s and 370 MB; weighed by the memory.
+    static constexpr std::uint64_t kNestedSheetByteWork = 35;
     // A tag the parser ignores: it notes an error with a copy of its stack
     // of open elements. 262,000 ignored end tags take 0.6 s and 33 MB one
     // deep, 1.9 s and 146 MB 62 deep.

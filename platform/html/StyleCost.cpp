@@ -141,45 +141,44 @@ std::uint32_t StyleCost::declarationsOf(std::string_view block) {
 
 void StyleCost::addSheet(std::string_view css, std::size_t maxParts) {
     const std::string text = withoutComments(css);
-    readRules(text, maxParts, 0);
+    readRules(text, maxParts);
 }
 
-void StyleCost::readRules(std::string_view css, std::size_t maxParts, int nesting) {
+void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
     std::size_t at = 0;
+    std::uint64_t nesting = 0; // at-rule blocks open
+    const auto moveTo = [&](std::size_t to) {
+        nestedBytes_ = add(nestedBytes_, times(nesting, to - at));
+        at = to;
+    };
     while (at < css.size() && parts_.size() <= maxParts) {
-        while (at < css.size() && isSpace(css[at]))
-            ++at;
+        std::size_t next = at;
+        while (next < css.size() && isSpace(css[next]))
+            ++next;
+        moveTo(next);
         if (at >= css.size()) break;
         if (css[at] == '@') {
             const std::size_t stop = css.find_first_of("{;", at);
             if (stop == std::string_view::npos) break;
-            if (css[stop] == ';') {
-                at = stop + 1; // @import, @charset: nothing to try on elements
-                continue;
-            }
-            // The block's end, nested blocks counted.
-            int depth = 0;
-            std::size_t close = stop;
-            for (; close < css.size(); ++close) {
-                if (css[close] == '{') ++depth;
-                if (css[close] == '}' && --depth == 0) break;
-            }
-            // Rules inside @media (and other conditional blocks) are read as
-            // rules: the conditions are not followed.
-            if (nesting < 8) readRules(css.substr(stop + 1, close - stop - 1), maxParts, nesting + 1);
-            at = close + 1;
+            moveTo(stop + 1);
+            // @import, @charset: nothing to try on elements. Rules inside
+            // @media (and other conditional blocks) are read as rules: the
+            // conditions are not followed.
+            if (css[stop] == '{') ++nesting;
             continue;
         }
         const std::size_t open = css.find_first_of("{}", at);
         if (open == std::string_view::npos) break;
         if (css[open] == '}') {
-            at = open + 1; // a stray "}"
+            // The end of an at-rule's block, or a stray "}".
+            moveTo(open + 1);
+            if (nesting > 0) --nesting;
             continue;
         }
         const std::size_t close = css.find('}', open);
         if (close == std::string_view::npos) break;
         addRule(css.substr(at, open - at), css.substr(open + 1, close - open - 1), maxParts);
-        at = close + 1;
+        moveTo(close + 1);
     }
 }
 

@@ -51,7 +51,8 @@ public:
     };
 
     // Reads a style sheet (the text of a <style> element), as the engine
-    // does: rules, @media blocks read as rules, other at-rules skipped.
+    // does: rules, and the rules in @media blocks (and other at-rule blocks,
+    // at any depth) as rules; @import and @charset are skipped.
     // Stops once parts() would pass maxParts (what is read is kept).
     void addSheet(std::string_view css, std::size_t maxParts);
 
@@ -59,6 +60,9 @@ public:
     // (compound selectors: "ul.menu > li a" has three).
     std::size_t selectors() const { return selectors_.size(); }
     std::size_t parts() const { return parts_.size(); }
+    // Bytes inside at-rule blocks, once for each block they are in: the
+    // engine copies a block's text and reads it again, inner blocks too.
+    std::uint64_t nestedBytes() const { return nestedBytes_; }
 
     // The interned form of a tag name, class or id, lower case.
     std::uint32_t name(std::string_view text);
@@ -111,11 +115,12 @@ private:
     // Selectors by the most telling name of their right-most part.
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byTag_, byId_, byClass_;
     std::vector<std::uint32_t> universal_;
+    std::uint64_t nestedBytes_ = 0;
     // Scratch of style(): calls of the selector's parts on the path's
     // elements, and on elements standing in for their earlier siblings.
     std::vector<std::uint64_t> calls_, siblingCalls_, nextCalls_, nextSiblingCalls_;
 
-    void readRules(std::string_view css, std::size_t maxParts, int nesting);
+    void readRules(std::string_view css, std::size_t maxParts);
     void addRule(std::string_view selectors, std::string_view block, std::size_t maxParts);
     bool addSelector(std::string_view text, const Selector& rule);
     bool fits(const Part& part, const Element& element) const;

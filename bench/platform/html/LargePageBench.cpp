@@ -144,6 +144,16 @@ const Page kPagesAtTheBudget[] = {
          });
      },
      true},
+    // A rule inside @media blocks inside one another: the engine reads
+    // each block again for each block it is in.
+    {"NestedMediaBlocks",
+     [] {
+         return largestWithin([](std::size_t n) {
+             return "<style>" + repeated("@media screen{", n) + "p{color:red}" + repeated("}", n) +
+                    "</style><p>x</p>";
+         });
+     },
+     true},
     // End tags that match nothing open, 60 deep: left out before the engine.
     {"UnmatchedEndTags",
      [] {

@@ -262,6 +262,22 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
          paragraphs + rules(100, "p.x{border:1px solid red;background:#eee;font:12px serif;margin:#px}",
                             "@media screen{%}"),
          false},
+        // The engine reads an at-rule's block again for each block it is
+        // in: 4,000 nested blocks take 1.3 s and 370 MB.
+        {"the descendant selectors nine blocks deep",
+         rules(2000, ".c# p{color:red}",
+               "@media screen{@media all{@media screen{@media all{@media screen{"
+               "@media all{@media screen{@media all{@media screen{%}}}}}}}}}") +
+             deep,
+         false},
+        {"4,000 nested blocks",
+         rules(1, "p{color:red}", (repeated("@media screen{", 4000) + "%" + repeated("}", 4000)).c_str()) +
+             "<p>x</p>",
+         false},
+        {"400 of them",
+         rules(1, "p{color:red}", (repeated("@media screen{", 400) + "%" + repeated("}", 400)).c_str()) +
+             "<p>x</p>",
+         true},
         {"the same as style attributes",
          repeated("<p style=\"border:1px solid red;background:#eee\">x</p>", 5000), true},
         // 1.8 s for one paragraph 60 deep: the engine tries every way of
