@@ -215,6 +215,7 @@ struct Tag {
     std::size_t colspan = 1;
     std::size_t rowspan = 1;
     std::string_view classes, id;
+    StyleCost::TableRole table = StyleCost::TableRole::None; // by its style attribute
     // The attributes as written: two tags that read the same have the same
     // (and two that do not may still, which only counts more).
     std::string_view written;
@@ -236,6 +237,7 @@ public:
         childWalks_.assign(2, 0);
         children_.assign(2, 0);
         children_[0] = 2;
+        layouts_.assign(2, 1);
     }
 
     PreparedPage run() {
@@ -299,6 +301,10 @@ private:
     // its children are known; and its children so far.
     std::vector<std::uint64_t> walks_, childWalks_;
     std::vector<std::size_t> children_;
+    // For each of path_: how many times what it holds is laid out, for the
+    // tables it is in (at most kMostLayouts).
+    std::vector<std::uint64_t> layouts_;
+    static constexpr std::uint64_t kMostLayouts = std::uint64_t(1) << 40;
 
     bool over() {
         m_.bytes = out_.size();
@@ -340,11 +346,17 @@ private:
     StyleCost::Element keysOf(std::string_view name) {
         StyleCost::Element keys;
         if (m_.selectors > 0) keys.tag = styles_.name(name);
+        using Role = StyleCost::TableRole;
+        keys.table = name == "table"                        ? Role::Table
+                     : oneOf(name, {"td", "th", "caption"}) ? Role::Cell
+                     : isTablePart(name)                    ? Role::Part
+                                                            : Role::None;
         return keys;
     }
 
     StyleCost::Element keysOf(const Tag& t) {
         StyleCost::Element keys = keysOf(t.name);
+        keys.table = std::max(keys.table, t.table);
         if (m_.selectors > 0) {
             if (!t.id.empty()) keys.id = styles_.name(t.id);
             styles_.classesOf(t.classes, keys.classes);
@@ -364,9 +376,11 @@ private:
         const std::size_t depth = path_.size();
         const std::uint64_t element = PageBudget::kElementWork + depth * PageBudget::kElementDepthWork;
         addWork(element);
+        addWork(layouts_.back() - 1, PageBudget::kTableLayoutWork);
         addWork(m_.selectors, PageBudget::kSelectorTryWork);
         if (m_.selectors > 0) {
             const StyleCost::Cost cost = styles_.style(path_, walks_);
+            path_.back().table = std::max(path_.back().table, cost.table);
             m_.ruleMatches += cost.matches;
             addWork(cost.steps, PageBudget::kSelectorStepWork);
             addWork(cost.siblingSteps, PageBudget::kSiblingStepWork);
@@ -375,6 +389,14 @@ private:
             addWork(cost.generatedElements, element);
             addWork(cost.generatedPieces, PageBudget::kTextPieceWork + depth * PageBudget::kTextDepthWork);
         }
+        // A table, or a part of one outside a table, begins a table: what it
+        // holds is laid out kTableLayoutFactor times more.
+        using Role = StyleCost::TableRole;
+        const Role role = path_.back().table, parent = path_[depth - 2].table;
+        const bool begins =
+            role == Role::Table || (role != Role::None && parent != Role::Table && parent != Role::Part);
+        layouts_.push_back(begins ? std::min(layouts_.back() * PageBudget::kTableLayoutFactor, kMostLayouts)
+                                  : layouts_.back());
         if (!open) unmade();
     }
 
@@ -387,6 +409,7 @@ private:
         walks_.pop_back();
         childWalks_.pop_back();
         children_.pop_back();
+        layouts_.pop_back();
     }
 
     // Walks over the children of path_[at] (structural pseudo-classes of
@@ -410,7 +433,8 @@ private:
     void piece(std::size_t n = 1) {
         m_.textPieces += n;
         children_.back() += n;
-        addWork(n, PageBudget::kTextPieceWork + depth() * PageBudget::kTextDepthWork);
+        addWork(n, PageBudget::kTextPieceWork + depth() * PageBudget::kTextDepthWork +
+                       (layouts_.back() - 1) * PageBudget::kTableLayoutWork);
     }
 
     // Text up to the next markup; raw text (preformatted, verbatim) up to
@@ -557,6 +581,7 @@ private:
             if (name == "id" && t.id.empty()) t.id = value;
             // A style attribute applies to its own element, as a rule would.
             if (name == "style") {
+                t.table = std::max(t.table, StyleCost::tableRoleOf(value));
                 addWork(PageBudget::kInlineStyleWork + PageBudget::kRuleMatchWork);
                 addWork(StyleCost::declarationsOf(value), PageBudget::kDeclarationWork);
             }

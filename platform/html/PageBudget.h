@@ -46,6 +46,13 @@ struct PageBudget {
     // A table cell, over what it costs as an element: a table of 2,000 rows
     // of 8 cells takes 0.15 s more than as many divs.
     static constexpr std::uint64_t kTableCellWork = 20000;
+    // What a table holds is laid out again and again (for its cells'
+    // narrowest and widest widths, then at their width), about 2.6 times
+    // for each table it is in: 15,000 boxes take 0.006 s to lay out in no
+    // table, 0.12 s in three, 2.0 s in six inside one another. A box inside
+    // t tables costs (kTableLayoutFactor^t - 1) times kTableLayoutWork more.
+    static constexpr std::uint64_t kTableLayoutWork = 320;
+    static constexpr std::uint64_t kTableLayoutFactor = 3;
     // Every selector of the page is tried on every element: 2,000 class
     // selectors that fit none of 5,000 paragraphs take 0.38 s.
     static constexpr std::uint64_t kSelectorTryWork = 40;

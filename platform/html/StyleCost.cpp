@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-
 namespace html {
 
 namespace {
@@ -139,6 +138,28 @@ std::uint32_t StyleCost::declarationsOf(std::string_view block) {
     return weight;
 }
 
+StyleCost::TableRole StyleCost::tableRoleOf(std::string_view block) {
+    TableRole role = TableRole::None;
+    for (std::size_t at = 0; at <= block.size();) {
+        const std::size_t end = std::min(block.find(';', at), block.size());
+        const std::string_view declaration = block.substr(at, end - at);
+        at = end + 1;
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string property(trimmed(declaration.substr(0, colon))), value(declaration.substr(colon + 1));
+        for (std::string* text : {&property, &value})
+            for (char& c : *text)
+                c = lowered(c);
+        if (property != "display" || value.find("table") == std::string::npos) continue;
+        // table, inline-table; table-cell; table-row, table-row-group...
+        const TableRole found = value.find("cell") != std::string::npos     ? TableRole::Cell
+                                : value.find("table-") != std::string::npos ? TableRole::Part
+                                                                            : TableRole::Table;
+        role = std::max(role, found);
+    }
+    return role;
+}
+
 void StyleCost::addSheet(std::string_view css, std::size_t maxParts) {
     const std::string text = withoutComments(css);
     readRules(text, maxParts);
@@ -185,6 +206,7 @@ void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
 void StyleCost::addRule(std::string_view selectors, std::string_view block, std::size_t maxParts) {
     Selector rule;
     rule.declarations = declarationsOf(block);
+    rule.table = tableRoleOf(block);
     // What ::before and ::after show: at most a word or space a byte.
     for (std::size_t at = 0; at <= block.size();) {
         const std::size_t end = std::min(block.find(';', at), block.size());
@@ -397,6 +419,8 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
         if (selector.generates) {
             ++cost.generatedElements;
             cost.generatedPieces = add(cost.generatedPieces, selector.generatedPieces);
+        } else {
+            cost.table = std::max(cost.table, selector.table);
         }
     }
 }

@@ -25,6 +25,13 @@ namespace html {
 // fit: the figures are an estimate from above.
 class StyleCost {
 public:
+    // How an element takes part in table layout, by its tag, its style
+    // attribute or the rules that apply to it: a row or a group goes on
+    // with its table; a cell, or a row outside a table, begins a table of
+    // its own (the engine makes one round it); a table begins one. Of what
+    // these say the last here holds (an estimate from above).
+    enum class TableRole : std::uint8_t { None, Part, Cell, Table };
+
     // An element as selectors see it: names interned by name() (0: none).
     struct Element {
         std::uint32_t tag = 0;
@@ -32,6 +39,7 @@ public:
         std::vector<std::uint32_t> classes; // sorted, each once
         // Its parent's children before it (elements, words, spaces).
         std::size_t siblingsBefore = 0;
+        TableRole table = TableRole::None;
     };
 
     // What styling one element costs.
@@ -48,6 +56,8 @@ public:
         // Boxes that ::before and ::after rules add: elements and words.
         std::uint64_t generatedElements = 0;
         std::uint64_t generatedPieces = 0;
+        // What the rules that apply make of the element in a table.
+        TableRole table = TableRole::None;
     };
 
     // Reads a style sheet (the text of a <style> element), as the engine
@@ -84,6 +94,8 @@ public:
     // shorthand (margin, padding, border-width...) kBoxShorthand, one that
     // expands to many properties (border, background, font...) kWideShorthand.
     static std::uint32_t declarationsOf(std::string_view block);
+    // What a block's display declarations make of an element in a table.
+    static TableRole tableRoleOf(std::string_view block);
     static constexpr std::uint32_t kBoxShorthand = 3;
     static constexpr std::uint32_t kWideShorthand = 20;
 
@@ -105,7 +117,8 @@ private:
         std::uint32_t declarations = 0;
         std::uint32_t generatedPieces = 0;
         bool generates = false; // ::before, ::after
-        bool states = false;    // other pseudo-classes: tried twice
+        TableRole table = TableRole::None;
+        bool states = false; // other pseudo-classes: tried twice
     };
 
     std::unordered_map<std::string, std::uint32_t> names_;

@@ -111,6 +111,15 @@ const Page kPagesAtTheBudget[] = {
          });
      },
      true},
+    // Elements and text inside six tables, one inside the other.
+    {"NestedTables",
+     [] {
+         return largestWithin([](std::size_t n) {
+             return repeated("<table><tr><td>", 6) + repeated("<span>x</span> ", n) +
+                    repeated("</td></tr></table>", 6);
+         });
+     },
+     true},
     // 2,000 selectors tried on every paragraph, fitting none.
     {"StyleRules",
      [] {

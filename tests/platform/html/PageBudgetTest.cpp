@@ -180,6 +180,45 @@ TEST(PageBudgetTest, CountsWhatTheParserBuildsNotWhatTheTagsSay) {
     }
 }
 
+// A table lays out what its cells hold several times over (for their
+// narrowest and widest widths, then at their width): a table inside a table
+// multiplies it. Tables made by styles count as the tags' do.
+TEST(PageBudgetTest, TablesInsideTablesAreCountedAsTheyAreLaidOut) {
+    const auto nested = [](std::size_t n, const std::string& open, const std::string& close,
+                           const std::string& inside) {
+        return repeated(open, n) + inside + repeated(close, n);
+    };
+    const std::string words = repeated("<span>x</span> ", 5000);
+    struct Case {
+        const char* what;
+        std::string page;
+        bool within;
+    } cases[] = {
+        // 14 s in the engine.
+        {"14 tables round 20 words", nested(14, "<table><tr><td>", "</td></tr></table>", repeated("x ", 20)),
+         false},
+        // 2.3 s.
+        {"6 tables round 5,000 words", nested(6, "<table><tr><td>", "</td></tr></table>", words), false},
+        {"3 tables round them", nested(3, "<table><tr><td>", "</td></tr></table>", words), true},
+        // 2.4 s and 2.1 s.
+        {"6 tables of style attributes",
+         nested(6, "<div style=\"display:table\"><div style=\"display: Table-Cell\">", "</div></div>", words),
+         false},
+        {"6 cells of a rule", "<style>div{display:table-cell}</style>" + nested(6, "<div>", "</div>", words),
+         false},
+        {"rows and cells of rules in a table of a rule, 3 deep",
+         "<style>.t{display:table}.r{display:table-row}.c{display:table-cell}</style>" +
+             nested(3, "<div class=t><div class=r><div class=c>", "</div></div></div>", words),
+         true},
+        {"a generated table box",
+         "<style>div::after{display:table}</style>" + nested(6, "<div>", "</div>", words), true},
+    };
+    for (const auto& c : cases) {
+        const auto page = preparePage(c.page);
+        EXPECT_EQ(page.withinBudget, c.within) << c.what << ": work " << page.measure.work;
+    }
+}
+
 // End tags that close nothing open are left out of what the engine gets:
 // its parser would note an error for each, with a copy of its stack of open
 // elements. Those it may act on stay.
