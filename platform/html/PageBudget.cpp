@@ -386,6 +386,7 @@ private:
             addWork(cost.siblingSteps, PageBudget::kSiblingStepWork);
             addWork(cost.matches, PageBudget::kRuleMatchWork);
             addWork(cost.declarations, PageBudget::kDeclarationWork);
+            addWork(cost.declarationBytes, PageBudget::kDeclarationByteWork);
             addWork(cost.generatedElements, element);
             addWork(cost.generatedPieces, PageBudget::kTextPieceWork + depth * PageBudget::kTextDepthWork);
         }

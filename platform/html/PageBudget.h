@@ -74,6 +74,10 @@ struct PageBudget {
     // among them).
     static constexpr std::uint64_t kRuleMatchWork = 2000;
     static constexpr std::uint64_t kDeclarationWork = 200;
+    // A byte of a rule's block, which each element it applies to copies:
+    // a block of 10 KB applied to 5,000 paragraphs takes 0.8 s and 48 MB
+    // more, one of 100 KB to 2,000 paragraphs 3.1 s and 210 MB more.
+    static constexpr std::uint64_t kDeclarationByteWork = 16;
     // A style attribute read: 10,000 paragraphs with one take 0.05 s more
     // than without.
     static constexpr std::uint64_t kInlineStyleWork = 6000;

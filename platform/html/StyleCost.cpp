@@ -206,6 +206,7 @@ void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
 void StyleCost::addRule(std::string_view selectors, std::string_view block, std::size_t maxParts) {
     Selector rule;
     rule.declarations = declarationsOf(block);
+    rule.declarationBytes = std::uint32_t(block.size());
     rule.table = tableRoleOf(block);
     // What ::before and ::after show: at most a word or space a byte.
     for (std::size_t at = 0; at <= block.size();) {
@@ -416,6 +417,7 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
     if (applies) {
         ++cost.matches;
         cost.declarations = add(cost.declarations, selector.declarations);
+        cost.declarationBytes = add(cost.declarationBytes, selector.declarationBytes);
         if (selector.generates) {
             ++cost.generatedElements;
             cost.generatedPieces = add(cost.generatedPieces, selector.generatedPieces);

@@ -50,9 +50,11 @@ public:
         // Siblings passed by sibling combinators.
         std::uint64_t siblingSteps = 0;
         // Rules that apply (or may), and their declarations, weighted as
-        // declarationsOf() weighs them.
+        // declarationsOf() weighs them; the bytes of their blocks, which the
+        // element takes a copy of.
         std::uint64_t matches = 0;
         std::uint64_t declarations = 0;
+        std::uint64_t declarationBytes = 0;
         // Boxes that ::before and ::after rules add: elements and words.
         std::uint64_t generatedElements = 0;
         std::uint64_t generatedPieces = 0;
@@ -115,6 +117,7 @@ private:
         std::uint32_t partsFrom = 0;
         std::uint32_t partCount = 0;
         std::uint32_t declarations = 0;
+        std::uint32_t declarationBytes = 0;
         std::uint32_t generatedPieces = 0;
         bool generates = false; // ::before, ::after
         TableRole table = TableRole::None;

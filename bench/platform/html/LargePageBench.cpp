@@ -141,6 +141,14 @@ const Page kPagesAtTheBudget[] = {
          return largestWithin([&](std::size_t n) { return css + repeated("<p class=x>x</p>", n); });
      },
      true},
+    // A rule of a 10 KB declaration that applies to every paragraph: each
+    // takes a copy.
+    {"DeclarationBytes",
+     [] {
+         const std::string css = "<style>p{x-note:" + std::string(10000, 'a') + "}</style>";
+         return largestWithin([&](std::size_t n) { return css + repeated("<p>x</p>", n); });
+     },
+     true},
     // Descendant selectors whose right end fits every paragraph, walking
     // 40 ancestors each.
     {"AncestorWalks",

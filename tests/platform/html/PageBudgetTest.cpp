@@ -317,6 +317,11 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
          rules(1, "p{color:red}", (repeated("@media screen{", 400) + "%" + repeated("}", 400)).c_str()) +
              "<p>x</p>",
          true},
+        // 3.2 s and 220 MB: each paragraph takes a copy of the block.
+        {"a rule of a 100 KB declaration over 2,000 paragraphs",
+         "<style>p{x-note:" + std::string(100000, 'a') + "}</style>" + repeated("<p>x</p>", 2000), false},
+        {"of a 1 KB declaration over 5,000",
+         "<style>p{x-note:" + std::string(1000, 'a') + "}</style>" + repeated("<p>x</p>", 5000), true},
         {"the same as style attributes",
          repeated("<p style=\"border:1px solid red;background:#eee\">x</p>", 5000), true},
         // 1.8 s for one paragraph 60 deep: the engine tries every way of
