@@ -215,7 +215,9 @@ struct Tag {
     std::size_t colspan = 1;
     std::size_t rowspan = 1;
     std::string_view classes, id;
-    StyleCost::TableRole table = StyleCost::TableRole::None; // by its style attribute
+    // By its style attribute.
+    StyleCost::TableRole table = StyleCost::TableRole::None;
+    std::uint64_t inheritedBytes = 0;
     // The attributes as written: two tags that read the same have the same
     // (and two that do not may still, which only counts more).
     std::string_view written;
@@ -242,6 +244,8 @@ public:
 
     PreparedPage run() {
         readStyleSheets();
+        handDown(0);
+        handDown(1);
         while (pos_ < in_.size() && !over()) {
             if (markupAt(pos_))
                 markup();
@@ -305,6 +309,7 @@ private:
     // tables it is in (at most kMostLayouts).
     std::vector<std::uint64_t> layouts_;
     static constexpr std::uint64_t kMostLayouts = std::uint64_t(1) << 40;
+    static constexpr std::uint64_t kMostBytes = std::uint64_t(1) << 50;
 
     bool over() {
         m_.bytes = out_.size();
@@ -357,6 +362,7 @@ private:
     StyleCost::Element keysOf(const Tag& t) {
         StyleCost::Element keys = keysOf(t.name);
         keys.table = std::max(keys.table, t.table);
+        keys.inheritedBytes = t.inheritedBytes;
         if (m_.selectors > 0) {
             if (!t.id.empty()) keys.id = styles_.name(t.id);
             styles_.classesOf(t.classes, keys.classes);
@@ -381,6 +387,7 @@ private:
         if (m_.selectors > 0) {
             const StyleCost::Cost cost = styles_.style(path_, walks_);
             path_.back().table = std::max(path_.back().table, cost.table);
+            path_.back().inheritedBytes += cost.inheritedBytes;
             m_.ruleMatches += cost.matches;
             addWork(cost.steps, PageBudget::kSelectorStepWork);
             addWork(cost.siblingSteps, PageBudget::kSiblingStepWork);
@@ -390,6 +397,11 @@ private:
             addWork(cost.generatedElements, element);
             addWork(cost.generatedPieces, PageBudget::kTextPieceWork + depth * PageBudget::kTextDepthWork);
         }
+        // What it inherits, it reads again (from above: what its ancestors
+        // hand down, all of it).
+        path_.back().inheritedBytes =
+            std::min(path_.back().inheritedBytes + path_[depth - 2].inheritedBytes, kMostBytes);
+        addWork(path_.back().inheritedBytes, PageBudget::kInheritedByteWork);
         // A table, or a part of one outside a table, begins a table: what it
         // holds is laid out kTableLayoutFactor times more.
         using Role = StyleCost::TableRole;
@@ -399,6 +411,17 @@ private:
         layouts_.push_back(begins ? std::min(layouts_.back() * PageBudget::kTableLayoutFactor, kMostLayouts)
                                   : layouts_.back());
         if (!open) unmade();
+    }
+
+    // What the rules that apply to the root (0) or the body (1) hand down
+    // to every element (added to what was counted before: from above).
+    void handDown(std::size_t at) {
+        if (m_.selectors == 0) return;
+        const std::vector<StyleCost::Element> path(path_.begin(), path_.begin() + std::ptrdiff_t(at) + 1);
+        std::vector<std::uint64_t> walks(at + 1, 0);
+        const std::uint64_t bytes = styles_.style(path, walks).inheritedBytes;
+        for (std::size_t i = at; i < 2; ++i)
+            path_[i].inheritedBytes = std::min(path_[i].inheritedBytes + bytes, kMostBytes);
     }
 
     // The last of path_ is closed: its children are known.
@@ -583,6 +606,7 @@ private:
             // A style attribute applies to its own element, as a rule would.
             if (name == "style") {
                 t.table = std::max(t.table, StyleCost::tableRoleOf(value));
+                t.inheritedBytes += StyleCost::inheritedBytesOf(value);
                 addWork(PageBudget::kInlineStyleWork + PageBudget::kRuleMatchWork);
                 addWork(StyleCost::declarationsOf(value), PageBudget::kDeclarationWork);
             }
@@ -823,12 +847,16 @@ private:
         const std::string& name = t.name;
         if (name == "html" || name == "body") {
             // Their attributes go to the root and body there are anyway.
-            StyleCost::Element& keys = path_[name == "html" ? 0 : 1];
+            const std::size_t at = name == "html" ? 0 : 1;
+            StyleCost::Element& keys = path_[at];
             const StyleCost::Element more = keysOf(t);
             if (keys.id == 0) keys.id = more.id;
             keys.classes.insert(keys.classes.end(), more.classes.begin(), more.classes.end());
             std::sort(keys.classes.begin(), keys.classes.end());
             keys.classes.erase(std::unique(keys.classes.begin(), keys.classes.end()), keys.classes.end());
+            for (std::size_t i = at; i < 2; ++i)
+                path_[i].inheritedBytes += more.inheritedBytes;
+            handDown(at);
             ++m_.elements;
             return;
         }

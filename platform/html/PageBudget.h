@@ -78,6 +78,10 @@ struct PageBudget {
     // a block of 10 KB applied to 5,000 paragraphs takes 0.8 s and 48 MB
     // more, one of 100 KB to 2,000 paragraphs 3.1 s and 210 MB more.
     static constexpr std::uint64_t kDeclarationByteWork = 16;
+    // A byte of a declaration that an element inherits (StyleCost::
+    // inheritedBytesOf()), read again by the element: 20,000 paragraphs
+    // inheriting a line height of 50 KB take 1.7 s more, of 500 KB 15 s.
+    static constexpr std::uint64_t kInheritedByteWork = 2;
     // A style attribute read: 10,000 paragraphs with one take 0.05 s more
     // than without.
     static constexpr std::uint64_t kInlineStyleWork = 6000;

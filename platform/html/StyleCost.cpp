@@ -90,6 +90,23 @@ bool oneOf(std::string_view name, std::initializer_list<std::string_view> names)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Calls visit(property, value, declaration) for each declaration of a block
+// ("color: red; margin: 0"), its property trimmed and in lower case.
+template <class Visit>
+void forEachDeclaration(std::string_view block, const Visit& visit) {
+    for (std::size_t at = 0; at <= block.size();) {
+        const std::size_t end = std::min(block.find(';', at), block.size());
+        const std::string_view declaration = block.substr(at, end - at);
+        at = end + 1;
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string property(trimmed(declaration.substr(0, colon)));
+        for (char& c : property)
+            c = lowered(c);
+        visit(property, declaration.substr(colon + 1), declaration);
+    }
+}
+
 } // namespace
 
 std::uint32_t StyleCost::name(std::string_view text) {
@@ -116,16 +133,7 @@ void StyleCost::classesOf(std::string_view value, std::vector<std::uint32_t>& ou
 
 std::uint32_t StyleCost::declarationsOf(std::string_view block) {
     std::uint32_t weight = 0;
-    for (std::size_t at = 0; at <= block.size();) {
-        std::size_t end = block.find(';', at);
-        if (end == std::string_view::npos) end = block.size();
-        const std::string_view declaration = block.substr(at, end - at);
-        at = end + 1;
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) continue;
-        std::string property(trimmed(declaration.substr(0, colon)));
-        for (char& c : property)
-            c = lowered(c);
+    forEachDeclaration(block, [&](const std::string& property, std::string_view, std::string_view) {
         if (oneOf(property, {"border", "border-top", "border-right", "border-bottom", "border-left",
                              "background", "font", "border-radius"}))
             weight += kWideShorthand;
@@ -134,30 +142,41 @@ std::uint32_t StyleCost::declarationsOf(std::string_view block) {
             weight += kBoxShorthand;
         else
             ++weight;
-    }
+    });
     return weight;
 }
 
 StyleCost::TableRole StyleCost::tableRoleOf(std::string_view block) {
     TableRole role = TableRole::None;
-    for (std::size_t at = 0; at <= block.size();) {
-        const std::size_t end = std::min(block.find(';', at), block.size());
-        const std::string_view declaration = block.substr(at, end - at);
-        at = end + 1;
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) continue;
-        std::string property(trimmed(declaration.substr(0, colon))), value(declaration.substr(colon + 1));
-        for (std::string* text : {&property, &value})
-            for (char& c : *text)
-                c = lowered(c);
-        if (property != "display" || value.find("table") == std::string::npos) continue;
+    forEachDeclaration(block, [&](const std::string& property, std::string_view text, std::string_view) {
+        if (property != "display") return;
+        std::string value(text);
+        for (char& c : value)
+            c = lowered(c);
         // table, inline-table; table-cell; table-row, table-row-group...
+        if (value.find("table") == std::string::npos) return;
         const TableRole found = value.find("cell") != std::string::npos     ? TableRole::Cell
                                 : value.find("table-") != std::string::npos ? TableRole::Part
                                                                             : TableRole::Table;
         role = std::max(role, found);
-    }
+    });
     return role;
+}
+
+std::uint32_t StyleCost::inheritedBytesOf(std::string_view block) {
+    std::uint32_t bytes = 0;
+    forEachDeclaration(
+        block, [&](const std::string& property, std::string_view, std::string_view declaration) {
+            if (oneOf(property, {"border-collapse",  "border-spacing",      "caption-side",    "color",
+                                 "cursor",           "direction",           "empty-cells",     "font",
+                                 "font-family",      "font-size",           "font-style",      "font-variant",
+                                 "font-weight",      "letter-spacing",      "line-height",     "list-style",
+                                 "list-style-image", "list-style-position", "list-style-type", "quotes",
+                                 "text-align",       "text-indent",         "text-transform",  "visibility",
+                                 "white-space",      "word-spacing"}))
+                bytes += std::uint32_t(declaration.size());
+        });
+    return bytes;
 }
 
 void StyleCost::addSheet(std::string_view css, std::size_t maxParts) {
@@ -207,16 +226,13 @@ void StyleCost::addRule(std::string_view selectors, std::string_view block, std:
     Selector rule;
     rule.declarations = declarationsOf(block);
     rule.declarationBytes = std::uint32_t(block.size());
+    rule.inheritedBytes = inheritedBytesOf(block);
     rule.table = tableRoleOf(block);
     // What ::before and ::after show: at most a word or space a byte.
-    for (std::size_t at = 0; at <= block.size();) {
-        const std::size_t end = std::min(block.find(';', at), block.size());
-        const std::string_view declaration = block.substr(at, end - at);
-        at = end + 1;
-        const std::size_t colon = declaration.find(':');
-        if (colon != std::string_view::npos && declaration.find("content") < colon)
-            rule.generatedPieces += std::uint32_t(declaration.size() - colon);
-    }
+    forEachDeclaration(block, [&](const std::string& property, std::string_view value, std::string_view) {
+        if (property.find("content") != std::string::npos)
+            rule.generatedPieces += std::uint32_t(value.size());
+    });
     // Selectors are split at commas outside brackets.
     std::size_t from = 0;
     for (std::size_t i = 0; i <= selectors.size() && parts_.size() <= maxParts; ++i) {
@@ -418,6 +434,7 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
         ++cost.matches;
         cost.declarations = add(cost.declarations, selector.declarations);
         cost.declarationBytes = add(cost.declarationBytes, selector.declarationBytes);
+        cost.inheritedBytes = add(cost.inheritedBytes, selector.inheritedBytes);
         if (selector.generates) {
             ++cost.generatedElements;
             cost.generatedPieces = add(cost.generatedPieces, selector.generatedPieces);

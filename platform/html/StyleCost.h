@@ -39,7 +39,10 @@ public:
         std::vector<std::uint32_t> classes; // sorted, each once
         // Its parent's children before it (elements, words, spaces).
         std::size_t siblingsBefore = 0;
+        // By its tag and style attribute: its part in a table, and the bytes
+        // of the declarations that its style attribute hands down.
         TableRole table = TableRole::None;
+        std::uint64_t inheritedBytes = 0;
     };
 
     // What styling one element costs.
@@ -58,8 +61,10 @@ public:
         // Boxes that ::before and ::after rules add: elements and words.
         std::uint64_t generatedElements = 0;
         std::uint64_t generatedPieces = 0;
-        // What the rules that apply make of the element in a table.
+        // What the rules that apply make of the element in a table, and the
+        // bytes of their declarations that it hands down.
         TableRole table = TableRole::None;
+        std::uint64_t inheritedBytes = 0;
     };
 
     // Reads a style sheet (the text of a <style> element), as the engine
@@ -98,6 +103,10 @@ public:
     static std::uint32_t declarationsOf(std::string_view block);
     // What a block's display declarations make of an element in a table.
     static TableRole tableRoleOf(std::string_view block);
+    // The bytes of a block's declarations of properties that elements
+    // inherit (font, line-height, color...): every element inside reads
+    // those it inherits again.
+    static std::uint32_t inheritedBytesOf(std::string_view block);
     static constexpr std::uint32_t kBoxShorthand = 3;
     static constexpr std::uint32_t kWideShorthand = 20;
 
@@ -118,6 +127,7 @@ private:
         std::uint32_t partCount = 0;
         std::uint32_t declarations = 0;
         std::uint32_t declarationBytes = 0;
+        std::uint32_t inheritedBytes = 0;
         std::uint32_t generatedPieces = 0;
         bool generates = false; // ::before, ::after
         TableRole table = TableRole::None;

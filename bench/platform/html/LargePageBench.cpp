@@ -149,6 +149,13 @@ const Page kPagesAtTheBudget[] = {
          return largestWithin([&](std::size_t n) { return css + repeated("<p>x</p>", n); });
      },
      true},
+    // A line height of 50 KB on the body, which every paragraph reads again.
+    {"InheritedBytes",
+     [] {
+         const std::string body = "<body style=\"line-height:1.5" + std::string(50000, '0') + "\">";
+         return largestWithin([&](std::size_t n) { return body + repeated("<p>x</p>", n); });
+     },
+     true},
     // Descendant selectors whose right end fits every paragraph, walking
     // 40 ancestors each.
     {"AncestorWalks",

@@ -322,6 +322,20 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
          "<style>p{x-note:" + std::string(100000, 'a') + "}</style>" + repeated("<p>x</p>", 2000), false},
         {"of a 1 KB declaration over 5,000",
          "<style>p{x-note:" + std::string(1000, 'a') + "}</style>" + repeated("<p>x</p>", 5000), true},
+        // 2.6 s: every paragraph reads the line height it inherits.
+        {"a 50 KB line height inherited by 20,000 paragraphs",
+         "<body style=\"line-height:1" + std::string(50000, '0') + "px\">" + repeated("<p>x</p>", 20000),
+         false},
+        {"by a rule",
+         "<style>div{line-height:1" + std::string(50000, '0') + "px}</style><div>" +
+             repeated("<p>x</p>", 20000),
+         false},
+        {"by a rule for the body",
+         "<style>body.b{line-height:1" + std::string(50000, '0') + "px}</style><body class=b>" +
+             repeated("<p>x</p>", 20000),
+         false},
+        {"a 50 KB margin, not inherited",
+         "<body style=\"margin:1" + std::string(50000, '0') + "px\">" + repeated("<p>x</p>", 20000), true},
         {"the same as style attributes",
          repeated("<p style=\"border:1px solid red;background:#eee\">x</p>", 5000), true},
         // 1.8 s for one paragraph 60 deep: the engine tries every way of
