@@ -367,6 +367,8 @@ private:
             if (!t.id.empty()) keys.id = styles_.name(t.id);
             styles_.classesOf(t.classes, keys.classes);
         }
+        keys.classBytes = t.classes.size();
+        keys.attributeBytes = t.written.size();
         return keys;
     }
 
@@ -391,6 +393,9 @@ private:
             m_.ruleMatches += cost.matches;
             addWork(cost.steps, PageBudget::kSelectorStepWork);
             addWork(cost.siblingSteps, PageBudget::kSiblingStepWork);
+            addWork(cost.conditions, PageBudget::kConditionWork);
+            addWork(cost.attributeBytes, PageBudget::kAttributeByteWork);
+            addWork(cost.argumentBytes, PageBudget::kArgumentByteWork);
             addWork(cost.matches, PageBudget::kRuleMatchWork);
             addWork(cost.declarations, PageBudget::kDeclarationWork);
             addWork(cost.declarationBytes, PageBudget::kDeclarationByteWork);

@@ -59,6 +59,18 @@ struct PageBudget {
     // Each further part tried on an element on the way (StyleCost::Cost::
     // steps): 2,000 ".c p" over 5,000 paragraphs 40 deep take 19 s.
     static constexpr std::uint64_t kSelectorStepWork = 50;
+    // Each condition of a selector part past its first, as it is tried on
+    // an element (StyleCost::Cost::conditions): 100 selectors of 300
+    // attribute conditions over 3,500 paragraphs take 2.6 s.
+    static constexpr std::uint64_t kConditionWork = 25;
+    // Each byte of an element's classes that a class condition looks
+    // through (of its attributes, for an attribute condition): 2,000 class
+    // selectors over 500 paragraphs of 1,000 classes (2 KB) take 2.3 s.
+    static constexpr std::uint64_t kAttributeByteWork = 2;
+    // Each byte of a pseudo-class's argument, read each time the selector
+    // is tried with it (once more for each argument it is in): 100
+    // selectors p:not(.y.y...) of 2 KB over 2,000 paragraphs take 23 s.
+    static constexpr std::uint64_t kArgumentByteWork = 60;
     // Each sibling passed by a sibling combinator: ".q ~ p" over 10,000
     // sibling paragraphs takes 1.5 s.
     static constexpr std::uint64_t kSiblingStepWork = 30;

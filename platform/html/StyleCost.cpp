@@ -271,26 +271,53 @@ bool StyleCost::addSelector(std::string_view text, const Selector& rule) {
             if (k == '#' || k == '.') {
                 ++at;
                 const std::uint32_t id = name(readName(text, at));
+                ++part.conditions;
                 if (k == '#') {
                     part.id = id;
+                    ++part.valueConditions;
                 } else {
                     classes_.push_back(id);
                     ++part.classCount;
+                    ++part.classConditions;
                 }
-            } else if (k == '[' || k == '(') {
+            } else if (k == '[') {
+                const std::size_t close = pastClosing(text, at);
+                ++part.conditions;
+                if (text.substr(at, close - at).find('=') != std::string_view::npos) ++part.valueConditions;
+                at = close;
+            } else if (k == '(') {
                 at = pastClosing(text, at);
             } else if (k == ':') {
                 at += at + 1 < text.size() && text[at + 1] == ':' ? 2 : 1;
                 const std::string pseudo = readName(text, at);
-                if (at < text.size() && text[at] == '(') at = pastClosing(text, at);
+                ++part.conditions;
+                if (at < text.size() && text[at] == '(') {
+                    // The engine reads an argument each time it tries it, and
+                    // one inside it again when it tries that.
+                    const std::size_t close = pastClosing(text, at);
+                    std::uint64_t depth = 0;
+                    for (std::size_t i = at; i < close; ++i) {
+                        const char a = text[i];
+                        if (a == '(') ++depth;
+                        part.argumentBytes += depth;
+                        if (a == ')') --depth;
+                        if (a == '.' || a == '#' || a == '[' || a == ':') ++part.conditions;
+                        if (a == '.') ++part.classConditions;
+                        if (a == '#' || a == '[') ++part.valueConditions;
+                    }
+                    at = close;
+                }
                 if (pseudo == "before" || pseudo == "after") {
                     selector.generates = true;
                 } else if (pseudo.find("-of-type") != std::string::npos) {
                     part.walk = kOfTypeWalk;
+                    selector.pseudoClasses = true;
                 } else if (pseudo.find("-child") != std::string::npos) {
                     part.walk = std::max<std::uint8_t>(part.walk, 1);
+                    selector.pseudoClasses = true;
                 } else {
                     selector.states = true;
+                    selector.pseudoClasses = true;
                 }
             } else if (isNameChar(k) || k == '\\') {
                 part.tag = name(readName(text, at));
@@ -305,6 +332,10 @@ bool StyleCost::addSelector(std::string_view text, const Selector& rule) {
     const auto index = std::uint32_t(selectors_.size());
     selectors_.push_back(selector);
     const Part& right = parts_.back();
+    LastParts& last = lastParts_[right.tag];
+    last.conditions += right.conditions > 0 ? right.conditions - 1 : 0;
+    last.classConditions += right.classConditions;
+    last.valueConditions += right.valueConditions;
     if (right.id != 0)
         byId_[right.id].push_back(index);
     else if (right.classCount > 0)
@@ -326,10 +357,32 @@ bool StyleCost::fits(const Part& part, const Element& element) const {
     return true;
 }
 
+void StyleCost::tryPart(const Part& part, std::uint64_t classBytes, std::uint64_t attributeBytes,
+                        std::uint64_t calls, Cost& cost) const {
+    cost.conditions = add(cost.conditions, times(calls, part.conditions > 0 ? part.conditions - 1 : 0));
+    const std::uint64_t looked =
+        add(times(part.classConditions, classBytes), times(part.valueConditions, attributeBytes));
+    cost.attributeBytes = add(cost.attributeBytes, times(calls, looked));
+    cost.argumentBytes = add(cost.argumentBytes, times(calls, std::min(part.argumentBytes, kSaturated)));
+}
+
 StyleCost::Cost StyleCost::style(const std::vector<Element>& path, std::vector<std::uint64_t>& walks) {
     Cost cost;
     if (selectors_.empty() || path.empty()) return cost;
     const Element& element = path.back();
+    mostClassBytes_ = std::max(mostClassBytes_, element.classBytes);
+    mostAttributeBytes_ = std::max(mostAttributeBytes_, element.attributeBytes);
+    // The last part of every selector without a tag, or with the element's,
+    // is tried on it.
+    for (const std::uint32_t tag : {std::uint32_t(0), element.tag}) {
+        const auto it = lastParts_.find(tag);
+        if (it == lastParts_.end()) continue;
+        cost.conditions = add(cost.conditions, it->second.conditions);
+        cost.attributeBytes =
+            add(cost.attributeBytes, add(times(it->second.classConditions, element.classBytes),
+                                         times(it->second.valueConditions, element.attributeBytes)));
+        if (element.tag == 0) break;
+    }
     const auto tryAll = [&](const std::vector<std::uint32_t>& bucket) {
         for (const std::uint32_t s : bucket)
             trySelector(selectors_[s], path, walks, cost);
@@ -362,6 +415,7 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
     calls_[n - 1] = 1;
     std::size_t low = n - 1, high = n - 1; // where this row has calls
     std::uint64_t steps = 0, siblingSteps = 0;
+    Cost conditions; // what the parts' conditions cost on the way
     bool applies = false;
     for (std::size_t j = selector.partCount; j-- > 0;) {
         const Part& part = parts[j];
@@ -384,6 +438,11 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
                 slot = 0;
                 if (calls == 0) continue;
                 steps = add(steps, calls);
+                // (The last part's conditions are counted with every
+                // selector's, in style().)
+                if (j + 1 < selector.partCount)
+                    tryPart(part, sibling ? mostClassBytes_ : path[i].classBytes,
+                            sibling ? mostAttributeBytes_ : path[i].attributeBytes, calls, conditions);
                 if (part.walk != 0) walks[i] = add(walks[i], times(calls, part.walk));
                 if (!sibling && !fits(part, path[i])) continue;
                 if (j == 0) {
@@ -427,9 +486,20 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
     if (selector.states) {
         steps = times(steps, 2);
         siblingSteps = times(siblingSteps, 2);
+        for (std::uint64_t* counted :
+             {&conditions.conditions, &conditions.attributeBytes, &conditions.argumentBytes})
+            *counted = times(*counted, 2);
     }
+    // A selector with pseudo-classes that fits is tried again with them,
+    // its last part with its arguments too.
+    if (applies && selector.pseudoClasses)
+        tryPart(parts[selector.partCount - 1], path.back().classBytes, path.back().attributeBytes, 1,
+                conditions);
     cost.steps = add(cost.steps, steps);
     cost.siblingSteps = add(cost.siblingSteps, siblingSteps);
+    cost.conditions = add(cost.conditions, conditions.conditions);
+    cost.attributeBytes = add(cost.attributeBytes, conditions.attributeBytes);
+    cost.argumentBytes = add(cost.argumentBytes, conditions.argumentBytes);
     if (applies) {
         ++cost.matches;
         cost.declarations = add(cost.declarations, selector.declarations);

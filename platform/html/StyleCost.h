@@ -39,6 +39,10 @@ public:
         std::vector<std::uint32_t> classes; // sorted, each once
         // Its parent's children before it (elements, words, spaces).
         std::size_t siblingsBefore = 0;
+        // The bytes of its class attribute, and of all its attributes, which
+        // class and attribute conditions look through.
+        std::uint64_t classBytes = 0;
+        std::uint64_t attributeBytes = 0;
         // By its tag and style attribute: its part in a table, and the bytes
         // of the declarations that its style attribute hands down.
         TableRole table = TableRole::None;
@@ -52,6 +56,14 @@ public:
         std::uint64_t steps = 0;
         // Siblings passed by sibling combinators.
         std::uint64_t siblingSteps = 0;
+        // On the way, besides the first condition of each part tried (a
+        // class, id, attribute or pseudo-class): the other conditions, the
+        // bytes of attributes that they look through, and the bytes of
+        // pseudo-class arguments read (:not(...), :nth-child(...)), once
+        // for each argument they are in.
+        std::uint64_t conditions = 0;
+        std::uint64_t attributeBytes = 0;
+        std::uint64_t argumentBytes = 0;
         // Rules that apply (or may), and their declarations, weighted as
         // declarationsOf() weighs them; the bytes of their blocks, which the
         // element takes a copy of.
@@ -121,6 +133,13 @@ private:
         std::uint8_t walk = 0; // a structural pseudo-class: its weight
         // How it meets the part on its left.
         Combinator combinator = Combinator::Descendant;
+        // Its conditions (those in pseudo-class arguments too): all; those
+        // that look through an element's classes, or its attribute values;
+        // and the bytes of its arguments, once for each argument they are in.
+        std::uint32_t conditions = 0;
+        std::uint32_t classConditions = 0;
+        std::uint32_t valueConditions = 0;
+        std::uint64_t argumentBytes = 0;
     };
     struct Selector {
         std::uint32_t partsFrom = 0;
@@ -132,6 +151,17 @@ private:
         bool generates = false; // ::before, ::after
         TableRole table = TableRole::None;
         bool states = false; // other pseudo-classes: tried twice
+        // Any pseudo-class: once a selector fits, the engine tries it again
+        // with them.
+        bool pseudoClasses = false;
+    };
+    // Of the parts that end selectors, for those with a tag (or none): their
+    // conditions past the first, and those that look through classes and
+    // attribute values. Each selector's last part is tried on every element.
+    struct LastParts {
+        std::uint64_t conditions = 0;
+        std::uint64_t classConditions = 0;
+        std::uint64_t valueConditions = 0;
     };
 
     std::unordered_map<std::string, std::uint32_t> names_;
@@ -141,7 +171,11 @@ private:
     // Selectors by the most telling name of their right-most part.
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byTag_, byId_, byClass_;
     std::vector<std::uint32_t> universal_;
+    std::unordered_map<std::uint32_t, LastParts> lastParts_; // by tag, 0 for none
     std::uint64_t nestedBytes_ = 0;
+    // The most bytes of class attributes, and of attributes, of the elements
+    // styled so far: what an earlier sibling may have.
+    std::uint64_t mostClassBytes_ = 0, mostAttributeBytes_ = 0;
     // Scratch of style(): calls of the selector's parts on the path's
     // elements, and on elements standing in for their earlier siblings.
     std::vector<std::uint64_t> calls_, siblingCalls_, nextCalls_, nextSiblingCalls_;
@@ -150,6 +184,10 @@ private:
     void addRule(std::string_view selectors, std::string_view block, std::size_t maxParts);
     bool addSelector(std::string_view text, const Selector& rule);
     bool fits(const Part& part, const Element& element) const;
+    // Adds what trying a part `calls` times on an element of these bytes
+    // costs beyond its first condition.
+    void tryPart(const Part& part, std::uint64_t classBytes, std::uint64_t attributeBytes,
+                 std::uint64_t calls, Cost& cost) const;
     void trySelector(const Selector& selector, const std::vector<Element>& path,
                      std::vector<std::uint64_t>& walks, Cost& cost);
 };

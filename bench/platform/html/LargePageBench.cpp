@@ -141,6 +141,29 @@ const Page kPagesAtTheBudget[] = {
          return largestWithin([&](std::size_t n) { return css + repeated("<p class=x>x</p>", n); });
      },
      true},
+    // 2,000 class selectors tried on paragraphs of 1,000 classes each, each
+    // looking through them all.
+    {"ClassConditions",
+     [] {
+         std::string css = "<style>";
+         for (int i = 0; i < 2000; ++i)
+             css += ".c" + std::to_string(i) + "{color:red}";
+         css += "</style>";
+         const std::string paragraph = "<p class=\"" + repeated("x ", 1000) + "\">x</p>";
+         return largestWithin([&](std::size_t n) { return css + repeated(paragraph, n); });
+     },
+     true},
+    // 100 selectors p:not(...) of 1,000 classes: the argument is read for
+    // every paragraph.
+    {"NotArguments",
+     [] {
+         std::string css = "<style>";
+         for (int i = 0; i < 100; ++i)
+             css += "p:not(" + repeated(".y", 1000) + "){z-index:" + std::to_string(i) + "}";
+         css += "</style>";
+         return largestWithin([&](std::size_t n) { return css + repeated("<p>x</p>", n); });
+     },
+     true},
     // A rule of a 10 KB declaration that applies to every paragraph: each
     // takes a copy.
     {"DeclarationBytes",

@@ -276,6 +276,10 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
     };
     const std::string paragraphs = repeated("<p class=x>x</p>", 5000);
     const std::string deep = repeated("<div>", 40) + paragraphs;
+    // n paragraphs of k classes each.
+    const auto classy = [](std::size_t n, std::size_t k) {
+        return repeated("<p class=\"" + repeated("x ", k) + "\">x</p>", n);
+    };
     struct Case {
         const char* what;
         std::string page;
@@ -336,6 +340,26 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
          false},
         {"a 50 KB margin, not inherited",
          "<body style=\"margin:1" + std::string(50000, '0') + "px\">" + repeated("<p>x</p>", 20000), true},
+        // 2.3 s and 33 s: a class selector looks through all of an
+        // element's classes.
+        {"2,000 class selectors over 500 paragraphs of 1,000 classes",
+         rules(2000, ".c#{color:red}") + classy(500, 1000), false},
+        {"over 500 paragraphs of 10 classes", rules(2000, ".c#{color:red}") + classy(500, 10), true},
+        {"100 selectors of 300 classes over 400 paragraphs of 1,000",
+         rules(100, repeated(".x", 300) + "{z-index:#}") + classy(400, 1000), false},
+        // 2.6 s and 54 s: every condition is looked up; the argument of :not
+        // is read again for every element it is tried on.
+        {"100 selectors of 300 attribute conditions over 3,500 paragraphs",
+         rules(100, repeated("[a]", 300) + "{z-index:#}") + repeated("<p a>x</p>", 3500), false},
+        {"100 selectors of :not with 1,000 classes over 3,500 paragraphs",
+         rules(100, "p:not(" + repeated(".y", 1000) + "){z-index:#}") + repeated("<p>x</p>", 3500), false},
+        {"of :not with one over 2,000", rules(100, "p:not(.y){z-index:#}") + repeated("<p>x</p>", 2000),
+         true},
+        // 34 s: each :not reads the one inside it again.
+        {"20 selectors of :not 330 deep over 2,000 paragraphs",
+         rules(20, "p" + repeated(":not(", 330) + "y" + repeated(")", 330) + "{z-index:#}") +
+             repeated("<p>x</p>", 2000),
+         false},
         {"the same as style attributes",
          repeated("<p style=\"border:1px solid red;background:#eee\">x</p>", 5000), true},
         // 1.8 s for one paragraph 60 deep: the engine tries every way of
