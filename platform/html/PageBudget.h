@@ -129,6 +129,10 @@ struct PageBudget {
     // A longer word is cut into pieces of this many bytes at most; a line
     // may break between them.
     static constexpr std::size_t kMaxWordBytes = 256;
+    // A list of font families is looked through up to this many names: a
+    // font is made for every size and weight a page uses (a list of 10,000
+    // names in 500 sizes took 4.3 s); pages list up to a dozen.
+    static constexpr std::size_t kMaxFontFamilies = 16;
 };
 
 // What the scan of a page counted: an estimate from above of what the
