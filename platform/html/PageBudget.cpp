@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/Text.h"
@@ -218,6 +220,7 @@ struct Tag {
     // By its style attribute.
     StyleCost::TableRole table = StyleCost::TableRole::None;
     std::uint64_t inheritedBytes = 0;
+    std::vector<std::uint32_t> fontDeclarations;
     // The attributes as written: two tags that read the same have the same
     // (and two that do not may still, which only counts more).
     std::string_view written;
@@ -310,6 +313,9 @@ private:
     std::vector<std::uint64_t> layouts_;
     static constexpr std::uint64_t kMostLayouts = std::uint64_t(1) << 40;
     static constexpr std::uint64_t kMostBytes = std::uint64_t(1) << 50;
+    // The fonts the engine makes for the page, told apart by their parent's
+    // and their own declarations ("parent,declaration,...").
+    std::unordered_map<std::string, std::uint32_t> fonts_;
 
     bool over() {
         m_.bytes = out_.size();
@@ -356,6 +362,13 @@ private:
                      : oneOf(name, {"td", "th", "caption"}) ? Role::Cell
                      : isTablePart(name)                    ? Role::Part
                                                             : Role::None;
+        // The engine's own style sheet sets the font of these.
+        if (isHeading(name) ||
+            oneOf(name, {"a",         "address", "b",  "big",  "cite",  "code",   "del",
+                         "dfn",       "dt",      "em", "i",    "ins",   "kbd",    "listing",
+                         "plaintext", "pre",     "s",  "samp", "small", "strike", "strong",
+                         "sub",       "sup",     "th", "tt",   "u",     "var",    "xmp"}))
+            keys.fontDeclarations.push_back(styles_.name("<" + std::string(name) + ">"));
         return keys;
     }
 
@@ -363,6 +376,11 @@ private:
         StyleCost::Element keys = keysOf(t.name);
         keys.table = std::max(keys.table, t.table);
         keys.inheritedBytes = t.inheritedBytes;
+        keys.fontDeclarations.insert(keys.fontDeclarations.end(), t.fontDeclarations.begin(),
+                                     t.fontDeclarations.end());
+        // Its face, size and colour.
+        if (t.name == "font")
+            keys.fontDeclarations.push_back(styles_.name("<font" + std::string(t.written) + ">"));
         if (m_.selectors > 0) {
             if (!t.id.empty()) keys.id = styles_.name(t.id);
             styles_.classesOf(t.classes, keys.classes);
@@ -390,6 +408,8 @@ private:
             const StyleCost::Cost cost = styles_.style(path_, walks_);
             path_.back().table = std::max(path_.back().table, cost.table);
             path_.back().inheritedBytes += cost.inheritedBytes;
+            path_.back().fontDeclarations.insert(path_.back().fontDeclarations.end(),
+                                                 cost.fontDeclarations.begin(), cost.fontDeclarations.end());
             m_.ruleMatches += cost.matches;
             addWork(cost.steps, PageBudget::kSelectorStepWork);
             addWork(cost.siblingSteps, PageBudget::kSiblingStepWork);
@@ -407,6 +427,7 @@ private:
         path_.back().inheritedBytes =
             std::min(path_.back().inheritedBytes + path_[depth - 2].inheritedBytes, kMostBytes);
         addWork(path_.back().inheritedBytes, PageBudget::kInheritedByteWork);
+        fontOf(depth - 1);
         // A table, or a part of one outside a table, begins a table: what it
         // holds is laid out kTableLayoutFactor times more.
         using Role = StyleCost::TableRole;
@@ -421,12 +442,37 @@ private:
     // What the rules that apply to the root (0) or the body (1) hand down
     // to every element (added to what was counted before: from above).
     void handDown(std::size_t at) {
-        if (m_.selectors == 0) return;
-        const std::vector<StyleCost::Element> path(path_.begin(), path_.begin() + std::ptrdiff_t(at) + 1);
-        std::vector<std::uint64_t> walks(at + 1, 0);
-        const std::uint64_t bytes = styles_.style(path, walks).inheritedBytes;
+        if (m_.selectors > 0) {
+            const std::vector<StyleCost::Element> path(path_.begin(), path_.begin() + std::ptrdiff_t(at) + 1);
+            std::vector<std::uint64_t> walks(at + 1, 0);
+            const StyleCost::Cost cost = styles_.style(path, walks);
+            for (std::size_t i = at; i < 2; ++i)
+                path_[i].inheritedBytes = std::min(path_[i].inheritedBytes + cost.inheritedBytes, kMostBytes);
+            path_[at].fontDeclarations.insert(path_[at].fontDeclarations.end(), cost.fontDeclarations.begin(),
+                                              cost.fontDeclarations.end());
+        }
         for (std::size_t i = at; i < 2; ++i)
-            path_[i].inheritedBytes = std::min(path_[i].inheritedBytes + bytes, kMostBytes);
+            fontOf(i);
+    }
+
+    // The font path_[at] is drawn in: its parent's, unless declarations of
+    // its own set it. The engine makes each font it has not made yet, for
+    // the declarations and the parent's font (sizes in em are its parent's
+    // times...); two fonts told apart here may still be one.
+    void fontOf(std::size_t at) {
+        StyleCost::Element& element = path_[at];
+        const std::uint32_t parent = at > 0 ? path_[at - 1].font : 0;
+        std::vector<std::uint32_t>& own = element.fontDeclarations;
+        element.font = parent;
+        if (own.empty()) return;
+        std::sort(own.begin(), own.end());
+        own.erase(std::unique(own.begin(), own.end()), own.end());
+        std::string key = std::to_string(parent);
+        for (const std::uint32_t declaration : own)
+            key += "," + std::to_string(declaration);
+        const auto [it, added] = fonts_.try_emplace(std::move(key), std::uint32_t(fonts_.size() + 1));
+        element.font = it->second;
+        if (added) addWork(PageBudget::kFontWork);
     }
 
     // The last of path_ is closed: its children are known.
@@ -612,6 +658,7 @@ private:
             if (name == "style") {
                 t.table = std::max(t.table, StyleCost::tableRoleOf(value));
                 t.inheritedBytes += StyleCost::inheritedBytesOf(value);
+                styles_.fontDeclarationsOf(value, t.fontDeclarations);
                 addWork(PageBudget::kInlineStyleWork + PageBudget::kRuleMatchWork);
                 addWork(StyleCost::declarationsOf(value), PageBudget::kDeclarationWork);
             }
@@ -861,6 +908,8 @@ private:
             keys.classes.erase(std::unique(keys.classes.begin(), keys.classes.end()), keys.classes.end());
             for (std::size_t i = at; i < 2; ++i)
                 path_[i].inheritedBytes += more.inheritedBytes;
+            keys.fontDeclarations.insert(keys.fontDeclarations.end(), more.fontDeclarations.begin(),
+                                         more.fontDeclarations.end());
             handDown(at);
             ++m_.elements;
             return;

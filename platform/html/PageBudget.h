@@ -94,6 +94,10 @@ struct PageBudget {
     // inheritedBytesOf()), read again by the element: 20,000 paragraphs
     // inheriting a line height of 50 KB take 1.7 s more, of 500 KB 15 s.
     static constexpr std::uint64_t kInheritedByteWork = 2;
+    // A font the engine makes for the page (one for each size, weight,
+    // style and family it draws in): 2,000 paragraphs of as many font sizes
+    // take 3.2 s and 105 MB, 500 of them 0.7 s.
+    static constexpr std::uint64_t kFontWork = 2'000'000;
     // A style attribute read: 10,000 paragraphs with one take 0.05 s more
     // than without.
     static constexpr std::uint64_t kInlineStyleWork = 6000;

@@ -179,6 +179,14 @@ std::uint32_t StyleCost::inheritedBytesOf(std::string_view block) {
     return bytes;
 }
 
+void StyleCost::fontDeclarationsOf(std::string_view block, std::vector<std::uint32_t>& out) {
+    forEachDeclaration(block, [&](const std::string& property, std::string_view value, std::string_view) {
+        if (oneOf(property, {"font", "font-family", "font-size", "font-weight", "font-style", "font-variant",
+                             "text-decoration"}))
+            out.push_back(name(property + ":" + std::string(trimmed(value))));
+    });
+}
+
 void StyleCost::addSheet(std::string_view css, std::size_t maxParts) {
     const std::string text = withoutComments(css);
     readRules(text, maxParts);
@@ -227,6 +235,9 @@ void StyleCost::addRule(std::string_view selectors, std::string_view block, std:
     rule.declarations = declarationsOf(block);
     rule.declarationBytes = std::uint32_t(block.size());
     rule.inheritedBytes = inheritedBytesOf(block);
+    rule.fontsFrom = std::uint32_t(fonts_.size());
+    fontDeclarationsOf(block, fonts_);
+    rule.fontCount = std::uint32_t(fonts_.size() - rule.fontsFrom);
     rule.table = tableRoleOf(block);
     // What ::before and ::after show: at most a word or space a byte.
     forEachDeclaration(block, [&](const std::string& property, std::string_view value, std::string_view) {
@@ -510,6 +521,8 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
             cost.generatedPieces = add(cost.generatedPieces, selector.generatedPieces);
         } else {
             cost.table = std::max(cost.table, selector.table);
+            cost.fontDeclarations.insert(cost.fontDeclarations.end(), fonts_.begin() + selector.fontsFrom,
+                                         fonts_.begin() + selector.fontsFrom + selector.fontCount);
         }
     }
 }

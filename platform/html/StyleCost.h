@@ -47,6 +47,11 @@ public:
         // of the declarations that its style attribute hands down.
         TableRole table = TableRole::None;
         std::uint64_t inheritedBytes = 0;
+        // The declarations that set its font (fontDeclarationsOf()), by its
+        // tag and style attribute, and the font it is drawn in, as the page
+        // budget tells them apart (0: the page's own).
+        std::vector<std::uint32_t> fontDeclarations;
+        std::uint32_t font = 0;
     };
 
     // What styling one element costs.
@@ -77,6 +82,8 @@ public:
         // bytes of their declarations that it hands down.
         TableRole table = TableRole::None;
         std::uint64_t inheritedBytes = 0;
+        // The declarations of these rules that set the font.
+        std::vector<std::uint32_t> fontDeclarations;
     };
 
     // Reads a style sheet (the text of a <style> element), as the engine
@@ -97,6 +104,10 @@ public:
     std::uint32_t name(std::string_view text);
     // The names of a class attribute, interned, sorted, each once.
     void classesOf(std::string_view value, std::vector<std::uint32_t>& out);
+    // The declarations of a block that set the font (font, font-family,
+    // font-size, font-weight, font-style, text-decoration), interned as
+    // name() interns, appended to out.
+    void fontDeclarationsOf(std::string_view block, std::vector<std::uint32_t>& out);
 
     // Styling the last element of path, whose ancestors come before it, the
     // root first. walks[i] grows by the walks over path[i]'s parent's
@@ -147,6 +158,7 @@ private:
         std::uint32_t declarations = 0;
         std::uint32_t declarationBytes = 0;
         std::uint32_t inheritedBytes = 0;
+        std::uint32_t fontsFrom = 0, fontCount = 0; // in fonts_
         std::uint32_t generatedPieces = 0;
         bool generates = false; // ::before, ::after
         TableRole table = TableRole::None;
@@ -167,6 +179,7 @@ private:
     std::unordered_map<std::string, std::uint32_t> names_;
     std::vector<Part> parts_;
     std::vector<std::uint32_t> classes_;
+    std::vector<std::uint32_t> fonts_; // the selectors' font declarations
     std::vector<Selector> selectors_;
     // Selectors by the most telling name of their right-most part.
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byTag_, byId_, byClass_;

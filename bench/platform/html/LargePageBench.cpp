@@ -172,6 +172,19 @@ const Page kPagesAtTheBudget[] = {
          return largestWithin([&](std::size_t n) { return css + repeated("<p>x</p>", n); });
      },
      true},
+    // Paragraphs each of a font size of its own: the engine makes a font for
+    // each (on the first showing; fonts are kept, so later ones are quicker:
+    // run with --benchmark_min_time=0.001 for the first).
+    {"FontSizes",
+     [] {
+         return largestWithin([](std::size_t n) {
+             std::string page;
+             for (std::size_t i = 1; i <= n; ++i)
+                 page += "<p style=\"font-size:" + std::to_string(i) + "px\">x</p>";
+             return page;
+         });
+     },
+     true},
     // A line height of 50 KB on the body, which every paragraph reads again.
     {"InheritedBytes",
      [] {

@@ -133,7 +133,7 @@ TEST(PageBudgetTest, EachLimitHoldsItsLastValueAndRefusesTheNext) {
     // (one deep in the body: three with the root and body).
     constexpr std::uint64_t perElement = PageBudget::kElementWork + 3 * PageBudget::kElementDepthWork;
     constexpr std::size_t most = PageBudget::kMaxWork / perElement;
-    const auto elements = [](std::size_t n) { return preparePage(repeated("<i></i>", n)); };
+    const auto elements = [](std::size_t n) { return preparePage(repeated("<span></span>", n)); };
     EXPECT_EQ(elements(most).measure.work, most * perElement);
     EXPECT_TRUE(elements(most).withinBudget);
     EXPECT_FALSE(elements(most + 1).withinBudget);
@@ -360,6 +360,33 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
          rules(20, "p" + repeated(":not(", 330) + "y" + repeated(")", 330) + "{z-index:#}") +
              repeated("<p>x</p>", 2000),
          false},
+        // 3.2 s: the engine makes a font for each size.
+        {"2,000 paragraphs of as many font sizes",
+         [] {
+             std::string page;
+             for (int i = 1; i <= 2000; ++i)
+                 page += "<p style=\"font-size:" + std::to_string(i) + "px\">x</p>";
+             return page;
+         }(),
+         false},
+        {"of them by rules",
+         [] {
+             std::string css, page;
+             for (int i = 1; i <= 2000; ++i) {
+                 css += ".s" + std::to_string(i) + "{font-size:" + std::to_string(i) + "px}";
+                 page += "<p class=s" + std::to_string(i) + ">x</p>";
+             }
+             return "<style>" + css + "</style>" + page;
+         }(),
+         false},
+        {"5,000 paragraphs of 20 font sizes, bold and plain",
+         [] {
+             std::string page;
+             for (int i = 0; i < 5000; ++i)
+                 page += "<p style=\"font-size:" + std::to_string(10 + i % 20) + "px\"><b>x</b>x</p>";
+             return page;
+         }(),
+         true},
         {"the same as style attributes",
          repeated("<p style=\"border:1px solid red;background:#eee\">x</p>", 5000), true},
         // 1.8 s for one paragraph 60 deep: the engine tries every way of
