@@ -130,6 +130,12 @@ struct PageBudget {
     // Floating boxes (known once the page is parsed): each is placed
     // against all the others (500 take 0.03 s, 2,000 0.08 s).
     static constexpr std::size_t kMaxFloats = 500;
+    // A float placed in a line makes the engine place again the boxes the
+    // line holds before it; in a line that does not wrap (nowrap, pre),
+    // all of its boxes so far: 300 floats among 180,000 such boxes take
+    // 4.7 s. Each box placed again counts this much, with the work of the
+    // page as the scan counted it, against kMaxWork.
+    static constexpr std::uint64_t kFloatRelayoutWork = 200;
     // A longer word is cut into pieces of this many bytes at most; a line
     // may break between them.
     static constexpr std::size_t kMaxWordBytes = 256;
