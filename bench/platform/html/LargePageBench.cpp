@@ -67,8 +67,10 @@ const Page kEightMegabytePages[] = {
 };
 
 // The largest n for which make(n) is within the budget (make(1) is). The
-// work grows nearly in proportion to n: the search starts where a straight
-// line through n = 1 and 2 meets the limit.
+// work of most pages grows in proportion to n: the search starts where a
+// straight line through n = 1 and 2 meets the limit, and ends there when
+// that page is within and one more step of the line is not (a single page
+// as long as the answer read).
 template <class Make>
 std::string largestWithin(const Make& make) {
     const auto work = [&](std::size_t n) { return html::preparePage(make(n)).measure.work; };
@@ -76,6 +78,10 @@ std::string largestWithin(const Make& make) {
     const std::uint64_t one = work(1), each = std::max<std::uint64_t>(work(2) - one, 1);
     const std::size_t guess =
         1 + (html::PageBudget::kMaxWork - std::min(one, html::PageBudget::kMaxWork)) / each;
+    std::string page = make(guess);
+    if (const html::PreparedPage at = html::preparePage(page);
+        at.withinBudget && at.measure.work + each > html::PageBudget::kMaxWork)
+        return page;
     std::size_t low = std::max<std::size_t>(1, guess - guess / 50), high = guess + guess / 50 + 2;
     while (low > 1 && !within(low))
         low = std::max<std::size_t>(1, low / 2);
