@@ -66,6 +66,14 @@ const Page kEightMegabytePages[] = {
      [] { return eightMegabytes("<style>p::before{", "content ", "}</style><p>x</p>"); }},
 };
 
+// A style sheet of count rules, each before, its number and after.
+std::string numberedRules(std::size_t count, const std::string& before, const std::string& after) {
+    std::string css = "<style>";
+    for (std::size_t i = 0; i < count; ++i)
+        css += before + std::to_string(i) + after;
+    return css + "</style>";
+}
+
 // The largest n for which make(n) is within the budget (make(1) is). The
 // work of most pages grows in proportion to n: the search starts where a
 // straight line through n = 1 and 2 meets the limit, and ends there when
@@ -92,6 +100,11 @@ std::string largestWithin(const Make& make) {
         (within(mid) ? low : high) = mid;
     }
     return make(low);
+}
+
+// As many paragraphs after head as the budget lets the page have.
+std::string paragraphsAfter(const std::string& head, const std::string& paragraph = "<p>x</p>") {
+    return largestWithin([&](std::size_t n) { return head + repeated(paragraph, n); });
 }
 
 const Page kPagesAtTheBudget[] = {
@@ -127,15 +140,7 @@ const Page kPagesAtTheBudget[] = {
      },
      true},
     // 2,000 selectors tried on every paragraph, fitting none.
-    {"StyleRules",
-     [] {
-         std::string css = "<style>";
-         for (int i = 0; i < 2000; ++i)
-             css += ".c" + std::to_string(i) + "{color:red}";
-         css += "</style>";
-         return largestWithin([&](std::size_t n) { return css + repeated("<p>x</p>", n); });
-     },
-     true},
+    {"StyleRules", [] { return paragraphsAfter(numberedRules(2000, ".c", "{color:red}")); }, true},
     // 100 rules of 4 declarations that apply to every paragraph.
     {"AppliedRules",
      [] {
@@ -144,40 +149,26 @@ const Page kPagesAtTheBudget[] = {
              css += "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 " + std::to_string(i % 9) +
                     "px 0}";
          css += "</style>";
-         return largestWithin([&](std::size_t n) { return css + repeated("<p class=x>x</p>", n); });
+         return paragraphsAfter(css, "<p class=x>x</p>");
      },
      true},
     // 2,000 class selectors tried on paragraphs of 1,000 classes each, each
     // looking through them all.
     {"ClassConditions",
      [] {
-         std::string css = "<style>";
-         for (int i = 0; i < 2000; ++i)
-             css += ".c" + std::to_string(i) + "{color:red}";
-         css += "</style>";
-         const std::string paragraph = "<p class=\"" + repeated("x ", 1000) + "\">x</p>";
-         return largestWithin([&](std::size_t n) { return css + repeated(paragraph, n); });
+         return paragraphsAfter(numberedRules(2000, ".c", "{color:red}"),
+                                "<p class=\"" + repeated("x ", 1000) + "\">x</p>");
      },
      true},
     // 100 selectors p:not(...) of 1,000 classes: the argument is read for
     // every paragraph.
     {"NotArguments",
-     [] {
-         std::string css = "<style>";
-         for (int i = 0; i < 100; ++i)
-             css += "p:not(" + repeated(".y", 1000) + "){z-index:" + std::to_string(i) + "}";
-         css += "</style>";
-         return largestWithin([&](std::size_t n) { return css + repeated("<p>x</p>", n); });
-     },
+     [] { return paragraphsAfter(numberedRules(100, "p:not(" + repeated(".y", 1000) + "){z-index:", "}")); },
      true},
     // A rule of a 10 KB declaration that applies to every paragraph: each
     // takes a copy.
     {"DeclarationBytes",
-     [] {
-         const std::string css = "<style>p{x-note:" + std::string(10000, 'a') + "}</style>";
-         return largestWithin([&](std::size_t n) { return css + repeated("<p>x</p>", n); });
-     },
-     true},
+     [] { return paragraphsAfter("<style>p{x-note:" + std::string(10000, 'a') + "}</style>"); }, true},
     // Paragraphs each of a font size of its own: the engine makes a font for
     // each (on the first showing; fonts are kept, so later ones are quicker:
     // run with --benchmark_min_time=0.001 for the first).
@@ -193,20 +184,14 @@ const Page kPagesAtTheBudget[] = {
      true},
     // A line height of 50 KB on the body, which every paragraph reads again.
     {"InheritedBytes",
-     [] {
-         const std::string body = "<body style=\"line-height:1.5" + std::string(50000, '0') + "\">";
-         return largestWithin([&](std::size_t n) { return body + repeated("<p>x</p>", n); });
-     },
-     true},
+     [] { return paragraphsAfter("<body style=\"line-height:1.5" + std::string(50000, '0') + "\">"); }, true},
     // Descendant selectors whose right end fits every paragraph, walking
     // 40 ancestors each.
     {"AncestorWalks",
      [] {
          return largestWithin([](std::size_t n) {
-             std::string css = "<style>";
-             for (std::size_t i = 0; i < n; ++i)
-                 css += ".c" + std::to_string(i) + " p{color:red}";
-             return css + "</style>" + repeated("<div>", 40) + repeated("<p>x</p>", 5000);
+             return numberedRules(n, ".c", " p{color:red}") + repeated("<div>", 40) +
+                    repeated("<p>x</p>", 5000);
          });
      },
      true},
