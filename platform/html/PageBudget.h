@@ -23,9 +23,12 @@ namespace html {
 // other programs (a load of 5 to 15, under which a step takes up to twice
 // as long as on a quiet machine), with pages of one kind at two sizes each,
 // the dearer runs kept. Memory follows time: for its time the dearest kind
-// is a selector part (0.6 KB for 5.5 µs); an element with its word takes
-// 2 KB, a word alone 0.35 KB, a rule applied 0.1 KB, a parser error up to
-// 0.6 KB; so kMaxWork keeps a page to about 110 MB over the web view's own.
+// is a selector part (0.6 KB for 5.5 µs), and a byte of a style sheet read
+// again for nested @media is weighed by its memory to match (3.7 bytes for
+// 35 ns); an element with its word takes 2 KB, a word alone 0.35 KB, a rule
+// applied 0.1 KB and a byte of each of its declarations, a font 50 KB, a
+// parser error up to 0.6 KB; so kMaxWork keeps a page to about 110 MB over
+// the web view's own.
 // The pages at the budget (html_bench, BM_PageAtTheBudget) take 0.6 to
 // 1.0 s on average under that load and at most 120 MB; pages of news sites,
 // a firm's site and contract documents take a fraction (BM_OrdinaryPage).
@@ -53,6 +56,13 @@ struct PageBudget {
     // t tables costs (kTableLayoutFactor^t - 1) times kTableLayoutWork more.
     static constexpr std::uint64_t kTableLayoutWork = 320;
     static constexpr std::uint64_t kTableLayoutFactor = 3;
+    // A box placed again for a float: a float placed in a line makes the
+    // engine place again the boxes the line holds before it; in a line that
+    // does not wrap (nowrap, pre), all of its boxes so far: 300 floats
+    // among 180,000 such boxes take 4.7 s. Counted once the page is built
+    // (floats are known then), with the work the scan counted, against
+    // kMaxWork.
+    static constexpr std::uint64_t kFloatRelayoutWork = 200;
     // Every selector of the page is tried on every element: 2,000 class
     // selectors that fit none of 5,000 paragraphs take 0.38 s.
     static constexpr std::uint64_t kSelectorTryWork = 40;
@@ -130,12 +140,6 @@ struct PageBudget {
     // Floating boxes (known once the page is parsed): each is placed
     // against all the others (500 take 0.03 s, 2,000 0.08 s).
     static constexpr std::size_t kMaxFloats = 500;
-    // A float placed in a line makes the engine place again the boxes the
-    // line holds before it; in a line that does not wrap (nowrap, pre),
-    // all of its boxes so far: 300 floats among 180,000 such boxes take
-    // 4.7 s. Each box placed again counts this much, with the work of the
-    // page as the scan counted it, against kMaxWork.
-    static constexpr std::uint64_t kFloatRelayoutWork = 200;
     // A longer word is cut into pieces of this many bytes at most; a line
     // may break between them.
     static constexpr std::size_t kMaxWordBytes = 256;
