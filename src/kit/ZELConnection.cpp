@@ -423,21 +423,24 @@ void ZELConnection::didDisconnect() {
     queueIsRunning_ = false;
     connecting_ = false;
     auto keep = shared_from_this(); // observers called below may drop the connection
-    ZELConnectionContext::PackageList unconfirmed;
     if (context_) {
         // The dead connection's unread bytes must not reach the next one.
         context_->resetReceiveState();
-        unconfirmed = context_->recyclingPackageInMailboxAfterDisconnect();
+        context_->recyclingPackageInMailbox();
     }
     // A submit is never written twice: its observer hears that the outcome
-    // is unknown, and why, and asks the counter.
+    // is unknown, and why, and asks the counter. One at a time, from the
+    // mailbox as it stands after the last callback: a page that went away
+    // meanwhile took its submit out of it.
     lastDropReason_ = std::exchange(dropReason_, DropReason::None);
     const char* why = lastDropReason_ == DropReason::UnreadableReply ? ZELErrorTextUnreadableReply
                       : lastDropReason_ == DropReason::Silence       ? ZELErrorTextNoReply
                                                                      : ZELErrorTextConnectionLost;
-    for (const auto& package : unconfirmed) {
+    for (;;) {
         auto context = context_;
         if (!context || !context->delegate()) break;
+        auto package = context->takeWrittenSingleTry();
+        if (!package) break;
         const ZELConnectionContext::PackageList one{package};
         context->delegate()->contextResponseErrorWithPackages(
             *context, ZELError{why, ZELErrorCodeOutcomeUnknown}, &one);

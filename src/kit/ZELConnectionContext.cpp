@@ -142,35 +142,40 @@ void ZELConnectionContext::respondsToWritePackageWithMessage(const ZELNetMessage
 
 std::size_t ZELConnectionContext::writePackagesTimeoutForInterval(double seconds) {
     const double now = ZELNetMessageNow();
-    PackageList expired;
-    // Single-try packages are told one by one: a written one has an unknown
-    // outcome, one that never left the outbox simply timed out.
-    PackageList unknown, unsent;
     auto isExpired = [&](const Package& p) { return !p->parser || now - p->timeStamp > seconds; };
+    // Single-try packages are told one by one (a written one has an unknown
+    // outcome, one that never left the outbox simply timed out), so they
+    // stay in their boxes until their turn; the others go at once.
+    auto toldAlone = [&](const Package& p) { return p->parser && p->isSingleTry(); };
+    PackageList expired;
     for (auto* box : {&roughDraftBox_, &mailbox_}) {
-        for (const auto& p : *box) {
-            if (!isExpired(p)) continue;
-            if (p->parser && p->isSingleTry())
-                (box == &mailbox_ ? unknown : unsent).push_back(p);
-            else
-                expired.push_back(p);
-        }
-        eraseFrom(*box, isExpired);
+        auto goesNow = [&](const Package& p) { return isExpired(p) && !toldAlone(p); };
+        for (const auto& p : *box)
+            if (goesNow(p)) expired.push_back(p);
+        eraseFrom(*box, goesNow);
     }
     if (!expired.empty() && delegate_) {
         delegate_->contextResponseErrorWithPackages(*this, ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout},
                                                     &expired);
     }
-    auto tellEach = [this](const PackageList& packages, const ZELError& error) {
-        for (const auto& p : packages) {
+    // Each is taken out just before it is told: a page that an earlier
+    // answer closed has taken its own out as it went, and hears nothing.
+    std::size_t told = expired.size();
+    auto tellEach = [&](std::deque<Package>& box, const ZELError& error) {
+        for (;;) {
             if (!delegate_) return; // the target let the queue go meanwhile
-            const PackageList one{p};
+            auto it = std::find_if(box.begin(), box.end(),
+                                   [&](const Package& p) { return toldAlone(p) && isExpired(p); });
+            if (it == box.end()) return;
+            const PackageList one{*it};
+            box.erase(it);
+            ++told;
             delegate_->contextResponseErrorWithPackages(*this, error, &one);
         }
     };
-    tellEach(unsent, ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout});
-    tellEach(unknown, ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown});
-    return expired.size() + unknown.size() + unsent.size();
+    tellEach(roughDraftBox_, ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout});
+    tellEach(mailbox_, ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown});
+    return told;
 }
 
 void ZELConnectionContext::recyclingPackageInMailbox() {
@@ -198,18 +203,13 @@ bool ZELConnectionContext::recyclingSingleTryAfterExpiry(const Package& package)
     return true;
 }
 
-ZELConnectionContext::PackageList ZELConnectionContext::recyclingPackageInMailboxAfterDisconnect() {
-    PackageList unconfirmed;
-    std::deque<Package> written;
-    for (auto& package : mailbox_) {
-        if (package->isSingleTry())
-            unconfirmed.push_back(package);
-        else
-            written.push_back(package);
-    }
-    mailbox_.swap(written);
-    recyclingPackageInMailbox();
-    return unconfirmed;
+ZELConnectionContext::Package ZELConnectionContext::takeWrittenSingleTry() {
+    auto it = std::find_if(mailbox_.begin(), mailbox_.end(),
+                           [](const Package& p) { return p && p->isSingleTry(); });
+    if (it == mailbox_.end()) return nullptr;
+    Package package = *it;
+    mailbox_.erase(it);
+    return package;
 }
 
 void ZELConnectionContext::removeWritePackageToBuilder(ZELRequestObserver* builder,

@@ -124,10 +124,13 @@ public:
     // (behind what waits there), marked for rebuilding, once. False, with
     // the package left in the mailbox, when it was rebuilt once already.
     bool recyclingSingleTryAfterExpiry(const Package& package);
-    // After a lost connection: the same, except that a written single-try
-    // request (an order, a transfer) is taken out instead of resent, since
-    // the server may have acted on it before the line broke. Answers those.
-    PackageList recyclingPackageInMailboxAfterDisconnect();
+    // After a lost connection, once the mailbox is recycled: a written
+    // single-try request (an order, a transfer) is never resent, since the
+    // server may have acted on it before the line broke; it stays in the
+    // mailbox, and this takes out the first of them (null when none is
+    // left). Taken one at a time, each after the last was told, so that one
+    // whose observer went away meanwhile (and withdrew it) is never told.
+    Package takeWrittenSingleTry();
     // Drops the builder's packages (all of them for an empty identifier) and
     // every package without builder or parser, from both boxes; no callback.
     void removeWritePackageToBuilder(ZELRequestObserver* builder, const std::string& identifier);

@@ -81,13 +81,23 @@ void KTUIResearchInfoController::sendRequest() {
     if (!stock_ || listPending_) return;
     listPending_ = true;
     showWait();
-    ZELManager::sharedZELManager().SendRequest(ZELRequest_StockReports::requestWithObserver(this, stock_->strCode));
+    askAboutShown(ZELRequest_StockReports::requestWithObserver(this, stock_->strCode));
 }
 
 void KTUIResearchInfoController::SendRequest(const std::string& reportId) {
     showWait();
-    ZELManager::sharedZELManager().SendRequest(
+    askAboutShown(
         ZELRequest_StockReportsNews::requestWithObserver(this, ZELRequest_StockReports::articleFunction(), reportId));
+}
+
+std::string KTUIResearchInfoController::shownSubject(const ZELBaseRequest& request) const {
+    std::string subject = kpStockSubject(stock_.get());
+    if (dynamic_cast<const ZELRequest_StockReportsNews*>(&request)) {
+        subject += "|";
+        if (selected_ >= 0 && std::size_t(selected_) < data_.size())
+            subject += data_[std::size_t(selected_)]->rid.value_or("");
+    }
+    return subject;
 }
 
 void KTUIResearchInfoController::tableViewDidSelectRow(KTUITableView&, ui::TableView&, ui::IndexPath indexPath) {
@@ -110,17 +120,24 @@ void KTUIResearchInfoController::showReport(const StockResearchRecord& report) {
 void KTUIResearchInfoController::responds(ZELBaseRequest& request) {
     auto* list = dynamic_cast<ZELRequest_StockReports*>(&request);
     auto* text = dynamic_cast<ZELRequest_StockReportsNews*>(&request);
+    // An answer for the stock shown before, or for a report no longer
+    // awaited, is dropped: it neither ends the present wait nor changes the
+    // list.
+    if (!answersShown(request)) return;
     if (list) listPending_ = false;
     const auto& answer = request.response;
     if (!answer || !answer->bsucess) {
-        // A failed text leaves the report free to be touched again.
+        // A failed text leaves the report free to be touched again; a failed
+        // list is asked again on the next appearance. Either says why.
         if (text) selected_ = -1;
-        hideWait();
+        if (list || text)
+            showFailure(request);
+        else
+            hideWait();
         return;
     }
     auto* items = dynamic_cast<ZELInfoListResponse*>(answer.get());
-    if (!items || (!list && !text) ||
-        (list && (!stock_ || list->strCode != stock_->strCode))) {
+    if (!items || (!list && !text)) {
         hideWait();
         return;
     }

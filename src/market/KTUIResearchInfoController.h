@@ -10,7 +10,9 @@
 // The research reports on one stock, over the stock page: title and the
 // institution's rating per report in a record table. Touching a report
 // fetches its text once and shows it in an alert. The list is fetched once
-// per stock; nothing is refreshed periodically.
+// per stock; nothing is refreshed periodically. A list or text that cannot
+// be had leaves words in place of the wait; the list is asked again on the
+// next appearance, the text on the next touch.
 class KTUIResearchInfoController : public kpStockOverlayController, public KTUITableViewDelegate {
 public:
     static constexpr const char* kNoReportsMessage = "抱歉,该股没有相关研报信息";
@@ -32,6 +34,8 @@ public:
     void sendPackage() override;
     bool implementsSendPackage() const override { return false; }
     void responds(ZELBaseRequest& request) override;
+    // The stock shown, and for a text the report awaited.
+    std::string shownSubject(const ZELBaseRequest& request) const override;
     void backButtonTouched() override;
 
     void sendRequest();

@@ -47,6 +47,7 @@ void kpBargainController::setStock(std::shared_ptr<stockSelf> stock) {
     kpBaseController::setStock(std::move(stock));
     if (same) return;
     lastTickOffset_ = 0;
+    failureSign_.hide();
     if (resultArray_.empty()) return;
     resultArray_.clear();
     if (tableView_) tableView_->reloadData();
@@ -89,25 +90,33 @@ void kpBargainController::layoutSubviewsForView(DelegatingView& root) {
     tableView_->layer().setBorderColor(MyColor::rgbBorder());
     tableView_->layer().setCornerRadius(2);
     tableView_->layer().setMasksToBounds(true);
+    failureSign_.layout(root);
 }
 
 void kpBargainController::sendPackage() {
     if (!stock_) return;
     if (pankouView_) pankouView_->setStock(stock_);
-    auto request = ZELRequest_StockCJMX::requestWithObserver(this, stock_->strCode, stock_->market, total_, offset_);
-    ZELManager::sharedZELManager().SendRequest(request);
+    askAboutShown(ZELRequest_StockCJMX::requestWithObserver(this, stock_->strCode, stock_->market, total_, offset_));
+}
+
+std::string kpBargainController::shownSubject(const ZELBaseRequest&) const {
+    return kpStockSubject(stock_.get()) + "|" + std::to_string(offset_);
 }
 
 void kpBargainController::responds(ZELBaseRequest& request) {
     auto* cjmx = dynamic_cast<ZELRequest_StockCJMX*>(&request);
-    auto* answer = cjmx ? dynamic_cast<ZELResponse_StockCJMX*>(request.response.get()) : nullptr;
-    if (!answer || !answer->bsucess || !stock_ || cjmx->strCode != stock_->strCode ||
-        cjmx->market != stock_->market) {
-        // A lost or foreign reply still hands the cycle back, so that the
-        // page goes on refreshing.
+    // The answer for another stock or page is dropped: the request for the
+    // one shown is out and hands the cycle on.
+    if (!cjmx || !answersShown(request)) return;
+    auto* answer = dynamic_cast<ZELResponse_StockCJMX*>(request.response.get());
+    if (!answer || !answer->bsucess) {
+        answerFailed(request);
+        // A lost reply still hands the cycle back, so that the page goes on
+        // refreshing.
         if (goodsController_) goodsController_->resendPackage(&request, this);
         return;
     }
+    failureSign_.hide();
     auto rows = answer->fieldArray.value_or(std::vector<std::shared_ptr<ZELStock>>{});
     if (!rows.empty()) {
         for (auto it = rows.begin(); it != rows.end(); ++it) {
@@ -153,6 +162,18 @@ bool kpBargainController::readQuote(const std::vector<std::shared_ptr<ZELTCRS>>&
         pankouView_->setNeedsDisplay();
     }
     return true;
+}
+
+// A failed page ends its pull where it began, and a failure with nothing on
+// screen says so; the refresh asks again.
+void kpBargainController::answerFailed(ZELBaseRequest& request) {
+    const bool pulled = reloading_;
+    if (pulled) {
+        offset_ = lastTickOffset_;
+        dataSourceDidFinishLoadingNewData();
+    }
+    if ((pulled || resultArray_.empty()) && isViewLoaded() && tableView_)
+        failureSign_.showWords(*view(), kpWaitingSign::failureWords(request));
 }
 
 // A page without ticks (a pull past the last page, or a new stock with fewer

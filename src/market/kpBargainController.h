@@ -6,6 +6,8 @@
 
 #include "quote/ZELStock.h"
 #include "shell/kpBaseController.h"
+#include "shell/kpShownSubject.h"
+#include "shell/kpWaitingSign.h"
 #include "ui/TableView.h"
 
 class RukRefreshTableHeaderView;
@@ -15,10 +17,13 @@ class ZELTCRS;
 
 // Page 3 of the stock page: the stock's deal ticks, 20 a page, paged by
 // pulling the list down (previous page) or up (next page). The reply's
-// quote feeds the page's quote header and, sideways, a figures panel.
+// quote feeds the page's quote header and, sideways, a figures panel. Only
+// the answer for the stock and page shown is read; a page that cannot be
+// had ends the pull with words over the list, which go at the next answer.
 class kpBargainController : public kpBaseController,
                             public ui::TableViewDataSource,
-                            public ui::TableViewDelegate {
+                            public ui::TableViewDelegate,
+                            public kpShownSubject {
 public:
     static constexpr double kPullDistance = 65;
     static constexpr double kRowHeight = 25;
@@ -46,6 +51,9 @@ public:
     void layoutSubviewsForView(DelegatingView& view) override;
     void sendPackage() override;
     void responds(ZELBaseRequest& request) override;
+    // The stock and the page shown.
+    std::string shownSubject(const ZELBaseRequest& request) const override;
+    const kpWaitingSign& failureSign() const { return failureSign_; }
 
     void prev_page();
     void next_page();
@@ -69,10 +77,12 @@ private:
     std::int32_t total_ = 20;
     std::int32_t offset_ = 0;
     std::int32_t lastTickOffset_ = 0; // offset of the last page that had ticks
+    kpWaitingSign failureSign_;
 
     bool isPortrait() const;
     bool readQuote(const std::vector<std::shared_ptr<ZELTCRS>>& sets);
     void startLoad(bool previous);
     void makePageViews();
     bool stepBackAfterEmptyPage();
+    void answerFailed(ZELBaseRequest& request);
 };

@@ -128,8 +128,8 @@ bool kpF10Controller::showsNoInfo() const {
     return stock_ && (KTGoods::isZELZS(stock_.get()) || KTGoods::isZELBK(stock_.get()));
 }
 
-bool kpF10Controller::isOwnStock(const std::string& code, std::int32_t market) const {
-    return stock_ && code == stock_->strCode && market == stock_->market;
+std::string kpF10Controller::shownSubject(const ZELBaseRequest&) const {
+    return kpStockSubject(stock_.get()) + "|" + std::to_string(nCurlm_);
 }
 
 void kpF10Controller::showText(std::string text) {
@@ -149,25 +149,24 @@ void kpF10Controller::sendPackage() {
     if (showsNoInfo()) showText(kNoInfoText);
     if (auto request = ZELRequest_F10::requestWithObserver(this, columns.menuId, sub, stock_->strCode,
                                                            stock_->market, todayText()))
-        ZELManager::sharedZELManager().SendRequest(request);
+        askAboutShown(request);
 }
 
 void kpF10Controller::sendXXLDRequest(const std::string& id, const std::string& date) {
     if (!stock_) return;
-    auto request =
-        ZELRequest_F10_XXLD_Content::requestWithObserver(this, stock_->strCode, stock_->market, id, date);
-    ZELManager::sharedZELManager().SendRequest(request);
+    askAboutShown(
+        ZELRequest_F10_XXLD_Content::requestWithObserver(this, stock_->strCode, stock_->market, id, date));
 }
 
 void kpF10Controller::responds(ZELBaseRequest& request) {
     auto* f10 = dynamic_cast<ZELRequest_F10*>(&request);
     auto* mine = dynamic_cast<ZELRequest_F10_XXLD_Content*>(&request);
+    // The answer for another stock or another column is dropped, failed or
+    // not: the request for the column shown is out and hands the refresh on.
+    if ((f10 || mine) && !answersShown(request)) return;
     const auto& answer = request.response;
     if (answer && answer->bsucess && (f10 || mine)) {
-        const std::string& code = f10 ? f10->strCode : mine->strCode;
-        const std::int32_t market = f10 ? f10->market : mine->market;
         if (auto* content = dynamic_cast<ZELResponse_F10*>(answer.get())) {
-            if (!isOwnStock(code, market)) return;
             if (showsNoInfo()) {
                 showText(kNoInfoText);
             } else {
@@ -183,7 +182,6 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
                 showText(jsonArray_.empty() || blank ? kNoInfoText : text);
             }
         } else if (auto* items = dynamic_cast<ZELResponse_XXLD*>(answer.get()); items && f10) {
-            if (!isOwnStock(code, market)) return;
             if (!items->infolistArray.empty()) {
                 const auto& first = items->infolistArray.front();
                 sendXXLDRequest(first.text("id"), first.text("date"));

@@ -7,6 +7,7 @@
 
 #include "quote/ZELInfoDictionary.h"
 #include "shell/kpBaseController.h"
+#include "shell/kpShownSubject.h"
 #include "ui/Button.h"
 #include "ui/TextView.h"
 
@@ -16,8 +17,9 @@ class kpShowGoodsController;
 // row, over a read-only text; touching a column fetches its text for the
 // stock. The column list follows the stock's class (stock, fund, bond or
 // warrant data); a column that answers with information-mine items shows
-// the text of the first item.
-class kpF10Controller : public kpBaseController {
+// the text of the first item. Only the answers for the stock and column
+// shown are drawn.
+class kpF10Controller : public kpBaseController, public kpShownSubject {
 public:
     static constexpr double kButtonHeight = 22;
     static constexpr const char* kWaitingText = "信息下载中.....";
@@ -48,6 +50,8 @@ public:
     void layoutSubviewsForView(DelegatingView& view) override;
     void sendPackage() override;
     void responds(ZELBaseRequest& request) override;
+    // The stock and the column shown.
+    std::string shownSubject(const ZELBaseRequest& request) const override;
 
     void btnTouchDown(ui::Button& button);
     void setBtnBG();
@@ -64,6 +68,5 @@ private:
     kpShowGoodsController* goodsController_ = nullptr; // not owned: the stock page owns this page
 
     bool showsNoInfo() const;
-    bool isOwnStock(const std::string& code, std::int32_t market) const;
     void showText(std::string text);
 };

@@ -36,7 +36,7 @@ kpGridController::kpGridController() = default;
 kpGridController::~kpGridController() {
     ZELManager::sharedZELManager().removeObserver(this);
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
-    for (auto* id : {&retryTimer_, &pageEndTimer_, &edgeTimer_, &waitTimer_})
+    for (auto* id : {&retryTimer_, &pageEndTimer_, &edgeTimer_})
         cancelTimer(*id);
     for (auto* table : {nameTable_.get(), valueTable_.get()}) {
         if (!table) continue;
@@ -46,7 +46,6 @@ kpGridController::~kpGridController() {
     if (container_) container_->setDelegate(nullptr);
     for (auto& title : orderTitles_)
         title->setDelegate(nullptr);
-    if (hud_) hud_->setDelegate(nullptr);
 }
 
 // ---- Creation
@@ -135,6 +134,7 @@ void kpGridController::initGroup(std::int32_t menuId, const std::string& title, 
     layout_.nameWidth = kpGridColumnLayout::kMinNameWidth;
     const std::int32_t startIndex = ZELManager::sharedZELManager().is_gsi_or_cex(menuId) ? 1 : 2;
     model_.reset(startIndex, sortId, isWatchList() ? kWatchListFixedColumns : 0);
+    if (sign_.showsWords()) sign_.hide(); // they told of the list shown before
     if (titleLabel_) titleLabel_->setText(groupName_);
 }
 
@@ -202,11 +202,10 @@ void kpGridController::sendPackage() {
     if (menuType_ != kListMenuTypeFundCompany && OpenfundcolistMenuId != 0 &&
         groupId_ == OpenfundcolistMenuId)
         return;
-    auto& manager = ZELManager::sharedZELManager();
     if (menuType_ == kListMenuTypeFundCompany) {
         auto request = ZELRequest_Cyjj::requestWithObserver(this, groupName_);
         request->count = kPageRows;
-        manager.SendRequest(request);
+        askAboutShown(request);
         return;
     }
     const bool ownList = isWatchList() || isRecentList();
@@ -224,26 +223,37 @@ void kpGridController::sendPackage() {
         request->stockArray = list;
     }
     request->menuType = menuType_;
-    manager.SendRequest(request);
+    askAboutShown(request);
+}
+
+std::string kpGridController::shownSubject(const ZELBaseRequest&) const {
+    std::string subject = std::to_string(groupId_) + "|" + std::to_string(bkId_) + "|" +
+                          std::to_string(menuType_) + "|" + groupName_;
+    if (isWatchList() || isRecentList()) return subject;
+    return subject + "|" + std::to_string(model_.sordId()) + "|" + std::to_string(model_.offset());
 }
 
 // ---- Replies
 
 void kpGridController::responds(ZELBaseRequest& request) {
+    // The answer to another list, sort or page is dropped, failed or not:
+    // the request for the one shown is out, and it keeps the refresh going.
+    const bool price = dynamic_cast<ZELRequest_Price*>(&request) != nullptr;
+    if (price && !answersShown(request)) return;
     kpBaseController::responds(request);
     if (preReleased()) return;
-    hideWaitingOverlay();
-    const auto& response = request.response;
-    if (dynamic_cast<ZELRequest_Price*>(&request)) {
+    if (price) {
         // A list opened with a sort asked its first page without one (no
         // row told the sort field yet); the sort goes with the next refresh.
+        const auto& response = request.response;
         auto* result = dynamic_cast<ZELResponse_Price*>(response.get());
         if (response && response->bsucess && result)
             handlePriceReply(*result);
         else
-            handleFailedPriceReply();
+            handleFailedPriceReply(kpWaitingSign::failureWords(request));
         return;
     }
+    const auto& response = request.response;
     if (auto* mini = dynamic_cast<ZELRequest_Simplekmins*>(&request)) {
         auto* result = dynamic_cast<ZELResponse_Simplekmins*>(response.get());
         if (!response || !response->bsucess || !result || !result->stock) return;
@@ -264,6 +274,7 @@ void kpGridController::responds(ZELBaseRequest& request) {
 }
 
 void kpGridController::handlePriceReply(const ZELResponse_Price& result) {
+    hideWaitingOverlay();
     // A pull past the last page: the last page stays on screen.
     if (model_.stepBackFromEmptyPage(result)) {
         setTBRefreshView();
@@ -279,13 +290,26 @@ void kpGridController::handlePriceReply(const ZELResponse_Price& result) {
     forceRefresh_ = false;
 }
 
-void kpGridController::handleFailedPriceReply() {
+void kpGridController::handleFailedPriceReply(const std::string& words) {
     if (!isWatchList() && model_.stockArray().empty()) {
         clearRows();
         setOrderButtons();
         if (view()) view()->setNeedsLayout();
         reloadData();
     }
+    // A page that did not come ends its pull on the page shown, so that the
+    // next pull asks again.
+    const bool pulled = reloading_;
+    if (pulled) {
+        model_.stepBackToShownPage();
+        forceRefresh_ = false;
+        dataSourceDidFinishLoadingNewData();
+        setTBRefreshView();
+    }
+    if (pulled || model_.stockArray().empty())
+        showFailureWords(words);
+    else
+        hideWaitingOverlay();
     model_.setResponded(true);
     if (IsOutsideTradingSession() && bAppear_) schedule(retryTimer_, 1.0, [this] { sendPackage(); });
 }
@@ -426,25 +450,17 @@ void kpGridController::viewDidUnload() {
 }
 
 void kpGridController::showWaitingOverlay(ui::View& view, double top) {
-    hud_ = ui::ProgressHUD::showOver(view, false);
-    if (!hud_) return;
     // Below the title bar, whose back button stays usable while it waits.
-    hud_->setFrame({0, top, view.bounds().width(), std::max(0.0, view.bounds().height() - top)});
-    hud_->setDelegate(this);
-    hud_->setDimBackground(true);
-    hud_->setOpacity(0.4);
-    hud_->setDetailsLabelText("请稍候...");
-    hud_->setRemoveFromSuperViewOnHide(true);
-    schedule(waitTimer_, kWaitingOverlaySeconds, [this] { hideWaitingOverlay(); });
+    // The wait ends with the list's answer, or with its failure when the
+    // quote service gives the request up.
+    sign_.show(view, top);
 }
 
 void kpGridController::hideWaitingOverlay() {
-    cancelTimer(waitTimer_);
-    if (!hud_) return;
-    hud_->hide(false);
-    hud_.reset();
+    sign_.hide();
 }
 
-void kpGridController::hudWasHidden(ui::ProgressHUD& hud) {
-    hud.removeFromSuperview();
+void kpGridController::showFailureWords(const std::string& words) {
+    if (!isViewLoaded()) return;
+    sign_.showWords(*view(), words, kTitleBarHeight);
 }

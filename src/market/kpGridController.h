@@ -18,6 +18,8 @@
 #include "market/kpWatchListEditor.h"
 #include "quote/ZELStock.h"
 #include "shell/kpBaseController.h"
+#include "shell/kpShownSubject.h"
+#include "shell/kpWaitingSign.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -39,20 +41,23 @@ class kpFundFilterSheet;
 // kpQuoteListModel holds the rows, fields, sort and page; the cells draw
 // from a kpGridColumnLayout value; kpWatchListEditor edits the watch list;
 // kpFundFilterSheet is the fund filter.
+//
+// Only the answer to the list, sort and page shown is drawn. A list that
+// has no rows to show after a failed answer, and a page that could not be
+// had, say so in words over the list until the next answer; the refresh
+// asks again.
 class kpGridController : public kpBaseController,
                          public ui::TableViewDataSource,
                          public ui::TableViewDelegate,
                          public TableViewCellTouchDelegate,
                          public OrderTitleViewDelegate,
-                         public ui::ProgressHUDDelegate {
+                         public kpShownSubject {
 public:
     static constexpr std::int32_t kPageRows = kpQuoteListModel::kPageRows;
     static constexpr int kMaxColumns = kpGridColumnLayout::kMaxColumns;
     static constexpr int kMaxGroups = 100;
     static constexpr double kPullDistance = 65;
     static constexpr double kTitleBarHeight = 44;
-    // The waiting overlay gives up when no reply came this long.
-    static constexpr double kWaitingOverlaySeconds = kAnswerSeconds;
 
     // Tags of the title bar's controls.
     enum Tag : int {
@@ -139,7 +144,10 @@ public:
     RukRefreshTableHeaderView* refreshHeaderView() const { return refreshHeaderView_.get(); }
     RukRefreshTableHeaderView* refreshBottomView() const { return refreshBottomView_.get(); }
     const std::vector<std::shared_ptr<OrderTitleView>>& orderTitles() const { return orderTitles_; }
-    ui::ProgressHUD* waitingOverlay() const { return hud_.get(); }
+    // The waiting overlay of the first appearance, or the words of a
+    // failure in its place.
+    const kpWaitingSign& waitingSign() const { return sign_; }
+    ui::ProgressHUD* waitingOverlay() const { return sign_.isWaiting() ? sign_.hud() : nullptr; }
 
     // ---- kpBaseController
     void loadView() override;
@@ -149,12 +157,15 @@ public:
     void layoutSubviewsForView(DelegatingView& view) override;
     void sendPackage() override;
     void responds(ZELBaseRequest& request) override;
+    // The list with its sort and page (the watch list and the recently
+    // viewed list, sorted on the device and never paged: the list alone).
+    std::string shownSubject(const ZELBaseRequest& request) const override;
     void doSearch() override;
     void backButtonTouched() override;
 
     // ---- Replies, split out so that a test can hand in a result
     void handlePriceReply(const ZELResponse_Price& result);
-    void handleFailedPriceReply();
+    void handleFailedPriceReply(const std::string& words = kpWaitingSign::kFailedText);
 
     // ---- Style, group set, navigation
     void listButtonPressed();
@@ -220,7 +231,6 @@ public:
     // Cell touches keep both tables' rows in step.
     void onCellSelected(kpGridViewCell& cell, bool selected) override;
     void onCellHighlighted(kpGridViewCell& cell, bool highlighted) override;
-    void hudWasHidden(ui::ProgressHUD& hud) override;
 
     static double localSortValue(const std::optional<std::string>& text) {
         return kpQuoteListModel::localSortValue(text);
@@ -267,13 +277,12 @@ private:
     std::shared_ptr<ui::ImageView> zxgBar_;
     std::shared_ptr<RukRefreshTableHeaderView> refreshHeaderView_;
     std::shared_ptr<RukRefreshTableHeaderView> refreshBottomView_;
-    std::shared_ptr<ui::ProgressHUD> hud_;
+    kpWaitingSign sign_;
     std::shared_ptr<kpFundFilterSheet> fundFilter_;
     // Delayed work
     foundation::RunLoop::TimerId retryTimer_ = 0;
     foundation::RunLoop::TimerId pageEndTimer_ = 0;
     foundation::RunLoop::TimerId edgeTimer_ = 0;
-    foundation::RunLoop::TimerId waitTimer_ = 0;
 
     void setUpEmpty(std::int32_t menuId, const std::string& title, std::int16_t sortId, bool fashion,
                     bool split);
@@ -293,6 +302,8 @@ private:
     void leaveEditingForListStyle();
     void showWaitingOverlay(ui::View& view, double top);
     void hideWaitingOverlay();
+    // The words of a failure over the list, below the title bar.
+    void showFailureWords(const std::string& words);
     void cancelTimer(foundation::RunLoop::TimerId& id);
     void schedule(foundation::RunLoop::TimerId& id, double seconds, std::function<void()> fn);
     bool isVisibleOrAlwaysShown() const;

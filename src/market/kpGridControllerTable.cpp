@@ -303,6 +303,7 @@ kpGridController::sortArray(const std::vector<std::shared_ptr<ZELStock>>& rows) 
 
 void kpGridController::orderButtonDown(OrderTitleView& view) {
     if (!model_.orderBy(view.tag())) return;
+    if (sign_.showsWords()) sign_.hide(); // they told of the order shown before
     setOrderButtons();
     updateData();
     if (isWatchList() && !model_.stockArray().empty()) {

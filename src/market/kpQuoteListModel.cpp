@@ -9,6 +9,7 @@
 
 void kpQuoteListModel::reset(std::int32_t startIndex, std::int16_t sortId, std::int32_t initialFieldsCount) {
     offset_ = 0;
+    shownOffset_ = 0;
     endReached_ = false;
     responded_ = false;
     rows_.clear();
@@ -31,6 +32,7 @@ void kpQuoteListModel::clearRows() {
 void kpQuoteListModel::takeReply(const ZELResponse_Price& result, bool sortLocally) {
     rows_ = result.stockArray.value_or(Rows{});
     std::erase(rows_, nullptr);
+    shownOffset_ = offset_;
     if (!rows_.empty()) {
         const ZELStock& first = *rows_.front();
         fieldsCount_ = first.fields ? std::int32_t(first.fields->size()) : 0;
@@ -132,6 +134,12 @@ bool kpQuoteListModel::stepBackFromEmptyPage(const ZELResponse_Price& result) {
     offset_ = std::max(0, offset_ - kPageRows);
     endReached_ = true;
     responded_ = true;
+    return true;
+}
+
+bool kpQuoteListModel::stepBackToShownPage() {
+    if (offset_ == shownOffset_) return false;
+    offset_ = shownOffset_;
     return true;
 }
 

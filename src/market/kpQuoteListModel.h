@@ -81,6 +81,9 @@ public:
     // to the page shown, whose rows stay, and no further page is offered.
     // True when the reply was such a one (and is not to be taken).
     bool stepBackFromEmptyPage(const ZELResponse_Price& result);
+    // A page that could not be had: the offset goes back to the page whose
+    // rows are shown. False when it was there already.
+    bool stepBackToShownPage();
     bool endReached() const { return endReached_; }
 
     // ---- Mini intraday charts
@@ -109,6 +112,7 @@ private:
     std::int32_t startIndex_ = 2;
     std::int16_t sordId_ = 0;
     std::int32_t offset_ = 0;
+    std::int32_t shownOffset_ = 0; // the page of the rows held
     bool endReached_ = false; // the page shown is the last one
     std::int32_t recvLines_ = 0;
     bool responded_ = false;

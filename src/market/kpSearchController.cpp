@@ -188,12 +188,13 @@ void kpSearchController::sendPackage() {
     request->count = kSearchCount;
     const char last = strSearch_.back();
     request->type = last >= '0' && last <= '9' ? 1 : 2;
-    ZELManager::sharedZELManager().SendRequest(request);
+    askAboutShown(request);
 }
 
 void kpSearchController::responds(ZELBaseRequest& request) {
-    bSearchErrorStatus_ = false;
     const bool search = dynamic_cast<ZELRequest_Search*>(&request) != nullptr;
+    if (search && !answersShown(request)) return;
+    bSearchErrorStatus_ = false;
     auto* reply = dynamic_cast<ZELResponse_Price*>(request.response.get());
     if (request.response && request.response->bsucess && search && reply) {
         stockArray_ = reply->stockArray.value_or(std::vector<std::shared_ptr<ZELStock>>{});

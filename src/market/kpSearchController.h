@@ -11,6 +11,7 @@
 #include "market/kpSearchBar.h"
 #include "quote/ZELStock.h"
 #include "shell/kpBaseController.h"
+#include "shell/kpShownSubject.h"
 #include "ui/ImageView.h"
 #include "ui/TableView.h"
 
@@ -28,7 +29,8 @@ class kpSearchController : public kpBaseController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
                            public kpDetailSearchPage,
-                           public device::AccelerometerDelegate {
+                           public device::AccelerometerDelegate,
+                           public kpShownSubject {
 public:
     static constexpr double kSearchDelay = 2.0;
     static constexpr std::int32_t kSearchCount = 100;
@@ -76,6 +78,9 @@ public:
     void layoutSubviewsForView(DelegatingView& view) override;
     void sendPackage() override;
     void responds(ZELBaseRequest& request) override;
+    // The text typed: only the answer to the search for it is shown (an
+    // earlier search's answer could otherwise come last, or add its stock).
+    std::string shownSubject(const ZELBaseRequest&) const override { return strSearch_; }
 
     void clearSearchResult() override;
     void resignKeyboard() override;

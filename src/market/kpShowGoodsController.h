@@ -9,6 +9,7 @@
 #include "quote/stockSelf.h"
 #include "shell/kpBaseController.h"
 #include "shell/kpMenuBar.h"
+#include "shell/kpShownSubject.h"
 #include "ui/Animation.h"
 #include "ui/ScrollView.h"
 
@@ -52,7 +53,8 @@ class kpShowGoodsController : public kpBaseController,
                               public kpTitleQuoteViewDelegate,
                               public kpQuoteBSDelegate,
                               public kpShowGoodsHost,
-                              public kpDetailSearchHost {
+                              public kpDetailSearchHost,
+                              public kpShownSubject {
 public:
     static constexpr std::int32_t kPages = 5;
     enum Page : std::int32_t { PageSearch = 0, PageIntraday = 1, PageKline = 2, PageTicks = 3, PageF10 = 4 };
@@ -123,6 +125,9 @@ public:
     // ---- Requests and answers
     void sendPackage() override;
     void responds(ZELBaseRequest& request) override;
+    // The stock shown: the answers of the page's own requests are read only
+    // for it.
+    std::string shownSubject(const ZELBaseRequest& request) const override;
     void resendPackage(ZELBaseRequest* request, ui::ViewController* controller) override;
     void setTitleQuoteViewData(ZELTCRS& set) override;
     void setTitleQuoteViewData(std::shared_ptr<ZELStock> row, std::int64_t time);

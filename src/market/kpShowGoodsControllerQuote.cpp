@@ -17,10 +17,6 @@ bool startsWithError(const ZELTCRS& set) {
     return set.fieldCount() > 0 && set.getFieldNameAtIndex(0) == "ER_String";
 }
 
-bool sameStock(const stockSelf* a, const std::string& code, std::int32_t market) {
-    return a && a->strCode == code && a->market == market;
-}
-
 } // namespace
 
 std::string kpShowGoodsController::timeText(std::int64_t lastupd) {
@@ -43,7 +39,6 @@ std::shared_ptr<ZELStock> kpShowGoodsController::rowOfRecord(const ZELTCRS& set)
 void kpShowGoodsController::sendPackage() {
     if (!stock_) return;
     cancelRefresh();
-    auto& manager = ZELManager::sharedZELManager();
     switch (currentPage()) {
     case PageIntraday:
         sendIntraday();
@@ -53,7 +48,7 @@ void kpShowGoodsController::sendPackage() {
         if (auto* page = pageController(currentPage()); page && page->stock()) page->sendPackage();
         break;
     case PageF10:
-        manager.SendRequest(ZELRequest_StockCurData::requestWithObserver(this, stock_->strCode, stock_->market));
+        askAboutShown(ZELRequest_StockCurData::requestWithObserver(this, stock_->strCode, stock_->market));
         break;
     default:
         break;
@@ -85,21 +80,24 @@ void kpShowGoodsController::sendIntraday() {
         isNotCacheTime_ = true;
         kpLocalData::clearEntries();
     }
-    ZELManager::sharedZELManager().SendRequest(
+    askAboutShown(
         ZELRequest_StockFschart::requestWithObserver(this, stock_->strCode, stock_->market, time, maxVolume));
+}
+
+std::string kpShowGoodsController::shownSubject(const ZELBaseRequest&) const {
+    return kpStockSubject(stock_.get());
 }
 
 // ---- Answers
 
 void kpShowGoodsController::responds(ZELBaseRequest& request) {
+    // An answer for the stock shown before is dropped: the request for this
+    // one is out and hands the refresh on.
+    if (!answersShown(request)) return;
     if (request.response && request.response->bsucess) {
         if (dynamic_cast<ZELRequest_StockCurData*>(&request)) {
-            auto& r = static_cast<ZELRequest_StockCurData&>(request);
-            if (!sameStock(stock_.get(), r.strCode, r.market)) return;
             readCurData(request);
         } else if (dynamic_cast<ZELRequest_StockFschart*>(&request)) {
-            auto& r = static_cast<ZELRequest_StockFschart&>(request);
-            if (!sameStock(stock_.get(), r.strCode, r.market)) return;
             auto* answer = dynamic_cast<ZELResponse_StockFschart*>(request.response.get());
             if (answer && !answer->zelSet.empty() && !readIntraday(*answer)) return;
         }

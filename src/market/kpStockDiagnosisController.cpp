@@ -183,22 +183,52 @@ void kpStockDiagnosisController::sendPackage() {
     // already shown sends nothing and keeps the page as it is.
     if (!bRefresh_ || stockCode_.empty()) return;
     showWait();
-    ZELManager::sharedZELManager().SendRequest(ZELRequest_StockZhenduan::requestWithObserver(this, stockCode_));
+    askAboutShown(ZELRequest_StockZhenduan::requestWithObserver(this, stockCode_));
 }
 
 void kpStockDiagnosisController::sendDetail(const std::string& code, const std::string& link) {
     if (link.empty()) return;
-    ZELManager::sharedZELManager().SendRequest(
-        ZELRequest_StockZhenduanDetailed::requestWithObserver(this, code, link));
+    askAboutShown(ZELRequest_StockZhenduanDetailed::requestWithObserver(this, code, link));
+}
+
+std::optional<std::string> kpStockDiagnosisController::chosenLinkBeside(const std::string& link) const {
+    for (int section = 0; section < kSections; ++section) {
+        const ZELInfoList* options = optionsOf(section);
+        if (!options) continue;
+        for (const auto& option : *options)
+            if (option.text("link") == link) {
+                const std::size_t chosen = std::size_t(indexs_[std::size_t(section)]);
+                return chosen < options->size() ? (*options)[chosen].text("link") : std::string();
+            }
+    }
+    return std::nullopt;
+}
+
+std::string kpStockDiagnosisController::shownSubject(const ZELBaseRequest& request) const {
+    // The code only: the detail replies name the stock by a code of their
+    // own (netscode), which a chart request then carries.
+    std::string subject = stockCode_;
+    if (auto* detail = dynamic_cast<const ZELRequest_StockZhenduanDetailed*>(&request))
+        subject += "|" + chosenLinkBeside(detail->link).value_or(detail->link);
+    return subject;
 }
 
 void kpStockDiagnosisController::responds(ZELBaseRequest& request) {
-    hideWait();
+    // A reply for a stock no longer shown, or the chart of an option no
+    // longer chosen, is dropped.
+    if (!answersShown(request)) return;
     auto* answer = request.response.get();
-    if (!answer || !answer->bsucess) return;
-    if (auto* scores = dynamic_cast<ZELRequest_StockZhenduan*>(&request)) {
-        // A reply for a stock no longer shown is dropped.
-        if (scores->strCode != stockCode_) return;
+    if (!answer || !answer->bsucess) {
+        // The diagnosis says why it did not come; a chart that did not come
+        // leaves the one shown.
+        if (dynamic_cast<ZELRequest_StockZhenduan*>(&request))
+            showFailure(request);
+        else
+            hideWait();
+        return;
+    }
+    hideWait();
+    if (dynamic_cast<ZELRequest_StockZhenduan*>(&request)) {
         auto* list = dynamic_cast<ZELInfoListResponse*>(answer);
         if (!list || list->infolistArray.empty()) {
             auto alert = ui::View::create<ui::AlertView>("温馨提示", kNoDataMessage, nullptr, std::string("关闭"));

@@ -18,7 +18,9 @@
 // The stock diagnosis overlay of the stock page: the total score, and for
 // each section of the firm's diagnosis menu its score and a chart of one
 // of the section's options, chosen with a picker. It sends only when asked
-// (opening, another stock, an option picked), never on a timer.
+// (opening, another stock, an option picked), never on a timer. Only the
+// answers for the stock shown, and the charts of the options chosen, are
+// drawn; a diagnosis that cannot be had leaves words in place of the wait.
 class kpStockDiagnosisController : public kpStockOverlayController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
@@ -70,6 +72,8 @@ public:
     void layoutSubviewsForView(DelegatingView& view) override;
     void sendPackage() override;
     void responds(ZELBaseRequest& request) override;
+    // The stock shown; for a section's chart also the option chosen there.
+    std::string shownSubject(const ZELBaseRequest& request) const override;
     void backButtonTouched() override;
     void actionSelected(ui::Button& control);
     void showPicker(int tag);
@@ -108,6 +112,8 @@ private:
     std::string netscode_;
 
     void sendDetail(const std::string& code, const std::string& link);
+    // The link of the option chosen in the section that lists `link`.
+    std::optional<std::string> chosenLinkBeside(const std::string& link) const;
     void closeSheet();
     void layoutHeaderControls();
 };

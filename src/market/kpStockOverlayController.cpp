@@ -4,6 +4,7 @@
 #include "market/kpShowGoodsController.h"
 #include "shell/DrawingFunctions.h"
 #include "ui/Button.h"
+#include "ui/ProgressHUD.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ kpStockOverlayController::kpStockOverlayController(std::string kind, int nameTag
                                                    bool animatedWait)
     : kind_(std::move(kind)), nameTag_(nameTag), kindTag_(kindTag), animatedWait_(animatedWait) {}
 
-kpStockOverlayController::~kpStockOverlayController() {
-    hideWait();
-}
+kpStockOverlayController::~kpStockOverlayController() = default;
 
 void kpStockOverlayController::initTitleBar() {
     titlebar_ = ui::View::create<ui::ImageView>(gfx::Image::named("title_bg.png"));
@@ -60,7 +59,8 @@ bool kpStockOverlayController::layoutOverlay(const gfx::Rect& bounds) {
     titlebar_->setFrame({0, 0, width, 44});
     titleName_->setFrame({width / 4 - 10, 0, width / 2, 26});
     titleKind_->setFrame({width / 4 - 10, 26, width / 2, 14});
-    if (hud_) hud_->setFrame(bounds);
+    sign_.layout(*view());
+    if (sign_.hud()) frontTitleBar();
     return portrait;
 }
 
@@ -70,21 +70,21 @@ bool kpStockOverlayController::isPortrait() const {
 
 void kpStockOverlayController::showWait() {
     if (!isViewLoaded()) return;
-    if (!hud_) {
-        hud_ = ui::ProgressHUD::showOver(*view(), animatedWait_);
-        if (!hud_) return;
-        hud_->setDimBackground(true);
-        hud_->setOpacity(0.4);
-        hud_->setLabelText("");
-        hud_->setDetailsLabelText("请稍候...");
-    }
-    view()->bringSubviewToFront(hud_.get());
-    view()->bringSubviewToFront(titlebar_.get());
+    if (!sign_.isWaiting()) sign_.show(*view(), 0, animatedWait_);
+    frontTitleBar();
 }
 
 void kpStockOverlayController::hideWait() {
-    if (!hud_) return;
-    hud_->hide(false);
-    hud_->removeFromSuperview();
-    hud_.reset();
+    sign_.hide();
+}
+
+void kpStockOverlayController::showFailure(const ZELBaseRequest& request) {
+    if (!isViewLoaded()) return;
+    sign_.showWords(*view(), kpWaitingSign::failureWords(request));
+    frontTitleBar();
+}
+
+void kpStockOverlayController::frontTitleBar() {
+    if (auto* sign = sign_.hud()) view()->bringSubviewToFront(sign);
+    if (titlebar_) view()->bringSubviewToFront(titlebar_.get());
 }

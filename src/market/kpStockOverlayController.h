@@ -4,9 +4,10 @@
 #include <string>
 
 #include "shell/kpBaseController.h"
+#include "shell/kpShownSubject.h"
+#include "shell/kpWaitingSign.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/ProgressHUD.h"
 
 class kpShowGoodsController;
 
@@ -14,14 +15,16 @@ class kpShowGoodsController;
 // page that opened them, their title bar (the stock's name over the
 // overlay's kind, and a "返回" button that asks the page to close the
 // overlay), shown upright only, and the dimmed "请稍候..." sign over the
-// overlay while a reply is awaited.
-class kpStockOverlayController : public kpBaseController {
+// overlay while a reply is awaited, with words in its place when the reply
+// fails. Each overlay reads only the answers for the stock it shows.
+class kpStockOverlayController : public kpBaseController, public kpShownSubject {
 public:
     ~kpStockOverlayController() override;
 
     void setBackControl(kpShowGoodsController* page) { backControl_ = page; }
     ui::ImageView* titlebar() const { return titlebar_.get(); }
-    bool isWaiting() const { return hud_ != nullptr; }
+    bool isWaiting() const { return sign_.isWaiting(); }
+    const kpWaitingSign& waitingSign() const { return sign_; }
 
 protected:
     // kind: the text under the name; nameTag, kindTag: the labels' tags;
@@ -38,6 +41,8 @@ protected:
     bool isPortrait() const;
     void showWait();
     void hideWait();
+    // The failure's words in place of the sign.
+    void showFailure(const ZELBaseRequest& request);
 
     kpShowGoodsController* backControl_ = nullptr; // not owned: the stock page owns its overlay
 
@@ -47,5 +52,7 @@ private:
     bool animatedWait_;
     std::shared_ptr<ui::ImageView> titlebar_;
     std::shared_ptr<ui::Label> titleName_, titleKind_;
-    std::shared_ptr<ui::ProgressHUD> hud_;
+    kpWaitingSign sign_;
+
+    void frontTitleBar();
 };

@@ -5,7 +5,6 @@
 #include "foundation/UserDefaults.h"
 #include "gfx/Image.h"
 #include "gfx/Text.h"
-#include "kit/ZELNetMessage.h"
 #include "news/KTNewsCenter.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELMenuTree.h"
@@ -25,8 +24,6 @@
 namespace {
 
 constexpr const char* kLoading = "正在下载信息...";
-constexpr const char* kTextAnswerAction = "textTimedOut";
-constexpr const char* kActionAnswerAction = "actionTimedOut";
 
 struct Rating {
     int tag;
@@ -257,12 +254,11 @@ void KTUINewsInfoController::SendRequest() {
     if (textView_) textView_->setText(kLoading);
     setButtonsHidden(true);
     textRequest_.reset();
-    foundation::cancelPreviousPerformRequests(this, kTextAnswerAction);
     if (isTradeFirstLogin()) {
+        // Its answer or its failure ends the wait: the quote service gives
+        // up a text unanswered for kTextAnswerSeconds and says so.
         textRequest_ =
             ZELRequest_StockReportsNews::requestWithObserver(this, articleFuncNo_, newsTitle_->nID);
-        foundation::performAfterDelay(this, kTextAnswerAction, kTextAnswerSeconds,
-                                      [this] { textTimedOut(); });
         ZELManager::sharedZELManager().SendRequest(textRequest_);
         return;
     }
@@ -324,7 +320,6 @@ void KTUINewsInfoController::showArticle(const ZELInfoDictionary& record) {
 void KTUINewsInfoController::textAnswered(ZELBaseRequest& request) {
     if (&request != textRequest_.get()) return;
     textRequest_.reset();
-    foundation::cancelPreviousPerformRequests(this, kTextAnswerAction);
     const auto& response = request.response;
     if (!response || !response->bsucess) {
         const auto& error = response ? response->error : std::nullopt;
@@ -349,19 +344,15 @@ void KTUINewsInfoController::showTextFailure(const std::string& text) {
     view()->setNeedsLayout();
 }
 
-void KTUINewsInfoController::textTimedOut() {
-    if (!textRequest_) return;
-    // A reply that comes after all is still drawn.
-    showTextFailure(ZELErrorTextTimeout);
-}
-
 void KTUINewsInfoController::responds(ZELBaseRequest& request) {
     if (dynamic_cast<ZELRequest_StockReportsNews*>(&request)) return textAnswered(request);
-    const bool awaited = &request == actionRequest_.get();
-    if (awaited) {
-        actionRequest_.reset();
-        foundation::cancelPreviousPerformRequests(this, kActionAnswerAction);
-    }
+    // A favourite or rating tap: its answer belongs to the headline it was
+    // made on, whatever is shown now.
+    auto action = std::find_if(actions_.begin(), actions_.end(),
+                               [&](const Action& a) { return a.request.get() == &request; });
+    if (action == actions_.end()) return;
+    const std::shared_ptr<KTNewsTitle> headline = action->headline;
+    actions_.erase(action);
     const auto& response = request.response;
     auto* result = response && response->bsucess ? dynamic_cast<ZELInfoListResponse*>(response.get()) : nullptr;
     const char* key = dynamic_cast<ZELRequest_News_AddFavorited*>(&request)   ? "fkey"
@@ -374,54 +365,56 @@ void KTUINewsInfoController::responds(ZELBaseRequest& request) {
         for (const auto& record : result->infolistArray) {
             if (!record.has(key)) continue;
             answered = true;
-            actionAnswered(request, resultOf(record, key));
+            actionAnswered(request, *headline, resultOf(record, key));
         }
-    // A failure, or a reply that says nothing of it, is told as the
-    // action's failure, with the reason when there is one.
-    if (!answered && awaited) {
+    // A failure (also one the quote service gives up, unanswered), or a
+    // reply that says nothing of it, is told as the action's failure, with
+    // the reason when there is one.
+    if (!answered) {
         const auto& error = response && !response->bsucess ? response->error : std::nullopt;
-        actionFailed(request, error && !error->empty() ? *error : std::string());
+        actionFailed(request, *headline, error && !error->empty() ? *error : std::string());
     }
 }
 
-void KTUINewsInfoController::actionAnswered(ZELBaseRequest& request, int value) {
-    if (dynamic_cast<ZELRequest_News_AddFavorited*>(&request)) {
-        if (value < 1) return actionFailed(request, {});
-        showAlert("温馨提示", "添加收藏成功，感谢关注！", 4);
-        newsTitle_->bfavorited = true;
-        setFavouriteTitle();
-    } else if (dynamic_cast<ZELRequest_News_DelFavorited*>(&request)) {
-        if (value < 1) return actionFailed(request, {});
-        showAlert("温馨提示", "取消收藏成功，感谢关注！", 4);
-        newsTitle_->bfavorited = false;
-        setFavouriteTitle();
+bool KTUINewsInfoController::isShown(const KTNewsTitle& headline) const {
+    return newsTitle_ && headline.nID == newsTitle_->nID;
+}
+
+void KTUINewsInfoController::tellAction(const KTNewsTitle& headline, const std::string& message) {
+    const bool shown = isShown(headline);
+    showAlert("温馨提示", shown ? message : headline.title + "\n" + message, 4);
+}
+
+void KTUINewsInfoController::actionAnswered(ZELBaseRequest& request, KTNewsTitle& headline, int value) {
+    const bool shown = isShown(headline);
+    const bool add = dynamic_cast<ZELRequest_News_AddFavorited*>(&request) != nullptr;
+    if (add || dynamic_cast<ZELRequest_News_DelFavorited*>(&request)) {
+        if (value < 1) return actionFailed(request, headline, {});
+        tellAction(headline, add ? "添加收藏成功，感谢关注！" : "取消收藏成功，感谢关注！");
+        headline.bfavorited = add;
+        if (shown) {
+            newsTitle_->bfavorited = add;
+            setFavouriteTitle();
+        }
     } else {
-        showAlert("温馨提示",
-                  value >= 1    ? "评论成功，感谢关注！"
-                  : value == -1 ? "您已评论过此条资讯！"
-                                : kScoreFailedText,
-                  4);
-        SendRequest();
+        tellAction(headline, value >= 1    ? "评论成功，感谢关注！"
+                             : value == -1 ? "您已评论过此条资讯！"
+                                           : kScoreFailedText);
+        // The counts are fetched again with the text, when it is the one shown.
+        if (shown) SendRequest();
     }
 }
 
-void KTUINewsInfoController::actionFailed(ZELBaseRequest& request, const std::string& reason) {
+void KTUINewsInfoController::actionFailed(ZELBaseRequest& request, const KTNewsTitle& headline,
+                                          const std::string& reason) {
     const char* text = dynamic_cast<ZELRequest_News_AddFavorited*>(&request)   ? kAddFailedText
                        : dynamic_cast<ZELRequest_News_DelFavorited*>(&request) ? kDelFailedText
                                                                                 : kScoreFailedText;
-    showAlert("温馨提示", reason.empty() ? std::string(text) : std::string(text) + "\n" + reason, 4);
-}
-
-void KTUINewsInfoController::actionTimedOut() {
-    if (!actionRequest_) return;
-    auto request = std::move(actionRequest_);
-    actionFailed(*request, ZELErrorTextTimeout);
+    tellAction(headline, reason.empty() ? std::string(text) : std::string(text) + "\n" + reason);
 }
 
 void KTUINewsInfoController::sendAction(std::shared_ptr<ZELBaseRequest> request) {
-    actionRequest_ = request;
-    foundation::cancelPreviousPerformRequests(this, kActionAnswerAction);
-    foundation::performAfterDelay(this, kActionAnswerAction, kTextAnswerSeconds, [this] { actionTimedOut(); });
+    actions_.push_back({request, newsTitle_});
     ZELManager::sharedZELManager().SendRequest(std::move(request));
 }
 

@@ -3,13 +3,14 @@
 #include "news/KTNewsTitle.h"
 #include "news/KTUIBaseNewsController.h"
 #include "news/WqPopoverContentViewController.h"
-#include "shell/kpBaseController.h"
+#include "quote/ZELManager.h"
 #include "ui/PopoverController.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Button;
@@ -23,7 +24,8 @@ class TextView;
 // rating buttons with the counts of earlier ratings. The title bar steps to
 // the neighbouring headline or picks one from a popover list. The text is
 // sent only to customers who have logged in to trading on this device; the
-// others are led to the trade login.
+// others are led to the trade login. A favourite or rating tap is answered
+// for the article it was made on, whichever article is shown by then.
 class KTUINewsInfoController : public KTUIBaseNewsController, public WqPopoverContentDelegate {
 public:
     static constexpr int kTitleLabelTag = 201;
@@ -37,8 +39,9 @@ public:
     static constexpr double kRatingHeight = 80;
     static constexpr int kTradeLoginAlertTag = 4105;
     static constexpr std::size_t kTradeTab = 3;
-    // A text unanswered this long counts as lost.
-    static constexpr double kTextAnswerSeconds = kpBaseController::kAnswerSeconds;
+    // A text, favourite or rating unanswered this long is given up by the
+    // quote service, which tells the page.
+    static constexpr double kTextAnswerSeconds = ZELManager::kGiveUpSeconds;
     // In place of the text when the server had none; the failure's own text
     // when it has one, else kFailedText.
     static constexpr const char* kNoTextText = "没有相关信息";
@@ -116,20 +119,27 @@ private:
     // Only its answer is drawn: a text asked for an earlier headline (or
     // before a rating) that comes late is dropped.
     std::shared_ptr<ZELBaseRequest> textRequest_;
-    // The favourite or rating request last sent, until its answer, failure
-    // or time-out (kTextAnswerSeconds) is told.
-    std::shared_ptr<ZELBaseRequest> actionRequest_;
+    // The favourite and rating requests sent, each with the headline it was
+    // made on, until its answer or failure is told.
+    struct Action {
+        std::shared_ptr<ZELBaseRequest> request;
+        std::shared_ptr<KTNewsTitle> headline;
+    };
+    std::vector<Action> actions_;
 
     bool closePopover();
     void setButtonsHidden(bool hidden);
     void showArticle(const ZELInfoDictionary& record);
     void textAnswered(ZELBaseRequest& request);
     void showTextFailure(const std::string& text);
-    void textTimedOut();
     void sendAction(std::shared_ptr<ZELBaseRequest> request);
-    void actionAnswered(ZELBaseRequest& request, int value);
-    void actionFailed(ZELBaseRequest& request, const std::string& reason);
-    void actionTimedOut();
+    void actionAnswered(ZELBaseRequest& request, KTNewsTitle& headline, int value);
+    void actionFailed(ZELBaseRequest& request, const KTNewsTitle& headline, const std::string& reason);
+    // Tells the outcome of an action on `headline`: over another article
+    // than the one shown, the message names its headline.
+    void tellAction(const KTNewsTitle& headline, const std::string& message);
+    // Whether the headline is the article shown.
+    bool isShown(const KTNewsTitle& headline) const;
     void setFavouriteTitle();
     void layoutTitle();
 };

@@ -13,6 +13,7 @@
 #include "shell/kpTabBarController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/ProgressHUD.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
@@ -55,7 +56,6 @@ KTUITitleNewsController::KTUITitleNewsController(std::string title) : newsTitle_
 KTUITitleNewsController::~KTUITitleNewsController() {
     foundation::cancelPreviousPerformRequests(this);
     if (popController_) popController_->dismissPopoverAnimated(false);
-    if (HUD_) HUD_->setDelegate(nullptr);
 }
 
 std::int32_t KTUITitleNewsController::columnCount() const {
@@ -142,9 +142,11 @@ void KTUITitleNewsController::viewDidAppear(bool animated) {
     KTUIBaseNewsController::viewDidAppear(animated);
     // Back from an article: the list is asked for again, so that the opened
     // headline loses its new marker. So is a list whose request was
-    // withdrawn when the screen left (for another tab, say) before its reply.
-    if (tableView() && (data_ || listWithdrawn_)) {
+    // withdrawn when the screen left (for another tab, say) before its reply,
+    // and one that did not come.
+    if (tableView() && (data_ || listWithdrawn_ || listFailed_)) {
         listWithdrawn_ = false;
+        listFailed_ = false;
         data_.reset();
         refresh();
     }
@@ -159,29 +161,14 @@ void KTUITitleNewsController::viewWillDisappear(bool animated) {
 }
 
 void KTUITitleNewsController::showWait() {
-    if (!HUD_ && isViewLoaded()) {
-        HUD_ = std::make_shared<ui::ProgressHUD>(*view());
-        HUD_->setDelegate(this);
-        HUD_->setDimBackground(true);
-        HUD_->setOpacity(0.4);
-        HUD_->setLabelText("");
-        HUD_->setDetailsLabelText("请稍候...");
-        view()->addSubview(HUD_);
-        HUD_->show(true);
-    }
-    if (HUD_) view()->bringSubviewToFront(HUD_.get());
+    if (!isViewLoaded()) return;
+    if (!sign_.isWaiting()) sign_.show(*view(), 0, true);
+    if (auto* sign = sign_.hud()) view()->bringSubviewToFront(sign);
     if (titlebar_) view()->bringSubviewToFront(titlebar_.get());
 }
 
 void KTUITitleNewsController::hideWait() {
-    if (!HUD_) return;
-    HUD_->setDelegate(nullptr);
-    HUD_->removeFromSuperview();
-    HUD_.reset();
-}
-
-void KTUITitleNewsController::hudWasHidden(ui::ProgressHUD& hud) {
-    hud.removeFromSuperview();
+    sign_.hide();
 }
 
 // ---- requests and replies -----------------------------------------------------
@@ -195,14 +182,18 @@ void KTUITitleNewsController::SendRequest(std::int32_t columnId) {
     if (!request) return;
     showWait();
     listAsked_ = true;
-    ZELManager::sharedZELManager().SendRequest(request);
+    askAboutShown(request);
+}
+
+std::string KTUITitleNewsController::shownSubject(const ZELBaseRequest&) const {
+    return (bfavorited_ ? std::string("*") : std::to_string(index_) + ":" + newsID_) + "|" + std::to_string(start_);
 }
 
 void KTUITitleNewsController::requestList() {
     if (bfavorited_) {
         showWait();
         listAsked_ = true;
-        ZELManager::sharedZELManager().SendRequest(ZELRequest_News_Favorited::requestWithObserver(this));
+        askAboutShown(ZELRequest_News_Favorited::requestWithObserver(this));
         return;
     }
     std::int32_t columnId = foundation::text::intValue(newsID_);
@@ -277,18 +268,14 @@ KTNewsCenter::Headlines KTUITitleNewsController::favouriteHeadlines(const ZELInf
 }
 
 void KTUITitleNewsController::responds(ZELBaseRequest& request) {
+    // The list of a column or page no longer shown is dropped: the request
+    // for the one shown is out.
+    if (!answersShown(request)) return;
     hideWait();
     listAsked_ = false;
+    listFailed_ = false;
     const auto& response = request.response;
-    if (!response || !response->bsucess) {
-        // A pull whose page did not come ends where it began.
-        if (reloading_) {
-            start_ = oldStart_;
-            foundation::performAfterDelay(this, "doneLoadingTableViewData", 0.1,
-                                          [this] { doneLoadingTableViewData(); });
-        }
-        return;
-    }
+    if (!response || !response->bsucess) return listFailed(request);
     if (auto* table = tableView(); table && table->contentOffset().y > 0)
         table->setContentOffset({table->contentOffset().x, 0});
 
@@ -350,6 +337,19 @@ void KTUITitleNewsController::showPage(KTNewsCenter::Headlines all) {
     data_ = std::move(page);
     refresh();
     setEMTitleNewsRefreshView();
+}
+
+// The list did not come: a pull ends where it began, and words take the
+// place of the wait until the list is asked again.
+void KTUITitleNewsController::listFailed(const ZELBaseRequest& request) {
+    listFailed_ = true;
+    if (reloading_) {
+        start_ = oldStart_;
+        foundation::performAfterDelay(this, "doneLoadingTableViewData", 0.1, [this] { doneLoadingTableViewData(); });
+    }
+    if (!isViewLoaded()) return;
+    sign_.showWords(*view(), kpWaitingSign::failureWords(request));
+    if (titlebar_) view()->bringSubviewToFront(titlebar_.get());
 }
 
 void KTUITitleNewsController::emptyColumnReply() {
@@ -414,6 +414,7 @@ void KTUITitleNewsController::changeViewIndex(std::int32_t index) {
     // A reply still on its way belongs to the list shown before.
     ZELManager::sharedZELManager().removeObserver(this);
     listAsked_ = false;
+    listFailed_ = false;
     hideWait();
     data_.reset();
     start_ = 1;

@@ -3,8 +3,9 @@
 #include "news/KTNewsCenter.h"
 #include "news/KTUIBaseNewsController.h"
 #include "news/WqPopoverContentViewController.h"
+#include "shell/kpShownSubject.h"
+#include "shell/kpWaitingSign.h"
 #include "ui/PopoverController.h"
-#include "ui/ProgressHUD.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,9 +23,12 @@ class ImageView;
 // page. The title bar's arrows step to the neighbouring column and its
 // switch button picks one from a popover list. The headlines shown are kept
 // in KTNewsCenter's newsTitle, where the article page steps through them.
+// Only the answer for the column and page shown is read; a list that does
+// not come leaves words in place of the wait and is asked again on the
+// next appearance.
 class KTUITitleNewsController : public KTUIBaseNewsController,
                                 public WqPopoverContentDelegate,
-                                public ui::ProgressHUDDelegate {
+                                public kpShownSubject {
 public:
     static constexpr int kPageSize = 12;
     static constexpr double kPullDistance = 65;
@@ -57,7 +61,10 @@ public:
     ui::PopoverController* popController() const { return popController_.get(); }
     RukRefreshTableHeaderView* refreshHeaderView() const { return refreshHeaderView_.get(); }
     RukRefreshTableHeaderView* refreshBottomView() const { return refreshBottomView_.get(); }
-    ui::ProgressHUD* HUD() const { return HUD_.get(); }
+    // The waiting sign while a list is awaited (none otherwise).
+    ui::ProgressHUD* HUD() const { return sign_.isWaiting() ? sign_.hud() : nullptr; }
+    // The sign, or the words of a failed list in its place.
+    const kpWaitingSign& waitingSign() const { return sign_; }
     ui::ImageView* titlebar() const { return titlebar_.get(); }
 
     void loadView() override;
@@ -69,12 +76,13 @@ public:
 
     void showWait();
     void hideWait();
-    void hudWasHidden(ui::ProgressHUD& hud) override;
 
     // Asks for the column's headlines (not for a screen being popped away).
     void SendRequest(std::int32_t columnId) override;
     std::shared_ptr<ui::ListDataSource> createDataSource() override;
     void responds(ZELBaseRequest& request) override;
+    // The column (or the favourites) and the page shown.
+    std::string shownSubject(const ZELBaseRequest& request) const override;
     void refresh() override;
 
     // Whether a server date ("yyyy-MM-dd HH:mm:ss", anything after a "."
@@ -129,9 +137,10 @@ private:
     std::int32_t total_ = 0;    // headlines received
     bool totalKnown_ = false;    // whether they are all the column has
     std::int32_t maxPage_ = 1;
-    std::shared_ptr<ui::ProgressHUD> HUD_;
+    kpWaitingSign sign_;
     bool listAsked_ = false;     // a list request is out
     bool listWithdrawn_ = false; // the screen left before its reply
+    bool listFailed_ = false;    // the last list did not come
 
     // Closes an open popover; true when there was one (the tap that closed
     // it does nothing else).
@@ -143,6 +152,7 @@ private:
     KTNewsCenter::Headlines favouriteHeadlines(const ZELInfoList& records);
     void showPage(KTNewsCenter::Headlines all);
     void emptyColumnReply();
+    void listFailed(const ZELBaseRequest& request);
     void layoutTitle();
     std::shared_ptr<RukRefreshTableHeaderView> makePullView(double y);
 };

@@ -27,6 +27,12 @@ public:
     std::string idkey;
     std::uint32_t time = 3;
     std::shared_ptr<ZELBaseResponse> response;
+    // When the manager queued it (seconds on the main run loop's clock).
+    double askedAt = 0;
+    // What the sender showed when it asked (a stock, a column, a sort and
+    // page ...), so that it can tell a late answer from the one it waits
+    // for; none when the sender did not say.
+    std::optional<std::string> subject;
 
     // The class's key name, such as "ZELRequestPrice".
     virtual const char* keyName() const = 0;

@@ -4,6 +4,7 @@
 #include "foundation/DelayedCall.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
+#include "kit/ZELConnection.h"
 #include "kit/ZELSessionKey.h"
 #include "quote/ZELAnswerReader.h"
 #include "quote/ZELLogonAnswers.h"
@@ -25,6 +26,11 @@ ZELDeviceTexts kitDeviceTexts() {
     texts.systemVersion = device.systemVersion();
     return texts;
 }
+
+constexpr const char* kGiveUpAction = "giveUpOverdue";
+static_assert(ZELManager::kAnswerSeconds ==
+                  ZELConnection::kRequestTimeout + ZELConnection::kTimeoutCheckInterval,
+              "the answer wait follows the kit's time-out and its sweep");
 
 } // namespace
 
@@ -48,6 +54,7 @@ void ZELManager::resetForTesting() {
 
 void ZELManager::resetState() {
     foundation::cancelPreviousPerformRequests(this, "answerUnbuilt");
+    foundation::cancelPreviousPerformRequests(this, kGiveUpAction);
     bconnected_ = false;
     requestQueue_.clear();
     withdrawn_.clear();
@@ -60,7 +67,9 @@ void ZELManager::resetState() {
 
 void ZELManager::SendRequest(std::shared_ptr<ZELBaseRequest> request) {
     if (!request || !bconnected_) return;
+    request->askedAt = foundation::RunLoop::main().now();
     requestQueue_.push_back(request);
+    if (foundation::pendingPerformRequests(this, kGiveUpAction) == 0) scheduleGiveUp();
     // A request whose text cannot be built would never be sent nor
     // answered: its observer hears of the failure on the next loop turn
     // (unless it withdraws the request first).
@@ -87,6 +96,41 @@ void ZELManager::removeObserver(const ZELQuoteObserver* observer) {
         withdrawn_.push_back({request, now});
         return true;
     });
+}
+
+void ZELManager::withdraw(const std::shared_ptr<ZELBaseRequest>& request, double now) {
+    const auto before = requestQueue_.size();
+    std::erase(requestQueue_, request);
+    if (requestQueue_.size() != before) withdrawn_.push_back({request, now});
+}
+
+void ZELManager::scheduleGiveUp() {
+    foundation::cancelPreviousPerformRequests(this, kGiveUpAction);
+    if (requestQueue_.empty()) return;
+    double oldest = requestQueue_.front()->askedAt;
+    for (const auto& request : requestQueue_)
+        oldest = std::min(oldest, request->askedAt);
+    const double delay = std::max(0.0, oldest + kGiveUpSeconds - foundation::RunLoop::main().now());
+    foundation::performAfterDelay(this, kGiveUpAction, delay, [this] { giveUpOverdue(); });
+}
+
+void ZELManager::giveUpOverdue() {
+    releaseWithdrawn({});
+    const double now = foundation::RunLoop::main().now();
+    std::vector<std::shared_ptr<ZELBaseRequest>> overdue;
+    // Due at askedAt + kGiveUpSeconds; the sweep was set for the first of
+    // those times, which the clock reads back give or take a rounding.
+    for (const auto& request : requestQueue_)
+        if (request->askedAt + kGiveUpSeconds <= now + 1e-6) overdue.push_back(request);
+    for (const auto& request : overdue) {
+        // An earlier observer's callback may have withdrawn it meanwhile.
+        if (std::find(requestQueue_.begin(), requestQueue_.end(), request) == requestQueue_.end()) continue;
+        // Withdrawn first: a reply that still comes under its key is dropped.
+        withdraw(request, now);
+        request->response = ZELBaseResponse::failure(kGivenUpText);
+        if (request->observer) request->observer->responds(*request);
+    }
+    scheduleGiveUp();
 }
 
 void ZELManager::releaseWithdrawn(const std::string& identifier) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ZELNetMessage.h"
 #include "kit/ZELRequestObserver.h"
 #include "quote/ZELBaseRequest.h"
 #include "quote/ZELLogonState.h"
@@ -38,6 +39,17 @@ public:
     // with a failure carrying kUnbuiltRequestText.
     void SendRequest(std::shared_ptr<ZELBaseRequest> request);
     static constexpr const char* kUnbuiltRequestText = "请求无法发送";
+
+    // The answer wait: the kit drops a query unanswered for its time-out at
+    // its next sweep and tells nobody; a reply without record sets leaves
+    // its request queued for good. A request still queued kGiveUpSeconds
+    // after it was sent is given up: withdrawn as by removeObserver, and its
+    // observer told with a failure carrying kGivenUpText. The extra second
+    // lets a screen's own wait of kAnswerSeconds act first.
+    // (The kit's time-out and its sweep: 15 s and 2 s.)
+    static constexpr double kAnswerSeconds = 15.0 + 2.0;
+    static constexpr double kGiveUpSeconds = kAnswerSeconds + 1;
+    static constexpr const char* kGivenUpText = ZELErrorTextTimeout;
     // Forgets every queued request of this observer; no callback follows.
     // The network may still hold them: a withdrawn request is kept out of
     // sight until its reply, its failure or kWithdrawnLifetime seconds have
@@ -157,6 +169,11 @@ private:
     // Lets go of a withdrawn request whose reply or failure came, and of
     // those withdrawn long ago.
     void releaseWithdrawn(const std::string& identifier);
+    void withdraw(const std::shared_ptr<ZELBaseRequest>& request, double now);
+    // Gives up the requests queued past the answer wait; then waits for the
+    // next one to come due.
+    void giveUpOverdue();
+    void scheduleGiveUp();
     std::optional<std::string> textOf(ZELBaseRequest& request) const;
 
     bool bconnected_ = false;

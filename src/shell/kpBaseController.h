@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quote/ZELBaseRequest.h"
+#include "quote/ZELManager.h"
 #include "quote/stockSelf.h"
 #include "shell/DelegatingView.h"
 #include "ui/ViewController.h"
@@ -34,8 +35,10 @@ public:
     static constexpr double kReplyTimeout = 15.0;
     // A request unanswered this long counts as lost on the screen that
     // waits for it: the kit's time-out and one sweep of it (the kit tells
-    // no query of its time-out).
-    static constexpr double kAnswerSeconds = kReplyTimeout + 2;
+    // no query of its time-out). The quote service gives up its requests
+    // a little later and tells their screens (ZELManager::kGiveUpSeconds),
+    // so that every refresh goes on and every wait ends.
+    static constexpr double kAnswerSeconds = ZELManager::kAnswerSeconds;
 
     // ---- Hooks for subclasses
     void loadView() override;

@@ -1,6 +1,7 @@
 #include "firmsim/Server.h"
 
 #include "firmsim/RawClient.h"
+#include "firmsim/charts/DemoPricePath.h"
 
 #include "kit/ZELTCRS.h"
 
@@ -18,13 +19,15 @@ protected:
     void SetUp() override {
         Options options;
         options.demo = true;
+        options.clock = clock;
         server = std::make_unique<Server>(options);
         ASSERT_TRUE(server->start());
         client = std::make_unique<RawClient>(server->port());
-        auto reply = call("TC_MFUNCNO=100&TC_SFUNCNO=1&userKey=" + server->key().userKeyFor(kKey), false);
-        token = firstUnicodeCell(reply);
+        logon = call("TC_MFUNCNO=100&TC_SFUNCNO=1&userKey=" + server->key().userKeyFor(kKey), false);
+        token = firstUnicodeCell(logon);
         ASSERT_EQ(token.size(), 16u);
     }
+    void TearDown() override { demo::runClockFrom(std::nullopt); }
 
     // The plain body of a successful reply.
     Bytes call(const std::string& text, bool encrypted = false) {
@@ -44,8 +47,18 @@ protected:
 
     std::unique_ptr<Server> server;
     std::unique_ptr<RawClient> client;
+    std::string clock; // the server's --clock
+    Bytes logon;       // the log-on reply
     std::string token;
     int id = 0;
+};
+
+class DemoClockTest : public DemoTest {
+protected:
+    void SetUp() override {
+        clock = "10:01";
+        DemoTest::SetUp();
+    }
 };
 
 } // namespace
@@ -153,4 +166,40 @@ TEST_F(DemoTest, MiniChartRowNamesItsStockByCodeAndExchid) {
             EXPECT_FALSE(head.toStringWithFieldName(name).empty()) << c.wire << " " << name;
         EXPECT_GT((*sets)[1]->rowsAffected(), 0) << c.wire;
     }
+}
+
+// "--clock HH:MM[:SS]" is a time of today in GMT+8; any other text is none.
+TEST(DemoClockTimeTest, ATimeOfDayIsTodayInGmt8) {
+    const std::time_t wall = 1796884200;     // 2026-12-10 14:30:00 GMT+8
+    const std::time_t midnight = 1796832000; // 2026-12-10 00:00:00 GMT+8
+    EXPECT_EQ(demo::todayAtGmt8("10:01", wall), midnight + 10 * 3600 + 60);
+    EXPECT_EQ(demo::todayAtGmt8("00:00:00", wall), midnight);
+    EXPECT_EQ(demo::todayAtGmt8("23:59:59", midnight + 1), midnight + 86399);
+    EXPECT_EQ(demo::todayAtGmt8("09:30", midnight - 1), midnight - 86400 + 9 * 3600 + 1800)
+        << "the day before";
+    for (const char* bad : {"", "9:30", "09:3", "24:00", "10:60", "10:01:60", "10-01", "10:01:", "ab:cd",
+                            "10:01:00 ", " 10:01", "10:01:0"})
+        EXPECT_EQ(demo::todayAtGmt8(bad, wall), std::nullopt) << bad;
+}
+
+// A server started with a clock stands at that time of today in GMT+8 and
+// runs on from there: the log-on reply's server time, and the demo market
+// inside its morning session.
+TEST_F(DemoClockTest, TheServerStandsAtItsClock) {
+    const auto target = demo::todayAtGmt8("10:01", std::time(nullptr));
+    ASSERT_TRUE(target);
+    EXPECT_GE(demo::now(), *target);
+    EXPECT_LE(demo::now(), *target + 60);
+    auto sets = ZELTCRS::buildMuTableTCRSWithData(logon);
+    ASSERT_TRUE(sets && !sets->empty());
+    EXPECT_TRUE((*sets)[0]->toStringWithFieldName("servtime").starts_with("10:0")) << "10:01 or a minute on";
+    EXPECT_GE(demo::sessionMinute(), 31);
+    EXPECT_LE(demo::sessionMinute(), 32);
+
+    Options wrong;
+    wrong.clock = "25:00";
+    Server refused(wrong);
+    std::string error;
+    EXPECT_FALSE(refused.start(&error));
+    EXPECT_NE(error.find("HH:MM"), std::string::npos) << error;
 }

@@ -146,6 +146,29 @@ TEST_F(ZELConnectionContextTest, TimeoutSweepReportsAllOldPackagesAtOnce) {
     EXPECT_EQ(network.failures.size(), 2u);
 }
 
+// Submits that time out are told one at a time. A page that the first
+// answer closes withdraws its own submit as it goes: it is not told any more
+// (its observer is gone), whichever box its submit stood in.
+TEST_F(ZELConnectionContextTest, ASubmitWithdrawnWhileAnEarlierOneIsToldIsNotToldAfterIt) {
+    for (bool written : {true, false}) {
+        SCOPED_TRACE(written ? "written" : "never written");
+        network.failures.clear();
+        queue(a, "k2", 1);
+        queue(b, "k1", 1);
+        if (written) writeAll();
+        // Whichever page hears first closes the other.
+        network.onFailure = [&] {
+            context->removeWritePackageWithBuilder(network.failures.back().identifiers == std::vector<std::string>{"k2"} ? &b : &a);
+        };
+        foundation::RunLoop::main().advance(16);
+        EXPECT_EQ(context->writePackagesTimeoutForInterval(15), 1u);
+        ASSERT_EQ(network.failures.size(), 1u);
+        EXPECT_EQ(network.failures[0].error.code, written ? 4 : 3);
+        EXPECT_TRUE(context->isIdle());
+        network.onFailure = nullptr;
+    }
+}
+
 TEST_F(ZELConnectionContextTest, RepliesPairByPackageIdAndStrangersGoOutAsPush) {
     queue(a, "k1");
     queue(b, "k1");

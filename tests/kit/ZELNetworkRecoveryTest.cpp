@@ -190,6 +190,40 @@ TEST_F(ZELNetworkRecoveryTest, ASilentLineIsMadeAgainAndWhatItHeldIsResentOrTold
     EXPECT_TRUE(gone.events == std::vector<std::string>{"start q"});
 }
 
+// Two submits of two pages stand written on a line that goes silent. Told
+// first that its outcome is unknown, one page closes the other, which takes
+// its request back as it goes: that page is not called any more, and the
+// submit of neither is written again.
+TEST_F(ZELNetworkRecoveryTest, APageClosedWhileTheSilentLinesSubmitsAreToldHearsNothingMore) {
+    struct ClosingPage : RecordingObserver {
+        ZELNetwork* network = nullptr;
+        ~ClosingPage() override { network->cancelRequestWithObserver(this); }
+    };
+    server->faults().add(Fault(FaultMode::Silent));
+    auto second = std::make_unique<ClosingPage>();
+    second->network = network.get();
+    second->texts["s"] = "tc_mfuncno=500&tc_sfuncno=1&code=2";
+    struct FirstPage : RecordingObserver {
+        std::unique_ptr<ClosingPage>* other = nullptr;
+        void respondWithError(const ZELError& error, const std::string& key) override {
+            RecordingObserver::respondWithError(error, key);
+            other->reset();
+        }
+    } first;
+    first.other = &second;
+    first.texts["s"] = "tc_mfuncno=500&tc_sfuncno=1&code=1";
+    network->sendRequestWithObserver(&first, "s", 1);
+    network->sendRequestWithObserver(second.get(), "s", 1);
+    ASSERT_TRUE(waitFor([&] { return logged("500", "1") == 2; }));
+    loop().advance(16);
+    ASSERT_TRUE(waitFor([&] { return connected == 2; }));
+    loop().poll();
+    EXPECT_EQ(first.count("error s 4"), 1u);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_TRUE(network->isIdle());
+    EXPECT_EQ(logged("500", "1"), 2u);
+}
+
 // A slow server that answers keeps its line, however long requests stand out
 // in all: each answer starts the wait anew. Its replies are held in real time
 // while the client's clock moves 8 s per round.

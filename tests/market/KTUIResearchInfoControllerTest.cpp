@@ -116,6 +116,38 @@ TEST_F(ResearchPageTest, AFailedTextLeavesTheReportsFreeAndAListReplyIsNotATextR
     EXPECT_FALSE(p->data()[0]->content.has_value());
 }
 
+// A list that never came left the overlay's "请稍候..." for good, and the
+// late list of the stock shown before ended the wait for the stock shown.
+TEST_F(ResearchPageTest, AnEarlierStocksListIsDroppedAndALostListEndsInWords) {
+    open(threeRows(), 0);
+    page->cancelRefresh();
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault hold(firmsim::FaultMode::Delay);
+    hold.gate = gate;
+    server.faults().add(firmsim::FaultPlan::Entry{hold, "504", "52", 1, false});
+    // Then no list at all, also when the silent line is made again.
+    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "504", "52", -1, false});
+    page->showResearchInfo();
+    auto* p = research();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "52").size() == 1; }));
+    page->stepStock(1); // the next stock's list never comes
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "52").size() == 2; }));
+    gate->open();
+    ASSERT_TRUE(waitFor([&] { return manager.requestQueue().size() == 1; }));
+    foundation::RunLoop::main().poll();
+    EXPECT_TRUE(p->isWaiting());
+    EXPECT_FALSE(p->hasData());
+
+    phone->advance(ZELManager::kGiveUpSeconds);
+    ASSERT_TRUE(waitFor([&] { return !p->isWaiting(); }));
+    EXPECT_EQ(p->waitingSign().words(), ZELManager::kGivenUpText);
+    EXPECT_FALSE(p->hasData());
+    // The title bar's back button stays in use.
+    phone->window->layoutTree();
+    EXPECT_NE(phone->driver->findByText(ZELManager::kGivenUpText), nullptr);
+}
+
 TEST_F(ResearchPageTest, NoReportsSaysSo) {
     openResearch();
     auto* p = research();

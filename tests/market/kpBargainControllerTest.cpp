@@ -171,6 +171,54 @@ TEST_F(BargainPageTest, APullPastTheLastPageEndsLoadingAndAStockChangeClearsTheT
     EXPECT_EQ(tickRequests().back().envelope.value("code").value_or("").substr(0, 6), "002111");
 }
 
+// The late answer of a page left behind used to fill the list, and a page
+// that never came left its pull loading for good. A late page is dropped;
+// a lost one ends its pull on the page shown, with words over the list.
+TEST_F(BargainPageTest, ALatePageIsDroppedAndALostPageEndsItsPullWithWords) {
+    openTicks();
+    auto* p = ticks();
+    page->cancelRefresh();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault hold(firmsim::FaultMode::Delay);
+    hold.gate = gate;
+    server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "39", 1, false});
+    std::size_t before = tickRequests().size();
+    p->next_page(); // held
+    ASSERT_TRUE(waitFor([&] { return tickRequests().size() > before; }));
+    p->prev_page();
+    ASSERT_TRUE(waitFor([&] { return manager.requestQueue().size() == 1; }));
+    ASSERT_EQ(p->resultArray().size(), 20u);
+    gate->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    EXPECT_EQ(p->resultArray().size(), 20u);
+    EXPECT_EQ(p->offset(), 0);
+    page->cancelRefresh();
+
+    ui::TableView* table = p->tableView();
+    // No page, also when the silent line is made again.
+    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "31000", "39", -1, false});
+    before = tickRequests().size();
+    table->setContentOffset({0, table->contentSize().height - table->bounds().height()});
+    const gfx::Point origin = table->convertPointTo({160, 0}, phone->window.get());
+    phone->driver->drag({160, origin.y + 300}, {160, origin.y + 100}, 10);
+    ASSERT_TRUE(p->reloading());
+    ASSERT_TRUE(waitFor([&] { return tickRequests().size() > before; }));
+    phone->advance(ZELManager::kGiveUpSeconds);
+    ASSERT_TRUE(waitFor([&] {
+        phone->advance(0.05);
+        return !p->reloading();
+    }));
+    EXPECT_EQ(p->offset(), 0);
+    EXPECT_EQ(p->resultArray().size(), 20u);
+    EXPECT_EQ(p->refreshBottomView()->state(), RukRefreshTableHeaderView::Normal);
+    EXPECT_EQ(p->failureSign().words(), ZELManager::kGivenUpText);
+    // The next answer takes the words away.
+    server.faults().clear();
+    p->sendPackage();
+    ASSERT_TRUE(waitFor([&] { return !p->failureSign().showsWords(); }));
+}
+
 TEST_F(BargainPageTest, RepliesWithMidnightTicksAndWithoutTicks) {
     openTicks();
     auto* p = ticks();

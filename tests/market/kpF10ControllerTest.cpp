@@ -115,6 +115,34 @@ TEST_F(F10PageTest, SteppingToAStockWithFewerColumnsShowsItsFirstColumn) {
     EXPECT_TRUE(waitText("基金类型"));
 }
 
+// The late answer of a column left for another used to replace the text of
+// the column shown (answers were matched to the stock only). Neither a late
+// text nor a late failure of that column shows.
+TEST_F(F10PageTest, ALateAnswerOfAnotherColumnIsNotShown) {
+    openF10();
+    ASSERT_TRUE(waitText("成立日期"));
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failure" : "text");
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault hold(fails ? firmsim::FaultMode::NoReply : firmsim::FaultMode::Delay);
+        hold.gate = gate;
+        server.faults().add(firmsim::FaultPlan::Entry{hold, "504", "20", 1, false});
+        const std::size_t asked = requests("20").size();
+        phone->driver->tap(f10()->buttons()[1].get()); // 财务数据, held
+        ASSERT_TRUE(waitFor([&] { return requests("20").size() > asked; }));
+        phone->driver->tap(f10()->buttons()[0].get()); // 公司概况
+        ASSERT_TRUE(waitText("成立日期"));
+        if (fails)
+            phone->advance(ZELManager::kGiveUpSeconds); // given up: a failure of 财务数据
+        else
+            gate->open();
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_NE(text().find("成立日期"), std::string::npos);
+        EXPECT_EQ(text().find("营业收入"), std::string::npos);
+        EXPECT_TRUE(f10()->buttons()[0]->isSelected());
+    }
+}
+
 TEST_F(F10PageTest, AnIndexHasNoCompanyData) {
     auto index = row("399001.1", "深证成指");
     index->fields->push_back({"classid", "2"});

@@ -1,5 +1,5 @@
 // A quote list while the server goes away and comes back on the same port:
-// the waiting overlay leaves on its own and never covers the back button,
+// the waiting overlay gives way to words and never covers the back button,
 // and when the server returns the list refreshes again by itself, at its
 // usual pace (one refresh loop, not two).
 #include "GridFirmsimSupport.h"
@@ -89,6 +89,31 @@ TEST_F(GridOutageTest, RefreshResumesByItselfWhenTheServerComesBack) {
     EXPECT_LE(during, 5u);
 }
 
+// A reply without record sets leaves its request in the quote service's
+// queue; the watch list's refresh used to stop there for good. The request
+// is given up after the answer wait and the refresh goes on.
+TEST_F(GridOutageTest, AReplyWithoutRecordSetsDoesNotStopTheWatchListsRefresh) {
+    grid = kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true);
+    nav = show(grid);
+    ASSERT_TRUE(waitFor([&] { return grid->bResponded() && !grid->stockArray().empty(); }));
+    const auto demo = server.handlers().find("31000", "2");
+    ASSERT_TRUE(demo.has_value());
+    server.handlers().setReply("31000", "2", firmsim::Reply::ok({}));
+    const std::size_t before = listRequests().size();
+    pass(2 * (Settings().refreshInterval + ZELManager::kGiveUpSeconds));
+    EXPECT_GE(listRequests().size(), before + 2) << "the refresh stopped";
+    EXPECT_LE(manager.requestQueue().size(), 1u);
+
+    // The server answers again: the list takes its rows again by itself.
+    server.handlers().set("31000", "2", *demo);
+    const std::size_t answered = listRequests().size();
+    pass(Settings().refreshInterval + ZELManager::kGiveUpSeconds);
+    EXPECT_GT(listRequests().size(), answered);
+    EXPECT_TRUE(waitFor([&] { return manager.requestQueue().empty(); }));
+    EXPECT_FALSE(grid->stockArray().empty());
+    EXPECT_FALSE(grid->waitingSign().showsWords());
+}
+
 TEST_F(GridOutageTest, ListOpenedWhileTheServerIsGoneStopsWaitingAndCanBeLeft) {
     grid = kpGridController::init(21, "沪深A股涨幅", 0, false, true);
     nav = show(grid);
@@ -104,8 +129,12 @@ TEST_F(GridOutageTest, ListOpenedWhileTheServerIsGoneStopsWaitingAndCanBeLeft) {
     ASSERT_NE(second->waitingOverlay(), nullptr);
     EXPECT_GE(second->waitingOverlay()->frame().origin.y, kpGridController::kTitleBarHeight);
 
-    pass(kpGridController::kWaitingOverlaySeconds + 1);
+    pass(ZELManager::kGiveUpSeconds + 1);
     EXPECT_EQ(second->waitingOverlay(), nullptr) << "the overlay leaves when no reply came";
+    // Words in its place, below the title bar, that let the list be left.
+    EXPECT_TRUE(second->waitingSign().showsWords());
+    ASSERT_NE(second->waitingSign().hud(), nullptr);
+    EXPECT_GE(second->waitingSign().hud()->frame().origin.y, kpGridController::kTitleBarHeight);
 
     // The server returns: the list fills by itself.
     bringServerBack(port);
@@ -114,6 +143,7 @@ TEST_F(GridOutageTest, ListOpenedWhileTheServerIsGoneStopsWaitingAndCanBeLeft) {
         foundation::RunLoop::main().runUntil([&] { return !second->stockArray().empty(); }, 0.3);
     }
     EXPECT_FALSE(second->stockArray().empty());
+    EXPECT_FALSE(second->waitingSign().showsWords());
 
     // And the back button works throughout.
     auto* back = dynamic_cast<ui::Button*>(second->titleBar()->viewWithTag(kpGridController::kLeftButtonTag));

@@ -152,6 +152,58 @@ TEST_F(GridControllerTest, ServerListSortsOnTheServerAndFlipsTheArrow) {
     EXPECT_EQ(sent("type"), "3");
 }
 
+// The answer of a sort or a page left behind used to fill the list under
+// the new header: rows in 最新 order under 涨幅%↑, or page 2 of the old sort.
+TEST_F(GridControllerTest, AnAnswerForASortOrPageLeftBehindIsNotShown) {
+    auto tapTitle = [&](int column) {
+        for (auto& t : grid->orderTitles())
+            if (std::abs(t->tag()) == column) return t->button().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+        ADD_FAILURE() << "no title " << column;
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int r = 0; r < int(grid->stockArray().size()); ++r)
+            out.push_back(rowName(r));
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> leave; // the step whose answer is held
+    };
+    const Case cases[] = {{"another sort", [&] { tapTitle(1); }}, {"another page", [&] { pull(70); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+        ASSERT_TRUE(waitRows(15));
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault hold(firmsim::FaultMode::Delay);
+        hold.gate = gate;
+        server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "2", 1, false});
+        std::size_t before = listRequests().size();
+        c.leave();
+        ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+        before = listRequests().size();
+        tapTitle(3); // 涨幅%, ascending
+        ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+        // Its answer is in; the one held stays queued.
+        ASSERT_TRUE(waitFor([&] { return manager.requestQueue().size() == 1; }));
+        const auto shown = names();
+        ASSERT_EQ(shown.size(), 15u);
+
+        gate->open();
+        ASSERT_TRUE(testsupport::waitForIdle());
+        ASSERT_TRUE(finishPageMove());
+        EXPECT_EQ(names(), shown);
+        EXPECT_EQ(grid->offset(), 0);
+        EXPECT_EQ(grid->sordId(), 3);
+        EXPECT_TRUE(grid->refreshHeaderView()->isHidden());
+        gate.reset();
+        nav.reset();
+        grid.reset();
+        phone->window->setRootViewController(nullptr);
+    }
+}
+
 TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {
     open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
     ASSERT_TRUE(waitRows(15));

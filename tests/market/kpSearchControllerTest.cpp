@@ -208,6 +208,28 @@ TEST_F(SearchTest, AFailedSearchShowsTheErrorRowUntilTheNextReply) {
     EXPECT_EQ(rowText(0), "华辰科技(600100)");
 }
 
+// A search answered late used to replace the results of the text typed
+// since: only the answer for the text in the field is shown.
+TEST_F(SearchTest, TheAnswerForATextTypedBeforeIsNotShown) {
+    present();
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault hold(firmsim::FaultMode::Delay);
+    hold.gate = gate;
+    server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "10", 1, false});
+    phone->driver->type("000");
+    phone->advance(2.1);
+    ASSERT_TRUE(waitFor([&] { return searches().size() == 1; }));
+    phone->driver->type("001"); // a full code: asked at once
+    ASSERT_TRUE(waitFor([&] { return search->stockArray().has_value(); }));
+    const std::size_t shown = search->stockArray()->size();
+    ASSERT_GE(shown, 1u);
+    gate->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    ASSERT_EQ(search->stockArray()->size(), shown);
+    for (int r = 0; r < int(shown); ++r)
+        EXPECT_NE(rowText(r).find("000001"), std::string::npos) << rowText(r);
+}
+
 TEST_F(SearchTest, AddButtonsJoinTheWatchListAtItsFront) {
     present();
     phone->driver->type("000");

@@ -144,6 +144,44 @@ TEST_F(DiagnosisTest, ThePickerChoosesAnOptionAndKeepsTheChoice) {
     d->datePickerDoneClick();
 }
 
+// The chart of an option left for another used to land in its section, and
+// a diagnosis that never came left the overlay's wait for good.
+TEST_F(DiagnosisTest, ALateChartOfAnOptionLeftIsDroppedAndALostDiagnosisSaysSo) {
+    openDiagnosis();
+    ASSERT_TRUE(waitFor([&] { return allImages(); }));
+    page->cancelRefresh();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    auto* d = diagnosis();
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault hold(firmsim::FaultMode::Delay);
+    hold.gate = gate;
+    server.faults().add(firmsim::FaultPlan::Entry{hold, "504", "83", 1, false});
+    auto choose = [&](int option) {
+        d->showPicker(200);
+        d->didSelectRow(*d->picker(), option, 0);
+        d->datePickerDoneClick();
+    };
+    const std::size_t before = detailRequests().size();
+    choose(1); // held
+    ASSERT_TRUE(waitFor([&] { return detailRequests().size() == before + 1; }));
+    choose(2);
+    ASSERT_TRUE(waitFor([&] { return detailRequests().size() == before + 2 && manager.requestQueue().size() == 1; }));
+    const auto chosen = kpStockDiagnosisController::imageSlots()[0];
+    gate->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    EXPECT_EQ(kpStockDiagnosisController::imageSlots()[0], chosen);
+
+    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "504", "82", -1, false});
+    const std::size_t asked = scoreRequests().size();
+    page->stepStock(1);
+    ASSERT_TRUE(waitFor([&] { return scoreRequests().size() > asked; }));
+    page->cancelRefresh();
+    EXPECT_TRUE(d->isWaiting());
+    phone->advance(ZELManager::kGiveUpSeconds);
+    ASSERT_TRUE(waitFor([&] { return !d->isWaiting(); }));
+    EXPECT_EQ(d->waitingSign().words(), ZELManager::kGivenUpText);
+}
+
 TEST_F(DiagnosisTest, MenusWithFewerSectionsOrOptions) {
     struct Case {
         std::size_t sections, jbm, jsm, jg;
@@ -252,6 +290,7 @@ TEST_F(DiagnosisTest, RepliesOfEveryKind) {
     scores(ZELBaseResponse::failure("服务忙"));
     EXPECT_FALSE(d->infoArray().empty());
     EXPECT_EQ(alertMessage(), "");
+    EXPECT_EQ(d->waitingSign().words(), "服务忙");
     d->clean();
     scores(ZELResponse_StockZhenduan::make());
     EXPECT_EQ(alertMessage(), kpStockDiagnosisController::kNoDataMessage);
@@ -259,8 +298,9 @@ TEST_F(DiagnosisTest, RepliesOfEveryKind) {
     EXPECT_EQ(d->ScoreLabel()->text(), "");
     phone->driver->tapModalButton("关闭");
 
-    // Scores for a stock no longer shown are dropped.
+    // Scores for a stock no longer shown (asked while it was) are dropped.
     auto old = ZELRequest_StockZhenduan::requestWithObserver(d, "600114");
+    old->subject = "600114";
     auto rows = ZELResponse_StockZhenduan::make();
     rows->infolistArray.push_back(ZELStockZhenduanDeFen{}.toDictionary());
     old->response = rows;

@@ -103,6 +103,50 @@ TEST_F(NewsArticleTest, FavouritesAreAddedListedAndRemoved) {
     EXPECT_EQ(answerAlert(), "添加收藏失败，请稍候重试！");
 }
 
+// A favourite answer used to land on the article shown when it came: over
+// the next article, whose button turned to 取消收藏 (ratings alike). It is
+// told, and applied, for the article it was asked on.
+TEST_F(NewsArticleTest, AFavouriteOrRatingAnswerGoesToTheArticleItWasAskedOn) {
+    openColumn(0);
+    struct Case {
+        const char* sfunc;
+        int row;
+        const char* told;
+    };
+    for (const Case& c : {Case{"92", 2, "添加收藏成功，感谢关注！"}, Case{"91", 5, "评论成功，感谢关注！"}}) {
+        SCOPED_TRACE(c.sfunc);
+        auto article = openArticle(*list, c.row);
+        ASSERT_NE(article, nullptr);
+        const auto asked = article->newsTitle();
+        ASSERT_FALSE(asked->bfavorited);
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault hold(firmsim::FaultMode::Delay);
+        hold.gate = gate;
+        server.faults().add({hold, "504", c.sfunc, 1, false});
+        const auto sent = server.log().entriesFor("504", c.sfunc).size();
+        const bool favourite = std::string(c.sfunc) == "92";
+        ASSERT_TRUE(phone->driver->tap(favourite ? article->favorited() : article->ratingButton(2)));
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", c.sfunc).size() > sent; }));
+        article->nextNews();
+        ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden(); }));
+        const auto shown = article->newsTitle();
+        ASSERT_NE(shown->nID, asked->nID);
+        const auto texts = server.log().entriesFor("504", "2").size();
+
+        gate->open();
+        EXPECT_EQ(answerAlert(), asked->title + "\n" + c.told);
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(shown->bfavorited, false);
+        EXPECT_EQ(article->favorited()->currentTitle(), "收  藏");
+        EXPECT_EQ(asked->bfavorited, favourite);
+        // The shown article's text is not asked again for another's rating.
+        EXPECT_EQ(server.log().entriesFor("504", "2").size(), texts);
+        nav_->popViewControllerAnimated(false);
+        settle();
+        ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    }
+}
+
 // The client asks a text under the function of the column list asked for
 // last, also for a favourite of another column; the server answers any
 // article under any column's function. A favourite of 市场评论 (its own
@@ -182,7 +226,8 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
          KTUINewsInfoController::kNoTextText},
         {"no reply",
          [&] {
-             server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "2", 1, false});
+             // Also when the silent line is made again and the text sent anew.
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "2", -1, false});
          },
          "请求超时"},
     };

@@ -287,6 +287,42 @@ TEST_F(NewsScreensTest, EmptyAndFailedRepliesKeepTheList) {
     EXPECT_EQ(server.log().entriesFor("504", "1").size(), before);
 }
 
+// A column list that never came used to leave "请稍候..." for good, and to
+// wait the same way when it was asked again. The wait gives way to words,
+// and the list is asked again when the screen comes back.
+TEST_F(NewsScreensTest, AListThatNeverComesEndsInWordsAndIsAskedAgain) {
+    // Also when the silent line is made again and the list sent anew.
+    server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "1", -1, false});
+    auto root = showRoot();
+    root->openRow(0);
+    settle();
+    auto list = std::dynamic_pointer_cast<KTUITitleNewsController>(nav_->viewControllers().back());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "1").size() == 1; }));
+    EXPECT_NE(list->HUD(), nullptr);
+    phone->advance(ZELManager::kGiveUpSeconds);
+    settle();
+    EXPECT_EQ(list->HUD(), nullptr);
+    EXPECT_EQ(list->waitingSign().words(), ZELManager::kGivenUpText);
+    EXPECT_NE(phone->driver->findByText(ZELManager::kGivenUpText), nullptr);
+    shot("news-list-given-up");
+    // The title bar stays in use under the words.
+    EXPECT_TRUE(phone->driver->tap(list->titlebar()->viewWithTag(KTUITitleNewsController::kSwitchTag)));
+    EXPECT_NE(list->popController(), nullptr);
+    list->titleSelect(); // closes it
+
+    server.faults().clear();
+    const std::size_t asked = server.log().entriesFor("504", "1").size();
+    nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
+    settle();
+    nav_->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    EXPECT_GT(server.log().entriesFor("504", "1").size(), asked);
+    EXPECT_FALSE(list->waitingSign().showsWords());
+    EXPECT_EQ(list->data()->size(), 12u);
+}
+
 TEST_F(NewsScreensTest, AnAlertOutlivingItsScreenAnswersNobody) {
     auto root = showRoot();
     auto list = openList(*root, 1);

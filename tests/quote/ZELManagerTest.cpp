@@ -268,6 +268,48 @@ TEST_F(ManagerTest, ReplyWithoutRecordSetsLeavesTheRequestWaiting) {
     EXPECT_EQ(manager.requestQueue().size(), 1u);
 }
 
+// A request still queued after the answer wait (its reply lost, or a reply
+// without record sets) used to stay queued for good, its screen waiting.
+// It is given up, its screen told; a reply that comes later is dropped.
+TEST_F(ManagerTest, ARequestStillQueuedAfterTheAnswerWaitIsGivenUpAndItsScreenTold) {
+    auto& loop = foundation::RunLoop::main();
+    Screen screen;
+    auto silent = ZELRequest_StockCurData::requestWithObserver(&screen, "600000", 1);
+    auto empty = ZELRequest_StockCurData::requestWithObserver(&screen, "600001", 1);
+    manager.SendRequest(silent);
+    loop.advance(5);
+    manager.SendRequest(empty);
+    manager.respondWithRecordSetForIndentifierWithData(ZELTCRS::List{}, empty->idkey, {});
+
+    loop.advance(ZELManager::kGiveUpSeconds - 5 - 0.1);
+    EXPECT_TRUE(screen.answered.empty());
+    loop.advance(0.2);
+    ASSERT_EQ(screen.answered.size(), 1u);
+    EXPECT_EQ(screen.answered[0], silent.get());
+    EXPECT_FALSE(screen.responses[0]->bsucess);
+    EXPECT_EQ(screen.responses[0]->error, std::string(ZELManager::kGivenUpText));
+    loop.advance(5);
+    ASSERT_EQ(screen.answered.size(), 2u);
+    EXPECT_EQ(screen.answered[1], empty.get());
+    EXPECT_TRUE(manager.requestQueue().empty());
+
+    // The late reply reaches nobody, and a new request does not take the
+    // given-up one's key meanwhile.
+    const std::string key = silent->idkey;
+    silent.reset();
+    auto next = ZELRequest_StockCurData::requestWithObserver(&screen, "600000", 1);
+    EXPECT_NE(next->idkey, key);
+    reply(key, {quoteRows()});
+    EXPECT_EQ(screen.answered.size(), 2u);
+
+    // An answered request is not given up.
+    manager.SendRequest(next);
+    reply(next->idkey, {quoteRows()});
+    loop.advance(ZELManager::kGiveUpSeconds + 1);
+    EXPECT_EQ(screen.answered.size(), 3u);
+    EXPECT_TRUE(screen.responses[2]->bsucess);
+}
+
 TEST_F(ManagerTest, RemovedObserverHearsNothingAndOthersStayQueued) {
     Screen leaving, staying;
     auto a = ZELRequest_StockCurData::requestWithObserver(&leaving, "600000", 1);

@@ -3,6 +3,7 @@
 #include "firmsim/DemoData.h"
 #include "firmsim/Server.h"
 #include "firmsim/ServerSetup.h"
+#include "firmsim/charts/DemoPricePath.h"
 
 #include <chrono>
 #include <ctime>
@@ -56,8 +57,8 @@ RecordSet oneRow(std::vector<std::pair<std::string, std::string>> fields, std::s
 }
 
 std::string nowText(const char* format) {
-    // The firm's clock runs on GMT+8.
-    std::time_t t = std::time(nullptr) + 8 * 3600;
+    // The firm's clock runs on GMT+8, as the demo clock stands.
+    std::time_t t = demo::now() + 8 * 3600;
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];

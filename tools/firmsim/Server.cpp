@@ -3,6 +3,7 @@
 #include "firmsim/Http.h"
 #include "firmsim/ServerSetup.h"
 #include "firmsim/WebRoutes.h"
+#include "firmsim/charts/DemoPricePath.h"
 #include "firmsim/counter/TradeCounter.h"
 #include "firmsim/web/WebDocuments.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <random>
@@ -540,6 +542,11 @@ bool Server::start(std::string* error) {
         if (error) *error = why;
         return false;
     };
+    if (!impl_->options.clock.empty()) {
+        const auto moment = demo::todayAtGmt8(impl_->options.clock, std::time(nullptr));
+        if (!moment) return fail("the clock wants HH:MM or HH:MM:SS, not " + impl_->options.clock);
+        demo::runClockFrom(moment);
+    }
     if (!impl_->options.scriptFile.empty()) {
         auto loaded = loadScriptFile(impl_->options.scriptFile, impl_->handlers, impl_->faults);
         if (!loaded.ok) return fail(loaded.error);

@@ -23,6 +23,10 @@ struct Options {
     // The trade login's captcha: empty issues a random four-digit code each
     // time; set, every captcha is this code (scripted logins and tests).
     std::string captcha;
+    // The demo clock's time of day when the server starts, "HH:MM" or
+    // "HH:MM:SS" in GMT+8 (today there); it runs on from there. Empty: the
+    // wall clock. The clock is the process's (demo::now).
+    std::string clock;
 
     // Limits that keep one client from starving the others.
     // Connections beyond this many are answered 503 and closed at once.

@@ -1,24 +1,28 @@
-// firmsim [--port N] [--demo] [--captcha NNNN] [--script FILE] [--log FILE]
-//         [--key PEM] [--reply-delay-ms N] [--read-stall-ms N]
+// firmsim [--port N] [--demo] [--captcha NNNN] [--clock HH:MM[:SS]] [--script FILE]
+//         [--log FILE] [--key PEM] [--reply-delay-ms N] [--read-stall-ms N]
 //         [--write-key PEM PUBKEY]
 // --captcha fixes the trade login's captcha (random by default), so that a
-// script can type it.
+// script can type it. --clock sets the demo clock to that time of today in
+// GMT+8; it runs on from there.
 #include "firmsim/Server.h"
+#include "firmsim/charts/DemoPricePath.h"
 #include "firmsim/counter/DemoCustomers.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: firmsim [--port N] [--demo] [--captcha NNNN] [--script FILE] [--log FILE]\n"
-                         "               [--key PEM] [--reply-delay-ms N] [--read-stall-ms N]\n"
-                         "       firmsim --write-key PRIVATE.pem PUBKEY.bin\n");
+    std::fprintf(stderr,
+                 "usage: firmsim [--port N] [--demo] [--captcha NNNN] [--clock HH:MM[:SS]] [--script FILE]\n"
+                 "               [--log FILE] [--key PEM] [--reply-delay-ms N] [--read-stall-ms N]\n"
+                 "       firmsim --write-key PRIVATE.pem PUBKEY.bin\n");
     return 2;
 }
 
@@ -68,6 +72,10 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v || !validCaptcha(v)) return usage();
             options.captcha = v;
+        } else if (arg == "--clock") {
+            const char* v = next();
+            if (!v || !firmsim::demo::todayAtGmt8(v, std::time(nullptr))) return usage();
+            options.clock = v;
         } else if (arg == "--script") {
             const char* v = next();
             if (!v) return usage();
@@ -112,6 +120,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("firmsim listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
+    if (!options.clock.empty())
+        std::printf("firmsim: the demo clock stands at %s GMT+8 today and runs on\n", options.clock.c_str());
     if (options.demo) std::printf("%s", firmsim::counter::demoCustomersText().c_str());
     std::fflush(stdout);
 

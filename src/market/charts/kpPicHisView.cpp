@@ -215,12 +215,11 @@ void kpPicHisView::sendPackage() {
     request->count = getCount();
     request->direct = 1;
     request->ind = getIndType();
-    ZELManager::sharedZELManager().SendRequest(request);
+    askAboutShown(request);
 }
 
-bool kpPicHisView::asksFor(const ZELRequest_kline& request) const {
-    return stock() && request.strCode == stock()->strCode && request.market == stock()->market &&
-           request.klnPeriod == getPeriod() && request.ind == getIndType();
+std::string kpPicHisView::shownSubject(const ZELBaseRequest&) const {
+    return kpStockSubject(stock().get()) + "|" + std::to_string(getPeriod()) + "|" + std::to_string(getIndType());
 }
 
 void kpPicHisView::responds(ZELBaseRequest& request) {
@@ -228,7 +227,7 @@ void kpPicHisView::responds(ZELBaseRequest& request) {
     // The answer to an earlier question (another stock, period or
     // indicator) is dropped, failed or not: the request for what the chart
     // shows now is out and hands the refresh back.
-    if (kline && !asksFor(*kline)) return;
+    if (kline && !answersShown(*kline)) return;
     auto* result = kline ? dynamic_cast<ZELResponse_kline*>(request.response.get()) : nullptr;
     // A lost answer keeps the bars drawn; without any, the chart says so.
     const bool failed = kline && (!request.response || !request.response->bsucess);

@@ -7,6 +7,7 @@
 #include "market/charts/kpInd_MA.h"
 #include "market/charts/kpPicView.h"
 #include "market/charts/kpShowGoodsHost.h"
+#include "shell/kpShownSubject.h"
 #include "ui/PickerView.h"
 
 #include <array>
@@ -36,7 +37,8 @@ class kpPicHisView : public kpPicView,
                      public kpIndCalcDelegate,
                      public kpIndScrollViewOwner,
                      public ui::PickerViewDataSource,
-                     public ui::PickerViewDelegate {
+                     public ui::PickerViewDelegate,
+                     public kpShownSubject {
 public:
     explicit kpPicHisView(const gfx::Rect& frame = {});
     ~kpPicHisView() override;
@@ -88,9 +90,9 @@ public:
     static constexpr std::int32_t getCount() { return 120; }
     void requestNew() override { sendPackage(); }
     void sendPackage();
-    // Whether a request asks what the chart shows now: its stock, period
-    // and indicator. Only such a request's answer is read.
-    bool asksFor(const ZELRequest_kline& request) const;
+    // What the chart shows now: its stock, period and indicator. Only the
+    // answer to a request for that is read.
+    std::string shownSubject(const ZELBaseRequest& request) const override;
     void responds(ZELBaseRequest& request) override;
     // One record set of an answer: the bars ("hq.kx") or an indicator.
     void setHisData(ZELTCRS* set);

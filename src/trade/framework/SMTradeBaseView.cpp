@@ -310,8 +310,8 @@ void SMTradeBaseView::restoreSubmitButton(const std::string& key) {
     submitButtons_.erase(it);
 }
 
-TradeSubmitNote SMTradeBaseView::confirmedNote(std::string checkIn) const {
-    return {TradeSubmitNote::linesOf(confirmation_), std::move(checkIn)};
+TradeSubmitNote SMTradeBaseView::confirmedNote(std::string checkIn, TradeSubmitSubject subject) const {
+    return {TradeSubmitNote::linesOf(confirmation_), std::move(checkIn), std::move(subject)};
 }
 
 void SMTradeBaseView::showOutcomeUnknown(const std::string& key, const std::string& message) {
@@ -348,9 +348,14 @@ bool SMTradeBaseView::tradeRequestAskBeforeResubmit(const std::string& key,
     if (!alert) return false;
     alert->setTag(kAskResubmitTag);
     panels_.push_back(alert);
-    // An earlier question left open gives way to this one.
-    if (!resubmitKey_.empty() && resubmitKey_ != key) requests().dropHeld(resubmitKey_);
-    resubmitKey_ = key;
+    // An earlier question left open gives way to this one: its submit is
+    // dropped (its button comes back) and it goes, so that no answer to it
+    // can send this one.
+    const std::string earlierKey = std::exchange(resubmitKey_, key);
+    if (auto earlierAlert = std::exchange(resubmitAlert_, alert).lock()) {
+        if (earlierKey != key) requests().dropHeld(earlierKey);
+        earlierAlert->dismissWithClickedButtonIndex(1, false);
+    }
     return true;
 }
 
@@ -360,6 +365,9 @@ void SMTradeBaseView::tradeRequestHeldDropped(const std::string& key) {
 
 void SMTradeBaseView::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
     if (alert.tag() == kAskResubmitTag) {
+        // A question that gave way to a later one holds nothing.
+        if (&alert != resubmitAlert_.lock().get()) return;
+        resubmitAlert_.reset();
         const std::string key = std::exchange(resubmitKey_, std::string());
         if (buttonIndex == 0)
             requests().sendHeld(key);

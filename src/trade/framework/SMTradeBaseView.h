@@ -144,9 +144,10 @@ public:
                               const TradeRequestText& text, TradeRequester::ReplyHandler onReply,
                               TradeRequester::Options options = {});
     // The note of a submit the customer has just confirmed: the lines of the
-    // last confirmation the page showed (showConfirmAlert), and the entry of
-    // the page's menu where its outcome shows.
-    TradeSubmitNote confirmedNote(std::string checkIn) const;
+    // last confirmation the page showed (showConfirmAlert), the entry of the
+    // page's menu where its outcome shows, and what the submit acts on (none:
+    // its function alone names the order).
+    TradeSubmitNote confirmedNote(std::string checkIn, TradeSubmitSubject subject = {}) const;
     // The reply of the submit under the key does not say what the counter
     // did: the message under "温馨提示", and the order's next submit asks
     // first, as after a lost line.
@@ -199,7 +200,8 @@ private:
     // The views lifted for the keyboard and the tops they rest at.
     std::vector<std::pair<std::weak_ptr<ui::View>, double>> lifted_;
     std::uint64_t dropTimer_ = 0; // the drop after the keyboard went
-    std::string resubmitKey_; // the submit held by the question above
+    std::string resubmitKey_;     // the submit held by the question on show
+    std::weak_ptr<ui::AlertView> resubmitAlert_; // that question
     std::string confirmation_; // the message of the last confirmation shown
     // Buttons off while the submit under the key is under way.
     std::map<std::string, std::weak_ptr<ui::Button>> submitButtons_;

@@ -489,7 +489,8 @@ void SMTradeFunStockBSView::alertView(ui::AlertView& alert, int buttonIndex) {
 }
 
 bool SMTradeFunStockBSView::sendOrder(const TradeRequestText& text, TradeRequester::ReplyHandler onReply) {
-    return requests().submit(kOrderKey, confirmedNote(orderCheckIn()), text, std::move(onReply));
+    return requests().submit(kOrderKey, confirmedNote(orderCheckIn(), orderSubject()), text,
+                             std::move(onReply));
 }
 
 ZELTCRS* SMTradeFunStockBSView::orderAnswer(const ZELTCRS::List& sets) {

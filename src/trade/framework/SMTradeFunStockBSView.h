@@ -147,6 +147,13 @@ public:
     // Where the orders of the form show: the menu's "委托查询" unless the
     // page says otherwise.
     virtual std::string orderCheckIn() const { return kOrderCheckIn; }
+    // What an order of the form acts on: its security (and, on the fund
+    // forms, fund) code on the market, and its side as the bsflag and a
+    // credit form's creditflag say it. A form whose bsflag carries more than
+    // the side, or whose order names its thing in another pair, says so.
+    virtual TradeSubmitSubject orderSubject() const {
+        return {{"stkcode", "ofcode", "market", "bsflag", "creditflag"}};
+    }
     static constexpr const char* kOrderCheckIn = "委托查询";
     // The first set of an order's reply, at its first record, when it holds
     // one: the counter's answer. Otherwise null, and the outcome is unknown:

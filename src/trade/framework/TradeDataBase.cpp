@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "foundation/UserDefaults.h"
 #include "shell/MyColor.h"
@@ -16,6 +17,12 @@ TradeDataBase& TradeDataBase::sharedInstance() {
 TradeDataBase::TradeDataBase() = default;
 
 void TradeDataBase::resetForTesting() {
+    restartForTesting();
+    std::error_code ignored;
+    std::filesystem::remove_all(TradeUnknownOutcomes::folderPath(), ignored);
+}
+
+void TradeDataBase::restartForTesting() {
     clearDataBase();
     unknownOutcomes_.clear();
     prompt_.clear();
@@ -30,6 +37,19 @@ void TradeDataBase::setErString(const std::optional<std::string>& session, const
     if (session) erString_ = *session;
     if (!accounts.empty()) account_ = accounts;
     isAvailable_ = true;
+    // The account's unknown outcomes, as the home keeps them.
+    unknownOutcomes().reopen();
+}
+
+TradeUnknownOutcomes& TradeDataBase::unknownOutcomesOf(const std::string& account) {
+    auto it = unknownOutcomes_.find(account);
+    // First met in this run: read from the home (no path, memory only, for a
+    // session that names no account).
+    if (it == unknownOutcomes_.end())
+        it = unknownOutcomes_
+                 .emplace(account, TradeUnknownOutcomes(account, TradeUnknownOutcomes::pathFor(account)))
+                 .first;
+    return it->second;
 }
 
 void TradeDataBase::setErStringPT(const std::vector<AccountInfo>& accounts) {

@@ -61,11 +61,13 @@ public:
     // The submits of the logged-in account whose outcome is unknown (every
     // page that submits the same order asks before it goes again). They stay
     // with the account, named by its login type, branch and fund account
-    // (outcomeAccount), over logouts, the lock screen and new logins in this
-    // run, until their trading day ends; another account has its own. A
-    // session whose string names no fund account keeps its own until logout.
+    // (outcomeAccount), over logouts, the lock screen, new logins and
+    // restarts (kept in the home, see TradeUnknownOutcomes), until their
+    // trading day ends; another account has its own. A login reads the
+    // account's (setErString). A session whose string names no fund account
+    // keeps its own in memory until logout.
     TradeUnknownOutcomes& unknownOutcomes() { return unknownOutcomesOf(outcomeAccount()); }
-    TradeUnknownOutcomes& unknownOutcomesOf(const std::string& account) { return unknownOutcomes_[account]; }
+    TradeUnknownOutcomes& unknownOutcomesOf(const std::string& account);
     // The account's name for its unknown outcomes; empty without a session
     // or when its string names no fund account.
     std::string outcomeAccount() const;
@@ -122,8 +124,12 @@ public:
     static std::vector<TradeOrderType> getOrderTypeDescript(std::int32_t market, std::int32_t bsType,
                                                             bool isNhg);
 
-    // Tests: the state of a new store.
+    // Tests: the state of a new store on a new device (the kept unknown
+    // outcomes are removed from the home too).
     void resetForTesting();
+    // Tests: the state of the store after a restart: what was in memory is
+    // gone, what the home keeps stays.
+    void restartForTesting();
 
 private:
     TradeDataBase();

@@ -97,7 +97,8 @@ void TradePositionsView::sendCost() {
         };
     const TradeSubmitNote note{"操作类别:修改参考成本\n名称:" + rowField(costTexts_.nameField) + "\n代码:" +
                                    rowField(costTexts_.codeField) + "\n参考成本:" + newPriceField_->text(),
-                               costTexts_.checkIn};
+                               costTexts_.checkIn,
+                               {{"stkcode", "market", "secuid", "ofcode", "tacode"}}}; // the holding
     requests().submit(
         kResetCostKey, note, costText(newPriceField_->text()),
         [this](const ZELTCRS::List& sets) {

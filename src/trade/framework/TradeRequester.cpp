@@ -54,8 +54,8 @@ bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const
     Pending pending{std::move(*built), std::move(onReply), std::move(options), tryTimes, std::nullopt};
     if (note) {
         auto& store = TradeDataBase::sharedInstance();
-        Submit submit{TradeUnknownOutcomes::orderOf(pending.text, store.erString().value_or("")),
-                      store.outcomeAccount(), std::move(*note), foundation::Date::now()};
+        Submit submit{TradeUnknownOutcomes::orderOf(pending.text, note->subject), store.outcomeAccount(),
+                      std::move(*note), foundation::Date::now()};
         submits_[key] = submit;
         pending.submit = std::move(submit);
         const auto& order = *pending.submit;

@@ -53,7 +53,8 @@ public:
 //
 // A page's submit (an order, cancel, transfer, password change, product
 // buy, signature) goes with submit(), one try, and a note of what it sends
-// as the customer entered it; reads go with send() whatever their tries,
+// as the customer entered it and of what it acts on (its subject, which
+// names the order); reads go with send() whatever their tries,
 // and never ask anything. A submit whose outcome stays unknown marks its
 // order for the account (TradeDataBase::unknownOutcomes): every failure after
 // it was written does (a lost line, no reply, an unreadable reply, a failure
@@ -142,7 +143,8 @@ public:
 
 private:
     // A submit: its order, for which account, as the customer entered it, and
-    // when it went.
+    // when it went (a held submit: when it went at last, not when it was
+    // tapped).
     struct Submit {
         std::string order;
         std::string account;

@@ -1,12 +1,22 @@
 #include "trade/framework/TradeUnknownOutcomes.h"
 
+#include "foundation/AppHome.h"
+#include "foundation/Log.h"
+#include "foundation/Md5.h"
+#include "foundation/PropertyList.h"
 #include "foundation/Text.h"
+#include "kit/ZELLocalCrypt.h"
 
-#include <set>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// The folder of the accounts' files, in Documents.
+constexpr const char* kFolder = "UnknownOutcomes";
+// Far above what a day of submits leaves; a larger file is no file of ours.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
 
 // The non-empty "&"-joined pieces of a text, in order.
 std::vector<std::string_view> piecesOf(std::string_view text) {
@@ -27,11 +37,42 @@ std::pair<std::string, std::string_view> nameAndValue(std::string_view piece) {
     return {foundation::text::toLowerAscii(piece.substr(0, equals)), piece.substr(equals + 1)};
 }
 
-// Pairs that do not tell one order from another: the time it was made, the
-// package id, and passwords (never kept).
-bool saysNothingOfTheOrder(const std::string& name) {
-    return name == "ordertime" || name == "tc_packageid" || name.find("pwd") != std::string::npos ||
-           name.find("password") != std::string::npos;
+// Names that would carry a password: never part of an order's name.
+bool namesAPassword(const std::string& name) {
+    return name.find("pwd") != std::string::npos || name.find("password") != std::string::npos;
+}
+
+std::string_view trimmed(std::string_view value) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+    return value;
+}
+
+// A decimal number as one text however it is written ("01", "1.0" and "1"
+// give "1"); a text that is no plain decimal stays as it is.
+std::string asNumber(std::string_view value) {
+    std::string_view text = value;
+    std::string sign;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        if (text.front() == '-') sign = "-";
+        text.remove_prefix(1);
+    }
+    const std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto digits = [](std::string_view s) {
+        return s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) return std::string(value);
+    while (whole.size() > 1 && whole.front() == '0')
+        whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    std::string out = whole.empty() ? std::string("0") : std::string(whole);
+    if (!fraction.empty()) out += "." + std::string(fraction);
+    return out == "0" ? out : sign + out;
 }
 
 } // namespace
@@ -50,27 +91,33 @@ std::optional<std::string> TradeUnknownOutcomes::functionOf(std::string_view req
     return std::string(*mfunc) + "/" + std::string(*sfunc);
 }
 
-std::string TradeUnknownOutcomes::orderOf(std::string_view requestText, std::string_view session) {
-    const auto sessionPieces = piecesOf(session);
-    const std::set<std::string_view> ofSession(sessionPieces.begin(), sessionPieces.end());
-    // The server reads the first value of each name; a name whose first
-    // value came with the session string is the session's.
-    std::map<std::string, std::pair<std::string_view, bool>> firsts;
+std::string TradeUnknownOutcomes::orderOf(std::string_view requestText, const TradeSubmitSubject& subject) {
+    // The server reads the first value of each name.
+    std::map<std::string, std::string_view> firsts;
     for (std::string_view piece : piecesOf(requestText)) {
         auto [name, value] = nameAndValue(piece);
-        firsts.emplace(std::move(name), std::make_pair(value, ofSession.count(piece) != 0));
+        firsts.emplace(std::move(name), value);
     }
+    auto valueOf = [&](const std::string& field) {
+        const auto it = firsts.find(foundation::text::toLowerAscii(field));
+        return it == firsts.end() ? std::string_view() : trimmed(it->second);
+    };
+    // Named by field, so that the same values under other fields differ.
+    std::map<std::string, std::string> named;
+    for (const auto& field : subject.fields)
+        named.emplace(foundation::text::toLowerAscii(field), std::string(valueOf(field)));
+    for (const auto& field : subject.numbers)
+        named.emplace(foundation::text::toLowerAscii(field), asNumber(valueOf(field)));
     std::string order = functionOf(requestText).value_or("?");
     order += "|";
     bool first = true;
-    for (const auto& [name, entry] : firsts) {
-        const auto& [value, fromSession] = entry;
-        if (fromSession || name == "tc_mfuncno" || name == "tc_sfuncno" || saysNothingOfTheOrder(name))
-            continue;
+    for (const auto& [name, value] : named) {
+        if (namesAPassword(name)) continue;
         if (!first) order += "&";
-        order += name + "=" + std::string(value);
+        order += name + "=" + value;
         first = false;
     }
+    if (!subject.side.empty()) order += "|" + subject.side;
     return order;
 }
 
@@ -79,12 +126,30 @@ std::string TradeUnknownOutcomes::tradingDay(foundation::Date at) {
     return day.stringFromDate(at);
 }
 
+std::string TradeUnknownOutcomes::pathFor(const std::string& account) {
+    if (account.empty()) return {};
+    // Keyed by the device: the name tells nothing of the account.
+    const auto sealed = ZELEncryptLocalData(std::vector<std::uint8_t>(account.begin(), account.end()));
+    if (!sealed) return {};
+    return folderPath() + "/" + foundation::md5Hex(*sealed) + ".data";
+}
+
+std::string TradeUnknownOutcomes::folderPath() {
+    return foundation::AppHome::documentsFile(kFolder);
+}
+
+TradeUnknownOutcomes::TradeUnknownOutcomes(std::string account, std::string path)
+    : account_(std::move(account)), path_(std::move(path)) {
+    read();
+}
+
 const TradeUnknownOutcome* TradeUnknownOutcomes::find(const std::string& order, foundation::Date now) {
     auto it = outcomes_.find(order);
     if (it == outcomes_.end()) return nullptr;
     if (tradingDay(it->second.sentAt) != tradingDay(now)) {
         // Its trading day is over: the day's orders are settled.
         outcomes_.erase(it);
+        write();
         return nullptr;
     }
     return &it->second;
@@ -92,8 +157,82 @@ const TradeUnknownOutcome* TradeUnknownOutcomes::find(const std::string& order, 
 
 void TradeUnknownOutcomes::add(TradeUnknownOutcome outcome) {
     // Entries of days gone by go as the next one comes.
-    const std::string today = tradingDay(foundation::Date::now());
-    std::erase_if(outcomes_, [&](const auto& entry) { return tradingDay(entry.second.sentAt) != today; });
+    forgetPastDays(foundation::Date::now());
     std::string order = outcome.order;
     outcomes_.insert_or_assign(std::move(order), std::move(outcome));
+    write();
+}
+
+void TradeUnknownOutcomes::remove(const std::string& order) {
+    if (outcomes_.erase(order) != 0) write();
+}
+
+void TradeUnknownOutcomes::clear() {
+    outcomes_.clear();
+    write();
+}
+
+bool TradeUnknownOutcomes::forgetPastDays(foundation::Date now) {
+    const std::string today = tradingDay(now);
+    return std::erase_if(outcomes_,
+                         [&](const auto& entry) { return tradingDay(entry.second.sentAt) != today; }) != 0;
+}
+
+void TradeUnknownOutcomes::reopen() {
+    if (outOfReach_) read();
+}
+
+void TradeUnknownOutcomes::read() {
+    if (path_.empty()) return;
+    const auto sealed = foundation::readFile(path_, kMaxFileBytes);
+    outOfReach_ = !sealed && foundation::isOutOfReach(path_);
+    if (!sealed) return; // missing, too large, or out of reach (left as it is)
+    auto unreadable = [] {
+        foundation::logWarn("unknown submit outcomes: the account's file does not open; it counts as none");
+    };
+    const auto plain = ZELDecryptLocalData(*sealed);
+    const auto list = plain ? foundation::propertyListFromBytes(*plain) : std::nullopt;
+    const auto* account = list ? list->find("account") : nullptr;
+    const auto* entries = list ? list->find("outcomes") : nullptr;
+    if (!account || account->stringValue() != account_ || !entries || !entries->isArray())
+        return unreadable();
+    for (const auto& entry : *entries->arrayPtr()) {
+        const std::string order = entry["order"].stringValue();
+        const auto sentAt = entry["sentAt"].asDate();
+        if (order.empty() || !sentAt) continue;
+        TradeUnknownOutcome outcome{order,
+                                    {entry["what"].stringValue(), entry["checkIn"].stringValue()},
+                                    foundation::Date(*sentAt),
+                                    entry["happened"].stringValue(),
+                                    entry["answered"].boolValue()};
+        // What this run knows of the order is newer than the file.
+        outcomes_.emplace(order, std::move(outcome));
+    }
+    if (forgetPastDays(foundation::Date::now())) write();
+}
+
+void TradeUnknownOutcomes::write() {
+    if (path_.empty() || outOfReach_) return;
+    if (outcomes_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+        return;
+    }
+    foundation::Value::Array entries;
+    for (const auto& [order, outcome] : outcomes_) {
+        entries.push_back(foundation::Value::dictionary({
+            {"order", order},
+            {"what", outcome.note.what},
+            {"checkIn", outcome.note.checkIn},
+            {"sentAt", foundation::Value::date(outcome.sentAt.timeIntervalSince1970())},
+            {"happened", outcome.happened},
+            {"answered", outcome.answered},
+        }));
+    }
+    const auto plain = foundation::propertyListToBytes(
+        foundation::Value::dictionary({{"account", account_}, {"outcomes", std::move(entries)}}),
+        foundation::PlistFormat::Binary);
+    const auto sealed = plain ? ZELEncryptLocalData(*plain) : std::nullopt;
+    // A failed write leaves the file as it was; the run keeps its entries.
+    if (sealed) foundation::writeFileAtomically(path_, *sealed);
 }

@@ -14,11 +14,11 @@
 // with a failure status (the counter behind it may still hold it), or the
 // page could not read what the counter did from the reply.
 struct TradeUnknownOutcome {
-    // The order, as the server reads it (TradeUnknownOutcomes::orderOf).
+    // The order: its function and subject (TradeUnknownOutcomes::orderOf).
     std::string order;
     // The order as the customer entered it, and where its outcome shows.
     TradeSubmitNote note;
-    // When it was sent.
+    // When it was sent (for a submit held for the question, when it went).
     foundation::Date sentAt;
     // What became of it: a few words ("网络连接中断"), or, when answered, the
     // server's text.
@@ -33,21 +33,47 @@ struct TradeUnknownOutcome {
 // when the customer answers the question with "再次提交", when a later submit
 // of the order gets the counter's answer, and with its trading day (the
 // calendar day in GMT+8 on which it was sent): on a later day it is
-// forgotten when it is next looked up.
+// forgotten when the entries are next read or looked up.
+//
+// The entries of an account outlive the run: they are kept in a file of the
+// home's Documents folder, "UnknownOutcomes/<name>.data", whose name is a
+// digest of the account sealed under the device key (the file names no
+// account), and whose bytes are a binary property list sealed as the other
+// local stores are (ZELEncryptLocalData):
+//
+//   { account: "logintype=0&orgid=0001&fundid=10018888",
+//     outcomes: [ { order, what, checkIn, sentAt (date), happened, answered }, ... ] }
+//
+// It holds the order as the confirmation showed it, never a password. Each
+// change writes the file again (atomically); with no entry left it is
+// removed. A file that does not open (damaged, sealed on another device, not
+// a list of entries) counts as none, and the next change replaces it. A file
+// that is there but cannot be read (no permission, a folder in its place) is
+// left as it is: the entries of the run stay in memory, and the file is read
+// again at the account's next login.
 class TradeUnknownOutcomes {
 public:
     // "mfunc/sfunc" of a request text: the first tc_mfuncno and the first
     // tc_sfuncno pair (the names in either case, wherever they stand), as
     // the server reads them; nothing when the text lacks either.
     static std::optional<std::string> functionOf(std::string_view requestText);
-    // What identifies the order a request text carries, as the server reads
-    // it: its function and the first value of each of its other pairs
-    // (names in either case, in any order), without the pairs of the session
-    // string, the package id, the order time and any password. Two texts give
-    // the same identity exactly when they ask the counter for the same thing.
-    static std::string orderOf(std::string_view requestText, std::string_view session);
+    // The order a request text asks for: its function and its subject, as
+    // the server reads the text (the first value of each name, names in any
+    // case). Two texts give the same order exactly when they act on the same
+    // thing, whatever else they say.
+    static std::string orderOf(std::string_view requestText, const TradeSubmitSubject& subject);
     // The trading day of a moment: "yyyyMMdd" in GMT+8.
     static std::string tradingDay(foundation::Date at);
+    // The file that keeps the account's entries; empty for an account that
+    // cannot be named (none, or no seal).
+    static std::string pathFor(const std::string& account);
+    // The folder of those files.
+    static std::string folderPath();
+
+    TradeUnknownOutcomes() = default;
+    // The entries of the account, read from its file at once; without a path
+    // they are kept in memory only (a session that names no account).
+    TradeUnknownOutcomes(std::string account, std::string path);
 
     // The entry of the order, unless its trading day has ended (then it is
     // forgotten); null when there is none.
@@ -55,11 +81,25 @@ public:
     bool contains(const std::string& order) { return find(order) != nullptr; }
     // Keeps the entry (replacing one of the same order).
     void add(TradeUnknownOutcome outcome);
-    void remove(const std::string& order) { outcomes_.erase(order); }
-    void clear() { outcomes_.clear(); }
+    void remove(const std::string& order);
+    void clear();
     bool empty() const { return outcomes_.empty(); }
     std::size_t size() const { return outcomes_.size(); }
 
+    // Reads the file again when it could not be read before (the account's
+    // next login): its entries join those of the run.
+    void reopen();
+    // The file is there but could not be read: it is not written.
+    bool isFileOutOfReach() const { return outOfReach_; }
+
 private:
+    void read();
+    void write();
+    // Forgets the entries of trading days before now's; true when any went.
+    bool forgetPastDays(foundation::Date now);
+
+    std::string account_;
+    std::string path_; // empty: memory only
+    bool outOfReach_ = false;
     std::map<std::string, TradeUnknownOutcome> outcomes_;
 };

@@ -88,7 +88,8 @@ protected:
     // A lookup (query tries) and the page's one-try order whose reply
     // reports the order number, noted by the confirmation the customer
     // accepted and where it shows (orderCheckIn); both with the fund pages'
-    // bracket style.
+    // bracket style. An order acts on its fund (and the fund it converts
+    // into).
     void sendInfo(const std::string& key, const TradeRequestText& text,
                   std::function<void(const ZELTCRS::List&)> reply);
     void sendOrder(const std::string& key, const TradeRequestText& text);

@@ -23,7 +23,8 @@ void FundRowCancelList::cancel() {
     TradeRequester::Options options;
     options.fullWidthBrackets = fullWidthFailureBrackets();
     requests().submit(
-        cancelKey(), confirmedNote(cancelCheckIn()), cancelText(record(index_)),
+        cancelKey(), confirmedNote(cancelCheckIn(), {{"sno", "orderdate", "sysdate"}}),
+        cancelText(record(index_)),
         [this](const ZELTCRS::List& sets) {
             const auto sno = fundform::orderNumber(sets);
             if (!sno) {

@@ -6,7 +6,8 @@
 #include "trade/fund/FundRecord.h"
 
 // The cycle of the fund cancel lists: the list, a tapped row's confirmation
-// (tag 101, "确认" on red, "取消"), a one-try cancel built from that row, the
+// (tag 101, "确认" on red, "取消"), a one-try cancel built from that row
+// (which acts on the row's order: its number and day), the
 // result under "温馨提示" (tag resultTag) and, when it is closed, the list
 // again. A page states its confirmation, its cancel request and its result.
 class FundRowCancelList : public SMTradeQueryView {

@@ -192,7 +192,8 @@ void SMMoneyRefundView::submitRefund() {
 
 void SMMoneyRefundView::submit() {
     const std::string unit = selected().unit;
-    requests().submit(kSubmitKey, confirmedNote("信用资产"),
+    const TradeSubmitNote note = confirmedNote("信用资产", {{"moneytype"}}); // the debt of the currency
+    requests().submit(kSubmitKey, note,
                       TradeRequestText().functions(500, 76).session().pair("moneytype", selected().moneytype)
                           .pair("fundeffect", refundField_->text()),
                       [this, unit](const ZELTCRS::List& sets) {

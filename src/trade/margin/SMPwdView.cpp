@@ -277,7 +277,8 @@ void SMPwdView::sendTradeChange(const std::string& oldPwd, const std::string& ne
     if (store.erString()) text.session(store.getErStringReplaceNewPwd(oldPwd));
     text.pair("oldpwd", oldPwd).pair("newpwd", newPwd);
     // Nothing on the menu shows whether it took: the customer checks by
-    // the password that works.
+    // the password that works. A password change is named by its function
+    // alone.
     requests().submit(kTradeUpKey, {"操作类别:修改交易密码", ""}, text,
                       [this, newPwd](const ZELTCRS::List&) {
                           TradeDataBase::sharedInstance().erStringReplaceNewPwd(newPwd);

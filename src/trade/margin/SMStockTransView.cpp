@@ -187,11 +187,11 @@ void SMStockTransView::sendMaxVolumn() {
                         .pair("secuid", getSelectedAccountNameByType(source))
                         .pair("market", getSelectedAccountMarketByType(source)).pair("creditid", "0")
                         .pair("creditflag", transferOut_),
-                    [this](const ZELTCRS::List& sets) {
+                    forCurrentCode([this](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
                         const std::string qty = hasFirstRecord(set) ? set->toStringWithFieldName("maxstkqty") : "0";
                         m_maxVolumnLabel().setText(qty + unit_);
-                    },
+                    }),
                     quietOptions());
 }
 
@@ -216,8 +216,9 @@ void SMStockTransView::submitTransfer() {
             .pair("market", getSelectedAccountMarketByType(1)).pair("secuid", getSelectedAccountNameByType(1))
             .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()))
             .pair("creditid", "0").pair("creditflag", transferOut_);
-    requests().submit(kTransSubmitKey, confirmedNote(kOrderCheckIn), text,
-                      [this](const ZELTCRS::List& sets) { readSubmit(sets); });
+    // Its bsflag says the direction alone.
+    requests().submit(kTransSubmitKey, confirmedNote(kOrderCheckIn, SMTradeFunStockBSView::orderSubject()),
+                      text, [this](const ZELTCRS::List& sets) { readSubmit(sets); });
 }
 
 void SMStockTransView::readSubmit(const ZELTCRS::List& sets) {

@@ -90,12 +90,12 @@ void SMStockXQView::sendHeldWarrants(const char* key, bool withAccount) {
         .pair("stkcode", warCode_.size() == 6 ? warCode_ : stockCode()).pair("price", "");
     if (withAccount) text.pair("secuid", getSelectedAccountName());
     requests().send(key, TradeNetwork::kQueryTries, text,
-                    [this](const ZELTCRS::List& sets) {
+                    forCurrentCode([this](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
                         const bool held =
                             hasFirstRecord(set) && trade::doubleValue(set->toStringWithFieldName("stkavl")) >= 1;
                         m_maxVolumnLabel().setText((held ? set->toStringWithFieldName("stkavl") : "0") + " 股");
-                    },
+                    }),
                     quietOptions());
 }
 

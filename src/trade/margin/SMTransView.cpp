@@ -325,8 +325,8 @@ void SMTransView::sendTransfer() {
     if (m_bShowZJPwdField_) text.pair("fundpwd", m_passwordField_->text());
     if (m_bShowBankPwdField_) text.pair("bankpwd", m_bankPasswordField_->text());
     requests().submit(
-        kBankTransKey, confirmedNote("银证转账查询"), text,
-        [this](const ZELTCRS::List& sets) { readResult(sets, true); }, {.fullWidthBrackets = true});
+        kBankTransKey, confirmedNote("银证转账查询", {{"fundid", "moneytype", "bankcode", "banktrantype"}}),
+        text, [this](const ZELTCRS::List& sets) { readResult(sets, true); }, {.fullWidthBrackets = true});
 }
 
 void SMTransView::sendBalance() {

@@ -107,7 +107,8 @@ void SMVoteOrderView::submit() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     requests().submit(
-        kSubmitKey, confirmedNote("投票查询"),
+        // A vote acts on a proposal of a meeting, whatever the opinion.
+        kSubmitKey, confirmedNote("投票查询", {{"stkcode", "market"}, {"orderprice"}}),
         TradeRequestText()
             .functions(500, 213, true)
             .session()

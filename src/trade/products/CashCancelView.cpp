@@ -55,7 +55,7 @@ void CashCancelView::submit() {
     TradeRequester::Options options;
     options.fullWidthBrackets = false;
     requests().submit(
-        kConfirmKey, confirmedNote("预约取款查询"),
+        kConfirmKey, confirmedNote("预约取款查询", {{"ofcode", "reservedate", "action"}}), // the booking
         TradeRequestText()
             .functions(500, 212, true)
             .session()

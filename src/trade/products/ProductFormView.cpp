@@ -203,7 +203,11 @@ void ProductFormView::sendOrder(const std::string& key, const TradeRequestText& 
                                 std::function<void(const ZELTCRS::List&)> onReply) {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
-    requests().submit(key, confirmedNote(orderCheckIn()), text, std::move(onReply), options);
+    // A product order acts on its product, a contract action on its
+    // contract, each in its own direction.
+    const TradeSubmitSubject subject{{"stkcode", "prodcode", "pdctcode", "ofcode", "market", "bsflag",
+                                      "matchcode", "matchdate", "action", "prebooktype"}};
+    requests().submit(key, confirmedNote(orderCheckIn(), subject), text, std::move(onReply), options);
 }
 
 void ProductFormView::sendNumberedOrder(const std::string& key, const TradeRequestText& text,

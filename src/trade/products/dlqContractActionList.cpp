@@ -60,7 +60,9 @@ void dlqContractActionList::submit() {
         };
         text.pair("matchdate", field("orderdate")).pair("matchcode", field("matchcode")).pair("action", spec_.action);
     }
-    requests().submit(spec_.submitKey, confirmedNote(spec_.checkIn), text, [this](const ZELTCRS::List& sets) {
+    const TradeSubmitNote note =
+        confirmedNote(spec_.checkIn, {{"matchcode", "matchdate", "action"}}); // the contract
+    requests().submit(spec_.submitKey, note, text, [this](const ZELTCRS::List& sets) {
         ZELTCRS* set = trade::setAt(sets, 0);
         if (!set || !set->fetchFirst()) {
             // The counter took the request without a word: do not let it pass as nothing.

@@ -136,7 +136,7 @@ void DelistingPermissionRiskView::okClick() {
     options.fullWidthBrackets = true;
     options.onFailure = [this](const std::string& message) { failed(message); };
     requests().submit(
-        kAnswersKey, {"操作类别:提交风险测评答卷\n问卷编号:" + surverySn_, ""},
+        kAnswersKey, {"操作类别:提交风险测评答卷\n问卷编号:" + surverySn_, "", {{"survey_sn"}}},
         TradeRequestText()
             .functions(500, 161)
             .session()

@@ -241,7 +241,10 @@ void DelistingPermissionView::sendGrant() {
     options.onFailure = [this](const std::string& message) { failed(message, true); };
     // Its outcome shows in this page's list of permissions.
     requests().submit(
-        kSubmitKey, {"操作类别:权限开通\n权限名称:" + field(*row, "rightname"), "权限设置"},
+        kSubmitKey,
+        {"操作类别:权限开通\n权限名称:" + field(*row, "rightname"),
+         "权限设置",
+         {{}, {}, field(*row, "rightname")}},
         TradeRequestText().raw(field(*row, "rightfunc")).session(),
         [this](const ZELTCRS::List& sets) { granted(sets); }, options);
 }

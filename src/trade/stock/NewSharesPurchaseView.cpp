@@ -316,7 +316,8 @@ void NewSharesPurchaseView::alertView(ui::AlertView& alert, int buttonIndex) {
 void NewSharesPurchaseView::sendSubmit() {
     const NewSharesList::Entry* entry = selectedEntry();
     if (!entry || market_.empty()) return;
-    requests().submit(kSubmitKey, confirmedNote(SMTradeFunStockBSView::kOrderCheckIn),
+    requests().submit(kSubmitKey,
+                      confirmedNote(SMTradeFunStockBSView::kOrderCheckIn, {{"stkcode", "market"}}),
                       TradeRequestText()
                           .session()
                           .functions(500, 6)

@@ -108,7 +108,7 @@ void StockCDView::alertView(ui::AlertView& alert, int buttonIndex) {
     switch (alert.tag()) {
     case kCancelTag:
         if (buttonIndex == 0)
-            sendCancel(kCancelKey, confirmedNote(kCheckIn),
+            sendCancel(kCancelKey, confirmedNote(kCheckIn, {{"ordersno"}}),
                        TradeRequestText()
                            .functions(500, 7)
                            .session()
@@ -121,7 +121,8 @@ void StockCDView::alertView(ui::AlertView& alert, int buttonIndex) {
             sendCancel(
                 kBatchKey,
                 {"操作类别:批量撤单\n撤单笔数:" + std::to_string(curCancelCnt_) + "\n委托序号:" + sendStr_,
-                 kCheckIn},
+                 kCheckIn,
+                 {{"snos"}}},
                 TradeRequestText()
                     .functions(500, 180)
                     .session()

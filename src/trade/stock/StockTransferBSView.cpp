@@ -487,8 +487,12 @@ void StockTransferBSView::sendOrder() {
         .pair("secuid", getSelectedAccountName()).pair("bsflag", GetOrderType());
     if (isDealConfirm()) text.pair("promiseno", orderField_->text()).pair("targetseat", seatField_->text());
     text.pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()));
-    requests().submit(kOrderKey, confirmedNote(SMTradeFunStockBSView::kOrderCheckIn), text,
-                      [this](const ZELTCRS::List& sets) { readOrderReply(sets); });
+    // Each order type is a kind of order of its own (its bsflag); a deal's
+    // confirmation answers one agreement (promiseno).
+    requests().submit(
+        kOrderKey,
+        confirmedNote(SMTradeFunStockBSView::kOrderCheckIn, {{"stkcode", "market", "bsflag", "promiseno"}}),
+        text, [this](const ZELTCRS::List& sets) { readOrderReply(sets); });
 }
 
 void StockTransferBSView::readOrderReply(const ZELTCRS::List& sets) {

@@ -248,7 +248,7 @@ void TransInsideView::sendTransfer() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     requests().submit(
-        kInsideKey, confirmedNote("资金划转查询"),
+        kInsideKey, confirmedNote("资金划转查询", {{"outfundid", "infundid", "moneytype"}}),
         TradeRequestText()
             .functions(500, 114)
             .session(TradeDataBase::sharedInstance().getNewErStringByFundid(*out))

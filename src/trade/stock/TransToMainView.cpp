@@ -124,7 +124,8 @@ void TransToMainView::sendCollect() {
     const TradeSubmitNote note{
         "操作类别:资金归集\n币种:" + TradeDataBase::getMoneyName(field(*info, "moneytype")).value_or("") +
             "\n转入账号:" + field(*info, "fundid"),
-        "资金划转查询"};
+        "资金划转查询",
+        {{"fundid", "moneytype"}}}; // the account the cash goes into
     requests().submit(
         kCollectKey, note,
         TradeRequestText()

@@ -59,6 +59,7 @@ public:
     // it with sessionRenewed()).
     std::function<bool(ZELConnection&)> startRenewal;
     std::function<void()> onReply; // after a reply was recorded
+    std::function<void()> onFailure; // after a failure was recorded
 
     std::shared_ptr<ZELNetMessage> context(ZELConnectionContext&, ZELRequestObserver* builder,
                                            const std::string& identifier) override {
@@ -88,6 +89,7 @@ public:
             for (const auto& p : *packages)
                 failure.identifiers.push_back(p->identifier);
         failures.push_back(std::move(failure));
+        if (onFailure) onFailure();
     }
     std::shared_ptr<ZELNetMessage> httpContext(ZELConnectionContext&,
                                                const ZELHTTPResponse& response) override {

@@ -136,10 +136,12 @@ TEST_F(kpPicHisViewTest, ForeignErrorAndFailedAnswers) {
     chart->setGoodsController(&host);
     const std::int32_t before = chart->days();
 
-    // Another stock's answer: dropped, no hand-back.
+    // Another stock's answer (asked while the chart showed that one):
+    // dropped, no hand-back.
     chart->sendPackage();
     ZELRequest_kline* request = lastRequest();
     request->strCode = "600100";
+    request->subject = "600100.2";
     answer(*chart, *request, firmsim::demo::klineSets(demoStock("600100", 2), firmsim::demo::Period::Day, 30, {}));
     EXPECT_EQ(chart->days(), before);
     EXPECT_EQ(host.handBacks, 0);

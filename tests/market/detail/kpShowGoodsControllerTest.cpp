@@ -364,6 +364,7 @@ TEST_F(DetailPageTest, AnAnswerForAnotherStockIsDroppedWithoutARefresh) {
     open(threeRows(), 0);
     page->cancelRefresh();
     auto other = ZELRequest_StockFschart::requestWithObserver(page.get(), "002111", 1, 0, 999999999);
+    other->subject = "002111.1"; // asked while that stock was shown
     other->response = ZELResponse_StockFschart::make();
     page->responds(*other);
     EXPECT_FALSE(page->isRefreshScheduled());

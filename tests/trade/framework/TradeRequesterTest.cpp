@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Date.h"
+#include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
+#include "kit/ZELLocalCrypt.h"
 #include "support/PhoneWindow.h"
+#include "support/UnopenableFile.h"
 #include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
@@ -14,6 +17,9 @@
 #include "trade/support/ResubmitQuestion.h"
 #include "trade/support/TradeModalRecorder.h"
 #include "ui/Button.h"
+
+#include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -132,34 +138,53 @@ TEST(TradeUnknownOutcomesTest, AFunctionIsNamedByItsFirstPairsWhereverTheyStand)
         EXPECT_EQ(TradeUnknownOutcomes::functionOf(text), function) << text;
 }
 
-// An order is what the server reads: the function of the first pairs and the
-// first value of every other name, whatever their order or letter case;
-// the session's pairs, the package id, the order time and passwords say
-// nothing of which order it is.
-TEST(TradeUnknownOutcomesTest, AnOrderIsWhatTheServerReadsOfItsText) {
+// An order is its function and its subject, as the server reads the text
+// (the first value of each name, names in any case): price, quantity, how a
+// number is written, the order time, the session's pairs and passwords do
+// not tell two orders apart; another code, side, function or proposal does.
+TEST(TradeUnknownOutcomesTest, AnOrderIsItsFunctionAndSubject) {
+    const TradeSubmitSubject stock{{"stkcode", "market"}, {}, "B"};
     const std::string session = "fundid=1&orgid=0001&trdpwd=9&netaddr=mdn:138";
-    const std::string buy = "TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=200";
-    const std::string order = TradeUnknownOutcomes::orderOf(buy + "&ordertime=1", session);
-    EXPECT_EQ(order, "500/6|price=4.20&qty=200&stkcode=600100");
-    const std::pair<std::string, bool> cases[] = {
-        {buy + "&ordertime=2", true},
-        {buy + "&tc_packageid=7&fundpwd=111111&bankpwd=1&OldPwd=2&outpassword=3", true},
-        {"tc_mfuncno=500&" + session + "&QTY=200&tc_sfuncno=6&Price=4.20&StkCode=600100", true},
-        {buy + "&qty=300", true}, // a later pair the server does not read
-        {"tc_mfuncno=500&tc_mfuncno=501&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=200",
-         true},
-        {"tc_mfuncno=501&tc_mfuncno=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=200",
-         false},
-        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=002111&price=4.20&qty=200", false},
-        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&price=4.20&qty=100", false},
-        {"TC_MFUNCNO=500&TC_SFUNCNO=7&" + session + "&stkcode=600100&price=4.20&qty=200", false},
-        // Another fund account in place of the session's is another order.
-        {"TC_MFUNCNO=500&TC_SFUNCNO=6&fundid=2&orgid=0001&trdpwd=9&netaddr=mdn:138&stkcode=600100&price=4.20&"
-         "qty=200",
-         false},
+    const std::string buy = "TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=002111&market=0";
+    const std::string order = TradeUnknownOutcomes::orderOf(buy + "&price=11.94&qty=100&ordertime=1", stock);
+    EXPECT_EQ(order, "500/6|market=0&stkcode=002111|B");
+    struct Case {
+        std::string text;
+        TradeSubmitSubject subject;
+        bool same;
     };
-    for (const auto& [text, same] : cases)
-        EXPECT_EQ(TradeUnknownOutcomes::orderOf(text, session) == order, same) << text;
+    const TradeSubmitSubject vote{{"stkcode"}, {"orderprice"}};
+    const std::string ballot = "tc_mfuncno=500&tc_sfuncno=213&stkcode=738114&orderqty=1&orderprice=";
+    const Case cases[] = {
+        {buy + "&price=11.91&qty=100&ordertime=250", stock, true}, // the quote moved
+        {buy + "&price=11.95&qty=100", stock, true},
+        {buy + "&price=11.94&qty=200", stock, true},
+        {buy + "&price=11.94&qty=0100", stock, true},
+        {buy + "&bsflag=a&trdpwd=1&tc_packageid=7", stock, true}, // another order type
+        {"tc_mfuncno=500&" + session + "&MARKET=0&tc_sfuncno=6&StkCode=002111&QTY=1", stock, true},
+        {buy + "&stkcode=600100", stock, true}, // a later pair the server does not read
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=002111 &market= 0", stock, true},
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=2111&market=0", stock, false},
+        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&market=1", stock, false},
+        {buy, {{"stkcode", "market"}, {}, "S"}, false},
+        {"TC_MFUNCNO=500&TC_SFUNCNO=4&" + session + "&stkcode=002111&market=0", stock, false},
+        {buy, {{"stkcode", "market", "creditflag"}, {}, "B"}, false}, // another field named, though empty
+        {ballot + "01&orderqty=2", vote, true},
+        {ballot + "1.00", vote, true},
+        {ballot + "1.1", vote, false},
+        {ballot + "1.01", vote, false},
+    };
+    for (const auto& c : cases) {
+        const bool sameAsBuy = c.subject.numbers.empty();
+        const std::string first = sameAsBuy ? order : TradeUnknownOutcomes::orderOf(ballot + "1", vote);
+        EXPECT_EQ(TradeUnknownOutcomes::orderOf(c.text, c.subject) == first, c.same) << c.text;
+    }
+    // Without a subject the function alone names it (a password change);
+    // a password is never part of the name.
+    EXPECT_EQ(TradeUnknownOutcomes::orderOf("tc_mfuncno=500&tc_sfuncno=12&oldpwd=1&newpwd=2", {}),
+              TradeUnknownOutcomes::orderOf("tc_mfuncno=500&tc_sfuncno=12&oldpwd=3&newpwd=4", {}));
+    EXPECT_EQ(TradeUnknownOutcomes::orderOf("tc_mfuncno=500&tc_sfuncno=13&newfundpwd=7", {{"newfundpwd"}}),
+              "500/13|");
 }
 
 TEST(TradeSubmitNoteTest, AConfirmationGivesItsLinesWithoutItsQuestion) {
@@ -180,13 +205,15 @@ TEST(TradeSubmitNoteTest, AConfirmationGivesItsLinesWithoutItsQuestion) {
 
 namespace {
 
-// A submit page: its order, as the stock pages send it, noted as confirmed.
+// A submit page: its order, as the stock pages send it, noted as confirmed;
+// it acts on its stock.
 class OrderPage : public QuotePage {
 public:
     using QuotePage::QuotePage;
     bool order(const std::string& code, const std::string& qty = "100", std::string checkIn = "委托查询") {
         return requests().submit(
-            "Order", {"操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty, std::move(checkIn)},
+            "Order",
+            {"操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty, std::move(checkIn), {{"stkcode"}}},
             TradeRequestText()
                 .functions(500, 6)
                 .session()
@@ -215,6 +242,39 @@ protected:
     void logIn(const std::string& session) {
         TradeDataBase::sharedInstance().clearDataBase();
         TradeDataBase::sharedInstance().setErString(session, {});
+    }
+    // The order goes and the line breaks before its answer.
+    void lose(const std::string& code = "600100") {
+        ASSERT_TRUE(orders->order(code));
+        net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
+        modals.closeAll();
+    }
+    // Whether the order asks before it goes ("取消" answers the question; an
+    // order that goes gets the counter's answer).
+    bool asks(const std::string& code = "600100") {
+        modals.clear();
+        const std::size_t before = net.count("Order");
+        EXPECT_TRUE(orders->order(code));
+        const bool asked = !modals.question().empty();
+        if (asked)
+            modals.press("取消");
+        else
+            net.reply("Order", {});
+        EXPECT_EQ(net.count("Order"), before + (asked ? 0 : 1));
+        modals.closeAll();
+        return asked;
+    }
+    // The app starts again: what the trade store held in memory is gone,
+    // the home keeps what it keeps; a new page.
+    void restart() {
+        TradeDataBase::sharedInstance().restartForTesting();
+        orders->removeFromSuperview();
+        orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
+        phone.window->addSubview(orders);
+    }
+    static std::string markFile(const std::string& session) {
+        TradeDataBase::sharedInstance().setErString(session, {});
+        return TradeUnknownOutcomes::pathFor(TradeDataBase::sharedInstance().outcomeAccount());
     }
 };
 
@@ -260,8 +320,9 @@ TEST_F(TradeResubmitTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeTheSameOrderGoes
     EXPECT_TRUE(modals.question().empty());
 }
 
-// The mark belongs to the order: another order of the same function goes at
-// once and leaves it in place; the same order asks from whichever page.
+// The mark belongs to the order: another stock goes at once and leaves it in
+// place; the same stock asks from whichever page, whatever its quantity, and
+// the question names the earlier order as it was entered.
 TEST_F(TradeResubmitTest, AnotherOrderOfTheFunctionGoesAtOnceAndLeavesTheMark) {
     ASSERT_TRUE(orders->order("002111"));
     net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
@@ -270,16 +331,18 @@ TEST_F(TradeResubmitTest, AnotherOrderOfTheFunctionGoesAtOnceAndLeavesTheMark) {
     EXPECT_EQ(net.count("Order"), 2u);
     EXPECT_EQ(modals.count(), 0u);
     ASSERT_TRUE(net.reply("Order", {}));
-    ASSERT_TRUE(orders->order("002111", "200")); // another quantity: another order
-    EXPECT_EQ(net.count("Order"), 3u);
-    ASSERT_TRUE(net.reply("Order", {}));
+    ASSERT_TRUE(orders->order("002111", "200"));
+    EXPECT_EQ(net.count("Order"), 2u);
+    EXPECT_TRUE(modals.question().find("\n买入数量:100\n") != std::string::npos) << modals.question();
+    ASSERT_TRUE(modals.press("取消"));
 
     orders->removeFromSuperview();
     orders.reset();
     auto again = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
     phone.window->addSubview(again);
+    modals.clear();
     ASSERT_TRUE(again->order("002111"));
-    EXPECT_EQ(net.count("Order"), 3u);
+    EXPECT_EQ(net.count("Order"), 2u);
     EXPECT_TRUE(modals.question().starts_with(
         "上一笔提交的结果未知（网络连接中断）：\n操作类别:买入委托\n证券代码:002111\n"))
         << modals.question();
@@ -292,24 +355,6 @@ TEST_F(TradeResubmitTest, AnotherOrderOfTheFunctionGoesAtOnceAndLeavesTheMark) {
 TEST_F(TradeResubmitTest, TheMarksStayWithTheAccountUntilTheTradingDayEnds) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     const std::string li = "fundid=20028888&orgid=0002&logintype=1&trdpwd=222222&netaddr=mdn:a";
-    auto lose = [&] {
-        ASSERT_TRUE(orders->order("600100"));
-        net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
-        modals.closeAll();
-    };
-    auto asks = [&] {
-        modals.clear();
-        const std::size_t before = net.count("Order");
-        EXPECT_TRUE(orders->order("600100"));
-        const bool asked = !modals.question().empty();
-        if (asked)
-            modals.press("取消");
-        else
-            net.reply("Order", {});
-        EXPECT_EQ(net.count("Order"), before + (asked ? 0 : 1));
-        modals.closeAll();
-        return asked;
-    };
     logIn(zhang);
     lose();
     logIn(
@@ -329,6 +374,101 @@ TEST_F(TradeResubmitTest, TheMarksStayWithTheAccountUntilTheTradingDayEnds) {
     EXPECT_TRUE(asks());
     logIn("trdpwd=1&netaddr=mdn:a");
     EXPECT_FALSE(asks()) << "kept only until its logout";
+}
+
+// The marks outlive a restart: kept in the home, sealed, holding the order as
+// it was entered and no password, read at the account's next login, and
+// forgotten with their trading day (the file goes with the last of them).
+TEST_F(TradeResubmitTest, TheMarksOutliveARestartUntilTheirTradingDayEnds) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=715533&netaddr=mdn:a";
+    const std::string path = markFile(zhang);
+    logIn(zhang);
+    lose();
+    const auto sealed = foundation::readFile(path);
+    ASSERT_TRUE(sealed);
+    const std::string onDisk(sealed->begin(), sealed->end());
+    for (const char* hidden : {"600100", "10018888", "715533"})
+        EXPECT_EQ(onDisk.find(hidden), std::string::npos) << hidden;
+    const auto plain = ZELDecryptLocalData(*sealed);
+    ASSERT_TRUE(plain);
+    const auto list = foundation::propertyListFromBytes(*plain);
+    ASSERT_TRUE(list);
+    EXPECT_EQ((*list)["outcomes"].at(0)["what"].stringValue(),
+              "操作类别:买入委托\n证券代码:600100\n买入数量:100");
+    const std::string opened = list->description();
+    for (const char* never : {"715533", "trdpwd", "pwd"})
+        EXPECT_EQ(opened.find(never), std::string::npos) << never;
+
+    restart();
+    logIn(zhang);
+    EXPECT_TRUE(asks());
+    EXPECT_TRUE(modals.shown().front().message().find("\n提交时间:14:30:00\n") != std::string::npos)
+        << modals.shown().front().message();
+    EXPECT_FALSE(asks("002111"));
+    restart();
+    logIn("fundid=20028888&orgid=0002&logintype=1&trdpwd=222222&netaddr=mdn:a");
+    EXPECT_FALSE(asks()) << "another account";
+
+    restart();
+    foundation::RunLoop::main().advance(10 * 3600); // 00:30 the next day
+    logIn(zhang);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "forgotten as the login read it";
+    EXPECT_FALSE(asks());
+}
+
+// A marks file that does not open (damaged) counts as none and the next mark
+// replaces it; one that is there but cannot be read stops nothing and is
+// never written over while it cannot be read, and the next login reads it
+// once it can.
+TEST_F(TradeResubmitTest, AMarksFileThatCannotBeReadNeverStopsTheLoginNorIsWrittenOver) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string path = markFile(zhang);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(foundation::writeFileAtomically(path, foundation::Bytes(40, 0x5a)));
+    restart();
+    logIn(zhang);
+    EXPECT_FALSE(asks());
+    lose();
+    restart();
+    logIn(zhang);
+    EXPECT_TRUE(asks()) << "the damaged file was replaced";
+
+    restart();
+    const auto before = foundation::readFile(path);
+    {
+        testsupport::UnopenableFile unopenable(path);
+        if (!unopenable.holds()) GTEST_SKIP() << "the file opens whatever its mode";
+        logIn(zhang);
+        EXPECT_FALSE(asks()) << "its marks cannot be known";
+        lose("002111");
+        EXPECT_TRUE(asks("002111")) << "kept for the run";
+    }
+    EXPECT_EQ(foundation::readFile(path), before) << "left as it was";
+    logIn(zhang);
+    EXPECT_TRUE(asks()) << "read at the next login";
+    EXPECT_TRUE(asks("002111"));
+}
+
+// A submit held for the question is remembered by when it went, not when it
+// was tapped: held at 23:59:20 GMT+8 and sent again at 00:00:20, its second
+// loss belongs to the new day, and the next submit still asks.
+TEST_F(TradeResubmitTest, AHeldSubmitIsRememberedByWhenItWent) {
+    foundation::WallClock::useRunLoop(kInSession + 34140); // 23:59:00
+    lose();
+    foundation::RunLoop::main().advance(20);
+    modals.clear();
+    ASSERT_TRUE(orders->order("600100"));
+    ASSERT_FALSE(modals.question().empty());
+    foundation::RunLoop::main().advance(60); // the customer answers at 00:00:20
+    ASSERT_TRUE(modals.press("再次提交"));
+    EXPECT_EQ(net.count("Order"), 2u);
+    net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown});
+    modals.closeAll();
+    modals.clear();
+    ASSERT_TRUE(orders->order("600100"));
+    EXPECT_EQ(net.count("Order"), 2u) << "a third goes only when the customer says so";
+    EXPECT_TRUE(modals.question().find("\n提交时间:00:00:20\n") != std::string::npos) << modals.question();
+    ASSERT_TRUE(modals.press("取消"));
 }
 
 // A read never asks, whatever its tries: only a page's submit marks an order.
@@ -434,6 +574,46 @@ TEST_F(TradeRequesterTest, AnUnreadableReplyArmsTheQuestionAndADroppedSubmitGive
             net.fail("Sign", {"后台异常(7)", 101});
         EXPECT_TRUE(button->isEnabled()) << refused;
     }
+}
+
+// A page that opens a second question drops the submit the first one held:
+// the first question goes with it, its button comes back, and only the
+// second question's answer sends anything, and only its own submit.
+TEST_F(TradeRequesterTest, ASecondQuestionDropsTheSubmitTheFirstHeld) {
+    auto signButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    auto payButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    page->addSubview(signButton);
+    page->addSubview(payButton);
+    auto submit = [&](ui::Button& button, const std::string& key, int sfunc) {
+        return page->sendSubmitWithButton(button, key, {"操作类别:" + key, ""},
+                                          TradeRequestText().functions(500, sfunc), nullptr);
+    };
+    const std::tuple<ui::Button*, std::string, int> submits[] = {{signButton.get(), "Sign", 217},
+                                                                 {payButton.get(), "Pay", 218}};
+    for (const auto& [button, key, sfunc] : submits) {
+        ASSERT_TRUE(submit(*button, key, sfunc));
+        net.fail(key, {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
+        modals.closeAll();
+        EXPECT_TRUE(button->isEnabled());
+    }
+    modals.clear();
+    ASSERT_TRUE(submit(*signButton, "Sign", 217));
+    ASSERT_TRUE(modals.question().find("操作类别:Sign") != std::string::npos) << modals.question();
+    const auto first = modals.shown().back();
+    EXPECT_FALSE(signButton->isEnabled());
+
+    ASSERT_TRUE(submit(*payButton, "Pay", 218));
+    EXPECT_TRUE(modals.question().find("操作类别:Pay") != std::string::npos) << modals.question();
+    EXPECT_TRUE(signButton->isEnabled()) << "the first submit was dropped";
+    EXPECT_FALSE(payButton->isEnabled());
+    EXPECT_FALSE(page->requests().isHeld("Sign"));
+    EXPECT_FALSE(first.isShown()) << "the first question went with its submit";
+    first.panel->tapButton(0); // nothing to answer: holds nothing
+    EXPECT_EQ(net.count("Sign") + net.count("Pay"), 2u);
+
+    ASSERT_TRUE(modals.press("再次提交"));
+    EXPECT_EQ(net.count("Sign"), 1u);
+    EXPECT_EQ(net.count("Pay"), 2u);
 }
 
 TEST_F(TradeRequesterTest, SetZeroDecidesLetsAnErrorFurtherOnThrough) {

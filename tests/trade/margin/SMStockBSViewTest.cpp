@@ -17,6 +17,8 @@
 #include "trade/margin/SMStockBSView.h"
 #include "trade/margin/SMStockRZBSView.h"
 #include "trade/margin/SMStockRefundView.h"
+#include "trade/margin/SMStockTransView.h"
+#include "trade/margin/SMStockXQView.h"
 #include "trade/support/FakeTradeNetwork.h"
 #include "trade/support/RecordSetBuilder.h"
 #include "trade/support/TradeModalRecorder.h"
@@ -400,6 +402,53 @@ TEST_F(OrderFormQuotePanelTest, ACodeEditTakesTheQuoteAwayAndALateAnswerIsNotDra
                                  {{"0", "2", "4.60", "5.06", "4.14", "4.58", "120"}});
         ASSERT_TRUE(net.reply(KTUIStockbsOrderView::kRequestKey, {lateQuote}));
         expectNothingOf(*form, "4.58");
+        form->removeFromSuperview();
+    }
+}
+
+// The quantity a form asks for its code (the warrants held on the exercise
+// form, the shares that can move on the transfer form) is not drawn when
+// the code went before it came.
+TEST_F(SMStockBSViewTest, AQuantityAskedForACodeThatWentIsNotDrawn) {
+    const gfx::Rect frame{0, 46, 320, 370};
+    // The form on screen with the code typed, its information answered.
+    auto withCode = [&](std::shared_ptr<StockBSView> form, const std::string& code, const char* infoKey,
+                        const ZELTCRS::List& info) {
+        phone.window->addSubview(form);
+        phone.window->layoutIfNeeded();
+        typeCode(*form, code);
+        EXPECT_TRUE(net.reply(infoKey, info));
+        return form;
+    };
+    auto emptyCode = [&](StockBSView& form) {
+        form.m_stockCodeField().resignFirstResponder();
+        form.m_stockCodeField().becomeFirstResponder();
+        EXPECT_EQ(form.stockCode(), "");
+    };
+    {
+        SCOPED_TRACE("warrant exercise");
+        auto form = withCode(std::make_shared<SMStockXQView>(frame, 0), "582114", SMStockXQView::kWarrantInfoKey,
+                             {tradetest::recordSet({"warrantcode", "exerprice", "market:int"},
+                                                   {{"580114", "16.800", "1"}})});
+        ASSERT_TRUE(net.isPending(SMStockXQView::kHeldWarrantsKey));
+        emptyCode(*form);
+        ASSERT_TRUE(net.reply(SMStockXQView::kHeldWarrantsKey,
+                              {tradetest::recordSet({"stkcode", "stkavl"}, {{"580114", "5000"}})}));
+        EXPECT_EQ(form->m_maxVolumnLabel().text(), "");
+        form->removeFromSuperview();
+    }
+    {
+        SCOPED_TRACE("collateral transfer");
+        auto transfer = std::make_shared<SMStockTransView>(frame, 0);
+        auto form = withCode(transfer, "600114", SMStockTransView::kTransStockInfoKey,
+                             {tradetest::recordSet({"market:int", "classid:int", "stkname", "num", "precision:int"},
+                                                   {{"1", "0", "江临银行", "700", "2"}})});
+        EXPECT_EQ(form->m_maxVolumnLabel().text(), "700股");
+        transfer->chooseDirection(1);
+        ASSERT_TRUE(net.isPending(SMStockTransView::kTransMaxKey));
+        emptyCode(*form);
+        ASSERT_TRUE(net.reply(SMStockTransView::kTransMaxKey, {tradetest::recordSet({"maxstkqty"}, {{"300"}})}));
+        EXPECT_EQ(form->m_maxVolumnLabel().text(), "");
         form->removeFromSuperview();
     }
 }

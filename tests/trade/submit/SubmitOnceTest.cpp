@@ -8,6 +8,7 @@
 
 #include "firmsim/counter/FundBook.h"
 #include "firmsim/counter/StockOrders.h"
+#include "foundation/Text.h"
 #include "trade/framework/TradeViewManagerController.h"
 #include "trade/fund/EtfBSCashRGView.h"
 #include "trade/fund/FundBSSGView.h"
@@ -28,6 +29,9 @@
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
+#include <cstdio>
+#include <set>
+
 namespace {
 
 using firmsim::counter::Money;
@@ -43,7 +47,9 @@ protected:
         menu.reset();
         SubmitOnceOnFirmsim::TearDown();
     }
-    void buy(const char* quantity = "200") { buyOn(*show<StockBSView>(pageFrame, 0), quantity); }
+    void buy(const char* quantity = "200") {
+        buyOn(*show<StockBSView>(pageFrame, 0), another ? "300" : quantity);
+    }
     // The buy goes, the connection breaks before its answer, and the
     // customer closes the words that say so.
     void buyAndLoseTheAnswer() {
@@ -70,6 +76,27 @@ protected:
         form.verifyInput();
         ASSERT_TRUE(modals.press("买入"));
     }
+    // The code typed in: the form shows the stock's name and fills in the
+    // price of the quote (the demo clock's).
+    void enterOn(StockBSView& form, const char* code) {
+        form.m_stockCodeField().becomeFirstResponder();
+        ASSERT_TRUE(phone.driver->type(code));
+        ASSERT_TRUE(waitFor([&] {
+            return !form.m_stockNameLabel().text().empty() && !form.m_stockPriceField().text().empty();
+        }));
+    }
+    StockBSView& buyForm() {
+        auto* form = dynamic_cast<StockBSView*>(page.get());
+        return form ? *form : *show<StockBSView>(pageFrame, 0);
+    }
+    // The app starts again: the page goes, the trade store forgets what it
+    // held in memory (the home keeps the rest), and the customer logs in.
+    void restartTheApp() {
+        page->removeFromSuperview();
+        page.reset();
+        TradeDataBase::sharedInstance().restartForTesting();
+        logIn();
+    }
     // The ordinary trade menu, as the trade tab shows it after a login.
     void openMenu() {
         menu = std::make_shared<TradeViewManagerController>();
@@ -77,12 +104,14 @@ protected:
         phone.window->layoutIfNeeded();
     }
     StockBSView* menuPage() const { return dynamic_cast<StockBSView*>(menu->m_subPageView.get()); }
+    // The submits of the table enter another amount or quantity.
+    bool another = false;
     std::shared_ptr<TradeViewManagerController> menu;
     void bankTransfer() {
         auto form = show<SMTransView>(pageFrame, 0);
         form->prepareSomething();
         ASSERT_TRUE(waitFor([&] { return TradeDataBase::sharedInstance().isHadFundTransfer(); }));
-        form->m_dataField().setText("1000.50");
+        form->m_dataField().setText(another ? "2000" : "1000.50");
         form->m_passwordField().setText("111111");
         form->submitTrans();
         ASSERT_TRUE(modals.last() && modals.last()->title() == "银证转账交易确认");
@@ -157,7 +186,7 @@ protected:
                  modals.press(0); // the notice
                  form->setCodeWithIndex(1);
                  ASSERT_TRUE(waitFor([&] { return !form->market().empty(); }));
-                 form->numTextField().setText("500");
+                 form->numTextField().setText(another ? "1000" : "500");
                  form->actionOK();
                  ASSERT_TRUE(modals.last() && modals.last()->title() == "委托确认提示");
                  modals.press(0);
@@ -169,7 +198,7 @@ protected:
                  auto form = show<TransInsideView>(pageFrame);
                  form->prepareSomething();
                  ASSERT_TRUE(waitFor([&] { return !title(form->m_bankInBtn()).empty(); }));
-                 form->m_dataField().setText("1200.5");
+                 form->m_dataField().setText(another ? "300" : "1200.5");
                  form->m_passwordField().setText("111111");
                  form->submitTrans();
                  ASSERT_TRUE(modals.press("确认"));
@@ -198,7 +227,7 @@ protected:
                  auto* cell = list.table().tableView().cellForRowAtIndexPath({0, row});
                  ASSERT_TRUE(cell && phone.driver->tapAt(cell, {40, cell->bounds().height() / 2}));
                  ASSERT_TRUE(waitFor([&] { return !form->usableFunds().text().empty(); }));
-                 form->price().setText("2000.5");
+                 form->price().setText(another ? "3000" : "2000.5");
                  ASSERT_TRUE(phone.driver->tap(&form->btnOK()));
                  ASSERT_TRUE(modals.press("确定")); // the risk prompt
                  ASSERT_TRUE(modals.press("确定"));
@@ -214,7 +243,7 @@ protected:
                  auto* cell = list.table().tableView().cellForRowAtIndexPath({0, 0});
                  ASSERT_TRUE(cell && phone.driver->tapAt(cell, {40, cell->bounds().height() / 2}));
                  ASSERT_TRUE(waitFor([&] { return !form->maxbsVol().text().empty(); }));
-                 form->price().setText("1000");
+                 form->price().setText(another ? "500" : "1000");
                  form->actionOK();
                  ASSERT_TRUE(modals.press("确定"));
              },
@@ -225,7 +254,7 @@ protected:
                  form->m_stockCodeField().becomeFirstResponder();
                  ASSERT_TRUE(phone.driver->type("510010"));
                  ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
-                 form->m_stockVolumnField().setText("1000");
+                 form->m_stockVolumnField().setText(another ? "2000" : "1000");
                  form->verifyInput();
                  ASSERT_TRUE(modals.press("认购"));
              },
@@ -235,7 +264,7 @@ protected:
                  auto form = show<dlqPurchaseView>(gfx::Rect{0, 76, 320, 340});
                  form->prepareSomething();
                  ASSERT_TRUE(waitFor([&] { return !form->valueLabel("fundavl").text().empty(); }));
-                 form->quantityField().setText("20");
+                 form->quantityField().setText(another ? "30" : "20");
                  form->actionOK();
                  ASSERT_TRUE(modals.last());
                  modals.press(0);
@@ -247,7 +276,7 @@ protected:
              [&] {
                  auto form = show<SMMoneyRefundView>(pageFrame);
                  ASSERT_TRUE(waitFor([&] { return !form->debt().empty(); }));
-                 form->refundField().setText("5000");
+                 form->refundField().setText(another ? "3000" : "5000");
                  form->submitRefund();
                  ASSERT_TRUE(modals.press("现金还款"));
              },
@@ -258,7 +287,7 @@ protected:
                  form->m_stockCodeField().becomeFirstResponder();
                  ASSERT_TRUE(phone.driver->type("600100"));
                  ASSERT_TRUE(waitFor([&] { return !form->m_maxVolumnLabel().text().empty(); }));
-                 form->m_stockVolumnField().setText("100");
+                 form->m_stockVolumnField().setText(another ? "200" : "100");
                  form->verifyInput();
                  ASSERT_TRUE(modals.press("股份划转"));
              },
@@ -328,6 +357,40 @@ TEST_F(SubmitOnceTest, ABookedSubmitAnsweredWithoutARowIsToldUnknownAndTheNextAs
     };
     for (const auto& rowless : pages)
         runWithoutRow(cases, rowless);
+}
+
+// A page's submit is named by what it acts on, not by its amount or
+// quantity: after an unknown outcome, the same submit with another amount or
+// quantity asks first, and sends nothing when the customer cancels.
+TEST_F(SubmitOnceTest, AnotherAmountOrQuantityIsStillTheSameOrder) {
+    const std::set<std::string> entered = {"stock buy",
+                                           "new-share subscription",
+                                           "bank transfer",
+                                           "transfer between own accounts",
+                                           "fund purchase",
+                                           "fund redemption",
+                                           "ETF cash subscription",
+                                           "cash-management product buy",
+                                           "margin cash repayment",
+                                           "collateral transfer into the credit account"};
+    for (const auto& c : bookedSubmits()) {
+        if (!entered.count(c.name)) continue;
+        const int failed = fatalFailures();
+        run(c);
+        if (fatalFailures() > failed) continue;
+        SCOPED_TRACE(std::string(c.name) + ", another amount");
+        modals.closeAll();
+        modals.clear();
+        const std::size_t sent = server.log().entriesFor(c.mfunc, c.sfunc).size();
+        another = true;
+        c.submit();
+        another = false;
+        EXPECT_TRUE(modals.question().starts_with(unknown("网络连接中断"))) << modals.question();
+        // Without the question it went at once: the count tells.
+        modals.press("取消");
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent);
+    }
 }
 
 // An order, a bank transfer and a password change, each booked by the
@@ -525,13 +588,16 @@ TEST_F(SubmitOnceTest, ASecondSubmitAfterAnUnknownOutcomeAsksFirst) {
     ASSERT_TRUE(waitForAlert("转账委托已提交"));
 }
 
-// The mark belongs to the order: another order of the same function goes at
-// once and leaves it in place; the same order still asks, naming itself.
+// The mark belongs to the order: another stock goes at once and leaves it in
+// place; the same order still asks, naming itself.
 TEST_F(SubmitOnceTest, AnotherOrderOfTheFunctionGoesAtOnceAndTheSameOrderStillAsks) {
     ASSERT_NO_FATAL_FAILURE(buyAndLoseTheAnswer());
     modals.clear();
 
-    buy("100");
+    auto other = show<StockBSView>(pageFrame, 0);
+    enterOn(*other, "002111");
+    other->m_stockVolumnField().setText("100");
+    confirmOn(*other);
     EXPECT_TRUE(modals.question().empty()) << modals.question();
     ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
     ASSERT_TRUE(settled());
@@ -601,4 +667,78 @@ TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(receivedOnce("500", "6"), 3u);
     EXPECT_EQ(orders(), 3);
+}
+
+// The same stock on the same side after an unknown outcome asks first,
+// whatever changed in between: the quote (the demo clock runs on, and the
+// form fills in another price), a price typed a cent higher, another
+// quantity, the quantity written "0100", a restart of the app; another stock
+// goes at once. The question names the earlier order as it was entered. Each
+// case counts what the counter booked.
+TEST_F(SubmitOnceTest, TheSameStockAsksWhateverItsPriceOrQuantityAndAcrossARestart) {
+    struct Again {
+        const char* name;
+        std::function<void()> between = {};
+        const char* code = "002111";
+        const char* quantity = "100";
+        double priceStep = 0; // on the price the form fills in
+        bool asks = true;
+        bool quoteMoves = false;
+    };
+    const Again cases[] = {
+        {"the identical order"},
+        {"the quote moved", [] { firmsim::demo::setFixedTime(kCounterTime + 4 * 60); }, "002111", "100", 0,
+         true, true},
+        {"a price typed a cent higher", {}, "002111", "100", 0.01},
+        {"another quantity", {}, "002111", "200"},
+        {"the quantity written 0100", {}, "002111", "0100"},
+        {"a restart between", [&] { restartTheApp(); }},
+        {"another stock", {}, "600100", "100", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(false);
+        const int failed = fatalFailures();
+        server.faults().add(
+            firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "500", "6", 1, false});
+        enterOn(buyForm(), "002111");
+        const std::string filled = buyForm().m_stockPriceField().text();
+        buyForm().m_stockVolumnField().setText("100");
+        confirmOn(buyForm());
+        if (fatalFailures() > failed) continue;
+        ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
+        ASSERT_TRUE(settled());
+        modals.closeAll();
+        const std::int64_t booked = orders();
+        EXPECT_EQ(booked, 1);
+
+        if (c.between) c.between();
+        StockBSView& form = buyForm();
+        enterOn(form, c.code);
+        if (fatalFailures() > failed) continue;
+        if (c.quoteMoves) EXPECT_NE(form.m_stockPriceField().text(), filled) << "the quote stood still";
+        if (c.priceStep) {
+            char typed[32];
+            std::snprintf(typed, sizeof typed, "%.2f", foundation::text::doubleValue(filled) + c.priceStep);
+            form.m_stockPriceField().setText(typed);
+        }
+        form.m_stockVolumnField().setText(c.quantity);
+        modals.clear();
+        confirmOn(form);
+        if (c.asks) {
+            EXPECT_TRUE(asksAbout(modals.question(), unknown("15秒内未收到应答"),
+                                  "\n证券代码:002111\n证券名称:北岳能源\n委托方式:限价委托\n买入价格:" +
+                                      filled + "\n买入数量:100\n",
+                                  "委托查询"))
+                << modals.question();
+            if (c.quoteMoves) shot("submit-ask-moved-quote");
+            // Without the question it went at once: the count tells.
+            modals.press("取消");
+        } else {
+            EXPECT_TRUE(modals.question().empty()) << modals.question();
+            ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+        }
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(orders() - booked, c.asks ? 0 : 1);
+    }
 }

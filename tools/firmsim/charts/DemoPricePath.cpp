@@ -16,6 +16,8 @@ int decimalsOf(const Security& s) {
 namespace {
 
 std::atomic<std::int64_t> fixedTime{-1};
+// Seconds the running clock stands ahead of the wall clock.
+std::atomic<std::int64_t> clockOffset{0};
 
 constexpr int kMinutes = 240; // session minutes; a day has 241 points (0 is the open)
 
@@ -240,13 +242,34 @@ int dayNumber(int date) {
 
 std::time_t now() {
     const std::int64_t fixed = fixedTime.load();
-    return fixed >= 0 ? std::time_t(fixed) : std::time(nullptr);
+    return fixed >= 0 ? std::time_t(fixed) : std::time(nullptr) + std::time_t(clockOffset.load());
 }
 
 void setFixedTime(std::optional<std::time_t> time) {
     fixedTime.store(time ? std::int64_t(*time) : -1);
 }
 
+void runClockFrom(std::optional<std::time_t> moment) {
+    clockOffset.store(moment ? std::int64_t(*moment) - std::int64_t(std::time(nullptr)) : 0);
+}
+
+std::optional<std::time_t> todayAtGmt8(std::string_view timeOfDay, std::time_t wallNow) {
+    // Two digits, ":", two digits, and optionally ":" and two more.
+    auto twoDigits = [&](std::size_t at) -> std::optional<int> {
+        if (at + 2 > timeOfDay.size()) return std::nullopt;
+        const char a = timeOfDay[at], b = timeOfDay[at + 1];
+        if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+        return (a - '0') * 10 + (b - '0');
+    };
+    if (timeOfDay.size() != 5 && timeOfDay.size() != 8) return std::nullopt;
+    if (timeOfDay[2] != ':' || (timeOfDay.size() == 8 && timeOfDay[5] != ':')) return std::nullopt;
+    const auto hours = twoDigits(0), minutes = twoDigits(3);
+    const auto seconds = timeOfDay.size() == 8 ? twoDigits(6) : std::optional<int>(0);
+    if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) return std::nullopt;
+    constexpr std::time_t kGmt8 = 8 * 3600;
+    const std::time_t dayStart = (wallNow + kGmt8) / 86400 * 86400 - kGmt8;
+    return dayStart + *hours * 3600 + *minutes * 60 + *seconds;
+}
 
 double todayPrice(const Security& s, int minute) {
     PastDay d = dayShape(s, 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace firmsim::demo {
@@ -15,9 +16,17 @@ namespace firmsim::demo {
 // earlier day has a path of its own that opens near the previous close and
 // closes where the next day starts from, so the days chain into a history.
 
-// The demo clock: the wall clock, or a fixed time (tests, screenshots).
+// The demo clock: the wall clock, a clock that runs on from a chosen
+// moment (`firmsim --clock`), or a fixed time (tests, screenshots), which
+// wins over the other two.
 std::time_t now();
 void setFixedTime(std::optional<std::time_t> time);
+// From now on the clock stands at the moment and runs on with the wall
+// clock; nothing puts it back on the wall clock.
+void runClockFrom(std::optional<std::time_t> moment);
+// Today in GMT+8 (the day of `wallNow` there) at a time of day written
+// "HH:MM" or "HH:MM:SS" (GMT+8); nothing for any other text.
+std::optional<std::time_t> todayAtGmt8(std::string_view timeOfDay, std::time_t wallNow);
 
 // Today's price at a session minute (0 to 240): what priceAt answers.
 double todayPrice(const Security& s, int minute);

@@ -94,7 +94,10 @@ void addShares(Position& position, std::int64_t quantity, Money amount) {
 
 Money takeShares(Position& position, std::int64_t quantity) {
     const Money cost = heldCost(position);
-    const Money part = position.quantity > 0 ? cost * std::min(quantity, position.quantity) / position.quantity : 0;
+    // Multiplied before it is divided, in a width the product always fits.
+    const Money part = position.quantity > 0 ? Money(__int128(cost) * std::min(quantity, position.quantity) /
+                                                     position.quantity)
+                                             : 0;
     position.quantity -= quantity;
     if (position.paid) position.paid = cost - part;
     return part;

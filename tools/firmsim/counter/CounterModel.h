@@ -82,6 +82,10 @@ struct Position {
     std::optional<Money> paid{};
 };
 
+// The most the shares of a position may cost in all: a cost price the
+// customer sets is refused beyond it, so that every sum of costs and values
+// stays countable.
+inline constexpr Money kMaxHoldingCost = 1'000'000'000'000'000; // 1,000,000,000,000.000
 // What the shares of a position cost (the floating profit is their value
 // less it).
 Money heldCost(const Position& position);

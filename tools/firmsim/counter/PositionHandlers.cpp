@@ -6,6 +6,8 @@
 #include "firmsim/counter/CounterReplies.h"
 #include "firmsim/counter/StockOrders.h"
 
+#include <algorithm>
+
 namespace firmsim::counter {
 
 namespace {
@@ -57,7 +59,10 @@ Reply resetCost(Counter& counter, const Call& call) {
     Position* held = match.customer->position(value(call, "secuid"), value(call, "stkcode"));
     if (!held) return refusal("没有该证券的持仓");
     const auto cost = parseMoney(value(call, "costprice"));
-    if (!cost || *cost <= 0) return refusal("成本价格不正确");
+    // A cost at which the shares held would be worth more than any amount
+    // the counter counts is no cost either.
+    const Money most = kMaxHoldingCost / std::max<std::int64_t>(held->quantity, 1);
+    if (!cost || *cost <= 0 || *cost > most) return refusal("成本价格不正确");
     // From now on the shares cost what the customer says they did.
     held->costPrice = *cost;
     held->paid.reset();

@@ -305,7 +305,8 @@ std::string EContractProcessOpenAccountView::submitPairs() const {
 
 void EContractProcessOpenAccountView::submit() {
     requests().submit(
-        "OpenAccountRequestSubmit", confirmedNote("基金账户查询"),
+        "OpenAccountRequestSubmit",
+        confirmedNote("基金账户查询", {{"tacode"}}), // an account at the fund's registrar
         TradeRequestText().functions(500, 251, true).session().raw(submitPairs()),
         [this](const ZELTCRS::List&) { processComplete(); }, fullWidthBrackets());
 }
