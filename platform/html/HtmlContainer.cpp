@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <string_view>
@@ -23,12 +24,17 @@ HtmlCanvas& canvasOf(litehtml::uint_ptr hdc) {
     return *reinterpret_cast<HtmlCanvas*>(hdc);
 }
 
-// The first family of a CSS list that the machine has; generic names map to
-// the system's CJK families (which carry Latin letters too).
+// The first family of a CSS list that the machine has, of its first
+// PageBudget::kMaxFontFamilies names; generic names map to the system's CJK
+// families (which carry Latin letters too).
 std::string pickFamily(const char* faceName) {
     auto& engine = gfx::TextEngine::shared();
-    for (std::string name : foundation::text::split(faceName ? faceName : "", ",")) {
-        name = foundation::text::trim(name, " \t\r\n\"'");
+    const std::string_view list = faceName ? faceName : "";
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < PageBudget::kMaxFontFamilies && at <= list.size(); ++n) {
+        const std::size_t end = std::min(list.find(',', at), list.size());
+        std::string name = foundation::text::trim(list.substr(at, end - at), " \t\r\n\"'");
+        at = end + 1;
         const std::string lowered = foundation::text::toLowerAscii(name);
         if (lowered == "monospace") {
             std::lock_guard lock(engine.mutex());

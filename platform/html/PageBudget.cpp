@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/Text.h"
@@ -63,6 +65,55 @@ std::size_t rawTextEnd(std::string_view in, std::string_view name, std::size_t f
         if (foundation::text::hasPrefixCaseInsensitive(in.substr(at + 2), name) &&
             (next >= in.size() || isSpace(in[next]) || in[next] == '/' || in[next] == '>'))
             return at;
+    }
+    return in.size();
+}
+
+// Whether "script" is at `at`, followed by a space, "/" or ">".
+bool scriptNameAt(std::string_view in, std::size_t at) {
+    const std::size_t next = at + 6;
+    return next < in.size() && foundation::text::hasPrefixCaseInsensitive(in.substr(at), "script") &&
+           (isSpace(in[next]) || in[next] == '/' || in[next] == '>');
+}
+
+// Where a script's text that begins at `from` ends, as the parser's
+// tokenizer finds it: "<!--" begins an escaped stretch (up to "-->"), in
+// which "<script" begins a stretch that its own "</script" ends, not the
+// script's.
+std::size_t scriptEnd(std::string_view in, std::size_t from) {
+    enum class State { Data, Escaped, DoublyEscaped } state = State::Data;
+    std::size_t dashes = 0; // just before, in an escaped stretch
+    for (std::size_t at = from; at < in.size(); ++at) {
+        const char c = in[at];
+        if (state == State::Data) {
+            if (c != '<') continue;
+            if (in.compare(at, 4, "<!--") == 0) {
+                state = State::Escaped;
+                dashes = 2; // "<!-->" ends it at once
+                at += 3;
+            } else if (in.compare(at + 1, 1, "/") == 0 && scriptNameAt(in, at + 2)) {
+                return at;
+            }
+            continue;
+        }
+        if (c == '-') {
+            ++dashes;
+            continue;
+        }
+        if (c == '>' && dashes >= 2) {
+            state = State::Data;
+        } else if (c == '<') {
+            const bool end = in.compare(at + 1, 1, "/") == 0;
+            if (state == State::Escaped && end && scriptNameAt(in, at + 2)) return at;
+            if (state == State::Escaped && !end && scriptNameAt(in, at + 1)) {
+                state = State::DoublyEscaped;
+                at += 6;
+            } else if (state == State::DoublyEscaped && end && scriptNameAt(in, at + 2)) {
+                state = State::Escaped;
+                at += 7;
+            }
+        }
+        dashes = 0;
     }
     return in.size();
 }
@@ -166,6 +217,10 @@ struct Tag {
     std::size_t colspan = 1;
     std::size_t rowspan = 1;
     std::string_view classes, id;
+    // By its style attribute.
+    StyleCost::TableRole table = StyleCost::TableRole::None;
+    std::uint64_t inheritedBytes = 0;
+    std::vector<std::uint32_t> fontDeclarations;
     // The attributes as written: two tags that read the same have the same
     // (and two that do not may still, which only counts more).
     std::string_view written;
@@ -187,10 +242,13 @@ public:
         childWalks_.assign(2, 0);
         children_.assign(2, 0);
         children_[0] = 2;
+        layouts_.assign(2, 1);
     }
 
     PreparedPage run() {
         readStyleSheets();
+        handDown(0);
+        handDown(1);
         while (pos_ < in_.size() && !over()) {
             if (markupAt(pos_))
                 markup();
@@ -250,6 +308,14 @@ private:
     // its children are known; and its children so far.
     std::vector<std::uint64_t> walks_, childWalks_;
     std::vector<std::size_t> children_;
+    // For each of path_: how many times what it holds is laid out, for the
+    // tables it is in (at most kMostLayouts).
+    std::vector<std::uint64_t> layouts_;
+    static constexpr std::uint64_t kMostLayouts = std::uint64_t(1) << 40;
+    static constexpr std::uint64_t kMostBytes = std::uint64_t(1) << 50;
+    // The fonts the engine makes for the page, told apart by their parent's
+    // and their own declarations ("parent,declaration,...").
+    std::unordered_map<std::string, std::uint32_t> fonts_;
 
     bool over() {
         m_.bytes = out_.size();
@@ -283,6 +349,7 @@ private:
         }
         m_.selectors = styles_.selectors();
         addWork(styles_.parts(), PageBudget::kSelectorPartWork);
+        addWork(styles_.nestedBytes(), PageBudget::kNestedSheetByteWork);
     }
 
     // ---- Elements, as the engine builds and styles them
@@ -290,15 +357,36 @@ private:
     StyleCost::Element keysOf(std::string_view name) {
         StyleCost::Element keys;
         if (m_.selectors > 0) keys.tag = styles_.name(name);
+        using Role = StyleCost::TableRole;
+        keys.table = name == "table"                        ? Role::Table
+                     : oneOf(name, {"td", "th", "caption"}) ? Role::Cell
+                     : isTablePart(name)                    ? Role::Part
+                                                            : Role::None;
+        // The engine's own style sheet sets the font of these.
+        if (isHeading(name) ||
+            oneOf(name, {"a",         "address", "b",  "big",  "cite",  "code",   "del",
+                         "dfn",       "dt",      "em", "i",    "ins",   "kbd",    "listing",
+                         "plaintext", "pre",     "s",  "samp", "small", "strike", "strong",
+                         "sub",       "sup",     "th", "tt",   "u",     "var",    "xmp"}))
+            keys.fontDeclarations.push_back(styles_.name("<" + std::string(name) + ">"));
         return keys;
     }
 
     StyleCost::Element keysOf(const Tag& t) {
         StyleCost::Element keys = keysOf(t.name);
+        keys.table = std::max(keys.table, t.table);
+        keys.inheritedBytes = t.inheritedBytes;
+        keys.fontDeclarations.insert(keys.fontDeclarations.end(), t.fontDeclarations.begin(),
+                                     t.fontDeclarations.end());
+        // Its face, size and colour.
+        if (t.name == "font")
+            keys.fontDeclarations.push_back(styles_.name("<font" + std::string(t.written) + ">"));
         if (m_.selectors > 0) {
             if (!t.id.empty()) keys.id = styles_.name(t.id);
             styles_.classesOf(t.classes, keys.classes);
         }
+        keys.classBytes = t.classes.size();
+        keys.attributeBytes = t.written.size();
         return keys;
     }
 
@@ -314,18 +402,77 @@ private:
         const std::size_t depth = path_.size();
         const std::uint64_t element = PageBudget::kElementWork + depth * PageBudget::kElementDepthWork;
         addWork(element);
+        addWork(layouts_.back() - 1, PageBudget::kTableLayoutWork);
         addWork(m_.selectors, PageBudget::kSelectorTryWork);
         if (m_.selectors > 0) {
             const StyleCost::Cost cost = styles_.style(path_, walks_);
+            path_.back().table = std::max(path_.back().table, cost.table);
+            path_.back().inheritedBytes += cost.inheritedBytes;
+            path_.back().fontDeclarations.insert(path_.back().fontDeclarations.end(),
+                                                 cost.fontDeclarations.begin(), cost.fontDeclarations.end());
             m_.ruleMatches += cost.matches;
             addWork(cost.steps, PageBudget::kSelectorStepWork);
             addWork(cost.siblingSteps, PageBudget::kSiblingStepWork);
+            addWork(cost.conditions, PageBudget::kConditionWork);
+            addWork(cost.attributeBytes, PageBudget::kAttributeByteWork);
+            addWork(cost.argumentBytes, PageBudget::kArgumentByteWork);
             addWork(cost.matches, PageBudget::kRuleMatchWork);
             addWork(cost.declarations, PageBudget::kDeclarationWork);
+            addWork(cost.declarationBytes, PageBudget::kDeclarationByteWork);
             addWork(cost.generatedElements, element);
             addWork(cost.generatedPieces, PageBudget::kTextPieceWork + depth * PageBudget::kTextDepthWork);
         }
+        // What it inherits, it reads again (from above: what its ancestors
+        // hand down, all of it).
+        path_.back().inheritedBytes =
+            std::min(path_.back().inheritedBytes + path_[depth - 2].inheritedBytes, kMostBytes);
+        addWork(path_.back().inheritedBytes, PageBudget::kInheritedByteWork);
+        fontOf(depth - 1);
+        // A table, or a part of one outside a table, begins a table: what it
+        // holds is laid out kTableLayoutFactor times more.
+        using Role = StyleCost::TableRole;
+        const Role role = path_.back().table, parent = path_[depth - 2].table;
+        const bool begins =
+            role == Role::Table || (role != Role::None && parent != Role::Table && parent != Role::Part);
+        layouts_.push_back(begins ? std::min(layouts_.back() * PageBudget::kTableLayoutFactor, kMostLayouts)
+                                  : layouts_.back());
         if (!open) unmade();
+    }
+
+    // What the rules that apply to the root (0) or the body (1) hand down
+    // to every element (added to what was counted before: from above).
+    void handDown(std::size_t at) {
+        if (m_.selectors > 0) {
+            const std::vector<StyleCost::Element> path(path_.begin(), path_.begin() + std::ptrdiff_t(at) + 1);
+            std::vector<std::uint64_t> walks(at + 1, 0);
+            const StyleCost::Cost cost = styles_.style(path, walks);
+            for (std::size_t i = at; i < 2; ++i)
+                path_[i].inheritedBytes = std::min(path_[i].inheritedBytes + cost.inheritedBytes, kMostBytes);
+            path_[at].fontDeclarations.insert(path_[at].fontDeclarations.end(), cost.fontDeclarations.begin(),
+                                              cost.fontDeclarations.end());
+        }
+        for (std::size_t i = at; i < 2; ++i)
+            fontOf(i);
+    }
+
+    // The font path_[at] is drawn in: its parent's, unless declarations of
+    // its own set it. The engine makes each font it has not made yet, for
+    // the declarations and the parent's font (sizes in em are its parent's
+    // times...); two fonts told apart here may still be one.
+    void fontOf(std::size_t at) {
+        StyleCost::Element& element = path_[at];
+        const std::uint32_t parent = at > 0 ? path_[at - 1].font : 0;
+        std::vector<std::uint32_t>& own = element.fontDeclarations;
+        element.font = parent;
+        if (own.empty()) return;
+        std::sort(own.begin(), own.end());
+        own.erase(std::unique(own.begin(), own.end()), own.end());
+        std::string key = std::to_string(parent);
+        for (const std::uint32_t declaration : own)
+            key += "," + std::to_string(declaration);
+        const auto [it, added] = fonts_.try_emplace(std::move(key), std::uint32_t(fonts_.size() + 1));
+        element.font = it->second;
+        if (added) addWork(PageBudget::kFontWork);
     }
 
     // The last of path_ is closed: its children are known.
@@ -337,6 +484,7 @@ private:
         walks_.pop_back();
         childWalks_.pop_back();
         children_.pop_back();
+        layouts_.pop_back();
     }
 
     // Walks over the children of path_[at] (structural pseudo-classes of
@@ -360,7 +508,8 @@ private:
     void piece(std::size_t n = 1) {
         m_.textPieces += n;
         children_.back() += n;
-        addWork(n, PageBudget::kTextPieceWork + depth() * PageBudget::kTextDepthWork);
+        addWork(n, PageBudget::kTextPieceWork + depth() * PageBudget::kTextDepthWork +
+                       (layouts_.back() - 1) * PageBudget::kTableLayoutWork);
     }
 
     // Text up to the next markup; raw text (preformatted, verbatim) up to
@@ -507,6 +656,9 @@ private:
             if (name == "id" && t.id.empty()) t.id = value;
             // A style attribute applies to its own element, as a rule would.
             if (name == "style") {
+                t.table = std::max(t.table, StyleCost::tableRoleOf(value));
+                t.inheritedBytes += StyleCost::inheritedBytesOf(value);
+                styles_.fontDeclarationsOf(value, t.fontDeclarations);
                 addWork(PageBudget::kInlineStyleWork + PageBudget::kRuleMatchWork);
                 addWork(StyleCost::declarationsOf(value), PageBudget::kDeclarationWork);
             }
@@ -538,7 +690,7 @@ private:
         if (t.name == "plaintext") {
             text(true);
         } else if (isRawText(t.name) && !(foreign_ > 0)) {
-            text(true, rawTextEnd(in_, t.name, pos_));
+            text(true, t.name == "script" ? scriptEnd(in_, pos_) : rawTextEnd(in_, t.name, pos_));
         }
     }
 
@@ -747,12 +899,18 @@ private:
         const std::string& name = t.name;
         if (name == "html" || name == "body") {
             // Their attributes go to the root and body there are anyway.
-            StyleCost::Element& keys = path_[name == "html" ? 0 : 1];
+            const std::size_t at = name == "html" ? 0 : 1;
+            StyleCost::Element& keys = path_[at];
             const StyleCost::Element more = keysOf(t);
             if (keys.id == 0) keys.id = more.id;
             keys.classes.insert(keys.classes.end(), more.classes.begin(), more.classes.end());
             std::sort(keys.classes.begin(), keys.classes.end());
             keys.classes.erase(std::unique(keys.classes.begin(), keys.classes.end()), keys.classes.end());
+            for (std::size_t i = at; i < 2; ++i)
+                path_[i].inheritedBytes += more.inheritedBytes;
+            keys.fontDeclarations.insert(keys.fontDeclarations.end(), more.fontDeclarations.begin(),
+                                         more.fontDeclarations.end());
+            handDown(at);
             ++m_.elements;
             return;
         }

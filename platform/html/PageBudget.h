@@ -23,9 +23,12 @@ namespace html {
 // other programs (a load of 5 to 15, under which a step takes up to twice
 // as long as on a quiet machine), with pages of one kind at two sizes each,
 // the dearer runs kept. Memory follows time: for its time the dearest kind
-// is a selector part (0.6 KB for 5.5 µs); an element with its word takes
-// 2 KB, a word alone 0.35 KB, a rule applied 0.1 KB, a parser error up to
-// 0.6 KB; so kMaxWork keeps a page to about 110 MB over the web view's own.
+// is a selector part (0.6 KB for 5.5 µs), and a byte of a style sheet read
+// again for nested @media is weighed by its memory to match (3.7 bytes for
+// 35 ns); an element with its word takes 2 KB, a word alone 0.35 KB, a rule
+// applied 0.1 KB and a byte of each of its declarations, a font 50 KB, a
+// parser error up to 0.6 KB; so kMaxWork keeps a page to about 110 MB over
+// the web view's own.
 // The pages at the budget (html_bench, BM_PageAtTheBudget) take 0.6 to
 // 1.0 s on average under that load and at most 120 MB; pages of news sites,
 // a firm's site and contract documents take a fraction (BM_OrdinaryPage).
@@ -46,12 +49,38 @@ struct PageBudget {
     // A table cell, over what it costs as an element: a table of 2,000 rows
     // of 8 cells takes 0.15 s more than as many divs.
     static constexpr std::uint64_t kTableCellWork = 20000;
+    // What a table holds is laid out again and again (for its cells'
+    // narrowest and widest widths, then at their width), about 2.6 times
+    // for each table it is in: 15,000 boxes take 0.006 s to lay out in no
+    // table, 0.12 s in three, 2.0 s in six inside one another. A box inside
+    // t tables costs (kTableLayoutFactor^t - 1) times kTableLayoutWork more.
+    static constexpr std::uint64_t kTableLayoutWork = 320;
+    static constexpr std::uint64_t kTableLayoutFactor = 3;
+    // A box placed again for a float: a float placed in a line makes the
+    // engine place again the boxes the line holds before it; in a line that
+    // does not wrap (nowrap, pre), all of its boxes so far: 300 floats
+    // among 180,000 such boxes take 4.7 s. Counted once the page is built
+    // (floats are known then), with the work the scan counted, against
+    // kMaxWork.
+    static constexpr std::uint64_t kFloatRelayoutWork = 200;
     // Every selector of the page is tried on every element: 2,000 class
     // selectors that fit none of 5,000 paragraphs take 0.38 s.
     static constexpr std::uint64_t kSelectorTryWork = 40;
     // Each further part tried on an element on the way (StyleCost::Cost::
     // steps): 2,000 ".c p" over 5,000 paragraphs 40 deep take 19 s.
     static constexpr std::uint64_t kSelectorStepWork = 50;
+    // Each condition of a selector part past its first, as it is tried on
+    // an element (StyleCost::Cost::conditions): 100 selectors of 300
+    // attribute conditions over 3,500 paragraphs take 2.6 s.
+    static constexpr std::uint64_t kConditionWork = 25;
+    // Each byte of an element's classes that a class condition looks
+    // through (of its attributes, for an attribute condition): 2,000 class
+    // selectors over 500 paragraphs of 1,000 classes (2 KB) take 2.3 s.
+    static constexpr std::uint64_t kAttributeByteWork = 2;
+    // Each byte of a pseudo-class's argument, read each time the selector
+    // is tried with it (once more for each argument it is in): 100
+    // selectors p:not(.y.y...) of 2 KB over 2,000 paragraphs take 23 s.
+    static constexpr std::uint64_t kArgumentByteWork = 60;
     // Each sibling passed by a sibling combinator: ".q ~ p" over 10,000
     // sibling paragraphs takes 1.5 s.
     static constexpr std::uint64_t kSiblingStepWork = 30;
@@ -67,11 +96,27 @@ struct PageBudget {
     // among them).
     static constexpr std::uint64_t kRuleMatchWork = 2000;
     static constexpr std::uint64_t kDeclarationWork = 200;
+    // A byte of a rule's block, which each element it applies to copies:
+    // a block of 10 KB applied to 5,000 paragraphs takes 0.8 s and 48 MB
+    // more, one of 100 KB to 2,000 paragraphs 3.1 s and 210 MB more.
+    static constexpr std::uint64_t kDeclarationByteWork = 16;
+    // A byte of a declaration that an element inherits (StyleCost::
+    // inheritedBytesOf()), read again by the element: 20,000 paragraphs
+    // inheriting a line height of 50 KB take 1.7 s more, of 500 KB 15 s.
+    static constexpr std::uint64_t kInheritedByteWork = 2;
+    // A font the engine makes for the page (one for each size, weight,
+    // style and family it draws in): 2,000 paragraphs of as many font sizes
+    // take 3.2 s and 105 MB, 500 of them 0.7 s.
+    static constexpr std::uint64_t kFontWork = 2'000'000;
     // A style attribute read: 10,000 paragraphs with one take 0.05 s more
     // than without.
     static constexpr std::uint64_t kInlineStyleWork = 6000;
     // A selector part read from a style sheet: 100,000 take 0.8 s.
     static constexpr std::uint64_t kSelectorPartWork = 5500;
+    // A byte of a style sheet read again, once for each at-rule block it is
+    // in (StyleCost::nestedBytes()): 4,000 nested @media blocks, 120 MB
+    // read again, take 1.3 s and 370 MB; weighed by the memory.
+    static constexpr std::uint64_t kNestedSheetByteWork = 35;
     // A tag the parser ignores: it notes an error with a copy of its stack
     // of open elements. 262,000 ignored end tags take 0.6 s and 33 MB one
     // deep, 1.9 s and 146 MB 62 deep.
@@ -98,6 +143,10 @@ struct PageBudget {
     // A longer word is cut into pieces of this many bytes at most; a line
     // may break between them.
     static constexpr std::size_t kMaxWordBytes = 256;
+    // A list of font families is looked through up to this many names: a
+    // font is made for every size and weight a page uses (a list of 10,000
+    // names in 500 sizes took 4.3 s); pages list up to a dozen.
+    static constexpr std::size_t kMaxFontFamilies = 16;
 };
 
 // What the scan of a page counted: an estimate from above of what the

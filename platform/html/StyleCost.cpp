@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-
 namespace html {
 
 namespace {
@@ -91,6 +90,23 @@ bool oneOf(std::string_view name, std::initializer_list<std::string_view> names)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Calls visit(property, value, declaration) for each declaration of a block
+// ("color: red; margin: 0"), its property trimmed and in lower case.
+template <class Visit>
+void forEachDeclaration(std::string_view block, const Visit& visit) {
+    for (std::size_t at = 0; at <= block.size();) {
+        const std::size_t end = std::min(block.find(';', at), block.size());
+        const std::string_view declaration = block.substr(at, end - at);
+        at = end + 1;
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string property(trimmed(declaration.substr(0, colon)));
+        for (char& c : property)
+            c = lowered(c);
+        visit(property, declaration.substr(colon + 1), declaration);
+    }
+}
+
 } // namespace
 
 std::uint32_t StyleCost::name(std::string_view text) {
@@ -117,16 +133,7 @@ void StyleCost::classesOf(std::string_view value, std::vector<std::uint32_t>& ou
 
 std::uint32_t StyleCost::declarationsOf(std::string_view block) {
     std::uint32_t weight = 0;
-    for (std::size_t at = 0; at <= block.size();) {
-        std::size_t end = block.find(';', at);
-        if (end == std::string_view::npos) end = block.size();
-        const std::string_view declaration = block.substr(at, end - at);
-        at = end + 1;
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) continue;
-        std::string property(trimmed(declaration.substr(0, colon)));
-        for (char& c : property)
-            c = lowered(c);
+    forEachDeclaration(block, [&](const std::string& property, std::string_view, std::string_view) {
         if (oneOf(property, {"border", "border-top", "border-right", "border-bottom", "border-left",
                              "background", "font", "border-radius"}))
             weight += kWideShorthand;
@@ -135,62 +142,108 @@ std::uint32_t StyleCost::declarationsOf(std::string_view block) {
             weight += kBoxShorthand;
         else
             ++weight;
-    }
+    });
     return weight;
+}
+
+StyleCost::TableRole StyleCost::tableRoleOf(std::string_view block) {
+    TableRole role = TableRole::None;
+    forEachDeclaration(block, [&](const std::string& property, std::string_view text, std::string_view) {
+        if (property != "display") return;
+        std::string value(text);
+        for (char& c : value)
+            c = lowered(c);
+        // table, inline-table; table-cell; table-row, table-row-group...
+        if (value.find("table") == std::string::npos) return;
+        const TableRole found = value.find("cell") != std::string::npos     ? TableRole::Cell
+                                : value.find("table-") != std::string::npos ? TableRole::Part
+                                                                            : TableRole::Table;
+        role = std::max(role, found);
+    });
+    return role;
+}
+
+std::uint32_t StyleCost::inheritedBytesOf(std::string_view block) {
+    std::uint32_t bytes = 0;
+    forEachDeclaration(
+        block, [&](const std::string& property, std::string_view, std::string_view declaration) {
+            if (oneOf(property, {"border-collapse",  "border-spacing",      "caption-side",    "color",
+                                 "cursor",           "direction",           "empty-cells",     "font",
+                                 "font-family",      "font-size",           "font-style",      "font-variant",
+                                 "font-weight",      "letter-spacing",      "line-height",     "list-style",
+                                 "list-style-image", "list-style-position", "list-style-type", "quotes",
+                                 "text-align",       "text-indent",         "text-transform",  "visibility",
+                                 "white-space",      "word-spacing"}))
+                bytes += std::uint32_t(declaration.size());
+        });
+    return bytes;
+}
+
+void StyleCost::fontDeclarationsOf(std::string_view block, std::vector<std::uint32_t>& out) {
+    forEachDeclaration(block, [&](const std::string& property, std::string_view value, std::string_view) {
+        if (oneOf(property, {"font", "font-family", "font-size", "font-weight", "font-style", "font-variant",
+                             "text-decoration"}))
+            out.push_back(name(property + ":" + std::string(trimmed(value))));
+    });
 }
 
 void StyleCost::addSheet(std::string_view css, std::size_t maxParts) {
     const std::string text = withoutComments(css);
-    readRules(text, maxParts, 0);
+    readRules(text, maxParts);
 }
 
-void StyleCost::readRules(std::string_view css, std::size_t maxParts, int nesting) {
+void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
     std::size_t at = 0;
+    std::uint64_t nesting = 0; // at-rule blocks open
+    const auto moveTo = [&](std::size_t to) {
+        nestedBytes_ = add(nestedBytes_, times(nesting, to - at));
+        at = to;
+    };
     while (at < css.size() && parts_.size() <= maxParts) {
-        while (at < css.size() && isSpace(css[at]))
-            ++at;
+        std::size_t next = at;
+        while (next < css.size() && isSpace(css[next]))
+            ++next;
+        moveTo(next);
         if (at >= css.size()) break;
         if (css[at] == '@') {
             const std::size_t stop = css.find_first_of("{;", at);
             if (stop == std::string_view::npos) break;
-            if (css[stop] == ';') {
-                at = stop + 1; // @import, @charset: nothing to try on elements
-                continue;
-            }
-            // The block's end, nested blocks counted.
-            int depth = 0;
-            std::size_t close = stop;
-            for (; close < css.size(); ++close) {
-                if (css[close] == '{') ++depth;
-                if (css[close] == '}' && --depth == 0) break;
-            }
-            // Rules inside @media (and other conditional blocks) are read as
-            // rules: the conditions are not followed.
-            if (nesting < 8) readRules(css.substr(stop + 1, close - stop - 1), maxParts, nesting + 1);
-            at = close + 1;
+            moveTo(stop + 1);
+            // @import, @charset: nothing to try on elements. Rules inside
+            // @media (and other conditional blocks) are read as rules: the
+            // conditions are not followed.
+            if (css[stop] == '{') ++nesting;
             continue;
         }
-        const std::size_t open = css.find('{', at);
-        const std::size_t close = css.find('}', at);
-        if (open == std::string_view::npos || close == std::string_view::npos) break;
-        if (close < open) {
-            at = close + 1; // a stray "}"
+        const std::size_t open = css.find_first_of("{}", at);
+        if (open == std::string_view::npos) break;
+        if (css[open] == '}') {
+            // The end of an at-rule's block, or a stray "}".
+            moveTo(open + 1);
+            if (nesting > 0) --nesting;
             continue;
         }
+        const std::size_t close = css.find('}', open);
+        if (close == std::string_view::npos) break;
         addRule(css.substr(at, open - at), css.substr(open + 1, close - open - 1), maxParts);
-        at = close + 1;
+        moveTo(close + 1);
     }
 }
 
 void StyleCost::addRule(std::string_view selectors, std::string_view block, std::size_t maxParts) {
     Selector rule;
     rule.declarations = declarationsOf(block);
+    rule.declarationBytes = std::uint32_t(block.size());
+    rule.inheritedBytes = inheritedBytesOf(block);
+    rule.fontsFrom = std::uint32_t(fonts_.size());
+    fontDeclarationsOf(block, fonts_);
+    rule.fontCount = std::uint32_t(fonts_.size() - rule.fontsFrom);
+    rule.table = tableRoleOf(block);
     // What ::before and ::after show: at most a word or space a byte.
-    for (std::size_t at = 0; (at = block.find("content", at)) != std::string_view::npos; at += 7) {
-        const std::size_t colon = block.find(':', at), end = block.find(';', at);
-        if (colon != std::string_view::npos && colon < end)
-            rule.generatedPieces += std::uint32_t(std::min<std::size_t>(end, block.size()) - colon);
-    }
+    forEachDeclaration(block, [&](const std::string& property, std::string_view value, std::string_view) {
+        if (property.find("content") != std::string::npos)
+            rule.generatedPieces += std::uint32_t(value.size());
+    });
     // Selectors are split at commas outside brackets.
     std::size_t from = 0;
     for (std::size_t i = 0; i <= selectors.size() && parts_.size() <= maxParts; ++i) {
@@ -229,26 +282,53 @@ bool StyleCost::addSelector(std::string_view text, const Selector& rule) {
             if (k == '#' || k == '.') {
                 ++at;
                 const std::uint32_t id = name(readName(text, at));
+                ++part.conditions;
                 if (k == '#') {
                     part.id = id;
+                    ++part.valueConditions;
                 } else {
                     classes_.push_back(id);
                     ++part.classCount;
+                    ++part.classConditions;
                 }
-            } else if (k == '[' || k == '(') {
+            } else if (k == '[') {
+                const std::size_t close = pastClosing(text, at);
+                ++part.conditions;
+                if (text.substr(at, close - at).find('=') != std::string_view::npos) ++part.valueConditions;
+                at = close;
+            } else if (k == '(') {
                 at = pastClosing(text, at);
             } else if (k == ':') {
                 at += at + 1 < text.size() && text[at + 1] == ':' ? 2 : 1;
                 const std::string pseudo = readName(text, at);
-                if (at < text.size() && text[at] == '(') at = pastClosing(text, at);
+                ++part.conditions;
+                if (at < text.size() && text[at] == '(') {
+                    // The engine reads an argument each time it tries it, and
+                    // one inside it again when it tries that.
+                    const std::size_t close = pastClosing(text, at);
+                    std::uint64_t depth = 0;
+                    for (std::size_t i = at; i < close; ++i) {
+                        const char a = text[i];
+                        if (a == '(') ++depth;
+                        part.argumentBytes += depth;
+                        if (a == ')') --depth;
+                        if (a == '.' || a == '#' || a == '[' || a == ':') ++part.conditions;
+                        if (a == '.') ++part.classConditions;
+                        if (a == '#' || a == '[') ++part.valueConditions;
+                    }
+                    at = close;
+                }
                 if (pseudo == "before" || pseudo == "after") {
                     selector.generates = true;
                 } else if (pseudo.find("-of-type") != std::string::npos) {
                     part.walk = kOfTypeWalk;
+                    selector.pseudoClasses = true;
                 } else if (pseudo.find("-child") != std::string::npos) {
                     part.walk = std::max<std::uint8_t>(part.walk, 1);
+                    selector.pseudoClasses = true;
                 } else {
                     selector.states = true;
+                    selector.pseudoClasses = true;
                 }
             } else if (isNameChar(k) || k == '\\') {
                 part.tag = name(readName(text, at));
@@ -263,6 +343,10 @@ bool StyleCost::addSelector(std::string_view text, const Selector& rule) {
     const auto index = std::uint32_t(selectors_.size());
     selectors_.push_back(selector);
     const Part& right = parts_.back();
+    LastParts& last = lastParts_[right.tag];
+    last.conditions += right.conditions > 0 ? right.conditions - 1 : 0;
+    last.classConditions += right.classConditions;
+    last.valueConditions += right.valueConditions;
     if (right.id != 0)
         byId_[right.id].push_back(index);
     else if (right.classCount > 0)
@@ -284,10 +368,32 @@ bool StyleCost::fits(const Part& part, const Element& element) const {
     return true;
 }
 
+void StyleCost::tryPart(const Part& part, std::uint64_t classBytes, std::uint64_t attributeBytes,
+                        std::uint64_t calls, Cost& cost) const {
+    cost.conditions = add(cost.conditions, times(calls, part.conditions > 0 ? part.conditions - 1 : 0));
+    const std::uint64_t looked =
+        add(times(part.classConditions, classBytes), times(part.valueConditions, attributeBytes));
+    cost.attributeBytes = add(cost.attributeBytes, times(calls, looked));
+    cost.argumentBytes = add(cost.argumentBytes, times(calls, std::min(part.argumentBytes, kSaturated)));
+}
+
 StyleCost::Cost StyleCost::style(const std::vector<Element>& path, std::vector<std::uint64_t>& walks) {
     Cost cost;
     if (selectors_.empty() || path.empty()) return cost;
     const Element& element = path.back();
+    mostClassBytes_ = std::max(mostClassBytes_, element.classBytes);
+    mostAttributeBytes_ = std::max(mostAttributeBytes_, element.attributeBytes);
+    // The last part of every selector without a tag, or with the element's,
+    // is tried on it.
+    for (const std::uint32_t tag : {std::uint32_t(0), element.tag}) {
+        const auto it = lastParts_.find(tag);
+        if (it == lastParts_.end()) continue;
+        cost.conditions = add(cost.conditions, it->second.conditions);
+        cost.attributeBytes =
+            add(cost.attributeBytes, add(times(it->second.classConditions, element.classBytes),
+                                         times(it->second.valueConditions, element.attributeBytes)));
+        if (element.tag == 0) break;
+    }
     const auto tryAll = [&](const std::vector<std::uint32_t>& bucket) {
         for (const std::uint32_t s : bucket)
             trySelector(selectors_[s], path, walks, cost);
@@ -320,6 +426,7 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
     calls_[n - 1] = 1;
     std::size_t low = n - 1, high = n - 1; // where this row has calls
     std::uint64_t steps = 0, siblingSteps = 0;
+    Cost conditions; // what the parts' conditions cost on the way
     bool applies = false;
     for (std::size_t j = selector.partCount; j-- > 0;) {
         const Part& part = parts[j];
@@ -342,6 +449,11 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
                 slot = 0;
                 if (calls == 0) continue;
                 steps = add(steps, calls);
+                // (The last part's conditions are counted with every
+                // selector's, in style().)
+                if (j + 1 < selector.partCount)
+                    tryPart(part, sibling ? mostClassBytes_ : path[i].classBytes,
+                            sibling ? mostAttributeBytes_ : path[i].attributeBytes, calls, conditions);
                 if (part.walk != 0) walks[i] = add(walks[i], times(calls, part.walk));
                 if (!sibling && !fits(part, path[i])) continue;
                 if (j == 0) {
@@ -385,15 +497,32 @@ void StyleCost::trySelector(const Selector& selector, const std::vector<Element>
     if (selector.states) {
         steps = times(steps, 2);
         siblingSteps = times(siblingSteps, 2);
+        for (std::uint64_t* counted :
+             {&conditions.conditions, &conditions.attributeBytes, &conditions.argumentBytes})
+            *counted = times(*counted, 2);
     }
+    // A selector with pseudo-classes that fits is tried again with them,
+    // its last part with its arguments too.
+    if (applies && selector.pseudoClasses)
+        tryPart(parts[selector.partCount - 1], path.back().classBytes, path.back().attributeBytes, 1,
+                conditions);
     cost.steps = add(cost.steps, steps);
     cost.siblingSteps = add(cost.siblingSteps, siblingSteps);
+    cost.conditions = add(cost.conditions, conditions.conditions);
+    cost.attributeBytes = add(cost.attributeBytes, conditions.attributeBytes);
+    cost.argumentBytes = add(cost.argumentBytes, conditions.argumentBytes);
     if (applies) {
         ++cost.matches;
         cost.declarations = add(cost.declarations, selector.declarations);
+        cost.declarationBytes = add(cost.declarationBytes, selector.declarationBytes);
+        cost.inheritedBytes = add(cost.inheritedBytes, selector.inheritedBytes);
         if (selector.generates) {
             ++cost.generatedElements;
             cost.generatedPieces = add(cost.generatedPieces, selector.generatedPieces);
+        } else {
+            cost.table = std::max(cost.table, selector.table);
+            cost.fontDeclarations.insert(cost.fontDeclarations.end(), fonts_.begin() + selector.fontsFrom,
+                                         fonts_.begin() + selector.fontsFrom + selector.fontCount);
         }
     }
 }

@@ -25,6 +25,13 @@ namespace html {
 // fit: the figures are an estimate from above.
 class StyleCost {
 public:
+    // How an element takes part in table layout, by its tag, its style
+    // attribute or the rules that apply to it: a row or a group goes on
+    // with its table; a cell, or a row outside a table, begins a table of
+    // its own (the engine makes one round it); a table begins one. Of what
+    // these say the last here holds (an estimate from above).
+    enum class TableRole : std::uint8_t { None, Part, Cell, Table };
+
     // An element as selectors see it: names interned by name() (0: none).
     struct Element {
         std::uint32_t tag = 0;
@@ -32,6 +39,19 @@ public:
         std::vector<std::uint32_t> classes; // sorted, each once
         // Its parent's children before it (elements, words, spaces).
         std::size_t siblingsBefore = 0;
+        // The bytes of its class attribute, and of all its attributes, which
+        // class and attribute conditions look through.
+        std::uint64_t classBytes = 0;
+        std::uint64_t attributeBytes = 0;
+        // By its tag and style attribute: its part in a table, and the bytes
+        // of the declarations that its style attribute hands down.
+        TableRole table = TableRole::None;
+        std::uint64_t inheritedBytes = 0;
+        // The declarations that set its font (fontDeclarationsOf()), by its
+        // tag and style attribute, and the font it is drawn in, as the page
+        // budget tells them apart (0: the page's own).
+        std::vector<std::uint32_t> fontDeclarations;
+        std::uint32_t font = 0;
     };
 
     // What styling one element costs.
@@ -41,17 +61,34 @@ public:
         std::uint64_t steps = 0;
         // Siblings passed by sibling combinators.
         std::uint64_t siblingSteps = 0;
+        // On the way, besides the first condition of each part tried (a
+        // class, id, attribute or pseudo-class): the other conditions, the
+        // bytes of attributes that they look through, and the bytes of
+        // pseudo-class arguments read (:not(...), :nth-child(...)), once
+        // for each argument they are in.
+        std::uint64_t conditions = 0;
+        std::uint64_t attributeBytes = 0;
+        std::uint64_t argumentBytes = 0;
         // Rules that apply (or may), and their declarations, weighted as
-        // declarationsOf() weighs them.
+        // declarationsOf() weighs them; the bytes of their blocks, which the
+        // element takes a copy of.
         std::uint64_t matches = 0;
         std::uint64_t declarations = 0;
+        std::uint64_t declarationBytes = 0;
         // Boxes that ::before and ::after rules add: elements and words.
         std::uint64_t generatedElements = 0;
         std::uint64_t generatedPieces = 0;
+        // What the rules that apply make of the element in a table, and the
+        // bytes of their declarations that it hands down.
+        TableRole table = TableRole::None;
+        std::uint64_t inheritedBytes = 0;
+        // The declarations of these rules that set the font.
+        std::vector<std::uint32_t> fontDeclarations;
     };
 
     // Reads a style sheet (the text of a <style> element), as the engine
-    // does: rules, @media blocks read as rules, other at-rules skipped.
+    // does: rules, and the rules in @media blocks (and other at-rule blocks,
+    // at any depth) as rules; @import and @charset are skipped.
     // Stops once parts() would pass maxParts (what is read is kept).
     void addSheet(std::string_view css, std::size_t maxParts);
 
@@ -59,11 +96,18 @@ public:
     // (compound selectors: "ul.menu > li a" has three).
     std::size_t selectors() const { return selectors_.size(); }
     std::size_t parts() const { return parts_.size(); }
+    // Bytes inside at-rule blocks, once for each block they are in: the
+    // engine copies a block's text and reads it again, inner blocks too.
+    std::uint64_t nestedBytes() const { return nestedBytes_; }
 
     // The interned form of a tag name, class or id, lower case.
     std::uint32_t name(std::string_view text);
     // The names of a class attribute, interned, sorted, each once.
     void classesOf(std::string_view value, std::vector<std::uint32_t>& out);
+    // The declarations of a block that set the font (font, font-family,
+    // font-size, font-weight, font-style, text-decoration), interned as
+    // name() interns, appended to out.
+    void fontDeclarationsOf(std::string_view block, std::vector<std::uint32_t>& out);
 
     // Styling the last element of path, whose ancestors come before it, the
     // root first. walks[i] grows by the walks over path[i]'s parent's
@@ -80,6 +124,12 @@ public:
     // shorthand (margin, padding, border-width...) kBoxShorthand, one that
     // expands to many properties (border, background, font...) kWideShorthand.
     static std::uint32_t declarationsOf(std::string_view block);
+    // What a block's display declarations make of an element in a table.
+    static TableRole tableRoleOf(std::string_view block);
+    // The bytes of a block's declarations of properties that elements
+    // inherit (font, line-height, color...): every element inside reads
+    // those it inherits again.
+    static std::uint32_t inheritedBytesOf(std::string_view block);
     static constexpr std::uint32_t kBoxShorthand = 3;
     static constexpr std::uint32_t kWideShorthand = 20;
 
@@ -94,31 +144,63 @@ private:
         std::uint8_t walk = 0; // a structural pseudo-class: its weight
         // How it meets the part on its left.
         Combinator combinator = Combinator::Descendant;
+        // Its conditions (those in pseudo-class arguments too): all; those
+        // that look through an element's classes, or its attribute values;
+        // and the bytes of its arguments, once for each argument they are in.
+        std::uint32_t conditions = 0;
+        std::uint32_t classConditions = 0;
+        std::uint32_t valueConditions = 0;
+        std::uint64_t argumentBytes = 0;
     };
     struct Selector {
         std::uint32_t partsFrom = 0;
         std::uint32_t partCount = 0;
         std::uint32_t declarations = 0;
+        std::uint32_t declarationBytes = 0;
+        std::uint32_t inheritedBytes = 0;
+        std::uint32_t fontsFrom = 0, fontCount = 0; // in fonts_
         std::uint32_t generatedPieces = 0;
         bool generates = false; // ::before, ::after
-        bool states = false;    // other pseudo-classes: tried twice
+        TableRole table = TableRole::None;
+        bool states = false; // other pseudo-classes: tried twice
+        // Any pseudo-class: once a selector fits, the engine tries it again
+        // with them.
+        bool pseudoClasses = false;
+    };
+    // Of the parts that end selectors, for those with a tag (or none): their
+    // conditions past the first, and those that look through classes and
+    // attribute values. Each selector's last part is tried on every element.
+    struct LastParts {
+        std::uint64_t conditions = 0;
+        std::uint64_t classConditions = 0;
+        std::uint64_t valueConditions = 0;
     };
 
     std::unordered_map<std::string, std::uint32_t> names_;
     std::vector<Part> parts_;
     std::vector<std::uint32_t> classes_;
+    std::vector<std::uint32_t> fonts_; // the selectors' font declarations
     std::vector<Selector> selectors_;
     // Selectors by the most telling name of their right-most part.
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byTag_, byId_, byClass_;
     std::vector<std::uint32_t> universal_;
+    std::unordered_map<std::uint32_t, LastParts> lastParts_; // by tag, 0 for none
+    std::uint64_t nestedBytes_ = 0;
+    // The most bytes of class attributes, and of attributes, of the elements
+    // styled so far: what an earlier sibling may have.
+    std::uint64_t mostClassBytes_ = 0, mostAttributeBytes_ = 0;
     // Scratch of style(): calls of the selector's parts on the path's
     // elements, and on elements standing in for their earlier siblings.
     std::vector<std::uint64_t> calls_, siblingCalls_, nextCalls_, nextSiblingCalls_;
 
-    void readRules(std::string_view css, std::size_t maxParts, int nesting);
+    void readRules(std::string_view css, std::size_t maxParts);
     void addRule(std::string_view selectors, std::string_view block, std::size_t maxParts);
     bool addSelector(std::string_view text, const Selector& rule);
     bool fits(const Part& part, const Element& element) const;
+    // Adds what trying a part `calls` times on an element of these bytes
+    // costs beyond its first condition.
+    void tryPart(const Part& part, std::uint64_t classBytes, std::uint64_t attributeBytes,
+                 std::uint64_t calls, Cost& cost) const;
     void trySelector(const Selector& selector, const std::vector<Element>& path,
                      std::vector<std::uint64_t>& walks, Cost& cost);
 };

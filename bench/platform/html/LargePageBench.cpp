@@ -6,7 +6,7 @@
 // documents serve (tests/platform/html/LargePages.h), which must be shown.
 // EightMegabytePage: pages just under the fetcher's 8 MiB cap, each of one
 // kind of content (white space, short paragraphs, nested tags, a table, one
-// word, pictures). PageAtTheBudget: the costliest pages of a kind still
+// word, pictures, a broken style sheet). PageAtTheBudget: the costliest pages of a kind still
 // shown, each as large as html::PageBudget lets it be (found by halving,
 // before the measure). Each reports the process's peak memory during one
 // showing (peak_MB) and whether the page was shown (1) or refused as too
@@ -59,11 +59,26 @@ const Page kEightMegabytePages[] = {
          return eightMegabytes("<html><body>", "<img src=\"p#.png\" width=\"20\" height=\"20\">",
                                "</body></html>");
      }},
+    // Style sheets read to their end: braces that close nothing before a
+    // rule, and a rule's block of words without a colon or semicolon.
+    {"StrayBraces", [] { return eightMegabytes("<style>", "}}}}}}}}}}", "p{}</style><p>x</p>"); }},
+    {"BlockWithoutColons",
+     [] { return eightMegabytes("<style>p::before{", "content ", "}</style><p>x</p>"); }},
 };
 
+// A style sheet of count rules, each before, its number and after.
+std::string numberedRules(std::size_t count, const std::string& before, const std::string& after) {
+    std::string css = "<style>";
+    for (std::size_t i = 0; i < count; ++i)
+        css += before + std::to_string(i) + after;
+    return css + "</style>";
+}
+
 // The largest n for which make(n) is within the budget (make(1) is). The
-// work grows nearly in proportion to n: the search starts where a straight
-// line through n = 1 and 2 meets the limit.
+// work of most pages grows in proportion to n: the search starts where a
+// straight line through n = 1 and 2 meets the limit, and ends there when
+// that page is within and one more step of the line is not (a single page
+// as long as the answer read).
 template <class Make>
 std::string largestWithin(const Make& make) {
     const auto work = [&](std::size_t n) { return html::preparePage(make(n)).measure.work; };
@@ -71,6 +86,10 @@ std::string largestWithin(const Make& make) {
     const std::uint64_t one = work(1), each = std::max<std::uint64_t>(work(2) - one, 1);
     const std::size_t guess =
         1 + (html::PageBudget::kMaxWork - std::min(one, html::PageBudget::kMaxWork)) / each;
+    std::string page = make(guess);
+    if (const html::PreparedPage at = html::preparePage(page);
+        at.withinBudget && at.measure.work + each > html::PageBudget::kMaxWork)
+        return page;
     std::size_t low = std::max<std::size_t>(1, guess - guess / 50), high = guess + guess / 50 + 2;
     while (low > 1 && !within(low))
         low = std::max<std::size_t>(1, low / 2);
@@ -81,6 +100,11 @@ std::string largestWithin(const Make& make) {
         (within(mid) ? low : high) = mid;
     }
     return make(low);
+}
+
+// As many paragraphs after head as the budget lets the page have.
+std::string paragraphsAfter(const std::string& head, const std::string& paragraph = "<p>x</p>") {
+    return largestWithin([&](std::size_t n) { return head + repeated(paragraph, n); });
 }
 
 const Page kPagesAtTheBudget[] = {
@@ -106,16 +130,17 @@ const Page kPagesAtTheBudget[] = {
          });
      },
      true},
-    // 2,000 selectors tried on every paragraph, fitting none.
-    {"StyleRules",
+    // Elements and text inside six tables, one inside the other.
+    {"NestedTables",
      [] {
-         std::string css = "<style>";
-         for (int i = 0; i < 2000; ++i)
-             css += ".c" + std::to_string(i) + "{color:red}";
-         css += "</style>";
-         return largestWithin([&](std::size_t n) { return css + repeated("<p>x</p>", n); });
+         return largestWithin([](std::size_t n) {
+             return repeated("<table><tr><td>", 6) + repeated("<span>x</span> ", n) +
+                    repeated("</td></tr></table>", 6);
+         });
      },
      true},
+    // 2,000 selectors tried on every paragraph, fitting none.
+    {"StyleRules", [] { return paragraphsAfter(numberedRules(2000, ".c", "{color:red}")); }, true},
     // 100 rules of 4 declarations that apply to every paragraph.
     {"AppliedRules",
      [] {
@@ -124,18 +149,59 @@ const Page kPagesAtTheBudget[] = {
              css += "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 " + std::to_string(i % 9) +
                     "px 0}";
          css += "</style>";
-         return largestWithin([&](std::size_t n) { return css + repeated("<p class=x>x</p>", n); });
+         return paragraphsAfter(css, "<p class=x>x</p>");
      },
      true},
+    // 2,000 class selectors tried on paragraphs of 1,000 classes each, each
+    // looking through them all.
+    {"ClassConditions",
+     [] {
+         return paragraphsAfter(numberedRules(2000, ".c", "{color:red}"),
+                                "<p class=\"" + repeated("x ", 1000) + "\">x</p>");
+     },
+     true},
+    // 100 selectors p:not(...) of 1,000 classes: the argument is read for
+    // every paragraph.
+    {"NotArguments",
+     [] { return paragraphsAfter(numberedRules(100, "p:not(" + repeated(".y", 1000) + "){z-index:", "}")); },
+     true},
+    // A rule of a 10 KB declaration that applies to every paragraph: each
+    // takes a copy.
+    {"DeclarationBytes",
+     [] { return paragraphsAfter("<style>p{x-note:" + std::string(10000, 'a') + "}</style>"); }, true},
+    // Paragraphs each of a font size of its own: the engine makes a font for
+    // each (on the first showing; fonts are kept, so later ones are quicker:
+    // run with --benchmark_min_time=0.001 for the first).
+    {"FontSizes",
+     [] {
+         return largestWithin([](std::size_t n) {
+             std::string page;
+             for (std::size_t i = 1; i <= n; ++i)
+                 page += "<p style=\"font-size:" + std::to_string(i) + "px\">x</p>";
+             return page;
+         });
+     },
+     true},
+    // A line height of 50 KB on the body, which every paragraph reads again.
+    {"InheritedBytes",
+     [] { return paragraphsAfter("<body style=\"line-height:1.5" + std::string(50000, '0') + "\">"); }, true},
     // Descendant selectors whose right end fits every paragraph, walking
     // 40 ancestors each.
     {"AncestorWalks",
      [] {
          return largestWithin([](std::size_t n) {
-             std::string css = "<style>";
-             for (std::size_t i = 0; i < n; ++i)
-                 css += ".c" + std::to_string(i) + " p{color:red}";
-             return css + "</style>" + repeated("<div>", 40) + repeated("<p>x</p>", 5000);
+             return numberedRules(n, ".c", " p{color:red}") + repeated("<div>", 40) +
+                    repeated("<p>x</p>", 5000);
+         });
+     },
+     true},
+    // A rule inside @media blocks inside one another: the engine reads
+    // each block again for each block it is in.
+    {"NestedMediaBlocks",
+     [] {
+         return largestWithin([](std::size_t n) {
+             return "<style>" + repeated("@media screen{", n) + "p{color:red}" + repeated("}", n) +
+                    "</style><p>x</p>";
          });
      },
      true},

@@ -58,6 +58,21 @@ TEST(HtmlDocumentFailureTest, TooManyFloatsAreRefusedBeforeLayout) {
     HtmlDocument over(floats + repeated("<div class=f></div>", html::PageBudget::kMaxFloats + 1), "");
     EXPECT_EQ(over.error(), html::kPageTooLarge);
     expectEmpty(over);
+
+    // A float placed in a line makes the engine place again what the line
+    // holds before it: in a line that does not wrap, that is everything
+    // before it (300 floats among 90,000 words take 4 s).
+    const std::string line = repeated(repeated("ab ", 300) + "<span class=f></span>", 300);
+    HtmlDocument unbroken(floats + "<p style=\"white-space:nowrap\">" + line + "</p>", "");
+    EXPECT_EQ(unbroken.error(), html::kPageTooLarge);
+    HtmlDocument preformatted(floats + "<pre>" + line + "</pre>", "");
+    EXPECT_EQ(preformatted.error(), html::kPageTooLarge);
+    HtmlDocument wrapped(floats + "<p>" + line + "</p>", "");
+    EXPECT_EQ(wrapped.error(), "");
+    HtmlDocument broken(floats + "<p style=\"white-space:nowrap\">" +
+                            repeated(repeated("ab ", 300) + "<span class=f></span><br>", 300) + "</p>",
+                        "");
+    EXPECT_EQ(broken.error(), "");
 }
 
 // The engine is made to run out of memory at one allocation after another

@@ -154,6 +154,15 @@ TEST(HtmlDocumentTest, ScriptsAndHeadStayOutOfThePage) {
                      "");
     doc.layout(320, 480);
     EXPECT_EQ(doc.visibleText(), "正文");
+
+    // An old page's script that writes a script, inside a comment: the
+    // first "</script>" does not end it, the second does.
+    HtmlDocument writes(
+        "<p>前</p><script><!--\ndocument.write(\"<script src='a.js'></script>\");\n//--></script>"
+        "<p>后</p>",
+        "");
+    writes.layout(320, 480);
+    EXPECT_EQ(writes.visibleText(), "前\n后");
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST(PageBudgetTest, EachLimitHoldsItsLastValueAndRefusesTheNext) {
     // (one deep in the body: three with the root and body).
     constexpr std::uint64_t perElement = PageBudget::kElementWork + 3 * PageBudget::kElementDepthWork;
     constexpr std::size_t most = PageBudget::kMaxWork / perElement;
-    const auto elements = [](std::size_t n) { return preparePage(repeated("<i></i>", n)); };
+    const auto elements = [](std::size_t n) { return preparePage(repeated("<span></span>", n)); };
     EXPECT_EQ(elements(most).measure.work, most * perElement);
     EXPECT_TRUE(elements(most).withinBudget);
     EXPECT_FALSE(elements(most + 1).withinBudget);
@@ -180,6 +180,45 @@ TEST(PageBudgetTest, CountsWhatTheParserBuildsNotWhatTheTagsSay) {
     }
 }
 
+// A table lays out what its cells hold several times over (for their
+// narrowest and widest widths, then at their width): a table inside a table
+// multiplies it. Tables made by styles count as the tags' do.
+TEST(PageBudgetTest, TablesInsideTablesAreCountedAsTheyAreLaidOut) {
+    const auto nested = [](std::size_t n, const std::string& open, const std::string& close,
+                           const std::string& inside) {
+        return repeated(open, n) + inside + repeated(close, n);
+    };
+    const std::string words = repeated("<span>x</span> ", 5000);
+    struct Case {
+        const char* what;
+        std::string page;
+        bool within;
+    } cases[] = {
+        // 14 s in the engine.
+        {"14 tables round 20 words", nested(14, "<table><tr><td>", "</td></tr></table>", repeated("x ", 20)),
+         false},
+        // 2.3 s.
+        {"6 tables round 5,000 words", nested(6, "<table><tr><td>", "</td></tr></table>", words), false},
+        {"3 tables round them", nested(3, "<table><tr><td>", "</td></tr></table>", words), true},
+        // 2.4 s and 2.1 s.
+        {"6 tables of style attributes",
+         nested(6, "<div style=\"display:table\"><div style=\"display: Table-Cell\">", "</div></div>", words),
+         false},
+        {"6 cells of a rule", "<style>div{display:table-cell}</style>" + nested(6, "<div>", "</div>", words),
+         false},
+        {"rows and cells of rules in a table of a rule, 3 deep",
+         "<style>.t{display:table}.r{display:table-row}.c{display:table-cell}</style>" +
+             nested(3, "<div class=t><div class=r><div class=c>", "</div></div></div>", words),
+         true},
+        {"a generated table box",
+         "<style>div::after{display:table}</style>" + nested(6, "<div>", "</div>", words), true},
+    };
+    for (const auto& c : cases) {
+        const auto page = preparePage(c.page);
+        EXPECT_EQ(page.withinBudget, c.within) << c.what << ": work " << page.measure.work;
+    }
+}
+
 // End tags that close nothing open are left out of what the engine gets:
 // its parser would note an error for each, with a copy of its stack of open
 // elements. Those it may act on stay.
@@ -195,6 +234,11 @@ TEST(PageBudgetTest, EndTagsThatCloseNothingAreLeftOut) {
         {"<p><b>a<div>b</b>c</div>", "<p><b>a<div>b</b>c</div>"},
         {"a</p></br></form></body></html>", "a</p></br></form></body></html>"},
         {"<table><tr><td><span>a</td></tr></table>", "<table><tr><td><span>a</td></tr></table>"},
+        // A script ends where the parser ends it: not at a "</script>" in a
+        // script it writes inside a comment.
+        {"<script><!--<script></script>--></script>a</b>", "<script><!--<script></script>--></script>a"},
+        {"<script><!--<Script/></SCRIPT>-</script></q>", "<script><!--<Script/></SCRIPT>-</script>"},
+        {"<script><!--></script></q>", "<script><!--></script>"},
     };
     for (const auto& c : cases) {
         const auto page = preparePage(c.page);
@@ -232,6 +276,10 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
     };
     const std::string paragraphs = repeated("<p class=x>x</p>", 5000);
     const std::string deep = repeated("<div>", 40) + paragraphs;
+    // n paragraphs of k classes each.
+    const auto classy = [](std::size_t n, std::size_t k) {
+        return repeated("<p class=\"" + repeated("x ", k) + "\">x</p>", n);
+    };
     struct Case {
         const char* what;
         std::string page;
@@ -257,6 +305,88 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
          paragraphs + rules(100, "p.x{border:1px solid red;background:#eee;font:12px serif;margin:#px}",
                             "@media screen{%}"),
          false},
+        // The engine reads an at-rule's block again for each block it is
+        // in: 4,000 nested blocks take 1.3 s and 370 MB.
+        {"the descendant selectors nine blocks deep",
+         rules(2000, ".c# p{color:red}",
+               "@media screen{@media all{@media screen{@media all{@media screen{"
+               "@media all{@media screen{@media all{@media screen{%}}}}}}}}}") +
+             deep,
+         false},
+        {"4,000 nested blocks",
+         rules(1, "p{color:red}", (repeated("@media screen{", 4000) + "%" + repeated("}", 4000)).c_str()) +
+             "<p>x</p>",
+         false},
+        {"400 of them",
+         rules(1, "p{color:red}", (repeated("@media screen{", 400) + "%" + repeated("}", 400)).c_str()) +
+             "<p>x</p>",
+         true},
+        // 3.2 s and 220 MB: each paragraph takes a copy of the block.
+        {"a rule of a 100 KB declaration over 2,000 paragraphs",
+         "<style>p{x-note:" + std::string(100000, 'a') + "}</style>" + repeated("<p>x</p>", 2000), false},
+        {"of a 1 KB declaration over 5,000",
+         "<style>p{x-note:" + std::string(1000, 'a') + "}</style>" + repeated("<p>x</p>", 5000), true},
+        // 2.6 s: every paragraph reads the line height it inherits.
+        {"a 50 KB line height inherited by 20,000 paragraphs",
+         "<body style=\"line-height:1" + std::string(50000, '0') + "px\">" + repeated("<p>x</p>", 20000),
+         false},
+        {"by a rule",
+         "<style>div{line-height:1" + std::string(50000, '0') + "px}</style><div>" +
+             repeated("<p>x</p>", 20000),
+         false},
+        {"by a rule for the body",
+         "<style>body.b{line-height:1" + std::string(50000, '0') + "px}</style><body class=b>" +
+             repeated("<p>x</p>", 20000),
+         false},
+        {"a 50 KB margin, not inherited",
+         "<body style=\"margin:1" + std::string(50000, '0') + "px\">" + repeated("<p>x</p>", 20000), true},
+        // 2.3 s and 33 s: a class selector looks through all of an
+        // element's classes.
+        {"2,000 class selectors over 500 paragraphs of 1,000 classes",
+         rules(2000, ".c#{color:red}") + classy(500, 1000), false},
+        {"over 500 paragraphs of 10 classes", rules(2000, ".c#{color:red}") + classy(500, 10), true},
+        {"100 selectors of 300 classes over 400 paragraphs of 1,000",
+         rules(100, repeated(".x", 300) + "{z-index:#}") + classy(400, 1000), false},
+        // 2.6 s and 54 s: every condition is looked up; the argument of :not
+        // is read again for every element it is tried on.
+        {"100 selectors of 300 attribute conditions over 3,500 paragraphs",
+         rules(100, repeated("[a]", 300) + "{z-index:#}") + repeated("<p a>x</p>", 3500), false},
+        {"100 selectors of :not with 1,000 classes over 3,500 paragraphs",
+         rules(100, "p:not(" + repeated(".y", 1000) + "){z-index:#}") + repeated("<p>x</p>", 3500), false},
+        {"of :not with one over 2,000", rules(100, "p:not(.y){z-index:#}") + repeated("<p>x</p>", 2000),
+         true},
+        // 34 s: each :not reads the one inside it again.
+        {"20 selectors of :not 330 deep over 2,000 paragraphs",
+         rules(20, "p" + repeated(":not(", 330) + "y" + repeated(")", 330) + "{z-index:#}") +
+             repeated("<p>x</p>", 2000),
+         false},
+        // 3.2 s: the engine makes a font for each size.
+        {"2,000 paragraphs of as many font sizes",
+         [] {
+             std::string page;
+             for (int i = 1; i <= 2000; ++i)
+                 page += "<p style=\"font-size:" + std::to_string(i) + "px\">x</p>";
+             return page;
+         }(),
+         false},
+        {"of them by rules",
+         [] {
+             std::string css, page;
+             for (int i = 1; i <= 2000; ++i) {
+                 css += ".s" + std::to_string(i) + "{font-size:" + std::to_string(i) + "px}";
+                 page += "<p class=s" + std::to_string(i) + ">x</p>";
+             }
+             return "<style>" + css + "</style>" + page;
+         }(),
+         false},
+        {"5,000 paragraphs of 20 font sizes, bold and plain",
+         [] {
+             std::string page;
+             for (int i = 0; i < 5000; ++i)
+                 page += "<p style=\"font-size:" + std::to_string(10 + i % 20) + "px\"><b>x</b>x</p>";
+             return page;
+         }(),
+         true},
         {"the same as style attributes",
          repeated("<p style=\"border:1px solid red;background:#eee\">x</p>", 5000), true},
         // 1.8 s for one paragraph 60 deep: the engine tries every way of
