@@ -10,7 +10,8 @@
 // shown, each as large as html::PageBudget lets it be (found by halving,
 // before the measure). Each reports the process's peak memory during one
 // showing (peak_MB) and whether the page was shown (1) or refused as too
-// large (0); the time is that of one showing.
+// large (0); the time is that of one showing. EightMegabyteScan: the scan
+// before the engine alone (html::preparePage) of each 8 MiB page.
 //
 // The peak is the kernel's high-water mark, reset before each showing
 // (/proc/self/clear_refs); where it cannot be reset the figure is the
@@ -267,6 +268,18 @@ void BM_Page(benchmark::State& state, const Page& page) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(body.size()));
 }
 
+void BM_Scan(benchmark::State& state, const Page& page) {
+    const std::string text = page.make();
+    bool within = false;
+    for (auto _ : state) {
+        const html::PreparedPage prepared = html::preparePage(text);
+        benchmark::DoNotOptimize(prepared.html.data());
+        within = prepared.withinBudget;
+    }
+    state.counters["within"] = within ? 1 : 0;
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+
 const bool registered = [] {
     static std::vector<Page> ordinary;
     for (const auto& page : htmltest::kOrdinaryPages)
@@ -276,6 +289,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
     for (const Page& page : kEightMegabytePages)
         benchmark::RegisterBenchmark((std::string("BM_EightMegabytePage/") + page.name).c_str(), BM_Page,
+                                     page)
+            ->Unit(benchmark::kMillisecond);
+    for (const Page& page : kEightMegabytePages)
+        benchmark::RegisterBenchmark((std::string("BM_EightMegabyteScan/") + page.name).c_str(), BM_Scan,
                                      page)
             ->Unit(benchmark::kMillisecond);
     for (const Page& page : kPagesAtTheBudget)
