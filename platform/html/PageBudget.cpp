@@ -400,7 +400,7 @@ private:
         childWalks_.push_back(0);
         children_.push_back(0);
         const std::size_t depth = path_.size();
-        const std::uint64_t element = PageBudget::kElementWork + depth * PageBudget::kElementDepthWork;
+        const std::uint64_t element = PageBudget::elementWork(depth);
         addWork(element);
         addWork(layouts_.back() - 1, PageBudget::kTableLayoutWork);
         addWork(m_.selectors, PageBudget::kSelectorTryWork);
@@ -420,7 +420,7 @@ private:
             addWork(cost.declarations, PageBudget::kDeclarationWork);
             addWork(cost.declarationBytes, PageBudget::kDeclarationByteWork);
             addWork(cost.generatedElements, element);
-            addWork(cost.generatedPieces, PageBudget::kTextPieceWork + depth * PageBudget::kTextDepthWork);
+            addWork(cost.generatedPieces, PageBudget::textPieceWork(depth));
         }
         // What it inherits, it reads again (from above: what its ancestors
         // hand down, all of it).
@@ -508,8 +508,7 @@ private:
     void piece(std::size_t n = 1) {
         m_.textPieces += n;
         children_.back() += n;
-        addWork(n, PageBudget::kTextPieceWork + depth() * PageBudget::kTextDepthWork +
-                       (layouts_.back() - 1) * PageBudget::kTableLayoutWork);
+        addWork(n, PageBudget::textPieceWork(depth()) + (layouts_.back() - 1) * PageBudget::kTableLayoutWork);
     }
 
     // Text up to the next markup; raw text (preformatted, verbatim) up to
@@ -679,7 +678,7 @@ private:
                     pos_ = p;
                     return;
                 }
-                addWork(PageBudget::kParseErrorWork + depth() * PageBudget::kParseErrorDepthWork);
+                addWork(PageBudget::parseErrorWork(depth()));
             }
             verbatim(p);
             return;
@@ -863,7 +862,7 @@ private:
         const std::size_t table = nearestTable();
         if (table == kNone) {
             // Outside a table the parser ignores it, noting an error.
-            addWork(PageBudget::kParseErrorWork + depth() * PageBudget::kParseErrorDepthWork);
+            addWork(PageBudget::parseErrorWork(depth()));
             return;
         }
         Table& grid = tables_[stack_[table].table];

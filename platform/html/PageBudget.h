@@ -123,6 +123,18 @@ struct PageBudget {
     static constexpr std::uint64_t kParseErrorWork = 2500;
     static constexpr std::uint64_t kParseErrorDepthWork = 90;
 
+    // What an element, a word (space, ideograph, comment) and a tag the
+    // parser ignores cost `depth` deep, by the figures above.
+    static constexpr std::uint64_t elementWork(std::uint64_t depth) {
+        return kElementWork + depth * kElementDepthWork;
+    }
+    static constexpr std::uint64_t textPieceWork(std::uint64_t depth) {
+        return kTextPieceWork + depth * kTextDepthWork;
+    }
+    static constexpr std::uint64_t parseErrorWork(std::uint64_t depth) {
+        return kParseErrorWork + depth * kParseErrorDepthWork;
+    }
+
     // ---- The limits.
 
     // The estimate of the engine's work: a second, as the figures go.
