@@ -655,11 +655,11 @@ private:
             if (name == "id" && t.id.empty()) t.id = value;
             // A style attribute applies to its own element, as a rule would.
             if (name == "style") {
-                t.table = std::max(t.table, StyleCost::tableRoleOf(value));
-                t.inheritedBytes += StyleCost::inheritedBytesOf(value);
-                styles_.fontDeclarationsOf(value, t.fontDeclarations);
+                const StyleCost::Block read = styles_.readBlock(value, t.fontDeclarations);
+                t.table = std::max(t.table, read.table);
+                t.inheritedBytes += read.inheritedBytes;
                 addWork(PageBudget::kInlineStyleWork + PageBudget::kRuleMatchWork);
-                addWork(StyleCost::declarationsOf(value), PageBudget::kDeclarationWork);
+                addWork(read.declarations, PageBudget::kDeclarationWork);
             }
             if (over()) return;
         }

@@ -101,7 +101,7 @@ struct PageBudget {
     // more, one of 100 KB to 2,000 paragraphs 3.1 s and 210 MB more.
     static constexpr std::uint64_t kDeclarationByteWork = 16;
     // A byte of a declaration that an element inherits (StyleCost::
-    // inheritedBytesOf()), read again by the element: 20,000 paragraphs
+    // Block::inheritedBytes), read again by the element: 20,000 paragraphs
     // inheriting a line height of 50 KB take 1.7 s more, of 500 KB 15 s.
     static constexpr std::uint64_t kInheritedByteWork = 2;
     // A font the engine makes for the page (one for each size, weight,

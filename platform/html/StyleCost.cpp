@@ -90,23 +90,6 @@ bool oneOf(std::string_view name, std::initializer_list<std::string_view> names)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Calls visit(property, value, declaration) for each declaration of a block
-// ("color: red; margin: 0"), its property trimmed and in lower case.
-template <class Visit>
-void forEachDeclaration(std::string_view block, const Visit& visit) {
-    for (std::size_t at = 0; at <= block.size();) {
-        const std::size_t end = std::min(block.find(';', at), block.size());
-        const std::string_view declaration = block.substr(at, end - at);
-        at = end + 1;
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) continue;
-        std::string property(trimmed(declaration.substr(0, colon)));
-        for (char& c : property)
-            c = lowered(c);
-        visit(property, declaration.substr(colon + 1), declaration);
-    }
-}
-
 } // namespace
 
 std::uint32_t StyleCost::name(std::string_view text) {
@@ -131,60 +114,59 @@ void StyleCost::classesOf(std::string_view value, std::vector<std::uint32_t>& ou
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-std::uint32_t StyleCost::declarationsOf(std::string_view block) {
-    std::uint32_t weight = 0;
-    forEachDeclaration(block, [&](const std::string& property, std::string_view, std::string_view) {
+StyleCost::Block StyleCost::readBlock(std::string_view block, std::vector<std::uint32_t>& fonts) {
+    Block read;
+    std::string property; // of each declaration, trimmed, in lower case
+    for (std::size_t at = 0; at <= block.size();) {
+        const std::size_t end = std::min(block.find(';', at), block.size());
+        const std::string_view declaration = block.substr(at, end - at);
+        at = end + 1;
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos) continue;
+        property.assign(trimmed(declaration.substr(0, colon)));
+        for (char& c : property)
+            c = lowered(c);
+        const std::string_view value = declaration.substr(colon + 1);
+
         if (oneOf(property, {"border", "border-top", "border-right", "border-bottom", "border-left",
                              "background", "font", "border-radius"}))
-            weight += kWideShorthand;
+            read.declarations += kWideShorthand;
         else if (oneOf(property, {"margin", "padding", "border-width", "border-style", "border-color",
                                   "list-style", "border-spacing"}))
-            weight += kBoxShorthand;
+            read.declarations += kBoxShorthand;
         else
-            ++weight;
-    });
-    return weight;
-}
+            ++read.declarations;
 
-StyleCost::TableRole StyleCost::tableRoleOf(std::string_view block) {
-    TableRole role = TableRole::None;
-    forEachDeclaration(block, [&](const std::string& property, std::string_view text, std::string_view) {
-        if (property != "display") return;
-        std::string value(text);
-        for (char& c : value)
-            c = lowered(c);
-        // table, inline-table; table-cell; table-row, table-row-group...
-        if (value.find("table") == std::string::npos) return;
-        const TableRole found = value.find("cell") != std::string::npos     ? TableRole::Cell
-                                : value.find("table-") != std::string::npos ? TableRole::Part
-                                                                            : TableRole::Table;
-        role = std::max(role, found);
-    });
-    return role;
-}
+        if (property == "display") {
+            std::string shown(value);
+            for (char& c : shown)
+                c = lowered(c);
+            // table, inline-table; table-cell; table-row, table-row-group...
+            if (shown.find("table") != std::string::npos) {
+                const TableRole found = shown.find("cell") != std::string::npos     ? TableRole::Cell
+                                        : shown.find("table-") != std::string::npos ? TableRole::Part
+                                                                                    : TableRole::Table;
+                read.table = std::max(read.table, found);
+            }
+        }
 
-std::uint32_t StyleCost::inheritedBytesOf(std::string_view block) {
-    std::uint32_t bytes = 0;
-    forEachDeclaration(
-        block, [&](const std::string& property, std::string_view, std::string_view declaration) {
-            if (oneOf(property, {"border-collapse",  "border-spacing",      "caption-side",    "color",
-                                 "cursor",           "direction",           "empty-cells",     "font",
-                                 "font-family",      "font-size",           "font-style",      "font-variant",
-                                 "font-weight",      "letter-spacing",      "line-height",     "list-style",
-                                 "list-style-image", "list-style-position", "list-style-type", "quotes",
-                                 "text-align",       "text-indent",         "text-transform",  "visibility",
-                                 "white-space",      "word-spacing"}))
-                bytes += std::uint32_t(declaration.size());
-        });
-    return bytes;
-}
+        if (oneOf(property, {"border-collapse",  "border-spacing",      "caption-side",    "color",
+                             "cursor",           "direction",           "empty-cells",     "font",
+                             "font-family",      "font-size",           "font-style",      "font-variant",
+                             "font-weight",      "letter-spacing",      "line-height",     "list-style",
+                             "list-style-image", "list-style-position", "list-style-type", "quotes",
+                             "text-align",       "text-indent",         "text-transform",  "visibility",
+                             "white-space",      "word-spacing"}))
+            read.inheritedBytes += std::uint32_t(declaration.size());
 
-void StyleCost::fontDeclarationsOf(std::string_view block, std::vector<std::uint32_t>& out) {
-    forEachDeclaration(block, [&](const std::string& property, std::string_view value, std::string_view) {
         if (oneOf(property, {"font", "font-family", "font-size", "font-weight", "font-style", "font-variant",
                              "text-decoration"}))
-            out.push_back(name(property + ":" + std::string(trimmed(value))));
-    });
+            fonts.push_back(name(property + ":" + std::string(trimmed(value))));
+
+        if (property.find("content") != std::string::npos)
+            read.generatedPieces += std::uint32_t(value.size());
+    }
+    return read;
 }
 
 void StyleCost::addSheet(std::string_view css, std::size_t maxParts) {
@@ -232,18 +214,14 @@ void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
 
 void StyleCost::addRule(std::string_view selectors, std::string_view block, std::size_t maxParts) {
     Selector rule;
-    rule.declarations = declarationsOf(block);
-    rule.declarationBytes = std::uint32_t(block.size());
-    rule.inheritedBytes = inheritedBytesOf(block);
     rule.fontsFrom = std::uint32_t(fonts_.size());
-    fontDeclarationsOf(block, fonts_);
+    const Block read = readBlock(block, fonts_);
     rule.fontCount = std::uint32_t(fonts_.size() - rule.fontsFrom);
-    rule.table = tableRoleOf(block);
-    // What ::before and ::after show: at most a word or space a byte.
-    forEachDeclaration(block, [&](const std::string& property, std::string_view value, std::string_view) {
-        if (property.find("content") != std::string::npos)
-            rule.generatedPieces += std::uint32_t(value.size());
-    });
+    rule.declarations = read.declarations;
+    rule.declarationBytes = std::uint32_t(block.size());
+    rule.inheritedBytes = read.inheritedBytes;
+    rule.table = read.table;
+    rule.generatedPieces = read.generatedPieces;
     // Selectors are split at commas outside brackets.
     std::size_t from = 0;
     for (std::size_t i = 0; i <= selectors.size() && parts_.size() <= maxParts; ++i) {
