@@ -33,15 +33,6 @@ char lowered(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// The needle is in lower case.
-bool containsNoCase(std::string_view text, std::string_view needle) {
-    for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
-        if (lowered(text[at]) == needle[0] &&
-            foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle))
-            return true;
-    return false;
-}
-
 // Where the needle (in lower case) is next, from `from`.
 std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from) {
     for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
@@ -232,7 +223,7 @@ class Scan {
 public:
     explicit Scan(std::string_view in) : in_(in) {
         out_.reserve(std::min(in.size(), PageBudget::kMaxBytes + 1));
-        collapse_ = !containsNoCase(in, "white-space");
+        collapse_ = findNoCase(in, "white-space", 0) == std::string_view::npos;
         // The root and the body hold everything.
         path_.resize(2);
         path_[0].tag = styles_.name("html");
