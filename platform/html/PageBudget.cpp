@@ -305,8 +305,11 @@ private:
     static constexpr std::uint64_t kMostLayouts = std::uint64_t(1) << 40;
     static constexpr std::uint64_t kMostBytes = std::uint64_t(1) << 50;
     // The fonts the engine makes for the page, told apart by their parent's
-    // and their own declarations ("parent,declaration,...").
-    std::unordered_map<std::string, std::uint32_t> fonts_;
+    // and their own declarations: the parent's font and the first
+    // declaration make a font on the way (fontSteps_, by the two), that and
+    // the next another, and so on; made_[font] once the engine makes it.
+    std::unordered_map<std::uint64_t, std::uint32_t> fontSteps_;
+    std::vector<bool> made_;
 
     bool over() {
         m_.bytes = out_.size();
@@ -458,12 +461,21 @@ private:
         if (own.empty()) return;
         std::sort(own.begin(), own.end());
         own.erase(std::unique(own.begin(), own.end()), own.end());
-        std::string key = std::to_string(parent);
-        for (const std::uint32_t declaration : own)
-            key += "," + std::to_string(declaration);
-        const auto [it, added] = fonts_.try_emplace(std::move(key), std::uint32_t(fonts_.size() + 1));
-        element.font = it->second;
-        if (added) addWork(PageBudget::kFontWork);
+        // The first step is from the parent's font, told apart from a
+        // later one from a font on the way.
+        std::uint64_t from = std::uint64_t(1) << 63 | std::uint64_t(parent) << 32;
+        std::uint32_t font = parent;
+        for (const std::uint32_t declaration : own) {
+            font = fontSteps_.try_emplace(from | declaration, std::uint32_t(fontSteps_.size() + 1))
+                       .first->second;
+            from = std::uint64_t(font) << 32;
+        }
+        element.font = font;
+        if (font >= made_.size()) made_.resize(font + 1);
+        if (!made_[font]) {
+            made_[font] = true;
+            addWork(PageBudget::kFontWork);
+        }
     }
 
     // The last of path_ is closed: its children are known.
