@@ -33,12 +33,24 @@ char lowered(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// Where the needle (in lower case) is next, from `from`.
+// Where the needle (in lower case) is next, from `from`. The text is
+// searched for the needle's first character other than a letter, which has
+// no other case (a memchr, not a loop over each byte).
 std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from) {
-    for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
-        if (lowered(text[at]) == needle[0] &&
-            foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle))
-            return at;
+    const auto same = [&](std::size_t at) {
+        return foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle);
+    };
+    std::size_t k = 0;
+    while (k < needle.size() && isAlpha(needle[k]))
+        ++k;
+    if (k == needle.size()) {
+        for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
+            if (lowered(text[at]) == needle[0] && same(at)) return at;
+        return std::string_view::npos;
+    }
+    for (std::size_t at = text.find(needle[k], from + k); at != std::string_view::npos;
+         at = text.find(needle[k], at + 1))
+        if (same(at - k)) return at - k;
     return std::string_view::npos;
 }
 
