@@ -58,6 +58,14 @@ std::string withoutComments(std::string_view css) {
     return out;
 }
 
+// Where the first of two characters is, from `from` (a loop, where
+// find_first_of calls memchr for every byte).
+std::size_t findEither(std::string_view text, char a, char b, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); ++at)
+        if (text[at] == a || text[at] == b) return at;
+    return std::string_view::npos;
+}
+
 // Past the bracket that closes the one at `open` ("(" or "["), or the end.
 std::size_t pastClosing(std::string_view text, std::size_t open) {
     const char opening = text[open], closing = opening == '(' ? ')' : ']';
@@ -188,7 +196,7 @@ void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
         moveTo(next);
         if (at >= css.size()) break;
         if (css[at] == '@') {
-            const std::size_t stop = css.find_first_of("{;", at);
+            const std::size_t stop = findEither(css, '{', ';', at);
             if (stop == std::string_view::npos) break;
             moveTo(stop + 1);
             // @import, @charset: nothing to try on elements. Rules inside
@@ -197,7 +205,7 @@ void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
             if (css[stop] == '{') ++nesting;
             continue;
         }
-        const std::size_t open = css.find_first_of("{}", at);
+        const std::size_t open = findEither(css, '{', '}', at);
         if (open == std::string_view::npos) break;
         if (css[open] == '}') {
             // The end of an at-rule's block, or a stray "}".
