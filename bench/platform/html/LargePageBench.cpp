@@ -36,6 +36,7 @@ constexpr double kWidth = 320;
 constexpr double kHeight = 480;
 
 using htmltest::eightMegabytes;
+using htmltest::numberedRules;
 using htmltest::repeated;
 
 struct Page {
@@ -66,14 +67,6 @@ const Page kEightMegabytePages[] = {
     {"BlockWithoutColons",
      [] { return eightMegabytes("<style>p::before{", "content ", "}</style><p>x</p>"); }},
 };
-
-// A style sheet of count rules, each before, its number and after.
-std::string numberedRules(std::size_t count, const std::string& before, const std::string& after) {
-    std::string css = "<style>";
-    for (std::size_t i = 0; i < count; ++i)
-        css += before + std::to_string(i) + after;
-    return css + "</style>";
-}
 
 // The largest n for which make(n) is within the budget (make(1) is). The
 // work of most pages grows in proportion to n: the search starts where a
@@ -141,7 +134,7 @@ const Page kPagesAtTheBudget[] = {
      },
      true},
     // 2,000 selectors tried on every paragraph, fitting none.
-    {"StyleRules", [] { return paragraphsAfter(numberedRules(2000, ".c", "{color:red}")); }, true},
+    {"StyleRules", [] { return paragraphsAfter(numberedRules(2000, ".c#{color:red}")); }, true},
     // 100 rules of 4 declarations that apply to every paragraph.
     {"AppliedRules",
      [] {
@@ -157,14 +150,14 @@ const Page kPagesAtTheBudget[] = {
     // looking through them all.
     {"ClassConditions",
      [] {
-         return paragraphsAfter(numberedRules(2000, ".c", "{color:red}"),
+         return paragraphsAfter(numberedRules(2000, ".c#{color:red}"),
                                 "<p class=\"" + repeated("x ", 1000) + "\">x</p>");
      },
      true},
     // 100 selectors p:not(...) of 1,000 classes: the argument is read for
     // every paragraph.
     {"NotArguments",
-     [] { return paragraphsAfter(numberedRules(100, "p:not(" + repeated(".y", 1000) + "){z-index:", "}")); },
+     [] { return paragraphsAfter(numberedRules(100, "p:not(" + repeated(".y", 1000) + "){z-index:#}")); },
      true},
     // A rule of a 10 KB declaration that applies to every paragraph: each
     // takes a copy.
@@ -191,8 +184,7 @@ const Page kPagesAtTheBudget[] = {
     {"AncestorWalks",
      [] {
          return largestWithin([](std::size_t n) {
-             return numberedRules(n, ".c", " p{color:red}") + repeated("<div>", 40) +
-                    repeated("<p>x</p>", 5000);
+             return numberedRules(n, ".c# p{color:red}") + repeated("<div>", 40) + repeated("<p>x</p>", 5000);
          });
      },
      true},
