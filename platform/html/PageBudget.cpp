@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/Text.h"
+#include "html/Characters.h"
 #include "html/HtmlFont.h"
 #include "html/StyleCost.h"
 
@@ -17,20 +18,8 @@ namespace {
 
 using Names = std::initializer_list<std::string_view>;
 
-bool oneOf(std::string_view name, Names names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 // Where the needle (in lower case) is next, from `from`. The text is

@@ -1,7 +1,8 @@
 #include "html/StyleCost.h"
 
 #include <algorithm>
-#include <initializer_list>
+
+#include "html/Characters.h"
 
 namespace html {
 
@@ -16,14 +17,6 @@ std::uint64_t add(std::uint64_t a, std::uint64_t b) {
 std::uint64_t times(std::uint64_t a, std::uint64_t b) {
     if (a == 0 || b == 0) return 0;
     return a > kSaturated / b ? kSaturated : a * b;
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 bool isNameChar(char c) {
@@ -92,10 +85,6 @@ std::string readName(std::string_view text, std::size_t& at) {
         }
     }
     return out;
-}
-
-bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 } // namespace
