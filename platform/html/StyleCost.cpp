@@ -90,11 +90,13 @@ std::string readName(std::string_view text, std::size_t& at) {
 } // namespace
 
 std::uint32_t StyleCost::name(std::string_view text) {
-    std::string key(text);
-    for (char& c : key)
+    nameKey_.assign(text);
+    for (char& c : nameKey_)
         c = lowered(c);
-    const auto [it, added] = names_.try_emplace(std::move(key), std::uint32_t(names_.size() + 1));
-    return it->second;
+    if (const auto it = names_.find(nameKey_); it != names_.end()) return it->second;
+    const auto id = std::uint32_t(names_.size() + 1);
+    names_.emplace(nameKey_, id);
+    return id;
 }
 
 void StyleCost::classesOf(std::string_view value, std::vector<std::uint32_t>& out) {

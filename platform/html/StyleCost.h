@@ -184,6 +184,7 @@ private:
     };
 
     std::unordered_map<std::string, std::uint32_t> names_;
+    std::string nameKey_; // name()'s text in lower case, kept for its buffer
     std::vector<Part> parts_;
     std::vector<std::uint32_t> classes_;
     std::vector<std::uint32_t> fonts_; // the selectors' font declarations
