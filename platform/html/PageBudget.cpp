@@ -304,6 +304,10 @@ private:
     // tables it is in (at most kMostLayouts).
     std::vector<std::uint64_t> layouts_;
     static constexpr std::uint64_t kMostLayouts = std::uint64_t(1) << 40;
+    // What a box made inside the element that layouts_ ends with costs more
+    // for the tables it is in: (kTableLayoutFactor^t - 1) times
+    // kTableLayoutWork for t tables.
+    std::uint64_t inTablesWork() const { return (layouts_.back() - 1) * PageBudget::kTableLayoutWork; }
     static constexpr std::uint64_t kMostBytes = std::uint64_t(1) << 50;
     // The fonts the engine makes for the page, told apart by their parent's
     // and their own declarations: the parent's font and the first
@@ -397,7 +401,7 @@ private:
         const std::size_t depth = path_.size();
         const std::uint64_t element = PageBudget::elementWork(depth);
         addWork(element);
-        addWork(layouts_.back() - 1, PageBudget::kTableLayoutWork);
+        addWork(inTablesWork());
         addWork(m_.selectors, PageBudget::kSelectorTryWork);
         if (m_.selectors > 0) {
             const StyleCost::Cost cost = styles_.style(path_, walks_);
@@ -512,7 +516,7 @@ private:
     void piece(std::size_t n = 1) {
         m_.textPieces += n;
         children_.back() += n;
-        addWork(n, PageBudget::textPieceWork(depth()) + (layouts_.back() - 1) * PageBudget::kTableLayoutWork);
+        addWork(n, PageBudget::textPieceWork(depth()) + inTablesWork());
     }
 
     // Text up to the next markup; raw text (preformatted, verbatim) up to
