@@ -229,16 +229,18 @@ void StyleCost::addRule(std::string_view selectors, std::string_view block, std:
             continue;
         }
         if (i < selectors.size() && selectors[i] != ',') continue;
-        addSelector(selectors.substr(from, i - from), rule);
+        addSelector(selectors.substr(from, i - from), rule, maxParts);
         from = i + 1;
     }
 }
 
-bool StyleCost::addSelector(std::string_view text, const Selector& rule) {
+bool StyleCost::addSelector(std::string_view text, const Selector& rule, std::size_t maxParts) {
     Selector selector = rule;
     selector.partsFrom = std::uint32_t(parts_.size());
     Combinator combinator = Combinator::Descendant;
-    for (std::size_t at = 0; at < text.size();) {
+    // Read no further than the parts the caller allows: a selector may be
+    // the whole of a page.
+    for (std::size_t at = 0; at < text.size() && parts_.size() <= maxParts;) {
         const char c = text[at];
         if (isSpace(c)) {
             ++at;

@@ -203,7 +203,7 @@ private:
 
     void readRules(std::string_view css, std::size_t maxParts);
     void addRule(std::string_view selectors, std::string_view block, std::size_t maxParts);
-    bool addSelector(std::string_view text, const Selector& rule);
+    bool addSelector(std::string_view text, const Selector& rule, std::size_t maxParts);
     bool fits(const Part& part, const Element& element) const;
     // Adds what trying a part `calls` times on an element of these bytes
     // costs beyond its first condition.

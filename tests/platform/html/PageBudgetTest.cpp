@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/html/LargePages.h"
+#include "support/AllocationFaults.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -431,6 +432,20 @@ TEST(PageBudgetTest, OddStyleSheetsAreReadToTheirEnd) {
     }
     // A rule in a block after a broken one is still read.
     EXPECT_EQ(preparePage("<style>@media screen{p{}}a{color:red}b,c{}</style>").measure.selectors, 4u);
+}
+
+// A selector of millions of parts (an 8 MiB page of one) is read only as
+// far as the budget allows parts: the scan keeps no more of it, and takes
+// no seconds over it, before the page is refused.
+TEST(PageBudgetTest, ASelectorOfMillionsOfPartsIsReadOnlyAsFarAsTheBudgetAllows) {
+    for (const char* part : {"a ", "a>", ".a b"}) {
+        const std::string page = eightMegabytes("<style>", part, "{color:red}</style><p>x</p>");
+        testsupport::FailingAllocations failing(testsupport::FailingAllocations::From{16u << 20});
+        html::PreparedPage prepared;
+        EXPECT_NO_THROW(prepared = preparePage(page)) << part;
+        EXPECT_FALSE(testsupport::AllocationFaults::failed()) << part;
+        EXPECT_FALSE(prepared.withinBudget) << part;
+    }
 }
 
 } // namespace
