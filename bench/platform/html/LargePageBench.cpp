@@ -6,9 +6,9 @@
 // documents serve (tests/platform/html/LargePages.h), which must be shown.
 // EightMegabytePage: pages just under the fetcher's 8 MiB cap, each of one
 // kind of content (white space, short paragraphs, nested tags, a table, one
-// word, pictures, a broken style sheet). PageAtTheBudget: the costliest pages of a kind still
-// shown, each as large as html::PageBudget lets it be (found by halving,
-// before the measure). Each reports the process's peak memory during one
+// word, pictures, a broken style sheet, one selector). PageAtTheBudget: the
+// costliest pages of a kind still shown, each as large as html::PageBudget
+// lets it be (found by halving, before the measure). Each reports the process's peak memory during one
 // showing (peak_MB) and whether the page was shown (1) or refused as too
 // large (0); the time is that of one showing. EightMegabyteScan: the scan
 // before the engine alone (html::preparePage) of each 8 MiB page.
@@ -66,6 +66,8 @@ const Page kEightMegabytePages[] = {
     {"StrayBraces", [] { return eightMegabytes("<style>", "}}}}}}}}}}", "p{}</style><p>x</p>"); }},
     {"BlockWithoutColons",
      [] { return eightMegabytes("<style>p::before{", "content ", "}</style><p>x</p>"); }},
+    // One selector of millions of parts.
+    {"OneSelector", [] { return eightMegabytes("<style>", "a ", "{color:red}</style><p>x</p>"); }},
 };
 
 // The largest n for which make(n) is within the budget (make(1) is). The
