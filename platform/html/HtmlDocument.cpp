@@ -98,9 +98,8 @@ bool builtWithinBudget(const litehtml::element::ptr& root, std::uint64_t scanned
         todo.pop_back();
         if (!el) continue;
         if (el->get_float() != litehtml::float_none) ++floats;
-        work += el->get_display() == litehtml::display_inline_text
-                    ? PageBudget::kTextPieceWork + depth * PageBudget::kTextDepthWork
-                    : PageBudget::kElementWork + depth * PageBudget::kElementDepthWork;
+        work += el->get_display() == litehtml::display_inline_text ? PageBudget::textPieceWork(depth)
+                                                                   : PageBudget::elementWork(depth);
         if (work > kMaxWork || depth > kMaxDepth || floats > PageBudget::kMaxFloats) return false;
         const std::size_t n = el->get_children_count();
         for (std::size_t i = 0; i < n; ++i)

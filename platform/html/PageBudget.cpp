@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/Text.h"
+#include "html/Characters.h"
 #include "html/HtmlFont.h"
 #include "html/StyleCost.h"
 
@@ -17,37 +18,28 @@ namespace {
 
 using Names = std::initializer_list<std::string_view>;
 
-bool oneOf(std::string_view name, Names names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// The needle is in lower case.
-bool containsNoCase(std::string_view text, std::string_view needle) {
-    for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
-        if (lowered(text[at]) == needle[0] &&
-            foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle))
-            return true;
-    return false;
-}
-
-// Where the needle (in lower case) is next, from `from`.
+// Where the needle (in lower case) is next, from `from`. The text is
+// searched for the needle's first character other than a letter, which has
+// no other case (a memchr, not a loop over each byte).
 std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from) {
-    for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
-        if (lowered(text[at]) == needle[0] &&
-            foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle))
-            return at;
+    const auto same = [&](std::size_t at) {
+        return foundation::text::hasPrefixCaseInsensitive(text.substr(at), needle);
+    };
+    std::size_t k = 0;
+    while (k < needle.size() && isAlpha(needle[k]))
+        ++k;
+    if (k == needle.size()) {
+        for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
+            if (lowered(text[at]) == needle[0] && same(at)) return at;
+        return std::string_view::npos;
+    }
+    for (std::size_t at = text.find(needle[k], from + k); at != std::string_view::npos;
+         at = text.find(needle[k], at + 1))
+        if (same(at - k)) return at - k;
     return std::string_view::npos;
 }
 
@@ -232,7 +224,7 @@ class Scan {
 public:
     explicit Scan(std::string_view in) : in_(in) {
         out_.reserve(std::min(in.size(), PageBudget::kMaxBytes + 1));
-        collapse_ = !containsNoCase(in, "white-space");
+        collapse_ = findNoCase(in, "white-space", 0) == std::string_view::npos;
         // The root and the body hold everything.
         path_.resize(2);
         path_[0].tag = styles_.name("html");
@@ -312,10 +304,17 @@ private:
     // tables it is in (at most kMostLayouts).
     std::vector<std::uint64_t> layouts_;
     static constexpr std::uint64_t kMostLayouts = std::uint64_t(1) << 40;
+    // What a box made inside the element that layouts_ ends with costs more
+    // for the tables it is in: (kTableLayoutFactor^t - 1) times
+    // kTableLayoutWork for t tables.
+    std::uint64_t inTablesWork() const { return (layouts_.back() - 1) * PageBudget::kTableLayoutWork; }
     static constexpr std::uint64_t kMostBytes = std::uint64_t(1) << 50;
     // The fonts the engine makes for the page, told apart by their parent's
-    // and their own declarations ("parent,declaration,...").
-    std::unordered_map<std::string, std::uint32_t> fonts_;
+    // and their own declarations: the parent's font and the first
+    // declaration make a font on the way (fontSteps_, by the two), that and
+    // the next another, and so on; made_[font] once the engine makes it.
+    std::unordered_map<std::uint64_t, std::uint32_t> fontSteps_;
+    std::vector<bool> made_;
 
     bool over() {
         m_.bytes = out_.size();
@@ -400,9 +399,9 @@ private:
         childWalks_.push_back(0);
         children_.push_back(0);
         const std::size_t depth = path_.size();
-        const std::uint64_t element = PageBudget::kElementWork + depth * PageBudget::kElementDepthWork;
+        const std::uint64_t element = PageBudget::elementWork(depth);
         addWork(element);
-        addWork(layouts_.back() - 1, PageBudget::kTableLayoutWork);
+        addWork(inTablesWork());
         addWork(m_.selectors, PageBudget::kSelectorTryWork);
         if (m_.selectors > 0) {
             const StyleCost::Cost cost = styles_.style(path_, walks_);
@@ -420,7 +419,7 @@ private:
             addWork(cost.declarations, PageBudget::kDeclarationWork);
             addWork(cost.declarationBytes, PageBudget::kDeclarationByteWork);
             addWork(cost.generatedElements, element);
-            addWork(cost.generatedPieces, PageBudget::kTextPieceWork + depth * PageBudget::kTextDepthWork);
+            addWork(cost.generatedPieces, PageBudget::textPieceWork(depth));
         }
         // What it inherits, it reads again (from above: what its ancestors
         // hand down, all of it).
@@ -467,12 +466,21 @@ private:
         if (own.empty()) return;
         std::sort(own.begin(), own.end());
         own.erase(std::unique(own.begin(), own.end()), own.end());
-        std::string key = std::to_string(parent);
-        for (const std::uint32_t declaration : own)
-            key += "," + std::to_string(declaration);
-        const auto [it, added] = fonts_.try_emplace(std::move(key), std::uint32_t(fonts_.size() + 1));
-        element.font = it->second;
-        if (added) addWork(PageBudget::kFontWork);
+        // The first step is from the parent's font, told apart from a
+        // later one from a font on the way.
+        std::uint64_t from = std::uint64_t(1) << 63 | std::uint64_t(parent) << 32;
+        std::uint32_t font = parent;
+        for (const std::uint32_t declaration : own) {
+            font = fontSteps_.try_emplace(from | declaration, std::uint32_t(fontSteps_.size() + 1))
+                       .first->second;
+            from = std::uint64_t(font) << 32;
+        }
+        element.font = font;
+        if (font >= made_.size()) made_.resize(font + 1);
+        if (!made_[font]) {
+            made_[font] = true;
+            addWork(PageBudget::kFontWork);
+        }
     }
 
     // The last of path_ is closed: its children are known.
@@ -508,8 +516,7 @@ private:
     void piece(std::size_t n = 1) {
         m_.textPieces += n;
         children_.back() += n;
-        addWork(n, PageBudget::kTextPieceWork + depth() * PageBudget::kTextDepthWork +
-                       (layouts_.back() - 1) * PageBudget::kTableLayoutWork);
+        addWork(n, PageBudget::textPieceWork(depth()) + inTablesWork());
     }
 
     // Text up to the next markup; raw text (preformatted, verbatim) up to
@@ -656,11 +663,11 @@ private:
             if (name == "id" && t.id.empty()) t.id = value;
             // A style attribute applies to its own element, as a rule would.
             if (name == "style") {
-                t.table = std::max(t.table, StyleCost::tableRoleOf(value));
-                t.inheritedBytes += StyleCost::inheritedBytesOf(value);
-                styles_.fontDeclarationsOf(value, t.fontDeclarations);
+                const StyleCost::Block read = styles_.readBlock(value, t.fontDeclarations);
+                t.table = std::max(t.table, read.table);
+                t.inheritedBytes += read.inheritedBytes;
                 addWork(PageBudget::kInlineStyleWork + PageBudget::kRuleMatchWork);
-                addWork(StyleCost::declarationsOf(value), PageBudget::kDeclarationWork);
+                addWork(read.declarations, PageBudget::kDeclarationWork);
             }
             if (over()) return;
         }
@@ -679,7 +686,7 @@ private:
                     pos_ = p;
                     return;
                 }
-                addWork(PageBudget::kParseErrorWork + depth() * PageBudget::kParseErrorDepthWork);
+                addWork(PageBudget::parseErrorWork(depth()));
             }
             verbatim(p);
             return;
@@ -863,7 +870,7 @@ private:
         const std::size_t table = nearestTable();
         if (table == kNone) {
             // Outside a table the parser ignores it, noting an error.
-            addWork(PageBudget::kParseErrorWork + depth() * PageBudget::kParseErrorDepthWork);
+            addWork(PageBudget::parseErrorWork(depth()));
             return;
         }
         Table& grid = tables_[stack_[table].table];

@@ -101,7 +101,7 @@ struct PageBudget {
     // more, one of 100 KB to 2,000 paragraphs 3.1 s and 210 MB more.
     static constexpr std::uint64_t kDeclarationByteWork = 16;
     // A byte of a declaration that an element inherits (StyleCost::
-    // inheritedBytesOf()), read again by the element: 20,000 paragraphs
+    // Block::inheritedBytes), read again by the element: 20,000 paragraphs
     // inheriting a line height of 50 KB take 1.7 s more, of 500 KB 15 s.
     static constexpr std::uint64_t kInheritedByteWork = 2;
     // A font the engine makes for the page (one for each size, weight,
@@ -122,6 +122,18 @@ struct PageBudget {
     // deep, 1.9 s and 146 MB 62 deep.
     static constexpr std::uint64_t kParseErrorWork = 2500;
     static constexpr std::uint64_t kParseErrorDepthWork = 90;
+
+    // What an element, a word (space, ideograph, comment) and a tag the
+    // parser ignores cost `depth` deep, by the figures above.
+    static constexpr std::uint64_t elementWork(std::uint64_t depth) {
+        return kElementWork + depth * kElementDepthWork;
+    }
+    static constexpr std::uint64_t textPieceWork(std::uint64_t depth) {
+        return kTextPieceWork + depth * kTextDepthWork;
+    }
+    static constexpr std::uint64_t parseErrorWork(std::uint64_t depth) {
+        return kParseErrorWork + depth * kParseErrorDepthWork;
+    }
 
     // ---- The limits.
 

@@ -1,7 +1,8 @@
 #include "html/StyleCost.h"
 
 #include <algorithm>
-#include <initializer_list>
+
+#include "html/Characters.h"
 
 namespace html {
 
@@ -16,14 +17,6 @@ std::uint64_t add(std::uint64_t a, std::uint64_t b) {
 std::uint64_t times(std::uint64_t a, std::uint64_t b) {
     if (a == 0 || b == 0) return 0;
     return a > kSaturated / b ? kSaturated : a * b;
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 bool isNameChar(char c) {
@@ -58,6 +51,14 @@ std::string withoutComments(std::string_view css) {
     return out;
 }
 
+// Where the first of two characters is, from `from` (a loop, where
+// find_first_of calls memchr for every byte).
+std::size_t findEither(std::string_view text, char a, char b, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); ++at)
+        if (text[at] == a || text[at] == b) return at;
+    return std::string_view::npos;
+}
+
 // Past the bracket that closes the one at `open` ("(" or "["), or the end.
 std::size_t pastClosing(std::string_view text, std::size_t open) {
     const char opening = text[open], closing = opening == '(' ? ')' : ']';
@@ -86,35 +87,16 @@ std::string readName(std::string_view text, std::size_t& at) {
     return out;
 }
 
-bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// Calls visit(property, value, declaration) for each declaration of a block
-// ("color: red; margin: 0"), its property trimmed and in lower case.
-template <class Visit>
-void forEachDeclaration(std::string_view block, const Visit& visit) {
-    for (std::size_t at = 0; at <= block.size();) {
-        const std::size_t end = std::min(block.find(';', at), block.size());
-        const std::string_view declaration = block.substr(at, end - at);
-        at = end + 1;
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) continue;
-        std::string property(trimmed(declaration.substr(0, colon)));
-        for (char& c : property)
-            c = lowered(c);
-        visit(property, declaration.substr(colon + 1), declaration);
-    }
-}
-
 } // namespace
 
 std::uint32_t StyleCost::name(std::string_view text) {
-    std::string key(text);
-    for (char& c : key)
+    nameKey_.assign(text);
+    for (char& c : nameKey_)
         c = lowered(c);
-    const auto [it, added] = names_.try_emplace(std::move(key), std::uint32_t(names_.size() + 1));
-    return it->second;
+    if (const auto it = names_.find(nameKey_); it != names_.end()) return it->second;
+    const auto id = std::uint32_t(names_.size() + 1);
+    names_.emplace(nameKey_, id);
+    return id;
 }
 
 void StyleCost::classesOf(std::string_view value, std::vector<std::uint32_t>& out) {
@@ -131,60 +113,59 @@ void StyleCost::classesOf(std::string_view value, std::vector<std::uint32_t>& ou
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-std::uint32_t StyleCost::declarationsOf(std::string_view block) {
-    std::uint32_t weight = 0;
-    forEachDeclaration(block, [&](const std::string& property, std::string_view, std::string_view) {
+StyleCost::Block StyleCost::readBlock(std::string_view block, std::vector<std::uint32_t>& fonts) {
+    Block read;
+    std::string property; // of each declaration, trimmed, in lower case
+    for (std::size_t at = 0; at <= block.size();) {
+        const std::size_t end = std::min(block.find(';', at), block.size());
+        const std::string_view declaration = block.substr(at, end - at);
+        at = end + 1;
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos) continue;
+        property.assign(trimmed(declaration.substr(0, colon)));
+        for (char& c : property)
+            c = lowered(c);
+        const std::string_view value = declaration.substr(colon + 1);
+
         if (oneOf(property, {"border", "border-top", "border-right", "border-bottom", "border-left",
                              "background", "font", "border-radius"}))
-            weight += kWideShorthand;
+            read.declarations += kWideShorthand;
         else if (oneOf(property, {"margin", "padding", "border-width", "border-style", "border-color",
                                   "list-style", "border-spacing"}))
-            weight += kBoxShorthand;
+            read.declarations += kBoxShorthand;
         else
-            ++weight;
-    });
-    return weight;
-}
+            ++read.declarations;
 
-StyleCost::TableRole StyleCost::tableRoleOf(std::string_view block) {
-    TableRole role = TableRole::None;
-    forEachDeclaration(block, [&](const std::string& property, std::string_view text, std::string_view) {
-        if (property != "display") return;
-        std::string value(text);
-        for (char& c : value)
-            c = lowered(c);
-        // table, inline-table; table-cell; table-row, table-row-group...
-        if (value.find("table") == std::string::npos) return;
-        const TableRole found = value.find("cell") != std::string::npos     ? TableRole::Cell
-                                : value.find("table-") != std::string::npos ? TableRole::Part
-                                                                            : TableRole::Table;
-        role = std::max(role, found);
-    });
-    return role;
-}
+        if (property == "display") {
+            std::string shown(value);
+            for (char& c : shown)
+                c = lowered(c);
+            // table, inline-table; table-cell; table-row, table-row-group...
+            if (shown.find("table") != std::string::npos) {
+                const TableRole found = shown.find("cell") != std::string::npos     ? TableRole::Cell
+                                        : shown.find("table-") != std::string::npos ? TableRole::Part
+                                                                                    : TableRole::Table;
+                read.table = std::max(read.table, found);
+            }
+        }
 
-std::uint32_t StyleCost::inheritedBytesOf(std::string_view block) {
-    std::uint32_t bytes = 0;
-    forEachDeclaration(
-        block, [&](const std::string& property, std::string_view, std::string_view declaration) {
-            if (oneOf(property, {"border-collapse",  "border-spacing",      "caption-side",    "color",
-                                 "cursor",           "direction",           "empty-cells",     "font",
-                                 "font-family",      "font-size",           "font-style",      "font-variant",
-                                 "font-weight",      "letter-spacing",      "line-height",     "list-style",
-                                 "list-style-image", "list-style-position", "list-style-type", "quotes",
-                                 "text-align",       "text-indent",         "text-transform",  "visibility",
-                                 "white-space",      "word-spacing"}))
-                bytes += std::uint32_t(declaration.size());
-        });
-    return bytes;
-}
+        if (oneOf(property, {"border-collapse",  "border-spacing",      "caption-side",    "color",
+                             "cursor",           "direction",           "empty-cells",     "font",
+                             "font-family",      "font-size",           "font-style",      "font-variant",
+                             "font-weight",      "letter-spacing",      "line-height",     "list-style",
+                             "list-style-image", "list-style-position", "list-style-type", "quotes",
+                             "text-align",       "text-indent",         "text-transform",  "visibility",
+                             "white-space",      "word-spacing"}))
+            read.inheritedBytes += std::uint32_t(declaration.size());
 
-void StyleCost::fontDeclarationsOf(std::string_view block, std::vector<std::uint32_t>& out) {
-    forEachDeclaration(block, [&](const std::string& property, std::string_view value, std::string_view) {
         if (oneOf(property, {"font", "font-family", "font-size", "font-weight", "font-style", "font-variant",
                              "text-decoration"}))
-            out.push_back(name(property + ":" + std::string(trimmed(value))));
-    });
+            fonts.push_back(name(property + ":" + std::string(trimmed(value))));
+
+        if (property.find("content") != std::string::npos)
+            read.generatedPieces += std::uint32_t(value.size());
+    }
+    return read;
 }
 
 void StyleCost::addSheet(std::string_view css, std::size_t maxParts) {
@@ -206,7 +187,7 @@ void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
         moveTo(next);
         if (at >= css.size()) break;
         if (css[at] == '@') {
-            const std::size_t stop = css.find_first_of("{;", at);
+            const std::size_t stop = findEither(css, '{', ';', at);
             if (stop == std::string_view::npos) break;
             moveTo(stop + 1);
             // @import, @charset: nothing to try on elements. Rules inside
@@ -215,7 +196,7 @@ void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
             if (css[stop] == '{') ++nesting;
             continue;
         }
-        const std::size_t open = css.find_first_of("{}", at);
+        const std::size_t open = findEither(css, '{', '}', at);
         if (open == std::string_view::npos) break;
         if (css[open] == '}') {
             // The end of an at-rule's block, or a stray "}".
@@ -232,18 +213,14 @@ void StyleCost::readRules(std::string_view css, std::size_t maxParts) {
 
 void StyleCost::addRule(std::string_view selectors, std::string_view block, std::size_t maxParts) {
     Selector rule;
-    rule.declarations = declarationsOf(block);
-    rule.declarationBytes = std::uint32_t(block.size());
-    rule.inheritedBytes = inheritedBytesOf(block);
     rule.fontsFrom = std::uint32_t(fonts_.size());
-    fontDeclarationsOf(block, fonts_);
+    const Block read = readBlock(block, fonts_);
     rule.fontCount = std::uint32_t(fonts_.size() - rule.fontsFrom);
-    rule.table = tableRoleOf(block);
-    // What ::before and ::after show: at most a word or space a byte.
-    forEachDeclaration(block, [&](const std::string& property, std::string_view value, std::string_view) {
-        if (property.find("content") != std::string::npos)
-            rule.generatedPieces += std::uint32_t(value.size());
-    });
+    rule.declarations = read.declarations;
+    rule.declarationBytes = std::uint32_t(block.size());
+    rule.inheritedBytes = read.inheritedBytes;
+    rule.table = read.table;
+    rule.generatedPieces = read.generatedPieces;
     // Selectors are split at commas outside brackets.
     std::size_t from = 0;
     for (std::size_t i = 0; i <= selectors.size() && parts_.size() <= maxParts; ++i) {
@@ -252,16 +229,18 @@ void StyleCost::addRule(std::string_view selectors, std::string_view block, std:
             continue;
         }
         if (i < selectors.size() && selectors[i] != ',') continue;
-        addSelector(selectors.substr(from, i - from), rule);
+        addSelector(selectors.substr(from, i - from), rule, maxParts);
         from = i + 1;
     }
 }
 
-bool StyleCost::addSelector(std::string_view text, const Selector& rule) {
+bool StyleCost::addSelector(std::string_view text, const Selector& rule, std::size_t maxParts) {
     Selector selector = rule;
     selector.partsFrom = std::uint32_t(parts_.size());
     Combinator combinator = Combinator::Descendant;
-    for (std::size_t at = 0; at < text.size();) {
+    // Read no further than the parts the caller allows: a selector may be
+    // the whole of a page.
+    for (std::size_t at = 0; at < text.size() && parts_.size() <= maxParts;) {
         const char c = text[at];
         if (isSpace(c)) {
             ++at;

@@ -47,9 +47,9 @@ public:
         // of the declarations that its style attribute hands down.
         TableRole table = TableRole::None;
         std::uint64_t inheritedBytes = 0;
-        // The declarations that set its font (fontDeclarationsOf()), by its
-        // tag and style attribute, and the font it is drawn in, as the page
-        // budget tells them apart (0: the page's own).
+        // The declarations that set its font (as readBlock() gives them), by
+        // its tag and style attribute, and the font it is drawn in, as the
+        // page budget tells them apart (0: the page's own).
         std::vector<std::uint32_t> fontDeclarations;
         std::uint32_t font = 0;
     };
@@ -70,7 +70,7 @@ public:
         std::uint64_t attributeBytes = 0;
         std::uint64_t argumentBytes = 0;
         // Rules that apply (or may), and their declarations, weighted as
-        // declarationsOf() weighs them; the bytes of their blocks, which the
+        // readBlock() weighs them; the bytes of their blocks, which the
         // element takes a copy of.
         std::uint64_t matches = 0;
         std::uint64_t declarations = 0;
@@ -104,10 +104,6 @@ public:
     std::uint32_t name(std::string_view text);
     // The names of a class attribute, interned, sorted, each once.
     void classesOf(std::string_view value, std::vector<std::uint32_t>& out);
-    // The declarations of a block that set the font (font, font-family,
-    // font-size, font-weight, font-style, text-decoration), interned as
-    // name() interns, appended to out.
-    void fontDeclarationsOf(std::string_view block, std::vector<std::uint32_t>& out);
 
     // Styling the last element of path, whose ancestors come before it, the
     // root first. walks[i] grows by the walks over path[i]'s parent's
@@ -119,17 +115,28 @@ public:
     // A walk over siblings that compares types weighs this many plain ones.
     static constexpr std::uint8_t kOfTypeWalk = 4;
 
-    // The declarations of a block ("color: red; margin: 0"), each weighted
-    // by the properties the engine sets for it: a plain one is 1, a box
-    // shorthand (margin, padding, border-width...) kBoxShorthand, one that
-    // expands to many properties (border, background, font...) kWideShorthand.
-    static std::uint32_t declarationsOf(std::string_view block);
-    // What a block's display declarations make of an element in a table.
-    static TableRole tableRoleOf(std::string_view block);
-    // The bytes of a block's declarations of properties that elements
-    // inherit (font, line-height, color...): every element inside reads
-    // those it inherits again.
-    static std::uint32_t inheritedBytesOf(std::string_view block);
+    // What a block of declarations ("color: red; margin: 0") holds, read
+    // in one pass.
+    struct Block {
+        // Its declarations, each weighted by the properties the engine sets
+        // for it: a plain one is 1, a box shorthand (margin, padding,
+        // border-width...) kBoxShorthand, one that expands to many
+        // properties (border, background, font...) kWideShorthand.
+        std::uint32_t declarations = 0;
+        // What its display declarations make of an element in a table.
+        TableRole table = TableRole::None;
+        // The bytes of its declarations of properties that elements inherit
+        // (font, line-height, color...): every element inside reads those it
+        // inherits again.
+        std::uint32_t inheritedBytes = 0;
+        // What its content declarations show (for ::before and ::after): at
+        // most a word or space a byte.
+        std::uint32_t generatedPieces = 0;
+    };
+    // Reads a block. Its declarations that set the font (font, font-family,
+    // font-size, font-weight, font-style, font-variant, text-decoration)
+    // are appended to fonts, interned as name() interns.
+    Block readBlock(std::string_view block, std::vector<std::uint32_t>& fonts);
     static constexpr std::uint32_t kBoxShorthand = 3;
     static constexpr std::uint32_t kWideShorthand = 20;
 
@@ -177,6 +184,7 @@ private:
     };
 
     std::unordered_map<std::string, std::uint32_t> names_;
+    std::string nameKey_; // name()'s text in lower case, kept for its buffer
     std::vector<Part> parts_;
     std::vector<std::uint32_t> classes_;
     std::vector<std::uint32_t> fonts_; // the selectors' font declarations
@@ -195,7 +203,7 @@ private:
 
     void readRules(std::string_view css, std::size_t maxParts);
     void addRule(std::string_view selectors, std::string_view block, std::size_t maxParts);
-    bool addSelector(std::string_view text, const Selector& rule);
+    bool addSelector(std::string_view text, const Selector& rule, std::size_t maxParts);
     bool fits(const Part& part, const Element& element) const;
     // Adds what trying a part `calls` times on an element of these bytes
     // costs beyond its first condition.

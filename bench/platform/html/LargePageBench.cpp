@@ -6,11 +6,12 @@
 // documents serve (tests/platform/html/LargePages.h), which must be shown.
 // EightMegabytePage: pages just under the fetcher's 8 MiB cap, each of one
 // kind of content (white space, short paragraphs, nested tags, a table, one
-// word, pictures, a broken style sheet). PageAtTheBudget: the costliest pages of a kind still
-// shown, each as large as html::PageBudget lets it be (found by halving,
-// before the measure). Each reports the process's peak memory during one
+// word, pictures, a broken style sheet, one selector). PageAtTheBudget: the
+// costliest pages of a kind still shown, each as large as html::PageBudget
+// lets it be (found by halving, before the measure). Each reports the process's peak memory during one
 // showing (peak_MB) and whether the page was shown (1) or refused as too
-// large (0); the time is that of one showing.
+// large (0); the time is that of one showing. EightMegabyteScan: the scan
+// before the engine alone (html::preparePage) of each 8 MiB page.
 //
 // The peak is the kernel's high-water mark, reset before each showing
 // (/proc/self/clear_refs); where it cannot be reset the figure is the
@@ -35,6 +36,7 @@ constexpr double kWidth = 320;
 constexpr double kHeight = 480;
 
 using htmltest::eightMegabytes;
+using htmltest::numberedRules;
 using htmltest::repeated;
 
 struct Page {
@@ -64,15 +66,9 @@ const Page kEightMegabytePages[] = {
     {"StrayBraces", [] { return eightMegabytes("<style>", "}}}}}}}}}}", "p{}</style><p>x</p>"); }},
     {"BlockWithoutColons",
      [] { return eightMegabytes("<style>p::before{", "content ", "}</style><p>x</p>"); }},
+    // One selector of millions of parts.
+    {"OneSelector", [] { return eightMegabytes("<style>", "a ", "{color:red}</style><p>x</p>"); }},
 };
-
-// A style sheet of count rules, each before, its number and after.
-std::string numberedRules(std::size_t count, const std::string& before, const std::string& after) {
-    std::string css = "<style>";
-    for (std::size_t i = 0; i < count; ++i)
-        css += before + std::to_string(i) + after;
-    return css + "</style>";
-}
 
 // The largest n for which make(n) is within the budget (make(1) is). The
 // work of most pages grows in proportion to n: the search starts where a
@@ -140,7 +136,7 @@ const Page kPagesAtTheBudget[] = {
      },
      true},
     // 2,000 selectors tried on every paragraph, fitting none.
-    {"StyleRules", [] { return paragraphsAfter(numberedRules(2000, ".c", "{color:red}")); }, true},
+    {"StyleRules", [] { return paragraphsAfter(numberedRules(2000, ".c#{color:red}")); }, true},
     // 100 rules of 4 declarations that apply to every paragraph.
     {"AppliedRules",
      [] {
@@ -156,14 +152,14 @@ const Page kPagesAtTheBudget[] = {
     // looking through them all.
     {"ClassConditions",
      [] {
-         return paragraphsAfter(numberedRules(2000, ".c", "{color:red}"),
+         return paragraphsAfter(numberedRules(2000, ".c#{color:red}"),
                                 "<p class=\"" + repeated("x ", 1000) + "\">x</p>");
      },
      true},
     // 100 selectors p:not(...) of 1,000 classes: the argument is read for
     // every paragraph.
     {"NotArguments",
-     [] { return paragraphsAfter(numberedRules(100, "p:not(" + repeated(".y", 1000) + "){z-index:", "}")); },
+     [] { return paragraphsAfter(numberedRules(100, "p:not(" + repeated(".y", 1000) + "){z-index:#}")); },
      true},
     // A rule of a 10 KB declaration that applies to every paragraph: each
     // takes a copy.
@@ -190,8 +186,7 @@ const Page kPagesAtTheBudget[] = {
     {"AncestorWalks",
      [] {
          return largestWithin([](std::size_t n) {
-             return numberedRules(n, ".c", " p{color:red}") + repeated("<div>", 40) +
-                    repeated("<p>x</p>", 5000);
+             return numberedRules(n, ".c# p{color:red}") + repeated("<div>", 40) + repeated("<p>x</p>", 5000);
          });
      },
      true},
@@ -267,6 +262,18 @@ void BM_Page(benchmark::State& state, const Page& page) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(body.size()));
 }
 
+void BM_Scan(benchmark::State& state, const Page& page) {
+    const std::string text = page.make();
+    bool within = false;
+    for (auto _ : state) {
+        const html::PreparedPage prepared = html::preparePage(text);
+        benchmark::DoNotOptimize(prepared.html.data());
+        within = prepared.withinBudget;
+    }
+    state.counters["within"] = within ? 1 : 0;
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+
 const bool registered = [] {
     static std::vector<Page> ordinary;
     for (const auto& page : htmltest::kOrdinaryPages)
@@ -276,6 +283,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
     for (const Page& page : kEightMegabytePages)
         benchmark::RegisterBenchmark((std::string("BM_EightMegabytePage/") + page.name).c_str(), BM_Page,
+                                     page)
+            ->Unit(benchmark::kMillisecond);
+    for (const Page& page : kEightMegabytePages)
+        benchmark::RegisterBenchmark((std::string("BM_EightMegabyteScan/") + page.name).c_str(), BM_Scan,
                                      page)
             ->Unit(benchmark::kMillisecond);
     for (const Page& page : kPagesAtTheBudget)

@@ -36,6 +36,20 @@ inline std::string eightMegabytes(const std::string& head, const std::string& pi
     return text + tail;
 }
 
+// A style element of n rules, each with its number in place of the first
+// "#" of rule, all of them in place of the "%" of around.
+inline std::string numberedRules(std::size_t n, const std::string& rule, const std::string& around = "%") {
+    std::string css;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string r = rule;
+        if (const auto hash = r.find('#'); hash != std::string::npos) r.replace(hash, 1, std::to_string(i));
+        css += r;
+    }
+    std::string sheet = around;
+    sheet.replace(sheet.find('%'), 1, css);
+    return "<style>" + sheet + "</style>";
+}
+
 // A short page over the budget: more paragraphs than its work allows.
 inline std::string overTheBudget() {
     return repeated("<p>段落</p>", html::PageBudget::kMaxWork / html::PageBudget::kElementWork + 1);

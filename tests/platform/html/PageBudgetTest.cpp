@@ -6,11 +6,13 @@
 #include <sstream>
 
 #include "platform/html/LargePages.h"
+#include "support/AllocationFaults.h"
 #include "support/TestHome.h"
 
 namespace {
 
 using htmltest::eightMegabytes;
+using htmltest::numberedRules;
 using htmltest::repeated;
 
 using html::PageBudget;
@@ -261,19 +263,6 @@ TEST(PageBudgetTest, EndTagsThatCloseNothingAreLeftOut) {
 // and the declarations copied. Pages that stall the engine for seconds are
 // refused; alike ones that cost it little are shown.
 TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
-    // A style sheet of n rules, each with its number for "#".
-    const auto rules = [](std::size_t n, const std::string& rule, const char* around = "%") {
-        std::string css;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::string r = rule;
-            if (const auto hash = r.find('#'); hash != std::string::npos)
-                r.replace(hash, 1, std::to_string(i));
-            css += r;
-        }
-        std::string sheet = around;
-        sheet.replace(sheet.find('%'), 1, css);
-        return "<style>" + sheet + "</style>";
-    };
     const std::string paragraphs = repeated("<p class=x>x</p>", 5000);
     const std::string deep = repeated("<div>", 40) + paragraphs;
     // n paragraphs of k classes each.
@@ -286,39 +275,40 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
         bool within;
     } cases[] = {
         // 16 s in the engine: each selector walks 40 ancestors.
-        {"2,000 descendant selectors over 5,000 paragraphs 40 deep", rules(2000, ".c# p{color:red}") + deep,
-         false},
-        {"20 of them", rules(20, ".c# p{color:red}") + deep, true},
-        {"2,000 class selectors that fit none", rules(2000, ".c#{color:red}") + paragraphs, true},
+        {"2,000 descendant selectors over 5,000 paragraphs 40 deep",
+         numberedRules(2000, ".c# p{color:red}") + deep, false},
+        {"20 of them", numberedRules(20, ".c# p{color:red}") + deep, true},
+        {"2,000 class selectors that fit none", numberedRules(2000, ".c#{color:red}") + paragraphs, true},
         // 3.9 s: each rule applies to each paragraph.
         {"100 rules of 8 declarations on every paragraph",
-         rules(100, "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 #px 0;padding:1px;"
-                    "border:1px solid red;background:#eee;text-align:left}") +
+         numberedRules(100, "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 #px 0;padding:1px;"
+                            "border:1px solid red;background:#eee;text-align:left}") +
              paragraphs,
          false},
         {"5 of them",
-         rules(5, "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 #px 0;padding:1px;"
-                  "border:1px solid red;background:#eee;text-align:left}") +
+         numberedRules(5, "p.x{color:#123;font-size:14px;line-height:22px;margin:0 0 #px 0;padding:1px;"
+                          "border:1px solid red;background:#eee;text-align:left}") +
              paragraphs,
          true},
         {"the same rules in @media, after the paragraphs",
-         paragraphs + rules(100, "p.x{border:1px solid red;background:#eee;font:12px serif;margin:#px}",
-                            "@media screen{%}"),
+         paragraphs + numberedRules(100,
+                                    "p.x{border:1px solid red;background:#eee;font:12px serif;margin:#px}",
+                                    "@media screen{%}"),
          false},
         // The engine reads an at-rule's block again for each block it is
         // in: 4,000 nested blocks take 1.3 s and 370 MB.
         {"the descendant selectors nine blocks deep",
-         rules(2000, ".c# p{color:red}",
-               "@media screen{@media all{@media screen{@media all{@media screen{"
-               "@media all{@media screen{@media all{@media screen{%}}}}}}}}}") +
+         numberedRules(2000, ".c# p{color:red}",
+                       "@media screen{@media all{@media screen{@media all{@media screen{"
+                       "@media all{@media screen{@media all{@media screen{%}}}}}}}}}") +
              deep,
          false},
         {"4,000 nested blocks",
-         rules(1, "p{color:red}", (repeated("@media screen{", 4000) + "%" + repeated("}", 4000)).c_str()) +
+         numberedRules(1, "p{color:red}", (repeated("@media screen{", 4000) + "%" + repeated("}", 4000))) +
              "<p>x</p>",
          false},
         {"400 of them",
-         rules(1, "p{color:red}", (repeated("@media screen{", 400) + "%" + repeated("}", 400)).c_str()) +
+         numberedRules(1, "p{color:red}", (repeated("@media screen{", 400) + "%" + repeated("}", 400))) +
              "<p>x</p>",
          true},
         // 3.2 s and 220 MB: each paragraph takes a copy of the block.
@@ -343,21 +333,22 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
         // 2.3 s and 33 s: a class selector looks through all of an
         // element's classes.
         {"2,000 class selectors over 500 paragraphs of 1,000 classes",
-         rules(2000, ".c#{color:red}") + classy(500, 1000), false},
-        {"over 500 paragraphs of 10 classes", rules(2000, ".c#{color:red}") + classy(500, 10), true},
+         numberedRules(2000, ".c#{color:red}") + classy(500, 1000), false},
+        {"over 500 paragraphs of 10 classes", numberedRules(2000, ".c#{color:red}") + classy(500, 10), true},
         {"100 selectors of 300 classes over 400 paragraphs of 1,000",
-         rules(100, repeated(".x", 300) + "{z-index:#}") + classy(400, 1000), false},
+         numberedRules(100, repeated(".x", 300) + "{z-index:#}") + classy(400, 1000), false},
         // 2.6 s and 54 s: every condition is looked up; the argument of :not
         // is read again for every element it is tried on.
         {"100 selectors of 300 attribute conditions over 3,500 paragraphs",
-         rules(100, repeated("[a]", 300) + "{z-index:#}") + repeated("<p a>x</p>", 3500), false},
+         numberedRules(100, repeated("[a]", 300) + "{z-index:#}") + repeated("<p a>x</p>", 3500), false},
         {"100 selectors of :not with 1,000 classes over 3,500 paragraphs",
-         rules(100, "p:not(" + repeated(".y", 1000) + "){z-index:#}") + repeated("<p>x</p>", 3500), false},
-        {"of :not with one over 2,000", rules(100, "p:not(.y){z-index:#}") + repeated("<p>x</p>", 2000),
-         true},
+         numberedRules(100, "p:not(" + repeated(".y", 1000) + "){z-index:#}") + repeated("<p>x</p>", 3500),
+         false},
+        {"of :not with one over 2,000",
+         numberedRules(100, "p:not(.y){z-index:#}") + repeated("<p>x</p>", 2000), true},
         // 34 s: each :not reads the one inside it again.
         {"20 selectors of :not 330 deep over 2,000 paragraphs",
-         rules(20, "p" + repeated(":not(", 330) + "y" + repeated(")", 330) + "{z-index:#}") +
+         numberedRules(20, "p" + repeated(":not(", 330) + "y" + repeated(")", 330) + "{z-index:#}") +
              repeated("<p>x</p>", 2000),
          false},
         // 3.2 s: the engine makes a font for each size.
@@ -397,13 +388,14 @@ TEST(PageBudgetTest, StyleWorkIsCountedAsTheEngineDoesIt) {
          true},
         // 1.6 s: each paragraph walks the siblings before it.
         {"sibling selectors over 5,000 siblings",
-         rules(3, ".q# ~ p{color:red}") + "<div>" + paragraphs + "</div>", false},
-        {"over 500", rules(3, ".q# ~ p{color:red}") + "<div>" + repeated("<p class=x>x</p>", 500) + "</div>",
+         numberedRules(3, ".q# ~ p{color:red}") + "<div>" + paragraphs + "</div>", false},
+        {"over 500",
+         numberedRules(3, ".q# ~ p{color:red}") + "<div>" + repeated("<p class=x>x</p>", 500) + "</div>",
          true},
         // 8 s for 10: each walks all the siblings.
         {":first-of-type over 5,000 siblings",
-         rules(6, "p:first-of-type{z-index:#}") + "<div>" + paragraphs + "</div>", false},
-        {":hover over 5,000", rules(6, "p:hover{z-index:#}") + "<div>" + paragraphs + "</div>", true},
+         numberedRules(6, "p:first-of-type{z-index:#}") + "<div>" + paragraphs + "</div>", false},
+        {":hover over 5,000", numberedRules(6, "p:hover{z-index:#}") + "<div>" + paragraphs + "</div>", true},
     };
     for (const auto& c : cases) {
         const auto page = preparePage(c.page);
@@ -440,6 +432,20 @@ TEST(PageBudgetTest, OddStyleSheetsAreReadToTheirEnd) {
     }
     // A rule in a block after a broken one is still read.
     EXPECT_EQ(preparePage("<style>@media screen{p{}}a{color:red}b,c{}</style>").measure.selectors, 4u);
+}
+
+// A selector of millions of parts (an 8 MiB page of one) is read only as
+// far as the budget allows parts: the scan keeps no more of it, and takes
+// no seconds over it, before the page is refused.
+TEST(PageBudgetTest, ASelectorOfMillionsOfPartsIsReadOnlyAsFarAsTheBudgetAllows) {
+    for (const char* part : {"a ", "a>", ".a b"}) {
+        const std::string page = eightMegabytes("<style>", part, "{color:red}</style><p>x</p>");
+        testsupport::FailingAllocations failing(testsupport::FailingAllocations::From{16u << 20});
+        html::PreparedPage prepared;
+        EXPECT_NO_THROW(prepared = preparePage(page)) << part;
+        EXPECT_FALSE(testsupport::AllocationFaults::failed()) << part;
+        EXPECT_FALSE(prepared.withinBudget) << part;
+    }
 }
 
 } // namespace
