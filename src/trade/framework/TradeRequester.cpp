@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "foundation/DelayedCall.h"
 #include "foundation/Text.h"
+#include "quote/ZELManager.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
@@ -26,10 +28,33 @@ std::string happenedOf(const std::string& message) {
 // counter's answer.
 constexpr const char* kReplyWithoutAnswer = "应答中没有处理结果";
 
+// The kit tells a read nothing when its tries run out: the page's wait ends
+// after the answer wait that the quote screens keep too.
+std::string giveUpActionOf(const std::string& key) {
+    return "giveUp " + key;
+}
+
 } // namespace
 
 TradeRequester::~TradeRequester() {
     cancelAll();
+}
+
+void TradeRequester::giveUp(const std::string& key) {
+    auto it = pending_.find(key);
+    if (it == pending_.end() || it->second.submit) return;
+    // Taken out first: a reply that still comes under the key is dropped,
+    // and a try the network would send again finds no text.
+    Pending pending = std::move(it->second);
+    pending_.erase(it);
+    if (started_.erase(key) != 0) host_.tradeRequestStopped(key);
+    const std::string text =
+        trade::failureText(ZELErrorTextTimeout, ZELErrorCodeTimeout, pending.options.fullWidthBrackets);
+    if (pending.options.onTransportFailure) {
+        pending.options.onTransportFailure(text);
+        return;
+    }
+    fail(pending, key, text);
 }
 
 bool TradeRequester::send(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
@@ -77,6 +102,11 @@ void TradeRequester::go(const std::string& key, Pending pending) {
     if (pending.submit) {
         pending.submit->sentAt = foundation::Date::now();
         submits_[key] = *pending.submit;
+    } else {
+        // A submit is told by the network whatever becomes of it.
+        foundation::cancelPreviousPerformRequests(this, giveUpActionOf(key));
+        foundation::performAfterDelay(this, giveUpActionOf(key), ZELManager::kGiveUpSeconds,
+                                      [this, key] { giveUp(key); });
     }
     pending_[key] = std::move(pending);
     TradeNetwork::send(*this, key, tries);
@@ -121,6 +151,7 @@ void TradeRequester::cancelAll() {
     pending_.clear();
     held_.clear();
     started_.clear();
+    foundation::cancelPreviousPerformRequests(this);
     TradeNetwork::cancel(*this);
 }
 

@@ -173,6 +173,9 @@ private:
     void deliver(const RecordSets& recordSets, const std::string& identifier,
                  const std::vector<std::uint8_t>* body);
     void fail(Pending& pending, const std::string& key, const std::string& message);
+    // A read still unanswered the answer wait after it went is given up and
+    // its page told "请求超时".
+    void giveUp(const std::string& key);
 
     TradeRequestHost& host_;
     std::map<std::string, Pending> pending_;

@@ -4,6 +4,7 @@
 
 #include "gfx/Surface.h"
 #include "support/MeanBrightness.h"
+#include "quote/ZELManager.h"
 #include "trade/framework/AccountType.h"
 #include "trade/framework/SMBranchTableListView.h"
 #include "trade/framework/TradePageHooks.h"
@@ -301,12 +302,20 @@ TEST_F(SMLoginViewControllerTest, TheWaitingIndicatorCountsRequestsAndGivesUpAft
     login->hudWasHidden();
     EXPECT_FALSE(indicator.hud()) << "gone with the last one";
 
-    // A request without any reply: the indicator goes after 30 seconds.
-    login->refreshVerifyCode();
+    // A wait that nothing ends: the indicator goes after 30 seconds.
+    login->showWaitingHud();
     EXPECT_TRUE(indicator.isShowing());
     advance(29);
     EXPECT_TRUE(indicator.isShowing());
     advance(1);
+    EXPECT_FALSE(indicator.isShowing());
+    EXPECT_EQ(login->waitTimes(), 0);
+
+    // A request without any reply is given up after the answer wait, and
+    // its wait with it.
+    login->refreshVerifyCode();
+    EXPECT_TRUE(indicator.isShowing());
+    advance(ZELManager::kGiveUpSeconds);
     EXPECT_FALSE(indicator.isShowing());
     EXPECT_EQ(login->waitTimes(), 0);
 }

@@ -57,6 +57,24 @@ TEST_F(StockBSViewTest, TheSixthDigitFillsTheBuyForm) {
     EXPECT_EQ(sent("31000", "30", "exchid"), "2");
 }
 
+TEST_F(StockBSViewTest, ALookupThatIsNeverAnsweredEndsInWords) {
+    // The counter takes every try of the lookup and answers none: once the
+    // answer wait has passed the form says so instead of leaving an empty
+    // name under a wait that never ends.
+    server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "500", "4", 10, false});
+    auto form = open(0);
+    form->m_stockCodeField().becomeFirstResponder();
+    ASSERT_TRUE(phone.driver->type("600100"));
+    auto& loop = foundation::RunLoop::main();
+    bool told = false;
+    for (int step = 0; step < 240 && !told; ++step) {
+        told = loop.runUntil([&] { return modals.last() && modals.last()->title() == "错误提示"; }, 0.1);
+        if (!told) phone.advance(0.5);
+    }
+    ASSERT_TRUE(told) << server.log().entriesFor("500", "4").size() << " tries reached the counter";
+    EXPECT_EQ(form->m_stockNameLabel().text(), "");
+}
+
 TEST_F(StockBSViewTest, TheMaximumIsAskedOncePerNewPrice) {
     auto form = open(0);
     typeCode(*form, "600100");
