@@ -19,6 +19,16 @@ void eraseFrom(std::deque<ZELConnectionContext::Package>& box, Pred pred) {
     box.erase(std::remove_if(box.begin(), box.end(), pred), box.end());
 }
 
+// Takes the first package that matches out of the box (null when none does).
+template <typename Pred>
+ZELConnectionContext::Package takeFirst(std::deque<ZELConnectionContext::Package>& box, Pred pred) {
+    auto it = std::find_if(box.begin(), box.end(), pred);
+    if (it == box.end()) return nullptr;
+    ZELConnectionContext::Package package = std::move(*it);
+    box.erase(it);
+    return package;
+}
+
 } // namespace
 
 ZELConnectionContext::ZELConnectionContext(std::size_t capacity) {
@@ -102,12 +112,7 @@ bool ZELConnectionContext::sendWritePackageThrowsSocket(ZELConnection& connectio
 }
 
 ZELConnectionContext::Package ZELConnectionContext::writePackageDoneWithPackageId(std::int32_t packageId) {
-    auto it = std::find_if(mailbox_.begin(), mailbox_.end(),
-                           [packageId](const Package& p) { return p->packageID == packageId; });
-    if (it == mailbox_.end()) return nullptr;
-    Package package = *it;
-    mailbox_.erase(it);
-    return package;
+    return takeFirst(mailbox_, [packageId](const Package& p) { return p->packageID == packageId; });
 }
 
 ZELConnectionContext::Package ZELConnectionContext::writtenPackageWithId(std::int32_t packageId) const {
@@ -164,11 +169,9 @@ std::size_t ZELConnectionContext::writePackagesTimeoutForInterval(double seconds
     auto tellEach = [&](std::deque<Package>& box, const ZELError& error) {
         for (;;) {
             if (!delegate_) return; // the target let the queue go meanwhile
-            auto it = std::find_if(box.begin(), box.end(),
-                                   [&](const Package& p) { return toldAlone(p) && isExpired(p); });
-            if (it == box.end()) return;
-            const PackageList one{*it};
-            box.erase(it);
+            auto package = takeFirst(box, [&](const Package& p) { return toldAlone(p) && isExpired(p); });
+            if (!package) return;
+            const PackageList one{std::move(package)};
             ++told;
             delegate_->contextResponseErrorWithPackages(*this, error, &one);
         }
@@ -204,12 +207,7 @@ bool ZELConnectionContext::recyclingSingleTryAfterExpiry(const Package& package)
 }
 
 ZELConnectionContext::Package ZELConnectionContext::takeWrittenSingleTry() {
-    auto it = std::find_if(mailbox_.begin(), mailbox_.end(),
-                           [](const Package& p) { return p && p->isSingleTry(); });
-    if (it == mailbox_.end()) return nullptr;
-    Package package = *it;
-    mailbox_.erase(it);
-    return package;
+    return takeFirst(mailbox_, [](const Package& p) { return p && p->isSingleTry(); });
 }
 
 void ZELConnectionContext::removeWritePackageToBuilder(ZELRequestObserver* builder,

@@ -194,7 +194,7 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
         if (showsNoInfo())
             showText(kNoInfoText);
         else
-            showText(answer->error && !answer->error->empty() ? *answer->error : std::string(kFailedText));
+            showText(kpWaitingSign::failureWords(request));
     }
     if (goodsController_) goodsController_->resendPackage(&request, this);
 }

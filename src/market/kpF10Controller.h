@@ -8,6 +8,7 @@
 #include "quote/ZELInfoDictionary.h"
 #include "shell/kpBaseController.h"
 #include "shell/kpShownSubject.h"
+#include "shell/kpWaitingSign.h"
 #include "ui/Button.h"
 #include "ui/TextView.h"
 
@@ -24,7 +25,8 @@ public:
     static constexpr double kButtonHeight = 22;
     static constexpr const char* kWaitingText = "信息下载中.....";
     static constexpr const char* kNoInfoText = "没有相关信息";
-    static constexpr const char* kFailedText = "下载失败！";
+    // A failure without words of its own (kpWaitingSign::failureWords).
+    static constexpr const char* kFailedText = kpWaitingSign::kFailedText;
 
     kpF10Controller();
     ~kpF10Controller() override;

@@ -322,8 +322,7 @@ void KTUINewsInfoController::textAnswered(ZELBaseRequest& request) {
     textRequest_.reset();
     const auto& response = request.response;
     if (!response || !response->bsucess) {
-        const auto& error = response ? response->error : std::nullopt;
-        showTextFailure(error && !error->empty() ? *error : std::string(kFailedText));
+        showTextFailure(kpWaitingSign::failureWords(request));
         return;
     }
     auto* result = dynamic_cast<ZELResponse_StockReportsNews*>(response.get());

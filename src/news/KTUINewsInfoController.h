@@ -4,6 +4,7 @@
 #include "news/KTUIBaseNewsController.h"
 #include "news/WqPopoverContentViewController.h"
 #include "quote/ZELManager.h"
+#include "shell/kpWaitingSign.h"
 #include "ui/PopoverController.h"
 
 #include <array>
@@ -43,9 +44,9 @@ public:
     // quote service, which tells the page.
     static constexpr double kTextAnswerSeconds = ZELManager::kGiveUpSeconds;
     // In place of the text when the server had none; the failure's own text
-    // when it has one, else kFailedText.
+    // when it has one, else kFailedText (kpWaitingSign::failureWords).
     static constexpr const char* kNoTextText = "没有相关信息";
-    static constexpr const char* kFailedText = "下载失败！";
+    static constexpr const char* kFailedText = kpWaitingSign::kFailedText;
     // A favourite or rating tap that failed or got no answer in time.
     static constexpr const char* kAddFailedText = "添加收藏失败，请稍候重试！";
     static constexpr const char* kDelFailedText = "取消收藏失败，请稍候重试！";

@@ -4,7 +4,6 @@
 #include "foundation/DelayedCall.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
-#include "kit/ZELConnection.h"
 #include "kit/ZELSessionKey.h"
 #include "quote/ZELAnswerReader.h"
 #include "quote/ZELLogonAnswers.h"
@@ -28,9 +27,6 @@ ZELDeviceTexts kitDeviceTexts() {
 }
 
 constexpr const char* kGiveUpAction = "giveUpOverdue";
-static_assert(ZELManager::kAnswerSeconds ==
-                  ZELConnection::kRequestTimeout + ZELConnection::kTimeoutCheckInterval,
-              "the answer wait follows the kit's time-out and its sweep");
 
 } // namespace
 
@@ -106,11 +102,10 @@ void ZELManager::withdraw(const std::shared_ptr<ZELBaseRequest>& request, double
 
 void ZELManager::scheduleGiveUp() {
     foundation::cancelPreviousPerformRequests(this, kGiveUpAction);
+    // The queue stands in the order of asking: its first is due first.
     if (requestQueue_.empty()) return;
-    double oldest = requestQueue_.front()->askedAt;
-    for (const auto& request : requestQueue_)
-        oldest = std::min(oldest, request->askedAt);
-    const double delay = std::max(0.0, oldest + kGiveUpSeconds - foundation::RunLoop::main().now());
+    const double due = requestQueue_.front()->askedAt + kGiveUpSeconds;
+    const double delay = std::max(0.0, due - foundation::RunLoop::main().now());
     foundation::performAfterDelay(this, kGiveUpAction, delay, [this] { giveUpOverdue(); });
 }
 
@@ -119,9 +114,12 @@ void ZELManager::giveUpOverdue() {
     const double now = foundation::RunLoop::main().now();
     std::vector<std::shared_ptr<ZELBaseRequest>> overdue;
     // Due at askedAt + kGiveUpSeconds; the sweep was set for the first of
-    // those times, which the clock reads back give or take a rounding.
-    for (const auto& request : requestQueue_)
-        if (request->askedAt + kGiveUpSeconds <= now + 1e-6) overdue.push_back(request);
+    // those times, which the clock reads back give or take a rounding. The
+    // queue stands in the order of asking: the overdue ones lead it.
+    for (const auto& request : requestQueue_) {
+        if (request->askedAt + kGiveUpSeconds > now + 1e-6) break;
+        overdue.push_back(request);
+    }
     for (const auto& request : overdue) {
         // An earlier observer's callback may have withdrawn it meanwhile.
         if (std::find(requestQueue_.begin(), requestQueue_.end(), request) == requestQueue_.end()) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ZELConnection.h"
 #include "kit/ZELNetMessage.h"
 #include "kit/ZELRequestObserver.h"
 #include "quote/ZELBaseRequest.h"
@@ -45,9 +46,9 @@ public:
     // its request queued for good. A request still queued kGiveUpSeconds
     // after it was sent is given up: withdrawn as by removeObserver, and its
     // observer told with a failure carrying kGivenUpText. The extra second
-    // lets a screen's own wait of kAnswerSeconds act first.
-    // (The kit's time-out and its sweep: 15 s and 2 s.)
-    static constexpr double kAnswerSeconds = 15.0 + 2.0;
+    // lets a screen's own wait of kAnswerSeconds (the kit's time-out and
+    // its sweep) act first.
+    static constexpr double kAnswerSeconds = ZELConnection::kRequestTimeout + ZELConnection::kTimeoutCheckInterval;
     static constexpr double kGiveUpSeconds = kAnswerSeconds + 1;
     static constexpr const char* kGivenUpText = ZELErrorTextTimeout;
     // Forgets every queued request of this observer; no callback follows.

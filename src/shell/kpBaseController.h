@@ -32,7 +32,7 @@ public:
     ~kpBaseController() override;
 
     // The kit's reply time-out, after which a reply counts as lost.
-    static constexpr double kReplyTimeout = 15.0;
+    static constexpr double kReplyTimeout = ZELConnection::kRequestTimeout;
     // A request unanswered this long counts as lost on the screen that
     // waits for it: the kit's time-out and one sweep of it (the kit tells
     // no query of its time-out). The quote service gives up its requests

@@ -47,6 +47,17 @@ protected:
     std::unique_ptr<PhoneWindow> phone;
     LogOnScreen logon;
 
+    // Holds the server's next reply to this function until the gate that
+    // comes back opens (or, with NoReply, drops it).
+    std::shared_ptr<firmsim::Gate> holdNextReply(const std::string& mfunc, const std::string& sfunc,
+                                                 firmsim::FaultMode mode = firmsim::FaultMode::Delay) {
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault hold(mode);
+        hold.gate = gate;
+        server.faults().add(firmsim::FaultPlan::Entry{hold, mfunc, sfunc, 1, false});
+        return gate;
+    }
+
     static void resetQuoteState() {
         ZELMenuTree::shared().reset();
         ZELResetMenuGlobals();

@@ -121,10 +121,7 @@ TEST_F(ResearchPageTest, AFailedTextLeavesTheReportsFreeAndAListReplyIsNotATextR
 TEST_F(ResearchPageTest, AnEarlierStocksListIsDroppedAndALostListEndsInWords) {
     open(threeRows(), 0);
     page->cancelRefresh();
-    auto gate = std::make_shared<firmsim::Gate>();
-    firmsim::Fault hold(firmsim::FaultMode::Delay);
-    hold.gate = gate;
-    server.faults().add(firmsim::FaultPlan::Entry{hold, "504", "52", 1, false});
+    auto gate = holdNextReply("504", "52");
     // Then no list at all, also when the silent line is made again.
     server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "504", "52", -1, false});
     page->showResearchInfo();

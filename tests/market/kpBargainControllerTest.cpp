@@ -179,10 +179,7 @@ TEST_F(BargainPageTest, ALatePageIsDroppedAndALostPageEndsItsPullWithWords) {
     auto* p = ticks();
     page->cancelRefresh();
     ASSERT_TRUE(testsupport::waitForIdle());
-    auto gate = std::make_shared<firmsim::Gate>();
-    firmsim::Fault hold(firmsim::FaultMode::Delay);
-    hold.gate = gate;
-    server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "39", 1, false});
+    auto gate = holdNextReply("31000", "39");
     std::size_t before = tickRequests().size();
     p->next_page(); // held
     ASSERT_TRUE(waitFor([&] { return tickRequests().size() > before; }));

@@ -123,10 +123,7 @@ TEST_F(F10PageTest, ALateAnswerOfAnotherColumnIsNotShown) {
     ASSERT_TRUE(waitText("成立日期"));
     for (bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "failure" : "text");
-        auto gate = std::make_shared<firmsim::Gate>();
-        firmsim::Fault hold(fails ? firmsim::FaultMode::NoReply : firmsim::FaultMode::Delay);
-        hold.gate = gate;
-        server.faults().add(firmsim::FaultPlan::Entry{hold, "504", "20", 1, false});
+        auto gate = holdNextReply("504", "20", fails ? firmsim::FaultMode::NoReply : firmsim::FaultMode::Delay);
         const std::size_t asked = requests("20").size();
         phone->driver->tap(f10()->buttons()[1].get()); // 财务数据, held
         ASSERT_TRUE(waitFor([&] { return requests("20").size() > asked; }));

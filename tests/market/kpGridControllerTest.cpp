@@ -175,10 +175,7 @@ TEST_F(GridControllerTest, AnAnswerForASortOrPageLeftBehindIsNotShown) {
         SCOPED_TRACE(c.name);
         open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
         ASSERT_TRUE(waitRows(15));
-        auto gate = std::make_shared<firmsim::Gate>();
-        firmsim::Fault hold(firmsim::FaultMode::Delay);
-        hold.gate = gate;
-        server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "2", 1, false});
+        auto gate = holdNextReply("31000", "2");
         std::size_t before = listRequests().size();
         c.leave();
         ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));

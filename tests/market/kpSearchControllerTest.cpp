@@ -212,10 +212,7 @@ TEST_F(SearchTest, AFailedSearchShowsTheErrorRowUntilTheNextReply) {
 // since: only the answer for the text in the field is shown.
 TEST_F(SearchTest, TheAnswerForATextTypedBeforeIsNotShown) {
     present();
-    auto gate = std::make_shared<firmsim::Gate>();
-    firmsim::Fault hold(firmsim::FaultMode::Delay);
-    hold.gate = gate;
-    server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "10", 1, false});
+    auto gate = holdNextReply("31000", "10");
     phone->driver->type("000");
     phone->advance(2.1);
     ASSERT_TRUE(waitFor([&] { return searches().size() == 1; }));

@@ -152,10 +152,7 @@ TEST_F(DiagnosisTest, ALateChartOfAnOptionLeftIsDroppedAndALostDiagnosisSaysSo) 
     page->cancelRefresh();
     ASSERT_TRUE(testsupport::waitForIdle());
     auto* d = diagnosis();
-    auto gate = std::make_shared<firmsim::Gate>();
-    firmsim::Fault hold(firmsim::FaultMode::Delay);
-    hold.gate = gate;
-    server.faults().add(firmsim::FaultPlan::Entry{hold, "504", "83", 1, false});
+    auto gate = holdNextReply("504", "83");
     auto choose = [&](int option) {
         d->showPicker(200);
         d->didSelectRow(*d->picker(), option, 0);

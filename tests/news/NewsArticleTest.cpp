@@ -119,10 +119,7 @@ TEST_F(NewsArticleTest, AFavouriteOrRatingAnswerGoesToTheArticleItWasAskedOn) {
         ASSERT_NE(article, nullptr);
         const auto asked = article->newsTitle();
         ASSERT_FALSE(asked->bfavorited);
-        auto gate = std::make_shared<firmsim::Gate>();
-        firmsim::Fault hold(firmsim::FaultMode::Delay);
-        hold.gate = gate;
-        server.faults().add({hold, "504", c.sfunc, 1, false});
+        auto gate = holdNextReply("504", c.sfunc);
         const auto sent = server.log().entriesFor("504", c.sfunc).size();
         const bool favourite = std::string(c.sfunc) == "92";
         ASSERT_TRUE(phone->driver->tap(favourite ? article->favorited() : article->ratingButton(2)));

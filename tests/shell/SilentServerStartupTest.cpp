@@ -28,7 +28,7 @@ protected:
         StartupTest::SetUp();
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(testsupport::connectKitTo(server, manager, [](const std::function<bool()>& done) {
-            return foundation::RunLoop::main().runUntil(done, 10);
+            return testsupport::waitUntil(done);
         }));
         delegate.setKtWindow(window);
         SetAppDelegate(&delegate);
@@ -55,7 +55,6 @@ protected:
             foundation::RunLoop::main().runUntil([] { return false; }, 0.002);
         }
     }
-    bool waitFor(const std::function<bool()>& done) { return foundation::RunLoop::main().runUntil(done, 10); }
     std::size_t asked(const char* sfunc) { return server.log().entriesFor("100", sfunc).size(); }
 };
 
@@ -86,7 +85,7 @@ TEST_F(ServerStartupTest, AnUnusableDisclaimerAnswerIsAFailureWithRetry) {
         show(*screen);
         const std::size_t before = asked("99");
         screen->connected();
-        ASSERT_TRUE(waitFor([&] { return !driver->modals().empty(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !driver->modals().empty(); }));
         const auto modals = driver->modals();
         ASSERT_EQ(modals.size(), 1u);
         EXPECT_EQ(modals[0].title, "错误提示");
@@ -98,7 +97,7 @@ TEST_F(ServerStartupTest, AnUnusableDisclaimerAnswerIsAFailureWithRetry) {
 
         server.faults().clear();
         ASSERT_TRUE(driver->tapModalButton("重试"));
-        ASSERT_TRUE(waitFor([&] { return screen->disclaimerData().has_value(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return screen->disclaimerData().has_value(); }));
         EXPECT_EQ(asked("99"), before + 2);
         EXPECT_TRUE(driver->modals().empty());
         window->layoutTree();
@@ -119,7 +118,7 @@ TEST_F(ServerStartupTest, AnEmptyLogOnAnswerIsAFailureWithRetry) {
     screen->setBConnected(true);
     show(*screen);
     pass(2);
-    ASSERT_TRUE(waitFor([&] { return !driver->modals().empty(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !driver->modals().empty(); }));
     const auto modals = driver->modals();
     ASSERT_EQ(modals.size(), 1u);
     EXPECT_EQ(modals[0].title, "程序初始化失败");
@@ -142,8 +141,7 @@ TEST_F(SilentServerStartupTest, LoadingScreenEndsInTheFailedConnectionTexts) {
     screen->setBConnected(true); // as after the disclaimer: the connection is up
     show(*screen);
     pass(2);
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil(
-        [&] { return server.log().entriesFor("100", "1").size() == 1; }, 10));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked("1") == 1; }));
     EXPECT_EQ(screen->statusLabel()->text(), "正在登录服务器...");
     pass(15);
     EXPECT_EQ(screen->statusLabel()->text(), "正在登录服务器...") << "the kit's time-out has not passed";
@@ -162,8 +160,7 @@ TEST_F(SilentServerStartupTest, DisclaimerEndsInTheExitAlertWithTheTimeOut) {
     auto screen = std::make_shared<DisclaimerViewController>();
     show(*screen);
     screen->connected();
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil(
-        [&] { return server.log().entriesFor("100", "99").size() == 1; }, 10));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked("99") == 1; }));
     pass(15);
     EXPECT_TRUE(driver->modals().empty());
     pass(3);

@@ -250,7 +250,11 @@ void kpPicCurView::reqXXLD(const std::string& newsId, const std::string& date) {
     if (xxldArray_.empty() || !stock()) return;
     auto request =
         ZELRequest_F10_XXLD_Content::requestWithObserver(this, stock()->strCode, stock()->market, newsId, date);
-    if (request) ZELManager::sharedZELManager().SendRequest(request);
+    if (request) askAboutShown(request);
+}
+
+std::string kpPicCurView::shownSubject(const ZELBaseRequest&) const {
+    return kpStockSubject(stock().get());
 }
 
 void kpPicCurView::sendPackage() {
@@ -261,12 +265,13 @@ void kpPicCurView::sendPackage() {
 
 void kpPicCurView::responds(ZELBaseRequest& request) {
     if (auto* text = dynamic_cast<ZELRequest_F10_XXLD_Content*>(&request)) {
+        // A text asked while another stock was shown is dropped.
+        if (!answersShown(request)) return;
         auto* result = dynamic_cast<ZELResponse_F10*>(text->response.get());
         if (!result || result->infoContent.empty()) return;
         const ZELInfoDictionary& first = result->infoContent.front();
         if (!first.has("nr") || !stock()) return;
         const std::string& content = first.text("nr");
-        if (text->strCode != stock()->strCode || text->market != stock()->market) return;
         for (kpXXLDData& marker : xxldArray_) {
             if (marker.xxldID && *marker.xxldID == text->newsID) {
                 marker.content = content;

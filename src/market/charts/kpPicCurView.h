@@ -3,6 +3,7 @@
 #include "market/charts/kpMinute.h"
 #include "market/charts/kpPicView.h"
 #include "market/charts/kpXXLDData.h"
+#include "shell/kpShownSubject.h"
 
 #include <array>
 #include <memory>
@@ -33,7 +34,7 @@ public:
 // The detail page hands it its data: setGoodsInfo (the header), setMinData
 // (the minute set), setXXDLData (marker sets), then updateResult. The chart
 // requests the text of each new marker itself.
-class kpPicCurView : public kpPicView {
+class kpPicCurView : public kpPicView, public kpShownSubject {
 public:
     explicit kpPicCurView(const gfx::Rect& frame = {});
     ~kpPicCurView() override;
@@ -60,6 +61,8 @@ public:
     // The text of a marker.
     void reqXXLD(const std::string& newsId, const std::string& date);
     void responds(ZELBaseRequest& request) override;
+    // The stock shown: a marker's text is read only for it.
+    std::string shownSubject(const ZELBaseRequest& request) const override;
 
     // ---- Markers
     // Shows the buttons of the markers of that time (minutes since midnight).

@@ -233,6 +233,28 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     chart->setXXDLData(readSet(none).get());
     EXPECT_TRUE(chart->xxldArray().empty());
     EXPECT_TRUE(button->isHidden());
+
+    // A text asked while another stock was shown is dropped, even where the
+    // stock shown now has a marker of the same id; its own text is taken.
+    auto textFor = [&](const std::string& code) -> std::shared_ptr<ZELBaseRequest> {
+        for (const auto& queued : manager.requestQueue())
+            if (auto* r = dynamic_cast<ZELRequest_F10_XXLD_Content*>(queued.get());
+                r && r->strCode == code && r->newsID == "9000")
+                return queued;
+        return nullptr;
+    };
+    chart->setXXDLData(readSet(marks).get());
+    auto old = textFor("600000");
+    ASSERT_TRUE(old);
+    chart->setStock(stockSelf::stockSelfWithCode("600001", 1, 0, std::string("样本二")));
+    chart->setXXDLData(readSet(marks).get());
+    auto own = textFor("600001");
+    ASSERT_TRUE(own);
+    for (const auto& r : {old, own}) {
+        r->response = result;
+        chart->responds(*r);
+        EXPECT_EQ(chart->xxldArray()[0].content.has_value(), r == own);
+    }
     manager.resetForTesting();
 }
 

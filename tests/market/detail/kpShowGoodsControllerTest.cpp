@@ -400,10 +400,7 @@ TEST_F(DetailPageTest, SteppingClearsThePreviousStocksFiguresUntilItsOwnAnswerCo
         ASSERT_TRUE(waitFor([&] { return cur()->quoteView()->quoteResult() != nullptr; }));
         ASSERT_GT(cur()->curView()->getDataSize(), 0);
 
-        auto gate = std::make_shared<firmsim::Gate>();
-        firmsim::Fault hold(firmsim::FaultMode::Delay);
-        hold.gate = gate;
-        server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", c.sfunc, 1, false});
+        auto gate = holdNextReply("31000", c.sfunc);
         const std::size_t before = server.log().entriesFor("31000", c.sfunc).size();
         page->stepStock(1);
         ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("31000", c.sfunc).size() > before; }));
