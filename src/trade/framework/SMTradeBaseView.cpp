@@ -310,6 +310,13 @@ void SMTradeBaseView::restoreSubmitButton(const std::string& key) {
     submitButtons_.erase(it);
 }
 
+TradeRequester::ReplyHandler SMTradeBaseView::whileFieldHolds(const ui::TextField& field,
+                                                             TradeRequester::ReplyHandler onReply) {
+    return [&field, asked = field.text(), onReply = std::move(onReply)](const ZELTCRS::List& sets) {
+        if (field.text() == asked) onReply(sets);
+    };
+}
+
 TradeSubmitNote SMTradeBaseView::confirmedNote(std::string checkIn, TradeSubmitSubject subject) const {
     return {TradeSubmitNote::linesOf(confirmation_), std::move(checkIn), std::move(subject)};
 }

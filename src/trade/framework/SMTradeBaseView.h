@@ -143,6 +143,12 @@ public:
     bool sendSubmitWithButton(ui::Button& button, const std::string& key, TradeSubmitNote note,
                               const TradeRequestText& text, TradeRequester::ReplyHandler onReply,
                               TradeRequester::Options options = {});
+    // The reply handler of a lookup about what a field holds (a stock
+    // code): it runs only while the field still holds what it held when
+    // asked, so that a late answer for an earlier entry (or for one since
+    // emptied) draws nothing.
+    static TradeRequester::ReplyHandler whileFieldHolds(const ui::TextField& field,
+                                                        TradeRequester::ReplyHandler onReply);
     // The note of a submit the customer has just confirmed: the lines of the
     // last confirmation the page showed (showConfirmAlert), the entry of the
     // page's menu where its outcome shows, and what the submit acts on (none:

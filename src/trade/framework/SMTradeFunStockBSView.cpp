@@ -197,9 +197,7 @@ void SMTradeFunStockBSView::emptyStock() {
 }
 
 TradeRequester::ReplyHandler SMTradeFunStockBSView::forCurrentCode(TradeRequester::ReplyHandler onReply) {
-    return [this, asked = stockCode(), onReply = std::move(onReply)](const ZELTCRS::List& sets) {
-        if (stockCode() == asked) onReply(sets);
-    };
+    return whileFieldHolds(*stockCodeField_, std::move(onReply));
 }
 
 void SMTradeFunStockBSView::makeEditable(bool editable) {

@@ -42,14 +42,6 @@ bool namesAPassword(const std::string& name) {
     return name.find("pwd") != std::string::npos || name.find("password") != std::string::npos;
 }
 
-std::string_view trimmed(std::string_view value) {
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-        value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-        value.remove_suffix(1);
-    return value;
-}
-
 // A decimal number as one text however it is written ("01", "1.0" and "1"
 // give "1"); a text that is no plain decimal stays as it is.
 std::string asNumber(std::string_view value) {
@@ -100,12 +92,12 @@ std::string TradeUnknownOutcomes::orderOf(std::string_view requestText, const Tr
     }
     auto valueOf = [&](const std::string& field) {
         const auto it = firsts.find(foundation::text::toLowerAscii(field));
-        return it == firsts.end() ? std::string_view() : trimmed(it->second);
+        return it == firsts.end() ? std::string() : foundation::text::trim(it->second, " \t");
     };
     // Named by field, so that the same values under other fields differ.
     std::map<std::string, std::string> named;
     for (const auto& field : subject.fields)
-        named.emplace(foundation::text::toLowerAscii(field), std::string(valueOf(field)));
+        named.emplace(foundation::text::toLowerAscii(field), valueOf(field));
     for (const auto& field : subject.numbers)
         named.emplace(foundation::text::toLowerAscii(field), asNumber(valueOf(field)));
     std::string order = functionOf(requestText).value_or("?");

@@ -1,6 +1,7 @@
 #include "trade/fund/ListedFundForm.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "foundation/Date.h"
 #include "gfx/Text.h"
@@ -52,6 +53,9 @@ void ListedFundForm::sendLookup(const char* key, const TradeRequestText& text, T
     options.onTransportFailure = [this](const std::string& message) {
         showAlertMsg(TradeAlerts::kErrorTitle, message, std::string());
     };
+    // The form's stock is asked about while its code is in the field; the
+    // component's code is another field's.
+    if (std::string_view(key) != kComponentInfoKey) onReply = forCurrentCode(std::move(onReply));
     requests().send(key, TradeNetwork::kQueryTries, text, std::move(onReply), options);
 }
 

@@ -36,7 +36,8 @@ protected:
     // "<session>&TC_MFUNCNO=500&TC_SFUNCNO=<sfunc>&bsflag=<flag>[&extra]&fundid=&stkcode=<code>&price=".
     static TradeRequestText lookupText(int sfunc, const std::string& bsflag, const std::string& code,
                                        const std::string& extraPair = {});
-    // A lookup: error sets are dropped, transport failures told.
+    // A lookup: error sets are dropped, transport failures told; the answer
+    // of one about the form's stock is drawn only while its code stays.
     void sendLookup(const char* key, const TradeRequestText& text, TradeRequester::ReplyHandler onReply);
     // Reads an information reply; false when its first set has no row.
     bool readInfo(const ZELTCRS::List& sets, InfoFields fields);

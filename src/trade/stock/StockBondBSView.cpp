@@ -109,7 +109,7 @@ void StockBondBSView::sendQueryTradeInfo() {
     requests().send(kStockInfoKey, TradeNetwork::kQueryTries,
                     TradeRequestText().session().functions(500, 4).pair("bsflag", hints_->bsflag)
                         .pair("jmlx", hints_->jmlx).pair("stkcode", stockCode()).pair("price", ""),
-                    [this](const ZELTCRS::List& sets) { readStockInfo(sets); }, options);
+                    forCurrentCode([this](const ZELTCRS::List& sets) { readStockInfo(sets); }), options);
 }
 
 void StockBondBSView::readStockInfo(const ZELTCRS::List& sets) {
@@ -146,12 +146,12 @@ void StockBondBSView::SendQueryMaxSellVolumn() {
     TradeRequester::Options options = quietOptions();
     options.onFailure = [this](const std::string&) { m_maxVolumnLabel().setText("0 张"); };
     requests().send(kMaxSellKey, TradeNetwork::kQueryTries, text,
-                    [this](const ZELTCRS::List& sets) {
+                    forCurrentCode([this](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
                         const bool rows = set && set->fetchFirst() && set->rowsAffected() > 0;
                         m_maxVolumnLabel().setText((rows ? set->toStringWithFieldName("maxstkqty") : "0") + " " +
                                                    unit());
-                    },
+                    }),
                     options);
 }
 

@@ -360,7 +360,8 @@ void StockTransferBSView::sendStockInfo() {
                         .pair("bsflag", isBuy() ? "0B" : "0S").pair("fundid", "")
                         .pair("stkcode", codeField_->text())
                         .pair("price", trade::doubleValue(price) > 0 ? price : std::string()),
-                    [this](const ZELTCRS::List& sets) { readStockInfo(sets); }, quietOptions());
+                    whileFieldHolds(*codeField_, [this](const ZELTCRS::List& sets) { readStockInfo(sets); }),
+                    quietOptions());
 }
 
 void StockTransferBSView::sendMaxBuy() {
@@ -371,7 +372,8 @@ void StockTransferBSView::sendMaxBuy() {
                     TradeRequestText().session().functions(500, 181).pair("bsflag", "0B")
                         .pair("stkcode", codeField_->text()).pair("price", formattedPrice())
                         .pair("market", getSelectedAccountMarket()).pair("secuid", getSelectedAccountName()),
-                    [this](const ZELTCRS::List& sets) { readMaximum(sets, false); }, quietOptions());
+                    whileFieldHolds(*codeField_, [this](const ZELTCRS::List& sets) { readMaximum(sets, false); }),
+                    quietOptions());
 }
 
 void StockTransferBSView::sendMaxSell() {
@@ -379,7 +381,8 @@ void StockTransferBSView::sendMaxSell() {
                     TradeRequestText().session().functions(500, 182).pair("bsflag", "0S")
                         .pair("stkcode", codeField_->text()).pair("market", getSelectedAccountMarket())
                         .pair("secuid", getSelectedAccountName()),
-                    [this](const ZELTCRS::List& sets) { readMaximum(sets, true); }, quietOptions());
+                    whileFieldHolds(*codeField_, [this](const ZELTCRS::List& sets) { readMaximum(sets, true); }),
+                    quietOptions());
 }
 
 void StockTransferBSView::showCCPicker() {

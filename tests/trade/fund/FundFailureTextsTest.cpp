@@ -2,23 +2,28 @@
 // each list writes a transport failure in its own bracket style, and a
 // cancel or order whose reply carries no row says so in words that fit the
 // page (a cancel is not an order, and the listed forms' orders are not in
-// the open-end fund menu's "当日委托").
+// the open-end fund menu's "当日委托"). A listed form draws no lookup's
+// answer for a code that went before it came.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "support/PhoneWindow.h"
 #include "trade/framework/TradeDataBase.h"
+#include "trade/fund/EtfBSCashRGView.h"
+#include "trade/fund/EtfBsStockRGView.h"
 #include "trade/fund/EtfCancelView.h"
 #include "trade/fund/FundCCView.h"
 #include "trade/fund/FundCancelTableView.h"
 #include "trade/fund/FundDTListView.h"
 #include "trade/fund/FundQueryViews.h"
 #include "trade/fund/InnerFundBSRSGView.h"
+#include "trade/fund/InnerFundBSZHView.h"
 #include "trade/fund/OfferApplyView.h"
 #include "trade/support/FakeTradeNetwork.h"
 #include "trade/support/RecordSetBuilder.h"
 #include "trade/support/TradeModalRecorder.h"
+#include "ui/TestDriver.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
@@ -145,4 +150,52 @@ TEST_F(FundFailureTextsTest, AListedFormsUnknownResultPointsToTheOrderQueryItsOr
         modals.press(0);
         form->removeFromSuperview();
     }
+}
+
+// The customer empties the code while its lookup is under way: the answer
+// that comes for it later draws nothing, on every listed form. A
+// conversion's target is another code: its name comes while it is there.
+TEST_F(FundFailureTextsTest, AListedFormDrawsNoAnswerForACodeThatWent) {
+    const auto info = tradetest::recordSet({"market:int", "stkname", "num", "fundavl", "precision:int"},
+                                           {{"1", "演示成长基金", "9000", "50000.00", "3"}});
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ListedFundForm>()> make;
+    } cases[] = {
+        {"purchase", [] { return std::make_shared<InnerFundBSRSGView>(kFrame, 1); }},
+        {"conversion", [] { return std::make_shared<InnerFundBSZHView>(kFrame); }},
+        {"tender offer", [] { return std::make_shared<OfferApplyView>(kFrame); }},
+        {"etf by stock", [] { return std::make_shared<EtfBsStockRGView>(kFrame); }},
+        {"etf by cash", [] { return std::make_shared<EtfBSCashRGView>(kFrame); }},
+    };
+    auto emptyCode = [](ListedFundForm& form) {
+        form.m_stockCodeField().resignFirstResponder();
+        form.m_stockCodeField().becomeFirstResponder();
+        EXPECT_EQ(form.stockCode(), "");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = show(c.make());
+        form->m_stockCodeField().becomeFirstResponder();
+        ASSERT_TRUE(phone.driver->type("510010"));
+        ASSERT_TRUE(net.isPending(SMTradeFunStockBSView::kStockInfoKey));
+        emptyCode(*form);
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, {info}));
+        EXPECT_EQ(form->m_stockNameLabel().text(), "");
+        EXPECT_EQ(form->m_maxVolumnLabel().text(), "");
+        form->removeFromSuperview();
+    }
+
+    auto conversion = show(std::make_shared<InnerFundBSZHView>(kFrame));
+    conversion->m_stockCodeField().becomeFirstResponder();
+    ASSERT_TRUE(phone.driver->type("510010"));
+    ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, {info}));
+    conversion->inturnofcode().becomeFirstResponder();
+    ASSERT_TRUE(phone.driver->type("510020"));
+    ASSERT_TRUE(net.isPending(ListedFundForm::kComponentInfoKey));
+    emptyCode(*conversion);
+    ASSERT_TRUE(net.reply(ListedFundForm::kComponentInfoKey,
+                          {tradetest::recordSet({"stkname"}, {{"演示价值基金"}})}));
+    EXPECT_EQ(conversion->inturnofcode().text(), "510020");
+    EXPECT_EQ(conversion->inturnofname().text(), "演示价值基金");
 }

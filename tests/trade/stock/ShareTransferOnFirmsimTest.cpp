@@ -12,6 +12,8 @@
 #include "trade/stock/StockTransferHomeView.h"
 #include "trade/stock/StockTradePages.h"
 #include "trade/stock/StockTransferRecordUIView.h"
+#include "trade/support/FakeTradeNetwork.h"
+#include "trade/support/RecordSetBuilder.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -408,6 +410,36 @@ TEST_F(ShareTransferTest, CodeEntryInputRulesAndMaximum) {
     ASSERT_TRUE(phone.driver->pressReturn());
     ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(answered("500", "181"), 1);
+}
+
+// An answer asked for a code the customer has since emptied (a tap on the
+// code field empties the form) draws nothing: neither the stock's
+// information nor a maximum.
+TEST_F(ShareTransferTest, AnAnswerForACodeThatWentIsNotDrawn) {
+    auto& form = openForm(0);
+    tradetest::FakeTradeNetwork net;
+    auto emptyCode = [&] {
+        ASSERT_TRUE(phone.driver->tap(&form.scodeTextField()));
+        ASSERT_EQ(form.scodeTextField().text(), "");
+    };
+    form.setStockCode("430518");
+    ASSERT_TRUE(net.isPending(StockTransferBSView::kStockInfoKey));
+    emptyCode();
+    ASSERT_TRUE(net.reply(StockTransferBSView::kStockInfoKey,
+                          {tradetest::recordSet({"market:int", "stkname", "price", "num", "fundavl", "precision:int"},
+                                                {{"6", "星河数据", "8.35", "11900", "100000.00", "2"}})}));
+    EXPECT_EQ(form.snameResult().text(), "");
+    EXPECT_EQ(form.priceField().text(), "");
+    EXPECT_EQ(form.maxLabel().text(), "");
+
+    form.scodeTextField().setText("430518");
+    form.priceField().setText("10");
+    form.priceField().becomeFirstResponder();
+    ASSERT_TRUE(phone.driver->pressReturn());
+    ASSERT_TRUE(net.isPending(StockTransferBSView::kMaxBuyKey));
+    emptyCode();
+    ASSERT_TRUE(net.reply(StockTransferBSView::kMaxBuyKey, {tradetest::recordSet({"maxstkqty"}, {{"10000"}})}));
+    EXPECT_EQ(form.maxLabel().text(), "");
 }
 
 TEST_F(ShareTransferTest, SellFormFromThePositionPicker) {

@@ -165,6 +165,31 @@ TEST_F(StockBondBSViewTest, AnInformationErrorMarkedOneIsShownTheOthersStaySilen
     EXPECT_EQ(modals.count(), 0u);
 }
 
+// An answer asked for a code the customer has since emptied draws nothing:
+// neither the information nor the maximum.
+TEST_F(StockBondBSViewTest, AnAnswerForACodeThatWentIsNotDrawn) {
+    tradetest::FakeTradeNetwork net;
+    auto form = open(0);
+    auto emptyCode = [&] {
+        form->m_stockCodeField().resignFirstResponder();
+        form->m_stockCodeField().becomeFirstResponder();
+        ASSERT_EQ(form->stockCode(), "");
+    };
+    form->setStockCode("019666");
+    emptyCode();
+    ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey,
+                          {tradetest::recordSet({"market:int", "classid:int", "stkname", "price", "num", "precision:int"},
+                                                {{"1", "105", "国债1966", "100.000", "500", "3"}})}));
+    EXPECT_EQ(form->m_stockNameLabel().text(), "");
+    EXPECT_EQ(form->m_maxVolumnLabel().text(), "");
+
+    form->m_stockCodeField().setText("019666");
+    form->SendQueryMaxSellVolumn();
+    emptyCode();
+    ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kMaxSellKey, {tradetest::recordSet({"maxstkqty"}, {{"300"}})}));
+    EXPECT_EQ(form->m_maxVolumnLabel().text(), "");
+}
+
 } // namespace
 
 TEST_F(StockBondBSViewTest, EachBusinessChangesTheDemoBooks) {

@@ -38,11 +38,9 @@ std::string daysAfter(const std::string& date, int days) {
 // are the caller's.
 const Order& filledOrder(Counter& counter, Customer& customer, FundAccount& fund, const OrderTicket& ticket,
                          const DemoBond& bond) {
-    Order order = newOrder(counter, fund, ticket, bond.security.name);
+    Order& order = placeFilledOrder(counter, customer, fund, ticket, bond.security.name);
     order.stkcode = bond.security.code;
-    order.matched = ticket.quantity;
-    customer.orders.push_back(std::move(order));
-    return customer.orders.back();
+    return order;
 }
 
 // The same with its one deal, at a price for an amount.

@@ -236,6 +236,14 @@ Order newOrder(Counter& counter, const FundAccount& fund, const OrderTicket& tic
     return order;
 }
 
+Order& placeFilledOrder(Counter& counter, Customer& customer, const FundAccount& fund, const OrderTicket& ticket,
+                        const std::string& stkname) {
+    Order order = newOrder(counter, fund, ticket, stkname);
+    order.matched = ticket.quantity;
+    customer.orders.push_back(std::move(order));
+    return customer.orders.back();
+}
+
 void bookDeal(Counter& counter, Customer& customer, const Order& order, Money price, std::int64_t quantity,
               Money amount) {
     Deal deal;

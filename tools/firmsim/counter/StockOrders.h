@@ -90,6 +90,11 @@ struct OrderTicket {
 // number, else the counter's next; the order type is the ticket's flag).
 // The caller sets what differs, and holds and fills it.
 Order newOrder(Counter& counter, const FundAccount& fund, const OrderTicket& ticket, const std::string& stkname);
+// The same carried out at once in full (a conversion, an exercise, a bond
+// business): kept with the customer's orders, filled; its deals are the
+// caller's. The reference holds until the customer's next order.
+Order& placeFilledOrder(Counter& counter, Customer& customer, const FundAccount& fund, const OrderTicket& ticket,
+                        const std::string& stkname);
 // Books quantity of an order filled at price for amount as a deal of now.
 void bookDeal(Counter& counter, Customer& customer, const Order& order, Money price, std::int64_t quantity,
               Money amount);

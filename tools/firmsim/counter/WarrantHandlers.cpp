@@ -133,10 +133,7 @@ Reply exercise(Counter& counter, Customer& customer, FundAccount& fund, const Ca
     ticket.bsflag = "7";
     ticket.price = w->exerprice;
     ticket.quantity = quantity;
-    Order order = newOrder(counter, fund, ticket, w->exercisename);
-    order.matched = quantity;
-    customer.orders.push_back(std::move(order));
-    const Order& placed = customer.orders.back();
+    const Order& placed = placeFilledOrder(counter, customer, fund, ticket, w->exercisename);
     bookLeg(counter, customer, placed, w->warrantcode, w->warrantname, quantity, warrants, 0);
     bookLeg(counter, customer, placed, w->underlying, stkname, quantity, payment + warrants, -payment);
     return Reply::ok({accepted({{"ordersno", placed.ordersno}})});
