@@ -11,6 +11,7 @@
 #include "shell/ShellFunctions.h"
 #include "shell/kpAboutViewController.h"
 #include "shell/kpNavigationController.h"
+#include "shell/kpNetConfigController.h"
 #include "shell/kpTabBarController.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -333,6 +334,14 @@ void kpRegisterController::handleLogonAnswer() {
         } else {
             loadMenusThenDismiss(2);
         }
+        return;
+    }
+    if (!hasUrl && upgradeText.empty()) {
+        // Not a word of why: the answer came empty or cut short, which tells
+        // the client nothing, least of all to stop. Offered again as after a
+        // failed log-on.
+        if (mainButton_) mainButton_->setTitle(std::string("重试"), ui::ControlState::Normal);
+        ShowMessageAlert("登录失败", kpNetConfigController::kUnreadableAnswerText);
         return;
     }
     std::shared_ptr<ui::AlertView> alert;

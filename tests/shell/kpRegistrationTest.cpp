@@ -3,6 +3,7 @@
 #include "device/SmsComposer.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
+#include "shell/kpNetConfigController.h"
 #include "shell/kpRegHelpViewController.h"
 #include "shell/kpRegInfoController.h"
 #include "shell/kpRegisterController.h"
@@ -199,6 +200,29 @@ TEST_F(RegistrationTest, LogOnAnswersEndStartUpOrForceAnUpgrade) {
     EXPECT_FALSE(driver->modals().empty());
     advance(0.2);
     EXPECT_TRUE(driver->modals().empty()) << "the notice goes with the screen";
+}
+
+TEST_F(RegistrationTest, AnEmptyLogOnAnswerIsOfferedForARetryNotAnExit) {
+    // An empty or cut answer names no upgrade: it says nothing about the
+    // client, so the customer is told the answer was unreadable and may log
+    // on again, as after a failed log-on.
+    showRegister();
+    answerRegister();
+    reg->actionLogin();
+    ASSERT_TRUE(device::SmsComposer::finishPending(device::SmsResult::Sent));
+    driver->tapModalButton(0);
+    ASSERT_TRUE(driver->tap(reg->mainButton()));
+    auto first = queued("ZELRequestLogonServer");
+    ASSERT_NE(first, nullptr);
+    StartupTest::answer(*first, std::make_shared<ZELResponse_LogonServer>());
+    EXPECT_EQ(topTitle(), "登录失败");
+    EXPECT_EQ(topMessage(), kpNetConfigController::kUnreadableAnswerText);
+    EXPECT_EQ(reg->mainButton()->currentTitle(), "重试");
+    driver->tapModalButton(0);
+    EXPECT_TRUE(exits.empty());
+
+    ASSERT_TRUE(driver->tap(reg->mainButton()));
+    EXPECT_NE(queued("ZELRequestLogonServer"), nullptr);
 }
 
 TEST_F(RegistrationTest, ANewerServerVersionIsOfferedOncePerVersion) {
