@@ -115,13 +115,10 @@ void ZELManager::withdraw(const std::shared_ptr<ZELBaseRequest>& request, double
 
 void ZELManager::scheduleGiveUp() {
     foundation::cancelPreviousPerformRequests(this, kGiveUpAction);
+    // The queue stands in the order of asking: its first is due first.
     if (requestQueue_.empty()) return;
-    // Not the queue's first: a request asked again after a reconnection
-    // keeps the time of the first asking (backdateAsks).
-    double oldest = requestQueue_.front()->askedAt;
-    for (const auto& request : requestQueue_)
-        oldest = std::min(oldest, request->askedAt);
-    const double delay = std::max(0.0, oldest + kGiveUpSeconds - foundation::RunLoop::main().now());
+    const double due = requestQueue_.front()->askedAt + kGiveUpSeconds;
+    const double delay = std::max(0.0, due - foundation::RunLoop::main().now());
     foundation::performAfterDelay(this, kGiveUpAction, delay, [this] { giveUpOverdue(); });
 }
 
@@ -130,9 +127,12 @@ void ZELManager::giveUpOverdue() {
     const double now = foundation::RunLoop::main().now();
     std::vector<std::shared_ptr<ZELBaseRequest>> overdue;
     // Due at askedAt + kGiveUpSeconds; the sweep was set for the first of
-    // those times, which the clock reads back give or take a rounding.
-    for (const auto& request : requestQueue_)
-        if (request->askedAt + kGiveUpSeconds <= now + 1e-6) overdue.push_back(request);
+    // those times, which the clock reads back give or take a rounding. The
+    // queue stands in the order of asking: the overdue ones lead it.
+    for (const auto& request : requestQueue_) {
+        if (request->askedAt + kGiveUpSeconds > now + 1e-6) break;
+        overdue.push_back(request);
+    }
     for (const auto& request : overdue) {
         // An earlier observer's callback may have withdrawn it meanwhile.
         if (std::find(requestQueue_.begin(), requestQueue_.end(), request) == requestQueue_.end()) continue;

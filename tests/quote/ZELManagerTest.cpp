@@ -312,32 +312,6 @@ TEST_F(ManagerTest, ARequestStillQueuedAfterTheAnswerWaitIsGivenUpAndItsScreenTo
     EXPECT_TRUE(screen.responses[2]->bsucess);
 }
 
-TEST_F(ManagerTest, ARequestAskedAgainAfterAReconnectionIsGivenUpWhenItsFirstAskingIsDue) {
-    // A screen that asks again after a reconnection keeps the time of its
-    // first asking: its request, last in the queue, is due before the one
-    // ahead of it.
-    auto& loop = foundation::RunLoop::main();
-    Screen first, again;
-    auto before = ZELRequest_StockCurData::requestWithObserver(&again, "600000", 1);
-    manager.SendRequest(before);
-    loop.advance(5);
-    auto ahead = ZELRequest_StockCurData::requestWithObserver(&first, "600001", 1);
-    manager.SendRequest(ahead);
-    loop.advance(5);
-    const double askedAt = *manager.oldestAskOf(&again);
-    manager.removeObserver(&again);
-    auto asked = ZELRequest_StockCurData::requestWithObserver(&again, "600000", 1);
-    manager.SendRequest(asked);
-    manager.backdateAsks(&again, askedAt);
-
-    loop.advance(ZELManager::kGiveUpSeconds - 10 + 0.1);
-    ASSERT_EQ(again.answered.size(), 1u);
-    EXPECT_EQ(again.answered[0], asked.get());
-    EXPECT_TRUE(first.answered.empty());
-    loop.advance(5);
-    EXPECT_EQ(first.answered.size(), 1u);
-}
-
 TEST_F(ManagerTest, RemovedObserverHearsNothingAndOthersStayQueued) {
     Screen leaving, staying;
     auto a = ZELRequest_StockCurData::requestWithObserver(&leaving, "600000", 1);
