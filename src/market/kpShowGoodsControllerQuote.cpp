@@ -94,9 +94,6 @@ void kpShowGoodsController::responds(ZELBaseRequest& request) {
     // An answer for the stock shown before is dropped: the request for this
     // one is out and hands the refresh on.
     if (!answersShown(request)) return;
-    if (dynamic_cast<ZELRequest_StockFschart*>(&request))
-        if (auto* cur = curController(); cur && cur->isViewLoaded())
-            cur->curView()->setAnswerFailed(!request.response || !request.response->bsucess);
     if (request.response && request.response->bsucess) {
         if (dynamic_cast<ZELRequest_StockCurData*>(&request)) {
             readCurData(request);

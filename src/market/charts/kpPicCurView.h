@@ -51,10 +51,6 @@ public:
     void setXXDLData(ZELTCRS* set);
     // Recomputes the levels and geometry and redraws (when there are minutes).
     void updateResult();
-    // Whether the last answer for the minutes failed: a chart without
-    // minutes then says so (statusText) in place of its line.
-    void setAnswerFailed(bool failed);
-    std::string statusText() const;
     const std::optional<std::vector<kpMinute>>& minsResult() const { return minsResult_; }
     void setMinsResult(std::vector<kpMinute> points) { minsResult_ = std::move(points); }
     const std::vector<kpXXLDData>& xxldArray() const { return xxldArray_; }
@@ -127,7 +123,6 @@ private:
     kpPicCurViewDelegate* delegate_ = nullptr; // not owned
     std::optional<std::string> xxldText_;
     bool bshowQuoted_ = false;
-    bool answerFailed_ = false;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
 
     void placeMarkerButtons(bool showMatching, const std::optional<std::string>& time);

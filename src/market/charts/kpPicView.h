@@ -55,9 +55,6 @@ public:
     // x of a slot's left edge.
     std::int32_t dataArrayIndex2Pos(std::int32_t slot) const;
     static constexpr std::int32_t getAxeWidth() { return 60; }
-    // In place of an empty chart whose last answer failed (the refresh
-    // asks again).
-    static constexpr const char* kFailedText = "数据下载失败，正在重试...";
     std::int64_t getMaxVolume() const { return auxVolume[0]; }
 
     // ---- The charted stock, its header and the cross-hair observer

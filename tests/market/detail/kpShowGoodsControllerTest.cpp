@@ -360,29 +360,6 @@ TEST_F(DetailPageTest, ALostReplyDoesNotStopTheRefresh) {
     EXPECT_GE(intradayRequests().size(), before + 2);
 }
 
-// The minutes' answer never came: the intraday page stayed an empty grid
-// without a word. Once the quote service gives the answer up, the chart
-// says so until the minutes come.
-TEST_F(DetailPageTest, AnIntradayAnswerThatNeverComesIsToldOnTheChart) {
-    server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "31000", "1", -1, false});
-    open(threeRows(), 0, false);
-    kpPicCurView* chart = cur()->curView();
-    EXPECT_EQ(chart->statusText(), "");
-    auto advanceUntil = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 60 && !done(); ++i) {
-            phone->advance(1);
-            foundation::RunLoop::main().runUntil(done, 0.05);
-        }
-        return done();
-    };
-    ASSERT_TRUE(advanceUntil([&] { return !chart->statusText().empty(); }));
-    EXPECT_EQ(chart->statusText(), kpPicView::kFailedText);
-
-    server.faults().clear();
-    ASSERT_TRUE(advanceUntil([&] { return chart->minsResult() && !chart->minsResult()->empty(); }));
-    EXPECT_EQ(chart->statusText(), "");
-}
-
 TEST_F(DetailPageTest, AnAnswerForAnotherStockIsDroppedWithoutARefresh) {
     open(threeRows(), 0);
     page->cancelRefresh();
