@@ -94,19 +94,6 @@ void ZELManager::removeObserver(const ZELQuoteObserver* observer) {
     });
 }
 
-std::optional<double> ZELManager::oldestAskOf(const ZELQuoteObserver* observer) const {
-    std::optional<double> oldest;
-    for (const auto& request : requestQueue_)
-        if (request->observer == observer && (!oldest || request->askedAt < *oldest)) oldest = request->askedAt;
-    return oldest;
-}
-
-void ZELManager::backdateAsks(const ZELQuoteObserver* observer, double since) {
-    for (const auto& request : requestQueue_)
-        if (request->observer == observer && request->askedAt > since) request->askedAt = since;
-    scheduleGiveUp();
-}
-
 void ZELManager::withdraw(const std::shared_ptr<ZELBaseRequest>& request, double now) {
     const auto before = requestQueue_.size();
     std::erase(requestQueue_, request);

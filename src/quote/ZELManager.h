@@ -57,11 +57,6 @@ public:
     // passed, so that no new request takes its address, and thereby its
     // identifier key, while a late reply can still arrive under that key.
     void removeObserver(const ZELQuoteObserver* observer);
-    // When the oldest queued request of this observer was asked, if any.
-    std::optional<double> oldestAskOf(const ZELQuoteObserver* observer) const;
-    // A question asked again keeps the wait it began with: the observer's
-    // queued requests asked after `since` count as asked then.
-    void backdateAsks(const ZELQuoteObserver* observer, double since);
     static constexpr double kWithdrawnLifetime = 120.0;
     std::size_t withdrawnCount() const { return withdrawn_.size(); }
 

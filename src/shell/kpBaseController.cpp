@@ -247,16 +247,10 @@ void kpBaseController::ReSendReq() {
 void kpBaseController::resendAfterReconnect() {
     // The connection came back after it was lost: what the screen asked for
     // before may have gone with it, and its refresh with that. The screen on
-    // show withdraws its requests and asks again, once. The new question
-    // keeps the wait the old one began with: a server that keeps dropping
-    // the line unanswered is told within the answer wait, not put off by
-    // each reconnection.
+    // show withdraws its requests and asks again, once.
     if (!Settings().startupComplete || !bAppear_ || preReleased() || !implementsSendPackage()) return;
-    auto& manager = ZELManager::sharedZELManager();
-    const auto asked = manager.oldestAskOf(this);
     RemoveAllReq();
     sendPackage();
-    if (asked) manager.backdateAsks(this, *asked);
     if (refreshCycle_) armWatchdog();
 }
 

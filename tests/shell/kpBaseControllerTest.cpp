@@ -1,9 +1,6 @@
 #include "StartupTestSupport.h"
 
 #include "foundation/Date.h"
-#include "foundation/NotificationCenter.h"
-#include "kit/ZELNetwork.h"
-#include "quote/ZELManager.h"
 #include "shell/TradingSession.h"
 #include "shell/kpBaseController.h"
 #include "ui/BarButtonItem.h"
@@ -20,23 +17,6 @@ public:
     int layouts = 0;
     void sendPackage() override { ++sends; }
     void layoutSubviewsForView(DelegatingView&) override { ++layouts; }
-};
-
-// Asks the quote service on each send and keeps the failures it hears.
-class AskingScreen : public kpBaseController {
-public:
-    int sends = 0;
-    std::vector<std::string> failures;
-    void sendPackage() override {
-        ++sends;
-        ZELManager::sharedZELManager().SendRequest(ZELRequest_LogonMenu::requestWithObserver(this));
-    }
-    void responds(ZELBaseRequest& request) override {
-        if (!request.response || !request.response->bsucess)
-            failures.push_back(request.response ? request.response->error.value_or("") : std::string());
-        kpBaseController::responds(request);
-    }
-    void layoutSubviewsForView(DelegatingView&) override {}
 };
 
 class BaseControllerTest : public StartupTest {
@@ -175,26 +155,6 @@ TEST_F(BaseControllerTest, BackgroundWithdrawsAndForegroundResendsOnTheVisibleTo
     EXPECT_EQ(lower->sends, lowerSends);
     EXPECT_EQ(other->sends, otherSends);
     SetAppDelegate(nullptr);
-}
-
-// A server that keeps the line open and never answers: each dropped line
-// came back, the screen asked again and the answer wait began anew, so the
-// customer never heard of it. Asked again, a question keeps the wait it
-// began with.
-TEST_F(BaseControllerTest, AReconnectionDoesNotPutOffTheAnswerWait) {
-    Settings().startupComplete = true;
-    manager.setBconnected(true);
-    auto screen = std::make_shared<AskingScreen>();
-    show(*screen);
-    ASSERT_EQ(screen->sends, 1);
-    advance(15.5);
-    foundation::NotificationCenter::defaultCenter().post(ZELNetworkDidReconnectNotification);
-    EXPECT_EQ(screen->sends, 2);
-    EXPECT_TRUE(screen->failures.empty());
-    advance(ZELManager::kGiveUpSeconds - 15.5 + 0.1);
-    ASSERT_EQ(screen->failures.size(), 1u);
-    EXPECT_EQ(screen->failures.front(), ZELManager::kGivenUpText);
-    hide(*screen);
 }
 
 TEST_F(BaseControllerTest, BackButtonOnlyWhereThereIsSomewhereToGoBack) {
