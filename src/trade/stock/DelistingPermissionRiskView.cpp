@@ -136,7 +136,10 @@ void DelistingPermissionRiskView::okClick() {
     options.fullWidthBrackets = true;
     options.onFailure = [this](const std::string& message) { failed(message); };
     requests().submit(
-        kAnswersKey, {"操作类别:提交风险测评答卷\n问卷编号:" + surverySn_, "", {{"survey_sn"}}},
+        // Taken, the grade that follows is the page's; without the page
+        // nothing more is said.
+        kAnswersKey,
+        {"操作类别:提交风险测评答卷\n问卷编号:" + surverySn_, "", trade::recordAnswer("", kUnknownResult)},
         TradeRequestText()
             .functions(500, 161)
             .session()
