@@ -670,29 +670,26 @@ TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutAfterTheAccountLogsInAgain) {
     EXPECT_EQ(orders(), 2);
 }
 
-// Two pages submit the same order, both in flight: the first ends unknown,
-// then the counter answers the second. The answer is the counter's word on
-// the order: the mark ends, and the next submit of it goes without a
-// question.
+// Two pages hold the same order. The first ends unknown; the second asks
+// first, and once the customer sends it again the counter answers it. The
+// answer is the counter's word on the order: the mark ends, and the next
+// submit of it goes without a question.
 TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
-    auto gate = std::make_shared<firmsim::Gate>();
-    firmsim::Fault held(firmsim::FaultMode::Delay);
-    held.gate = gate;
     server.faults().add(
         firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Garbled), "500", "6", 1, false});
-    server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
     auto first = show<StockBSView>(pageFrame, 0);
     auto second = std::make_shared<StockBSView>(pageFrame, 0);
     phone.window->addSubview(second);
     fillOn(*first);
     fillOn(*second);
     confirmOn(*first);
-    confirmOn(*second); // before anything came back
-    EXPECT_TRUE(modals.question().empty()) << "nothing is unknown yet";
     ASSERT_TRUE(waitFor([&] { return shows(ZELErrorTextUnreadableReply); }));
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 2; }));
     EXPECT_TRUE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
-    gate->open();
+    modals.closeAll();
+    modals.clear();
+    confirmOn(*second);
+    EXPECT_TRUE(modals.question().starts_with("上一笔提交的结果未知（")) << modals.question();
+    ASSERT_TRUE(modals.press("再次提交"));
     ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
     ASSERT_TRUE(settled());
     EXPECT_FALSE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
@@ -706,6 +703,31 @@ TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(receivedOnce("500", "6"), 3u);
     EXPECT_EQ(orders(), 3);
+}
+
+// While the first of two pages' same order waits for its answer, the second
+// asks first: its outcome is not known yet.
+TEST_F(SubmitOnceTest, TheSameOrderAsksWhileTheFirstWaitsForItsAnswer) {
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault held(firmsim::FaultMode::Delay);
+    held.gate = gate;
+    server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+    auto first = show<StockBSView>(pageFrame, 0);
+    auto second = std::make_shared<StockBSView>(pageFrame, 0);
+    phone.window->addSubview(second);
+    fillOn(*first);
+    fillOn(*second);
+    confirmOn(*first);
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 1; }));
+    confirmOn(*second);
+    EXPECT_TRUE(modals.question().starts_with(unknown("尚未收到答复"))) << modals.question();
+    ASSERT_TRUE(modals.press("取消"));
+    gate->open();
+    ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+    ASSERT_TRUE(settled());
+    second->removeFromSuperview();
+    EXPECT_EQ(receivedOnce("500", "6"), 1u);
+    EXPECT_EQ(orders(), 1);
 }
 
 // The same stock on the same side after an unknown outcome asks first,
