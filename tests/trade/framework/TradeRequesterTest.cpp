@@ -588,6 +588,38 @@ TEST_F(TradeResubmitTest, ASubmitWhosePageGoesIsToldAndMarkedUntilThen) {
     }
 }
 
+// A mark belongs to the account that sent the submit: a failure that comes
+// after another account has logged in marks the sender's order, never the
+// one now logged in.
+TEST_F(TradeResubmitTest, AMarkBelongsToTheAccountThatSentItsSubmit) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string li = "fundid=20028888&orgid=0002&logintype=1&trdpwd=222222&netaddr=mdn:a";
+    for (const char* how : {"no reply", "an answer that does not say, its page gone"}) {
+        SCOPED_TRACE(how);
+        logIn(zhang);
+        TradeDataBase::sharedInstance().unknownOutcomes().clear();
+        ASSERT_TRUE(orders->requests().submit(
+            "Order",
+            {"操作类别:买入委托\n证券代码:600100", "委托查询",
+             trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知")},
+            TradeRequestText().functions(500, 6).session().pair("stkcode", "600100").pair("qty", "100"), nullptr));
+        if (std::string(how) != "no reply") { // its page goes: the answer is told over the next
+            orders->removeFromSuperview();
+            orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
+            phone.window->addSubview(orders);
+        }
+        logIn(li);
+        if (std::string(how) == "no reply")
+            ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+        else
+            ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {})}));
+        modals.closeAll();
+        EXPECT_FALSE(asks()) << "the account logged in when the failure came";
+        logIn(zhang);
+        EXPECT_TRUE(asks()) << "the account that sent it";
+    }
+}
+
 // A submit is never given up as a read: still waiting long after the answer
 // wait, it says nothing, its button stays off and its outcome stays owed,
 // until the network tells what became of it.
