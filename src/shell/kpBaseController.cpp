@@ -247,9 +247,12 @@ void kpBaseController::ReSendReq() {
 void kpBaseController::resendAfterReconnect() {
     // The connection came back after it was lost: what the screen asked for
     // before may have gone with it, and its refresh with that. The screen on
-    // show withdraws its requests and asks again, once.
+    // show withdraws its requests and asks again, once; its questions keep
+    // the waits they began, so that a line that keeps being dropped
+    // unanswered still ends each wait in words.
     if (!Settings().startupComplete || !bAppear_ || preReleased() || !implementsSendPackage()) return;
-    RemoveAllReq();
+    cancelRefresh();
+    ZELManager::sharedZELManager().withdrawToAskAgain(this);
     sendPackage();
     if (refreshCycle_) armWatchdog();
 }

@@ -78,7 +78,8 @@ public:
     void RemoveAllReq();
     void ReSendReq();
     // After the network came back from a lost connection: the screen on show
-    // (after start-up) asks again for what it shows.
+    // (after start-up) asks again for what it shows, within the waits its
+    // questions began.
     void resendAfterReconnect();
 
     void setDelegatingViewAutoresize(bool on);
