@@ -36,7 +36,7 @@ kpGridController::kpGridController() = default;
 kpGridController::~kpGridController() {
     ZELManager::sharedZELManager().removeObserver(this);
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
-    for (auto* id : {&retryTimer_, &pageEndTimer_, &edgeTimer_})
+    for (auto* id : {&pageEndTimer_, &edgeTimer_})
         cancelTimer(*id);
     for (auto* table : {nameTable_.get(), valueTable_.get()}) {
         if (!table) continue;
@@ -310,8 +310,8 @@ void kpGridController::handleFailedPriceReply(const std::string& words) {
         showFailureWords(words);
     else
         hideWaitingOverlay();
+    // Asked again by the base, in trading hours or not, at its pace.
     model_.setResponded(true);
-    if (IsOutsideTradingSession() && bAppear_) schedule(retryTimer_, 1.0, [this] { sendPackage(); });
 }
 
 void kpGridController::clearRows() {

@@ -45,7 +45,7 @@ class kpFundFilterSheet;
 // Only the answer to the list, sort and page shown is drawn. A list that
 // has no rows to show after a failed answer, and a page that could not be
 // had, say so in words over the list until the next answer; the refresh
-// asks again.
+// asks again at the base's pace.
 class kpGridController : public kpBaseController,
                          public ui::TableViewDataSource,
                          public ui::TableViewDelegate,
@@ -280,7 +280,6 @@ private:
     kpWaitingSign sign_;
     std::shared_ptr<kpFundFilterSheet> fundFilter_;
     // Delayed work
-    foundation::RunLoop::TimerId retryTimer_ = 0;
     foundation::RunLoop::TimerId pageEndTimer_ = 0;
     foundation::RunLoop::TimerId edgeTimer_ = 0;
 

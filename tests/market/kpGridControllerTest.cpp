@@ -573,6 +573,8 @@ TEST_F(GridControllerTest, GroupArrowsSwitchListsAndWrap) {
     EXPECT_EQ(grid->offset(), 0);
 }
 
+// Outside trading hours a failed list is asked again all the same, but after
+// the refresh interval, not a second later.
 TEST_F(GridControllerTest, FailedReplyEmptiesAnEmptyListAndRetriesOutsideTradingHours) {
     manager.setRefresh(std::string("0"));
     firmsim::Fault fail(firmsim::FaultMode::Failure);
@@ -582,9 +584,12 @@ TEST_F(GridControllerTest, FailedReplyEmptiesAnEmptyListAndRetriesOutsideTrading
     open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
     ASSERT_TRUE(waitFor([&] { return grid->bResponded(); }));
     EXPECT_EQ(grid->recvLines(), 0);
+    EXPECT_TRUE(grid->waitingSign().showsWords());
     const std::size_t before = listRequests().size();
-    phone->advance(1);
+    phone->advance(RefreshIntervalSeconds() - 0.5);
     ASSERT_TRUE(testsupport::waitForIdle());
+    EXPECT_EQ(listRequests().size(), before);
+    phone->advance(1);
     ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
     ASSERT_TRUE(waitRows(15));
 }

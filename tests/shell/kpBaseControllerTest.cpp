@@ -250,6 +250,37 @@ TEST_F(BaseControllerTest, AQuestionAskedAgainAfterAReconnectionKeepsTheWaitItBe
         hide(*screen);
 }
 
+// A failing answer was asked again at every refresh, and outside trading
+// hours not at all. It is asked again no sooner than the refresh interval,
+// twice as late after each failure in a row up to a minute, and at the
+// screen's usual pace once an answer comes.
+TEST_F(BaseControllerTest, AFailingAnswerIsAskedAgainAtAPaceThatBacksOff) {
+    Settings().startupComplete = true;
+    manager.setBconnected(true);
+    for (const bool trading : {true, false}) {
+        SCOPED_TRACE(trading ? "trading" : "outside trading hours");
+        ZELLogonState::shared().refresh = trading ? "1" : "0";
+        auto screen = std::make_shared<AskingScreen>("600000");
+        show(*screen);
+        for (const double pace : {5.0, 10.0, 20.0, 40.0, 60.0, 60.0}) {
+            const std::size_t asked = screen->asked.size();
+            manager.respondWithError({"后台异常", 101}, screen->asked.back());
+            advance(pace - 0.1);
+            EXPECT_EQ(screen->asked.size(), asked) << pace;
+            advance(0.2);
+            EXPECT_EQ(screen->asked.size(), asked + 1) << pace;
+        }
+        auto answered = ZELRequest_StockCurData::requestWithObserver(screen.get(), "600000", 1);
+        answered->subject = "600000";
+        answered->response = ZELBaseResponse::make();
+        screen->responds(*answered);
+        const std::size_t asked = screen->asked.size();
+        advance(5.1);
+        EXPECT_EQ(screen->asked.size(), asked + (trading ? 1 : 0));
+        hide(*screen);
+    }
+}
+
 TEST_F(BaseControllerTest, BackButtonOnlyWhereThereIsSomewhereToGoBack) {
     auto first = std::make_shared<CountingScreen>();
     auto second = std::make_shared<CountingScreen>();
