@@ -205,7 +205,7 @@ void kpGridController::sendPackage() {
     if (menuType_ == kListMenuTypeFundCompany) {
         auto request = ZELRequest_Cyjj::requestWithObserver(this, groupName_);
         request->count = kPageRows;
-        askAboutShown(request);
+        askList(request);
         return;
     }
     const bool ownList = isWatchList() || isRecentList();
@@ -223,7 +223,15 @@ void kpGridController::sendPackage() {
         request->stockArray = list;
     }
     request->menuType = menuType_;
-    askAboutShown(request);
+    askList(request);
+}
+
+void kpGridController::askList(std::shared_ptr<ZELRequest_Price> request) {
+    // A list not answered yet (a new list or group) waits under its sign;
+    // words that told of a failure stay until the answer.
+    if (!model_.bResponded() && !sign_.showsWords() && !sign_.isWaiting() && isViewLoaded())
+        showWaitingOverlay(*view(), kTitleBarHeight);
+    askAboutShown(std::move(request));
 }
 
 std::string kpGridController::shownSubject(const ZELBaseRequest&) const {

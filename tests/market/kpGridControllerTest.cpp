@@ -152,6 +152,67 @@ TEST_F(GridControllerTest, ServerListSortsOnTheServerAndFlipsTheArrow) {
     EXPECT_EQ(sent("type"), "3");
 }
 
+// A tap on 最新 showed "最新↑" over the rows still in 涨幅 order, without a
+// waiting sign, until the new order came. The list now waits for it under
+// its sign; a new order that fails says so over an empty list, and comes
+// with the next try: rows of the old order never stand under the new header.
+TEST_F(GridControllerTest, ANewSortWaitsUnderItsSignAndNeverShowsTheOldOrder) {
+    auto latest = [&](int row) {
+        const auto& fields = *grid->stockArray()[std::size_t(row)]->fields;
+        return std::stod(fields[std::size_t(grid->startIndex())].value.value_or("0"));
+    };
+    auto shownRows = [&] {
+        phone->window->layoutIfNeeded();
+        return grid->valueTable()->visibleCells().size() + grid->nameTable()->visibleCells().size();
+    };
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "held");
+        open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+        ASSERT_TRUE(waitRows(15));
+        ASSERT_GT(shownRows(), 0u);
+        std::shared_ptr<firmsim::Gate> gate;
+        if (fails) {
+            firmsim::Fault fail(firmsim::FaultMode::Failure);
+            fail.status = 7;
+            server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false}); // with the kit's resends
+        } else {
+            gate = holdNextReply("31000", "2");
+        }
+        const std::size_t before = listRequests().size();
+        OrderTitleView* title = nullptr;
+        for (auto& t : grid->orderTitles())
+            if (std::abs(t->tag()) == 1) title = t.get();
+        ASSERT_NE(title, nullptr);
+        title->button().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+        ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+        EXPECT_EQ(sent("type"), "3");
+        EXPECT_EQ(sent("direct"), "1");
+        EXPECT_EQ(shownRows(), 0u);
+        if (fails) {
+            ASSERT_TRUE(testsupport::waitForIdle());
+            EXPECT_TRUE(grid->waitingSign().showsWords());
+            EXPECT_EQ(shownRows(), 0u);
+            ASSERT_TRUE(testsupport::waitForClient([&] { return !grid->stockArray().empty(); }, 10.0));
+        } else {
+            EXPECT_NE(grid->waitingOverlay(), nullptr);
+            gate->open();
+            ASSERT_TRUE(waitRows(15));
+        }
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(sent("type"), "3");
+        EXPECT_EQ(sent("direct"), "1");
+        EXPECT_EQ(grid->waitingOverlay(), nullptr);
+        EXPECT_FALSE(grid->waitingSign().showsWords());
+        EXPECT_GT(shownRows(), 0u);
+        for (int r = 1; r < int(grid->stockArray().size()); ++r)
+            EXPECT_LE(latest(r - 1), latest(r)) << r;
+        gate.reset();
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        grid.reset();
+    }
+}
+
 // The answer of a sort or a page left behind used to fill the list under
 // the new header: rows in 最新 order under 涨幅%↑, or page 2 of the old sort.
 TEST_F(GridControllerTest, AnAnswerForASortOrPageLeftBehindIsNotShown) {
