@@ -19,6 +19,8 @@
 #include "ui/Label.h"
 #include "ui/TestDriver.h"
 
+#include <set>
+
 namespace markettest {
 namespace {
 
@@ -358,6 +360,99 @@ TEST_F(DetailPageTest, ALostReplyDoesNotStopTheRefresh) {
         foundation::RunLoop::main().runUntil([&] { return intradayRequests().size() >= before + 2; }, 0.05);
     }
     EXPECT_GE(intradayRequests().size(), before + 2);
+}
+
+// A stock page whose minutes came failed, garbled or cut short showed an
+// empty chart and "--" without a word, and asked again at every refresh,
+// each asking written four times. The chart says so, and the page asks
+// again no sooner than the refresh interval, and later while it keeps
+// failing; the minutes, when they come, take the words' place. The K-line
+// page alike.
+TEST_F(DetailPageTest, AFailingChartSaysSoAndIsAskedAgainAtAMeasuredPace) {
+    struct Case {
+        const char* name;
+        const char* sfunc;
+        firmsim::FaultMode mode;
+    };
+    const Case cases[] = {{"intraday, failure", "1", firmsim::FaultMode::Failure},
+                          {"intraday, garbled", "1", firmsim::FaultMode::Garbled},
+                          {"intraday, truncated", "1", firmsim::FaultMode::Truncated},
+                          {"K-line, failure", "22", firmsim::FaultMode::Failure}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool kline = std::string(c.sfunc) == "22";
+        firmsim::Fault fault(c.mode);
+        fault.status = 7;
+        server.faults().add({fault, "31000", c.sfunc, -1, false});
+        open(threeRows(), 0, kline);
+        if (kline) {
+            page->pageControl()->setCurrentPage(kpShowGoodsController::PageKline);
+            page->changePage(nullptr);
+        }
+        kpPicView* chart = kline ? static_cast<kpPicView*>(page->hisController()->hisView())
+                                 : static_cast<kpPicView*>(cur()->curView());
+        ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText() == kpPicView::kFailedText; },
+                                               ZELManager::kGiveUpSeconds + 2));
+        EXPECT_NE(phone->driver->findByText(kpPicView::kFailedText), nullptr);
+
+        // Each asking has its package id, which the kit's resends keep.
+        auto asked = [&] {
+            std::set<std::string> ids;
+            for (const auto& entry : server.log().entriesFor("31000", c.sfunc))
+                ids.insert(entry.envelope.value("tc_packageid").value_or(""));
+            return ids.size();
+        };
+        const std::size_t first = asked();
+        ASSERT_TRUE(testsupport::passIdle(60));
+        EXPECT_GE(asked() - first, 2u); // the refresh interval, then twice and four times as long
+        EXPECT_LE(asked() - first, 4u);
+        EXPECT_EQ(chart->displayedText(), kpPicView::kFailedText);
+
+        server.faults().clear();
+        ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText().empty(); }, 70));
+        if (kline)
+            EXPECT_GT(page->hisController()->hisView()->days(), 0);
+        else
+            EXPECT_TRUE(cur()->curView()->minsResult() && !cur()->curView()->minsResult()->empty());
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        page.reset();
+        kpLocalData::clearEntries();
+    }
+}
+
+// The minutes' question taken and never answered: the line goes silent
+// and is made again every 15 s, and each time the page asked again with a
+// fresh answer wait, so that its chart stayed empty without a word. The
+// chart says so within the answer wait, whatever the line does.
+TEST_F(DetailPageTest, MinutesNeverAnsweredEndInWordsHoweverOftenTheLineIsMadeAgain) {
+    server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "31000", "1", -1, false});
+    const auto swallowed = testsupport::requestsOf("ZELRequestStockFschart");
+    auto& loop = foundation::RunLoop::main();
+    open(threeRows(), 0, false);
+    const double asked = loop.now();
+    kpPicCurView* chart = cur()->curView();
+    EXPECT_EQ(chart->displayedText(), kpPicView::kLoadingText);
+    ASSERT_TRUE(testsupport::passUntil([&] { return chart->displayedText() == kpPicView::kFailedText; },
+                                       ZELManager::kGiveUpSeconds + 1, swallowed));
+    EXPECT_LE(loop.now() - asked, ZELManager::kGiveUpSeconds + 0.5);
+    EXPECT_TRUE(waitFor([&] {
+        std::set<std::uint64_t> lines; // the server logs in its own time
+        for (const auto& entry : intradayRequests())
+            lines.insert(entry.connection);
+        return lines.size() >= 2;
+    }));
+    EXPECT_FALSE(testsupport::passUntil([&] { return chart->displayedText() != kpPicView::kFailedText; }, 30,
+                                        swallowed));
+
+    server.faults().clear();
+    std::set<std::string> unanswered;
+    if (const auto* line = ZELNetwork::network().connection(); line && line->context())
+        for (const auto& package : line->context()->mailbox())
+            unanswered.insert(package->identifier);
+    ASSERT_TRUE(testsupport::passUntil([&] { return chart->displayedText().empty(); }, 60,
+                                       [&](const std::string& id) { return unanswered.count(id) > 0; }));
+    EXPECT_TRUE(chart->minsResult() && !chart->minsResult()->empty());
 }
 
 TEST_F(DetailPageTest, AnAnswerForAnotherStockIsDroppedWithoutARefresh) {
