@@ -135,7 +135,8 @@ TEST_F(GridOutageTest, AListNeverAnsweredEndsInWordsHoweverOftenTheLineIsMadeAga
     auto& loop = foundation::RunLoop::main();
     for (const Case& c : {Case{"ranking list", 21, "沪深A股涨幅", firmsim::FaultMode::NoReply, "2"},
                           Case{"watch list", ZxhqMenuId, "我的自选", firmsim::FaultMode::NoReply, "2"},
-                          Case{"silent line", 21, "沪深A股涨幅", firmsim::FaultMode::Silent, ""}}) {
+                          Case{"ranking list, silent line", 21, "沪深A股涨幅", firmsim::FaultMode::Silent, ""},
+                          Case{"watch list, silent line", ZxhqMenuId, "我的自选", firmsim::FaultMode::Silent, ""}}) {
         SCOPED_TRACE(c.name);
         const bool silent = c.mode == firmsim::FaultMode::Silent;
         server.faults().add({firmsim::Fault(c.mode), silent ? "" : "31000", c.sfunc, -1, false});

@@ -634,25 +634,45 @@ TEST_F(GridControllerTest, GroupArrowsSwitchListsAndWrap) {
     EXPECT_EQ(grid->offset(), 0);
 }
 
-// Outside trading hours a failed list is asked again all the same, but after
-// the refresh interval, not a second later.
-TEST_F(GridControllerTest, FailedReplyEmptiesAnEmptyListAndRetriesOutsideTradingHours) {
-    manager.setRefresh(std::string("0"));
-    firmsim::Fault fail(firmsim::FaultMode::Failure);
-    fail.status = 7;
-    // The kit resends a failed reply three times: all four fail.
-    server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false});
-    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
-    ASSERT_TRUE(waitFor([&] { return grid->bResponded(); }));
-    EXPECT_EQ(grid->recvLines(), 0);
-    EXPECT_TRUE(grid->waitingSign().showsWords());
-    const std::size_t before = listRequests().size();
-    phone->advance(RefreshIntervalSeconds() - 0.5);
-    ASSERT_TRUE(testsupport::waitForIdle());
-    EXPECT_EQ(listRequests().size(), before);
-    phone->advance(1);
-    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
-    ASSERT_TRUE(waitRows(15));
+// A failed list says so in place of its waiting sign, and is asked again
+// no sooner than the refresh interval, in trading hours or not (outside
+// them it used to be asked again a second later); the rows, when they
+// come, take the words' place.
+TEST_F(GridControllerTest, AFailedListSaysSoAndIsAskedAgainAfterTheRefreshInterval) {
+    struct Case {
+        const char* name;
+        std::int32_t menu;
+        const char* title;
+        const char* refresh;
+        std::size_t rows;
+    };
+    for (const Case& c : {Case{"ranking list, outside trading hours", 21, "沪深A股涨幅", "0", 15},
+                          Case{"watch list, outside trading hours", ZxhqMenuId, "我的自选", "0", 2},
+                          Case{"watch list, in trading hours", ZxhqMenuId, "我的自选", "1", 2}}) {
+        SCOPED_TRACE(c.name);
+        manager.setRefresh(std::string(c.refresh));
+        firmsim::Fault fail(firmsim::FaultMode::Failure);
+        fail.status = 7;
+        // The kit resends a failed reply three times: all four fail.
+        server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false});
+        open(kpGridController::init(c.menu, c.title, 0, false, true));
+        ASSERT_TRUE(waitFor([&] { return grid->bResponded(); }));
+        EXPECT_TRUE(grid->stockArray().empty());
+        EXPECT_TRUE(grid->waitingSign().showsWords());
+        EXPECT_NE(phone->driver->findByText(grid->waitingSign().words()), nullptr);
+        const std::size_t before = listRequests().size();
+        phone->advance(RefreshIntervalSeconds() - 0.5);
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(listRequests().size(), before);
+        phone->advance(1);
+        ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
+        ASSERT_TRUE(waitRows(c.rows));
+        EXPECT_FALSE(grid->waitingSign().showsWords());
+        server.faults().clear();
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        grid.reset();
+    }
 }
 
 TEST_F(GridControllerTest, LostReplyDoesNotStopTheRefresh) {

@@ -421,38 +421,104 @@ TEST_F(DetailPageTest, AFailingChartSaysSoAndIsAskedAgainAtAMeasuredPace) {
     }
 }
 
-// The minutes' question taken and never answered: the line goes silent
-// and is made again every 15 s, and each time the page asked again with a
-// fresh answer wait, so that its chart stayed empty without a word. The
-// chart says so within the answer wait, whatever the line does.
-TEST_F(DetailPageTest, MinutesNeverAnsweredEndInWordsHoweverOftenTheLineIsMadeAgain) {
-    server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "31000", "1", -1, false});
-    const auto swallowed = testsupport::requestsOf("ZELRequestStockFschart");
+// The chart's question taken and never answered, or the line kept open
+// and nothing answered on it: the line goes silent and is made again every
+// 15 s, and each time the page asked again with a fresh answer wait, so
+// that its chart stayed empty without a word. The chart says so within the
+// answer wait, whatever the line does, and the data, when they come, take
+// the words' place. An answer held a while is waited for under the
+// chart's waiting words, which give way to it.
+TEST_F(DetailPageTest, AChartNeverAnsweredEndsInWordsHoweverOftenTheLineIsMadeAgain) {
+    struct Case {
+        const char* name;
+        firmsim::FaultMode mode;
+        const char* sfunc; // "": every request
+        bool kline;
+    };
+    const Case cases[] = {{"intraday, never answered", firmsim::FaultMode::NoReply, "1", false},
+                          {"K-line, never answered", firmsim::FaultMode::NoReply, "22", true},
+                          {"intraday, silent line", firmsim::FaultMode::Silent, "", false},
+                          {"K-line, held", firmsim::FaultMode::Delay, "22", true},
+                          {"intraday, held", firmsim::FaultMode::Delay, "1", false}};
     auto& loop = foundation::RunLoop::main();
-    open(threeRows(), 0, false);
-    const double asked = loop.now();
-    kpPicCurView* chart = cur()->curView();
-    EXPECT_EQ(chart->displayedText(), kpPicView::kLoadingText);
-    ASSERT_TRUE(testsupport::passUntil([&] { return chart->displayedText() == kpPicView::kFailedText; },
-                                       ZELManager::kGiveUpSeconds + 1, swallowed));
-    EXPECT_LE(loop.now() - asked, ZELManager::kGiveUpSeconds + 0.5);
-    EXPECT_TRUE(waitFor([&] {
-        std::set<std::uint64_t> lines; // the server logs in its own time
-        for (const auto& entry : intradayRequests())
-            lines.insert(entry.connection);
-        return lines.size() >= 2;
-    }));
-    EXPECT_FALSE(testsupport::passUntil([&] { return chart->displayedText() != kpPicView::kFailedText; }, 30,
-                                        swallowed));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool silent = c.mode == firmsim::FaultMode::Silent;
+        const bool held = c.mode == firmsim::FaultMode::Delay;
+        std::shared_ptr<firmsim::Gate> gate;
+        if (held) {
+            firmsim::Fault hold(firmsim::FaultMode::Delay);
+            gate = std::make_shared<firmsim::Gate>();
+            hold.gate = gate;
+            server.faults().add({hold, "31000", c.sfunc, 1, false});
+        } else {
+            server.faults().add({firmsim::Fault(c.mode), silent ? "" : "31000", c.sfunc, -1, false});
+        }
+        const std::function<bool(const std::string&)> swallowed =
+            silent ? [](const std::string&) { return true; }
+                   : testsupport::requestsOf(c.kline ? "ZELRequestkline" : "ZELRequestStockFschart");
+        open(threeRows(), 0, false);
+        if (c.kline) {
+            // The intraday answer first: the K-line's question is the one left.
+            ASSERT_TRUE(waitIntraday());
+            page->pageControl()->setCurrentPage(kpShowGoodsController::PageKline);
+            page->changePage(nullptr);
+        }
+        const double asked = loop.now();
+        kpPicView* chart = c.kline ? static_cast<kpPicView*>(page->hisController()->hisView())
+                                   : static_cast<kpPicView*>(cur()->curView());
+        EXPECT_EQ(chart->displayedText(), kpPicView::kLoadingText);
+        auto shown = [&] {
+            return c.kline ? page->hisController()->hisView()->days() > 0
+                           : cur()->curView()->minsResult() && !cur()->curView()->minsResult()->empty();
+        };
+        if (held) {
+            // Held over most of the answer wait: still waiting, no words.
+            EXPECT_FALSE(testsupport::passUntil([&] { return chart->displayedText() != kpPicView::kLoadingText; },
+                                                ZELManager::kAnswerSeconds - 3, swallowed));
+            gate->open();
+            ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText().empty(); }, 10));
+            EXPECT_TRUE(shown());
+        } else {
+            ASSERT_TRUE(testsupport::passUntil([&] { return chart->displayedText() == kpPicView::kFailedText; },
+                                               ZELManager::kGiveUpSeconds + 1, swallowed));
+            EXPECT_LE(loop.now() - asked, ZELManager::kGiveUpSeconds + 0.5);
+            EXPECT_NE(phone->driver->findByText(kpPicView::kFailedText), nullptr);
+            // Asked again meanwhile, on a line made again (the server logs
+            // in its own time).
+            EXPECT_TRUE(waitFor([&] {
+                std::set<std::uint64_t> lines;
+                for (const auto& entry : server.log().entriesFor("31000", c.kline ? "22" : "1"))
+                    lines.insert(entry.connection);
+                return lines.size() >= 2;
+            }));
+            EXPECT_FALSE(testsupport::passUntil([&] { return chart->displayedText() != kpPicView::kFailedText; },
+                                                30, swallowed));
 
-    server.faults().clear();
-    std::set<std::string> unanswered;
-    if (const auto* line = ZELNetwork::network().connection(); line && line->context())
-        for (const auto& package : line->context()->mailbox())
-            unanswered.insert(package->identifier);
-    ASSERT_TRUE(testsupport::passUntil([&] { return chart->displayedText().empty(); }, 60,
-                                       [&](const std::string& id) { return unanswered.count(id) > 0; }));
-    EXPECT_TRUE(chart->minsResult() && !chart->minsResult()->empty());
+            // The server answers again (a line it silenced stays silent: the
+            // next one is answered).
+            server.faults().clear();
+            std::set<std::string> unanswered;
+            std::uint64_t silenced = 0;
+            if (const auto* line = ZELNetwork::network().connection(); line && line->context()) {
+                for (const auto& package : line->context()->mailbox())
+                    unanswered.insert(package->identifier);
+                silenced = line->streamNumber();
+            }
+            ASSERT_TRUE(testsupport::passUntil([&] { return chart->displayedText().empty(); }, 70,
+                                               [&](const std::string& id) {
+                                                   const auto* line = ZELNetwork::network().connection();
+                                                   return unanswered.count(id) > 0 ||
+                                                          (silent && line && line->streamNumber() == silenced);
+                                               }));
+            EXPECT_TRUE(shown());
+        }
+        server.faults().clear();
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        page.reset();
+        kpLocalData::clearEntries();
+    }
 }
 
 TEST_F(DetailPageTest, AnAnswerForAnotherStockIsDroppedWithoutARefresh) {
