@@ -636,8 +636,8 @@ TEST_F(GridControllerTest, GroupArrowsSwitchListsAndWrap) {
 
 // A failed list says so in place of its waiting sign, and is asked again
 // no sooner than the refresh interval, in trading hours or not (outside
-// them it used to be asked again a second later); the rows, when they
-// come, take the words' place.
+// them it used to be asked again a second later), and twice as late while
+// it keeps failing; the rows, when they come, take the words' place.
 TEST_F(GridControllerTest, AFailedListSaysSoAndIsAskedAgainAfterTheRefreshInterval) {
     struct Case {
         const char* name;
@@ -653,19 +653,25 @@ TEST_F(GridControllerTest, AFailedListSaysSoAndIsAskedAgainAfterTheRefreshInterv
         manager.setRefresh(std::string(c.refresh));
         firmsim::Fault fail(firmsim::FaultMode::Failure);
         fail.status = 7;
-        // The kit resends a failed reply three times: all four fail.
-        server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false});
+        // The kit resends a failed reply three times: all four fail, and
+        // the four of the asking after them.
+        server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 8, false});
         open(kpGridController::init(c.menu, c.title, 0, false, true));
         ASSERT_TRUE(waitFor([&] { return grid->bResponded(); }));
         EXPECT_TRUE(grid->stockArray().empty());
         EXPECT_TRUE(grid->waitingSign().showsWords());
         EXPECT_NE(phone->driver->findByText(grid->waitingSign().words()), nullptr);
-        const std::size_t before = listRequests().size();
-        phone->advance(RefreshIntervalSeconds() - 0.5);
-        ASSERT_TRUE(testsupport::waitForIdle());
-        EXPECT_EQ(listRequests().size(), before);
-        phone->advance(1);
-        ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
+        // Asked again after the refresh interval, then twice as late.
+        for (const double pace : {1.0, 2.0}) {
+            SCOPED_TRACE(pace);
+            ASSERT_TRUE(testsupport::waitForIdle());
+            const std::size_t before = listRequests().size();
+            phone->advance(pace * RefreshIntervalSeconds() - 0.5);
+            ASSERT_TRUE(testsupport::waitForIdle());
+            EXPECT_EQ(listRequests().size(), before);
+            phone->advance(1);
+            ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
+        }
         ASSERT_TRUE(waitRows(c.rows));
         EXPECT_FALSE(grid->waitingSign().showsWords());
         server.faults().clear();
