@@ -1,6 +1,7 @@
 #include "market/kpF10Controller.h"
 
 #include "foundation/Date.h"
+#include "foundation/DelayedCall.h"
 #include "gfx/Image.h"
 #include "market/kpShowGoodsController.h"
 #include "quote/ZELManager.h"
@@ -29,12 +30,28 @@ std::int32_t toInt(const std::string& text, std::int32_t fallback) {
     }
 }
 
+constexpr const char* kAskAgainAction = "askColumnAgain";
+
 } // namespace
 
 kpF10Controller::kpF10Controller() = default;
 
 kpF10Controller::~kpF10Controller() {
+    foundation::cancelPreviousPerformRequests(this);
     ZELManager::sharedZELManager().removeObserver(this);
+}
+
+void kpF10Controller::viewWillDisappear(bool animated) {
+    foundation::cancelPreviousPerformRequests(this, kAskAgainAction);
+    kpBaseController::viewWillDisappear(animated);
+}
+
+void kpF10Controller::askAgainLater() {
+    foundation::performAfterDelay(this, kAskAgainAction, retryDelay(), [this] {
+        const bool current =
+            !goodsController_ || goodsController_->currentPage() == kpShowGoodsController::PageF10;
+        if (bAppear_ && current) sendPackage();
+    });
 }
 
 kpF10Controller::Columns kpF10Controller::columnsForClass(std::int32_t classId) {
@@ -129,6 +146,10 @@ bool kpF10Controller::showsNoInfo() const {
 }
 
 std::string kpF10Controller::shownSubject(const ZELBaseRequest&) const {
+    return subjectNow();
+}
+
+std::string kpF10Controller::subjectNow() const {
     return kpStockSubject(stock_.get()) + "|" + std::to_string(nCurlm_);
 }
 
@@ -139,13 +160,20 @@ void kpF10Controller::showText(std::string text) {
     textView_->setNeedsDisplay();
 }
 
+void kpF10Controller::showAnswerOf(const ZELBaseRequest& request, std::string text) {
+    textSubject_ = request.subject.value_or(subjectNow());
+    showText(std::move(text));
+}
+
 void kpF10Controller::sendPackage() {
     if (!stock_) return;
     const Columns columns = columnsForClass(stock_->classID);
     std::int32_t sub = -1;
     if (columns.list && nCurlm_ >= 0 && std::size_t(nCurlm_) < columns.list->size())
         sub = toInt((*columns.list)[std::size_t(nCurlm_)].text("id"), -1);
-    if (textView_ && !textView_->text().empty()) showText(kWaitingText);
+    foundation::cancelPreviousPerformRequests(this, kAskAgainAction);
+    // Asked again, the column keeps what it shows until the answer.
+    if (textView_ && !textView_->text().empty() && textSubject_ != subjectNow()) showText(kWaitingText);
     if (showsNoInfo()) showText(kNoInfoText);
     if (auto request = ZELRequest_F10::requestWithObserver(this, columns.menuId, sub, stock_->strCode,
                                                            stock_->market, todayText()))
@@ -165,10 +193,11 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
     // not: the request for the column shown is out and hands the refresh on.
     if ((f10 || mine) && !answersShown(request)) return;
     const auto& answer = request.response;
+    if (f10 || mine) countAnswer(request);
     if (answer && answer->bsucess && (f10 || mine)) {
         if (auto* content = dynamic_cast<ZELResponse_F10*>(answer.get())) {
             if (showsNoInfo()) {
-                showText(kNoInfoText);
+                showAnswerOf(request, kNoInfoText);
             } else {
                 textView_->setHidden(false);
                 jsonArray_ = content->infoContent;
@@ -179,7 +208,7 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
                     text += "\n";
                 }
                 const bool blank = text.find_first_not_of("\n") == std::string::npos;
-                showText(jsonArray_.empty() || blank ? kNoInfoText : text);
+                showAnswerOf(request, jsonArray_.empty() || blank ? kNoInfoText : text);
             }
         } else if (auto* items = dynamic_cast<ZELResponse_XXLD*>(answer.get()); items && f10) {
             if (!items->infolistArray.empty()) {
@@ -188,13 +217,14 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
                 textView_->setHidden(false);
                 return;
             }
-            showText(kNoInfoText);
+            showAnswerOf(request, kNoInfoText);
         }
     } else if (answer && !answer->bsucess && (f10 || mine)) {
         if (showsNoInfo())
-            showText(kNoInfoText);
+            showAnswerOf(request, kNoInfoText);
         else
-            showText(kpWaitingSign::failureWords(request));
+            showAnswerOf(request, kpWaitingSign::failureWords(request));
+        askAgainLater();
     }
     if (goodsController_) goodsController_->resendPackage(&request, this);
 }

@@ -19,7 +19,11 @@ class kpShowGoodsController;
 // stock. The column list follows the stock's class (stock, fund, bond or
 // warrant data); a column that answers with information-mine items shows
 // the text of the first item. Only the answers for the stock and column
-// shown are drawn.
+// shown are drawn. The waiting text comes when another stock or column is
+// asked for; asked again, the column keeps its text or the words of its
+// failure until the answer replaces them. A column that failed is asked
+// again while the page is the stock page's current one, no sooner than the
+// refresh interval and later while it keeps failing (retryDelay).
 class kpF10Controller : public kpBaseController, public kpShownSubject {
 public:
     static constexpr double kButtonHeight = 22;
@@ -52,6 +56,7 @@ public:
     void layoutSubviewsForView(DelegatingView& view) override;
     void sendPackage() override;
     void responds(ZELBaseRequest& request) override;
+    void viewWillDisappear(bool animated) override;
     // The stock and the column shown.
     std::string shownSubject(const ZELBaseRequest& request) const override;
 
@@ -69,6 +74,13 @@ private:
     ZELInfoList jsonArray_;
     kpShowGoodsController* goodsController_ = nullptr; // not owned: the stock page owns this page
 
+    // The stock and column whose text (or failure) is shown.
+    std::string textSubject_;
+
     bool showsNoInfo() const;
     void showText(std::string text);
+    void showAnswerOf(const ZELBaseRequest& request, std::string text);
+    std::string subjectNow() const;
+    // After a failure: the column is asked again later, if still on show.
+    void askAgainLater();
 };

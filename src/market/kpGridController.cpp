@@ -36,7 +36,7 @@ kpGridController::kpGridController() = default;
 kpGridController::~kpGridController() {
     ZELManager::sharedZELManager().removeObserver(this);
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
-    for (auto* id : {&retryTimer_, &pageEndTimer_, &edgeTimer_})
+    for (auto* id : {&pageEndTimer_, &edgeTimer_})
         cancelTimer(*id);
     for (auto* table : {nameTable_.get(), valueTable_.get()}) {
         if (!table) continue;
@@ -205,7 +205,7 @@ void kpGridController::sendPackage() {
     if (menuType_ == kListMenuTypeFundCompany) {
         auto request = ZELRequest_Cyjj::requestWithObserver(this, groupName_);
         request->count = kPageRows;
-        askAboutShown(request);
+        askList(request);
         return;
     }
     const bool ownList = isWatchList() || isRecentList();
@@ -223,7 +223,15 @@ void kpGridController::sendPackage() {
         request->stockArray = list;
     }
     request->menuType = menuType_;
-    askAboutShown(request);
+    askList(request);
+}
+
+void kpGridController::askList(std::shared_ptr<ZELRequest_Price> request) {
+    // A list not answered yet (a new list or group) waits under its sign;
+    // words that told of a failure stay until the answer.
+    if (!model_.bResponded() && !sign_.showsWords() && !sign_.isWaiting() && isViewLoaded())
+        showWaitingOverlay(*view(), kTitleBarHeight);
+    askAboutShown(std::move(request));
 }
 
 std::string kpGridController::shownSubject(const ZELBaseRequest&) const {
@@ -310,8 +318,8 @@ void kpGridController::handleFailedPriceReply(const std::string& words) {
         showFailureWords(words);
     else
         hideWaitingOverlay();
+    // Asked again by the base, in trading hours or not, at its pace.
     model_.setResponded(true);
-    if (IsOutsideTradingSession() && bAppear_) schedule(retryTimer_, 1.0, [this] { sendPackage(); });
 }
 
 void kpGridController::clearRows() {

@@ -42,10 +42,11 @@ class kpFundFilterSheet;
 // from a kpGridColumnLayout value; kpWatchListEditor edits the watch list;
 // kpFundFilterSheet is the fund filter.
 //
-// Only the answer to the list, sort and page shown is drawn. A list that
-// has no rows to show after a failed answer, and a page that could not be
-// had, say so in words over the list until the next answer; the refresh
-// asks again.
+// Only the answer to the list, sort and page shown is drawn. A list without
+// rows waits under its sign (a new sort drops the rows of the old order);
+// one that has no rows to show after a failed answer, and a page that could
+// not be had, say so in words over the list until the next answer; the
+// refresh asks again at the base's pace.
 class kpGridController : public kpBaseController,
                          public ui::TableViewDataSource,
                          public ui::TableViewDelegate,
@@ -280,10 +281,11 @@ private:
     kpWaitingSign sign_;
     std::shared_ptr<kpFundFilterSheet> fundFilter_;
     // Delayed work
-    foundation::RunLoop::TimerId retryTimer_ = 0;
     foundation::RunLoop::TimerId pageEndTimer_ = 0;
     foundation::RunLoop::TimerId edgeTimer_ = 0;
 
+    // Hands the list's request to the quote service.
+    void askList(std::shared_ptr<ZELRequest_Price> request);
     void setUpEmpty(std::int32_t menuId, const std::string& title, std::int16_t sortId, bool fashion,
                     bool split);
     void buildTitleBar();

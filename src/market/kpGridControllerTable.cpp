@@ -301,16 +301,21 @@ kpGridController::sortArray(const std::vector<std::shared_ptr<ZELStock>>& rows) 
     return model_.sortArray(rows);
 }
 
-void kpGridController::orderButtonDown(OrderTitleView& view) {
-    if (!model_.orderBy(view.tag())) return;
+void kpGridController::orderButtonDown(OrderTitleView& title) {
+    if (!model_.orderBy(title.tag())) return;
     if (sign_.showsWords()) sign_.hide(); // they told of the order shown before
-    setOrderButtons();
-    updateData();
     if (isWatchList() && !model_.stockArray().empty()) {
         model_.sortRowsLocally();
         setOrderButtons();
         updateData();
-    } else {
-        sendPackage();
+        return;
     }
+    // The server sorts: the rows held stand in the old order, and never
+    // under the new header. The list waits for the new order under its sign.
+    model_.dropRows();
+    setOrderButtons();
+    updateData();
+    if (isViewLoaded()) showWaitingOverlay(*view(), kTitleBarHeight);
+    forceRefresh_ = true; // asked even where a list is fetched once
+    sendPackage();
 }

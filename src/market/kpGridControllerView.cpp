@@ -280,7 +280,6 @@ void kpGridController::setOrderButtonsZxg() {
 
 void kpGridController::setOrderButtons() {
     if (!orderTitlesView_) return;
-    const auto& rows = model_.stockArray();
     const auto& descs = model_.fieldDescArray();
     const std::int32_t startIndex = model_.startIndex();
     const std::int16_t sortId = model_.sordId();
@@ -288,7 +287,7 @@ void kpGridController::setOrderButtons() {
         for (auto& t : orderTitles_)
             t->removeFromSuperview();
         orderTitles_.clear();
-        const ZELStock* first = rows.empty() ? nullptr : rows.front().get();
+        const ZELStock* first = model_.columnsRow();
         for (std::int32_t i = startIndex; i < model_.fieldsCount() && i - startIndex < kMaxColumns; ++i) {
             auto title = ui::View::create<OrderTitleView>(gfx::Rect{0, 2.5, 60, 25});
             title->setDelegate(this);

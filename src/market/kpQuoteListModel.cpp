@@ -13,6 +13,7 @@ void kpQuoteListModel::reset(std::int32_t startIndex, std::int16_t sortId, std::
     endReached_ = false;
     responded_ = false;
     rows_.clear();
+    columnsRow_.reset();
     recvLines_ = 0;
     startIndex_ = startIndex;
     sordId_ = sortId;
@@ -34,6 +35,7 @@ void kpQuoteListModel::takeReply(const ZELResponse_Price& result, bool sortLocal
     std::erase(rows_, nullptr);
     shownOffset_ = offset_;
     if (!rows_.empty()) {
+        columnsRow_ = rows_.front();
         const ZELStock& first = *rows_.front();
         fieldsCount_ = first.fields ? std::int32_t(first.fields->size()) : 0;
         fieldDescs_ = first.fieldDes.value_or(std::vector<std::shared_ptr<TCRSField>>{});
@@ -58,8 +60,8 @@ std::shared_ptr<stockSelf> kpQuoteListModel::stockAt(int row) const {
 // ---- Sorting
 
 const ZELField* kpQuoteListModel::sortField() const {
-    if (sordId_ == 0 || rows_.empty() || !rows_.front()->fields) return nullptr;
-    const auto& fields = *rows_.front()->fields;
+    if (sordId_ == 0 || !columnsRow_ || !columnsRow_->fields) return nullptr;
+    const auto& fields = *columnsRow_->fields;
     const int index = std::abs(int(sordId_)) + startIndex_ - 1;
     return index >= 0 && index < int(fields.size()) ? &fields[std::size_t(index)] : nullptr;
 }

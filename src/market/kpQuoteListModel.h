@@ -26,7 +26,9 @@ public:
     // A list afresh: no rows, the first page, the given sort.
     // `initialFieldsCount` is what a row shows before the first reply.
     void reset(std::int32_t startIndex, std::int16_t sortId, std::int32_t initialFieldsCount);
-    // Drops the rows, the shown count and the column descriptors.
+    // Drops the rows, the shown count and the column descriptors (not the
+    // columns' sort keys: a list emptied by a failure asks again in its
+    // order).
     void clearRows();
     // Takes a reply's rows; the descriptors of its first row name the
     // columns, those named "exchid" or "classid" are hidden. `sortLocally` sorts the rows
@@ -48,7 +50,11 @@ public:
     std::shared_ptr<stockSelf> stockAt(int row) const;
 
     // ---- Sorting
-    // The field of the sort column in the first row, or null.
+    // The first row of the last reply that had rows: its fields tell each
+    // column's sort key and whether the server sorts by it. It stays when
+    // the rows go (a new sort waits for its rows), until the list is reset.
+    const ZELStock* columnsRow() const { return columnsRow_.get(); }
+    // The field of the sort column in that row, or null.
     const ZELField* sortField() const;
     bool sortFieldIsServerSortable() const;
     // The request's page, count 15 and, when the sort field is sortable,
@@ -106,6 +112,7 @@ private:
     };
 
     Rows rows_;
+    std::shared_ptr<ZELStock> columnsRow_;
     std::vector<std::shared_ptr<TCRSField>> fieldDescs_;
     std::vector<std::string> hideIndexs_;
     std::int32_t fieldsCount_ = 0;

@@ -94,13 +94,16 @@ void kpShowGoodsController::responds(ZELBaseRequest& request) {
     // An answer for the stock shown before is dropped: the request for this
     // one is out and hands the refresh on.
     if (!answersShown(request)) return;
-    if (request.response && request.response->bsucess) {
-        if (dynamic_cast<ZELRequest_StockCurData*>(&request)) {
-            readCurData(request);
-        } else if (dynamic_cast<ZELRequest_StockFschart*>(&request)) {
-            auto* answer = dynamic_cast<ZELResponse_StockFschart*>(request.response.get());
-            if (answer && !answer->zelSet.empty() && !readIntraday(*answer)) return;
-        }
+    const bool answered = request.response && request.response->bsucess;
+    if (dynamic_cast<ZELRequest_StockFschart*>(&request)) {
+        auto* answer = answered ? dynamic_cast<ZELResponse_StockFschart*>(request.response.get()) : nullptr;
+        // A set the server marks as an error ends the reading there.
+        const bool read = answered && (!answer || answer->zelSet.empty() || readIntraday(*answer));
+        // A chart without minutes says what became of them.
+        if (auto* cur = curController(); cur && cur->isViewLoaded()) cur->curView()->setAnswerFailed(!read);
+        if (answered && !read) return;
+    } else if (answered && dynamic_cast<ZELRequest_StockCurData*>(&request)) {
+        readCurData(request);
     }
     kpBaseController::responds(request);
 }

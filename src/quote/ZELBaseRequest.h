@@ -29,6 +29,11 @@ public:
     std::shared_ptr<ZELBaseResponse> response;
     // When the manager queued it (seconds on the main run loop's clock).
     double askedAt = 0;
+    // When its observer began to wait for what it asks: askedAt, or, for a
+    // question asked again while its earlier asking is unanswered, when
+    // that was asked (ZELManager keeps the wait). The answer wait runs from
+    // here.
+    double waitingSince = 0;
     // What the sender showed when it asked (a stock, a column, a sort and
     // page ...), so that it can tell a late answer from the one it waits
     // for; none when the sender did not say.

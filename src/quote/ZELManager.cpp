@@ -54,6 +54,7 @@ void ZELManager::resetState() {
     bconnected_ = false;
     requestQueue_.clear();
     withdrawn_.clear();
+    waits_.clear();
     stockDataArray_.clear();
     stockDataArray_.reserve(20);
     ZELLogonState::shared().utid = foundation::UserDefaults::standard().stringForKey("zel_utid");
@@ -63,9 +64,12 @@ void ZELManager::resetState() {
 
 void ZELManager::SendRequest(std::shared_ptr<ZELBaseRequest> request) {
     if (!request || !bconnected_) return;
-    request->askedAt = foundation::RunLoop::main().now();
+    const double now = foundation::RunLoop::main().now();
+    request->askedAt = now;
+    request->waitingSince = waitFor(*request, now);
     requestQueue_.push_back(request);
-    if (foundation::pendingPerformRequests(this, kGiveUpAction) == 0) scheduleGiveUp();
+    // A question asked again may come due before the requests ahead of it.
+    scheduleGiveUp();
     // A request whose text cannot be built would never be sent nor
     // answered: its observer hears of the failure on the next loop turn
     // (unless it withdraws the request first).
@@ -85,12 +89,53 @@ void ZELManager::SendRequest(std::shared_ptr<ZELBaseRequest> request) {
 }
 
 void ZELManager::removeObserver(const ZELQuoteObserver* observer) {
+    withdrawAll(observer);
+    std::erase_if(waits_, [&](const Wait& wait) { return wait.observer == observer; });
+}
+
+void ZELManager::withdrawToAskAgain(const ZELQuoteObserver* observer) {
+    withdrawAll(observer);
+}
+
+void ZELManager::withdrawAll(const ZELQuoteObserver* observer) {
     releaseWithdrawn({});
     const double now = foundation::RunLoop::main().now();
     std::erase_if(requestQueue_, [&](const auto& request) {
         if (request->observer != observer) return false;
         withdrawn_.push_back({request, now});
         return true;
+    });
+}
+
+double ZELManager::waitFor(const ZELBaseRequest& request, double now) {
+    if (!request.subject) return now;
+    forgetOverWaits(now);
+    for (const Wait& wait : waits_)
+        if (wait.observer == request.observer && wait.subject == *request.subject) return wait.since;
+    waits_.push_back({request.observer, *request.subject, now});
+    return now;
+}
+
+void ZELManager::endWaitFor(const ZELBaseRequest& request) {
+    if (!request.subject) return;
+    const auto same = [&](const ZELBaseRequest& other) {
+        return other.observer == request.observer && other.subject == request.subject;
+    };
+    std::erase_if(waits_, [&](const Wait& wait) {
+        return wait.observer == request.observer && wait.subject == *request.subject;
+    });
+    // Another asking of the same question still queued waits from its own
+    // asking on.
+    for (const auto& queued : requestQueue_)
+        if (queued.get() != &request && same(*queued)) queued->waitingSince = queued->askedAt;
+}
+
+void ZELManager::forgetOverWaits(double now) {
+    std::erase_if(waits_, [&](const Wait& wait) {
+        if (wait.since + kGiveUpSeconds > now) return false;
+        return std::none_of(requestQueue_.begin(), requestQueue_.end(), [&](const auto& request) {
+            return request->observer == wait.observer && request->subject == wait.subject;
+        });
     });
 }
 
@@ -102,32 +147,40 @@ void ZELManager::withdraw(const std::shared_ptr<ZELBaseRequest>& request, double
 
 void ZELManager::scheduleGiveUp() {
     foundation::cancelPreviousPerformRequests(this, kGiveUpAction);
-    // The queue stands in the order of asking: its first is due first.
     if (requestQueue_.empty()) return;
-    const double due = requestQueue_.front()->askedAt + kGiveUpSeconds;
-    const double delay = std::max(0.0, due - foundation::RunLoop::main().now());
+    // Not the queue's first: a question asked again keeps the wait it
+    // began with, behind requests asked before it.
+    double first = requestQueue_.front()->waitingSince;
+    for (const auto& request : requestQueue_)
+        first = std::min(first, request->waitingSince);
+    const double delay = std::max(0.0, first + kGiveUpSeconds - foundation::RunLoop::main().now());
     foundation::performAfterDelay(this, kGiveUpAction, delay, [this] { giveUpOverdue(); });
 }
 
 void ZELManager::giveUpOverdue() {
     releaseWithdrawn({});
     const double now = foundation::RunLoop::main().now();
+    // Due at waitingSince + kGiveUpSeconds; the sweep was set for the first
+    // of those times, which the clock reads back give or take a rounding.
+    const auto due = [&](const ZELBaseRequest& request) {
+        return request.waitingSince + kGiveUpSeconds <= now + 1e-6;
+    };
     std::vector<std::shared_ptr<ZELBaseRequest>> overdue;
-    // Due at askedAt + kGiveUpSeconds; the sweep was set for the first of
-    // those times, which the clock reads back give or take a rounding. The
-    // queue stands in the order of asking: the overdue ones lead it.
-    for (const auto& request : requestQueue_) {
-        if (request->askedAt + kGiveUpSeconds > now + 1e-6) break;
-        overdue.push_back(request);
-    }
+    for (const auto& request : requestQueue_)
+        if (due(*request)) overdue.push_back(request);
     for (const auto& request : overdue) {
-        // An earlier observer's callback may have withdrawn it meanwhile.
-        if (std::find(requestQueue_.begin(), requestQueue_.end(), request) == requestQueue_.end()) continue;
+        // An earlier observer's callback may have withdrawn it meanwhile, or
+        // answered its question (it then waits from its own asking on).
+        if (std::find(requestQueue_.begin(), requestQueue_.end(), request) == requestQueue_.end() ||
+            !due(*request))
+            continue;
         // Withdrawn first: a reply that still comes under its key is dropped.
         withdraw(request, now);
+        endWaitFor(*request);
         request->response = ZELBaseResponse::failure(kGivenUpText);
         if (request->observer) request->observer->responds(*request);
     }
+    forgetOverWaits(now);
     scheduleGiveUp();
 }
 
@@ -202,6 +255,8 @@ bool ZELManager::respondWithRecordSetForIndentifierWithData(const RecordSets& re
 void ZELManager::deliver(const std::shared_ptr<ZELBaseRequest>& request,
                          std::shared_ptr<ZELBaseResponse> response) {
     request->response = std::move(response);
+    // Answered: the next asking of its question begins a new wait.
+    endWaitFor(*request);
     // The observer may send or withdraw requests from inside its callback;
     // `request` keeps this one alive until it is dequeued below.
     if (request->observer) request->observer->responds(*request);

@@ -44,19 +44,32 @@ public:
     // The answer wait: the kit drops a query unanswered for its time-out at
     // its next sweep and tells nobody; a reply without record sets leaves
     // its request queued for good. A request still queued kGiveUpSeconds
-    // after it was sent is given up: withdrawn as by removeObserver, and its
-    // observer told with a failure carrying kGivenUpText. The extra second
-    // lets a screen's own wait of kAnswerSeconds (the kit's time-out and
-    // its sweep) act first.
+    // after its observer began to wait for it (waitingSince) is given up:
+    // withdrawn as by removeObserver, and its observer told with a failure
+    // carrying kGivenUpText. The extra second lets a screen's own wait of
+    // kAnswerSeconds (the kit's time-out and its sweep) act first.
+    //
+    // The wait is the customer's: a question about a subject (a request
+    // that carries one) that its observer asks again while the earlier
+    // asking of it is unanswered, still queued or withdrawn to be asked
+    // again (withdrawToAskAgain), keeps the time that asking began to wait.
+    // So a line that is dropped and made again, and each time asked again,
+    // does not put the words off. An answer or a failure told for it ends
+    // the wait; the next asking begins a new one.
     static constexpr double kAnswerSeconds = ZELConnection::kRequestTimeout + ZELConnection::kTimeoutCheckInterval;
     static constexpr double kGiveUpSeconds = kAnswerSeconds + 1;
     static constexpr const char* kGivenUpText = ZELErrorTextTimeout;
-    // Forgets every queued request of this observer; no callback follows.
-    // The network may still hold them: a withdrawn request is kept out of
-    // sight until its reply, its failure or kWithdrawnLifetime seconds have
-    // passed, so that no new request takes its address, and thereby its
-    // identifier key, while a late reply can still arrive under that key.
+    // Forgets every queued request of this observer, and its waits (the
+    // screen goes); no callback follows. The network may still hold them: a
+    // withdrawn request is kept out of sight until its reply, its failure or
+    // kWithdrawnLifetime seconds have passed, so that no new request takes
+    // its address, and thereby its identifier key, while a late reply can
+    // still arrive under that key.
     void removeObserver(const ZELQuoteObserver* observer);
+    // The same, for an observer about to ask its questions again (the line
+    // was made again): its waits go on, and the questions asked again keep
+    // them.
+    void withdrawToAskAgain(const ZELQuoteObserver* observer);
     static constexpr double kWithdrawnLifetime = 120.0;
     std::size_t withdrawnCount() const { return withdrawn_.size(); }
 
@@ -171,10 +184,18 @@ private:
     // those withdrawn long ago.
     void releaseWithdrawn(const std::string& identifier);
     void withdraw(const std::shared_ptr<ZELBaseRequest>& request, double now);
+    void withdrawAll(const ZELQuoteObserver* observer);
     // Gives up the requests queued past the answer wait; then waits for the
     // next one to come due.
     void giveUpOverdue();
     void scheduleGiveUp();
+    // When the observer began to wait for the request's subject: the time of
+    // a wait still open for it, else now (a new wait).
+    double waitFor(const ZELBaseRequest& request, double now);
+    // The request's question is answered or given up: its wait ends.
+    void endWaitFor(const ZELBaseRequest& request);
+    // Forgets the waits past their answer wait that no queued request keeps.
+    void forgetOverWaits(double now);
     std::optional<std::string> textOf(ZELBaseRequest& request) const;
 
     bool bconnected_ = false;
@@ -185,6 +206,13 @@ private:
         double since;
     };
     std::vector<Withdrawn> withdrawn_;
+    // The open waits: for a subject of an observer, since when.
+    struct Wait {
+        const ZELQuoteObserver* observer;
+        std::string subject;
+        double since;
+    };
+    std::vector<Wait> waits_;
     Sender sender_;
     DeviceTextsSource deviceTexts_;
 };

@@ -124,6 +124,9 @@ bool DisclaimerViewController::respondWithRecordSet(const RecordSets& recordSets
         return true;
     }
     disclaimerData_ = std::move(text);
+    // An offer of a failure that mended itself (the line came back by
+    // itself) would stand over 我接受, and its 退出 would quit for nothing.
+    failure_.withdraw();
     makeDisclaimerView();
     return true;
 }

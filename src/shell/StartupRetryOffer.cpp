@@ -26,6 +26,14 @@ void StartupRetryOffer::show(const std::string& title, const std::string& messag
     alert->show();
 }
 
+void StartupRetryOffer::withdraw() {
+    auto alert = alert_.lock();
+    alert_.reset();
+    if (!alert) return;
+    alert->setDelegate(nullptr);
+    alert->dismissWithClickedButtonIndex(0, false);
+}
+
 void StartupRetryOffer::clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {
     if (buttonIndex == 0)
         QuorvelServices::shared().exit(0);

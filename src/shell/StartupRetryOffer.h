@@ -20,6 +20,9 @@ public:
     // Shows the offer unless it is up already.
     void show(const std::string& title, const std::string& message);
     bool isShowing() const;
+    // Takes the offer away unanswered: the failure it told of has mended
+    // itself (what the screen waited for has come after all).
+    void withdraw();
 
     // ---- ui::AlertViewDelegate
     void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;

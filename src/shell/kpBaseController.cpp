@@ -1,5 +1,7 @@
 #include "shell/kpBaseController.h"
 
+#include <algorithm>
+
 #include "foundation/DelayedCall.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Timer.h"
@@ -122,6 +124,7 @@ void kpBaseController::viewDidUnload() {
 void kpBaseController::viewWillAppear(bool animated) {
     if (auto* root = dynamic_cast<DelegatingView*>(view())) root->setDelegate(this);
     bAppear_ = true;
+    failedAnswers_ = 0;
     ui::ViewController::viewWillAppear(animated);
     view()->setNeedsLayout();
     view()->layoutIfNeeded();
@@ -141,12 +144,31 @@ void kpBaseController::responds(ZELBaseRequest& request) {
     if (preReleased()) return;
     refreshCycle_ = true;
     cancelWatchdog();
-    if (!IsOutsideTradingSession()) {
+    countAnswer(request);
+    if (failedAnswers_ > 0) {
+        // What failed is asked again outside trading hours too: the screen
+        // has nothing to show until then.
+        if (bAppear_) requestRefresh(retryDelay());
+    } else if (!IsOutsideTradingSession()) {
         if (bAppear_) requestRefresh(RefreshIntervalSeconds());
     } else {
         startTimer();
     }
     setSocketed(true);
+}
+
+void kpBaseController::countAnswer(const ZELBaseRequest& request) {
+    if (!request.subject) return;
+    const bool failed = !request.response || !request.response->bsucess;
+    failedAnswers_ = failed ? failedAnswers_ + 1 : 0;
+}
+
+double kpBaseController::retryDelay() const {
+    const double interval = RefreshIntervalSeconds();
+    double delay = interval;
+    for (int i = 1; i < failedAnswers_ && delay < kLongestRetrySeconds; ++i)
+        delay *= 2;
+    return std::max(interval, std::min(delay, kLongestRetrySeconds));
 }
 
 void kpBaseController::requestRefresh(double seconds) {
@@ -247,9 +269,12 @@ void kpBaseController::ReSendReq() {
 void kpBaseController::resendAfterReconnect() {
     // The connection came back after it was lost: what the screen asked for
     // before may have gone with it, and its refresh with that. The screen on
-    // show withdraws its requests and asks again, once.
+    // show withdraws its requests and asks again, once; its questions keep
+    // the waits they began, so that a line that keeps being dropped
+    // unanswered still ends each wait in words.
     if (!Settings().startupComplete || !bAppear_ || preReleased() || !implementsSendPackage()) return;
-    RemoveAllReq();
+    cancelRefresh();
+    ZELManager::sharedZELManager().withdrawToAskAgain(this);
     sendPackage();
     if (refreshCycle_) armWatchdog();
 }

@@ -26,6 +26,11 @@ inline constexpr const char* QuorvelApplicationWillEnterForeground = "QuorvelApp
 // A sent refresh whose reply never comes (the kit never reports a time-out)
 // would end the cycle; so each refresh also arms a watchdog that sends again
 // when no reply came within the refresh interval plus the kit's time-out.
+//
+// A failed answer about what the screen shows (a request that carries its
+// subject) is asked again whatever the hour, but no sooner than the refresh
+// interval, and twice as late after each further failure in a row, up to
+// kLongestRetrySeconds; an answer puts the usual pace back.
 class kpBaseController : public ui::ViewController, public ZELQuoteObserver, public DelegatingViewDelegate {
 public:
     kpBaseController();
@@ -39,6 +44,8 @@ public:
     // a little later and tells their screens (ZELManager::kGiveUpSeconds),
     // so that every refresh goes on and every wait ends.
     static constexpr double kAnswerSeconds = ZELManager::kAnswerSeconds;
+    // The longest pause before a failing answer is asked again.
+    static constexpr double kLongestRetrySeconds = 60;
 
     // ---- Hooks for subclasses
     void loadView() override;
@@ -78,8 +85,16 @@ public:
     void RemoveAllReq();
     void ReSendReq();
     // After the network came back from a lost connection: the screen on show
-    // (after start-up) asks again for what it shows.
+    // (after start-up) asks again for what it shows, within the waits its
+    // questions began.
     void resendAfterReconnect();
+    // Failed answers about what the screen shows, in a row; countAnswer
+    // counts one (responds does; so does a screen that schedules its own
+    // asking).
+    int failedAnswers() const { return failedAnswers_; }
+    void countAnswer(const ZELBaseRequest& request);
+    // When a failing answer is asked again: see the class comment.
+    double retryDelay() const;
 
     void setDelegatingViewAutoresize(bool on);
 
@@ -102,6 +117,7 @@ private:
     std::shared_ptr<foundation::Timer> openTimer_;
     // The base's own cycle is in use (a reply reached the base's responds).
     bool refreshCycle_ = false;
+    int failedAnswers_ = 0;
 
     void refreshFired();
     void armWatchdog();

@@ -123,6 +123,13 @@ void kpNetConfigController::viewDidAppear(bool animated) {
 void kpNetConfigController::connected() {
     ZELManager::sharedZELManager().setBconnected(true);
     bNotified_ = true;
+    // The connection came by itself after start-up stopped for want of it:
+    // the offer that told of it goes (its 退出 would quit for nothing), and
+    // the log-on goes on.
+    if (stoppedWithoutConnection_ && failure_.isShowing()) {
+        failure_.withdraw();
+        restartLogOn();
+    }
 }
 
 void kpNetConfigController::failconnected() {
@@ -197,6 +204,7 @@ void kpNetConfigController::goStep3() {
         step_ = 60;
         setStatus("连接服务器失败", true);
         bSucessed_ = false;
+        stoppedWithoutConnection_ = true;
         offerRetry("连接服务器失败");
     }
 }
@@ -240,6 +248,11 @@ void kpNetConfigController::retryStartup() {
     const bool up = ReconnectNetworkForStartup();
     ZELManager::sharedZELManager().setBconnected(up);
     bNotified_ = up;
+    restartLogOn();
+}
+
+void kpNetConfigController::restartLogOn() {
+    stoppedWithoutConnection_ = false;
     bManaged_ = false;
     bSucessed_ = true;
     giveUpStep_ = -1;

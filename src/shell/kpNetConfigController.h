@@ -81,7 +81,9 @@ public:
     void responds(ZELBaseRequest& request) override;
     void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
     void selfDismiss();
-    // The failed start-up's alert and its "重试".
+    // The failed start-up's alert and its "重试". When start-up stopped for
+    // want of the connection and the network reports it by itself while
+    // the alert is up, the alert goes and the log-on goes on.
     void offerRetry(const std::string& reason);
     void retryStartup();
 
@@ -131,11 +133,15 @@ private:
     bool loginFailed_ = false;
     // The step at which the log-on step gave up waiting for a report.
     int giveUpStep_ = -1;
+    // Start-up stopped because the connection was not up.
+    bool stoppedWithoutConnection_ = false;
     std::shared_ptr<kpRegisterController> regController_;
     std::vector<std::weak_ptr<ui::AlertView>> alerts_;
     StartupRetryOffer failure_{kRetryAlertTag, [this] { retryStartup(); }};
 
     void setStatus(const std::string& text, bool show = false);
+    // Back to just before the log-on step.
+    void restartLogOn();
     void stopStepTimer();
     void stopObservingNetwork();
     void loadMenus(double dismissDelay);

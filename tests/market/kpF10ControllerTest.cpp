@@ -3,6 +3,7 @@
 #include "detail/DetailTestSupport.h"
 
 #include <filesystem>
+#include <set>
 
 #include "market/detail/kpDetailPages.h"
 #include "market/detail/kpPageControl.h"
@@ -138,6 +139,36 @@ TEST_F(F10PageTest, ALateAnswerOfAnotherColumnIsNotShown) {
         EXPECT_EQ(text().find("营业收入"), std::string::npos);
         EXPECT_TRUE(f10()->buttons()[0]->isSelected());
     }
+}
+
+// A column taken and never answered: the line goes silent and is made
+// again every 15 s, and each time the page asked again and put
+// "信息下载中....." back, so that the words of the wait never came. They come
+// within the answer wait and stay while the page goes on asking, until the
+// column's text takes their place.
+TEST_F(F10PageTest, AColumnNeverAnsweredEndsInWordsThatStayWhileItIsAskedAgain) {
+    openF10();
+    ASSERT_TRUE(waitText("成立日期"));
+    server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "20", -1, false});
+    const auto swallowed = testsupport::requestsOf("ZELRequestF10");
+    auto& loop = foundation::RunLoop::main();
+    phone->driver->tap(f10()->buttons()[1].get()); // 财务数据
+    const double asked = loop.now();
+    EXPECT_EQ(text(), kpF10Controller::kWaitingText);
+    ASSERT_TRUE(testsupport::passUntil([&] { return text() == ZELManager::kGivenUpText; },
+                                       ZELManager::kGiveUpSeconds + 1, swallowed));
+    EXPECT_LE(loop.now() - asked, ZELManager::kGiveUpSeconds + 0.5);
+    const std::size_t told = requests("20").size();
+    EXPECT_FALSE(testsupport::passUntil([&] { return text() != ZELManager::kGivenUpText; }, 40, swallowed));
+    EXPECT_TRUE(waitFor([&] { return requests("20").size() > told; }));
+
+    server.faults().clear();
+    std::set<std::string> unanswered;
+    if (const auto* line = ZELNetwork::network().connection(); line && line->context())
+        for (const auto& package : line->context()->mailbox())
+            unanswered.insert(package->identifier);
+    EXPECT_TRUE(testsupport::passUntil([&] { return text().find("营业收入") != std::string::npos; }, 70,
+                                       [&](const std::string& id) { return unanswered.count(id) > 0; }));
 }
 
 TEST_F(F10PageTest, AnIndexHasNoCompanyData) {

@@ -5,8 +5,11 @@
 #include "GridFirmsimSupport.h"
 
 #include "market/kpGridController.h"
+#include "support/ClientWait.h"
 #include "shell/GlobalConfig.h"
 #include "ui/Button.h"
+
+#include <set>
 
 namespace {
 
@@ -111,6 +114,121 @@ TEST_F(GridOutageTest, AReplyWithoutRecordSetsDoesNotStopTheWatchListsRefresh) {
     EXPECT_GT(listRequests().size(), answered);
     EXPECT_TRUE(waitFor([&] { return manager.requestQueue().empty(); }));
     EXPECT_FALSE(grid->stockArray().empty());
+    EXPECT_FALSE(grid->waitingSign().showsWords());
+}
+
+// The server takes the list's question and never answers it, or keeps the
+// line open and answers nothing at all: the line goes silent and is made
+// again every 15 s, and each time the list used to ask again with a fresh
+// answer wait, so that it stood under "请稍候..." for as long as that
+// lasted. The wait is the customer's: words come within the answer wait and
+// stay while the list goes on asking, and the rows, when they come, take
+// their place.
+TEST_F(GridOutageTest, AListNeverAnsweredEndsInWordsHoweverOftenTheLineIsMadeAgain) {
+    struct Case {
+        const char* name;
+        std::int32_t menu;
+        const char* title;
+        firmsim::FaultMode mode;
+        const char* sfunc; // "": every request
+    };
+    auto& loop = foundation::RunLoop::main();
+    for (const Case& c : {Case{"ranking list", 21, "沪深A股涨幅", firmsim::FaultMode::NoReply, "2"},
+                          Case{"watch list", ZxhqMenuId, "我的自选", firmsim::FaultMode::NoReply, "2"},
+                          Case{"ranking list, silent line", 21, "沪深A股涨幅", firmsim::FaultMode::Silent, ""},
+                          Case{"watch list, silent line", ZxhqMenuId, "我的自选", firmsim::FaultMode::Silent, ""}}) {
+        SCOPED_TRACE(c.name);
+        const bool silent = c.mode == firmsim::FaultMode::Silent;
+        server.faults().add({firmsim::Fault(c.mode), silent ? "" : "31000", c.sfunc, -1, false});
+        const std::function<bool(const std::string&)> swallowed =
+            silent ? [](const std::string&) { return true; } : testsupport::requestsOf("ZELRequestPrice");
+        const std::size_t before = listRequests().size();
+        grid = kpGridController::init(c.menu, c.title, 0, false, true);
+        nav = show(grid);
+        const double asked = loop.now();
+        phone->window->layoutIfNeeded();
+        ASSERT_NE(grid->waitingOverlay(), nullptr);
+
+        ASSERT_TRUE(testsupport::passUntil([&] { return grid->waitingSign().showsWords(); },
+                                           ZELManager::kGiveUpSeconds + 1, swallowed));
+        EXPECT_LE(loop.now() - asked, ZELManager::kGiveUpSeconds + 0.5);
+        EXPECT_EQ(grid->waitingSign().words(), ZELManager::kGivenUpText);
+        EXPECT_NE(phone->driver->findByText(ZELManager::kGivenUpText), nullptr);
+        // Asked again meanwhile, on a line made again (the server logs it
+        // in its own time).
+        EXPECT_TRUE(waitFor([&] {
+            std::set<std::uint64_t> lines;
+            const auto asks = listRequests();
+            for (std::size_t i = before; i < asks.size(); ++i)
+                lines.insert(asks[i].connection);
+            return lines.size() >= 2;
+        }));
+
+        // The words stay while the list goes on asking.
+        const std::size_t told = listRequests().size();
+        EXPECT_FALSE(testsupport::passUntil([&] { return !grid->waitingSign().showsWords(); }, 40, swallowed));
+        EXPECT_TRUE(waitFor([&] { return listRequests().size() > told; }));
+
+        // The server answers again (a line it silenced stays silent: the
+        // next one is answered).
+        server.faults().clear();
+        std::set<std::string> unanswered;
+        std::uint64_t silenced = 0;
+        if (const auto* line = ZELNetwork::network().connection(); line && line->context()) {
+            for (const auto& package : line->context()->mailbox())
+                unanswered.insert(package->identifier);
+            silenced = line->streamNumber();
+        }
+        ASSERT_TRUE(testsupport::passUntil([&] { return !grid->stockArray().empty(); }, 60, [&](const std::string& id) {
+            const auto* line = ZELNetwork::network().connection();
+            return unanswered.count(id) > 0 || (silent && line && line->streamNumber() == silenced);
+        }));
+        EXPECT_FALSE(grid->waitingSign().showsWords());
+        EXPECT_EQ(grid->waitingOverlay(), nullptr);
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        grid.reset();
+    }
+}
+
+// The session expires and its renewal takes longer than the answer wait:
+// nothing is owed on the line meanwhile, so the line is kept (not dropped
+// as silent when it resumes), and the list's next answer comes on it.
+TEST_F(GridOutageTest, ALinePausedForASessionRenewalLongerThanTheAnswerWaitIsKept) {
+    grid = kpGridController::init(21, "沪深A股涨幅", 0, false, true);
+    nav = show(grid);
+    ASSERT_TRUE(waitFor([&] { return grid->bResponded() && grid->stockArray().size() >= 15; }));
+    auto& network = ZELNetwork::network();
+    const std::uint64_t stream = network.connection()->streamNumber();
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault hold(firmsim::FaultMode::Delay);
+    hold.gate = gate;
+    server.faults().add({hold, "100.1", "1", 1, false});
+    server.expireSessions();
+    // The refresh meets the expired session; the renewal is held.
+    ASSERT_TRUE(testsupport::waitForClient([&] { return network.isAwaitingSessionRenewal(); }, 10));
+    auto& loop = foundation::RunLoop::main();
+    for (double t = 0; t < ZELManager::kGiveUpSeconds + 6; t += 0.5) {
+        loop.advance(0.5);
+        loop.poll();
+    }
+    ASSERT_TRUE(network.isAwaitingSessionRenewal());
+    // Renewed, the line carries the list's question again; its answer takes
+    // a while, over the line's silence checks.
+    const std::size_t asked = listRequests().size();
+    auto answer = holdNextReply("31000", "2");
+    gate->open();
+    ASSERT_TRUE(waitFor([&] { return !network.isAwaitingSessionRenewal() && listRequests().size() > asked; }));
+    for (int i = 0; i < 4; ++i) {
+        loop.advance(1);
+        loop.poll();
+    }
+    answer->open();
+    ASSERT_TRUE(testsupport::waitForClient([&] { return testsupport::clientIdle(); }, 15));
+    ASSERT_NE(network.connection(), nullptr);
+    EXPECT_EQ(network.connection()->streamNumber(), stream);
+    EXPECT_EQ(network.connection()->lastDropReason(), ZELConnection::DropReason::None);
+    EXPECT_EQ(grid->stockArray().size(), 15u);
     EXPECT_FALSE(grid->waitingSign().showsWords());
 }
 

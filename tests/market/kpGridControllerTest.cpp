@@ -152,6 +152,67 @@ TEST_F(GridControllerTest, ServerListSortsOnTheServerAndFlipsTheArrow) {
     EXPECT_EQ(sent("type"), "3");
 }
 
+// A tap on 最新 showed "最新↑" over the rows still in 涨幅 order, without a
+// waiting sign, until the new order came. The list now waits for it under
+// its sign; a new order that fails says so over an empty list, and comes
+// with the next try: rows of the old order never stand under the new header.
+TEST_F(GridControllerTest, ANewSortWaitsUnderItsSignAndNeverShowsTheOldOrder) {
+    auto latest = [&](int row) {
+        const auto& fields = *grid->stockArray()[std::size_t(row)]->fields;
+        return std::stod(fields[std::size_t(grid->startIndex())].value.value_or("0"));
+    };
+    auto shownRows = [&] {
+        phone->window->layoutIfNeeded();
+        return grid->valueTable()->visibleCells().size() + grid->nameTable()->visibleCells().size();
+    };
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "held");
+        open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+        ASSERT_TRUE(waitRows(15));
+        ASSERT_GT(shownRows(), 0u);
+        std::shared_ptr<firmsim::Gate> gate;
+        if (fails) {
+            firmsim::Fault fail(firmsim::FaultMode::Failure);
+            fail.status = 7;
+            server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false}); // with the kit's resends
+        } else {
+            gate = holdNextReply("31000", "2");
+        }
+        const std::size_t before = listRequests().size();
+        OrderTitleView* title = nullptr;
+        for (auto& t : grid->orderTitles())
+            if (std::abs(t->tag()) == 1) title = t.get();
+        ASSERT_NE(title, nullptr);
+        title->button().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+        ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
+        EXPECT_EQ(sent("type"), "3");
+        EXPECT_EQ(sent("direct"), "1");
+        EXPECT_EQ(shownRows(), 0u);
+        if (fails) {
+            ASSERT_TRUE(testsupport::waitForIdle());
+            EXPECT_TRUE(grid->waitingSign().showsWords());
+            EXPECT_EQ(shownRows(), 0u);
+            ASSERT_TRUE(testsupport::waitForClient([&] { return !grid->stockArray().empty(); }, 10.0));
+        } else {
+            EXPECT_NE(grid->waitingOverlay(), nullptr);
+            gate->open();
+            ASSERT_TRUE(waitRows(15));
+        }
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(sent("type"), "3");
+        EXPECT_EQ(sent("direct"), "1");
+        EXPECT_EQ(grid->waitingOverlay(), nullptr);
+        EXPECT_FALSE(grid->waitingSign().showsWords());
+        EXPECT_GT(shownRows(), 0u);
+        for (int r = 1; r < int(grid->stockArray().size()); ++r)
+            EXPECT_LE(latest(r - 1), latest(r)) << r;
+        gate.reset();
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        grid.reset();
+    }
+}
+
 // The answer of a sort or a page left behind used to fill the list under
 // the new header: rows in 最新 order under 涨幅%↑, or page 2 of the old sort.
 TEST_F(GridControllerTest, AnAnswerForASortOrPageLeftBehindIsNotShown) {
@@ -573,20 +634,51 @@ TEST_F(GridControllerTest, GroupArrowsSwitchListsAndWrap) {
     EXPECT_EQ(grid->offset(), 0);
 }
 
-TEST_F(GridControllerTest, FailedReplyEmptiesAnEmptyListAndRetriesOutsideTradingHours) {
-    manager.setRefresh(std::string("0"));
-    firmsim::Fault fail(firmsim::FaultMode::Failure);
-    fail.status = 7;
-    // The kit resends a failed reply three times: all four fail.
-    server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false});
-    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
-    ASSERT_TRUE(waitFor([&] { return grid->bResponded(); }));
-    EXPECT_EQ(grid->recvLines(), 0);
-    const std::size_t before = listRequests().size();
-    phone->advance(1);
-    ASSERT_TRUE(testsupport::waitForIdle());
-    ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
-    ASSERT_TRUE(waitRows(15));
+// A failed list says so in place of its waiting sign, and is asked again
+// no sooner than the refresh interval, in trading hours or not (outside
+// them it used to be asked again a second later), and twice as late while
+// it keeps failing; the rows, when they come, take the words' place.
+TEST_F(GridControllerTest, AFailedListSaysSoAndIsAskedAgainAfterTheRefreshInterval) {
+    struct Case {
+        const char* name;
+        std::int32_t menu;
+        const char* title;
+        const char* refresh;
+        std::size_t rows;
+    };
+    for (const Case& c : {Case{"ranking list, outside trading hours", 21, "沪深A股涨幅", "0", 15},
+                          Case{"watch list, outside trading hours", ZxhqMenuId, "我的自选", "0", 2},
+                          Case{"watch list, in trading hours", ZxhqMenuId, "我的自选", "1", 2}}) {
+        SCOPED_TRACE(c.name);
+        manager.setRefresh(std::string(c.refresh));
+        firmsim::Fault fail(firmsim::FaultMode::Failure);
+        fail.status = 7;
+        // The kit resends a failed reply three times: all four fail, and
+        // the four of the asking after them.
+        server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 8, false});
+        open(kpGridController::init(c.menu, c.title, 0, false, true));
+        ASSERT_TRUE(waitFor([&] { return grid->bResponded(); }));
+        EXPECT_TRUE(grid->stockArray().empty());
+        EXPECT_TRUE(grid->waitingSign().showsWords());
+        EXPECT_NE(phone->driver->findByText(grid->waitingSign().words()), nullptr);
+        // Asked again after the refresh interval, then twice as late.
+        for (const double pace : {1.0, 2.0}) {
+            SCOPED_TRACE(pace);
+            ASSERT_TRUE(testsupport::waitForIdle());
+            const std::size_t before = listRequests().size();
+            phone->advance(pace * RefreshIntervalSeconds() - 0.5);
+            ASSERT_TRUE(testsupport::waitForIdle());
+            EXPECT_EQ(listRequests().size(), before);
+            phone->advance(1);
+            ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
+        }
+        ASSERT_TRUE(waitRows(c.rows));
+        EXPECT_FALSE(grid->waitingSign().showsWords());
+        server.faults().clear();
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        grid.reset();
+    }
 }
 
 TEST_F(GridControllerTest, LostReplyDoesNotStopTheRefresh) {

@@ -227,6 +227,11 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
              server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "2", -1, false});
          },
          "请求超时"},
+        {"a silent line",
+         [&] {
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::Silent), "", "", -1, false});
+         },
+         "请求超时"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,10 +243,20 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
         auto article = std::dynamic_pointer_cast<KTUINewsInfoController>(nav_->viewControllers().back());
         ASSERT_NE(article, nullptr);
         ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "2").size() > asked; }));
+        const bool silent = std::string(c.name) == "a silent line";
+        std::uint64_t silenced = 0;
         if (c.shown == std::string("请求超时")) {
-            // A reply never sent ends in the page's own time-out.
-            phone->advance(KTUINewsInfoController::kTextAnswerSeconds);
-            settle();
+            // A reply never sent ends in the page's own time-out, however
+            // often the silent line is made again meanwhile.
+            const double asked = foundation::RunLoop::main().now();
+            const std::function<bool(const std::string&)> swallowed =
+                silent ? [](const std::string&) { return true; } : testsupport::requestsOf("ZELRequestStockReports");
+            ASSERT_TRUE(testsupport::passUntil([&] { return !article->isAwaitingText(); },
+                                               KTUINewsInfoController::kTextAnswerSeconds + 1, swallowed));
+            EXPECT_LE(foundation::RunLoop::main().now() - asked, KTUINewsInfoController::kTextAnswerSeconds + 0.5);
+            EXPECT_FALSE(testsupport::passUntil([&] { return article->textView()->text() != c.shown; }, 35,
+                                                swallowed));
+            if (const auto* line = ZELNetwork::network().connection()) silenced = line->streamNumber();
         } else {
             ASSERT_TRUE(waitFor([&] { return !article->isAwaitingText(); }));
         }
@@ -258,7 +273,11 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
         settle();
         nav_->popViewControllerAnimated(false);
         settle();
-        ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden(); }));
+        ASSERT_TRUE(testsupport::passUntil([&] { return !article->favorited()->isHidden(); }, 40,
+                                           [&](const std::string&) {
+                                               const auto* line = ZELNetwork::network().connection();
+                                               return silent && line && line->streamNumber() == silenced;
+                                           }));
         EXPECT_NE(article->textView()->text().find("演示正文"), std::string::npos);
         nav_->popViewControllerAnimated(false);
         settle();

@@ -288,39 +288,65 @@ TEST_F(NewsScreensTest, EmptyAndFailedRepliesKeepTheList) {
 }
 
 // A column list that never came used to leave "请稍候..." for good, and to
-// wait the same way when it was asked again. The wait gives way to words,
-// and the list is asked again when the screen comes back.
+// wait the same way when it was asked again. The wait gives way to words
+// within the answer wait, however often the silent line is made again
+// meanwhile, and the list is asked again when the screen comes back.
 TEST_F(NewsScreensTest, AListThatNeverComesEndsInWordsAndIsAskedAgain) {
-    // Also when the silent line is made again and the list sent anew.
-    server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "504", "1", -1, false});
-    auto root = showRoot();
-    root->openRow(0);
-    settle();
-    auto list = std::dynamic_pointer_cast<KTUITitleNewsController>(nav_->viewControllers().back());
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "1").size() == 1; }));
-    EXPECT_NE(list->HUD(), nullptr);
-    phone->advance(ZELManager::kGiveUpSeconds);
-    settle();
-    EXPECT_EQ(list->HUD(), nullptr);
-    EXPECT_EQ(list->waitingSign().words(), ZELManager::kGivenUpText);
-    EXPECT_NE(phone->driver->findByText(ZELManager::kGivenUpText), nullptr);
-    shot("news-list-given-up");
-    // The title bar stays in use under the words.
-    EXPECT_TRUE(phone->driver->tap(list->titlebar()->viewWithTag(KTUITitleNewsController::kSwitchTag)));
-    EXPECT_NE(list->popController(), nullptr);
-    list->titleSelect(); // closes it
+    struct Case {
+        const char* name;
+        firmsim::FaultMode mode;
+    };
+    auto& loop = foundation::RunLoop::main();
+    for (const Case& c : {Case{"never answered", firmsim::FaultMode::NoReply},
+                          Case{"silent line", firmsim::FaultMode::Silent}}) {
+        SCOPED_TRACE(c.name);
+        const bool silent = c.mode == firmsim::FaultMode::Silent;
+        const std::size_t before = server.log().entriesFor("504", "1").size();
+        auto root = showRoot();
+        server.faults().add({firmsim::Fault(c.mode), silent ? "" : "504", silent ? "" : "1", -1, false});
+        const std::function<bool(const std::string&)> swallowed =
+            silent ? [](const std::string&) { return true; } : testsupport::requestsOf("ZELRequestNews");
+        root->openRow(0);
+        settle();
+        const double asked = loop.now();
+        auto list = std::dynamic_pointer_cast<KTUITitleNewsController>(nav_->viewControllers().back());
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "1").size() == before + 1; }));
+        EXPECT_NE(list->HUD(), nullptr);
+        ASSERT_TRUE(testsupport::passUntil([&] { return list->waitingSign().showsWords(); },
+                                           ZELManager::kGiveUpSeconds + 1, swallowed));
+        EXPECT_LE(loop.now() - asked, ZELManager::kGiveUpSeconds + 0.5);
+        EXPECT_EQ(list->HUD(), nullptr);
+        EXPECT_EQ(list->waitingSign().words(), ZELManager::kGivenUpText);
+        EXPECT_NE(phone->driver->findByText(ZELManager::kGivenUpText), nullptr);
+        shot("news-list-given-up");
+        // The words stay over the line's silence checks.
+        EXPECT_FALSE(testsupport::passUntil([&] { return !list->waitingSign().showsWords(); }, 35, swallowed));
+        // The title bar stays in use under the words.
+        EXPECT_TRUE(phone->driver->tap(list->titlebar()->viewWithTag(KTUITitleNewsController::kSwitchTag)));
+        EXPECT_NE(list->popController(), nullptr);
+        list->titleSelect(); // closes it
 
-    server.faults().clear();
-    const std::size_t asked = server.log().entriesFor("504", "1").size();
-    nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
-    settle();
-    nav_->popViewControllerAnimated(false);
-    settle();
-    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
-    EXPECT_GT(server.log().entriesFor("504", "1").size(), asked);
-    EXPECT_FALSE(list->waitingSign().showsWords());
-    EXPECT_EQ(list->data()->size(), 12u);
+        // The server answers again (a line it silenced stays silent: the
+        // next one is answered).
+        server.faults().clear();
+        std::uint64_t silenced = 0;
+        if (const auto* line = ZELNetwork::network().connection()) silenced = line->streamNumber();
+        const std::size_t told = server.log().entriesFor("504", "1").size();
+        nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
+        settle();
+        nav_->popViewControllerAnimated(false);
+        settle();
+        ASSERT_TRUE(testsupport::passUntil([&] { return list->data().has_value(); }, 40, [&](const std::string&) {
+            const auto* line = ZELNetwork::network().connection();
+            return silent && line && line->streamNumber() == silenced;
+        }));
+        EXPECT_GT(server.log().entriesFor("504", "1").size(), told);
+        EXPECT_FALSE(list->waitingSign().showsWords());
+        EXPECT_EQ(list->data()->size(), 12u);
+        phone->window->setRootViewController(nullptr);
+        nav_.reset();
+    }
 }
 
 TEST_F(NewsScreensTest, AnAlertOutlivingItsScreenAnswersNobody) {

@@ -134,4 +134,20 @@ TEST_F(DisclaimerTest, EveryFailureOffersExitAndRetry) {
     }
 }
 
+// The first connection closed at start-up: the network is said to be
+// unreachable, the client connects again by itself and the text arrives
+// behind the offer, which stayed over 我接受 (its 退出 would quit though the
+// server answered). The text takes the offer away.
+TEST_F(DisclaimerTest, TheTextArrivingTakesAwayTheOfferOfAFailureThatMendedItself) {
+    foundation::NotificationCenter::defaultCenter().post(ZELNetworkUnabelToReachNetwork);
+    ASSERT_EQ(driver->modals().size(), 1u);
+    screen->respondWithRecordSet(sets({B().column("content", B::WText).row({std::string("投资有风险")})}),
+                                 "RequestDisclaimer");
+    EXPECT_TRUE(driver->modals().empty());
+    window->layoutTree();
+    ASSERT_TRUE(driver->tap(button("我接受")));
+    EXPECT_EQ(choice.accepted, 1);
+    EXPECT_TRUE(exits.empty());
+}
+
 } // namespace

@@ -1,8 +1,12 @@
 #include "StartupTestSupport.h"
 
 #include "foundation/Date.h"
+#include "foundation/NotificationCenter.h"
+#include "kit/ZELNetwork.h"
+#include "quote/ZELRequestsQuote.h"
 #include "shell/TradingSession.h"
 #include "shell/kpBaseController.h"
+#include "shell/kpShownSubject.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
@@ -17,6 +21,37 @@ public:
     int layouts = 0;
     void sendPackage() override { ++sends; }
     void layoutSubviewsForView(DelegatingView&) override { ++layouts; }
+};
+
+// Asks the quote service about its stock on each send and keeps what it is
+// told.
+class AskingScreen : public kpBaseController, public kpShownSubject {
+public:
+    struct Told {
+        std::string key;
+        bool failed = false;
+        std::string error;
+    };
+    explicit AskingScreen(std::string code) : code_(std::move(code)) {}
+    std::vector<std::string> asked; // the keys, newest last
+    std::vector<Told> told;
+
+    void sendPackage() override {
+        auto request = ZELRequest_StockCurData::requestWithObserver(this, code_, 1);
+        asked.push_back(request->idkey);
+        askAboutShown(request);
+    }
+    std::string shownSubject(const ZELBaseRequest&) const override { return code_; }
+    void responds(ZELBaseRequest& request) override {
+        const auto& response = request.response;
+        told.push_back({request.idkey, !response || !response->bsucess,
+                        response && response->error ? *response->error : std::string()});
+        kpBaseController::responds(request);
+    }
+    void layoutSubviewsForView(DelegatingView&) override {}
+
+private:
+    std::string code_;
 };
 
 class BaseControllerTest : public StartupTest {
@@ -155,6 +190,95 @@ TEST_F(BaseControllerTest, BackgroundWithdrawsAndForegroundResendsOnTheVisibleTo
     EXPECT_EQ(lower->sends, lowerSends);
     EXPECT_EQ(other->sends, otherSends);
     SetAppDelegate(nullptr);
+}
+
+// A server that keeps the line open and never answers: the line was dropped
+// every 15 s and made again, and each time the screens on show asked again
+// with a fresh answer wait, so that none was ever told. Asked again, a
+// question keeps the wait it began with; the screens whose waits end at the
+// same moment are each told of their own question, and a screen that began
+// to wait later is told later, though it asked again first.
+TEST_F(BaseControllerTest, AQuestionAskedAgainAfterAReconnectionKeepsTheWaitItBeganWith) {
+    Settings().startupComplete = true;
+    manager.setBconnected(true);
+    auto later = std::make_shared<AskingScreen>("600000");
+    show(*later);
+    advance(3);
+    manager.respondWithError({"后台异常", 101}, later->asked.back()); // asks again at 8
+    auto a = std::make_shared<AskingScreen>("600001");
+    auto b = std::make_shared<AskingScreen>("600002");
+    show(*a);
+    show(*b);
+    advance(6);
+    ASSERT_EQ(later->asked.size(), 2u);
+    advance(7); // 16 s: the line is made again
+    foundation::NotificationCenter::defaultCenter().post(ZELNetworkDidReconnectNotification);
+    ASSERT_EQ(later->asked.size(), 3u);
+    ASSERT_EQ(a->asked.size(), 2u);
+    ASSERT_EQ(b->asked.size(), 2u);
+
+    advance(3 + ZELManager::kGiveUpSeconds - 16 - 0.1);
+    EXPECT_TRUE(a->told.empty());
+    EXPECT_TRUE(b->told.empty());
+    advance(0.2);
+    for (const auto* screen : {a.get(), b.get()}) {
+        ASSERT_EQ(screen->told.size(), 1u);
+        EXPECT_EQ(screen->told[0].key, screen->asked.back());
+        EXPECT_TRUE(screen->told[0].failed);
+        EXPECT_EQ(screen->told[0].error, ZELManager::kGivenUpText);
+    }
+    EXPECT_EQ(later->told.size(), 1u);
+    advance(5);
+    ASSERT_EQ(later->told.size(), 2u);
+    EXPECT_EQ(later->told[1].key, later->asked.back());
+    EXPECT_EQ(later->told[1].error, ZELManager::kGivenUpText);
+
+    // A screen that leaves in the middle of a wait and comes back waits
+    // anew. (b asked again at 26 s, the pace after one failure.)
+    ASSERT_EQ(b->asked.size(), 3u);
+    advance(10);
+    hide(*b);
+    advance(1);
+    show(*b);
+    ASSERT_EQ(b->asked.size(), 4u);
+    advance(ZELManager::kGiveUpSeconds - 0.1);
+    EXPECT_EQ(b->told.size(), 1u);
+    advance(0.2);
+    ASSERT_EQ(b->told.size(), 2u);
+    EXPECT_EQ(b->told[1].key, b->asked.back());
+    for (auto* screen : {later.get(), a.get(), b.get()})
+        hide(*screen);
+}
+
+// A failing answer was asked again at every refresh, and outside trading
+// hours not at all. It is asked again no sooner than the refresh interval,
+// twice as late after each failure in a row up to a minute, and at the
+// screen's usual pace once an answer comes.
+TEST_F(BaseControllerTest, AFailingAnswerIsAskedAgainAtAPaceThatBacksOff) {
+    Settings().startupComplete = true;
+    manager.setBconnected(true);
+    for (const bool trading : {true, false}) {
+        SCOPED_TRACE(trading ? "trading" : "outside trading hours");
+        ZELLogonState::shared().refresh = trading ? "1" : "0";
+        auto screen = std::make_shared<AskingScreen>("600000");
+        show(*screen);
+        for (const double pace : {5.0, 10.0, 20.0, 40.0, 60.0, 60.0}) {
+            const std::size_t asked = screen->asked.size();
+            manager.respondWithError({"后台异常", 101}, screen->asked.back());
+            advance(pace - 0.1);
+            EXPECT_EQ(screen->asked.size(), asked) << pace;
+            advance(0.2);
+            EXPECT_EQ(screen->asked.size(), asked + 1) << pace;
+        }
+        auto answered = ZELRequest_StockCurData::requestWithObserver(screen.get(), "600000", 1);
+        answered->subject = "600000";
+        answered->response = ZELBaseResponse::make();
+        screen->responds(*answered);
+        const std::size_t asked = screen->asked.size();
+        advance(5.1);
+        EXPECT_EQ(screen->asked.size(), asked + (trading ? 1 : 0));
+        hide(*screen);
+    }
 }
 
 TEST_F(BaseControllerTest, BackButtonOnlyWhereThereIsSomewhereToGoBack) {

@@ -194,6 +194,30 @@ TEST_F(LoadingScreenTest, AFailedStartUpOffersExitAndARetryThatLogsOnOnceConnect
     }
 }
 
+// Start-up stopped for want of the connection, which the network then made
+// by itself: the offer stayed over the loading screen, its 退出 quitting
+// though the server was there. The connection's report takes the offer
+// away, and the log-on goes on.
+TEST_F(LoadingScreenTest, TheConnectionComingByItselfTakesAwayTheOfferAndLogsOn) {
+    manager.setUtid("U1");
+    int reconnects = 0;
+    QuorvelServices::shared().reconnectNetwork = [&] {
+        ++reconnects;
+        return true;
+    };
+    showScreen();
+    foundation::NotificationCenter::defaultCenter().post(ZELNetworkUnabelToReachNetwork);
+    advance(1.55);
+    ASSERT_EQ(driver->modals().size(), 1u);
+    reportConnected();
+    EXPECT_TRUE(driver->modals().empty());
+    advance(0.55);
+    EXPECT_EQ(sentCount("ZELRequestLogonServer"), 1u);
+    EXPECT_EQ(status(), "正在登录服务器...");
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_TRUE(exits.empty());
+}
+
 TEST_F(LoadingScreenTest, RegistrationAnswerOpensTheRegistrationScreenBelowTheStatusBar) {
     showScreen();
     reportConnected();

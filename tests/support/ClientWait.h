@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -59,6 +60,46 @@ inline bool passIdle(double seconds, double step = 1.0) {
         if (!waitForIdle()) return false;
     }
     return true;
+}
+
+// A request on the wire that `swallowed` does not name (the connection
+// being set up, or a session renewal, counts too): the ones it names are
+// requests the test's server never answers.
+inline bool answerableRequestOnTheWire(const std::function<bool(const std::string& identifier)>& swallowed) {
+    if (!ZELNetwork::hasNetwork()) return false;
+    const ZELNetwork& network = ZELNetwork::network();
+    if (!requestOnTheWire(network)) return false;
+    const ZELConnection* connection = network.connection();
+    if (network.isAwaitingSessionRenewal() || !connection || connection->isConnecting()) return true;
+    const ZELConnectionContext* context = connection->context();
+    if (!context) return false;
+    return std::any_of(context->mailbox().begin(), context->mailbox().end(),
+                       [&](const auto& package) { return package && !swallowed(package->identifier); });
+}
+
+// Moves the virtual clock on in steps until done() holds, for at most
+// `seconds`. While a request that the server answers is on the wire the
+// clock stands and real time passes, so that a slow server's answer is
+// never taken for a silent line; the requests `swallowed` names, which the
+// server never answers, do not hold it, so that their silence runs its
+// course. False when done() did not come (or the client did not settle).
+inline bool passUntil(const std::function<bool()>& done, double seconds,
+                      const std::function<bool(const std::string& identifier)>& swallowed, double step = 0.5) {
+    auto& loop = foundation::RunLoop::main();
+    for (double passed = 0;; passed += step) {
+        if (!waitUntil([&] { return !answerableRequestOnTheWire(swallowed); })) return false;
+        if (done()) return true;
+        if (passed >= seconds) return false;
+        loop.advance(step);
+    }
+}
+
+// Names the requests of one class of the quote service (its key name, such
+// as "ZELRequestPrice").
+inline std::function<bool(const std::string&)> requestsOf(std::string keyName) {
+    return [prefix = std::move(keyName) + "["](const std::string& identifier) {
+        return identifier.rfind(prefix, 0) == 0;
+    };
 }
 
 } // namespace testsupport

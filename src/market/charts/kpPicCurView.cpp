@@ -170,6 +170,7 @@ void kpPicCurView::setStock(std::shared_ptr<stockSelf> stock) {
     if (!another) return;
     // Another stock's minute line never stands under this one's name.
     minsResult_.reset();
+    answerFailed_ = false;
     setGoodsInfo(nullptr);
     xxldArray_.clear();
     for (auto& button : buttons_)
@@ -330,7 +331,19 @@ void kpPicCurView::doPopXXLD() {
         ShowMessageAlert("信息地雷", *xxldArray_.front().content);
 }
 
+void kpPicCurView::setAnswerFailed(bool failed) {
+    if (failed == answerFailed_) return;
+    answerFailed_ = failed;
+    setNeedsDisplay();
+}
+
+std::string kpPicCurView::statusText() const {
+    if (!stock() || (minsResult_ && !minsResult_->empty())) return {};
+    return answerFailed_ ? kFailedText : kLoadingText;
+}
+
 bool kpPicCurView::cleanStockInfo() {
+    answerFailed_ = false;
     xxldArray_.clear();
     for (auto& button : buttons_)
         button->setHidden(true);
@@ -435,6 +448,11 @@ void kpPicCurView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
         rise.stroke(MyColor::rgbRise());
         fall.stroke(MyColor::rgbFall());
         equal.stroke(MyColor::rgbEqual());
+    } else {
+        // Beside the side panel the chart is narrow: the words may take two
+        // lines.
+        DrawTextInRectWrapped(statusText(), {double(left), double((topP + bottomP) / 2 - 20), double(right - left), 40},
+                              kAnchorHCenter, MyColor::rgbText(), 1);
     }
     drawTimeLabels();
 }

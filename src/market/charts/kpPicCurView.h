@@ -54,6 +54,10 @@ public:
     const std::optional<std::vector<kpMinute>>& minsResult() const { return minsResult_; }
     void setMinsResult(std::vector<kpMinute> points) { minsResult_ = std::move(points); }
     const std::vector<kpXXLDData>& xxldArray() const { return xxldArray_; }
+    // Whether the last answer for the minutes failed: a chart without
+    // minutes then says so in place of its wait (statusText).
+    void setAnswerFailed(bool failed);
+    std::string statusText() const override;
 
     // ---- Requests
     // The whole day's minutes (time 0, maximum volume 999999999).
@@ -123,6 +127,7 @@ private:
     kpPicCurViewDelegate* delegate_ = nullptr; // not owned
     std::optional<std::string> xxldText_;
     bool bshowQuoted_ = false;
+    bool answerFailed_ = false;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
 
     void placeMarkerButtons(bool showMatching, const std::optional<std::string>& time);

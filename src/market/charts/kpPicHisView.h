@@ -103,10 +103,8 @@ public:
     // ---- Data
     std::int32_t days() const { return days_; }
     // What the chart says while it has no bars: empty once it has some.
-    static constexpr const char* kLoadingText = "正在下载数据...";
-    static constexpr const char* kFailedText = "数据下载失败，正在重试...";
     static constexpr const char* kNoBarsText = "暂无数据";
-    std::string statusText() const;
+    std::string statusText() const override;
     const std::vector<kpDay>& klineArray() const { return klineArray_; }
     void setKlineArray(std::vector<kpDay> bars) { klineArray_ = std::move(bars); }
     const kpIndDictionary& kIndArray() const { return *kIndArray_; }

@@ -57,6 +57,15 @@ public:
     static constexpr std::int32_t getAxeWidth() { return 60; }
     std::int64_t getMaxVolume() const { return auxVolume[0]; }
 
+    // ---- What a chart without data says in place of its lines: that it
+    // waits, or that its last answer failed (the page asks again). Empty
+    // once it has data, and without a stock. It is the chart's displayed
+    // text, which a script's expect finds.
+    static constexpr const char* kLoadingText = "正在下载数据...";
+    static constexpr const char* kFailedText = "数据下载失败，正在重试...";
+    virtual std::string statusText() const { return {}; }
+    std::string displayedText() const override { return statusText(); }
+
     // ---- The charted stock, its header and the cross-hair observer
     const std::shared_ptr<stockSelf>& stock() const { return stock_; }
     virtual void setStock(std::shared_ptr<stockSelf> stock);

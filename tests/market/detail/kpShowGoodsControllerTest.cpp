@@ -19,6 +19,8 @@
 #include "ui/Label.h"
 #include "ui/TestDriver.h"
 
+#include <set>
+
 namespace markettest {
 namespace {
 
@@ -358,6 +360,165 @@ TEST_F(DetailPageTest, ALostReplyDoesNotStopTheRefresh) {
         foundation::RunLoop::main().runUntil([&] { return intradayRequests().size() >= before + 2; }, 0.05);
     }
     EXPECT_GE(intradayRequests().size(), before + 2);
+}
+
+// A stock page whose minutes came failed, garbled or cut short showed an
+// empty chart and "--" without a word, and asked again at every refresh,
+// each asking written four times. The chart says so, and the page asks
+// again no sooner than the refresh interval, and later while it keeps
+// failing; the minutes, when they come, take the words' place. The K-line
+// page alike.
+TEST_F(DetailPageTest, AFailingChartSaysSoAndIsAskedAgainAtAMeasuredPace) {
+    struct Case {
+        const char* name;
+        const char* sfunc;
+        firmsim::FaultMode mode;
+    };
+    const Case cases[] = {{"intraday, failure", "1", firmsim::FaultMode::Failure},
+                          {"intraday, garbled", "1", firmsim::FaultMode::Garbled},
+                          {"intraday, truncated", "1", firmsim::FaultMode::Truncated},
+                          {"K-line, failure", "22", firmsim::FaultMode::Failure}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool kline = std::string(c.sfunc) == "22";
+        firmsim::Fault fault(c.mode);
+        fault.status = 7;
+        server.faults().add({fault, "31000", c.sfunc, -1, false});
+        open(threeRows(), 0, kline);
+        if (kline) {
+            page->pageControl()->setCurrentPage(kpShowGoodsController::PageKline);
+            page->changePage(nullptr);
+        }
+        kpPicView* chart = kline ? static_cast<kpPicView*>(page->hisController()->hisView())
+                                 : static_cast<kpPicView*>(cur()->curView());
+        ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText() == kpPicView::kFailedText; },
+                                               ZELManager::kGiveUpSeconds + 2));
+        EXPECT_NE(phone->driver->findByText(kpPicView::kFailedText), nullptr);
+
+        // Each asking has its package id, which the kit's resends keep.
+        auto asked = [&] {
+            std::set<std::string> ids;
+            for (const auto& entry : server.log().entriesFor("31000", c.sfunc))
+                ids.insert(entry.envelope.value("tc_packageid").value_or(""));
+            return ids.size();
+        };
+        const std::size_t first = asked();
+        ASSERT_TRUE(testsupport::passIdle(60));
+        EXPECT_GE(asked() - first, 2u); // the refresh interval, then twice and four times as long
+        EXPECT_LE(asked() - first, 4u);
+        EXPECT_EQ(chart->displayedText(), kpPicView::kFailedText);
+
+        server.faults().clear();
+        ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText().empty(); }, 70));
+        if (kline)
+            EXPECT_GT(page->hisController()->hisView()->days(), 0);
+        else
+            EXPECT_TRUE(cur()->curView()->minsResult() && !cur()->curView()->minsResult()->empty());
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        page.reset();
+        kpLocalData::clearEntries();
+    }
+}
+
+// The chart's question taken and never answered, or the line kept open
+// and nothing answered on it: the line goes silent and is made again every
+// 15 s, and each time the page asked again with a fresh answer wait, so
+// that its chart stayed empty without a word. The chart says so within the
+// answer wait, whatever the line does, and the data, when they come, take
+// the words' place. An answer held a while is waited for under the
+// chart's waiting words, which give way to it.
+TEST_F(DetailPageTest, AChartNeverAnsweredEndsInWordsHoweverOftenTheLineIsMadeAgain) {
+    struct Case {
+        const char* name;
+        firmsim::FaultMode mode;
+        const char* sfunc; // "": every request
+        bool kline;
+    };
+    const Case cases[] = {{"intraday, never answered", firmsim::FaultMode::NoReply, "1", false},
+                          {"K-line, never answered", firmsim::FaultMode::NoReply, "22", true},
+                          {"intraday, silent line", firmsim::FaultMode::Silent, "", false},
+                          {"K-line, held", firmsim::FaultMode::Delay, "22", true},
+                          {"intraday, held", firmsim::FaultMode::Delay, "1", false}};
+    auto& loop = foundation::RunLoop::main();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool silent = c.mode == firmsim::FaultMode::Silent;
+        const bool held = c.mode == firmsim::FaultMode::Delay;
+        std::shared_ptr<firmsim::Gate> gate;
+        if (held) {
+            firmsim::Fault hold(firmsim::FaultMode::Delay);
+            gate = std::make_shared<firmsim::Gate>();
+            hold.gate = gate;
+            server.faults().add({hold, "31000", c.sfunc, 1, false});
+        } else {
+            server.faults().add({firmsim::Fault(c.mode), silent ? "" : "31000", c.sfunc, -1, false});
+        }
+        const std::function<bool(const std::string&)> swallowed =
+            silent ? [](const std::string&) { return true; }
+                   : testsupport::requestsOf(c.kline ? "ZELRequestkline" : "ZELRequestStockFschart");
+        open(threeRows(), 0, false);
+        if (c.kline) {
+            // The intraday answer first: the K-line's question is the one left.
+            ASSERT_TRUE(waitIntraday());
+            page->pageControl()->setCurrentPage(kpShowGoodsController::PageKline);
+            page->changePage(nullptr);
+        }
+        const double asked = loop.now();
+        kpPicView* chart = c.kline ? static_cast<kpPicView*>(page->hisController()->hisView())
+                                   : static_cast<kpPicView*>(cur()->curView());
+        EXPECT_EQ(chart->displayedText(), kpPicView::kLoadingText);
+        auto shown = [&] {
+            return c.kline ? page->hisController()->hisView()->days() > 0
+                           : cur()->curView()->minsResult() && !cur()->curView()->minsResult()->empty();
+        };
+        if (held) {
+            // Held over most of the answer wait: still waiting, no words.
+            EXPECT_FALSE(testsupport::passUntil([&] { return chart->displayedText() != kpPicView::kLoadingText; },
+                                                ZELManager::kAnswerSeconds - 3, swallowed));
+            gate->open();
+            ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText().empty(); }, 10));
+            EXPECT_TRUE(shown());
+        } else {
+            ASSERT_TRUE(testsupport::passUntil([&] { return chart->displayedText() == kpPicView::kFailedText; },
+                                               ZELManager::kGiveUpSeconds + 1, swallowed));
+            EXPECT_LE(loop.now() - asked, ZELManager::kGiveUpSeconds + 0.5);
+            EXPECT_NE(phone->driver->findByText(kpPicView::kFailedText), nullptr);
+            // Asked again meanwhile, on a line made again (the server logs
+            // in its own time).
+            EXPECT_TRUE(waitFor([&] {
+                std::set<std::uint64_t> lines;
+                for (const auto& entry : server.log().entriesFor("31000", c.kline ? "22" : "1"))
+                    lines.insert(entry.connection);
+                return lines.size() >= 2;
+            }));
+            EXPECT_FALSE(testsupport::passUntil([&] { return chart->displayedText() != kpPicView::kFailedText; },
+                                                30, swallowed));
+
+            // The server answers again (a line it silenced stays silent: the
+            // next one is answered).
+            server.faults().clear();
+            std::set<std::string> unanswered;
+            std::uint64_t silenced = 0;
+            if (const auto* line = ZELNetwork::network().connection(); line && line->context()) {
+                for (const auto& package : line->context()->mailbox())
+                    unanswered.insert(package->identifier);
+                silenced = line->streamNumber();
+            }
+            ASSERT_TRUE(testsupport::passUntil([&] { return chart->displayedText().empty(); }, 70,
+                                               [&](const std::string& id) {
+                                                   const auto* line = ZELNetwork::network().connection();
+                                                   return unanswered.count(id) > 0 ||
+                                                          (silent && line && line->streamNumber() == silenced);
+                                               }));
+            EXPECT_TRUE(shown());
+        }
+        server.faults().clear();
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        page.reset();
+        kpLocalData::clearEntries();
+    }
 }
 
 TEST_F(DetailPageTest, AnAnswerForAnotherStockIsDroppedWithoutARefresh) {
