@@ -11,6 +11,7 @@
 #include "html/Characters.h"
 #include "html/HtmlFont.h"
 #include "html/StyleCost.h"
+#include "html/StyleSheetText.h"
 
 namespace html {
 
@@ -613,6 +614,12 @@ private:
 
     void tag() {
         Tag t;
+        // Attribute values written otherwise than they came.
+        struct Edit {
+            std::size_t at, length;
+            std::string text;
+        };
+        std::vector<Edit> edits;
         t.end = in_[pos_ + 1] == '/';
         std::size_t p = pos_ + (t.end ? 2 : 1);
         while (p < in_.size() && !isSpace(in_[p]) && in_[p] != '/' && in_[p] != '>')
@@ -662,8 +669,15 @@ private:
             if (name == "class" && t.classes.empty()) t.classes = value;
             if (name == "id" && t.id.empty()) t.id = value;
             // A style attribute applies to its own element, as a rule would.
+            // Its comments are taken out, as from a style sheet.
             if (name == "style") {
-                const StyleCost::Block read = styles_.readBlock(value, t.fontDeclarations);
+                std::string_view css = value;
+                if (value.find("/*") != std::string_view::npos) {
+                    edits.push_back(
+                        {std::size_t(value.data() - in_.data()), value.size(), withoutComments(value)});
+                    css = edits.back().text;
+                }
+                const StyleCost::Block read = styles_.readBlock(css, t.fontDeclarations);
                 t.table = std::max(t.table, read.table);
                 t.inheritedBytes += read.inheritedBytes;
                 addWork(PageBudget::kInlineStyleWork + PageBudget::kRuleMatchWork);
@@ -677,6 +691,14 @@ private:
             verbatim(in_.size());
             return;
         }
+        const auto handOn = [&] {
+            for (const Edit& edit : edits) {
+                verbatim(edit.at);
+                out_ += edit.text;
+                pos_ += edit.length;
+            }
+            verbatim(p);
+        };
         if (t.end) {
             if (!endTag(t.name)) {
                 // The parser ignores it, and notes an error with a copy of
@@ -688,10 +710,10 @@ private:
                 }
                 addWork(PageBudget::parseErrorWork(depth()));
             }
-            verbatim(p);
+            handOn();
             return;
         }
-        verbatim(p);
+        handOn();
         startTag(t);
         if (over()) return;
         if (t.name == "plaintext") {
