@@ -85,25 +85,36 @@ std::uint64_t boxesPlacedAgain(const litehtml::element::ptr& el, std::uint64_t& 
 // Whether the page the engine built stays within the budget, now that its
 // styles are known: floats, and what they make the engine place again
 // (with the work the scan counted, `scanned`), and (a net under the scan's
-// estimate, at twice its limits) the work of its elements and words and
-// their depth.
+// estimate, at twice its limits) the work of its elements and words, their
+// depth, and the tables they are in (the engine's own round a lone cell or
+// row among them).
 bool builtWithinBudget(const litehtml::element::ptr& root, std::uint64_t scanned) {
     constexpr std::uint64_t kMaxWork = 2 * PageBudget::kMaxWork;
     constexpr std::size_t kMaxDepth = 2 * PageBudget::kMaxDepth;
     std::uint64_t work = 0;
     std::size_t floats = 0;
-    std::vector<std::pair<litehtml::element::ptr, std::size_t>> todo{{root, 1}};
+    struct Box {
+        litehtml::element::ptr el;
+        std::size_t depth;
+        std::uint64_t layouts; // how many times the tables it is in lay it out
+    };
+    std::vector<Box> todo{{root, 1, 1}};
     while (!todo.empty()) {
-        auto [el, depth] = std::move(todo.back());
+        auto [el, depth, layouts] = std::move(todo.back());
         todo.pop_back();
         if (!el) continue;
         if (el->get_float() != litehtml::float_none) ++floats;
-        work += el->get_display() == litehtml::display_inline_text ? PageBudget::textPieceWork(depth)
-                                                                   : PageBudget::elementWork(depth);
+        const litehtml::style_display display = el->get_display();
+        work += display == litehtml::display_inline_text ? PageBudget::textPieceWork(depth)
+                                                         : PageBudget::elementWork(depth);
+        work += (layouts - 1) * PageBudget::kTableLayoutWork;
         if (work > kMaxWork || depth > kMaxDepth || floats > PageBudget::kMaxFloats) return false;
+        // (Past kMaxWork a box costs more than the budget: layouts stays small.)
+        if (display == litehtml::display_table || display == litehtml::display_inline_table)
+            layouts = std::min(layouts * PageBudget::kTableLayoutFactor, kMaxWork);
         const std::size_t n = el->get_children_count();
         for (std::size_t i = 0; i < n; ++i)
-            todo.emplace_back(el->get_child(int(i)), depth + 1);
+            todo.push_back({el->get_child(int(i)), depth + 1, layouts});
     }
     if (floats == 0) return true;
     std::uint64_t line = 0;

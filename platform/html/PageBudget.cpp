@@ -217,7 +217,27 @@ struct Tag {
     // The attributes as written: two tags that read the same have the same
     // (and two that do not may still, which only counts more).
     std::string_view written;
+    // A colour, face or size attribute (a font tag with one ends foreign
+    // content).
+    bool fontLook = false;
 };
+
+// Start tags that end foreign content (inside svg or math): the parser
+// closes the foreign elements open and reads the tag as HTML. Any other is
+// a foreign element, nested as written.
+bool endsForeignContent(const Tag& t) {
+    return isHeading(t.name) || (t.name == "font" && t.fontLook) ||
+           oneOf(t.name, {"b",   "big",   "blockquote", "body",  "br",    "center", "code",   "dd",
+                          "div", "dl",    "dt",         "em",    "embed", "head",   "hr",     "i",
+                          "img", "li",    "listing",    "menu",  "meta",  "nobr",   "ol",     "p",
+                          "pre", "ruby",  "s",          "small", "span",  "strong", "strike", "sub",
+                          "sup", "table", "tt",         "u",     "ul",    "var"});
+}
+
+// Foreign elements whose content the parser reads as HTML.
+bool isIntegrationPoint(std::string_view name) {
+    return oneOf(name, {"mi", "mo", "mn", "ms", "mtext", "foreignobject", "desc", "title"});
+}
 
 // The page read token by token, with a model of the parser's stack of open
 // elements and list of formatting elements.
@@ -265,6 +285,11 @@ private:
         bool special = false;
         std::uint8_t bounding = 0; // the scopes it bounds
         std::size_t table = kNone; // the table's index in tables_
+        bool marker = false;       // puts a mark in the list of formatting elements
+        // Inside svg or math (or one of them), and what it holds is read
+        // as foreign content too.
+        bool foreign = false;
+        bool foreignContent = false;
 
         bool bounds(Scope scope) const { return (bounding >> unsigned(scope)) & 1u; }
     };
@@ -663,6 +688,7 @@ private:
                 }
             }
             m_.attributesOnATag = std::max(m_.attributesOnATag, ++t.attributes);
+            if (name == "color" || name == "face" || name == "size") t.fontLook = true;
             if (name == "colspan") t.colspan = spanOf(value);
             if (name == "rowspan") t.rowspan = spanOf(value);
             // The parser keeps the first of an attribute given twice.
@@ -730,17 +756,30 @@ private:
     void push(std::string_view name, StyleCost::Element keys, bool formatting = false) {
         made(std::move(keys), true);
         Open open{std::string(name), nextId_++, formatting, isSpecial(name), scopesBounded(name), kNone};
-        if (name == "table") {
-            open.table = tables_.size();
-            tables_.push_back({});
+        open.foreign = inForeignContent() || name == "svg" || name == "math";
+        if (open.foreign) {
+            // Of foreign elements, those whose content is HTML are special
+            // and bound scopes; the others neither.
+            open.foreignContent = !isIntegrationPoint(name);
+            open.special = !open.foreignContent;
+            open.bounding = open.special ? scopesBounded("html") : 0;
+        } else {
+            open.marker = isMarker(name);
+            if (name == "table") {
+                open.table = tables_.size();
+                tables_.push_back({});
+            }
         }
         if (name == "pre" || name == "listing") ++preformatted_;
         if (name == "svg" || name == "math") ++foreign_;
-        const bool marker = isMarker(name);
+        const bool marker = open.marker;
         stack_.push_back(std::move(open));
         m_.depth = std::max(m_.depth, depth());
         if (marker) formatting_.push_back({{}, 0, false, {}, {}});
     }
+
+    // Whether the next start tag is read as foreign content.
+    bool inForeignContent() const { return !stack_.empty() && stack_.back().foreignContent; }
 
     void pop() {
         Open open = std::move(stack_.back());
@@ -752,7 +791,7 @@ private:
                     break;
                 }
         }
-        if (isMarker(open.name)) {
+        if (open.marker) {
             while (!formatting_.empty()) {
                 const bool mark = formatting_.back().name.empty();
                 formatting_.pop_back();
@@ -947,9 +986,18 @@ private:
             made(keysOf(t), false);
             return;
         }
-        if (foreign_ > 0 && t.selfClosing) {
-            made(keysOf(t), false);
-            return;
+        if (inForeignContent()) {
+            if (!endsForeignContent(t)) {
+                // Table parts among them too: the engine styles an element
+                // by its name, whatever holds it.
+                if (t.selfClosing)
+                    made(keysOf(t), false);
+                else
+                    push(name, keysOf(t));
+                return;
+            }
+            while (inForeignContent())
+                pop();
         }
         if (isTablePart(name)) {
             tablePart(t);

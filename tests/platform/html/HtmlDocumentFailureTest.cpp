@@ -75,6 +75,22 @@ TEST(HtmlDocumentFailureTest, TooManyFloatsAreRefusedBeforeLayout) {
     EXPECT_EQ(broken.error(), "");
 }
 
+// What a table holds is laid out again for each table it is in. Tables the
+// scan of the page does not see (a cell's display written with a character
+// reference, which the parser reads and the scan does not) are counted once
+// the engine has built the page, before it lays it out: 5,000 words in
+// seven of them take the engine minutes.
+TEST(HtmlDocumentFailureTest, TablesTheEngineBuildsAreCountedBeforeLayout) {
+    const auto cells = [](std::size_t n) {
+        return repeated("<div style=\"display:t&#97;ble-cell\">", n) + repeated("<span>x</span> ", 5000);
+    };
+    HtmlDocument seven(cells(7), "");
+    EXPECT_EQ(seven.error(), html::kPageTooLarge);
+    expectEmpty(seven);
+    HtmlDocument two(cells(2), "");
+    EXPECT_EQ(two.error(), "");
+}
+
 // The engine is made to run out of memory at one allocation after another
 // while it reads, lays out, draws and gathers the text of a page: it never
 // throws, and the page either comes out whole or says it ran out of memory

@@ -172,6 +172,13 @@ TEST(PageBudgetTest, CountsWhatTheParserBuildsNotWhatTheTagsSay) {
         {"a wide table grid", "<table>" + repeated("<tr><td colspan=500>x", 200) + "</table>", false},
         {"inline svg with self-closing shapes", "<svg>" + repeated("<path d=\"M0 0\"/>", 2000) + "</svg>",
          true},
+        // Inside svg and math the parser nests what the tags say, table
+        // parts too (each cell in a table of its own): 20 cells are 20
+        // tables, one inside the other.
+        {"table cells nested in math", "<math>" + repeated("<td>x", 20), false},
+        {"in svg", "<svg><g>" + repeated("<tr><th>x", 14), false},
+        {"table cells closed in math", "<math>" + repeated("<td>x</td>", 2000) + "</math>", true},
+        {"a block ends the math", "<math><td>x<p>" + repeated("<td>x", 20), true},
     };
     for (const auto& c : cases) {
         const auto page = preparePage(c.page);
@@ -241,6 +248,11 @@ TEST(PageBudgetTest, EndTagsThatCloseNothingAreLeftOut) {
         {"<script><!--<script></script>--></script>a</b>", "<script><!--<script></script>--></script>a"},
         {"<script><!--<Script/></SCRIPT>-</script></q>", "<script><!--<Script/></SCRIPT>-</script>"},
         {"<script><!--></script></q>", "<script><!--></script>"},
+        // Inside svg and math table parts are elements like any other.
+        {"<math><tr><th>a</th><td>b</td></tr></math>c</td>", "<math><tr><th>a</th><td>b</td></tr></math>c"},
+        {"<svg><g><td>a</td></g></svg>", "<svg><g><td>a</td></g></svg>"},
+        // Where math holds HTML, they are the parser's as in HTML.
+        {"<math><mi><td>a</td></mi></math>", "<math><mi><td>a</mi></math>"},
     };
     for (const auto& c : cases) {
         const auto page = preparePage(c.page);
