@@ -145,7 +145,7 @@ gfx::ImagePtr HtmlContainer::imageFor(const std::string& src, const std::string&
 litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                               litehtml::font_style italic, unsigned int decoration,
                                               litehtml::font_metrics* fm) {
-    auto font = HtmlFont::shared(pickFamily(faceName), std::max(1, size), weight,
+    auto font = HtmlFont::shared(pickFamily(faceName), std::clamp(size, 1, kMaxFontSize), weight,
                                  italic == litehtml::fontStyleItalic, decoration);
     if (fm) {
         fm->ascent = font->ascent();

@@ -93,6 +93,9 @@ public:
                     const std::function<void(const litehtml::tchar_t*)>& on_space) override;
 
     static constexpr int kDefaultFontSize = 16;
+    // A larger font is made at this size: FreeType takes none of 65,536
+    // pixels or more, and the failed font is never let go.
+    static constexpr int kMaxFontSize = 10000;
 
 private:
     std::string baseAddress_;
