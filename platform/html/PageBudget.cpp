@@ -343,6 +343,7 @@ private:
     std::vector<bool> made_;
 
     bool over() {
+        addWork(out_.size() - m_.bytes, PageBudget::kByteWork); // handed on since
         m_.bytes = out_.size();
         return !withinBudget(m_);
     }
@@ -712,6 +713,8 @@ private:
             if (over()) return;
         }
         t.written = in_.substr(attributesFrom, p - attributesFrom);
+        // The parser looks for each attribute's name among those before it.
+        if (t.attributes > 1) addWork(t.attributes * (t.attributes - 1) / 2, PageBudget::kAttributePairWork);
         if (!closed) {
             // Cut off inside a tag: the parser drops it.
             verbatim(in_.size());
@@ -800,7 +803,9 @@ private:
         }
         if (open.table != kNone) {
             const Table& t = tables_[open.table];
-            m_.tableCells += saturatingProduct(std::max(t.rows, t.lastRow), t.widest);
+            const std::size_t cells = saturatingProduct(std::max(t.rows, t.lastRow), t.widest);
+            m_.tableCells += cells;
+            addWork(cells, PageBudget::kGridCellWork);
         }
         if (open.name == "pre" || open.name == "listing") --preformatted_;
         if (open.name == "svg" || open.name == "math") --foreign_;

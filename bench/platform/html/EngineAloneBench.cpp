@@ -1,0 +1,124 @@
+// The layout engine alone, without the page budget: the cheapest pages of
+// the kinds that html::PageBudget's hard limits and float costs rest on, at
+// the sizes its figures quote (read, styled, laid out, first screen drawn).
+// Each reports the process's peak memory (peak_MB, the kernel's high-water
+// mark, reset before each run where it can be) and its stack (stack_KB).
+//
+// WideFloats: floats 200 px wide, one under another in the body.
+// FloatsApart: floats each in a paragraph that holds floats of its own.
+// FloatsBesideParagraphs: floats as tall as the page, then paragraphs.
+// NestedDivs: divs inside one another. Attributes: one tag of that many.
+// GridCells: a first row spanning 100 columns over rows of one cell.
+// CommentBytes, AttributeBytes: MiB of a comment, of one attribute value.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "gfx/Context.h"
+#include "gfx/Surface.h"
+#include "html/HtmlCanvas.h"
+#include "html/HtmlContainer.h"
+#include "html/UserAgentStyle.h"
+#include "platform/html/LargePages.h"
+
+namespace {
+
+using htmltest::repeated;
+
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+litehtml::context& engineContext() {
+    static litehtml::context* context = [] {
+        auto* c = new litehtml::context(); // lives for the process
+        c->load_master_stylesheet(html::userAgentStyleSheet());
+        return c;
+    }();
+    return *context;
+}
+
+void show(const std::string& page) {
+    html::HtmlContainer container("http://docs.example/");
+    auto doc = litehtml::document::createFromUTF8(page.c_str(), &container, &engineContext());
+    container.setViewport(320, 480);
+    doc->media_changed();
+    doc->render(320);
+    gfx::Surface surface(gfx::Size{320, 480}, 2);
+    gfx::Context ctx(surface);
+    html::HtmlCanvas canvas(ctx);
+    container.setCanvas(&canvas);
+    const litehtml::position clip(0, 0, 320, 480);
+    doc->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
+    canvas.finish();
+    container.setCanvas(nullptr);
+    doc.reset();
+}
+
+void run(benchmark::State& state, const std::string& page) {
+    long peak = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        show(page);
+        peak = std::max(peak, statusKb("VmHWM"));
+    }
+    state.counters["peak_MB"] = double(peak) / 1024;
+    state.counters["stack_KB"] = double(statusKb("VmStk"));
+}
+
+std::string numbered(const std::string& before, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += before + std::to_string(i);
+    return out;
+}
+
+void BM_WideFloats(benchmark::State& state) {
+    run(state, repeated("<div style=\"float:left;width:200px;height:1px\"></div>", state.range(0)));
+}
+BENCHMARK(BM_WideFloats)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_FloatsApart(benchmark::State& state) {
+    run(state, repeated("<p style=\"overflow:hidden\"><b style=\"float:right\">x</b></p>", state.range(0)));
+}
+BENCHMARK(BM_FloatsApart)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+void BM_FloatsBesideParagraphs(benchmark::State& state) {
+    run(state, repeated("<div style=\"float:left;width:0;height:100000px\"></div>", state.range(0)) +
+                   repeated("<p>x</p>", 20000));
+}
+BENCHMARK(BM_FloatsBesideParagraphs)->Arg(0)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_NestedDivs(benchmark::State& state) {
+    run(state, repeated("<div>", state.range(0)) + "x");
+}
+BENCHMARK(BM_NestedDivs)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_Attributes(benchmark::State& state) {
+    run(state, "<p" + numbered(" a", state.range(0)) + ">x</p>");
+}
+BENCHMARK(BM_Attributes)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_GridCells(benchmark::State& state) {
+    run(state, "<table><tr><td colspan=100>x" + repeated("<tr><td>x", state.range(0) / 100) + "</table>");
+}
+BENCHMARK(BM_GridCells)->Arg(800000)->Unit(benchmark::kMillisecond);
+
+void BM_CommentBytes(benchmark::State& state) {
+    run(state, "<p>x</p><!--" + std::string(state.range(0) << 20, 'a') + "-->");
+}
+BENCHMARK(BM_CommentBytes)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_AttributeBytes(benchmark::State& state) {
+    run(state, "<p title=\"" + std::string(state.range(0) << 20, 'a') + "\">x</p>");
+}
+BENCHMARK(BM_AttributeBytes)->Arg(16)->Unit(benchmark::kMillisecond);
+
+} // namespace
