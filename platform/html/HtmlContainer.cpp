@@ -82,9 +82,10 @@ bool isBreakingSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-// A <style> element that gives the engine its sheet without comments
-// (withoutComments), not as written: the engine's own reading of comments
-// never ends on some that are not closed. As the engine's own element does,
+// A <style> element that gives the engine its sheet as readableSheet()
+// hands it on, not as written: the engine's own reading of comments never
+// ends on some that are not closed, and a "}" out of place makes it read
+// the rest of the sheet again. As the engine's own element does,
 // it takes the text of what it holds, and no media attribute.
 class StyleElement : public litehtml::el_style {
 public:
@@ -99,7 +100,7 @@ public:
         litehtml::tstring text;
         for (const auto& el : children_)
             el->get_text(text);
-        get_document()->add_stylesheet(withoutComments(text).c_str(), nullptr, get_attr("media"));
+        get_document()->add_stylesheet(readableSheet(text).c_str(), nullptr, get_attr("media"));
     }
 
 private:

@@ -50,6 +50,53 @@ TEST(StyleSheetTextTest, NothingLeftOpensAComment) {
     }
 }
 
+TEST(StyleSheetTextTest, ASheetIsHandedOnRuleByRuleAsTheEngineReadsIt) {
+    struct Case {
+        const char* css;
+        const char* read;
+    } cases[] = {
+        {"p{color:red}", "p{color:red}"},
+        {"  a{x:1}\n b c{y:2} ", "a{x:1}b c{y:2}"},
+        // A "}" before a rule's "{": what is before it is left out.
+        {"}}}p{color:red}", "p{color:red}"},
+        {"x}p{}", "p{}"},
+        {"a{{}}b{}", "a{ }b{}"},
+        {"a{b{c}d}e{}", "a{b c}e{}"},
+        // At-rules keep their blocks, read the same way.
+        {"@media screen{p{}}}q{}", "@media screen{p{}}q{}"},
+        {"@media x{ }}p{} }", "@media x{}p{}"},
+        {"@media }}{p{}}", "@media   {p{}}"},
+        {"@import url(x.css);p{}", "@import url(x.css);p{}"},
+        // What the engine would not read.
+        {"@media x{ p{", "@media x{}"},
+        {"p{a:1}q{", "p{a:1}"},
+        {"p{a:1}/* x", "p{a:1}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(html::readableSheet(c.css), c.read) << c.css;
+}
+
+// Whatever the sheet, every brace handed on opens or closes a block, and
+// the engine reads what it is handed as it is (read again, it is the same).
+TEST(StyleSheetTextTest, EveryBraceHandedOnOpensOrClosesABlock) {
+    std::mt19937 random(64);
+    const char alphabet[] = {'{', '}', '@', ';', 'a', ' ', '/', '*'};
+    for (int i = 0; i < 20000; ++i) {
+        std::string css(random() % 24, ' ');
+        for (char& c : css)
+            c = alphabet[random() % sizeof alphabet];
+        const std::string read = html::readableSheet(css);
+        int depth = 0;
+        for (const char c : read) {
+            depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+            ASSERT_GE(depth, 0) << css << " -> " << read;
+        }
+        EXPECT_EQ(depth, 0) << css << " -> " << read;
+        EXPECT_EQ(html::readableSheet(read), read) << css;
+        EXPECT_EQ(read.find("/*"), std::string::npos) << css;
+    }
+}
+
 // Pages whose comments, in a style sheet or a style attribute, are read
 // to their end or to the end of the sheet: what they hide does not apply,
 // and what follows a closed one does.
@@ -76,6 +123,13 @@ TEST(StyleSheetTextTest, PagesReadTheirStyleCommentsAsCssDoes) {
         EXPECT_EQ(doc.error(), "") << c.page;
         EXPECT_EQ(doc.visibleText(), c.shown) << c.page;
     }
+    // A sheet of a million braces that close nothing: before its rule, the
+    // engine would copy the rest of the sheet for each of them.
+    html::HtmlDocument braces("<style>" + std::string(1 << 20, '}') + "p{display:none}</style><p>A</p>", "");
+    braces.layout(320, 480);
+    EXPECT_EQ(braces.error(), "");
+    EXPECT_EQ(braces.visibleText(), "");
+
     // The scan reads a style attribute as the engine gets it.
     EXPECT_EQ(html::preparePage("<p style=\"a:b/* c */;d:e/*\">x</p>").html, "<p style=\"a:b;d:e\">x</p>");
 }
