@@ -142,9 +142,9 @@ struct PageBudget {
     // and 48 MB, an attribute value of 16 MiB 0.39 s (0.78 s) and 64 MB.
     static constexpr std::uint64_t kByteWork = 60;
     // Each pair of attributes of one tag (the parser looks for the name of
-    // each among those before it): a tag of 32,000 attributes takes 2.5 s
-    // (3.0 s under load), of 16,000 0.51 s, of 8,000 0.16 s.
-    static constexpr std::uint64_t kAttributePairWork = 6;
+    // each among those before it): a tag of 17,900 attributes (160 million
+    // pairs) takes 0.9 s (1.3 s under load), of 8,000 0.12 to 0.16 s.
+    static constexpr std::uint64_t kAttributePairWork = 8;
     // A tag the parser ignores: it notes an error with a copy of its stack
     // of open elements. 262,000 ignored end tags take 0.6 s and 33 MB one
     // deep, 1.9 s and 146 MB 62 deep.

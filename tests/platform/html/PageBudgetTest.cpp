@@ -595,9 +595,10 @@ TEST(PageBudgetTest, EachItemCostsItsFigure) {
         EXPECT_EQ(two - one, 100 * item.cost) << item.what << ": " << (two - one) / 100.0 << " each";
     }
     // Pairs of attributes grow with the square of their number: 200
-    // attributes on a tag make 19,900 pairs, 100 make 4,950.
+    // attributes on a tag make 19,900 pairs, 100 make 4,950 (8 ns each),
+    // and each attribute is two bytes.
     const auto attributes = [](std::size_t n) {
         return preparePage("<p" + repeated(" a", n) + ">").measure.work;
     };
-    EXPECT_EQ(attributes(200) - attributes(100), (19900 - 4950) * 6 + 100 * 2 * 60);
+    EXPECT_EQ(attributes(200) - attributes(100), (19900 - 4950) * 8 + 100 * 2 * 60);
 }
