@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
@@ -109,6 +110,82 @@ std::size_t scriptEnd(std::string_view in, std::size_t from) {
         dashes = 0;
     }
     return in.size();
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// An attribute's value as the parser hands it on: character references
+// read ("&#97;" is "a", "&colon;" ":"), numbers and the names of the ASCII
+// signs; any other name is kept as written.
+std::string decodedValue(std::string_view value) {
+    static const std::unordered_map<std::string_view, char> kNames = {
+        {"amp", '&'},    {"lt", '<'},      {"gt", '>'},     {"quot", '"'}, {"apos", '\''}, {"colon", ':'},
+        {"semi", ';'},   {"period", '.'},  {"comma", ','},  {"lpar", '('}, {"rpar", ')'},  {"num", '#'},
+        {"excl", '!'},   {"dollar", '$'},  {"percnt", '%'}, {"ast", '*'},  {"plus", '+'},  {"sol", '/'},
+        {"equals", '='}, {"quest", '?'},   {"commat", '@'}, {"lsqb", '['}, {"rsqb", ']'},  {"bsol", '\\'},
+        {"Hat", '^'},    {"lowbar", '_'},  {"grave", '`'},  {"lcub", '{'}, {"rcub", '}'},  {"verbar", '|'},
+        {"Tab", '\t'},   {"NewLine", '\n'}};
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t at = 0; at < value.size();) {
+        if (value[at] != '&') {
+            out += value[at++];
+            continue;
+        }
+        std::size_t end = at + 1;
+        if (end < value.size() && value[end] == '#') {
+            ++end;
+            const bool hex = end < value.size() && (value[end] == 'x' || value[end] == 'X');
+            if (hex) ++end;
+            const std::size_t digits = end;
+            char32_t c = 0;
+            for (; end < value.size(); ++end) {
+                const char d = lowered(value[end]);
+                const int v = d >= '0' && d <= '9'          ? d - '0'
+                              : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                                                            : -1;
+                if (v < 0) break;
+                c = std::min<char32_t>(c * (hex ? 16 : 10) + char32_t(v), 0x110000);
+            }
+            if (end == digits) {
+                out += value[at++];
+                continue;
+            }
+            if (end < value.size() && value[end] == ';') ++end;
+            appendUtf8(out, c);
+            at = end;
+            continue;
+        }
+        while (end < value.size() && isAlpha(value[end]))
+            ++end;
+        const auto it = end < value.size() && value[end] == ';'
+                            ? kNames.find(value.substr(at + 1, end - at - 1))
+                            : kNames.end();
+        if (it == kNames.end()) {
+            out += value[at++];
+            continue;
+        }
+        out += it->second;
+        at = end + 1;
+    }
+    return out;
 }
 
 // A span or count attribute as the engine reads it: its leading digits (at
@@ -220,6 +297,9 @@ struct Tag {
     // A colour, face or size attribute (a font tag with one ends foreign
     // content).
     bool fontLook = false;
+    // Values of its attributes with character references read (classes and
+    // id may point into them: a deque does not move them).
+    std::deque<std::string> decoded;
 };
 
 // Start tags that end foreign content (inside svg or math): the parser
@@ -688,6 +768,13 @@ private:
                     value = in_.substr(from, p - from);
                 }
             }
+            // Those it reads, as the parser hands them on.
+            const std::string_view written = value;
+            if (value.find('&') != std::string_view::npos &&
+                oneOf(name, {"colspan", "rowspan", "class", "id", "style"})) {
+                t.decoded.push_back(decodedValue(value));
+                value = t.decoded.back();
+            }
             m_.attributesOnATag = std::max(m_.attributesOnATag, ++t.attributes);
             if (name == "color" || name == "face" || name == "size") t.fontLook = true;
             if (name == "colspan") t.colspan = spanOf(value);
@@ -699,10 +786,13 @@ private:
             // Its comments are taken out, as from a style sheet.
             if (name == "style") {
                 std::string_view css = value;
-                if (value.find("/*") != std::string_view::npos) {
+                std::string uncommented;
+                if (written.find("/*") != std::string_view::npos)
                     edits.push_back(
-                        {std::size_t(value.data() - in_.data()), value.size(), withoutComments(value)});
-                    css = edits.back().text;
+                        {std::size_t(written.data() - in_.data()), written.size(), withoutComments(written)});
+                if (value.find("/*") != std::string_view::npos) {
+                    uncommented = withoutComments(value);
+                    css = uncommented;
                 }
                 const StyleCost::Block read = styles_.readBlock(css, t.fontDeclarations);
                 t.table = std::max(t.table, read.table);

@@ -191,6 +191,44 @@ TEST(PageBudgetTest, CountsWhatTheParserBuildsNotWhatTheTagsSay) {
     }
 }
 
+// The parser reads character references in attribute values: the scan
+// reads the spans, classes, ids and style attributes it counts as the
+// parser hands them on, not as they are written.
+TEST(PageBudgetTest, AttributesAreReadWithTheirCharacterReferences) {
+    struct Case {
+        const char* what;
+        std::string page;
+        bool within;
+    } cases[] = {
+        // A span of 1,000 ("&#49;&#48;&#48;&#48;") over 1,000 rows: a
+        // million grid cells.
+        {"a span written in references",
+         "<table><tr><td colspan=\"&#49;&#48;&#48;&#48;\">x" + repeated("<tr><td>x", 1000), false},
+        {"the same span in a hexadecimal reference and digits",
+         "<table><tr><td colspan=\"&#x31;000\">x" + repeated("<tr><td>x", 1000), false},
+        {"a span of 10 so written", "<table><tr><td colspan=\"&#49;&#48;\">x" + repeated("<tr><td>x", 1000),
+         true},
+        // 2,000 rules that apply to each of 3,000 paragraphs: 6 million
+        // rules applied, 13 s by the figures.
+        {"a class written in a reference",
+         numberedRules(2000, ".a{z-index:#}") + repeated("<p class=\"&#97;\">x</p>", 3000), false},
+        {"an id",
+         "<style>" + repeated("#a{z-index:1}", 2000) + "</style>" + repeated("<p id=\"&#x61;\">x</p>", 3000),
+         false},
+        {"a class of another name",
+         numberedRules(2000, ".a{z-index:#}") + repeated("<p class=\"&#98;\">x</p>", 3000), true},
+        // Cells of a style attribute, 14 inside one another.
+        {"a display written in a reference",
+         repeated("<div style=\"display&colon;t&#97;ble-cell\">", 14) + repeated("<span>x</span> ", 100),
+         false},
+    };
+    for (const auto& c : cases) {
+        const auto page = preparePage(c.page);
+        EXPECT_EQ(page.withinBudget, c.within)
+            << c.what << ": work " << page.measure.work << ", cells " << page.measure.tableCells;
+    }
+}
+
 // A table lays out what its cells hold several times over (for their
 // narrowest and widest widths, then at their width): a table inside a table
 // multiplies it. Tables made by styles count as the tags' do.
