@@ -193,14 +193,14 @@ inline std::string chineseReport(std::size_t characters = 130000) {
     return page + "</body></html>";
 }
 
-// A firm's list of notices, each a link with its date floated right, n
-// items (520 are about 70 KiB).
+// A firm's list of notices, each a link with its date floated right before
+// it, n items (520 are about 70 KiB).
 inline std::string noticeList(std::size_t n) {
     std::string page = "<html><head><meta charset=\"utf-8\"><title>公告</title></head><body><ul>\n";
     for (std::size_t i = 0; i < n; ++i) {
         const std::string k = std::to_string(i + 1), day = std::to_string(10 + i % 20);
-        page += "<li><a href=\"/notice/2024/" + k + ".html\">关于召开第" + k +
-                "次临时股东大会的通知</a><span style=\"float:right\">2024-05-" + day + "</span></li>\n";
+        page += "<li><span style=\"float:right\">2024-05-" + day + "</span><a href=\"/notice/2024/" + k +
+                ".html\">关于召开第" + k + "次临时股东大会的通知</a></li>\n";
     }
     return page + "</ul></body></html>";
 }
