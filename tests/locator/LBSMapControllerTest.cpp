@@ -320,11 +320,12 @@ TEST_F(LBSMapControllerTest, EveryFailureOfTheMapHostIsSaidAsAFailure) {
     struct Case {
         const char* name;
         int status;
-        const char* body;
+        const char* body; // null: the service's own offices, under this status
         bool failure;
     };
     static const Case cases[] = {
         {"HTTP 500 without a body", 500, "", true},
+        {"HTTP 500 with the offices in JSON", 500, nullptr, true},
         {"HTTP 502 with an error page", 502, "<html>Bad Gateway</html>", true},
         {"HTTP 200 without a body", 200, "", true},
         {"HTTP 200 that is not JSON", 200, R"({"status":0,"content":[)", true},
@@ -337,7 +338,8 @@ TEST_F(LBSMapControllerTest, EveryFailureOfTheMapHostIsSaidAsAFailure) {
         ++asked;
         const int at = broken;
         if (at < 0) return service.placeSearch(request);
-        firmsim::WebReply reply = firmsim::WebReply::text(cases[at].body, "application/json");
+        firmsim::WebReply reply = cases[at].body ? firmsim::WebReply::text(cases[at].body, "application/json")
+                                                 : service.placeSearch(request);
         reply.status = cases[at].status;
         return reply;
     };

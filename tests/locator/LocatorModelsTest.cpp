@@ -109,18 +109,25 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
         std::vector<firmsim::RecordSet> sets;
         std::string version;
         std::size_t provinces;
-        bool failed; // the responders hear an error instead of the list
+        std::optional<LBSError> error; // what the responders hear instead of the list
     };
+    const LBSError unreadable{kLBSServerErrorDomain, ZELErrorCodeIllegalData,
+                              "the city list could not be read"};
     const std::vector<Case> cases = {
-        {"same version", {versionSet("1.0.0"), citySet({{"甲", "a"}})}, "1.0.0", 30, false},
+        {"same version", {versionSet("1.0.0"), citySet({{"甲", "a"}})}, "1.0.0", 30, std::nullopt},
         {"new version, two rows",
          {versionSet("1.1"), citySet({{"上海", "上海"}, {"浙江", "杭州|宁波"}})},
          "1.1",
          2,
-         false},
-        {"new version without its list", {versionSet("1.2")}, "1.0.0", 30, false},
-        {"empty version", {versionSet(""), citySet({{"甲", "a"}})}, "1.0.0", 30, false},
-        {"error set", {firmsim::RecordSet::error("维护中")}, "1.0.0", 30, true},
+         std::nullopt},
+        {"new version without its list", {versionSet("1.2")}, "1.0.0", 30, std::nullopt},
+        {"empty version", {versionSet(""), citySet({{"甲", "a"}})}, "1.0.0", 30, std::nullopt},
+        {"error set",
+         {firmsim::RecordSet::error("维护中")},
+         "1.0.0",
+         30,
+         LBSError{kLBSServerErrorDomain, 101, "维护中"}},
+        {"no record sets: not an empty list", {}, "1.0.0", 30, unreadable},
     };
     for (const auto& c : cases) {
         resetLocator();
@@ -132,10 +139,9 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
         ask(*m);
         EXPECT_EQ(m->version(), c.version) << c.name;
         EXPECT_EQ(m->cityArray().size(), c.provinces) << c.name;
-        EXPECT_EQ(screen.data.size(), c.failed ? 0u : 1u) << c.name;
-        if (c.failed) {
-            EXPECT_EQ(screen.errors, (std::vector<LBSError>{{kLBSServerErrorDomain, 101, "维护中"}}))
-                << c.name;
+        EXPECT_EQ(screen.data.size(), c.error ? 0u : 1u) << c.name;
+        if (c.error) {
+            EXPECT_EQ(screen.errors, std::vector<LBSError>{*c.error}) << c.name;
         }
         EXPECT_FALSE(m->isAsking()) << c.name;
         m->unbind(&screen);

@@ -116,6 +116,56 @@ TEST_F(ResearchPageTest, AFailedTextLeavesTheReportsFreeAndAListReplyIsNotATextR
     EXPECT_FALSE(p->data()[0]->content.has_value());
 }
 
+// Report A is touched, its text fails while its request is still out, and
+// report B is touched: A's text, come late, is neither drawn nor kept under
+// B, nor does it end B's wait; B's own text is.
+TEST_F(ResearchPageTest, ATextIsDrawnOnlyForTheReportItWasAskedFor) {
+    // Each text names the report it is for.
+    server.handlers().set("504", "26", [](const firmsim::Call& call) {
+        firmsim::RecordSet set("get news content");
+        set.column("ptitle", firmsim::FieldType::Unicode).column("psummurize", firmsim::FieldType::Unicode);
+        set.row({std::string("研报"), "正文 " + call.envelope.value("newsid").value_or("")});
+        return firmsim::Reply::ok({set});
+    });
+    openResearch();
+    auto* p = research();
+    const std::string a = p->data()[2]->rid.value_or(""), b = p->data()[3]->rid.value_or("");
+    ASSERT_NE(a, b);
+    const auto asked = [&](const std::string& rid) {
+        for (const auto& request : manager.requestQueue()) {
+            auto* text = dynamic_cast<ZELRequest_StockReportsNews*>(request.get());
+            if (text && text->newsID == rid) return true;
+        }
+        return false;
+    };
+    auto gateA = holdNextReply("504", "26");
+    auto gateB = holdNextReply("504", "26");
+    const std::size_t before = textRequests();
+    tapRow(2);
+    ASSERT_TRUE(waitFor([&] { return textRequests() == before + 1; }));
+    auto failed = ZELRequest_StockReportsNews::requestWithObserver(p, 26, a);
+    failed->response = ZELBaseResponse::failure("超时");
+    p->responds(*failed);
+    tapRow(3);
+    ASSERT_EQ(p->selected(), 3);
+    ASSERT_TRUE(waitFor([&] { return textRequests() == before + 2; }));
+
+    gateA->open();
+    ASSERT_TRUE(waitFor([&] { return !asked(a); }));
+    foundation::RunLoop::main().poll();
+    EXPECT_FALSE(p->data()[3]->content.has_value());
+    EXPECT_FALSE(p->data()[2]->content.has_value());
+    EXPECT_EQ(alertMessage(), "");
+    EXPECT_TRUE(p->isWaiting()) << "B's text is still on its way";
+
+    gateB->open();
+    ASSERT_TRUE(waitFor([&] { return !asked(b); }));
+    foundation::RunLoop::main().poll();
+    EXPECT_EQ(p->data()[3]->content, "正文 " + b);
+    EXPECT_EQ(alertMessage(), "正文 " + b);
+    EXPECT_FALSE(p->isWaiting());
+}
+
 // A list that never came left the overlay's "请稍候..." for good, and the
 // late list of the stock shown before ended the wait for the stock shown.
 TEST_F(ResearchPageTest, AnEarlierStocksListIsDroppedAndALostListEndsInWords) {

@@ -317,8 +317,19 @@ TradeRequester::ReplyHandler SMTradeBaseView::whileFieldHolds(const ui::TextFiel
     };
 }
 
-TradeSubmitNote SMTradeBaseView::confirmedNote(std::string checkIn, TradeSubmitSubject subject) const {
-    return {TradeSubmitNote::linesOf(confirmation_), std::move(checkIn), std::move(subject)};
+TradeSubmitNote SMTradeBaseView::confirmedNote(std::string checkIn, TradeSubmitTeller tell) const {
+    return {TradeSubmitNote::linesOf(confirmation_), std::move(checkIn), std::move(tell)};
+}
+
+TradeSubmitAnswer SMTradeBaseView::tellAnswer(const std::string& key, const TradeSubmitTeller& tell,
+                                              const ZELTCRS::List& sets) {
+    TradeSubmitAnswer answer = tell(sets);
+    if (!answer.known) {
+        showOutcomeUnknown(key, answer.message);
+        return answer;
+    }
+    showAlertMsg(answer.title, answer.message, std::string());
+    return answer;
 }
 
 void SMTradeBaseView::showOutcomeUnknown(const std::string& key, const std::string& message) {

@@ -151,9 +151,13 @@ public:
                                                         TradeRequester::ReplyHandler onReply);
     // The note of a submit the customer has just confirmed: the lines of the
     // last confirmation the page showed (showConfirmAlert), the entry of the
-    // page's menu where its outcome shows, and what the submit acts on (none:
-    // its function alone names the order).
-    TradeSubmitNote confirmedNote(std::string checkIn, TradeSubmitSubject subject = {}) const;
+    // page's menu where its outcome shows, and how its reply is told.
+    TradeSubmitNote confirmedNote(std::string checkIn, TradeSubmitTeller tell = {}) const;
+    // Tells a submit's reply as its note says (alert under the answer's
+    // title); an answer that does not say what the counter did leaves the
+    // order marked unknown (showOutcomeUnknown). The answer is returned.
+    TradeSubmitAnswer tellAnswer(const std::string& key, const TradeSubmitTeller& tell,
+                                 const ZELTCRS::List& sets);
     // The reply of the submit under the key does not say what the counter
     // did: the message under "温馨提示", and the order's next submit asks
     // first, as after a lost line.

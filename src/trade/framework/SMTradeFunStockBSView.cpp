@@ -486,16 +486,18 @@ void SMTradeFunStockBSView::alertView(ui::AlertView& alert, int buttonIndex) {
     if (buttonIndex == 0) submit();
 }
 
-bool SMTradeFunStockBSView::sendOrder(const TradeRequestText& text, TradeRequester::ReplyHandler onReply) {
-    return requests().submit(kOrderKey, confirmedNote(orderCheckIn(), orderSubject()), text,
+bool SMTradeFunStockBSView::sendOrder(const TradeRequestText& text, TradeSubmitTeller tell,
+                                      TradeRequester::ReplyHandler onReply) {
+    return requests().submit(kOrderKey, confirmedNote(orderCheckIn(), std::move(tell)), text,
                              std::move(onReply));
 }
 
-ZELTCRS* SMTradeFunStockBSView::orderAnswer(const ZELTCRS::List& sets) {
-    ZELTCRS* set = trade::setAt(sets, 0);
-    if (set && set->fetchFirst() && set->rowsAffected() > 0) return set;
-    showOutcomeUnknown(kOrderKey, kUnknownResult);
-    return nullptr;
+TradeSubmitTeller SMTradeFunStockBSView::orderTeller(std::string prefix) {
+    return trade::numberedAnswer(std::move(prefix), "ordersno", kUnknownResult);
+}
+
+bool SMTradeFunStockBSView::tellOrder(const TradeSubmitTeller& tell, const ZELTCRS::List& sets) {
+    return tellAnswer(kOrderKey, tell, sets).known;
 }
 
 void SMTradeFunStockBSView::verifyInput() {

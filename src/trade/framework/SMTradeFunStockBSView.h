@@ -141,25 +141,22 @@ public:
     void confirmOrder(const std::string& title, const std::string& message, const std::string& confirm,
                       gfx::Color confirmColor, std::function<void()> submit);
     // Sends the order under kOrderKey as the page's submit, noted by the
-    // confirmation the customer accepted (confirmOrder) and the menu's entry
-    // where it shows (orderCheckIn).
-    bool sendOrder(const TradeRequestText& text, TradeRequester::ReplyHandler onReply);
+    // confirmation the customer accepted (confirmOrder), the menu's entry
+    // where it shows (orderCheckIn) and how its reply is told.
+    bool sendOrder(const TradeRequestText& text, TradeSubmitTeller tell,
+                   TradeRequester::ReplyHandler onReply);
     // Where the orders of the form show: the menu's "委托查询" unless the
     // page says otherwise.
     virtual std::string orderCheckIn() const { return kOrderCheckIn; }
-    // What an order of the form acts on: its security (and, on the fund
-    // forms, fund) code on the market, and its side as the bsflag and a
-    // credit form's creditflag say it. A form whose bsflag carries more than
-    // the side, or whose order names its thing in another pair, says so.
-    virtual TradeSubmitSubject orderSubject() const {
-        return {{"stkcode", "ofcode", "market", "bsflag", "creditflag"}};
-    }
     static constexpr const char* kOrderCheckIn = "委托查询";
-    // The first set of an order's reply, at its first record, when it holds
-    // one: the counter's answer. Otherwise null, and the outcome is unknown:
-    // the customer reads kUnknownResult and the next submit of the order
-    // asks first.
-    ZELTCRS* orderAnswer(const ZELTCRS::List& sets);
+    // How an order's reply is told: "<prefix><ordersno>" from the first
+    // record of its first set, the counter's answer; without one the outcome
+    // is unknown: the customer reads kUnknownResult and the next submit of
+    // the order asks first.
+    static TradeSubmitTeller orderTeller(std::string prefix = "委托已提交,委托序号为");
+    // Tells an order's reply with the teller (showOutcomeUnknown when it
+    // does not say what the counter did); true for the counter's answer.
+    bool tellOrder(const TradeSubmitTeller& tell, const ZELTCRS::List& sets);
 
     // ---- Widgets (the pages read and write them)
     ui::Button& m_accountInfoBtn() const { return *accountInfoBtn_; }

@@ -88,7 +88,8 @@ void SaveSettingReserveInfoView::sendChange() {
     // so that it stays one pair whatever it holds.
     constexpr std::string_view kKept = "!#$'()*+,-./:;?@_~";
     // The page itself shows the stored information.
-    requests().submit(kRequestKey, {"操作类别:修改预留信息\n预留信息:" + prompt, "预留信息修改"},
+    requests().submit(kRequestKey,
+                      {"操作类别:修改预留信息\n预留信息:" + prompt, "预留信息修改", changeTeller()},
                       TradeRequestText()
                           .functions(500, 704, true)
                           .session()
@@ -97,11 +98,19 @@ void SaveSettingReserveInfoView::sendChange() {
 }
 
 void SaveSettingReserveInfoView::readReply(const ZELTCRS::List& sets, const std::string& prompt) {
-    ZELTCRS* first = trade::setAt(sets, 0);
-    if (!first) return;
-    first->ZELLogField();
-    if (!first->fetchFirst() || first->toStringWithFieldName("ErrCode") != "0") return;
+    if (ZELTCRS* first = trade::setAt(sets, 0)) first->ZELLogField();
+    const TradeSubmitAnswer answer = changeTeller()(sets);
+    if (answer.message.empty()) return;
     if (!prompt.empty()) TradeDataBase::sharedInstance().setPrompt(prompt);
-    showAlertMsg(TradeAlerts::kTipTitle, "修改已成功！", 0.0f);
+    showAlertMsg(answer.title, answer.message, 0.0f);
     if (auto* alert = m_baseAlert()) alert->setTag(kSuccessAlertTag);
+}
+
+TradeSubmitTeller SaveSettingReserveInfoView::changeTeller() {
+    // Only an ErrCode of 0 is told; any other reply leaves the page as it is.
+    return [](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        ZELTCRS* first = trade::setAt(sets, 0);
+        if (!first || !first->fetchFirst() || first->toStringWithFieldName("ErrCode") != "0") return {};
+        return {TradeAlerts::kTipTitle, "修改已成功！", true};
+    };
 }

@@ -32,6 +32,7 @@ public:
 private:
     void sendChange();
     void readReply(const ZELTCRS::List& sets, const std::string& prompt);
+    static TradeSubmitTeller changeTeller();
 
     std::shared_ptr<ui::Label> _oldReserveLabel;
     std::shared_ptr<ui::TextField> _reserveField;

@@ -6,6 +6,7 @@
 
 #include "foundation/UserDefaults.h"
 #include "shell/MyColor.h"
+#include "trade/framework/TradeSubmitKeeper.h"
 #include "trade/framework/TradeValueText.h"
 
 TradeDataBase& TradeDataBase::sharedInstance() {
@@ -23,6 +24,8 @@ void TradeDataBase::resetForTesting() {
 }
 
 void TradeDataBase::restartForTesting() {
+    // The submits of the run that ended went with it.
+    TradeSubmitKeeper::shared().resetForTesting();
     clearDataBase();
     unknownOutcomes_.clear();
     prompt_.clear();

@@ -97,19 +97,29 @@ void TradePositionsView::sendCost() {
         };
     const TradeSubmitNote note{"操作类别:修改参考成本\n名称:" + rowField(costTexts_.nameField) + "\n代码:" +
                                    rowField(costTexts_.codeField) + "\n参考成本:" + newPriceField_->text(),
-                               costTexts_.checkIn,
-                               {{"stkcode", "market", "secuid", "ofcode", "tacode"}}}; // the holding
+                               costTexts_.checkIn, costTeller()};
     requests().submit(
         kResetCostKey, note, costText(newPriceField_->text()),
         [this](const ZELTCRS::List& sets) {
-            ZELTCRS* set = trade::setAt(sets, 0);
-            if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
+            const TradeSubmitAnswer answer = costTeller()(sets);
+            if (!answer.known) {
                 // The counter may or may not have taken it.
-                if (!costTexts_.unknown.empty()) showOutcomeUnknown(kResetCostKey, costTexts_.unknown);
+                showOutcomeUnknown(kResetCostKey, answer.message);
                 return;
             }
-            showAlertMsg(TradeAlerts::kTipTitle, costTexts_.done, std::string());
+            if (answer.message.empty()) return;
+            showAlertMsg(answer.title, answer.message, std::string());
             if (auto* alert = m_baseAlert()) alert->setTag(kCostDoneTag);
         },
         options);
+}
+
+TradeSubmitTeller TradePositionsView::costTeller() const {
+    TradeSubmitTeller told = trade::recordAnswer(costTexts_.done, costTexts_.unknown);
+    if (!costTexts_.unknown.empty()) return told;
+    // A page without words for it says nothing of a reply without a row.
+    return [told](const ZELTCRS::List& sets) {
+        TradeSubmitAnswer answer = told(sets);
+        return answer.known ? answer : TradeSubmitAnswer{};
+    };
 }

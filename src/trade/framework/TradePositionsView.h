@@ -73,6 +73,8 @@ private:
     void sendCost();
 
     CostTexts costTexts_;
+    // How the reset's reply is told (costTexts_).
+    TradeSubmitTeller costTeller() const;
     int index_ = -1;
     std::shared_ptr<ui::TextField> newPriceField_;
     std::shared_ptr<UICustomKeyBoard> keyboard_;

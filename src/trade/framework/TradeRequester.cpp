@@ -15,15 +15,6 @@ TradeUnknownOutcomes& outcomesOf(const std::string& account) {
     return TradeDataBase::sharedInstance().unknownOutcomesOf(account);
 }
 
-// What happened to a submit, told in the kit's words without their common
-// tail ("网络连接中断").
-std::string happenedOf(const std::string& message) {
-    const std::string_view tail = ZELErrorTextOutcomeUnknownTail;
-    if (message.size() > tail.size() && foundation::text::hasSuffix(message, tail))
-        return message.substr(0, message.size() - tail.size());
-    return message;
-}
-
 // What became of a submit whose reply the page could not read as the
 // counter's answer.
 constexpr const char* kReplyWithoutAnswer = "应答中没有处理结果";
@@ -76,15 +67,18 @@ bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const
         return false;
     }
     if (built->empty()) return false;
-    Pending pending{std::move(*built), std::move(onReply), std::move(options), tryTimes, std::nullopt};
+    Pending pending{std::move(*built), std::move(onReply), std::move(options),
+                    tryTimes,          std::nullopt,       0};
     if (note) {
         auto& store = TradeDataBase::sharedInstance();
-        Submit submit{TradeUnknownOutcomes::orderOf(pending.text, note->subject), store.outcomeAccount(),
-                      std::move(*note), foundation::Date::now()};
+        std::string order = TradeUnknownOutcomes::orderOf(pending.text, note->thing);
+        const bool fullWidth = pending.options.fullWidthBrackets;
+        TradeSubmit submit{std::move(order), store.outcomeAccount(), std::move(*note),
+                           foundation::Date::now(), fullWidth};
         submits_[key] = submit;
         pending.submit = std::move(submit);
-        const auto& order = *pending.submit;
-        if (const TradeUnknownOutcome* earlier = outcomesOf(order.account).find(order.order)) {
+        const TradeSubmit& sent = *pending.submit;
+        if (const TradeUnknownOutcome* earlier = outcomesOf(sent.account).find(sent.order)) {
             // The counter may have the earlier one: the customer says
             // whether this one goes too.
             held_[key] = std::move(pending);
@@ -99,15 +93,30 @@ bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const
 
 void TradeRequester::go(const std::string& key, Pending pending) {
     const std::uint32_t tries = pending.tryTimes;
+    if (auto earlier = pending_.find(key); earlier != pending_.end() && earlier->second.courier) {
+        // A submit still under way under the key is not withdrawn: the
+        // keeper tells its outcome.
+        TradeSubmitKeeper::shared().detach(earlier->second.courier);
+        pending_.erase(earlier);
+    }
     if (pending.submit) {
         pending.submit->sentAt = foundation::Date::now();
         submits_[key] = *pending.submit;
-    } else {
-        // A submit is told by the network whatever becomes of it.
-        foundation::cancelPreviousPerformRequests(this, giveUpActionOf(key));
-        foundation::performAfterDelay(this, giveUpActionOf(key), ZELManager::kGiveUpSeconds,
-                                      [this, key] { giveUp(key); });
+        const std::string text = pending.text;
+        const bool encrypt = pending.options.encrypt;
+        TradeSubmit submit = *pending.submit;
+        pending_[key] = std::move(pending);
+        const std::uint64_t courier = TradeSubmitKeeper::shared().send(*this, key, text, encrypt, std::move(submit));
+        // Unless the network settled it at once.
+        if (auto it = pending_.find(key); it != pending_.end() && it->second.submit && !it->second.courier)
+            it->second.courier = courier;
+        return;
     }
+    // A submit is told by the network whatever becomes of it; a read is
+    // given up after the answer wait.
+    foundation::cancelPreviousPerformRequests(this, giveUpActionOf(key));
+    foundation::performAfterDelay(this, giveUpActionOf(key), ZELManager::kGiveUpSeconds,
+                                  [this, key] { giveUp(key); });
     pending_[key] = std::move(pending);
     TradeNetwork::send(*this, key, tries);
 }
@@ -117,8 +126,8 @@ void TradeRequester::sendHeld(const std::string& key) {
     if (it == held_.end()) return;
     Pending pending = std::move(it->second);
     held_.erase(it);
-    // The customer has checked and wants it sent again.
-    if (pending.submit) outcomesOf(pending.submit->account).remove(pending.submit->order);
+    // The customer has checked and wants it sent again: its own mark takes
+    // the place of the order's (every other order's mark stays).
     go(key, std::move(pending));
 }
 
@@ -133,11 +142,7 @@ bool TradeRequester::isOutcomeUnknown(const std::string& key) const {
 
 void TradeRequester::markOutcomeUnknown(const std::string& key) {
     if (auto it = submits_.find(key); it != submits_.end())
-        markUnknown(it->second, kReplyWithoutAnswer, false);
-}
-
-void TradeRequester::markUnknown(const Submit& submit, std::string happened, bool answered) {
-    outcomesOf(submit.account).add({submit.order, submit.note, submit.sentAt, std::move(happened), answered});
+        TradeSubmitKeeper::markUnknown(it->second, kReplyWithoutAnswer, false);
 }
 
 void TradeRequester::cancelAllAndStop() {
@@ -148,6 +153,8 @@ void TradeRequester::cancelAllAndStop() {
 }
 
 void TradeRequester::cancelAll() {
+    for (auto& [key, pending] : pending_)
+        if (pending.courier) TradeSubmitKeeper::shared().detach(pending.courier);
     pending_.clear();
     held_.clear();
     started_.clear();
@@ -193,12 +200,47 @@ bool TradeRequester::respondWithRecordSetForIndentifierWithData(const RecordSets
 void TradeRequester::deliver(const RecordSets& recordSets, const std::string& identifier,
                              const std::vector<std::uint8_t>* body) {
     auto it = pending_.find(identifier);
-    if (it == pending_.end()) return;
+    if (it == pending_.end() || it->second.courier) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
-    // The counter answered (or refused): the order's outcome is known,
-    // unless the page finds the answer unreadable and marks it again.
-    if (pending.submit) outcomesOf(pending.submit->account).remove(pending.submit->order);
+    handle(pending, identifier, recordSets, body);
+}
+
+bool TradeRequester::submitReplied(const std::string& key, const RecordSets& recordSets,
+                                   const std::vector<std::uint8_t>* body) {
+    auto it = pending_.find(key);
+    if (it == pending_.end() || !it->second.submit) return true;
+    // A request that wants the plain body too: the network offers that form
+    // only when this one declines.
+    if (!body && it->second.options.onReplyWithData) return false;
+    Pending pending = std::move(it->second);
+    pending_.erase(it);
+    const TradeSubmit submit = *pending.submit;
+    // The counter answered (or refused). Told by the page (which may go
+    // meanwhile), the order's mark ends, unless the page found the answer
+    // unreadable and marked it unknown.
+    handle(pending, key, recordSets, body);
+    TradeSubmitKeeper::endMark(submit);
+    return true;
+}
+
+void TradeRequester::submitFailed(const std::string& key, const ZELError& error) {
+    auto it = pending_.find(key);
+    if (it == pending_.end() || !it->second.submit) return;
+    Pending pending = std::move(it->second);
+    pending_.erase(it);
+    const TradeSubmit submit = *pending.submit;
+    const std::string text = TradeSubmitKeeper::failureOf(submit, error);
+    if (pending.options.onTransportFailure)
+        pending.options.onTransportFailure(text);
+    else
+        fail(pending, key, text);
+    // Never left the queue: told, it is settled.
+    if (error.code == ZELErrorCodeTimeout) TradeSubmitKeeper::endMark(submit);
+}
+
+void TradeRequester::handle(Pending& pending, const std::string& key, const RecordSets& recordSets,
+                            const std::vector<std::uint8_t>* body) {
     static const ZELTCRS::List kNone;
     const ZELTCRS::List& sets = recordSets ? *recordSets : kNone;
     ZELTCRS* errorSet = nullptr;
@@ -215,7 +257,7 @@ void TradeRequester::deliver(const RecordSets& recordSets, const std::string& id
         if (pending.options.onErrorSet)
             pending.options.onErrorSet(*errorSet);
         else
-            fail(pending, identifier, errorSet->getError());
+            fail(pending, key, errorSet->getError());
         return;
     }
     if (body && pending.options.onReplyWithData) {
@@ -227,17 +269,9 @@ void TradeRequester::deliver(const RecordSets& recordSets, const std::string& id
 
 void TradeRequester::respondWithError(const ZELError& error, const std::string& identifier) {
     auto it = pending_.find(identifier);
-    if (it == pending_.end()) return;
+    if (it == pending_.end() || it->second.courier) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
-    // A submit that was written may be on the counter's books whatever the
-    // failure: a lost line or reply, or a failure status of the server in
-    // front of the counter (whose text the customer reads). Only a time-out
-    // comes for one that never left the queue.
-    if (pending.submit && error.code != ZELErrorCodeTimeout) {
-        const bool answered = error.code == ZELErrorCodeServer;
-        markUnknown(*pending.submit, answered ? error.message : happenedOf(error.message), answered);
-    }
     const std::string text = trade::failureText(error.message, error.code, pending.options.fullWidthBrackets);
     if (pending.options.onTransportFailure) {
         pending.options.onTransportFailure(text);

@@ -10,6 +10,7 @@
 #include "foundation/Date.h"
 #include "kit/ZELRequestObserver.h"
 #include "trade/framework/TradeRequestText.h"
+#include "trade/framework/TradeSubmitKeeper.h"
 #include "trade/framework/TradeSubmitNote.h"
 #include "trade/framework/TradeUnknownOutcomes.h"
 
@@ -53,17 +54,19 @@ public:
 //
 // A page's submit (an order, cancel, transfer, password change, product
 // buy, signature) goes with submit(), one try, and a note of what it sends
-// as the customer entered it and of what it acts on (its subject, which
-// names the order); reads go with send() whatever their tries,
-// and never ask anything. A submit whose outcome stays unknown marks its
-// order for the account (TradeDataBase::unknownOutcomes): every failure after
-// it was written does (a lost line, no reply, an unreadable reply, a failure
-// status of the server in front of the counter), as does a page that cannot
-// read the counter's answer from a reply (markOutcomeUnknown). The next
-// submit of the same order, from whichever page, is held until the host has
-// asked the customer; another order goes at once. A reply of the counter (an
-// answer or a refusal) to a submit of the order ends the mark.
-class TradeRequester : public ZELRequestObserver {
+// as the customer entered it and how its reply is told; reads go with send()
+// whatever their tries, and never ask anything. A submit goes through the
+// TradeSubmitKeeper: its order (TradeUnknownOutcomes::orderOf, read from the
+// text) is marked for the account that sends it before it is written, and the
+// mark ends only once its outcome has been told. A failure after it was
+// written (a lost line, no reply, an unreadable reply, a failure status of
+// the server in front of the counter) keeps the mark with what happened, as
+// does a page that cannot read the counter's answer from a reply
+// (markOutcomeUnknown). The next submit of a marked order, from whichever
+// page, is held until the host has asked the customer; another order goes at
+// once. A written submit is never withdrawn: when the requester goes away
+// first, the keeper tells its outcome.
+class TradeRequester : public ZELRequestObserver, private TradeSubmitOwner {
 public:
     using ReplyHandler = std::function<void(const ZELTCRS::List& sets)>;
     using FailureHandler = std::function<void(const std::string& message)>;
@@ -117,7 +120,8 @@ public:
                 ReplyHandler onReply) {
         return submit(key, std::move(note), text, std::move(onReply), Options{});
     }
-    // Drops every pending request without callbacks.
+    // Drops every pending read and held submit without callbacks; a submit
+    // under way carries on, told by the keeper.
     void cancelAll();
     // The same, and the host hears the stop of each request it heard start
     // (a page that goes away gives back its share of the waiting indicator).
@@ -149,29 +153,30 @@ public:
     void respondWithError(const ZELError& error, const std::string& identifier) override;
 
 private:
-    // A submit: its order, for which account, as the customer entered it, and
-    // when it went (a held submit: when it went at last, not when it was
-    // tapped).
-    struct Submit {
-        std::string order;
-        std::string account;
-        TradeSubmitNote note;
-        foundation::Date sentAt;
-    };
     struct Pending {
         std::string text; // holds the session string: never logged
         ReplyHandler onReply;
         Options options;
         std::uint32_t tryTimes = 0;
-        std::optional<Submit> submit; // none for a read
+        std::optional<TradeSubmit> submit;     // none for a read
+        std::uint64_t courier = 0; // a submit under way: the keeper's courier
     };
 
     bool start(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
                ReplyHandler onReply, Options options, std::optional<TradeSubmitNote> note);
     void go(const std::string& key, Pending pending);
-    void markUnknown(const Submit& submit, std::string happened, bool answered);
     void deliver(const RecordSets& recordSets, const std::string& identifier,
                  const std::vector<std::uint8_t>* body);
+    // Runs the request's handlers for its reply.
+    void handle(Pending& pending, const std::string& key, const RecordSets& recordSets,
+                const std::vector<std::uint8_t>* body);
+
+    // ---- TradeSubmitOwner (the requester's submits under way)
+    void submitStarted(const std::string& key) override { starNetworkActivityIndicatorForIndentifier(key); }
+    void submitStopped(const std::string& key) override { stopNetworkActivityIndicatorForIndentifier(key); }
+    bool submitReplied(const std::string& key, const RecordSets& recordSets,
+                       const std::vector<std::uint8_t>* body) override;
+    void submitFailed(const std::string& key, const ZELError& error) override;
     void fail(Pending& pending, const std::string& key, const std::string& message);
     // A read still unanswered the answer wait after it went is given up and
     // its page told "请求超时".
@@ -184,6 +189,6 @@ private:
     std::set<std::string> started_;
     // The last submit sent under each key, and submits held until the
     // customer says whether they go again.
-    std::map<std::string, Submit> submits_;
+    std::map<std::string, TradeSubmit> submits_;
     std::map<std::string, Pending> held_;
 };

@@ -48,3 +48,43 @@ std::string TradeSubmitNote::linesOf(std::string_view confirmation) {
     if (out.empty() && !lines.empty()) out = std::string(lines.front());
     return out;
 }
+
+namespace trade {
+
+namespace {
+
+constexpr const char* kTip = "温馨提示";
+
+ZELTCRS* firstRecordOf(const ZELTCRS::List& sets) {
+    ZELTCRS* set = sets.empty() ? nullptr : sets.front().get();
+    return set && set->fetchFirst() && set->rowsAffected() > 0 ? set : nullptr;
+}
+
+} // namespace
+
+TradeSubmitTeller numberedAnswer(std::string prefix, std::string field, std::string unknown,
+                                 bool numberRequired) {
+    return [prefix = std::move(prefix), field = std::move(field), unknown = std::move(unknown),
+            numberRequired](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        ZELTCRS* set = firstRecordOf(sets);
+        const std::string number = set ? set->toStringWithFieldName(field) : std::string();
+        if (!set || (numberRequired && number.empty())) return {kTip, unknown, false};
+        return {kTip, prefix + number, true};
+    };
+}
+
+TradeSubmitTeller fixedAnswer(std::string words) {
+    return [words = std::move(words)](const ZELTCRS::List&) -> TradeSubmitAnswer {
+        return {kTip, words, true};
+    };
+}
+
+TradeSubmitTeller recordAnswer(std::string words, std::string unknown) {
+    return [words = std::move(words),
+            unknown = std::move(unknown)](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        if (!firstRecordOf(sets)) return {kTip, unknown, false};
+        return {kTip, words, true};
+    };
+}
+
+} // namespace trade

@@ -1,62 +1,56 @@
 #pragma once
 
+#include "kit/ZELTCRS.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-// What a submit acts on: what tells one order from another when an earlier
-// submit's outcome is unknown. Two submits of the same function are the same
-// order when their subjects agree, whatever their price, quantity, amount,
-// order type or time: the same security, fund, product or IPO code and side
-// of an order, the same bank or account and direction of a transfer, the
-// same contract or order number of a repayment or cancel. A submit whose
-// subject names nothing is told apart by its function alone (a password
-// change, the answers of a questionnaire).
-//
-// The subject is read from the request text as the server reads it (the
-// first value of each name, names in any case), so that it says what was
-// sent; a kind of page states it once (the order form, the fund form, the
-// cancel lists, the product forms).
-struct TradeSubmitSubject {
-    TradeSubmitSubject() = default;
-    TradeSubmitSubject(std::vector<std::string> fields, std::vector<std::string> numbers = {},
-                       std::string side = {})
-        : fields(std::move(fields)), numbers(std::move(numbers)), side(std::move(side)) {}
-
-    // Pairs whose values name the thing, compared as they are written: a
-    // security code keeps its leading zeros.
-    std::vector<std::string> fields;
-    // Pairs the counter reads as numbers ("1", "1.0" and "01" alike): a
-    // vote's proposal code.
-    std::vector<std::string> numbers;
-    // What the request does not say on its own: the side of a stock order
-    // (its bsflag carries the order type too), or the name of the thing
-    // (a permission) where no pair names it.
-    std::string side;
-
-    bool empty() const { return fields.empty() && numbers.empty() && side.empty(); }
+// What the customer is told of a submit's reply: the words under their
+// title, or, when the reply does not say what the counter did, the words
+// that say so (known false: the order's next submit asks first).
+struct TradeSubmitAnswer {
+    std::string title;
+    std::string message;
+    bool known = true;
 };
 
+// How a submit's reply is told, from the reply's record sets alone: the page
+// tells its answer with it, and so does the framework when the page has gone
+// before the answer came.
+using TradeSubmitTeller = std::function<TradeSubmitAnswer(const ZELTCRS::List& sets)>;
+
 // What a page's submit sends, as the customer entered it, the entry of the
-// page's own menu where its outcome shows, and what it acts on. When the
-// outcome of the submit stays unknown, the question before the same order
-// goes again names the order by these words:
+// page's own menu where its outcome shows, and how its reply is told. When
+// the outcome of the submit stays unknown, the question before the same
+// order goes again names the order by these words:
 //
-//   requests().submit(kOrderKey, {"操作类别:买入委托\n证券代码:600100\n...", "委托查询", subject},
+//   requests().submit(kOrderKey, {"操作类别:买入委托\n证券代码:600100\n...", "委托查询", tellOrder},
 //                     text, onReply);
+//
+// Which order a submit is comes from its request text alone
+// (TradeUnknownOutcomes::orderOf).
 struct TradeSubmitNote {
     TradeSubmitNote() = default;
-    TradeSubmitNote(std::string what, std::string checkIn, TradeSubmitSubject subject = {})
-        : what(std::move(what)), checkIn(std::move(checkIn)), subject(std::move(subject)) {}
+    TradeSubmitNote(std::string what, std::string checkIn, TradeSubmitTeller tell = {},
+                    std::string thing = {})
+        : what(std::move(what)), checkIn(std::move(checkIn)), tell(std::move(tell)), thing(std::move(thing)) {
+    }
 
     // One line or a few, "label:value" as the confirmation shows them.
     std::string what;
     // The menu's query entry ("委托查询", "银证转账查询", "当日委托" ...); empty
     // when there is none to name.
     std::string checkIn;
-    // What the submit acts on (kept only as the order it names).
-    TradeSubmitSubject subject;
+    // How its reply is told, also when its page has gone (none: a reply
+    // without an error set is told as taken, in the page's confirmation
+    // words).
+    TradeSubmitTeller tell;
+    // What the request's pairs do not name (a permission granted by a text
+    // the server gave): part of the order's name.
+    std::string thing;
 
     // The lines of a confirmation the customer accepted, without its blank
     // lines, the indent of a line and its closing question ("是否确认以上买入
@@ -64,3 +58,18 @@ struct TradeSubmitNote {
     // confirmation that is a question alone stays as it is.
     static std::string linesOf(std::string_view confirmation);
 };
+
+namespace trade {
+
+// The answer "<prefix><number>" under "温馨提示", the number being the field
+// of the first record of set 0; a reply without that record (or without
+// rows, or, when the number is required, without the number) does not say
+// what the counter did: `unknown` is told and the outcome stays unknown.
+TradeSubmitTeller numberedAnswer(std::string prefix, std::string field, std::string unknown,
+                                 bool numberRequired = false);
+// The same words for any reply without an error set.
+TradeSubmitTeller fixedAnswer(std::string words);
+// The words when set 0 has a first record, else `unknown` (outcome unknown).
+TradeSubmitTeller recordAnswer(std::string words, std::string unknown);
+
+} // namespace trade

@@ -37,11 +37,6 @@ std::pair<std::string, std::string_view> nameAndValue(std::string_view piece) {
     return {foundation::text::toLowerAscii(piece.substr(0, equals)), piece.substr(equals + 1)};
 }
 
-// Names that would carry a password: never part of an order's name.
-bool namesAPassword(const std::string& name) {
-    return name.find("pwd") != std::string::npos || name.find("password") != std::string::npos;
-}
-
 // A decimal number as one text however it is written ("01", "1.0" and "1"
 // give "1"); a text that is no plain decimal stays as it is.
 std::string asNumber(std::string_view value) {
@@ -83,33 +78,117 @@ std::optional<std::string> TradeUnknownOutcomes::functionOf(std::string_view req
     return std::string(*mfunc) + "/" + std::string(*sfunc);
 }
 
-std::string TradeUnknownOutcomes::orderOf(std::string_view requestText, const TradeSubmitSubject& subject) {
+namespace {
+
+// How the counter reads a pair of a submit: which pairs name the order, and
+// what a missing pair stands for.
+struct OrderPair {
+    const char* name;
+    // The value the counter takes when the pair is missing or empty.
+    const char* fallback = "";
+    // Read as a number ("1", "01" and "1.0" alike); otherwise as written (a
+    // security code keeps its leading zeros).
+    bool number = false;
+};
+
+// The pairs that say which order a submit is, whatever page sends it: the
+// account that acts, the thing acted on and the business. Everything else a
+// submit carries (price, quantity, amount, order type, times, passwords,
+// the session) never tells two orders apart.
+constexpr OrderPair kOrderPairs[] = {
+    // The account.
+    {"fundid"},
+    {"secuid"},
+    {"outfundid"},
+    {"infundid"},
+    {"linksecuid"},
+    // The thing: security and market, fund, product, contract, order
+    // number, bank.
+    {"stkcode"},
+    {"market", "", true},
+    {"linkmarket", "", true},
+    {"secumarket", "", true},
+    {"ofcode"},
+    {"otherofcode"},
+    {"fundcode"},
+    {"tacode"},
+    {"prodcode"},
+    {"pdctcode"},
+    {"remark"},
+    {"promiseno"},
+    {"ordersno"},
+    {"snos"},
+    {"sno"},
+    {"orderdate"},
+    {"sysdate"},
+    {"matchcode"},
+    {"matchdate"},
+    {"reservedate"},
+    {"survey_sn"},
+    {"bankcode"},
+    {"moneytype", "0", true},
+    // The business.
+    {"bsflag"},
+    {"creditid", "0", true},
+    {"creditflag"},
+    {"banktrantype", "", true},
+    {"action"},
+    {"prebooktype"},
+};
+
+// A business that names its thing in a pair that is otherwise aside: a
+// vote's proposal travels as its price, a listed fund's conversion target
+// as the price of bsflag "k".
+bool priceNamesTheThing(const std::string& function, const std::string& bsflag) {
+    return function == "500/213" || (function == "500/6" && bsflag == "k");
+}
+
+// The side of a stock order type: the counter reads every market-price type
+// of a side as a buy or sell of that side (the order type stays aside).
+std::string businessOf(std::string bsflag) {
+    static constexpr std::string_view kBuyTypes = "abcdeq";
+    static constexpr std::string_view kSellTypes = "fghijr";
+    if (bsflag.size() == 1 && kBuyTypes.find(bsflag[0]) != std::string_view::npos) return "B";
+    if (bsflag.size() == 1 && kSellTypes.find(bsflag[0]) != std::string_view::npos) return "S";
+    return bsflag;
+}
+
+} // namespace
+
+std::string TradeUnknownOutcomes::orderOf(std::string_view requestText, std::string_view thing) {
     // The server reads the first value of each name.
     std::map<std::string, std::string_view> firsts;
     for (std::string_view piece : piecesOf(requestText)) {
         auto [name, value] = nameAndValue(piece);
         firsts.emplace(std::move(name), value);
     }
-    auto valueOf = [&](const std::string& field) {
-        const auto it = firsts.find(foundation::text::toLowerAscii(field));
-        return it == firsts.end() ? std::string() : foundation::text::trim(it->second, " \t");
+    auto valueOf = [&](const OrderPair& pair) {
+        const auto it = firsts.find(pair.name);
+        std::string value = it == firsts.end() ? std::string() : foundation::text::trim(it->second, " \t");
+        if (value.empty()) value = pair.fallback;
+        return pair.number ? asNumber(value) : value;
     };
-    // Named by field, so that the same values under other fields differ.
-    std::map<std::string, std::string> named;
-    for (const auto& field : subject.fields)
-        named.emplace(foundation::text::toLowerAscii(field), valueOf(field));
-    for (const auto& field : subject.numbers)
-        named.emplace(foundation::text::toLowerAscii(field), asNumber(valueOf(field)));
-    std::string order = functionOf(requestText).value_or("?");
-    order += "|";
+    const std::string function = functionOf(requestText).value_or("?");
+    std::string order = std::string(kOrderNaming) + function + "|";
+    std::string bsflag;
     bool first = true;
-    for (const auto& [name, value] : named) {
-        if (namesAPassword(name)) continue;
+    auto add = [&](const std::string& name, const std::string& value) {
         if (!first) order += "&";
         order += name + "=" + value;
         first = false;
+    };
+    for (const OrderPair& pair : kOrderPairs) {
+        std::string value = valueOf(pair);
+        if (std::string_view(pair.name) == "bsflag") value = bsflag = businessOf(value);
+        if (value != pair.fallback) add(pair.name, value);
     }
-    if (!subject.side.empty()) order += "|" + subject.side;
+    if (priceNamesTheThing(function, bsflag)) {
+        for (const char* name : {"price", "orderprice"}) {
+            const std::string value = valueOf(OrderPair{name, "", true});
+            if (!value.empty()) add(name, value);
+        }
+    }
+    if (!thing.empty()) order += "|" + std::string(thing);
     return order;
 }
 
@@ -188,10 +267,16 @@ void TradeUnknownOutcomes::read() {
     const auto* entries = list ? list->find("outcomes") : nullptr;
     if (!account || account->stringValue() != account_ || !entries || !entries->isArray())
         return unreadable();
+    bool dropped = false;
     for (const auto& entry : *entries->arrayPtr()) {
         const std::string order = entry["order"].stringValue();
         const auto sentAt = entry["sentAt"].asDate();
         if (order.empty() || !sentAt) continue;
+        // Named by an earlier rule, it would never meet an order named now.
+        if (!foundation::text::hasPrefix(order, kOrderNaming)) {
+            dropped = true;
+            continue;
+        }
         TradeUnknownOutcome outcome{order,
                                     {entry["what"].stringValue(), entry["checkIn"].stringValue()},
                                     foundation::Date(*sentAt),
@@ -200,7 +285,7 @@ void TradeUnknownOutcomes::read() {
         // What this run knows of the order is newer than the file.
         outcomes_.emplace(order, std::move(outcome));
     }
-    if (forgetPastDays(foundation::Date::now())) write();
+    if (forgetPastDays(foundation::Date::now()) || dropped) write();
 }
 
 void TradeUnknownOutcomes::write() {

@@ -14,7 +14,7 @@
 // with a failure status (the counter behind it may still hold it), or the
 // page could not read what the counter did from the reply.
 struct TradeUnknownOutcome {
-    // The order: its function and subject (TradeUnknownOutcomes::orderOf).
+    // The order (TradeUnknownOutcomes::orderOf).
     std::string order;
     // The order as the customer entered it, and where its outcome shows.
     TradeSubmitNote note;
@@ -57,11 +57,20 @@ public:
     // tc_sfuncno pair (the names in either case, wherever they stand), as
     // the server reads them; nothing when the text lacks either.
     static std::optional<std::string> functionOf(std::string_view requestText);
-    // The order a request text asks for: its function and its subject, as
-    // the server reads the text (the first value of each name, names in any
-    // case). Two texts give the same order exactly when they act on the same
-    // thing, whatever else they say.
-    static std::string orderOf(std::string_view requestText, const TradeSubmitSubject& subject);
+    // The order a request text asks for, as the counter reads the text (the
+    // first value of each name, names in any case): its function, the
+    // account that acts, the thing acted on (security and market, fund,
+    // product, contract, order number, bank) and the business (buy or sell
+    // whatever the order type, business flag, credit flag, direction), a
+    // pair left out counting as the counter's default. Price, quantity,
+    // amount, order type, times, passwords and the session never tell two
+    // orders apart, so that every page that sends the same business for the
+    // same thing names the same order. thing: what no pair of the text names
+    // (a permission granted by a text the server gave).
+    static std::string orderOf(std::string_view requestText, std::string_view thing = {});
+    // How every order name begins; a kept entry named otherwise is of an
+    // earlier naming and is dropped as the file is read.
+    static constexpr std::string_view kOrderNaming = "2:";
     // The trading day of a moment: "yyyyMMdd" in GMT+8.
     static std::string tradingDay(foundation::Date at);
     // The file that keeps the account's entries; empty for an account that

@@ -144,7 +144,7 @@ void FundFormView::sendOrder(const std::string& key, const TradeRequestText& tex
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     requests().submit(
-        key, confirmedNote(orderCheckIn(), {{"ofcode", "otherofcode"}}), text,
+        key, confirmedNote(orderCheckIn(), fundform::orderAnswer), text,
         [this, key](const ZELTCRS::List& sets) { fundform::reportOrder(*this, key, sets, kResultTag); },
         options);
 }

@@ -14,13 +14,14 @@ std::optional<std::string> orderNumber(const ZELTCRS::List& sets, const char* fi
     return set->toStringWithFieldName(field);
 }
 
-void reportOrder(SMTradeBaseView& form, const std::string& key, const ZELTCRS::List& sets, int resultTag) {
+TradeSubmitAnswer orderAnswer(const ZELTCRS::List& sets) {
     const auto sno = orderNumber(sets);
-    if (!sno) {
-        form.showOutcomeUnknown(key, kResultUnknown);
-        return;
-    }
-    form.showAlertMsg(TradeAlerts::kTipTitle, kResultFormat + *sno, std::string());
+    if (!sno) return {TradeAlerts::kTipTitle, kResultUnknown, false};
+    return {TradeAlerts::kTipTitle, kResultFormat + *sno, true};
+}
+
+void reportOrder(SMTradeBaseView& form, const std::string& key, const ZELTCRS::List& sets, int resultTag) {
+    if (!form.tellAnswer(key, orderAnswer, sets).known) return;
     if (form.m_baseAlert()) form.m_baseAlert()->setTag(resultTag);
 }
 

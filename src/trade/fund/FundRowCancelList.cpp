@@ -22,19 +22,29 @@ void FundRowCancelList::cancel() {
     if (index_ < 0 || index_ >= rowCount()) return;
     TradeRequester::Options options;
     options.fullWidthBrackets = fullWidthFailureBrackets();
+    const TradeSubmitTeller tell = cancelTeller();
     requests().submit(
-        cancelKey(), confirmedNote(cancelCheckIn(), {{"sno", "orderdate", "sysdate"}}),
-        cancelText(record(index_)),
-        [this](const ZELTCRS::List& sets) {
-            const auto sno = fundform::orderNumber(sets);
-            if (!sno) {
-                showOutcomeUnknown(cancelKey(), unknownResultText());
-                return;
-            }
-            showAlertMsg(TradeAlerts::kTipTitle, resultText(*sno), std::string());
+        cancelKey(), confirmedNote(cancelCheckIn(), tell), cancelText(record(index_)),
+        [this, tell](const ZELTCRS::List& sets) {
+            if (!tellAnswer(cancelKey(), tell, sets).known) return;
             if (m_baseAlert()) m_baseAlert()->setTag(resultTag_);
         },
         options);
+}
+
+TradeSubmitTeller FundRowCancelList::cancelTeller() const {
+    // The page's words, taken now: the teller needs the page no more.
+    constexpr std::string_view kNumber = "\x01";
+    const std::string taken = resultText(std::string(kNumber));
+    const std::string unknown = unknownResultText();
+    return [taken, unknown, kNumber](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        const auto sno = fundform::orderNumber(sets);
+        if (!sno) return {TradeAlerts::kTipTitle, unknown, false};
+        std::string words = taken;
+        if (const auto at = words.find(kNumber); at != std::string::npos)
+            words.replace(at, kNumber.size(), *sno);
+        return {TradeAlerts::kTipTitle, words, true};
+    };
 }
 
 void FundRowCancelList::alertView(ui::AlertView& alert, int buttonIndex) {

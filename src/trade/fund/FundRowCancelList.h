@@ -36,6 +36,8 @@ protected:
 
 private:
     void cancel();
+    // How a cancel's reply is told, in the page's words (resultText, unknownResultText).
+    TradeSubmitTeller cancelTeller() const;
 
     int resultTag_;
     int index_ = -1;

@@ -30,12 +30,6 @@ public:
 
     // The price pair of an order for a target code.
     static std::string encodedTargetCode(const std::string& code);
-    // A conversion acts on its source and its target (the price pair).
-    TradeSubmitSubject orderSubject() const override {
-        auto subject = ListedFundForm::orderSubject();
-        subject.numbers.push_back("price");
-        return subject;
-    }
 
     ui::TextField& inturnofcode() const { return *inturnofcode_; }
     ui::Label& inturnofname() const { return *inturnofname_; }

@@ -99,13 +99,13 @@ std::int64_t ListedFundForm::orderTime() {
 void ListedFundForm::sendListedOrder(const TradeRequestText& text, const std::string& resultPrefix,
                                      const char* numberField) {
     const std::string field = numberField;
-    sendOrder(text, [this, resultPrefix, field](const ZELTCRS::List& sets) {
+    const TradeSubmitTeller tell = [resultPrefix, field](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
         const auto number = fundform::orderNumber(sets, field.c_str());
-        if (!number) {
-            showOutcomeUnknown(kOrderKey, kUnknownResult);
-            return;
-        }
-        showAlertMsg(TradeAlerts::kTipTitle, resultPrefix + *number, std::string());
+        if (!number) return {TradeAlerts::kTipTitle, kUnknownResult, false};
+        return {TradeAlerts::kTipTitle, resultPrefix + *number, true};
+    };
+    sendOrder(text, tell, [this, tell](const ZELTCRS::List& sets) {
+        if (!tellOrder(tell, sets)) return;
         if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
         orderAccepted();
         clearData();

@@ -44,13 +44,6 @@ protected:
     OfferBSView(const gfx::Rect& frame, const Member& member);
     bool priceTakesDecimals() const override { return isOfferPriceMarket(); }
     void orderAccepted() override;
-    // Outside the offer-price markets the remark names the acquirer: the
-    // offer the order answers.
-    TradeSubmitSubject orderSubject() const override {
-        auto subject = ListedFundForm::orderSubject();
-        subject.fields.push_back("remark");
-        return subject;
-    }
 
 private:
     void setCurMarket(std::int32_t market);

@@ -192,25 +192,29 @@ void SMMoneyRefundView::submitRefund() {
 
 void SMMoneyRefundView::submit() {
     const std::string unit = selected().unit;
-    const TradeSubmitNote note = confirmedNote("信用资产", {{"moneytype"}}); // the debt of the currency
-    requests().submit(kSubmitKey, note,
-                      TradeRequestText().functions(500, 76).session().pair("moneytype", selected().moneytype)
-                          .pair("fundeffect", refundField_->text()),
-                      [this, unit](const ZELTCRS::List& sets) {
-                          fundavl_.clear();
-                          debt_.clear();
-                          refundField_->setText("");
-                          ZELTCRS* set = trade::setAt(sets, 0);
-                          if (set && set->fetchFirst() && set->rowsAffected() > 0) {
-                              showAlertMsg(TradeAlerts::kTipTitle,
-                                           "已经现金还款" + set->toStringWithFieldName("fundeffect") + unit,
-                                           std::string());
-                              if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
-                          } else {
-                              showOutcomeUnknown(kSubmitKey, kUnknownResult);
-                          }
-                      },
-                      TradeRequester::Options::fullWidth());
+    const TradeSubmitTeller tell = [unit](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        ZELTCRS* set = trade::setAt(sets, 0);
+        if (!set || !set->fetchFirst() || set->rowsAffected() <= 0)
+            return {TradeAlerts::kTipTitle, kUnknownResult, false};
+        return {TradeAlerts::kTipTitle, "已经现金还款" + set->toStringWithFieldName("fundeffect") + unit,
+                true};
+    };
+    requests().submit(
+        kSubmitKey, confirmedNote("信用资产", tell),
+        TradeRequestText()
+            .functions(500, 76)
+            .session()
+            .pair("moneytype", selected().moneytype)
+            .pair("fundeffect", refundField_->text()),
+        [this, tell](const ZELTCRS::List& sets) {
+            fundavl_.clear();
+            debt_.clear();
+            refundField_->setText("");
+            if (tellAnswer(kSubmitKey, tell, sets).known) {
+                if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
+            }
+        },
+        TradeRequester::Options::fullWidth());
 }
 
 void SMMoneyRefundView::alertView(ui::AlertView& alert, int buttonIndex) {

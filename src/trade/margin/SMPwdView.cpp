@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr const char* kFundDone = "资金密码修改成功。";
+
 constexpr int kOldPwdTag = 200;
 constexpr int kNewPwdTag = 201;
 constexpr int kConfirmTag = 202;
@@ -279,31 +281,37 @@ void SMPwdView::sendTradeChange(const std::string& oldPwd, const std::string& ne
     // Nothing on the menu shows whether it took: the customer checks by
     // the password that works. A password change is named by its function
     // alone.
-    requests().submit(kTradeUpKey, {"操作类别:修改交易密码", ""}, text,
-                      [this, newPwd](const ZELTCRS::List&) {
-                          TradeDataBase::sharedInstance().erStringReplaceNewPwd(newPwd);
-                          showAlertMsg(TradeAlerts::kTipTitle, "交易密码修改成功。",
-                                       std::string(TradeAlerts::kCloseButton));
-                          resetInputField();
-                      },
-                      TradeRequester::Options::fullWidth());
+    // The session takes the new password as the answer is told, whether
+    // the page is still there or not.
+    const TradeSubmitTeller tell = [newPwd](const ZELTCRS::List&) -> TradeSubmitAnswer {
+        TradeDataBase::sharedInstance().erStringReplaceNewPwd(newPwd);
+        return {TradeAlerts::kTipTitle, "交易密码修改成功。", true};
+    };
+    requests().submit(
+        kTradeUpKey, {"操作类别:修改交易密码", "", tell}, text,
+        [this, tell](const ZELTCRS::List& sets) {
+            const TradeSubmitAnswer answer = tell(sets);
+            showAlertMsg(answer.title, answer.message, std::string(TradeAlerts::kCloseButton));
+            resetInputField();
+        },
+        TradeRequester::Options::fullWidth());
 }
 
 void SMPwdView::sendFundChange(const std::string& oldPwd, const std::string& newPwd) {
     if (_fundidArray.empty() || std::size_t(m_nBankIndex_) >= _fundidArray.size()) return;
     const std::string fundid = fieldOf(_fundidArray[std::size_t(m_nBankIndex_)], "fundid");
-    requests().submit(kFundidUpKey, {"操作类别:修改资金密码\n资金账号:" + fundid, ""},
-                      TradeRequestText()
-                          .functions(500, 13, true)
-                          .session(TradeDataBase::sharedInstance().getNewErStringByFundid(fundid))
-                          .pair("oldfundpwd", oldPwd)
-                          .pair("newfundpwd", newPwd),
-                      [this](const ZELTCRS::List&) {
-                          showAlertMsg(TradeAlerts::kTipTitle, "资金密码修改成功。",
-                                       std::string(TradeAlerts::kCloseButton));
-                          resetInputField();
-                      },
-                      TradeRequester::Options::fullWidth());
+    requests().submit(
+        kFundidUpKey, {"操作类别:修改资金密码\n资金账号:" + fundid, "", trade::fixedAnswer(kFundDone)},
+        TradeRequestText()
+            .functions(500, 13, true)
+            .session(TradeDataBase::sharedInstance().getNewErStringByFundid(fundid))
+            .pair("oldfundpwd", oldPwd)
+            .pair("newfundpwd", newPwd),
+        [this](const ZELTCRS::List&) {
+            showAlertMsg(TradeAlerts::kTipTitle, kFundDone, std::string(TradeAlerts::kCloseButton));
+            resetInputField();
+        },
+        TradeRequester::Options::fullWidth());
 }
 
 void SMPwdView::resetInputField() {

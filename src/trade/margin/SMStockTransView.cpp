@@ -216,21 +216,18 @@ void SMStockTransView::submitTransfer() {
             .pair("market", getSelectedAccountMarketByType(1)).pair("secuid", getSelectedAccountNameByType(1))
             .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()))
             .pair("creditid", "0").pair("creditflag", transferOut_);
-    // Its bsflag says the direction alone.
-    requests().submit(kTransSubmitKey, confirmedNote(kOrderCheckIn, SMTradeFunStockBSView::orderSubject()),
-                      text, [this](const ZELTCRS::List& sets) { readSubmit(sets); });
+    requests().submit(kTransSubmitKey, confirmedNote(kOrderCheckIn, transferTeller()), text,
+                      [this](const ZELTCRS::List& sets) { readSubmit(sets); });
+}
+
+TradeSubmitTeller SMStockTransView::transferTeller() {
+    // Without its number the order is not known to be placed: the next
+    // transfer asks first.
+    return trade::numberedAnswer("委托已提交,委托序号为", "ordersno", kUnknownResult, true);
 }
 
 void SMStockTransView::readSubmit(const ZELTCRS::List& sets) {
-    ZELTCRS* set = trade::setAt(sets, 0);
-    const std::string ordersno = hasFirstRecord(set) ? set->toStringWithFieldName("ordersno") : std::string();
-    if (ordersno.empty()) {
-        // Without its number the order is not known to be placed: the next
-        // transfer asks first.
-        showOutcomeUnknown(kTransSubmitKey, kUnknownResult);
-        return;
-    }
-    showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + ordersno, std::string());
+    if (!tellAnswer(kTransSubmitKey, transferTeller(), sets).known) return;
     if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
     clearData();
 }

@@ -60,6 +60,7 @@ private:
     void submitTransfer();
     void readStockInfo(const ZELTCRS::List& sets);
     void readSubmit(const ZELTCRS::List& sets);
+    static TradeSubmitTeller transferTeller();
 
     std::shared_ptr<ui::Button> transDirBtn_;
     std::shared_ptr<ui::Button> creditAccountBtn_;

@@ -15,6 +15,7 @@ namespace {
 
 const gfx::Color kBuyRed = gfx::Color::rgb255(157, 7, 18);
 constexpr const char* kOperation = "权证行权";
+constexpr const char* kExerciseAnswer = "行权委托已提交,委托序号为";
 
 std::string threeDecimals(const std::string& text) {
     char printed[64];
@@ -125,13 +126,11 @@ void SMStockXQView::exercise() {
         .pair("secuid", getSelectedAccountName())
         .pair("bsflag", 7)
         .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()));
-    sendOrder(text, [this](const ZELTCRS::List& sets) { readExercise(sets); });
+    sendOrder(text, orderTeller(kExerciseAnswer), [this](const ZELTCRS::List& sets) { readExercise(sets); });
 }
 
 void SMStockXQView::readExercise(const ZELTCRS::List& sets) {
-    if (ZELTCRS* set = orderAnswer(sets)) {
-        showAlertMsg(TradeAlerts::kTipTitle, "行权委托已提交,委托序号为" + set->toStringWithFieldName("ordersno"),
-                     std::string());
+    if (tellOrder(orderTeller(kExerciseAnswer), sets)) {
         if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
         // The account stays for the next exercise.
         resetData();

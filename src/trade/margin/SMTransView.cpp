@@ -325,8 +325,8 @@ void SMTransView::sendTransfer() {
     if (m_bShowZJPwdField_) text.pair("fundpwd", m_passwordField_->text());
     if (m_bShowBankPwdField_) text.pair("bankpwd", m_bankPasswordField_->text());
     requests().submit(
-        kBankTransKey, confirmedNote("银证转账查询", {{"fundid", "moneytype", "bankcode", "banktrantype"}}),
-        text, [this](const ZELTCRS::List& sets) { readResult(sets, true); }, TradeRequester::Options::fullWidth());
+        kBankTransKey, confirmedNote("银证转账查询", transferTeller()), text,
+        [this](const ZELTCRS::List& sets) { readResult(sets, true); }, TradeRequester::Options::fullWidth());
 }
 
 void SMTransView::sendBalance() {
@@ -347,13 +347,18 @@ void SMTransView::readResult(const ZELTCRS::List& sets, bool transfer) {
     if (!transfer) {
         showAlertMsg(TradeAlerts::kTipTitle, "请求已提交，请到转账查询功能查询结果。",
                      std::string(TradeAlerts::kCloseButton));
-    } else if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
-        showAlertMsg(TradeAlerts::kTipTitle, "转账委托已提交,委托号为:" + set->toStringWithFieldName("sno"),
-                     std::string(TradeAlerts::kCloseButton));
     } else {
-        showOutcomeUnknown(kBankTransKey, kUnknownResult);
+        tellAnswer(kBankTransKey, transferTeller(), sets);
     }
     clearData();
+}
+
+TradeSubmitTeller SMTransView::transferTeller() {
+    return [](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        ZELTCRS* set = trade::setAt(sets, 0);
+        if (!set || !set->fetchFirst()) return {TradeAlerts::kTipTitle, kUnknownResult, false};
+        return {TradeAlerts::kTipTitle, "转账委托已提交,委托号为:" + set->toStringWithFieldName("sno"), true};
+    };
 }
 
 void SMTransView::clearData() {

@@ -66,6 +66,7 @@ private:
     void sendTransfer();
     void sendBalance();
     void readResult(const ZELTCRS::List& sets, bool transfer);
+    static TradeSubmitTeller transferTeller();
     std::string bankTitle(const FundTransferInfo& entry) const;
     std::optional<std::string> selectedMoneyType() const;
     std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, bool secure);

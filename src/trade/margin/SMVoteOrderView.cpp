@@ -107,8 +107,7 @@ void SMVoteOrderView::submit() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     requests().submit(
-        // A vote acts on a proposal of a meeting, whatever the opinion.
-        kSubmitKey, confirmedNote("投票查询", {{"stkcode", "market"}, {"orderprice"}}),
+        kSubmitKey, confirmedNote("投票查询", voteTeller()),
         TradeRequestText()
             .functions(500, 213, true)
             .session()
@@ -122,8 +121,15 @@ void SMVoteOrderView::submit() {
 }
 
 void SMVoteOrderView::readReply(const ZELTCRS::List& sets) {
-    std::string message = "网上投票委托已提交。";
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst())
-        message += "委托序号为" + set->toStringWithFieldName("ordersno");
-    showAlertMsg(TradeAlerts::kTipTitle, message, TradeAlerts::kCloseButton);
+    const TradeSubmitAnswer answer = voteTeller()(sets);
+    showAlertMsg(answer.title, answer.message, TradeAlerts::kCloseButton);
+}
+
+TradeSubmitTeller SMVoteOrderView::voteTeller() {
+    return [](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        std::string message = "网上投票委托已提交。";
+        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst())
+            message += "委托序号为" + set->toStringWithFieldName("ordersno");
+        return {TradeAlerts::kTipTitle, message, true};
+    };
 }

@@ -40,6 +40,7 @@ public:
 private:
     void submit();
     void readReply(const ZELTCRS::List& sets);
+    static TradeSubmitTeller voteTeller();
     void choose(ui::Button& button, int& type, const std::string& title, int row);
 
     std::shared_ptr<ui::Button> bjBtn_;

@@ -55,7 +55,7 @@ void CashCancelView::submit() {
     TradeRequester::Options options;
     options.fullWidthBrackets = false;
     requests().submit(
-        kConfirmKey, confirmedNote("预约取款查询", {{"ofcode", "reservedate", "action"}}), // the booking
+        kConfirmKey, confirmedNote("预约取款查询", cancelTeller()),
         TradeRequestText()
             .functions(500, 212, true)
             .session()
@@ -64,16 +64,19 @@ void CashCancelView::submit() {
             .pair("cptlamt", field("cptlamt"))
             .pair("action", "D"),
         [this](const ZELTCRS::List& sets) {
-            ZELTCRS* set = trade::setAt(sets, 0);
-            if (!set || !set->fetchFirst()) {
-                // Taken without a word: do not let it pass as done.
-                showOutcomeUnknown(kConfirmKey, kProductOutcomeUnknown);
-                return;
-            }
-            showAlertMsg(TradeAlerts::kTipTitle, "预约取消取款请求已提交", std::string());
+            if (!tellAnswer(kConfirmKey, cancelTeller(), sets).known) return;
             if (auto* alert = m_baseAlert()) alert->setTag(kDoneTag);
         },
         options);
+}
+
+TradeSubmitTeller CashCancelView::cancelTeller() {
+    // Taken without a word, it does not pass as done.
+    return [](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        ZELTCRS* set = trade::setAt(sets, 0);
+        if (!set || !set->fetchFirst()) return {TradeAlerts::kTipTitle, kProductOutcomeUnknown, false};
+        return {TradeAlerts::kTipTitle, "预约取消取款请求已提交", true};
+    };
 }
 
 void CashCancelView::alertView(ui::AlertView& alert, int buttonIndex) {

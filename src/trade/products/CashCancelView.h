@@ -20,5 +20,6 @@ public:
 
 private:
     void submit();
+    static TradeSubmitTeller cancelTeller();
     int index_ = -1;
 };

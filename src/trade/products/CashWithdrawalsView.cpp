@@ -138,10 +138,14 @@ void CashWithdrawalsView::submit() {
     if (!products_.chosen()) return;
     endEditing();
     sendNumberedOrder(kSubmitKey,
-                      TradeRequestText().functions(500, 212, true).session().pair("ofcode", products_.field("ofcode"))
-                          .pair("reservedate", day()).pair("cptlamt", input().text()).pair("action", "A"),
-                      "", MissingNumber::ReadsEmpty,
-                      [this](const std::string&) { tell("预约取款请求已提交", kDoneTag); });
+                      TradeRequestText()
+                          .functions(500, 212, true)
+                          .session()
+                          .pair("ofcode", products_.field("ofcode"))
+                          .pair("reservedate", day())
+                          .pair("cptlamt", input().text())
+                          .pair("action", "A"),
+                      "", MissingNumber::ReadsEmpty, "预约取款请求已提交", kDoneTag);
 }
 
 void CashWithdrawalsView::alertView(ui::AlertView& alert, int buttonIndex) {

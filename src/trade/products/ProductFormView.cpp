@@ -199,30 +199,29 @@ void ProductFormView::tell(const std::string& message, int tag) {
     if (auto* alert = m_baseAlert(); alert && tag != 0) alert->setTag(tag);
 }
 
-void ProductFormView::sendOrder(const std::string& key, const TradeRequestText& text,
+void ProductFormView::sendOrder(const std::string& key, const TradeRequestText& text, TradeSubmitTeller tell,
                                 std::function<void(const ZELTCRS::List&)> onReply) {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
-    // A product order acts on its product, a contract action on its
-    // contract, each in its own direction.
-    const TradeSubmitSubject subject{{"stkcode", "prodcode", "pdctcode", "ofcode", "market", "bsflag",
-                                      "matchcode", "matchdate", "action", "prebooktype"}};
-    requests().submit(key, confirmedNote(orderCheckIn(), subject), text, std::move(onReply), options);
+    requests().submit(key, confirmedNote(orderCheckIn(), std::move(tell)), text, std::move(onReply), options);
 }
 
 void ProductFormView::sendNumberedOrder(const std::string& key, const TradeRequestText& text,
                                         const std::string& numberField, MissingNumber missing,
-                                        std::function<void(const std::string& number)> onTaken) {
-    sendOrder(key, text,
-              [this, key, numberField, missing, onTaken = std::move(onTaken)](const ZELTCRS::List& sets) {
-                  ZELTCRS* set = trade::setAt(sets, 0);
-                  const bool row = set && set->fetchFirst();
-                  const bool numberMissing =
-                      row && !numberField.empty() && set->fieldsIndexWithName(numberField) < 0;
-                  if (!row || (numberMissing && missing == MissingNumber::OutcomeUnknown)) {
-                      showOutcomeUnknown(key, kProductOutcomeUnknown);
-                      return;
-                  }
-                  onTaken(numberField.empty() ? std::string() : set->toStringWithFieldName(numberField));
-              });
+                                        std::string words, int tag) {
+    const TradeSubmitTeller tell = [numberField, missing,
+                                    words](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        ZELTCRS* set = trade::setAt(sets, 0);
+        const bool row = set && set->fetchFirst();
+        const bool numberMissing = row && !numberField.empty() && set->fieldsIndexWithName(numberField) < 0;
+        if (!row || (numberMissing && missing == MissingNumber::OutcomeUnknown))
+            return {TradeAlerts::kTipTitle, kProductOutcomeUnknown, false};
+        return {TradeAlerts::kTipTitle,
+                words + (numberField.empty() ? std::string() : set->toStringWithFieldName(numberField)),
+                true};
+    };
+    sendOrder(key, text, tell, [this, key, tell, tag](const ZELTCRS::List& sets) {
+        if (!tellAnswer(key, tell, sets).known) return;
+        if (auto* alert = m_baseAlert(); alert && tag != 0) alert->setTag(tag);
+    });
 }

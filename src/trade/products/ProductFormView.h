@@ -112,7 +112,7 @@ protected:
     // The order, sent once as the page's submit (transport failures in
     // full-width brackets), noted by the confirmation the customer accepted
     // and the menu's entry where it shows (orderCheckIn).
-    void sendOrder(const std::string& key, const TradeRequestText& text,
+    void sendOrder(const std::string& key, const TradeRequestText& text, TradeSubmitTeller tell,
                    std::function<void(const ZELTCRS::List&)> onReply);
     // Where the form's orders show: the product menu's "委托查询" unless the
     // form says otherwise.
@@ -125,10 +125,10 @@ protected:
     // The order whose reply names it by the number field of its first row
     // (no field: a first row is enough). A reply without a row, or without
     // the field where it must be there, shows the outcome as unknown, and
-    // the next submit of the order asks first.
+    // the next submit of the order asks first. Taken, it tells the words
+    // followed by the number under "温馨提示", the alert tagged.
     void sendNumberedOrder(const std::string& key, const TradeRequestText& text,
-                           const std::string& numberField, MissingNumber missing,
-                           std::function<void(const std::string& number)> onTaken);
+                           const std::string& numberField, MissingNumber missing, std::string words, int tag);
     // Ends editing and lowers the panel.
     void endEditing();
 

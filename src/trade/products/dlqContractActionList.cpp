@@ -60,19 +60,19 @@ void dlqContractActionList::submit() {
         };
         text.pair("matchdate", field("orderdate")).pair("matchcode", field("matchcode")).pair("action", spec_.action);
     }
-    const TradeSubmitNote note =
-        confirmedNote(spec_.checkIn, {{"matchcode", "matchdate", "action"}}); // the contract
-    requests().submit(spec_.submitKey, note, text, [this](const ZELTCRS::List& sets) {
+    const std::string success = spec_.success;
+    const TradeSubmitTeller tell = [success](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
         ZELTCRS* set = trade::setAt(sets, 0);
-        if (!set || !set->fetchFirst()) {
-            // The counter took the request without a word: do not let it pass as nothing.
-            showOutcomeUnknown(spec_.submitKey, kProductOutcomeUnknown);
-            return;
-        }
+        // The counter took the request without a word: it does not pass as nothing.
+        if (!set || !set->fetchFirst()) return {TradeAlerts::kTipTitle, kProductOutcomeUnknown, false};
         // A row is the counter's answer; a missing number reads as empty text.
-        showAlertMsg(TradeAlerts::kTipTitle, fill(spec_.success, set->toStringWithFieldName("sno")), std::string());
-        if (auto* alert = m_baseAlert()) alert->setTag(kDoneTag);
-    });
+        return {TradeAlerts::kTipTitle, fill(success, set->toStringWithFieldName("sno")), true};
+    };
+    requests().submit(spec_.submitKey, confirmedNote(spec_.checkIn, tell), text,
+                      [this, tell](const ZELTCRS::List& sets) {
+                          if (!tellAnswer(spec_.submitKey, tell, sets).known) return;
+                          if (auto* alert = m_baseAlert()) alert->setTag(kDoneTag);
+                      });
 }
 
 void dlqContractActionList::alertView(ui::AlertView& alert, int buttonIndex) {

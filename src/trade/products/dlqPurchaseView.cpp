@@ -144,9 +144,8 @@ void dlqPurchaseView::submit() {
         .pair("price", "").pair("qty", input().text()).pair("secuid", getSelectedAccount().value_or(""))
         .pair("autoflag", rollOver ? "1" : "0").pair("enddate", rollOver ? selectDateView_->selectedDate() : "");
     if (products_.chosen()) text.pair("stkcode", products_.field("pdctcode")).pair("market", products_.field("market"));
-    sendNumberedOrder(
-        kSubmitKey, text, "ordersno", MissingNumber::ReadsEmpty,
-        [this](const std::string& number) { tell("委托已提交，委托序号为" + number, kResultTag); });
+    sendNumberedOrder(kSubmitKey, text, "ordersno", MissingNumber::ReadsEmpty, "委托已提交，委托序号为",
+                      kResultTag);
 }
 
 void dlqPurchaseView::alertView(ui::AlertView& alert, int buttonIndex) {

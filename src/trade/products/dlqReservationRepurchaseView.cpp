@@ -84,9 +84,8 @@ void dlqReservationRepurchaseView::submit() {
     if (commissionUrl_)
         for (const auto& [name, value] : *commissionUrl_) text.pair(name, value);
     text.pair("execdate", selectedDate_).pair("market", "1");
-    sendNumberedOrder(kSubmitKey, text, "sno", MissingNumber::ReadsEmpty, [this](const std::string& number) {
-        tell("委托已提交，委托序号为" + number, kResultTag);
-    });
+    sendNumberedOrder(kSubmitKey, text, "sno", MissingNumber::ReadsEmpty, "委托已提交，委托序号为",
+                      kResultTag);
 }
 
 void dlqReservationRepurchaseView::alertView(ui::AlertView& alert, int buttonIndex) {

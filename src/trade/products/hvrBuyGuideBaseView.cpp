@@ -156,9 +156,8 @@ void hvrBuyGuideBaseView::submit() {
     endEditing();
     // A reply without the number would leave the customer without a word:
     // it reads as an unknown outcome.
-    sendNumberedOrder(
-        kSubmitKey, submitText(), "ordersno", MissingNumber::OutcomeUnknown,
-        [this](const std::string& number) { tell("委托已提交，委托序号为" + number, kResultTag); });
+    sendNumberedOrder(kSubmitKey, submitText(), "ordersno", MissingNumber::OutcomeUnknown,
+                      "委托已提交，委托序号为", kResultTag);
 }
 
 void hvrBuyGuideBaseView::alertView(ui::AlertView& alert, int buttonIndex) {

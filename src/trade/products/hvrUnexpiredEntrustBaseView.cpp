@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr const char* kTaken = "委托已提交.";
+
 constexpr double kKeyboardShift = -210;
 
 } // namespace
@@ -45,7 +47,8 @@ void hvrUnexpiredEntrustBaseView::actionOK() {
 
 void hvrUnexpiredEntrustBaseView::submit() {
     endEditing();
-    sendOrder(kSubmitKey, submitText(), [this](const ZELTCRS::List&) { tell("委托已提交.", kResultTag); });
+    sendOrder(kSubmitKey, submitText(), trade::fixedAnswer(kTaken),
+              [this](const ZELTCRS::List&) { tell(kTaken, kResultTag); });
 }
 
 void hvrUnexpiredEntrustBaseView::alertView(ui::AlertView& alert, int buttonIndex) {

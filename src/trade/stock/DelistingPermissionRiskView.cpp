@@ -135,8 +135,11 @@ void DelistingPermissionRiskView::okClick() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     options.onFailure = [this](const std::string& message) { failed(message); };
+    // Taken, the grade that follows is the page's; without the page the
+    // customer hears that the answers went.
+    const std::string what = "操作类别:提交风险测评答卷\n问卷编号:" + surverySn_;
     requests().submit(
-        kAnswersKey, {"操作类别:提交风险测评答卷\n问卷编号:" + surverySn_, "", {{"survey_sn"}}},
+        kAnswersKey, {what, "", trade::recordAnswer(what + "\n已提交", kUnknownResult)},
         TradeRequestText()
             .functions(500, 161)
             .session()

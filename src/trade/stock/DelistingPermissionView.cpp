@@ -242,23 +242,24 @@ void DelistingPermissionView::sendGrant() {
     // Its outcome shows in this page's list of permissions.
     requests().submit(
         kSubmitKey,
-        {"操作类别:权限开通\n权限名称:" + field(*row, "rightname"),
-         "权限设置",
-         {{}, {}, field(*row, "rightname")}},
+        // The text the server gave names the permission in its own pairs.
+        {"操作类别:权限开通\n权限名称:" + field(*row, "rightname"), "权限设置", grantTeller(),
+         field(*row, "rightname")},
         TradeRequestText().raw(field(*row, "rightfunc")).session(),
         [this](const ZELTCRS::List& sets) { granted(sets); }, options);
 }
 
+TradeSubmitTeller DelistingPermissionView::grantTeller() {
+    return trade::numberedAnswer("", "~msgok", kUnknownResult);
+}
+
 void DelistingPermissionView::granted(const ZELTCRS::List& sets) {
-    ZELTCRS* set = trade::setAt(sets, 0);
-    if (set && set->fetchFirst()) {
-        showAlertMsg(TradeAlerts::kTipTitle, set->toStringWithFieldName("~msgok"), std::string());
+    if (tellAnswer(kSubmitKey, grantTeller(), sets).known) {
         if (auto* alert = m_baseAlert()) alert->setTag(kGrantedTag);
         return;
     }
     // Nothing says whether the permission was opened: the customer hears so,
     // and the list, asked for again, shows it as the counter holds it.
-    showOutcomeUnknown(kSubmitKey, kUnknownResult);
     agreementViewFadeOut();
     prepareSomething();
 }

@@ -71,6 +71,7 @@ private:
     void showPermissions(const ZELTCRS::List& sets);
     void sendGrant();
     void granted(const ZELTCRS::List& sets);
+    static TradeSubmitTeller grantTeller();
     void failed(const std::string& message, bool show);
     void showAgreementViewRight();
     void setAgreementViewDic(const Agreement& agreement);

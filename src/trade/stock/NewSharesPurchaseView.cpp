@@ -316,30 +316,24 @@ void NewSharesPurchaseView::alertView(ui::AlertView& alert, int buttonIndex) {
 void NewSharesPurchaseView::sendSubmit() {
     const NewSharesList::Entry* entry = selectedEntry();
     if (!entry || market_.empty()) return;
-    requests().submit(kSubmitKey,
-                      confirmedNote(SMTradeFunStockBSView::kOrderCheckIn, {{"stkcode", "market"}}),
-                      TradeRequestText()
-                          .session()
-                          .functions(500, 6)
-                          .pair("stkcode", NewSharesList::field(*entry, "ZQDM"))
-                          .pair("price", _priceTextField->text())
-                          .pair("qty", _numTextField->text())
-                          .pair("market", market_)
-                          .pair("secuid", getSelectedAccountName())
-                          .pair("bsflag", "B")
-                          .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
-                      [this](const ZELTCRS::List& sets) { showResult(sets); });
+    requests().submit(
+        kSubmitKey, confirmedNote(SMTradeFunStockBSView::kOrderCheckIn, SMTradeFunStockBSView::orderTeller()),
+        TradeRequestText()
+            .session()
+            .functions(500, 6)
+            .pair("stkcode", NewSharesList::field(*entry, "ZQDM"))
+            .pair("price", _priceTextField->text())
+            .pair("qty", _numTextField->text())
+            .pair("market", market_)
+            .pair("secuid", getSelectedAccountName())
+            .pair("bsflag", "B")
+            .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
+        [this](const ZELTCRS::List& sets) { showResult(sets); });
 }
 
 void NewSharesPurchaseView::showResult(const ZELTCRS::List& sets) {
-    ZELTCRS* set = trade::setAt(sets, 0);
-    if (!set || !set->fetchFirst()) {
-        // The counter's answer is missing: the inputs stay for the check.
-        showOutcomeUnknown(kSubmitKey, SMTradeFunStockBSView::kUnknownResult);
-        return;
-    }
-    showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + set->toStringWithFieldName("ordersno"),
-                 std::string(TradeAlerts::kCloseButton));
+    // Without the counter's answer the inputs stay for the check.
+    if (!tellAnswer(kSubmitKey, SMTradeFunStockBSView::orderTeller(), sets).known) return;
     if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
 }
 

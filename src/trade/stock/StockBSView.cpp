@@ -347,17 +347,14 @@ void StockBSView::submit() {
         .pair("bsflag", orderFlag())
         .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()));
     if (takesRiskTips() && tipConsented_ && (outType_ == 1 || outType_ == 2)) text.pair("marktype", outType_);
-    sendOrder(text, [this](const ZELTCRS::List& sets) { readSubmit(sets); });
+    sendOrder(text, orderTeller(), [this](const ZELTCRS::List& sets) { readSubmit(sets); });
 }
 
 void StockBSView::readSubmit(const ZELTCRS::List& sets) {
     // Without a record the customer hears that the outcome is unknown; the
     // form is reset all the same.
-    ZELTCRS* answer = orderAnswer(sets);
-    const bool placed = answer != nullptr;
+    const bool placed = tellOrder(orderTeller(), sets);
     if (placed) {
-        showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + answer->toStringWithFieldName("ordersno"),
-                     std::string());
         if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
     }
     resetOwnState();

@@ -82,11 +82,6 @@ public:
     virtual std::string orderFlag();
     // The side word of the checks and the confirmation.
     std::string sideWord() const;
-    // An order acts on its stock, on the form's side (its bsflag is the
-    // order type's key) and, on a credit form, its creditflag.
-    TradeSubmitSubject orderSubject() const override {
-        return {{"stkcode", "market", "creditflag"}, {}, isBuy() ? "B" : "S"};
-    }
 
 protected:
     // Whether a reverse repo (class id 106) turns the form's words into

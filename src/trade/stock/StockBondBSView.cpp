@@ -180,17 +180,20 @@ void StockBondBSView::verifyInput() {
 }
 
 void StockBondBSView::submit() {
-    sendOrder(TradeRequestText().session().functions(500, 6).pair("stkcode", stockCode())
-                  .pair("price", orderPriceText(deciLen_)).pair("qty", quantityText())
-                  .pair("market", accountMarket()).pair("secuid", getSelectedAccountName())
+    sendOrder(TradeRequestText()
+                  .session()
+                  .functions(500, 6)
+                  .pair("stkcode", stockCode())
+                  .pair("price", orderPriceText(deciLen_))
+                  .pair("qty", quantityText())
+                  .pair("market", accountMarket())
+                  .pair("secuid", getSelectedAccountName())
                   .pair("bsflag", hints_->bsflag)
                   .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
-              [this](const ZELTCRS::List& sets) {
-                  if (ZELTCRS* set = orderAnswer(sets)) {
-                      showAlertMsg(TradeAlerts::kTipTitle,
-                                   std::string(hints_->title) + "委托已提交,委托序号为" +
-                                       set->toStringWithFieldName("ordersno"),
-                                   std::string());
+              orderTeller(std::string(hints_->title) + "委托已提交,委托序号为"),
+              [this, tell = orderTeller(std::string(hints_->title) + "委托已提交,委托序号为")](
+                  const ZELTCRS::List& sets) {
+                  if (tellOrder(tell, sets)) {
                       if (auto* alert = m_baseAlert()) alert->setTag(kResultTag);
                   }
                   clearData();

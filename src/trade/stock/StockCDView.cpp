@@ -108,7 +108,7 @@ void StockCDView::alertView(ui::AlertView& alert, int buttonIndex) {
     switch (alert.tag()) {
     case kCancelTag:
         if (buttonIndex == 0)
-            sendCancel(kCancelKey, confirmedNote(kCheckIn, {{"ordersno"}}),
+            sendCancel(kCancelKey, confirmedNote(kCheckIn),
                        TradeRequestText()
                            .functions(500, 7)
                            .session()
@@ -121,8 +121,7 @@ void StockCDView::alertView(ui::AlertView& alert, int buttonIndex) {
             sendCancel(
                 kBatchKey,
                 {"操作类别:批量撤单\n撤单笔数:" + std::to_string(curCancelCnt_) + "\n委托序号:" + sendStr_,
-                 kCheckIn,
-                 {{"snos"}}},
+                 kCheckIn},
                 TradeRequestText()
                     .functions(500, 180)
                     .session()
@@ -139,22 +138,27 @@ void StockCDView::sendCancel(const std::string& key, TradeSubmitNote note, const
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     const bool batch = key == kBatchKey;
+    note.tell = cancelTeller(batch);
     requests().submit(
         key, std::move(note), text,
         [this, key, batch](const ZELTCRS::List& sets) {
-            ZELTCRS* set = trade::setAt(sets, 0);
-            if (!set || !set->fetchFirst() || set->rowsAffected() == 0) {
-                // Nothing says what became of the orders: the customer
-                // checks before cancelling them again.
-                showOutcomeUnknown(key, kUnknownResult);
-                return;
-            }
-            const std::string message = batch
-                                            ? "批量撤单\n成功数量:" + set->toStringWithFieldName("success") +
-                                                  "\n失败数量:" + set->toStringWithFieldName("failed")
-                                            : std::string("撤单申请已提交");
-            showAlertMsg(TradeAlerts::kTipTitle, message, std::string());
+            // Nothing saying what became of the orders, the customer checks
+            // before cancelling them again.
+            if (!tellAnswer(key, cancelTeller(batch), sets).known) return;
             if (auto* alert = m_baseAlert()) alert->setTag(kDoneTag);
         },
         options);
+}
+
+TradeSubmitTeller StockCDView::cancelTeller(bool batch) {
+    return [batch](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        ZELTCRS* set = trade::setAt(sets, 0);
+        if (!set || !set->fetchFirst() || set->rowsAffected() == 0)
+            return {TradeAlerts::kTipTitle, kUnknownResult, false};
+        return {TradeAlerts::kTipTitle,
+                batch ? "批量撤单\n成功数量:" + set->toStringWithFieldName("success") +
+                            "\n失败数量:" + set->toStringWithFieldName("failed")
+                      : std::string("撤单申请已提交"),
+                true};
+    };
 }

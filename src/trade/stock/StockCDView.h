@@ -44,6 +44,8 @@ public:
 
 private:
     void sendCancel(const std::string& key, TradeSubmitNote note, const TradeRequestText& orders);
+    // How a cancel's reply is told (a batch: how many went and how many failed).
+    static TradeSubmitTeller cancelTeller(bool batch);
     std::string field(int row, const char* name) const;
 
     std::shared_ptr<ui::Button> selectAllBtn_;

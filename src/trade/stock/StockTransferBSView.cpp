@@ -493,20 +493,13 @@ void StockTransferBSView::sendOrder() {
     // Each order type is a kind of order of its own (its bsflag); a deal's
     // confirmation answers one agreement (promiseno).
     requests().submit(
-        kOrderKey,
-        confirmedNote(SMTradeFunStockBSView::kOrderCheckIn, {{"stkcode", "market", "bsflag", "promiseno"}}),
+        kOrderKey, confirmedNote(SMTradeFunStockBSView::kOrderCheckIn, SMTradeFunStockBSView::orderTeller()),
         text, [this](const ZELTCRS::List& sets) { readOrderReply(sets); });
 }
 
 void StockTransferBSView::readOrderReply(const ZELTCRS::List& sets) {
-    ZELTCRS* set = trade::setAt(sets, 0);
-    if (set && set->fetchFirst()) {
-        showAlert(TradeAlerts::kTipTitle, "委托已提交,委托序号为" + fieldText(*set, "ordersno"), kAlertTypeClose);
-        reset();
-    } else {
-        // The counter's answer is missing: the order stays on the form.
-        showOutcomeUnknown(kOrderKey, SMTradeFunStockBSView::kUnknownResult);
-    }
+    // Without the counter's answer the order stays on the form.
+    if (tellAnswer(kOrderKey, SMTradeFunStockBSView::orderTeller(), sets).known) reset();
     m_strOldPrice.clear();
     m_strSecuCode.clear();
     m_strStkQty.clear();

@@ -248,7 +248,7 @@ void TransInsideView::sendTransfer() {
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
     requests().submit(
-        kInsideKey, confirmedNote("资金划转查询", {{"outfundid", "infundid", "moneytype"}}),
+        kInsideKey, confirmedNote("资金划转查询", transferTeller()),
         TradeRequestText()
             .functions(500, 114)
             .session(TradeDataBase::sharedInstance().getNewErStringByFundid(*out))
@@ -260,15 +260,19 @@ void TransInsideView::sendTransfer() {
             .pair("cashcheck", "0")
             .pair("checkpwdflag", "1"),
         [this](const ZELTCRS::List& sets) {
-            if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
-                showAlertMsg(TradeAlerts::kTipTitle,
-                             "转出合同号:" + set->toStringWithFieldName("outsno") +
-                                 "\n转入合同号:" + set->toStringWithFieldName("insno"),
-                             std::string());
-            } else {
-                showOutcomeUnknown(kInsideKey, kUnknownResult);
-            }
+            tellAnswer(kInsideKey, transferTeller(), sets);
             clearData();
         },
         options);
+}
+
+TradeSubmitTeller TransInsideView::transferTeller() {
+    return [](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        ZELTCRS* set = trade::setAt(sets, 0);
+        if (!set || !set->fetchFirst()) return {TradeAlerts::kTipTitle, kUnknownResult, false};
+        return {TradeAlerts::kTipTitle,
+                "转出合同号:" + set->toStringWithFieldName("outsno") +
+                    "\n转入合同号:" + set->toStringWithFieldName("insno"),
+                true};
+    };
 }

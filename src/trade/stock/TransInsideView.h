@@ -75,6 +75,7 @@ private:
     void bankChosen(int tag, int row);
     void retitle();
     void sendTransfer();
+    static TradeSubmitTeller transferTeller();
 
     std::shared_ptr<ui::Button> moneyNameBtn_;
     std::shared_ptr<ui::Button> bankNameBtn_;

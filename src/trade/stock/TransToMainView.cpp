@@ -124,8 +124,7 @@ void TransToMainView::sendCollect() {
     const TradeSubmitNote note{
         "操作类别:资金归集\n币种:" + TradeDataBase::getMoneyName(field(*info, "moneytype")).value_or("") +
             "\n转入账号:" + field(*info, "fundid"),
-        "资金划转查询",
-        {{"fundid", "moneytype"}}}; // the account the cash goes into
+        "资金划转查询", collectTeller()};
     requests().submit(
         kCollectKey, note,
         TradeRequestText()
@@ -134,15 +133,16 @@ void TransToMainView::sendCollect() {
             .raw("fundid=")
             .pair("moneytype", field(*info, "moneytype"))
             .pair("cashcheck", "0"),
-        [this](const ZELTCRS::List& sets) {
-            if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
-                showAlertMsg(TradeAlerts::kTipTitle,
-                             "归集笔数:" + set->toStringWithFieldName("renum") +
-                                 ",归集金额:" + set->toStringWithFieldName("fundeffect"),
-                             std::string());
-            } else {
-                showOutcomeUnknown(kCollectKey, kUnknownResult);
-            }
-        },
-        options);
+        [this](const ZELTCRS::List& sets) { tellAnswer(kCollectKey, collectTeller(), sets); }, options);
+}
+
+TradeSubmitTeller TransToMainView::collectTeller() {
+    return [](const ZELTCRS::List& sets) -> TradeSubmitAnswer {
+        ZELTCRS* set = trade::setAt(sets, 0);
+        if (!set || !set->fetchFirst()) return {TradeAlerts::kTipTitle, kUnknownResult, false};
+        return {TradeAlerts::kTipTitle,
+                "归集笔数:" + set->toStringWithFieldName("renum") +
+                    ",归集金额:" + set->toStringWithFieldName("fundeffect"),
+                true};
+    };
 }

@@ -50,6 +50,7 @@ private:
     void loadFundAccounts(const ZELTCRS::List& sets);
     void setShowData();
     void sendCollect();
+    static TradeSubmitTeller collectTeller();
 
     std::vector<Row> showMoneyArray_;
     std::shared_ptr<ui::Button> moneyNameBtn_;

@@ -143,6 +143,20 @@ TEST_F(OrdinaryDayTest, EveryStepReconcilesOnEveryPage) {
          [&] { answer("500", "124", "stkcode=600100&market=1&secuid=A112233445&costprice=5.00"); },
          "cash 35666.00 usable 35666.00 value 130842.50\n" + kBuy + kSell + kMarket + kSubscription + kCancelled +
              kBank + kConversion + "600100 5000/1000 5.000 -2550.00\n" + kOthersAtTheClose + kConverted},
+        {"put of 20 127021 back to its issuer with the ticket at the market's price: the issuer pays its put "
+         "price, 100.300 a 张, 2006 in all",
+         [&] {
+             submit("stkcode=127021&price=" + formatMoney(marketPrice(*findSecurity("127021")), 3) +
+                    "&qty=20&market=0&secuid=0011223344&bsflag=H");
+         },
+         "cash 37672.00 usable 37672.00 value 128552.50\n" + kBuy + kSell + kMarket + kSubscription + kCancelled +
+             kBank + kConversion + "1008 回售 127021 114.500 20/20 已成\n" + "600100 5000/1000 5.000 -2550.00\n" +
+             kOthersAtTheClose + "113050 50/50 118.000 270.50\n127021 30/30 112.000 75.00\n" + kBankHeld,
+         "回售",
+         "交割单 127021 回售 100.300 20 2006.00 2006.00\n"
+         "当日委托汇总 127021 回售 1 20 2290.00 114.500\n"
+         "当日成交汇总 127021 回售 1 20 2006.00 100.300\n"
+         "历史成交汇总 127021 回售 1 20 2006.00 100.300\n"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

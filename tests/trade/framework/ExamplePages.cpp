@@ -99,11 +99,9 @@ void ExampleBuyForm::submit() {
                   .pair("price", orderPriceText(precision_)).pair("qty", quantityText())
                   .pair("market", getSelectedAccountMarket()).pair("secuid", getSelectedAccountName())
                   .pair("bsflag", std::string(1, type ? type->key : 'B')),
+              orderTeller(),
               [this](const ZELTCRS::List& sets) {
-                  ZELTCRS* set = trade::setAt(sets, 0);
-                  if (set && set->fetchFirst())
-                      showAlertMsg(TradeAlerts::kTipTitle,
-                                   "委托已提交,委托序号为" + set->toStringWithFieldName("ordersno"), std::string());
+                  tellOrder(orderTeller(), sets);
                   precision_ = 0;
                   referencePrice_.clear();
                   clearData();

@@ -3,6 +3,7 @@
 #include "foundation/Date.h"
 #include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
+#include "quote/ZELManager.h"
 #include "kit/ZELLocalCrypt.h"
 #include "support/PhoneWindow.h"
 #include "support/UnopenableFile.h"
@@ -19,6 +20,7 @@
 #include "ui/Button.h"
 
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -138,53 +140,112 @@ TEST(TradeUnknownOutcomesTest, AFunctionIsNamedByItsFirstPairsWhereverTheyStand)
         EXPECT_EQ(TradeUnknownOutcomes::functionOf(text), function) << text;
 }
 
-// An order is its function and its subject, as the server reads the text
-// (the first value of each name, names in any case): price, quantity, how a
-// number is written, the order time, the session's pairs and passwords do
-// not tell two orders apart; another code, side, function or proposal does.
-TEST(TradeUnknownOutcomesTest, AnOrderIsItsFunctionAndSubject) {
-    const TradeSubmitSubject stock{{"stkcode", "market"}, {}, "B"};
-    const std::string session = "fundid=1&orgid=0001&trdpwd=9&netaddr=mdn:138";
-    const std::string buy = "TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=002111&market=0";
-    const std::string order = TradeUnknownOutcomes::orderOf(buy + "&price=11.94&qty=100&ordertime=1", stock);
-    EXPECT_EQ(order, "500/6|market=0&stkcode=002111|B");
+// An order is read from its request text as the counter reads it (the
+// first value of each name, names in any case): pages that send the same
+// business for the same thing name the same order, whatever their price,
+// quantity, order type, times, session or spelling; another business of the
+// same code, another account, thing, market or function is another order.
+TEST(TradeUnknownOutcomesTest, OneRuleNamesAnOrderFromTheTextTheCounterReads) {
+    const std::string session = "fundid=10018888&custid=1&orgid=0001&logintype=0&trdpwd=111111";
+    auto order = [&](const std::string& pairs) {
+        return "TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&" + pairs + "&ordertime=1796884200";
+    };
     struct Case {
-        std::string text;
-        TradeSubmitSubject subject;
+        const char* name;
+        std::string a, b;
         bool same;
     };
-    const TradeSubmitSubject vote{{"stkcode"}, {"orderprice"}};
-    const std::string ballot = "tc_mfuncno=500&tc_sfuncno=213&stkcode=738114&orderqty=1&orderprice=";
+    const std::string ipo = "stkcode=732168&qty=1000&market=1&secuid=A112233445&bsflag=B";
     const Case cases[] = {
-        {buy + "&price=11.91&qty=100&ordertime=250", stock, true}, // the quote moved
-        {buy + "&price=11.95&qty=100", stock, true},
-        {buy + "&price=11.94&qty=200", stock, true},
-        {buy + "&price=11.94&qty=0100", stock, true},
-        {buy + "&bsflag=a&trdpwd=1&tc_packageid=7", stock, true}, // another order type
-        {"tc_mfuncno=500&" + session + "&MARKET=0&tc_sfuncno=6&StkCode=002111&QTY=1", stock, true},
-        {buy + "&stkcode=600100", stock, true}, // a later pair the server does not read
-        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=002111 &market= 0", stock, true},
-        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=2111&market=0", stock, false},
-        {"TC_MFUNCNO=500&TC_SFUNCNO=6&" + session + "&stkcode=600100&market=1", stock, false},
-        {buy, {{"stkcode", "market"}, {}, "S"}, false},
-        {"TC_MFUNCNO=500&TC_SFUNCNO=4&" + session + "&stkcode=002111&market=0", stock, false},
-        {buy, {{"stkcode", "market", "creditflag"}, {}, "B"}, false}, // another field named, though empty
-        {ballot + "01&orderqty=2", vote, true},
-        {ballot + "1.00", vote, true},
-        {ballot + "1.1", vote, false},
-        {ballot + "1.01", vote, false},
+        // One business from two pages, or twice with other figures.
+        {"new-share subscription and a buy of its code", order(ipo + "&price=10.60"),
+         order("stkcode=732168&price=10.600&qty=500&market=1&secuid=A112233445&bsflag=B"), true},
+        {"a limit and a market-price buy",
+         order("stkcode=600100&price=4.20&qty=100&market=1&secuid=A1&bsflag=B"),
+         order("stkcode=600100&price=0.00&qty=300&market=1&secuid=A1&bsflag=d&marktype=1"), true},
+        {"a limit and a market-price sell",
+         order("stkcode=000001&price=9&qty=100&market=0&secuid=0001&bsflag=S"),
+         order("stkcode=000001&price=0&qty=100&market=0&secuid=0001&bsflag=j"), true},
+        {"the tender offer's typed price",
+         order("stkcode=600100&qty=100&market=1&secuid=A1&bsflag=Y&price=4.20"),
+         order("stkcode=600100&qty=200&market=1&secuid=A1&bsflag=Y&price=4.35"), true},
+        {"names in any case, a number however written, spaces",
+         "tc_mfuncno=500&" + session + "&MARKET=01&tc_sfuncno=6&StkCode=732168 &BSFLAG=B&secuid=A112233445",
+         order(ipo), true},
+        {"a pair left out counts at the counter's default",
+         order("stkcode=600100&market=1&secuid=E1&bsflag=7&creditid=0"),
+         order("stkcode=600100&market=1&secuid=E1&bsflag=7"), true},
+        {"a later pair of a name the counter does not read", order(ipo),
+         order(ipo + "&stkcode=600100&fundid=9"), true},
+        {"a vote's proposal however written",
+         "tc_mfuncno=500&tc_sfuncno=213&stkcode=738114&orderprice=1.00&orderqty=1",
+         "tc_mfuncno=500&tc_sfuncno=213&stkcode=738114&orderprice=01&orderqty=2", true},
+        {"a password change", "tc_mfuncno=500&tc_sfuncno=12&" + session + "&oldpwd=1&newpwd=2",
+         "tc_mfuncno=500&tc_sfuncno=12&" + session + "&oldpwd=3&newpwd=4", true},
+        // Different businesses of one code, or another thing.
+        {"buy and sell", order("stkcode=600100&market=1&secuid=A1&bsflag=B"),
+         order("stkcode=600100&market=1&secuid=A1&bsflag=f"), false},
+        {"pledge in and out", order("stkcode=019666&price=1.00&qty=10&market=1&secuid=A1&bsflag=0n"),
+         order("stkcode=019666&price=1.00&qty=10&market=1&secuid=A1&bsflag=0p"), false},
+        {"financing and lending repo", order("stkcode=204001&price=2.1&qty=10&market=1&secuid=A1&bsflag=B"),
+         order("stkcode=204001&price=2.1&qty=10&market=1&secuid=A1&bsflag=S"), false},
+        {"conversion and put-back", order("stkcode=113050&qty=10&market=1&secuid=A1&bsflag=G"),
+         order("stkcode=113050&qty=10&market=1&secuid=A1&bsflag=H"), false},
+        {"financing buy and collateral buy",
+         order("stkcode=600100&market=1&secuid=E1&bsflag=B&creditid=0&creditflag=a"),
+         order("stkcode=600100&market=1&secuid=E1&bsflag=B&creditid=0&creditflag=6"), false},
+        {"the two bank directions",
+         "tc_mfuncno=500&tc_sfuncno=21&" + session + "&moneytype=0&bankcode=1001&banktrantype=1&tranamt=100",
+         "tc_mfuncno=500&tc_sfuncno=21&" + session + "&moneytype=0&bankcode=1001&banktrantype=2&tranamt=100",
+         false},
+        {"the two markets", order("stkcode=000001&market=0&secuid=0001&bsflag=B"),
+         order("stkcode=000001&market=1&secuid=A1&bsflag=B"), false},
+        {"another shareholder account", order(ipo), order("stkcode=732168&market=1&secuid=A2&bsflag=B"),
+         false},
+        {"another code", order(ipo), order("stkcode=732169&market=1&secuid=A112233445&bsflag=B"), false},
+        {"a code without its leading zero", order("stkcode=002111&market=0&bsflag=B"),
+         order("stkcode=2111&market=0&bsflag=B"), false},
+        {"another function", order(ipo), "TC_MFUNCNO=500&TC_SFUNCNO=4&" + session + "&" + ipo, false},
+        {"another proposal", "tc_mfuncno=500&tc_sfuncno=213&stkcode=738114&orderprice=1",
+         "tc_mfuncno=500&tc_sfuncno=213&stkcode=738114&orderprice=1.01", false},
+        {"another conversion target", order("stkcode=510050&price=1000510300&qty=1&bsflag=k"),
+         order("stkcode=510050&price=1000159919&qty=1&bsflag=k"), false},
     };
     for (const auto& c : cases) {
-        const bool sameAsBuy = c.subject.numbers.empty();
-        const std::string first = sameAsBuy ? order : TradeUnknownOutcomes::orderOf(ballot + "1", vote);
-        EXPECT_EQ(TradeUnknownOutcomes::orderOf(c.text, c.subject) == first, c.same) << c.text;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TradeUnknownOutcomes::orderOf(c.a) == TradeUnknownOutcomes::orderOf(c.b), c.same)
+            << TradeUnknownOutcomes::orderOf(c.a) << "\n"
+            << TradeUnknownOutcomes::orderOf(c.b);
     }
-    // Without a subject the function alone names it (a password change);
-    // a password is never part of the name.
-    EXPECT_EQ(TradeUnknownOutcomes::orderOf("tc_mfuncno=500&tc_sfuncno=12&oldpwd=1&newpwd=2", {}),
-              TradeUnknownOutcomes::orderOf("tc_mfuncno=500&tc_sfuncno=12&oldpwd=3&newpwd=4", {}));
-    EXPECT_EQ(TradeUnknownOutcomes::orderOf("tc_mfuncno=500&tc_sfuncno=13&newfundpwd=7", {{"newfundpwd"}}),
-              "500/13|");
+    // What no pair names (a permission the server's own text grants) tells
+    // two orders apart; a password never shows in the name.
+    const std::string grant = "TC_MFUNCNO=500&TC_SFUNCNO=211&rightcode=1&" + session;
+    EXPECT_NE(TradeUnknownOutcomes::orderOf(grant, "创业板"), TradeUnknownOutcomes::orderOf(grant, "科创板"));
+    EXPECT_EQ(TradeUnknownOutcomes::orderOf(grant).find("111111"), std::string::npos);
+}
+
+// The marks of an earlier naming never meet an order named now: the file
+// drops them as it is read, and never asks about them.
+TEST(TradeUnknownOutcomesTest, MarksOfAnEarlierNamingAreDroppedAsTheFileIsRead) {
+    testsupport::PhoneWindow phone;
+    TradeDataBase::sharedInstance().resetForTesting();
+    foundation::WallClock::useRunLoop(1796884200); // 14:30 in GMT+8
+    const std::string account = "logintype=0&orgid=0001&fundid=10018888";
+    const std::string path = TradeUnknownOutcomes::pathFor(account);
+    ASSERT_FALSE(path.empty());
+    {
+        TradeUnknownOutcomes earlier(account, path);
+        earlier.add({"500/6|market=1&stkcode=600100|B", {"操作类别:买入委托", "委托查询"}, foundation::Date::now(),
+                     "网络连接中断", false});
+        earlier.add({TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=600100&bsflag=B"),
+                     {"操作类别:买入委托", "委托查询"}, foundation::Date::now(), "网络连接中断", false});
+    }
+    TradeUnknownOutcomes read(account, path);
+    EXPECT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.find("500/6|market=1&stkcode=600100|B"), nullptr);
+    EXPECT_EQ(TradeUnknownOutcomes(account, path).size(), 1u) << "written without it";
+    foundation::WallClock::useSystem();
+    TradeDataBase::sharedInstance().resetForTesting();
 }
 
 TEST(TradeSubmitNoteTest, AConfirmationGivesItsLinesWithoutItsQuestion) {
@@ -212,8 +273,7 @@ public:
     using QuotePage::QuotePage;
     bool order(const std::string& code, const std::string& qty = "100", std::string checkIn = "委托查询") {
         return requests().submit(
-            "Order",
-            {"操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty, std::move(checkIn), {{"stkcode"}}},
+            "Order", {"操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty, std::move(checkIn)},
             TradeRequestText()
                 .functions(500, 6)
                 .session()
@@ -305,8 +365,9 @@ TEST_F(TradeResubmitTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeTheSameOrderGoes
         ASSERT_TRUE(modals.press(answer));
     }
     EXPECT_EQ(net.count("Order"), 2u);
-    EXPECT_FALSE(orders->requests().isOutcomeUnknown("Order"));
+    EXPECT_TRUE(orders->requests().isOutcomeUnknown("Order")) << "its own mark, until its answer is told";
     ASSERT_TRUE(net.reply("Order", {}));
+    EXPECT_FALSE(orders->requests().isOutcomeUnknown("Order"));
     modals.clear();
     ASSERT_TRUE(orders->order("600100")); // known again: goes at once
     EXPECT_EQ(net.count("Order"), 3u);
@@ -469,6 +530,82 @@ TEST_F(TradeResubmitTest, AHeldSubmitIsRememberedByWhenItWent) {
     EXPECT_EQ(net.count("Order"), 2u) << "a third goes only when the customer says so";
     EXPECT_TRUE(modals.question().find("\n提交时间:00:00:20\n") != std::string::npos) << modals.question();
     ASSERT_TRUE(modals.press("取消"));
+}
+
+// A submit is marked before it goes, and the mark ends only once its outcome
+// has been told. Its page going (replaced by another) withdraws nothing: the
+// answer, or the failure, comes and is told over whatever is on show, and
+// until then the same order from another page asks first.
+TEST_F(TradeResubmitTest, ASubmitWhosePageGoesIsToldAndMarkedUntilThen) {
+    struct Case {
+        const char* name;
+        std::function<void()> outcome;
+        const char* told;
+        bool marked; // after it was told
+    };
+    const Case cases[] = {
+        {"an answer",
+         [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})})); },
+         "委托已提交,委托序号为1001", false},
+        {"an answer that does not say",
+         [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {})})); }, "委托结果未知",
+         true},
+        {"a refusal", [&] { ASSERT_TRUE(net.replyError("Order", "资金不足")); }, "资金不足", false},
+        {"no reply", [&] { ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown})); },
+         ZELErrorTextNoReply, true},
+        {"never written", [&] { ASSERT_TRUE(net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout})); },
+         ZELErrorTextTimeout, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().unknownOutcomes().clear();
+        modals.clear();
+        const std::size_t sent = net.count("Order");
+        ASSERT_TRUE(orders->requests().submit(
+            "Order",
+            {"操作类别:买入委托\n证券代码:600100", "委托查询",
+             trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知")},
+            TradeRequestText().functions(500, 6).session().pair("stkcode", "600100").pair("qty", "100"), nullptr));
+        EXPECT_EQ(TradeDataBase::sharedInstance().unknownOutcomes().size(), 1u) << "marked before it went";
+        // Another page takes its place.
+        orders->removeFromSuperview();
+        orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
+        phone.window->addSubview(orders);
+        EXPECT_TRUE(net.isPending("Order")) << "not withdrawn";
+        // The same order from the other page asks first.
+        modals.clear();
+        ASSERT_TRUE(orders->order("600100"));
+        EXPECT_TRUE(modals.question().starts_with(tradetest::unknown("尚未收到答复"))) << modals.question();
+        ASSERT_TRUE(modals.press("取消"));
+        modals.clear();
+        c.outcome();
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_NE(modals.last()->message().find(c.told), std::string::npos) << modals.last()->message();
+        EXPECT_EQ(net.count("Order"), sent + 1);
+        EXPECT_EQ(!TradeDataBase::sharedInstance().unknownOutcomes().empty(), c.marked);
+        modals.closeAll();
+        EXPECT_EQ(asks(), c.marked);
+    }
+}
+
+// A submit is never given up as a read: still waiting long after the answer
+// wait, it says nothing, its button stays off and its outcome stays owed,
+// until the network tells what became of it.
+TEST_F(TradeResubmitTest, ASubmitWaitsForTheNetworksOwnVerdict) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    orders->addSubview(button);
+    ASSERT_TRUE(orders->sendSubmitWithButton(*button, "Order", {"操作类别:买入委托", "委托查询"},
+                                             TradeRequestText().functions(500, 6).pair("stkcode", "600100"),
+                                             nullptr));
+    foundation::RunLoop::main().advance(3 * ZELManager::kGiveUpSeconds);
+    EXPECT_EQ(modals.count(), 0u) << modals.last()->message();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(net.isPending("Order"));
+    EXPECT_TRUE(orders->requests().isOutcomeUnknown("Order"));
+    ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_TRUE(modals.last()->message().starts_with(ZELErrorTextNoReply)) << modals.last()->message();
+    EXPECT_TRUE(button->isEnabled());
 }
 
 // A read never asks, whatever its tries: only a page's submit marks an order.

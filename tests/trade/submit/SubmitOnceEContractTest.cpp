@@ -6,6 +6,8 @@
 // while its signing is under way, comes back when a resubmit is declined.
 #include "SubmitOnceOnFirmsim.h"
 
+#include <set>
+
 #include <utility>
 
 #include "firmsim/counter/RiskBook.h"
@@ -51,6 +53,12 @@ protected:
         SubmitOnceOnFirmsim::TearDown();
     }
 
+    // The wizard goes with its step.
+    void leavePage() override {
+        phone.window->setRootViewController(nullptr);
+        wizard.reset();
+        nav.reset();
+    }
     template <class Step>
     Step* onScreen() {
         return wizard ? dynamic_cast<Step*>(wizard->selectedView()) : nullptr;
@@ -125,16 +133,26 @@ protected:
             [](Counter& c, Customer& who) { return std::int64_t(FundBook::of(c).of(who).taAccounts.size()); });
     }
     static std::int64_t nothing() { return 0; }
+    // The submits of the pages, as a table test runs them.
+    std::vector<Case> bookedSubmits() {
+        return {
+            {"wizard questionnaire", false, "500", "161", [&] { signUpTo(0); }, [&] { return grades(); }, 1,
+             nullptr, [&] { noFundAccount(); }},
+            {"wizard agreement", false, "500", "217", [&] { signUpTo(1); }, [&] { return signatures(); }, 1,
+             nullptr, [&] { noFundAccount(); }},
+            {"wizard fund account", false, "500", "251", [&] { signUpTo(2); }, [&] { return fundAccounts(); },
+             1, nullptr, [&] { noFundAccount(); }},
+            {"wizard contract signature", false, "500", "248", [&] { signUpTo(3); }, nothing, 0, nullptr,
+             [&] { noFundAccount(); }},
+        };
+    }
 };
 
+// The cases whose submit, run again, is the same order.
+const std::set<std::string> kWizardSameAgain = {};
+
 TEST_F(SubmitOnceEContractTest, ABookedWizardStepWhoseConnectionClosesIsSentOnceAndReported) {
-    const std::vector<Case> cases = {
-        {"wizard questionnaire", false, "500", "161", [&] { signUpTo(0); }, [&] { return grades(); }, 1, nullptr, [&] { noFundAccount(); }},
-        {"wizard agreement", false, "500", "217", [&] { signUpTo(1); }, [&] { return signatures(); }, 1, nullptr, [&] { noFundAccount(); }},
-        {"wizard fund account", false, "500", "251", [&] { signUpTo(2); }, [&] { return fundAccounts(); }, 1, nullptr, [&] { noFundAccount(); }},
-        {"wizard contract signature", false, "500", "248", [&] { signUpTo(3); }, nothing, 0, nullptr, [&] { noFundAccount(); }},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : bookedSubmits())
         run(c);
 }
 
@@ -200,6 +218,23 @@ TEST_F(SubmitOnceEContractTest, ADeclinedResubmitGivesTheButtonBack) {
         EXPECT_EQ(receivedOnce("500", "217"), 2u);
         EXPECT_EQ(signatures(), 1);
     }
+}
+
+// Each submit page's submit, booked by the counter while its answer waits:
+// its page goes (another takes its place) before a late answer, before no
+// answer at all, or the app is quit and started again. The counter has it
+// once; the customer is told the answer or that the outcome is unknown, and
+// the same submit again asks first until an answer was told.
+TEST_F(SubmitOnceEContractTest, ASubmitWhosePageGoesBeforeItsLateAnswerIsToldItOverTheNextScreen) {
+    runLeavingAll(bookedSubmits(), Leaving::LateAnswer, {});
+}
+
+TEST_F(SubmitOnceEContractTest, ASubmitWhosePageGoesAndThatIsNeverAnsweredIsToldUnknownAndAsksAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::NoAnswer, kWizardSameAgain);
+}
+
+TEST_F(SubmitOnceEContractTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStartsAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::Quit, kWizardSameAgain);
 }
 
 } // namespace

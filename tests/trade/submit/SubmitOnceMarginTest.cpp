@@ -5,6 +5,8 @@
 // once and tells the customer that the outcome is unknown.
 #include "SubmitOnceOnFirmsim.h"
 
+#include <set>
+
 #include "trade/framework/UICustomPicker.h"
 #include "trade/margin/SMSellStockRefundView.h"
 #include "trade/margin/SMStockBSView.h"
@@ -109,6 +111,11 @@ protected:
     }
 };
 
+// The cases whose submit, run again, is the same order.
+const std::set<std::string> kCreditSameAgain = {"collateral buy",  "collateral sell", "financing buy",
+                                          "short sell",      "buy to return",   "sell to repay",
+                                          "warrant exercise"};
+
 TEST_F(SubmitOnceMarginTest, ABookedCreditOrderWhoseConnectionClosesIsSentOnceAndReported) {
     for (const auto& c : bookedSubmits())
         run(c);
@@ -126,6 +133,30 @@ TEST_F(SubmitOnceMarginTest, ABookedCreditOrderAnsweredWithoutARowIsToldUnknownA
     };
     for (const auto& rowless : pages)
         runWithoutRow(cases, rowless);
+}
+
+// Each submit page's submit, booked by the counter while its answer waits:
+// its page goes (another takes its place) before a late answer, before no
+// answer at all, or the app is quit and started again. The counter has it
+// once; the customer is told the answer or that the outcome is unknown, and
+// the same submit again asks first until an answer was told.
+TEST_F(SubmitOnceMarginTest, ASubmitWhosePageGoesBeforeItsLateAnswerIsToldItOverTheNextScreen) {
+    runLeavingAll(bookedSubmits(), Leaving::LateAnswer, {});
+}
+
+TEST_F(SubmitOnceMarginTest, ASubmitWhosePageGoesAndThatIsNeverAnsweredIsToldUnknownAndAsksAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::NoAnswer, kCreditSameAgain);
+}
+
+TEST_F(SubmitOnceMarginTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStartsAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::Quit, kCreditSameAgain);
+}
+
+// A financing buy and a collateral buy of one stock are two businesses.
+TEST_F(SubmitOnceMarginTest, AFinancingBuyAndACollateralBuyOfOneStockAreTwoOrders) {
+    runPair({"financing buy, then collateral buy", true, "500", "6",
+             [&] { order<SMStockRZBSView>(0, "600114", "200", "融资买入"); },
+             [&] { order<SMStockBSView>(0, "600114", "100", "买入"); }, false});
 }
 
 } // namespace

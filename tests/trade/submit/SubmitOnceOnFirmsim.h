@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,22 @@ protected:
         RegisterStockTradePages();
         RegisterFundTradePages();
         RegisterMarginTradeMenu();
-        // The log-on's session request first, as in the application: the
-        // server knows the session key before the first sealed request.
+        startSession();
+        logInCustomer();
+    }
+    // The log-on's session request first, as in the application: the
+    // server knows the session key before the first sealed request.
+    void startSession() {
         auto& network = ZELNetwork::network();
         network.sendRequestWithObserver(&network, ZELNetworkRefreshSession, 0);
         ASSERT_TRUE(waitFor([] { return ZELCurrentSessionToken().has_value(); }));
-        if (!margin) return;
+    }
+    // The fixture's customer logs in (the margin one on a credit login).
+    void logInCustomer() {
+        if (!margin) {
+            logIn();
+            return;
+        }
         std::vector<AccountInfo> credit, ordinary;
         std::string session;
         books->with([&](Counter& c) {
@@ -61,7 +72,9 @@ protected:
                     .push_back({a.secuid, firmsim::counter::marketName(a.market), customer.name,
                                 customer.custid, a.market});
         });
-        TradeDataBase::sharedInstance().resetForTesting();
+        // After the ordinary login of the set-up (or of a restart: the home
+        // keeps its marks).
+        TradeDataBase::sharedInstance().restartForTesting();
         TradeDataBase::sharedInstance().setErString(session, credit);
         TradeDataBase::sharedInstance().setErStringPT(ordinary);
     }
@@ -74,6 +87,22 @@ protected:
         TradePageRegistry::resetForTesting();
         TradeOnFirmsim::TearDown();
         foundation::WallClock::useSystem();
+    }
+    // The app is quit while the server runs on, and started again on the
+    // same home: the page, the run's submits, the connection and what the
+    // trade store held in memory go; the customer logs in again.
+    void quitAndStartAgain() {
+        modals.closeAll();
+        if (page) page->removeFromSuperview();
+        page.reset();
+        TradeDataBase::sharedInstance().restartForTesting();
+        ZELNetwork::resetNetworkForTesting();
+        manager.resetForTesting();
+        ZELResetSessionForTesting();
+        ASSERT_TRUE(testsupport::connectKitTo(server, manager, waitFor));
+        startSession();
+        logInCustomer();
+        modals.clear();
     }
     // Starts again from a fresh server and login.
     void restart(bool marginLogin) {
@@ -193,6 +222,150 @@ protected:
                  "-" + c.sfunc);
         }
     }
+    // What becomes of a submit's page while the submit waits for its answer.
+    enum class Leaving {
+        LateAnswer, // the page goes; the answer comes after
+        NoAnswer,   // the page goes; no answer ever comes
+        Quit,       // no answer comes; the app is quit and started again
+    };
+    static const char* leavingName(Leaving how) {
+        switch (how) {
+        case Leaving::LateAnswer:
+            return "late answer";
+        case Leaving::NoAnswer:
+            return "no answer";
+        case Leaving::Quit:
+            return "quit";
+        }
+        return "";
+    }
+    // The case's submit reaches the counter, which books it, and its answer
+    // waits (or never comes); meanwhile its page goes (another page takes
+    // its place) or the app is quit. The counter received it once and
+    // booked it once, and the customer is told: the answer over whatever is
+    // on show, or that its outcome is unknown. Unless the answer came, the
+    // same submit again (`same`: the case's own submit names the same
+    // order) asks first, naming it, and "取消" sends nothing.
+    void runLeaving(const Case& c, Leaving how, bool same = true) {
+        SCOPED_TRACE(std::string(c.name) + ", " + leavingName(how));
+        restart(c.margin);
+        const int failed = fatalFailures();
+        if (c.prepare) {
+            c.prepare();
+            if (fatalFailures() > failed) return;
+            ASSERT_TRUE(settled());
+            modals.clear();
+        }
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault fault(how == Leaving::LateAnswer ? firmsim::FaultMode::Delay
+                                                        : firmsim::FaultMode::NoReply);
+        fault.gate = gate;
+        server.faults().add(firmsim::FaultPlan::Entry{fault, c.mfunc, c.sfunc, 1, false});
+        const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
+        const std::int64_t before = c.books();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() > earlier; }));
+        modals.closeAll();
+        modals.clear();
+        leavePage();
+        if (how == Leaving::Quit) {
+            quitAndStartAgain();
+            if (fatalFailures() > failed) return;
+        } else if (how == Leaving::LateAnswer) {
+            gate->open();
+            EXPECT_TRUE(waitFor([&] { return modals.last() != nullptr; })) << "no word of the answer";
+            EXPECT_EQ(lastTitle(), "温馨提示") << lastMessage();
+        } else {
+            EXPECT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
+        }
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u);
+        EXPECT_EQ(c.books() - before, c.moves);
+        const bool marked = !TradeDataBase::sharedInstance().unknownOutcomes().empty();
+        EXPECT_EQ(marked, how != Leaving::LateAnswer);
+        if (how == Leaving::LateAnswer || !same) return;
+        SCOPED_TRACE("the same submit again");
+        modals.closeAll();
+        modals.clear();
+        const std::size_t sent = server.log().entriesFor(c.mfunc, c.sfunc).size();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        // Its outcome is unknown: no answer came, or none had come yet when
+        // the app went.
+        const std::string question = modals.question();
+        EXPECT_TRUE(question.starts_with("上一笔提交的结果未知（")) << question;
+        EXPECT_EQ(question.starts_with(tradetest::unknown("尚未收到答复")), how == Leaving::Quit) << question;
+        modals.press("取消");
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent);
+    }
+    // The customer goes elsewhere: the page on show is taken down (a
+    // fixture whose pages stand elsewhere takes them down itself).
+    virtual void leavePage() {
+        ASSERT_NE(page, nullptr);
+        page->removeFromSuperview();
+        page.reset();
+    }
+    // Every case of a table so; `again`: the cases whose own submit, run
+    // again, is the same order (not a cancel of another new order, nor a
+    // step the page no longer offers).
+    void runLeavingAll(const std::vector<Case>& cases, Leaving how, const std::set<std::string>& again) {
+        for (const auto& c : cases)
+            runLeaving(c, how, again.count(c.name) != 0);
+    }
+    // Two submits from pages of the same function: one business of one
+    // thing, or two businesses of one code.
+    struct Pair {
+        const char* name;
+        bool margin;
+        const char *mfunc, *sfunc;
+        std::function<void()> first, second;
+        bool same; // the same order
+    };
+    // The first meets a line that closes once the counter booked it. The
+    // second, from the other page, then asks first when it is the same order
+    // ("取消": nothing goes); another business goes at once, and the first's
+    // mark stays: the first again still asks.
+    void runPair(const Pair& p) {
+        SCOPED_TRACE(p.name);
+        restart(p.margin);
+        const int failed = fatalFailures();
+        server.faults().add(
+            firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Close), p.mfunc, p.sfunc, 1, false});
+        p.first();
+        if (fatalFailures() > failed) return;
+        ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); })) << lastMessage();
+        ASSERT_TRUE(settled());
+        modals.closeAll();
+        modals.clear();
+        const std::size_t sent = server.log().entriesFor(p.mfunc, p.sfunc).size();
+        p.second();
+        if (fatalFailures() > failed) return;
+        if (p.same) {
+            EXPECT_TRUE(modals.question().starts_with(tradetest::unknown("网络连接中断")))
+                << modals.question();
+            modals.press("取消");
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(server.log().entriesFor(p.mfunc, p.sfunc).size(), sent);
+            return;
+        }
+        EXPECT_EQ(modals.question(), "");
+        modals.press("取消");
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor(p.mfunc, p.sfunc).size() == sent + 1; }));
+        ASSERT_TRUE(settled());
+        modals.closeAll();
+        modals.clear();
+        SCOPED_TRACE("the first again");
+        p.first();
+        if (fatalFailures() > failed) return;
+        EXPECT_TRUE(modals.question().starts_with(tradetest::unknown("网络连接中断"))) << modals.question();
+        modals.press("取消");
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.log().entriesFor(p.mfunc, p.sfunc).size(), sent + 1);
+    }
+    std::string lastTitle() const { return modals.last() ? modals.last()->title() : "<no alert>"; }
+
     // A page's answer to a reply without a row: its text, and what it does
     // after such a reply, when the test looks.
     struct Rowless {

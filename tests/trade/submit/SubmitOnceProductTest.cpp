@@ -8,6 +8,8 @@
 // without a row leaves the outcome unknown and the next submit asks.
 #include "SubmitOnceOnFirmsim.h"
 
+#include <set>
+
 #include "foundation/Date.h"
 #include "trade/framework/KTRichTableView.h"
 #include "trade/products/CashCancelView.h"
@@ -124,39 +126,65 @@ protected:
         page.reset();
     }
     static std::int64_t nothing() { return 0; }
+    // The submits of the pages, as a table test runs them.
+    std::vector<Case> bookedSubmits() {
+        return {
+            {"澄盈宝 buy", false, "500", "111",
+             [&] {
+                 buyGuide(
+                     0, [](auto& g) -> hvrBuyGuideBaseView& { return g.purchaseView(); }, "10");
+             },
+             [&] { return available(); }, -10 * 100'000},
+            {"澄盈宝 booked buy", false, "500", "1520",
+             [&] {
+                 buyGuide(
+                     3, [](auto& g) -> hvrBuyGuideBaseView& { return g.reservationView(); }, "3");
+             },
+             nothing, 0},
+            {"澄盈宝 early repurchase", false, "500", "152",
+             [&] {
+                 contractForm(
+                     0, [](auto& l) -> hvrUnexpiredEntrustBaseView& { return l.repurchaseView(); }, "5");
+             },
+             [&] { return available(); }, 5 * 100'000},
+            {"澄盈宝 roll-over stop", false, "500", "260",
+             [&] {
+                 contractForm(
+                     1, [](auto& l) -> hvrUnexpiredEntrustBaseView& { return l.terminationView(); }, "0");
+             },
+             nothing, 0},
+            {"澄盈宝 large repurchase booking", false, "500", "1520",
+             [&] {
+                 contractForm(
+                     2, [](auto& l) -> hvrUnexpiredEntrustBaseView& { return l.appointView(); }, "6");
+             },
+             nothing, 0},
+            {"cash product withdrawal", false, "500", "212", [&] { withdrawal(); }, nothing, 0},
+            {"cash product withdrawal cancel", false, "500", "212",
+             [&] {
+                 auto list = open<CashCancelView>();
+                 ASSERT_TRUE(waitFor([&] { return list->rowCount() == 1; }));
+                 list->rowSelected(0);
+                 ASSERT_TRUE(modals.press(0));
+             },
+             nothing, 0, nullptr, [&] { completed([&] { withdrawal(); }, "预约取款请求已提交"); }},
+            {"澄利通 early repurchase booking", false, "500", "1520", [&] { earlyRepurchaseBooking(); },
+             nothing, 0},
+            {"澄利通 booking cancel", false, "500", "1520", [&] { contractAction<dlqCancelAppoint>(); },
+             nothing, 0, nullptr, [&] { completed([&] { earlyRepurchaseBooking(); }, "委托已提交"); }},
+            {"澄利通 roll-over stop", false, "500", "152", [&] { contractAction<dlqTerminationDo>(); },
+             nothing, 0},
+            {"澄利通 early repurchase", false, "500", "152", [&] { contractAction<dlqInadvacePurchase>(); },
+             [&] { return available(); }, 30 * 100'000},
+        };
+    }
 };
 
+// The cases whose submit, run again, is the same order.
+const std::set<std::string> kProductSameAgain = {"澄盈宝 buy", "cash product withdrawal"};
+
 TEST_F(SubmitOnceProductTest, ABookedProductSubmitWhoseConnectionClosesIsSentOnceAndReported) {
-    const std::vector<Case> cases = {
-        {"澄盈宝 buy", false, "500", "111",
-         [&] { buyGuide(0, [](auto& g) -> hvrBuyGuideBaseView& { return g.purchaseView(); }, "10"); },
-         [&] { return available(); }, -10 * 100'000},
-        {"澄盈宝 booked buy", false, "500", "1520",
-         [&] { buyGuide(3, [](auto& g) -> hvrBuyGuideBaseView& { return g.reservationView(); }, "3"); }, nothing, 0},
-        {"澄盈宝 early repurchase", false, "500", "152",
-         [&] { contractForm(0, [](auto& l) -> hvrUnexpiredEntrustBaseView& { return l.repurchaseView(); }, "5"); }, [&] { return available(); },
-         5 * 100'000},
-        {"澄盈宝 roll-over stop", false, "500", "260",
-         [&] { contractForm(1, [](auto& l) -> hvrUnexpiredEntrustBaseView& { return l.terminationView(); }, "0"); }, nothing, 0},
-        {"澄盈宝 large repurchase booking", false, "500", "1520",
-         [&] { contractForm(2, [](auto& l) -> hvrUnexpiredEntrustBaseView& { return l.appointView(); }, "6"); }, nothing, 0},
-        {"cash product withdrawal", false, "500", "212", [&] { withdrawal(); }, nothing, 0},
-        {"cash product withdrawal cancel", false, "500", "212",
-         [&] {
-             auto list = open<CashCancelView>();
-             ASSERT_TRUE(waitFor([&] { return list->rowCount() == 1; }));
-             list->rowSelected(0);
-             ASSERT_TRUE(modals.press(0));
-         },
-         nothing, 0, nullptr, [&] { completed([&] { withdrawal(); }, "预约取款请求已提交"); }},
-        {"澄利通 early repurchase booking", false, "500", "1520", [&] { earlyRepurchaseBooking(); }, nothing, 0},
-        {"澄利通 booking cancel", false, "500", "1520", [&] { contractAction<dlqCancelAppoint>(); }, nothing, 0,
-         nullptr, [&] { completed([&] { earlyRepurchaseBooking(); }, "委托已提交"); }},
-        {"澄利通 roll-over stop", false, "500", "152", [&] { contractAction<dlqTerminationDo>(); }, nothing, 0},
-        {"澄利通 early repurchase", false, "500", "152", [&] { contractAction<dlqInadvacePurchase>(); },
-         [&] { return available(); }, 30 * 100'000},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : bookedSubmits())
         run(c);
 }
 
@@ -273,6 +301,23 @@ TEST_F(SubmitOnceProductTest, TheRulesAreAReadThatNeverAsks) {
         EXPECT_EQ(server.log().entriesFor("100", "97").size(), 2u);
         EXPECT_EQ(modals.count(), 0u);
     }
+}
+
+// Each submit page's submit, booked by the counter while its answer waits:
+// its page goes (another takes its place) before a late answer, before no
+// answer at all, or the app is quit and started again. The counter has it
+// once; the customer is told the answer or that the outcome is unknown, and
+// the same submit again asks first until an answer was told.
+TEST_F(SubmitOnceProductTest, ASubmitWhosePageGoesBeforeItsLateAnswerIsToldItOverTheNextScreen) {
+    runLeavingAll(bookedSubmits(), Leaving::LateAnswer, {});
+}
+
+TEST_F(SubmitOnceProductTest, ASubmitWhosePageGoesAndThatIsNeverAnsweredIsToldUnknownAndAsksAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::NoAnswer, kProductSameAgain);
+}
+
+TEST_F(SubmitOnceProductTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStartsAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::Quit, kProductSameAgain);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 // outcome is unknown.
 #include "SubmitOnceOnFirmsim.h"
 
+#include <set>
+
 #include "html/WebPolicy.h"
 #include "trade/framework/SaveSettingReserveInfoView.h"
 #include "trade/stock/DelistingPermissionBaseView.h"
@@ -48,6 +50,18 @@ protected:
         });
     }
     static std::int64_t nothing() { return 0; }
+    // A bond business of the form's type on the code, its price as the
+    // form fills it in.
+    void bond(int type, const char* code, const char* quantity) {
+        auto form = show<StockBondBSView>(pageFrame, type);
+        form->setStockCode(code);
+        ASSERT_TRUE(waitFor([&] { return !form->m_maxVolumnLabel().text().empty(); }));
+        if (form->m_stockPriceField().text().empty()) form->m_stockPriceField().setText("100");
+        form->m_stockVolumnField().setText(quantity);
+        form->verifyInput();
+        ASSERT_TRUE(modals.last() && modals.last()->title() == "委托确认提示") << lastMessage();
+        ASSERT_TRUE(modals.press(0));
+    }
     // The case of each page, as a table test runs them.
     std::vector<Case> bookedSubmits() {
         return {
@@ -134,6 +148,9 @@ protected:
     }
 };
 
+// The cases whose submit, run again, is the same order.
+const std::set<std::string> kStockSameAgain = {"share transfer order", "bond repo lending"};
+
 TEST_F(SubmitOnceStockTest, ABookedStockServiceSubmitWhoseConnectionClosesIsSentOnceAndReported) {
     for (const auto& c : bookedSubmits())
         run(c);
@@ -162,6 +179,39 @@ TEST_F(SubmitOnceStockTest, ABookedSubmitAnsweredWithoutARowIsToldUnknownAndTheN
     };
     for (const auto& rowless : pages)
         runWithoutRow(cases, rowless);
+}
+
+// Each submit page's submit, booked by the counter while its answer waits:
+// its page goes (another takes its place) before a late answer, before no
+// answer at all, or the app is quit and started again. The counter has it
+// once; the customer is told the answer or that the outcome is unknown, and
+// the same submit again asks first until an answer was told.
+TEST_F(SubmitOnceStockTest, ASubmitWhosePageGoesBeforeItsLateAnswerIsToldItOverTheNextScreen) {
+    runLeavingAll(bookedSubmits(), Leaving::LateAnswer, {});
+}
+
+TEST_F(SubmitOnceStockTest, ASubmitWhosePageGoesAndThatIsNeverAnsweredIsToldUnknownAndAsksAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::NoAnswer, kStockSameAgain);
+}
+
+TEST_F(SubmitOnceStockTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStartsAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::Quit, kStockSameAgain);
+}
+
+// The bond form's businesses of one code are orders of their own: after an
+// unknown pledge, conversion or repo, the other business of the code goes at
+// once, and the first still asks.
+TEST_F(SubmitOnceStockTest, BondBusinessesOfOneCodeAreOrdersOfTheirOwn) {
+    const Pair pairs[] = {
+        {"pledge in, then out", false, "500", "6", [&] { bond(2, "019666", "10"); },
+         [&] { bond(3, "019666", "10"); }, false},
+        {"financing repo, then lending", false, "500", "6", [&] { bond(0, "204001", "100"); },
+         [&] { bond(1, "204001", "100"); }, false},
+        {"conversion, then put-back", false, "500", "6", [&] { bond(4, "113050", "10"); },
+         [&] { bond(5, "113050", "10"); }, false},
+    };
+    for (const auto& pair : pairs)
+        runPair(pair);
 }
 
 } // namespace

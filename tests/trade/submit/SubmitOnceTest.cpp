@@ -149,6 +149,31 @@ protected:
                 << error;
         });
     }
+    // A transfer between the bank and the account, of the type's direction.
+    void bankTransferOf(int type) {
+        auto form = show<SMTransView>(pageFrame, type);
+        form->prepareSomething();
+        ASSERT_TRUE(waitFor([&] { return TradeDataBase::sharedInstance().isHadFundTransfer(); }));
+        form->m_dataField().setText("100");
+        form->m_passwordField().setText("111111");
+        form->m_bankPasswordField().setText("123456");
+        form->submitTrans();
+        ASSERT_TRUE(modals.last() && modals.last()->title() == "银证转账交易确认");
+        modals.press(0);
+    }
+    // A buy of the code on the order form, at the price its quote fills in,
+    // or, as the stock page's "买" hands it over, at the page's price.
+    void buyOf(const std::string& code, const char* quantity, bool quick = false) {
+        auto form = show<StockBSView>(pageFrame, 0);
+        if (quick) {
+            form->setQuickTradeWithCode(code, std::string("4.20"));
+            ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
+        } else {
+            enterOn(*form, code.c_str());
+        }
+        form->m_stockVolumnField().setText(quantity);
+        confirmOn(*form);
+    }
     // The submits of every one-try page, as a table test runs them.
     std::vector<Case> bookedSubmits() {
         return {
@@ -309,6 +334,20 @@ protected:
         };
     }
 };
+
+// The cases whose submit, run again, is the same order.
+const std::set<std::string> kOrdinarySameAgain = {"stock buy",
+                                          "new-share subscription",
+                                          "bank transfer",
+                                          "transfer between own accounts",
+                                          "collect into the main account",
+                                          "fund purchase",
+                                          "fund redemption",
+                                          "ETF cash subscription",
+                                          "cash-management product buy",
+                                          "margin cash repayment",
+                                          "collateral transfer into the credit account",
+                                          "vote"};
 
 TEST_F(SubmitOnceTest, ABookedSubmitWhoseConnectionClosesIsSentOnceAndReported) {
     for (const auto& c : bookedSubmits())
@@ -631,29 +670,26 @@ TEST_F(SubmitOnceTest, AnUnknownOrderIsAskedAboutAfterTheAccountLogsInAgain) {
     EXPECT_EQ(orders(), 2);
 }
 
-// Two pages submit the same order, both in flight: the first ends unknown,
-// then the counter answers the second. The answer is the counter's word on
-// the order: the mark ends, and the next submit of it goes without a
-// question.
+// Two pages hold the same order. The first ends unknown; the second asks
+// first, and once the customer sends it again the counter answers it. The
+// answer is the counter's word on the order: the mark ends, and the next
+// submit of it goes without a question.
 TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
-    auto gate = std::make_shared<firmsim::Gate>();
-    firmsim::Fault held(firmsim::FaultMode::Delay);
-    held.gate = gate;
     server.faults().add(
         firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Garbled), "500", "6", 1, false});
-    server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
     auto first = show<StockBSView>(pageFrame, 0);
     auto second = std::make_shared<StockBSView>(pageFrame, 0);
     phone.window->addSubview(second);
     fillOn(*first);
     fillOn(*second);
     confirmOn(*first);
-    confirmOn(*second); // before anything came back
-    EXPECT_TRUE(modals.question().empty()) << "nothing is unknown yet";
     ASSERT_TRUE(waitFor([&] { return shows(ZELErrorTextUnreadableReply); }));
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 2; }));
     EXPECT_TRUE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
-    gate->open();
+    modals.closeAll();
+    modals.clear();
+    confirmOn(*second);
+    EXPECT_TRUE(modals.question().starts_with("上一笔提交的结果未知（")) << modals.question();
+    ASSERT_TRUE(modals.press("再次提交"));
     ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
     ASSERT_TRUE(settled());
     EXPECT_FALSE(first->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
@@ -667,6 +703,31 @@ TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(receivedOnce("500", "6"), 3u);
     EXPECT_EQ(orders(), 3);
+}
+
+// While the first of two pages' same order waits for its answer, the second
+// asks first: its outcome is not known yet.
+TEST_F(SubmitOnceTest, TheSameOrderAsksWhileTheFirstWaitsForItsAnswer) {
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault held(firmsim::FaultMode::Delay);
+    held.gate = gate;
+    server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+    auto first = show<StockBSView>(pageFrame, 0);
+    auto second = std::make_shared<StockBSView>(pageFrame, 0);
+    phone.window->addSubview(second);
+    fillOn(*first);
+    fillOn(*second);
+    confirmOn(*first);
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 1; }));
+    confirmOn(*second);
+    EXPECT_TRUE(modals.question().starts_with(unknown("尚未收到答复"))) << modals.question();
+    ASSERT_TRUE(modals.press("取消"));
+    gate->open();
+    ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
+    ASSERT_TRUE(settled());
+    second->removeFromSuperview();
+    EXPECT_EQ(receivedOnce("500", "6"), 1u);
+    EXPECT_EQ(orders(), 1);
 }
 
 // The same stock on the same side after an unknown outcome asks first,
@@ -743,4 +804,37 @@ TEST_F(SubmitOnceTest, TheSameStockAsksWhateverItsPriceOrQuantityAndAcrossAResta
         ASSERT_TRUE(settled());
         EXPECT_EQ(orders() - booked, c.asks ? 0 : 1);
     }
+}
+
+// Each submit page's submit, booked by the counter while its answer waits:
+// its page goes (another takes its place) before a late answer, before no
+// answer at all, or the app is quit and started again. The counter has it
+// once; the customer is told the answer or that the outcome is unknown, and
+// the same submit again asks first until an answer was told.
+TEST_F(SubmitOnceTest, ASubmitWhosePageGoesBeforeItsLateAnswerIsToldItOverTheNextScreen) {
+    runLeavingAll(bookedSubmits(), Leaving::LateAnswer, {});
+}
+
+TEST_F(SubmitOnceTest, ASubmitWhosePageGoesAndThatIsNeverAnsweredIsToldUnknownAndAsksAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::NoAnswer, kOrdinarySameAgain);
+}
+
+TEST_F(SubmitOnceTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStartsAgain) {
+    runLeavingAll(bookedSubmits(), Leaving::Quit, kOrdinarySameAgain);
+}
+
+// Which order a submit is comes from what it sends, whichever page sends it:
+// a subscription and a buy of the new share's code, a buy on the form and
+// the stock page's "买" are one business; the bank's two directions are two.
+TEST_F(SubmitOnceTest, PagesThatSendOneBusinessNameOneOrder) {
+    const Pair pairs[] = {
+        {"a new-share subscription, then a buy of its code", false, "500", "6",
+         [&] { bookedSubmits()[3].submit(); }, [&] { buyOf(sent("500", "6", "stkcode"), "1000"); }, true},
+        {"a buy on the form, then the stock page's 买", false, "500", "6", [&] { buyOf("600100", "100"); },
+         [&] { buyOf("600100", "300", true); }, true},
+        {"bank to account, then account to bank", false, "500", "21", [&] { bankTransferOf(0); },
+         [&] { bankTransferOf(1); }, false},
+    };
+    for (const auto& pair : pairs)
+        runPair(pair);
 }

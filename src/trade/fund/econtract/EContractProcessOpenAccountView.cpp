@@ -305,8 +305,7 @@ std::string EContractProcessOpenAccountView::submitPairs() const {
 
 void EContractProcessOpenAccountView::submit() {
     requests().submit(
-        "OpenAccountRequestSubmit",
-        confirmedNote("基金账户查询", {{"tacode"}}), // an account at the fund's registrar
+        "OpenAccountRequestSubmit", confirmedNote("基金账户查询"),
         TradeRequestText().functions(500, 251, true).session().raw(submitPairs()),
         [this](const ZELTCRS::List&) { processComplete(); }, fullWidthBrackets());
 }

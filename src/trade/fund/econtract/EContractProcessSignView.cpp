@@ -80,7 +80,7 @@ void EContractProcessSignView::okClick() {
     // One signing at a time: a second tap while it is under way sends nothing.
     if (!selected_ || requests().isPending("EContractRequestSubmit")) return;
     requests().submit(
-        "EContractRequestSubmit", {"操作类别:签署基金合同\n基金代码:" + ofcode_, "", {{"fundcode"}}},
+        "EContractRequestSubmit", {"操作类别:签署基金合同\n基金代码:" + ofcode_, ""},
         TradeRequestText()
             .functions(500, 248)
             .session()

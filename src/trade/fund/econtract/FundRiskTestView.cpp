@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kQuestionsKey = "TestRequestTestInfo";
 constexpr const char* kAnswersKey = "TestRequestUp";
+constexpr const char* kAnswersTaken = "风险测评已提交，请在风险测评查询菜单中查询结果！";
 
 } // namespace
 
@@ -108,14 +109,14 @@ void FundRiskTestView::riskTestSubmit() {
     if (const auto unanswered = list_->firstUnanswered())
         return showAlertMsg("温馨提示", "第" + std::to_string(*unanswered) + "道题未答,请完成答题后提交", std::string());
     requests().submit(
-        kAnswersKey, {"操作类别:提交风险测评答卷", "风险测评查询"},
+        kAnswersKey, {"操作类别:提交风险测评答卷", "风险测评查询", trade::fixedAnswer(kAnswersTaken)},
         TradeRequestText()
             .functions(500, 161)
             .session()
             .pair("count", std::int64_t(list_->count()))
             .pair("ans", list_->answerText()),
         [this](const ZELTCRS::List&) {
-            showAlertMsg("温馨提示", "风险测评已提交，请在风险测评查询菜单中查询结果！", std::string());
+            showAlertMsg("温馨提示", kAnswersTaken, std::string());
             clearView();
         },
         fullWidthBrackets());

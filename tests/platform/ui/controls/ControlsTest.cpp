@@ -66,8 +66,9 @@ gfx::ImagePtr blueButtonPicture(gfx::Color color = gfx::Color::rgb255(40, 110, 2
 
 // A finger held on a button drawn from pictures (我接受, 注册, 登  录, 返回)
 // drew the same frame as no finger: a picture without a held picture of its
-// own darkens while held, over its own pixels only; a held picture of its
-// own is shown as it is, and a button that asks for no adjusting stays.
+// own darkens while held, over its own pixels only and stretched as the
+// released one is; a held picture of its own is shown as it is, and a
+// button that asks for no adjusting stays.
 TEST(ButtonTest, APictureButtonDarkensWhileHeld) {
     struct Case {
         const char* what;
@@ -111,8 +112,17 @@ TEST(ButtonTest, APictureButtonDarkensWhileHeld) {
         Renderer renderer(*window.window);
         const auto look = [&] {
             renderer.render();
-            // Beside the title inside the picture, and a transparent corner.
-            return std::make_pair(renderer.surface().pixelAt(c.inPicture), renderer.surface().pixelAt({100.5, 100.5}));
+            // Beside the title inside the picture, and where the window shows
+            // along the button's top and bottom edges: the rounded corners
+            // of a picture stretched by its caps (a picture scaled whole
+            // has them three times as wide).
+            std::vector<bool> bare;
+            for (double y : {100.5, 101.5, 102.5, 137.5, 138.5, 139.5})
+                for (double x = 100.5; x < 220; ++x) {
+                    const gfx::Color p = renderer.surface().pixelAt({x, y});
+                    bare.push_back(p.r == 1 && p.g == 1 && p.b == 1);
+                }
+            return std::make_pair(renderer.surface().pixelAt(c.inPicture), bare);
         };
         const auto brightness = [](gfx::Color p) { return p.r + p.g + p.b; };
         const auto released = look();
@@ -123,7 +133,7 @@ TEST(ButtonTest, APictureButtonDarkensWhileHeld) {
             EXPECT_LT(brightness(held.first), brightness(released.first) - 0.2) << "held, the picture darkens";
         else
             EXPECT_EQ(held.first, released.first);
-        EXPECT_EQ(held.second, released.second) << "outside the picture nothing changes";
+        EXPECT_EQ(held.second, released.second) << "the held picture covers what the released one does";
         finger.moveTo({160, 300}); // well off the button: no longer pressed
         EXPECT_EQ(look(), released);
         finger.lift();
