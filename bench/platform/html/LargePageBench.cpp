@@ -15,6 +15,10 @@
 // showing (peak_MB) and whether the page was shown (1) or refused as too
 // large (0); the time is that of one showing. EightMegabyteScan: the scan
 // before the engine alone (html::preparePage) of each 8 MiB page.
+// OnceHeldTheEngine: small pages that once held the engine for good or for
+// minutes, the 75-byte page whose sheet opens a comment after one character
+// first, then every saved input of the page fuzzer
+// (fuzz/regressions/HtmlDocumentFuzzer), each shown or refused as too large.
 //
 // The peak is the kernel's high-water mark, reset before each showing
 // (/proc/self/clear_refs); where it cannot be reset the figure is the
@@ -22,7 +26,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -315,6 +322,46 @@ void BM_Scan(benchmark::State& state, const Page& page) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
+// The small pages that once held the engine, by name.
+struct HeldPage {
+    std::string name;
+    std::string text;
+    bool mustShow;
+};
+
+std::vector<HeldPage> pagesThatHeldTheEngine() {
+    std::vector<HeldPage> pages = {
+        {"CommentOpenAfterOneCharacter",
+         "<html><head><style>\n/* note</style></head><body><p>PAGEOK</p></body></html>", true}};
+    std::vector<std::filesystem::path> inputs;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(QV_SOURCE_DIR) + "/fuzz/regressions/HtmlDocumentFuzzer"))
+        inputs.push_back(entry.path());
+    std::sort(inputs.begin(), inputs.end());
+    for (const auto& input : inputs) {
+        std::ifstream in(input, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        pages.push_back({input.filename().string(), text.str(), false});
+    }
+    return pages;
+}
+
+void BM_HeldPage(benchmark::State& state, const HeldPage& page) {
+    const std::vector<std::uint8_t> body(page.text.begin(), page.text.end());
+    gfx::Surface surface(kWidth, kHeight, 2);
+    std::string error;
+    for (auto _ : state) {
+        error = show(body, surface);
+        if (!error.empty() && (page.mustShow || error != html::kPageTooLarge)) {
+            state.SkipWithError(("the page was not shown: " + error).c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = double(body.size());
+    state.counters["shown"] = error.empty() ? 1 : 0;
+}
+
 const bool registered = [] {
     static std::vector<Page> ordinary;
     for (const auto& page : htmltest::kOrdinaryPages)
@@ -332,6 +379,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
     for (const Page& page : kPagesAtTheBudget)
         benchmark::RegisterBenchmark((std::string("BM_PageAtTheBudget/") + page.name).c_str(), BM_Page, page)
+            ->Unit(benchmark::kMillisecond);
+    static const std::vector<HeldPage> held = pagesThatHeldTheEngine();
+    for (const HeldPage& page : held)
+        benchmark::RegisterBenchmark(("BM_OnceHeldTheEngine/" + page.name).c_str(), BM_HeldPage, page)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
