@@ -178,9 +178,10 @@ struct PageBudget {
     // Elements inside one another (the root and body counted): the engine
     // recurses through them, and its work grows with the square of the
     // depth: 2,000 nested divs take 0.7 s (1 s under load) and 0.9 MB of
-    // stack, 2,400 1 s. Pages nest 10 to 30 deep.
+    // stack, 2,400 1.2 s (BM_NestedDivs). Pages nest 10 to 30 deep.
     static constexpr std::size_t kMaxDepth = 2400;
-    // A tag of 20,000 attributes takes about 1 s (kAttributePairWork).
+    // A tag of 20,000 attributes takes 0.9 s (kAttributePairWork,
+    // BM_Attributes).
     static constexpr std::size_t kMaxAttributesOnATag = 20000;
     // Cells of the page's table grids, spans counted (a grid cell is made
     // whether a cell fills it or a span): 800,000 take 0.95 s (see
@@ -192,11 +193,14 @@ struct PageBudget {
     // (kFloatEdgeWork).
     static constexpr std::size_t kMaxFloats = 32000;
     // A longer word is cut into pieces of this many bytes at most; a line
-    // may break between them.
+    // may break between them. It refuses no page: a word of 8 MiB, so cut
+    // into 32,768 pieces, takes 0.6 s (BM_OneWord), and the scan counts
+    // each piece as a word.
     static constexpr std::size_t kMaxWordBytes = 256;
     // A list of font families is looked through up to this many names: a
     // font is made for every size and weight a page uses (a list of 10,000
-    // names in 500 sizes took 4.3 s); pages list up to a dozen.
+    // names in 500 sizes took 4.3 s, looked through up to 16 0.2 s:
+    // BM_FontFamilies); pages list up to a dozen. It refuses no page.
     static constexpr std::size_t kMaxFontFamilies = 16;
 };
 
