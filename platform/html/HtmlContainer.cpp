@@ -1,6 +1,7 @@
 #include "html/HtmlContainer.h"
 
 #include <glib.h>
+#include <litehtml/el_style.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "gfx/TextEngine.h"
 #include "html/HtmlCanvas.h"
 #include "html/PageBudget.h"
+#include "html/StyleSheetText.h"
 #include "html/WebAddress.h"
 
 namespace html {
@@ -80,6 +82,31 @@ bool isBreakingSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
+// A <style> element that gives the engine its sheet as readableSheet()
+// hands it on, not as written: the engine's own reading of comments never
+// ends on some that are not closed, and a "}" out of place makes it read
+// the rest of the sheet again. As the engine's own element does,
+// it takes the text of what it holds, and no media attribute.
+class StyleElement : public litehtml::el_style {
+public:
+    using litehtml::el_style::el_style;
+
+    bool appendChild(const ptr& el) override {
+        children_.push_back(el);
+        return true;
+    }
+
+    void parse_attributes() override {
+        litehtml::tstring text;
+        for (const auto& el : children_)
+            el->get_text(text);
+        get_document()->add_stylesheet(readableSheet(text).c_str(), nullptr, get_attr("media"));
+    }
+
+private:
+    litehtml::elements_vector children_;
+};
+
 } // namespace
 
 HtmlContainer::HtmlContainer(std::string baseAddress) : baseAddress_(std::move(baseAddress)) {}
@@ -119,7 +146,7 @@ gfx::ImagePtr HtmlContainer::imageFor(const std::string& src, const std::string&
 litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                               litehtml::font_style italic, unsigned int decoration,
                                               litehtml::font_metrics* fm) {
-    auto font = HtmlFont::shared(pickFamily(faceName), std::max(1, size), weight,
+    auto font = HtmlFont::shared(pickFamily(faceName), std::clamp(size, 1, kMaxFontSize), weight,
                                  italic == litehtml::fontStyleItalic, decoration);
     if (fm) {
         fm->ascent = font->ascent();
@@ -291,6 +318,14 @@ void HtmlContainer::split_text(const char* text, const std::function<void(const 
         last = cls;
     }
     if (!word.empty()) on_word(word.c_str());
+}
+
+std::shared_ptr<litehtml::element>
+HtmlContainer::create_element(const litehtml::tchar_t* tag_name, const litehtml::string_map& attributes,
+                              const std::shared_ptr<litehtml::document>& doc) {
+    if (tag_name && litehtml::t_strcasecmp(tag_name, "style") == 0)
+        return std::make_shared<StyleElement>(doc);
+    return nullptr;
 }
 
 } // namespace html

@@ -82,17 +82,20 @@ public:
                   bool valid_y) override;
     void del_clip() override;
     void get_client_rect(litehtml::position& client) const override;
+    // Style elements of its own (see HtmlContainer.cpp); the engine's for
+    // the rest.
     std::shared_ptr<litehtml::element>
     create_element(const litehtml::tchar_t* tag_name, const litehtml::string_map& attributes,
-                   const std::shared_ptr<litehtml::document>& doc) override {
-        return nullptr;
-    }
+                   const std::shared_ptr<litehtml::document>& doc) override;
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
     void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
                     const std::function<void(const litehtml::tchar_t*)>& on_space) override;
 
     static constexpr int kDefaultFontSize = 16;
+    // A larger font is made at this size: FreeType takes none of 65,536
+    // pixels or more, and the failed font is never let go.
+    static constexpr int kMaxFontSize = 10000;
 
 private:
     std::string baseAddress_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/Context.h"
+#include "html/BuiltPage.h"
 #include "html/HtmlCanvas.h"
 #include "html/HtmlContainer.h"
 #include "html/PageBudget.h"
@@ -50,66 +51,6 @@ gfx::Rect boxOf(const litehtml::element::ptr& el) {
         return false;
     });
     return pieces.value_or(box);
-}
-
-// Boxes the engine places again for the floats inside el, whose line so far
-// holds `line` boxes that do not wrap: a float placed in a line makes it
-// place again what the line holds before it. (el is within the depth that
-// builtWithinBudget() allows.)
-std::uint64_t boxesPlacedAgain(const litehtml::element::ptr& el, std::uint64_t& line) {
-    const litehtml::white_space space = el->get_white_space();
-    const bool wraps = space != litehtml::white_space_nowrap && space != litehtml::white_space_pre;
-    std::uint64_t again = 0;
-    for (std::size_t i = 0, n = el->get_children_count(); i < n; ++i) {
-        const litehtml::element::ptr child = el->get_child(int(i));
-        if (!child) continue;
-        const litehtml::style_display display = child->get_display();
-        if (child->is_break()) {
-            line = 0;
-        } else if (display == litehtml::display_inline_text) {
-            if (!wraps) ++line;
-        } else if (child->get_float() == litehtml::float_none && display == litehtml::display_inline) {
-            again += boxesPlacedAgain(child, line);
-        } else {
-            // A float, or a box of lines of its own.
-            if (child->get_float() != litehtml::float_none) again += line;
-            std::uint64_t own = 0;
-            again += boxesPlacedAgain(child, own);
-            if (child->get_float() == litehtml::float_none && display != litehtml::display_inline_block)
-                line = 0;
-        }
-    }
-    return again;
-}
-
-// Whether the page the engine built stays within the budget, now that its
-// styles are known: floats, and what they make the engine place again
-// (with the work the scan counted, `scanned`), and (a net under the scan's
-// estimate, at twice its limits) the work of its elements and words and
-// their depth.
-bool builtWithinBudget(const litehtml::element::ptr& root, std::uint64_t scanned) {
-    constexpr std::uint64_t kMaxWork = 2 * PageBudget::kMaxWork;
-    constexpr std::size_t kMaxDepth = 2 * PageBudget::kMaxDepth;
-    std::uint64_t work = 0;
-    std::size_t floats = 0;
-    std::vector<std::pair<litehtml::element::ptr, std::size_t>> todo{{root, 1}};
-    while (!todo.empty()) {
-        auto [el, depth] = std::move(todo.back());
-        todo.pop_back();
-        if (!el) continue;
-        if (el->get_float() != litehtml::float_none) ++floats;
-        work += el->get_display() == litehtml::display_inline_text ? PageBudget::textPieceWork(depth)
-                                                                   : PageBudget::elementWork(depth);
-        if (work > kMaxWork || depth > kMaxDepth || floats > PageBudget::kMaxFloats) return false;
-        const std::size_t n = el->get_children_count();
-        for (std::size_t i = 0; i < n; ++i)
-            todo.emplace_back(el->get_child(int(i)), depth + 1);
-    }
-    if (floats == 0) return true;
-    std::uint64_t line = 0;
-    const std::uint64_t again = boxesPlacedAgain(root, line);
-    return scanned <= PageBudget::kMaxWork &&
-           again <= (PageBudget::kMaxWork - scanned) / PageBudget::kFloatRelayoutWork;
 }
 
 // Made before they are needed: a failure out of memory takes no more.
@@ -173,7 +114,7 @@ HtmlDocument::HtmlDocument(std::string_view html, std::string baseAddress) {
             litehtml::document::createFromUTF8(page.html.c_str(), &impl_->container, &engineContext());
         if (!impl_->document) {
             fail(kPageUnreadable);
-        } else if (!builtWithinBudget(impl_->document->root(), page.measure.work)) {
+        } else if (!withinBudget(measureBuilt(impl_->document->root()), page.measure.work)) {
             fail(kPageTooLarge);
         }
         return true;

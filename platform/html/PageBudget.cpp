@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "html/Characters.h"
 #include "html/HtmlFont.h"
 #include "html/StyleCost.h"
+#include "html/StyleSheetText.h"
 
 namespace html {
 
@@ -108,6 +110,82 @@ std::size_t scriptEnd(std::string_view in, std::size_t from) {
         dashes = 0;
     }
     return in.size();
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// An attribute's value as the parser hands it on: character references
+// read ("&#97;" is "a", "&colon;" ":"), numbers and the names of the ASCII
+// signs; any other name is kept as written.
+std::string decodedValue(std::string_view value) {
+    static const std::unordered_map<std::string_view, char> kNames = {
+        {"amp", '&'},    {"lt", '<'},      {"gt", '>'},     {"quot", '"'}, {"apos", '\''}, {"colon", ':'},
+        {"semi", ';'},   {"period", '.'},  {"comma", ','},  {"lpar", '('}, {"rpar", ')'},  {"num", '#'},
+        {"excl", '!'},   {"dollar", '$'},  {"percnt", '%'}, {"ast", '*'},  {"plus", '+'},  {"sol", '/'},
+        {"equals", '='}, {"quest", '?'},   {"commat", '@'}, {"lsqb", '['}, {"rsqb", ']'},  {"bsol", '\\'},
+        {"Hat", '^'},    {"lowbar", '_'},  {"grave", '`'},  {"lcub", '{'}, {"rcub", '}'},  {"verbar", '|'},
+        {"Tab", '\t'},   {"NewLine", '\n'}};
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t at = 0; at < value.size();) {
+        if (value[at] != '&') {
+            out += value[at++];
+            continue;
+        }
+        std::size_t end = at + 1;
+        if (end < value.size() && value[end] == '#') {
+            ++end;
+            const bool hex = end < value.size() && (value[end] == 'x' || value[end] == 'X');
+            if (hex) ++end;
+            const std::size_t digits = end;
+            char32_t c = 0;
+            for (; end < value.size(); ++end) {
+                const char d = lowered(value[end]);
+                const int v = d >= '0' && d <= '9'          ? d - '0'
+                              : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                                                            : -1;
+                if (v < 0) break;
+                c = std::min<char32_t>(c * (hex ? 16 : 10) + char32_t(v), 0x110000);
+            }
+            if (end == digits) {
+                out += value[at++];
+                continue;
+            }
+            if (end < value.size() && value[end] == ';') ++end;
+            appendUtf8(out, c);
+            at = end;
+            continue;
+        }
+        while (end < value.size() && isAlpha(value[end]))
+            ++end;
+        const auto it = end < value.size() && value[end] == ';'
+                            ? kNames.find(value.substr(at + 1, end - at - 1))
+                            : kNames.end();
+        if (it == kNames.end()) {
+            out += value[at++];
+            continue;
+        }
+        out += it->second;
+        at = end + 1;
+    }
+    return out;
 }
 
 // A span or count attribute as the engine reads it: its leading digits (at
@@ -216,7 +294,30 @@ struct Tag {
     // The attributes as written: two tags that read the same have the same
     // (and two that do not may still, which only counts more).
     std::string_view written;
+    // A colour, face or size attribute (a font tag with one ends foreign
+    // content).
+    bool fontLook = false;
+    // Values of its attributes with character references read (classes and
+    // id may point into them: a deque does not move them).
+    std::deque<std::string> decoded;
 };
+
+// Start tags that end foreign content (inside svg or math): the parser
+// closes the foreign elements open and reads the tag as HTML. Any other is
+// a foreign element, nested as written.
+bool endsForeignContent(const Tag& t) {
+    return isHeading(t.name) || (t.name == "font" && t.fontLook) ||
+           oneOf(t.name, {"b",   "big",   "blockquote", "body",  "br",    "center", "code",   "dd",
+                          "div", "dl",    "dt",         "em",    "embed", "head",   "hr",     "i",
+                          "img", "li",    "listing",    "menu",  "meta",  "nobr",   "ol",     "p",
+                          "pre", "ruby",  "s",          "small", "span",  "strong", "strike", "sub",
+                          "sup", "table", "tt",         "u",     "ul",    "var"});
+}
+
+// Foreign elements whose content the parser reads as HTML.
+bool isIntegrationPoint(std::string_view name) {
+    return oneOf(name, {"mi", "mo", "mn", "ms", "mtext", "foreignobject", "desc", "title"});
+}
 
 // The page read token by token, with a model of the parser's stack of open
 // elements and list of formatting elements.
@@ -264,6 +365,11 @@ private:
         bool special = false;
         std::uint8_t bounding = 0; // the scopes it bounds
         std::size_t table = kNone; // the table's index in tables_
+        bool marker = false;       // puts a mark in the list of formatting elements
+        // Inside svg or math (or one of them), and what it holds is read
+        // as foreign content too.
+        bool foreign = false;
+        bool foreignContent = false;
 
         bool bounds(Scope scope) const { return (bounding >> unsigned(scope)) & 1u; }
     };
@@ -317,6 +423,7 @@ private:
     std::vector<bool> made_;
 
     bool over() {
+        addWork(out_.size() - m_.bytes, PageBudget::kByteWork); // handed on since
         m_.bytes = out_.size();
         return !withinBudget(m_);
     }
@@ -613,6 +720,12 @@ private:
 
     void tag() {
         Tag t;
+        // Attribute values written otherwise than they came.
+        struct Edit {
+            std::size_t at, length;
+            std::string text;
+        };
+        std::vector<Edit> edits;
         t.end = in_[pos_ + 1] == '/';
         std::size_t p = pos_ + (t.end ? 2 : 1);
         while (p < in_.size() && !isSpace(in_[p]) && in_[p] != '/' && in_[p] != '>')
@@ -655,15 +768,33 @@ private:
                     value = in_.substr(from, p - from);
                 }
             }
+            // Those it reads, as the parser hands them on.
+            const std::string_view written = value;
+            if (value.find('&') != std::string_view::npos &&
+                oneOf(name, {"colspan", "rowspan", "class", "id", "style"})) {
+                t.decoded.push_back(decodedValue(value));
+                value = t.decoded.back();
+            }
             m_.attributesOnATag = std::max(m_.attributesOnATag, ++t.attributes);
+            if (name == "color" || name == "face" || name == "size") t.fontLook = true;
             if (name == "colspan") t.colspan = spanOf(value);
             if (name == "rowspan") t.rowspan = spanOf(value);
             // The parser keeps the first of an attribute given twice.
             if (name == "class" && t.classes.empty()) t.classes = value;
             if (name == "id" && t.id.empty()) t.id = value;
             // A style attribute applies to its own element, as a rule would.
+            // Its comments are taken out, as from a style sheet.
             if (name == "style") {
-                const StyleCost::Block read = styles_.readBlock(value, t.fontDeclarations);
+                std::string_view css = value;
+                std::string uncommented;
+                if (written.find("/*") != std::string_view::npos)
+                    edits.push_back(
+                        {std::size_t(written.data() - in_.data()), written.size(), withoutComments(written)});
+                if (value.find("/*") != std::string_view::npos) {
+                    uncommented = withoutComments(value);
+                    css = uncommented;
+                }
+                const StyleCost::Block read = styles_.readBlock(css, t.fontDeclarations);
                 t.table = std::max(t.table, read.table);
                 t.inheritedBytes += read.inheritedBytes;
                 addWork(PageBudget::kInlineStyleWork + PageBudget::kRuleMatchWork);
@@ -672,11 +803,21 @@ private:
             if (over()) return;
         }
         t.written = in_.substr(attributesFrom, p - attributesFrom);
+        // The parser looks for each attribute's name among those before it.
+        if (t.attributes > 1) addWork(t.attributes * (t.attributes - 1) / 2, PageBudget::kAttributePairWork);
         if (!closed) {
             // Cut off inside a tag: the parser drops it.
             verbatim(in_.size());
             return;
         }
+        const auto handOn = [&] {
+            for (const Edit& edit : edits) {
+                verbatim(edit.at);
+                out_ += edit.text;
+                pos_ += edit.length;
+            }
+            verbatim(p);
+        };
         if (t.end) {
             if (!endTag(t.name)) {
                 // The parser ignores it, and notes an error with a copy of
@@ -688,10 +829,10 @@ private:
                 }
                 addWork(PageBudget::parseErrorWork(depth()));
             }
-            verbatim(p);
+            handOn();
             return;
         }
-        verbatim(p);
+        handOn();
         startTag(t);
         if (over()) return;
         if (t.name == "plaintext") {
@@ -708,17 +849,30 @@ private:
     void push(std::string_view name, StyleCost::Element keys, bool formatting = false) {
         made(std::move(keys), true);
         Open open{std::string(name), nextId_++, formatting, isSpecial(name), scopesBounded(name), kNone};
-        if (name == "table") {
-            open.table = tables_.size();
-            tables_.push_back({});
+        open.foreign = inForeignContent() || name == "svg" || name == "math";
+        if (open.foreign) {
+            // Of foreign elements, those whose content is HTML are special
+            // and bound scopes; the others neither.
+            open.foreignContent = !isIntegrationPoint(name);
+            open.special = !open.foreignContent;
+            open.bounding = open.special ? scopesBounded("html") : 0;
+        } else {
+            open.marker = isMarker(name);
+            if (name == "table") {
+                open.table = tables_.size();
+                tables_.push_back({});
+            }
         }
         if (name == "pre" || name == "listing") ++preformatted_;
         if (name == "svg" || name == "math") ++foreign_;
-        const bool marker = isMarker(name);
+        const bool marker = open.marker;
         stack_.push_back(std::move(open));
         m_.depth = std::max(m_.depth, depth());
         if (marker) formatting_.push_back({{}, 0, false, {}, {}});
     }
+
+    // Whether the next start tag is read as foreign content.
+    bool inForeignContent() const { return !stack_.empty() && stack_.back().foreignContent; }
 
     void pop() {
         Open open = std::move(stack_.back());
@@ -730,7 +884,7 @@ private:
                     break;
                 }
         }
-        if (isMarker(open.name)) {
+        if (open.marker) {
             while (!formatting_.empty()) {
                 const bool mark = formatting_.back().name.empty();
                 formatting_.pop_back();
@@ -739,7 +893,9 @@ private:
         }
         if (open.table != kNone) {
             const Table& t = tables_[open.table];
-            m_.tableCells += saturatingProduct(std::max(t.rows, t.lastRow), t.widest);
+            const std::size_t cells = saturatingProduct(std::max(t.rows, t.lastRow), t.widest);
+            m_.tableCells += cells;
+            addWork(cells, PageBudget::kGridCellWork);
         }
         if (open.name == "pre" || open.name == "listing") --preformatted_;
         if (open.name == "svg" || open.name == "math") --foreign_;
@@ -925,9 +1081,18 @@ private:
             made(keysOf(t), false);
             return;
         }
-        if (foreign_ > 0 && t.selfClosing) {
-            made(keysOf(t), false);
-            return;
+        if (inForeignContent()) {
+            if (!endsForeignContent(t)) {
+                // Table parts among them too: the engine styles an element
+                // by its name, whatever holds it.
+                if (t.selfClosing)
+                    made(keysOf(t), false);
+                else
+                    push(name, keysOf(t));
+                return;
+            }
+            while (inForeignContent())
+                pop();
         }
         if (isTablePart(name)) {
             tablePart(t);

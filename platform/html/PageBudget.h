@@ -27,8 +27,9 @@ namespace html {
 // again for nested @media is weighed by its memory to match (3.7 bytes for
 // 35 ns); an element with its word takes 2 KB, a word alone 0.35 KB, a rule
 // applied 0.1 KB and a byte of each of its declarations, a font 50 KB, a
-// parser error up to 0.6 KB; so kMaxWork keeps a page to about 110 MB over
-// the web view's own.
+// parser error up to 0.6 KB, a byte handed on 4 bytes, a table's grid cell
+// 125 bytes; so kMaxWork keeps a page to about 110 MB over the web view's
+// own.
 // The pages at the budget (html_bench, BM_PageAtTheBudget) take 0.6 to
 // 1.0 s on average under that load and at most 120 MB; pages of news sites,
 // a firm's site and contract documents take a fraction (BM_OrdinaryPage).
@@ -56,13 +57,32 @@ struct PageBudget {
     // t tables costs (kTableLayoutFactor^t - 1) times kTableLayoutWork more.
     static constexpr std::uint64_t kTableLayoutWork = 320;
     static constexpr std::uint64_t kTableLayoutFactor = 3;
-    // A box placed again for a float: a float placed in a line makes the
-    // engine place again the boxes the line holds before it; in a line that
-    // does not wrap (nowrap, pre), all of its boxes so far: 300 floats
-    // among 180,000 such boxes take 4.7 s. Counted once the page is built
-    // (floats are known then), with the work the scan counted, against
-    // kMaxWork.
+    // A grid cell of a table (the scan counts rows times the widest row,
+    // spans included), made and laid out whether a cell fills it or not: a
+    // first row spanning 100 columns over 8,000 rows of one cell (800,000
+    // grid cells) takes 0.95 s (1.9 s under load) and 100 MB, 200,000 take
+    // 0.19 s.
+    static constexpr std::uint64_t kGridCellWork = 2000;
+    // Floats are counted once the page is built (floats are known then),
+    // with the work the scan counted, against kMaxWork. The engine keeps
+    // the floats of a box together with those of the nearest box that holds
+    // floats (the body, a float, an inline block, a table cell, a box placed
+    // absolutely or whose overflow is not visible). A box placed again for
+    // a float: a float placed in a line makes the engine place again the
+    // boxes the line holds before it; in a line that does not wrap (nowrap,
+    // pre), all of its boxes so far: 300 floats among 180,000 such boxes
+    // take 4.7 s.
     static constexpr std::uint64_t kFloatRelayoutWork = 200;
+    // A float that does not fit beside those placed before it looks, at
+    // each of their edges below it, through all of them for room: the k-th
+    // float of a holder costs up to k * k steps. 2,000 floats 200 px wide,
+    // one under another, take 1.9 s (3.7 s under load) for 2.7 billion
+    // steps; 500 take 0.05 s.
+    static constexpr std::uint64_t kFloatEdgeWork = 2;
+    // Each line or box laid out in a holder looks through its floats for
+    // the room beside them: 4,000 floats beside 20,000 paragraphs take at
+    // most 0.1 s more than none.
+    static constexpr std::uint64_t kFloatBoxWork = 2;
     // Every selector of the page is tried on every element: 2,000 class
     // selectors that fit none of 5,000 paragraphs take 0.38 s.
     static constexpr std::uint64_t kSelectorTryWork = 40;
@@ -117,6 +137,14 @@ struct PageBudget {
     // in (StyleCost::nestedBytes()): 4,000 nested @media blocks, 120 MB
     // read again, take 1.3 s and 370 MB; weighed by the memory.
     static constexpr std::uint64_t kNestedSheetByteWork = 35;
+    // A byte of HTML handed on, read and kept (once runs of white space are
+    // one character): a comment of 16 MiB takes 0.48 s (1.07 s under load)
+    // and 48 MB, an attribute value of 16 MiB 0.39 s (0.78 s) and 64 MB.
+    static constexpr std::uint64_t kByteWork = 60;
+    // Each pair of attributes of one tag (the parser looks for the name of
+    // each among those before it): a tag of 17,900 attributes (160 million
+    // pairs) takes 0.9 s (1.3 s under load), of 8,000 0.12 to 0.16 s.
+    static constexpr std::uint64_t kAttributePairWork = 8;
     // A tag the parser ignores: it notes an error with a copy of its stack
     // of open elements. 262,000 ignored end tags take 0.6 s and 33 MB one
     // deep, 1.9 s and 146 MB 62 deep.
@@ -139,25 +167,40 @@ struct PageBudget {
 
     // The estimate of the engine's work: a second, as the figures go.
     static constexpr std::uint64_t kMaxWork = 1'000'000'000;
-    // HTML handed to the engine, once runs of white space are one character.
-    static constexpr std::size_t kMaxBytes = 1u << 20;
+    // Each hard limit below stands at or above what the engine does within
+    // kMaxWork with the cheapest page of its kind, so that it refuses only
+    // what the estimate missed; the estimate refuses the rest.
+    //
+    // HTML handed to the engine, once runs of white space are one character:
+    // a comment of 16 MiB reaches kMaxWork by kByteWork (the web fetcher
+    // takes no more than 8 MiB).
+    static constexpr std::size_t kMaxBytes = 16u << 20;
     // Elements inside one another (the root and body counted): the engine
     // recurses through them, and its work grows with the square of the
-    // depth (2,000 nested divs take 1 s); pages nest 10 to 30 deep.
-    static constexpr std::size_t kMaxDepth = 64;
-    static constexpr std::size_t kMaxAttributesOnATag = 256;
-    // Cells of the page's table grids, spans counted: a grid cell is about
-    // 75 bytes, whether a cell fills it or a span (200,000 take 15 MB).
-    static constexpr std::size_t kMaxTableCells = 50000;
-    // Floating boxes (known once the page is parsed): each is placed
-    // against all the others (500 take 0.03 s, 2,000 0.08 s).
-    static constexpr std::size_t kMaxFloats = 500;
+    // depth: 2,000 nested divs take 0.7 s (1 s under load) and 0.9 MB of
+    // stack, 2,400 1.2 s (BM_NestedDivs). Pages nest 10 to 30 deep.
+    static constexpr std::size_t kMaxDepth = 2400;
+    // A tag of 20,000 attributes takes 0.9 s (kAttributePairWork,
+    // BM_Attributes).
+    static constexpr std::size_t kMaxAttributesOnATag = 20000;
+    // Cells of the page's table grids, spans counted (a grid cell is made
+    // whether a cell fills it or a span): 800,000 take 0.95 s (see
+    // kGridCellWork).
+    static constexpr std::size_t kMaxTableCells = 800000;
+    // Floating boxes (known once the page is built): 32,000 floats, each in
+    // a box that holds floats of its own, take 1.15 s (2.8 s under load);
+    // floats that share a holder cost more, and the estimate counts them
+    // (kFloatEdgeWork).
+    static constexpr std::size_t kMaxFloats = 32000;
     // A longer word is cut into pieces of this many bytes at most; a line
-    // may break between them.
+    // may break between them. It refuses no page: a word of 8 MiB, so cut
+    // into 32,768 pieces, takes 0.6 s (BM_OneWord), and the scan counts
+    // each piece as a word.
     static constexpr std::size_t kMaxWordBytes = 256;
     // A list of font families is looked through up to this many names: a
     // font is made for every size and weight a page uses (a list of 10,000
-    // names in 500 sizes took 4.3 s); pages list up to a dozen.
+    // names in 500 sizes took 4.3 s, looked through up to 16 0.2 s:
+    // BM_FontFamilies); pages list up to a dozen. It refuses no page.
     static constexpr std::size_t kMaxFontFamilies = 16;
 };
 

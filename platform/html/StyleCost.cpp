@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/Characters.h"
+#include "html/StyleSheetText.h"
 
 namespace html {
 
@@ -30,25 +31,6 @@ std::string_view trimmed(std::string_view s) {
     while (!s.empty() && isSpace(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-// The text without its comments.
-std::string withoutComments(std::string_view css) {
-    std::string out;
-    out.reserve(css.size());
-    for (std::size_t at = 0; at < css.size();) {
-        const std::size_t open = css.find("/*", at);
-        if (open == std::string_view::npos) {
-            out.append(css.substr(at));
-            break;
-        }
-        out.append(css.substr(at, open - at));
-        const std::size_t close = css.find("*/", open + 2);
-        if (close == std::string_view::npos) break;
-        out += ' ';
-        at = close + 2;
-    }
-    return out;
 }
 
 // Where the first of two characters is, from `from` (a loop, where

@@ -6,12 +6,19 @@
 // documents serve (tests/platform/html/LargePages.h), which must be shown.
 // EightMegabytePage: pages just under the fetcher's 8 MiB cap, each of one
 // kind of content (white space, short paragraphs, nested tags, a table, one
-// word, pictures, a broken style sheet, one selector). PageAtTheBudget: the
+// word, pictures, a broken style sheet, one selector, comments in a sheet,
+// a comment never closed, table cells in math). PageAtTheBudget: the
 // costliest pages of a kind still shown, each as large as html::PageBudget
-// lets it be (found by halving, before the measure). Each reports the process's peak memory during one
+// lets it be (found by halving, before the measure), among them the
+// cheapest of the kinds its hard limits count (nesting, attributes, grid
+// cells, bytes, floats). Each reports the process's peak memory during one
 // showing (peak_MB) and whether the page was shown (1) or refused as too
 // large (0); the time is that of one showing. EightMegabyteScan: the scan
 // before the engine alone (html::preparePage) of each 8 MiB page.
+// OnceHeldTheEngine: small pages that once held the engine for good or for
+// minutes, the 75-byte page whose sheet opens a comment after one character
+// first, then every saved input of the page fuzzer
+// (fuzz/regressions/HtmlDocumentFuzzer), each shown or refused as too large.
 //
 // The peak is the kernel's high-water mark, reset before each showing
 // (/proc/self/clear_refs); where it cannot be reset the figure is the
@@ -19,7 +26,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +78,11 @@ const Page kEightMegabytePages[] = {
      [] { return eightMegabytes("<style>p::before{", "content ", "}</style><p>x</p>"); }},
     // One selector of millions of parts.
     {"OneSelector", [] { return eightMegabytes("<style>", "a ", "{color:red}</style><p>x</p>"); }},
+    // A style sheet of comments, and one whose comment is never closed.
+    {"SheetOfComments", [] { return eightMegabytes("<style>", "/* note */p{} ", "</style><p>x</p>"); }},
+    {"UnclosedComment", [] { return eightMegabytes("<style>\n/*", "x", "</style><p>x</p>"); }},
+    // Table cells inside math, nested as written.
+    {"CellsInMath", [] { return eightMegabytes("<math>", "<td>x", ""); }},
 };
 
 // The largest n for which make(n) is within the budget (make(1) is). The
@@ -200,11 +215,44 @@ const Page kPagesAtTheBudget[] = {
          });
      },
      true},
+    // Divs inside one another.
+    {"NestedDivs", [] { return largestWithin([](std::size_t n) { return repeated("<div>", n) + "x"; }); },
+     true},
+    // One tag of many attributes.
+    {"Attributes",
+     [] {
+         return largestWithin([](std::size_t n) {
+             std::string tag = "<p";
+             for (std::size_t i = 0; i < n; ++i)
+                 tag += " a" + std::to_string(i);
+             return tag + ">x</p>";
+         });
+     },
+     true},
+    // A first row spanning 100 columns over rows of one cell: grid cells.
+    {"GridCells",
+     [] {
+         return largestWithin([](std::size_t n) {
+             return "<table><tr><td colspan=100>x" + repeated("<tr><td>x", n) + "</table>";
+         });
+     },
+     true},
+    // A comment of n KiB.
+    {"CommentBytes",
+     [] {
+         return largestWithin(
+             [](std::size_t n) { return "<p>x</p><!--" + std::string(n * 1024, 'a') + "-->"; });
+     },
+     true},
+    // Floats 200 px wide, one under another in the body: as many as the
+    // float work allows (2 * (1 + 4 + ... + 1,100 * 1,100) ns: 0.89 s).
+    {"SharedFloats", [] { return repeated("<div style=\"float:left;width:200px;height:1px\"></div>", 1100); },
+     true},
     // End tags that match nothing open, 60 deep: left out before the engine.
     {"UnmatchedEndTags",
      [] {
          const std::string open = repeated("<span>", 60);
-         return open + repeated("</q>", (html::PageBudget::kMaxBytes - open.size()) / 4);
+         return open + repeated("</q>", ((1u << 20) - open.size()) / 4);
      },
      true},
     // End tags the parser ignores (spans closed across a table), 64 deep.
@@ -274,6 +322,46 @@ void BM_Scan(benchmark::State& state, const Page& page) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
+// The small pages that once held the engine, by name.
+struct HeldPage {
+    std::string name;
+    std::string text;
+    bool mustShow;
+};
+
+std::vector<HeldPage> pagesThatHeldTheEngine() {
+    std::vector<HeldPage> pages = {
+        {"CommentOpenAfterOneCharacter",
+         "<html><head><style>\n/* note</style></head><body><p>PAGEOK</p></body></html>", true}};
+    std::vector<std::filesystem::path> inputs;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(QV_SOURCE_DIR) + "/fuzz/regressions/HtmlDocumentFuzzer"))
+        inputs.push_back(entry.path());
+    std::sort(inputs.begin(), inputs.end());
+    for (const auto& input : inputs) {
+        std::ifstream in(input, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        pages.push_back({input.filename().string(), text.str(), false});
+    }
+    return pages;
+}
+
+void BM_HeldPage(benchmark::State& state, const HeldPage& page) {
+    const std::vector<std::uint8_t> body(page.text.begin(), page.text.end());
+    gfx::Surface surface(kWidth, kHeight, 2);
+    std::string error;
+    for (auto _ : state) {
+        error = show(body, surface);
+        if (!error.empty() && (page.mustShow || error != html::kPageTooLarge)) {
+            state.SkipWithError(("the page was not shown: " + error).c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = double(body.size());
+    state.counters["shown"] = error.empty() ? 1 : 0;
+}
+
 const bool registered = [] {
     static std::vector<Page> ordinary;
     for (const auto& page : htmltest::kOrdinaryPages)
@@ -291,6 +379,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
     for (const Page& page : kPagesAtTheBudget)
         benchmark::RegisterBenchmark((std::string("BM_PageAtTheBudget/") + page.name).c_str(), BM_Page, page)
+            ->Unit(benchmark::kMillisecond);
+    static const std::vector<HeldPage> held = pagesThatHeldTheEngine();
+    for (const HeldPage& page : held)
+        benchmark::RegisterBenchmark(("BM_OnceHeldTheEngine/" + page.name).c_str(), BM_HeldPage, page)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();

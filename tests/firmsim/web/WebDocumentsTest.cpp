@@ -48,6 +48,27 @@ TEST(WebDocumentsTest, TheDemoServesItsDocumentsAndPicturesAndNothingElse) {
               "http://127.0.0.1:" + std::to_string(server.port()) + "/web/agreement.html");
 }
 
+// A path that names a folder (of the pages or the pictures) is not found,
+// and the server goes on serving.
+TEST(WebDocumentsTest, AFolderIsNotFoundAndTheServerGoesOn) {
+    firmsim::Options options;
+    options.demo = true;
+    firmsim::Server server(options);
+    ASSERT_TRUE(server.start());
+    RawClient client(server.port());
+    for (const char* folder : {"/web/.", "/web/img/.?", "/web/img/.", "/web/./", "/web/img/./?x=1"}) {
+        client.send(std::string("GET ") + folder + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        ASSERT_TRUE(client.fillTo(12)) << folder;
+        EXPECT_EQ(client.bufferedText().substr(0, 12), "HTTP/1.1 404") << folder;
+        const auto reply = client.read();
+        ASSERT_TRUE(reply) << folder;
+        EXPECT_EQ(std::string(reply->body.begin(), reply->body.end()), "not found") << folder;
+    }
+    EXPECT_NE(get(client, "/web/help.html").body.find("<title>"), std::string::npos);
+    RawClient another(server.port());
+    EXPECT_EQ(get(another, "/web/img/logo.png").type, "image/png");
+}
+
 TEST(WebDocumentsTest, OnlyTheDemoHasThem) {
     firmsim::Server server;
     ASSERT_TRUE(server.start());

@@ -49,15 +49,24 @@ TEST(HtmlDocumentFailureTest, EightMegabytePagesAreShownSmallOrRefusedAsTooLarge
     expectEmpty(paragraphs);
 }
 
-// Floats are known only once the page's styles are: a page with too many is
-// refused after it is read, before layout.
-TEST(HtmlDocumentFailureTest, TooManyFloatsAreRefusedBeforeLayout) {
-    const std::string floats = "<style>.f{float:left;width:4px;height:4px}</style>";
-    HtmlDocument within(floats + repeated("<div class=f></div>", html::PageBudget::kMaxFloats), "");
-    EXPECT_EQ(within.error(), "");
-    HtmlDocument over(floats + repeated("<div class=f></div>", html::PageBudget::kMaxFloats + 1), "");
-    EXPECT_EQ(over.error(), html::kPageTooLarge);
-    expectEmpty(over);
+// Floats are known only once the page's styles are: what they cost is
+// counted after the page is read, before layout. Floats that share the box
+// holding them are placed against one another: 2,000 that do not fit beside
+// each other take the engine 2 to 4 s, 500 0.05 s. A list of notices with
+// their dates floated right is shown.
+TEST(HtmlDocumentFailureTest, FloatsAreCountedBeforeLayout) {
+    const std::string floats =
+        "<style>.f{float:left;width:4px;height:4px}.w{float:left;width:200px;height:1px}"
+        "</style>";
+    for (const std::size_t items : {480, 520}) {
+        HtmlDocument notices(htmltest::noticeList(items), "");
+        EXPECT_EQ(notices.error(), "") << items;
+    }
+    HtmlDocument wide(floats + repeated("<div class=w></div>", 2000), "");
+    EXPECT_EQ(wide.error(), html::kPageTooLarge);
+    expectEmpty(wide);
+    HtmlDocument fewer(floats + repeated("<div class=w></div>", 500), "");
+    EXPECT_EQ(fewer.error(), "");
 
     // A float placed in a line makes the engine place again what the line
     // holds before it: in a line that does not wrap, that is everything
@@ -73,6 +82,22 @@ TEST(HtmlDocumentFailureTest, TooManyFloatsAreRefusedBeforeLayout) {
                             repeated(repeated("ab ", 300) + "<span class=f></span><br>", 300) + "</p>",
                         "");
     EXPECT_EQ(broken.error(), "");
+}
+
+// What a table holds is laid out again for each table it is in. Tables the
+// scan of the page does not see (a cell's display written with a character
+// reference, which the parser reads and the scan does not) are counted once
+// the engine has built the page, before it lays it out: 5,000 words in
+// seven of them take the engine minutes.
+TEST(HtmlDocumentFailureTest, TablesTheEngineBuildsAreCountedBeforeLayout) {
+    const auto cells = [](std::size_t n) {
+        return repeated("<div style=\"display:t&#97;ble-cell\">", n) + repeated("<span>x</span> ", 5000);
+    };
+    HtmlDocument seven(cells(7), "");
+    EXPECT_EQ(seven.error(), html::kPageTooLarge);
+    expectEmpty(seven);
+    HtmlDocument two(cells(2), "");
+    EXPECT_EQ(two.error(), "");
 }
 
 // The engine is made to run out of memory at one allocation after another

@@ -148,6 +148,19 @@ TEST(HtmlDocumentTest, AnchorsByIdAndByName) {
     EXPECT_FALSE(doc.anchorBox("").has_value());
 }
 
+// A font size past what the machine's fonts take (65,536 pixels) is drawn
+// at the largest size made: the page keeps its text, and nothing of the
+// failed font is left behind (the sanitizer's leak check).
+TEST(HtmlDocumentTest, AFontTooLargeForTheMachineIsMadeAtTheLargestSize) {
+    for (const char* size : {"65536px", "100000px", "2000000px"}) {
+        HtmlDocument doc(std::string("<pre style=\"font-size:") + size + "\"><b>大</b></pre><p>x</p>", "");
+        const gfx::Size laid = doc.layout(320, 480);
+        EXPECT_EQ(doc.error(), "") << size;
+        EXPECT_GE(laid.height, 10000) << size;
+        EXPECT_EQ(doc.visibleText(), "大\nx") << size;
+    }
+}
+
 TEST(HtmlDocumentTest, ScriptsAndHeadStayOutOfThePage) {
     HtmlDocument doc(R"(<html><head><title>T</title><style>p{color:red}</style>
 <script>document.write("x")</script></head><body><p>正文</p><script>alert(1)</script></body></html>)",

@@ -88,7 +88,7 @@ inline std::string chineseProse(std::size_t characters, std::size_t from = 0) {
     return text;
 }
 
-// Four pages of kinds that news sites, a firm's site and contract documents
+// Pages of kinds that news sites, a firm's site and contract documents
 // serve, each much larger than the firm's own pages.
 
 // The body of a news article from a content system: 600 paragraphs whose
@@ -193,7 +193,19 @@ inline std::string chineseReport(std::size_t characters = 130000) {
     return page + "</body></html>";
 }
 
-// The four pages above, by name.
+// A firm's list of notices, each a link with its date floated right before
+// it, n items (520 are about 70 KiB).
+inline std::string noticeList(std::size_t n) {
+    std::string page = "<html><head><meta charset=\"utf-8\"><title>公告</title></head><body><ul>\n";
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string k = std::to_string(i + 1), day = std::to_string(10 + i % 20);
+        page += "<li><span style=\"float:right\">2024-05-" + day + "</span><a href=\"/notice/2024/" + k +
+                ".html\">关于召开第" + k + "次临时股东大会的通知</a></li>\n";
+    }
+    return page + "</ul></body></html>";
+}
+
+// The pages above, by name (the notice list of 520 items).
 struct NamedPage {
     const char* name;
     std::string (*make)();
@@ -203,6 +215,7 @@ inline constexpr NamedPage kOrdinaryPages[] = {
     {"SiteWithLargeStyleSheet", [] { return siteWithLargeStyleSheet(); }},
     {"LongTable", [] { return longTable(); }},
     {"ChineseReport", [] { return chineseReport(); }},
+    {"NoticeList", [] { return noticeList(520); }},
 };
 
 } // namespace htmltest

@@ -53,7 +53,7 @@ TEST(PageBudgetTest, TheFirmsPagesAreWellWithin) {
         const auto page = preparePage(text.str());
         EXPECT_TRUE(page.withinBudget) << name;
         EXPECT_LT(page.measure.work, PageBudget::kMaxWork / 20) << name;
-        EXPECT_LT(page.measure.depth, PageBudget::kMaxDepth / 3) << name;
+        EXPECT_LT(page.measure.depth, 30u) << name;
     }
 }
 
@@ -104,36 +104,37 @@ TEST(PageBudgetTest, EachLimitHoldsItsLastValueAndRefusesTheNext) {
     m.work = PageBudget::kMaxWork + 1;
     EXPECT_FALSE(html::withinBudget(m));
 
-    // And as pages count them.
-    const auto nested = [](std::size_t depth) {
-        // The root and body hold the divs.
-        return preparePage(repeated("<div>", depth - 2) + "x");
+    // And as pages count them: each limit stands at or above what the
+    // estimate lets the cheapest page of its kind have, so that such a page
+    // at the limit is refused by its work, its count still within the limit.
+    struct Kind {
+        const char* what;
+        std::size_t PageMeasure::*field;
+        std::size_t limit;
+        std::string (*make)(std::size_t);
+    } kinds[] = {
+        {"nested divs", &PageMeasure::depth, PageBudget::kMaxDepth,
+         [](std::size_t depth) { return repeated("<div>", depth - 2) + "x"; }},
+        {"attributes of a tag", &PageMeasure::attributesOnATag, PageBudget::kMaxAttributesOnATag,
+         [](std::size_t n) { return "<p" + repeated(" a", n) + ">x</p>"; }},
+        {"a comment", &PageMeasure::bytes, PageBudget::kMaxBytes,
+         [](std::size_t bytes) { return "<!--" + std::string(bytes - 7, 'x') + "-->"; }},
+        {"a cell's span", &PageMeasure::tableCells, PageBudget::kMaxTableCells,
+         [](std::size_t columns) {
+             return "<table><tr><td colspan=" + std::to_string(columns) + ">x</table>";
+         }},
     };
-    EXPECT_EQ(nested(PageBudget::kMaxDepth).measure.depth, PageBudget::kMaxDepth);
-    EXPECT_TRUE(nested(PageBudget::kMaxDepth).withinBudget);
-    EXPECT_FALSE(nested(PageBudget::kMaxDepth + 1).withinBudget);
-
-    const auto attributes = [](std::size_t n) { return preparePage("<p" + repeated(" a", n) + ">x</p>"); };
-    EXPECT_TRUE(attributes(PageBudget::kMaxAttributesOnATag).withinBudget);
-    EXPECT_FALSE(attributes(PageBudget::kMaxAttributesOnATag + 1).withinBudget);
-
-    const auto comment = [](std::size_t bytes) {
-        return preparePage("<!--" + std::string(bytes - 7, 'x') + "-->");
-    };
-    EXPECT_EQ(comment(PageBudget::kMaxBytes).measure.bytes, PageBudget::kMaxBytes);
-    EXPECT_TRUE(comment(PageBudget::kMaxBytes).withinBudget);
-    EXPECT_FALSE(comment(PageBudget::kMaxBytes + 1).withinBudget);
-
-    const auto span = [](std::size_t columns) {
-        return preparePage("<table><tr><td colspan=" + std::to_string(columns) + ">x</table>");
-    };
-    EXPECT_EQ(span(PageBudget::kMaxTableCells).measure.tableCells, PageBudget::kMaxTableCells);
-    EXPECT_TRUE(span(PageBudget::kMaxTableCells).withinBudget);
-    EXPECT_FALSE(span(PageBudget::kMaxTableCells + 1).withinBudget);
+    for (const auto& k : kinds) {
+        const auto page = preparePage(k.make(k.limit));
+        EXPECT_FALSE(page.withinBudget) << k.what;
+        EXPECT_GT(page.measure.work, PageBudget::kMaxWork) << k.what;
+        EXPECT_LE(page.measure.*k.field, k.limit) << k.what;
+    }
 
     // Elements one after the other, each with the work the figures give it
-    // (one deep in the body: three with the root and body).
-    constexpr std::uint64_t perElement = PageBudget::kElementWork + 3 * PageBudget::kElementDepthWork;
+    // (one deep in the body: three with the root and body), and its 13 bytes.
+    constexpr std::uint64_t perElement =
+        PageBudget::kElementWork + 3 * PageBudget::kElementDepthWork + 13 * PageBudget::kByteWork;
     constexpr std::size_t most = PageBudget::kMaxWork / perElement;
     const auto elements = [](std::size_t n) { return preparePage(repeated("<span></span>", n)); };
     EXPECT_EQ(elements(most).measure.work, most * perElement);
@@ -166,12 +167,20 @@ TEST(PageBudgetTest, CountsWhatTheParserBuildsNotWhatTheTagsSay) {
          false},
         {"the same, its formatting closed", manyBold + repeated("</b>", 50) + repeated("<p>x</p>", 1000),
          true},
-        {"an end tag for a span around a block is ignored", repeated("<span><div>x</span>", 40), false},
-        {"bold around a block is adopted, the block stays open", repeated("<b><div>x</b>", 40), false},
-        {"a huge column span", "<table><tr><td colspan=100000 rowspan=3>x</table>", false},
-        {"a wide table grid", "<table>" + repeated("<tr><td colspan=500>x", 200) + "</table>", false},
+        {"an end tag for a span around a block is ignored", repeated("<span><div>x</span>", 1200), false},
+        {"bold around a block is adopted, the block stays open", repeated("<b><div>x</b>", 1200), false},
+        {"a huge column span", "<table><tr><td colspan=1000000 rowspan=3>x</table>", false},
+        {"a wide table grid", "<table>" + repeated("<tr><td colspan=500>x", 2000) + "</table>", false},
+        {"a narrower one", "<table>" + repeated("<tr><td colspan=500>x", 200) + "</table>", true},
         {"inline svg with self-closing shapes", "<svg>" + repeated("<path d=\"M0 0\"/>", 2000) + "</svg>",
          true},
+        // Inside svg and math the parser nests what the tags say, table
+        // parts too (each cell in a table of its own): 20 cells are 20
+        // tables, one inside the other.
+        {"table cells nested in math", "<math>" + repeated("<td>x", 20), false},
+        {"in svg", "<svg><g>" + repeated("<tr><th>x", 14), false},
+        {"table cells closed in math", "<math>" + repeated("<td>x</td>", 2000) + "</math>", true},
+        {"a block ends the math", "<math><td>x<p>" + repeated("<td>x", 20), true},
     };
     for (const auto& c : cases) {
         const auto page = preparePage(c.page);
@@ -179,6 +188,44 @@ TEST(PageBudgetTest, CountsWhatTheParserBuildsNotWhatTheTagsSay) {
             << c.what << ": elements " << page.measure.elements << ", pieces " << page.measure.textPieces
             << ", depth " << page.measure.depth << ", cells " << page.measure.tableCells << ", work "
             << page.measure.work;
+    }
+}
+
+// The parser reads character references in attribute values: the scan
+// reads the spans, classes, ids and style attributes it counts as the
+// parser hands them on, not as they are written.
+TEST(PageBudgetTest, AttributesAreReadWithTheirCharacterReferences) {
+    struct Case {
+        const char* what;
+        std::string page;
+        bool within;
+    } cases[] = {
+        // A span of 1,000 ("&#49;&#48;&#48;&#48;") over 1,000 rows: a
+        // million grid cells.
+        {"a span written in references",
+         "<table><tr><td colspan=\"&#49;&#48;&#48;&#48;\">x" + repeated("<tr><td>x", 1000), false},
+        {"the same span in a hexadecimal reference and digits",
+         "<table><tr><td colspan=\"&#x31;000\">x" + repeated("<tr><td>x", 1000), false},
+        {"a span of 10 so written", "<table><tr><td colspan=\"&#49;&#48;\">x" + repeated("<tr><td>x", 1000),
+         true},
+        // 2,000 rules that apply to each of 3,000 paragraphs: 6 million
+        // rules applied, 13 s by the figures.
+        {"a class written in a reference",
+         numberedRules(2000, ".a{z-index:#}") + repeated("<p class=\"&#97;\">x</p>", 3000), false},
+        {"an id",
+         "<style>" + repeated("#a{z-index:1}", 2000) + "</style>" + repeated("<p id=\"&#x61;\">x</p>", 3000),
+         false},
+        {"a class of another name",
+         numberedRules(2000, ".a{z-index:#}") + repeated("<p class=\"&#98;\">x</p>", 3000), true},
+        // Cells of a style attribute, 14 inside one another.
+        {"a display written in a reference",
+         repeated("<div style=\"display&colon;t&#97;ble-cell\">", 14) + repeated("<span>x</span> ", 100),
+         false},
+    };
+    for (const auto& c : cases) {
+        const auto page = preparePage(c.page);
+        EXPECT_EQ(page.withinBudget, c.within)
+            << c.what << ": work " << page.measure.work << ", cells " << page.measure.tableCells;
     }
 }
 
@@ -241,6 +288,11 @@ TEST(PageBudgetTest, EndTagsThatCloseNothingAreLeftOut) {
         {"<script><!--<script></script>--></script>a</b>", "<script><!--<script></script>--></script>a"},
         {"<script><!--<Script/></SCRIPT>-</script></q>", "<script><!--<Script/></SCRIPT>-</script>"},
         {"<script><!--></script></q>", "<script><!--></script>"},
+        // Inside svg and math table parts are elements like any other.
+        {"<math><tr><th>a</th><td>b</td></tr></math>c</td>", "<math><tr><th>a</th><td>b</td></tr></math>c"},
+        {"<svg><g><td>a</td></g></svg>", "<svg><g><td>a</td></g></svg>"},
+        // Where math holds HTML, they are the parser's as in HTML.
+        {"<math><mi><td>a</td></mi></math>", "<math><mi><td>a</mi></math>"},
     };
     for (const auto& c : cases) {
         const auto page = preparePage(c.page);
@@ -254,7 +306,7 @@ TEST(PageBudgetTest, EndTagsThatCloseNothingAreLeftOut) {
     // of them 64 deep cost the engine a second.
     const auto acrossTable =
         preparePage(repeated("<span>", 58) + "<table><tr><td>" + repeated("</span>", 130000));
-    EXPECT_EQ(acrossTable.measure.depth, PageBudget::kMaxDepth);
+    EXPECT_EQ(acrossTable.measure.depth, 64u);
     EXPECT_FALSE(acrossTable.withinBudget);
 }
 
@@ -449,3 +501,142 @@ TEST(PageBudgetTest, ASelectorOfMillionsOfPartsIsReadOnlyAsFarAsTheBudgetAllows)
 }
 
 } // namespace
+
+namespace {
+
+// A page of n items of one kind; its work grows by the item's cost with
+// each item.
+struct Item {
+    const char* what;
+    std::uint64_t cost; // nanoseconds of the engine, by the figures
+    std::string (*page)(std::size_t n);
+};
+
+std::string paragraphs(std::size_t n) {
+    return repeated("<p></p>", n);
+}
+
+} // namespace
+
+// Each cost of the estimate, as a page of one kind counts it: one more item
+// costs the item's figure, no more and no less (a cost halved, doubled or
+// counted twice shows). Some items carry their bytes (60 ns each) and the
+// element or word they are (an element three deep: 26,200 ns).
+TEST(PageBudgetTest, EachItemCostsItsFigure) {
+    const Item items[] = {
+        // 25,000 + 3 * 400 for its ancestors + 13 bytes.
+        {"an element three deep", 26980, [](std::size_t n) { return repeated("<span></span>", n); }},
+        // 25,000 + 13 * 400 + 13 bytes.
+        {"an element thirteen deep", 30980,
+         [](std::size_t n) { return repeated("<div>", 10) + repeated("<span></span>", n); }},
+        // 3,500 + 3 * 40 + 3 bytes.
+        {"an ideograph in a paragraph", 3800, [](std::size_t n) { return "<p>" + repeated("中", n); }},
+        // 3,500 + 13 * 40 + 3 bytes.
+        {"an ideograph thirteen deep", 4200,
+         [](std::size_t n) { return repeated("<div>", 10) + "<p>" + repeated("中", n); }},
+        // An element six deep (27,400), in a table (2 * 320), a cell
+        // (20,000), its grid cell (2,000) and 9 bytes.
+        {"a table cell", 50580, [](std::size_t n) { return "<table><tr>" + repeated("<td></td>", n); }},
+        // An element eleven deep (29,400), laid out nine times (8 * 320), 13
+        // bytes.
+        {"an element in a table in a table", 32740,
+         [](std::size_t n) { return "<table><tr><td><table><tr><td>" + repeated("<span></span>", n); }},
+        // Read (5,500), tried on 100 paragraphs and the style element
+        // (101 * 40), 5 bytes, and the text of the sheet: a word and a space
+        // (2 * 3,620).
+        {"a selector", 17080,
+         [](std::size_t n) { return "<style>" + repeated(".c{} ", n) + "</style>" + paragraphs(100); }},
+        // Two parts (11,000), tried on 101 elements (101 * 40) and on the
+        // way through the two ancestors of each paragraph (100 * 2 * 50), 6
+        // bytes, a word and a space.
+        {"a descendant selector", 32640,
+         [](std::size_t n) { return "<style>" + repeated(".c p{}", n) + "</style>" + paragraphs(100); }},
+        // On each of 100 paragraphs: tried (40), two conditions past the
+        // first (2 * 25), applied (2,000); tried on the style element (40),
+        // read (5,500), 13 bytes, a word and a space.
+        {"a selector of three conditions that applies", 222560,
+         [](std::size_t n) {
+             return "<style>" + repeated("p[a][a][a]{} ", n) + "</style>" + paragraphs(100);
+         }},
+        // 10 class selectors look through it (10 * 2), and it is a byte.
+        {"a byte of a class attribute", 80,
+         [](std::size_t n) {
+             return "<style>" + repeated(".x{}", 10) + "</style><p class=\"x" + std::string(n, ' ') +
+                    "\"></p>";
+         }},
+        // Over a div of 10 paragraphs: read (2 * 5,500), tried on 12
+        // elements (12 * 40); each paragraph walks the siblings before it,
+        // 45 in all (45 * 30), trying the rest on each (45 * 50); taken to
+        // apply where there is a sibling to fit (9 * 2,000); 9 bytes and six
+        // words of the sheet (6 * 3,620).
+        {"a sibling selector", 55340,
+         [](std::size_t n) {
+             return "<style>" + repeated(".q ~ p{} ", n) + "</style><div>" + paragraphs(10) + "</div>";
+         }},
+        // Over a div of 10 paragraphs: read (5,500), tried on 12 elements
+        // (12 * 40); each paragraph walks the div's 10 children (10 * 10 *
+        // 4); applies to each (10 * 2,000); 16 bytes and two words.
+        {"a :first-child selector", 34580,
+         [](std::size_t n) {
+             return "<style>" + repeated("p:first-child{} ", n) + "</style><div>" + paragraphs(10) + "</div>";
+         }},
+        // Read again for each of 100 paragraphs (100 * 60), and a byte.
+        {"a byte of the argument of :not", 6060,
+         [](std::size_t n) {
+             return "<style>p:not(" + std::string(n, 'y') + "){}</style>" + paragraphs(100);
+         }},
+        // On each of 100 paragraphs: applied (2,000), its declaration (200)
+        // and its 9 bytes copied (9 * 16), tried (40); tried on the style
+        // element (40), read (5,500), 13 bytes, a word and a space.
+        {"a rule of one declaration that applies", 251960,
+         [](std::size_t n) {
+             return "<style>" + repeated("p{z-index:1} ", n) + "</style>" + paragraphs(100);
+         }},
+        // Copied by each of 100 paragraphs (100 * 16), and a byte.
+        {"a byte of a rule's block", 1660,
+         [](std::size_t n) { return "<style>p{x-a:" + std::string(n, 'a') + "}</style>" + paragraphs(100); }},
+        // Read again by each of 100 paragraphs that inherit it (100 * 2),
+        // and a byte.
+        {"a byte of an inherited declaration", 260,
+         [](std::size_t n) {
+             return "<body style=\"line-height:1" + std::string(n, '0') + "\">" + paragraphs(100);
+         }},
+        // A font (2,000,000), and the paragraph of it: an element three deep
+        // (26,200), its style attribute (6,000 + 2,000), its declaration
+        // (200), its 16 bytes inherited (16 * 2), the page's 32 bytes.
+        {"a paragraph of a font size of its own", 2036352,
+         [](std::size_t n) {
+             std::string page;
+             for (std::size_t i = 0; i < n; ++i)
+                 page += "<p style=\"font-size:" + std::to_string(1000 + i) + "px\"></p>";
+             return page;
+         }},
+        // Read again inside the block around it (35), a byte, and a space in
+        // the sheet's text (a word of the engine's: 3,620).
+        {"a byte of a sheet inside @media", 3715,
+         [](std::size_t n) { return "<style>@media screen{" + std::string(n, ' ') + "}</style>"; }},
+        // A copy of the stack of open elements 64 deep (2,500 + 64 * 90)
+        // for each ignored end tag, and its 7 bytes.
+        {"an end tag ignored 64 deep", 8680,
+         [](std::size_t n) { return repeated("<span>", 58) + "<table><tr><td>" + repeated("</span>", n); }},
+        {"a byte of a comment", 60, [](std::size_t n) { return "<!--" + std::string(n, 'x') + "-->"; }},
+        // A row of one cell under a first row 100 wide: 100 grid cells
+        // (100 * 2,000), the row and cell (elements five and six deep,
+        // 27,000 and 27,400, in a table 2 * 2 * 320), the cell (20,000),
+        // 8 bytes.
+        {"a row under a row 100 wide", 276160,
+         [](std::size_t n) { return "<table><tr><td colspan=100>" + repeated("<tr><td>", n); }},
+    };
+    for (const auto& item : items) {
+        const std::uint64_t one = preparePage(item.page(100)).measure.work;
+        const std::uint64_t two = preparePage(item.page(200)).measure.work;
+        EXPECT_EQ(two - one, 100 * item.cost) << item.what << ": " << (two - one) / 100.0 << " each";
+    }
+    // Pairs of attributes grow with the square of their number: 200
+    // attributes on a tag make 19,900 pairs, 100 make 4,950 (8 ns each),
+    // and each attribute is two bytes.
+    const auto attributes = [](std::size_t n) {
+        return preparePage("<p" + repeated(" a", n) + ">").measure.work;
+    };
+    EXPECT_EQ(attributes(200) - attributes(100), (19900 - 4950) * 8 + 100 * 2 * 60);
+}

@@ -3,6 +3,7 @@
 #include "firmsim/Server.h"
 #include "firmsim/ServerSetup.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -33,12 +34,20 @@ std::string contentTypeFor(const std::string& name) {
     return "application/octet-stream";
 }
 
+// A file's bytes; not found for anything but a file that reads whole (a
+// folder, "/web/." among them, cannot be read: the stream throws).
 std::optional<WebReply> serveFile(const std::string& path, const std::string& name) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return WebReply::notFound();
     std::ifstream in(path, std::ios::binary);
     if (!in) return WebReply::notFound();
     WebReply reply;
     reply.contentType = contentTypeFor(name);
-    reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return WebReply::notFound();
+    }
     return reply;
 }
 
