@@ -172,17 +172,8 @@ TEST_F(GridOutageTest, AListNeverAnsweredEndsInWordsHoweverOftenTheLineIsMadeAga
         // The server answers again (a line it silenced stays silent: the
         // next one is answered).
         server.faults().clear();
-        std::set<std::string> unanswered;
-        std::uint64_t silenced = 0;
-        if (const auto* line = ZELNetwork::network().connection(); line && line->context()) {
-            for (const auto& package : line->context()->mailbox())
-                unanswered.insert(package->identifier);
-            silenced = line->streamNumber();
-        }
-        ASSERT_TRUE(testsupport::passUntil([&] { return !grid->stockArray().empty(); }, 60, [&](const std::string& id) {
-            const auto* line = ZELNetwork::network().connection();
-            return unanswered.count(id) > 0 || (silent && line && line->streamNumber() == silenced);
-        }));
+        ASSERT_TRUE(testsupport::passUntil([&] { return !grid->stockArray().empty(); }, 60,
+                                           testsupport::leftOnTheSilencedLine(silent)));
         EXPECT_FALSE(grid->waitingSign().showsWords());
         EXPECT_EQ(grid->waitingOverlay(), nullptr);
         phone->window->setRootViewController(nullptr);

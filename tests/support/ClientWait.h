@@ -23,7 +23,9 @@
 #include "support/Wait.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace testsupport {
@@ -99,6 +101,24 @@ inline bool passUntil(const std::function<bool()>& done, double seconds,
 inline std::function<bool(const std::string&)> requestsOf(std::string keyName) {
     return [prefix = std::move(keyName) + "["](const std::string& identifier) {
         return identifier.rfind(prefix, 0) == 0;
+    };
+}
+
+// The requests left unanswered on the line a server stopped answering, as
+// swallowed requests for passUntil once the server answers again: those
+// still in that line's mailbox, and (when the line itself went silent)
+// anything else the same line carries; the next line is answered.
+inline std::function<bool(const std::string&)> leftOnTheSilencedLine(bool silent) {
+    std::set<std::string> unanswered;
+    std::uint64_t silenced = 0;
+    if (const auto* line = ZELNetwork::network().connection(); line && line->context()) {
+        for (const auto& package : line->context()->mailbox())
+            unanswered.insert(package->identifier);
+        silenced = line->streamNumber();
+    }
+    return [unanswered = std::move(unanswered), silenced, silent](const std::string& id) {
+        const auto* line = ZELNetwork::network().connection();
+        return unanswered.count(id) > 0 || (silent && line && line->streamNumber() == silenced);
     };
 }
 

@@ -27,8 +27,11 @@
 #include "html/HtmlContainer.h"
 #include "html/UserAgentStyle.h"
 #include "platform/html/LargePages.h"
+#include "../../support/ProcessStatus.h"
 
 namespace {
+
+using benchsupport::statusKb;
 
 using htmltest::repeated;
 
@@ -50,15 +53,6 @@ constexpr std::int64_t kShrink = 1;
 // The row's size, as the build runs it.
 std::size_t size(const benchmark::State& state) {
     return state.range(0) == 0 ? 0 : std::size_t(std::max<std::int64_t>(1, state.range(0) / kShrink));
-}
-
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-    return 0;
 }
 
 litehtml::context& engineContext() {

@@ -39,8 +39,11 @@
 #include "html/PageBudget.h"
 #include "html/PageText.h"
 #include "platform/html/LargePages.h"
+#include "../../support/ProcessStatus.h"
 
 namespace {
+
+using benchsupport::statusKb;
 
 constexpr double kWidth = 320;
 constexpr double kHeight = 480;
@@ -263,15 +266,6 @@ const Page kPagesAtTheBudget[] = {
      },
      true},
 };
-
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-    return 0;
-}
 
 void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";

@@ -498,19 +498,8 @@ TEST_F(DetailPageTest, AChartNeverAnsweredEndsInWordsHoweverOftenTheLineIsMadeAg
             // The server answers again (a line it silenced stays silent: the
             // next one is answered).
             server.faults().clear();
-            std::set<std::string> unanswered;
-            std::uint64_t silenced = 0;
-            if (const auto* line = ZELNetwork::network().connection(); line && line->context()) {
-                for (const auto& package : line->context()->mailbox())
-                    unanswered.insert(package->identifier);
-                silenced = line->streamNumber();
-            }
             ASSERT_TRUE(testsupport::passUntil([&] { return chart->displayedText().empty(); }, 70,
-                                               [&](const std::string& id) {
-                                                   const auto* line = ZELNetwork::network().connection();
-                                                   return unanswered.count(id) > 0 ||
-                                                          (silent && line && line->streamNumber() == silenced);
-                                               }));
+                                               testsupport::leftOnTheSilencedLine(silent)));
             EXPECT_TRUE(shown());
         }
         server.faults().clear();
