@@ -244,7 +244,6 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
         ASSERT_NE(article, nullptr);
         ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", "2").size() > asked; }));
         const bool silent = std::string(c.name) == "a silent line";
-        std::uint64_t silenced = 0;
         if (c.shown == std::string("请求超时")) {
             // A reply never sent ends in the page's own time-out, however
             // often the silent line is made again meanwhile.
@@ -256,7 +255,6 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
             EXPECT_LE(foundation::RunLoop::main().now() - asked, KTUINewsInfoController::kTextAnswerSeconds + 0.5);
             EXPECT_FALSE(testsupport::passUntil([&] { return article->textView()->text() != c.shown; }, 35,
                                                 swallowed));
-            if (const auto* line = ZELNetwork::network().connection()) silenced = line->streamNumber();
         } else {
             ASSERT_TRUE(waitFor([&] { return !article->isAwaitingText(); }));
         }
@@ -267,17 +265,14 @@ TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppea
         shot(std::string("news-article-failed-") + std::to_string(&c - cases));
 
         // A screen over it and back: the text is asked again.
+        const auto left = testsupport::leftOnTheSilencedLine(silent);
         server.handlers().set("504", "2", answers);
         server.faults().clear();
         nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
         settle();
         nav_->popViewControllerAnimated(false);
         settle();
-        ASSERT_TRUE(testsupport::passUntil([&] { return !article->favorited()->isHidden(); }, 40,
-                                           [&](const std::string&) {
-                                               const auto* line = ZELNetwork::network().connection();
-                                               return silent && line && line->streamNumber() == silenced;
-                                           }));
+        ASSERT_TRUE(testsupport::passUntil([&] { return !article->favorited()->isHidden(); }, 40, left));
         EXPECT_NE(article->textView()->text().find("演示正文"), std::string::npos);
         nav_->popViewControllerAnimated(false);
         settle();

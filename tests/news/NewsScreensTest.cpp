@@ -329,18 +329,14 @@ TEST_F(NewsScreensTest, AListThatNeverComesEndsInWordsAndIsAskedAgain) {
 
         // The server answers again (a line it silenced stays silent: the
         // next one is answered).
+        const auto left = testsupport::leftOnTheSilencedLine(silent);
         server.faults().clear();
-        std::uint64_t silenced = 0;
-        if (const auto* line = ZELNetwork::network().connection()) silenced = line->streamNumber();
         const std::size_t told = server.log().entriesFor("504", "1").size();
         nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
         settle();
         nav_->popViewControllerAnimated(false);
         settle();
-        ASSERT_TRUE(testsupport::passUntil([&] { return list->data().has_value(); }, 40, [&](const std::string&) {
-            const auto* line = ZELNetwork::network().connection();
-            return silent && line && line->streamNumber() == silenced;
-        }));
+        ASSERT_TRUE(testsupport::passUntil([&] { return list->data().has_value(); }, 40, left));
         EXPECT_GT(server.log().entriesFor("504", "1").size(), told);
         EXPECT_FALSE(list->waitingSign().showsWords());
         EXPECT_EQ(list->data()->size(), 12u);

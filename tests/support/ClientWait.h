@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -75,6 +76,8 @@ inline bool answerableRequestOnTheWire(const std::function<bool(const std::strin
     if (network.isAwaitingSessionRenewal() || !connection || connection->isConnecting()) return true;
     const ZELConnectionContext* context = connection->context();
     if (!context) return false;
+    // A reply half read: whatever the request, the server is answering it.
+    if (context->hasPartialReply()) return true;
     return std::any_of(context->mailbox().begin(), context->mailbox().end(),
                        [&](const auto& package) { return package && !swallowed(package->identifier); });
 }
@@ -106,19 +109,21 @@ inline std::function<bool(const std::string&)> requestsOf(std::string keyName) {
 
 // The requests left unanswered on the line a server stopped answering, as
 // swallowed requests for passUntil once the server answers again: those
-// still in that line's mailbox, and (when the line itself went silent)
-// anything else the same line carries; the next line is answered.
+// still in that line's mailbox, and (when the line itself went silent, as a
+// line holding unanswered requests has) anything else the same line
+// carries; the next line is answered. A line that holds nothing may not
+// have met the silence at all: what it carries counts as answered.
 inline std::function<bool(const std::string&)> leftOnTheSilencedLine(bool silent) {
     std::set<std::string> unanswered;
-    std::uint64_t silenced = 0;
+    std::optional<std::uint64_t> silenced;
     if (const auto* line = ZELNetwork::network().connection(); line && line->context()) {
         for (const auto& package : line->context()->mailbox())
             unanswered.insert(package->identifier);
-        silenced = line->streamNumber();
+        if (silent && !unanswered.empty()) silenced = line->streamNumber();
     }
-    return [unanswered = std::move(unanswered), silenced, silent](const std::string& id) {
+    return [unanswered = std::move(unanswered), silenced](const std::string& id) {
         const auto* line = ZELNetwork::network().connection();
-        return unanswered.count(id) > 0 || (silent && line && line->streamNumber() == silenced);
+        return unanswered.count(id) > 0 || (silenced && line && line->streamNumber() == *silenced);
     };
 }
 
