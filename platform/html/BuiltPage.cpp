@@ -9,9 +9,6 @@ namespace html {
 
 namespace {
 
-constexpr std::uint64_t kMaxWork = 2 * PageBudget::kMaxWork;
-constexpr std::size_t kMaxDepth = 2 * PageBudget::kMaxDepth;
-
 // Boxes the engine places again for the floats inside el, whose line so far
 // holds `line` boxes that do not wrap: a float placed in a line makes it
 // place again what the line holds before it. (el is within the depth that
@@ -86,14 +83,13 @@ BuiltMeasure measureBuilt(const litehtml::element::ptr& root) {
         } else {
             ++holders[holder].boxes;
         }
-        if (m.work > kMaxWork || m.depth > kMaxDepth || m.floats > PageBudget::kMaxFloats ||
-            m.floatWork > PageBudget::kMaxWork) {
+        if (!withinBudget(m, 0)) {
             m.over = true;
             return m;
         }
         // (Past kMaxWork a box costs more than the budget: layouts stays small.)
         if (display == litehtml::display_table || display == litehtml::display_inline_table)
-            layouts = std::min(layouts * PageBudget::kTableLayoutFactor, kMaxWork);
+            layouts = std::min(layouts * PageBudget::kTableLayoutFactor, BuiltMeasure::kMaxWork);
         if (el != root && holdsFloats(el)) {
             holder = holders.size();
             holders.emplace_back();
@@ -111,7 +107,8 @@ BuiltMeasure measureBuilt(const litehtml::element::ptr& root) {
 }
 
 bool withinBudget(const BuiltMeasure& built, std::uint64_t scanned) {
-    return !built.over && scanned <= PageBudget::kMaxWork &&
+    return !built.over && built.work <= BuiltMeasure::kMaxWork && built.depth <= BuiltMeasure::kMaxDepth &&
+           built.floats <= PageBudget::kMaxFloats && scanned <= PageBudget::kMaxWork &&
            built.floatWork <= PageBudget::kMaxWork - scanned;
 }
 

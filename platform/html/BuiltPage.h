@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "html/PageBudget.h"
+
 namespace html {
 
 // What the page the engine built will cost it to lay out, counted before it
@@ -14,6 +16,14 @@ namespace html {
 // and the tables they are in (the engine's own round a lone cell or row
 // among them too).
 struct BuiltMeasure {
+    // The limits of a built page: twice the scan's work and depth, and
+    // PageBudget::kMaxFloats floats, whose work stays within the budget with
+    // the scan's. (By the figures a tree kMaxDepth deep costs more than
+    // kMaxWork, which stops the count first; the depth bounds the engine's
+    // recursion whatever the figures become.)
+    static constexpr std::uint64_t kMaxWork = 2 * PageBudget::kMaxWork;
+    static constexpr std::size_t kMaxDepth = 2 * PageBudget::kMaxDepth;
+
     std::uint64_t work = 0; // of the elements, words and tables
     std::size_t depth = 0;
     std::size_t floats = 0;
@@ -22,9 +32,7 @@ struct BuiltMeasure {
     bool over = false;
 };
 
-// Counts the tree from its root; stops past twice the scan's limits of work
-// and depth, past PageBudget::kMaxFloats floats, or past kMaxWork of float
-// work.
+// Counts the tree from its root; stops once past one of the limits.
 BuiltMeasure measureBuilt(const litehtml::element::ptr& root);
 
 // Whether a page so built stays within the budget, with the work the scan

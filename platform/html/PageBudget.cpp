@@ -136,12 +136,12 @@ void appendUtf8(std::string& out, char32_t c) {
 // signs; any other name is kept as written.
 std::string decodedValue(std::string_view value) {
     static const std::unordered_map<std::string_view, char> kNames = {
-        {"amp", '&'},    {"lt", '<'},      {"gt", '>'},     {"quot", '"'}, {"apos", '\''}, {"colon", ':'},
-        {"semi", ';'},   {"period", '.'},  {"comma", ','},  {"lpar", '('}, {"rpar", ')'},  {"num", '#'},
-        {"excl", '!'},   {"dollar", '$'},  {"percnt", '%'}, {"ast", '*'},  {"plus", '+'},  {"sol", '/'},
-        {"equals", '='}, {"quest", '?'},   {"commat", '@'}, {"lsqb", '['}, {"rsqb", ']'},  {"bsol", '\\'},
-        {"Hat", '^'},    {"lowbar", '_'},  {"grave", '`'},  {"lcub", '{'}, {"rcub", '}'},  {"verbar", '|'},
-        {"Tab", '\t'},   {"NewLine", '\n'}};
+        {"amp", '&'},    {"lt", '<'},       {"gt", '>'},     {"quot", '"'}, {"apos", '\''}, {"colon", ':'},
+        {"semi", ';'},   {"period", '.'},   {"comma", ','},  {"lpar", '('}, {"rpar", ')'},  {"num", '#'},
+        {"excl", '!'},   {"dollar", '$'},   {"percnt", '%'}, {"ast", '*'},  {"plus", '+'},  {"sol", '/'},
+        {"equals", '='}, {"quest", '?'},    {"commat", '@'}, {"lsqb", '['}, {"rsqb", ']'},  {"bsol", '\\'},
+        {"Hat", '^'},    {"lowbar", '_'},   {"grave", '`'},  {"lcub", '{'}, {"rcub", '}'},  {"verbar", '|'},
+        {"Tab", '\t'},   {"NewLine", '\n'}, {"midast", '*'}};
     std::string out;
     out.reserve(value.size());
     for (std::size_t at = 0; at < value.size();) {
@@ -185,6 +185,28 @@ std::string decodedValue(std::string_view value) {
         out += it->second;
         at = end + 1;
     }
+    return out;
+}
+
+// Text written as an attribute value inside this quote (0: none) that the
+// parser reads back as it is.
+std::string attributeValue(std::string_view text, char quote) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '&') {
+            out += "&amp;";
+        } else if (quote != 0 && c == quote) {
+            out += quote == '"' ? "&quot;" : "&#39;";
+        } else if (quote == 0 &&
+                   (isSpace(c) || c == '"' || c == '\'' || c == '<' || c == '=' || c == '>' || c == '`')) {
+            out += "&#" + std::to_string(int(static_cast<unsigned char>(c))) + ";";
+        } else {
+            out += c;
+        }
+    }
+    // Nothing unquoted would take the next attribute for its value.
+    if (quote == 0 && out.empty()) out = "\"\"";
     return out;
 }
 
@@ -750,13 +772,14 @@ private:
             while (p < in_.size() && isSpace(in_[p]))
                 ++p;
             std::string_view value;
+            char quote = 0;
             if (p < in_.size() && in_[p] == '=') {
                 ++p;
                 while (p < in_.size() && isSpace(in_[p]))
                     ++p;
                 std::size_t from = p;
                 if (p < in_.size() && (in_[p] == '"' || in_[p] == '\'')) {
-                    const char quote = in_[p++];
+                    quote = in_[p++];
                     from = p;
                     while (p < in_.size() && in_[p] != quote)
                         ++p;
@@ -783,16 +806,17 @@ private:
             if (name == "class" && t.classes.empty()) t.classes = value;
             if (name == "id" && t.id.empty()) t.id = value;
             // A style attribute applies to its own element, as a rule would.
-            // Its comments are taken out, as from a style sheet.
+            // Its comments are taken out, as from a style sheet, those written
+            // in character references too (the engine would read the
+            // declarations inside them): it is handed on as read.
             if (name == "style") {
                 std::string_view css = value;
                 std::string uncommented;
-                if (written.find("/*") != std::string_view::npos)
-                    edits.push_back(
-                        {std::size_t(written.data() - in_.data()), written.size(), withoutComments(written)});
                 if (value.find("/*") != std::string_view::npos) {
                     uncommented = withoutComments(value);
                     css = uncommented;
+                    edits.push_back({std::size_t(written.data() - in_.data()), written.size(),
+                                     attributeValue(uncommented, quote)});
                 }
                 const StyleCost::Block read = styles_.readBlock(css, t.fontDeclarations);
                 t.table = std::max(t.table, read.table);

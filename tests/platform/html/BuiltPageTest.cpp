@@ -54,6 +54,33 @@ TEST(BuiltPageTest, FloatsCostTheirFigures) {
         100 * 2u);
 }
 
+// Each limit of a built page at its boundary: what it may have at most, and
+// one more. (No page reaches the depth: its work stops the count first.)
+TEST(BuiltPageTest, EachLimitHoldsItsLastValueAndRefusesTheNext) {
+    using html::BuiltMeasure;
+    struct Case {
+        const char* what;
+        void (*set)(BuiltMeasure&, std::uint64_t);
+        std::uint64_t limit;
+    } cases[] = {
+        {"depth", [](BuiltMeasure& m, std::uint64_t n) { m.depth = n; }, BuiltMeasure::kMaxDepth},
+        {"work", [](BuiltMeasure& m, std::uint64_t n) { m.work = n; }, BuiltMeasure::kMaxWork},
+        {"floats", [](BuiltMeasure& m, std::uint64_t n) { m.floats = n; }, html::PageBudget::kMaxFloats},
+    };
+    for (const auto& c : cases) {
+        BuiltMeasure m;
+        c.set(m, c.limit);
+        EXPECT_TRUE(html::withinBudget(m, 0)) << c.what;
+        c.set(m, c.limit + 1);
+        EXPECT_FALSE(html::withinBudget(m, 0)) << c.what;
+    }
+    // Float work, with what the scan counted.
+    BuiltMeasure m;
+    m.floatWork = html::PageBudget::kMaxWork - 1000;
+    EXPECT_TRUE(html::withinBudget(m, 1000));
+    EXPECT_FALSE(html::withinBudget(m, 1001));
+}
+
 // The net under the scan: the tables the engine builds lay out what they
 // hold again, whatever made them.
 TEST(BuiltPageTest, TablesTheEngineBuildsAreCounted) {

@@ -4,6 +4,7 @@
 
 #include "gfx/Context.h"
 #include "gfx/Surface.h"
+#include "html/HtmlContainer.h"
 #include "platform/gfx/PixelProbe.h"
 
 namespace {
@@ -150,13 +151,22 @@ TEST(HtmlDocumentTest, AnchorsByIdAndByName) {
 
 // A font size past what the machine's fonts take (65,536 pixels) is drawn
 // at the largest size made: the page keeps its text, and nothing of the
-// failed font is left behind (the sanitizer's leak check).
+// failed font is left behind (the sanitizer's leak check). Any size past
+// the largest is drawn at it: the page is as wide (its line is the one
+// glyph and the body's margins), and a size below it is narrower.
 TEST(HtmlDocumentTest, AFontTooLargeForTheMachineIsMadeAtTheLargestSize) {
-    for (const char* size : {"65536px", "100000px", "2000000px"}) {
-        HtmlDocument doc(std::string("<pre style=\"font-size:") + size + "\"><b>大</b></pre><p>x</p>", "");
+    const auto page = [](int size) {
+        return "<pre style=\"font-size:" + std::to_string(size) + "px\"><b>大</b></pre><p>x</p>";
+    };
+    constexpr int kLargest = html::HtmlContainer::kMaxFontSize;
+    const double largest = HtmlDocument(page(kLargest), "").layout(320, 480).width;
+    EXPECT_LT(HtmlDocument(page(kLargest - 1), "").layout(320, 480).width, largest);
+    for (const int size : {kLargest + 1, 65536, 100000, 2000000}) {
+        HtmlDocument doc(page(size), "");
         const gfx::Size laid = doc.layout(320, 480);
         EXPECT_EQ(doc.error(), "") << size;
         EXPECT_GE(laid.height, 10000) << size;
+        EXPECT_EQ(laid.width, largest) << size;
         EXPECT_EQ(doc.visibleText(), "大\nx") << size;
     }
 }

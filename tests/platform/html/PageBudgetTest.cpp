@@ -229,6 +229,38 @@ TEST(PageBudgetTest, AttributesAreReadWithTheirCharacterReferences) {
     }
 }
 
+// A style attribute is read, and handed on, without its comments, however
+// they are written: a page costs what it costs without them. (Read with
+// them, most rows below would make their divs table cells 14 deep.)
+TEST(PageBudgetTest, AStyleAttributeCostsWhatItCostsWithoutItsComments) {
+    const auto divs = [](const std::string& style) {
+        return repeated("<div style=\"" + style + "\">", 14) + repeated("<span>x</span> ", 100);
+    };
+    struct Case {
+        const char* what;
+        std::string page;
+        std::string without;
+    } cases[] = {
+        {"a comment", divs("/* display:table; width:50% */ color:red"), divs(" color:red")},
+        {"declarations in a comment", divs("/* a; display:table-cell; font-size:31px */ color:red"),
+         divs(" color:red")},
+        {"a comment left open", divs("color:red; /* a; display:table-cell; font-size:31px"),
+         divs("color:red; ")},
+        {"a comment written in references", divs("&#47;* a; display:table-cell; *&#x2F; color:red"),
+         divs(" color:red")},
+        {"in named references", divs("&sol;&midast; a; display:table-cell; &ast;&sol; color:red"),
+         divs(" color:red")},
+        {"unquoted", "<p style=&#47;*a;display:table-cell*&#47;color:red>x</p>", "<p style=color:red>x</p>"},
+        {"unquoted, nothing left", "<p style=/**/ class=c>x</p>", "<p style=\"\" class=c>x</p>"},
+    };
+    for (const auto& c : cases) {
+        const auto page = preparePage(c.page), without = preparePage(c.without);
+        EXPECT_EQ(page.measure.work, without.measure.work) << c.what;
+        EXPECT_EQ(page.html, without.html) << c.what;
+        EXPECT_TRUE(page.withinBudget) << c.what;
+    }
+}
+
 // A table lays out what its cells hold several times over (for their
 // narrowest and widest widths, then at their width): a table inside a table
 // multiplies it. Tables made by styles count as the tags' do.

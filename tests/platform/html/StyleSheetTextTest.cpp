@@ -116,6 +116,7 @@ TEST(StyleSheetTextTest, PagesReadTheirStyleCommentsAsCssDoes) {
         {"<p style=\"/* unclosed; display:none\">A</p>", "A"},
         {"<p style='display:/* a */none'>A</p><p>B</p>", "B"},
         {"<p style=display:none/**/>A</p><p>B</p>", "B"},
+        {"<p style=\"&#47;* a; display:none; *&#47;\">A</p>", "A"},
     };
     for (const auto& c : cases) {
         html::HtmlDocument doc(c.page, "http://docs.example/");
