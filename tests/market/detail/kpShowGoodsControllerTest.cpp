@@ -408,6 +408,11 @@ TEST_F(DetailPageTest, AFailingChartSaysSoAndIsAskedAgainAtAMeasuredPace) {
         EXPECT_LE(asked() - first, 4u);
         EXPECT_EQ(chart->displayedText(), kpPicView::kFailedText);
 
+        // The words told of this stock's answers: the next stock's chart
+        // waits for its own.
+        page->stepStock(1);
+        EXPECT_EQ(chart->displayedText(), kpPicView::kLoadingText);
+
         server.faults().clear();
         ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText().empty(); }, 70));
         if (kline)
