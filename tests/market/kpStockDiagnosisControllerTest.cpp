@@ -334,8 +334,10 @@ TEST_F(DiagnosisTest, RepliesOfEveryKind) {
     auto* d = diagnosis();
     kpStockDiagnosisController::imageSlots() = {};
     const std::vector<std::uint8_t> picture = firmsim::stockpages::diagnosisChartPng(1, 8, 8);
+    // The link of the first section's first option.
+    const std::string first = kpStockDiagnosisController::optionsOf(0)->front().text("link");
     auto detail = [&](std::vector<std::pair<std::string, bool>> rows) {
-        auto request = ZELRequest_StockZhenduanDetailed::requestWithObserver(d, "600100", "collist?lmdm=ylnl");
+        auto request = ZELRequest_StockZhenduanDetailed::requestWithObserver(d, "600100", first);
         auto answer = ZELResponse_StockZhenduanDetailed::make();
         for (auto& [type, withPicture] : rows) {
             ZELInfoDictionary row;
@@ -352,6 +354,23 @@ TEST_F(DiagnosisTest, RepliesOfEveryKind) {
     EXPECT_FALSE(kpStockDiagnosisController::imageSlots()[0]);
     EXPECT_FALSE(kpStockDiagnosisController::imageSlots()[1]);
     EXPECT_TRUE(kpStockDiagnosisController::imageSlots()[2]);
+    EXPECT_TRUE(d->showsChart(2));
+
+    // The first section asked again, and answered without its picture: it
+    // says none came, until a picture for it comes with another answer.
+    page->cancelRefresh();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    auto gate = holdNextReply("504", "83");
+    d->showPicker(200);
+    d->datePickerDoneClick();
+    EXPECT_EQ(d->chartWords(0), kpStockDiagnosisController::kChartLoadingText);
+    detail({{"1", false}});
+    EXPECT_FALSE(d->showsChart(0));
+    EXPECT_EQ(d->chartWords(0), kpStockDiagnosisController::kNoChartText);
+    gate->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    EXPECT_TRUE(d->showsChart(0));
+    EXPECT_EQ(d->chartWords(0), "");
 
     // A failure changes nothing; no rows say so and leave the page empty.
     auto scores = [&](std::shared_ptr<ZELBaseResponse> answer) {
