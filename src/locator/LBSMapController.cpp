@@ -513,7 +513,9 @@ void LBSMapController::clickSetting(ui::Button* sender) {
         if (!place) return;
         mapView_->setCenterCoordinate(*place, true);
         if (isCityChoice()) unbindRegion();
+        const bool another = isCityChoice();
         setChoice(kNearbyProvince, kNearbyCity);
+        if (another) emptyList();
         nearByModel_->requestData();
     }
 }
@@ -569,8 +571,10 @@ void LBSMapController::closeView() {
     if (choice->province == province_ && choice->city == city_) return;
     if (isCityChoice()) unbindRegion();
     // The choice is made before its query: an answer that comes at once
-    // finds the list it belongs to.
+    // finds the list it belongs to. The offices shown were the last
+    // choice's: they go with it.
     setChoice(choice->province, choice->city);
+    emptyList();
     if (choice->provinceRow == 0) {
         nearByModel_->requestData();
     } else {

@@ -48,6 +48,13 @@ void kpBargainController::setStock(std::shared_ptr<stockSelf> stock) {
     if (same) return;
     lastTickOffset_ = 0;
     failureSign_.hide();
+    // The landscape panel's figures were another stock's: dashes until this
+    // stock's answer comes.
+    if (pankouView_) {
+        pankouView_->setStock(stock_);
+        pankouView_->setQuoteResult(nullptr);
+        pankouView_->setNeedsDisplay();
+    }
     if (resultArray_.empty()) return;
     resultArray_.clear();
     if (tableView_) tableView_->reloadData();

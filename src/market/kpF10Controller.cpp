@@ -65,8 +65,15 @@ kpF10Controller::Columns kpF10Controller::columnsForClass(std::int32_t classId) 
 }
 
 void kpF10Controller::setStock(std::shared_ptr<stockSelf> stock) {
+    const bool another = !stock || !stock_ || kpStockSubject(stock.get()) != kpStockSubject(stock_.get());
     kpBaseController::setStock(std::move(stock));
     if (!stock_) return;
+    // The text was the stock's before: beside the page shown, this page
+    // shows through a swipe before it asks for its own.
+    if (another && textView_ && !textSubject_.empty()) {
+        textSubject_.clear();
+        showText(kWaitingText);
+    }
     pNames_.clear();
     if (const ZELInfoList* list = columnsForClass(stock_->classID).list)
         for (const auto& entry : *list)

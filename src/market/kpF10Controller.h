@@ -19,8 +19,8 @@ class kpShowGoodsController;
 // stock. The column list follows the stock's class (stock, fund, bond or
 // warrant data); a column that answers with information-mine items shows
 // the text of the first item. Only the answers for the stock and column
-// shown are drawn. The waiting text comes when another stock or column is
-// asked for; asked again, the column keeps its text or the words of its
+// shown are drawn. The waiting text comes when another stock is set or
+// another column asked for; asked again, the column keeps its text or the words of its
 // failure until the answer replaces them. A column that failed is asked
 // again while the page is the stock page's current one, no sooner than the
 // refresh interval and later while it keeps failing (retryDelay).

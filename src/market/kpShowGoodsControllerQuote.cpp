@@ -100,7 +100,7 @@ void kpShowGoodsController::responds(ZELBaseRequest& request) {
         // A set the server marks as an error ends the reading there.
         const bool read = answered && (!answer || answer->zelSet.empty() || readIntraday(*answer));
         // A chart without minutes says what became of them.
-        if (auto* cur = curController(); cur && cur->isViewLoaded()) cur->curView()->setAnswerFailed(!read);
+        if (auto* cur = curController(); cur && cur->isViewLoaded()) cur->curView()->answerCame(!read);
         if (answered && !read) return;
     } else if (answered && dynamic_cast<ZELRequest_StockCurData*>(&request)) {
         readCurData(request);

@@ -49,10 +49,23 @@ kpStockDiagnosisController::~kpStockDiagnosisController() {
     }
 }
 
-std::array<std::optional<std::vector<std::uint8_t>>, kpStockDiagnosisController::kSections>&
+std::array<std::optional<kpStockDiagnosisController::ChartImage>, kpStockDiagnosisController::kSections>&
 kpStockDiagnosisController::imageSlots() {
-    static std::array<std::optional<std::vector<std::uint8_t>>, kSections> slots;
+    static std::array<std::optional<ChartImage>, kSections> slots;
     return slots;
+}
+
+std::string kpStockDiagnosisController::chartSubject(int section) const {
+    const ZELInfoList* options = optionsOf(section);
+    const std::size_t chosen = std::size_t(indexs_[std::size_t(section)]);
+    return stockCode_ + "|" + (options && chosen < options->size() ? (*options)[chosen].text("link") : std::string());
+}
+
+bool kpStockDiagnosisController::showsChart(int section) const {
+    // A picture kept from another stock or option never stands under this
+    // one's name.
+    const auto& slot = imageSlots()[std::size_t(section)];
+    return !stockCode_.empty() && slot && slot->subject == chartSubject(section);
 }
 
 const ZELInfoList* kpStockDiagnosisController::optionsOf(int section) {
@@ -74,6 +87,7 @@ void kpStockDiagnosisController::setStockCode(const std::optional<std::string>& 
     if (code && *code != stockCode_) {
         stockCode_ = *code;
         indexs_ = {};
+        chartWords_ = {};
         bRefresh_ = true;
     } else {
         bRefresh_ = false;
@@ -188,20 +202,27 @@ void kpStockDiagnosisController::sendPackage() {
 
 void kpStockDiagnosisController::sendDetail(const std::string& code, const std::string& link) {
     if (link.empty()) return;
+    if (const int section = sectionOfLink(link); section >= 0 && !showsChart(section))
+        chartWords_[std::size_t(section)] = kChartLoadingText;
     askAboutShown(ZELRequest_StockZhenduanDetailed::requestWithObserver(this, code, link));
 }
 
-std::optional<std::string> kpStockDiagnosisController::chosenLinkBeside(const std::string& link) const {
+int kpStockDiagnosisController::sectionOfLink(const std::string& link) const {
     for (int section = 0; section < kSections; ++section) {
         const ZELInfoList* options = optionsOf(section);
         if (!options) continue;
         for (const auto& option : *options)
-            if (option.text("link") == link) {
-                const std::size_t chosen = std::size_t(indexs_[std::size_t(section)]);
-                return chosen < options->size() ? (*options)[chosen].text("link") : std::string();
-            }
+            if (option.text("link") == link) return section;
     }
-    return std::nullopt;
+    return -1;
+}
+
+std::optional<std::string> kpStockDiagnosisController::chosenLinkBeside(const std::string& link) const {
+    const int section = sectionOfLink(link);
+    if (section < 0) return std::nullopt;
+    const ZELInfoList* options = optionsOf(section);
+    const std::size_t chosen = std::size_t(indexs_[std::size_t(section)]);
+    return chosen < options->size() ? (*options)[chosen].text("link") : std::string();
 }
 
 std::string kpStockDiagnosisController::shownSubject(const ZELBaseRequest& request) const {
@@ -218,13 +239,21 @@ void kpStockDiagnosisController::responds(ZELBaseRequest& request) {
     // longer chosen, is dropped.
     if (!answersShown(request)) return;
     auto* answer = request.response.get();
+    auto* detail = dynamic_cast<ZELRequest_StockZhenduanDetailed*>(&request);
+    // The section whose chart the request asked for (-1 for a score request).
+    const int asked = detail ? sectionOfLink(detail->link) : -1;
     if (!answer || !answer->bsucess) {
         // The diagnosis says why it did not come; a chart that did not come
-        // leaves the one shown.
-        if (dynamic_cast<ZELRequest_StockZhenduan*>(&request))
+        // says so in its area, unless its section shows its chart.
+        if (dynamic_cast<ZELRequest_StockZhenduan*>(&request)) {
             showFailure(request);
-        else
-            hideWait();
+            return;
+        }
+        hideWait();
+        if (asked >= 0 && !showsChart(asked)) {
+            chartWords_[std::size_t(asked)] = kpWaitingSign::failureWords(request);
+            if (tableView_) tableView_->reloadData();
+        }
         return;
     }
     hideWait();
@@ -238,22 +267,29 @@ void kpStockDiagnosisController::responds(ZELBaseRequest& request) {
         infoArray_ = list->infolistArray;
         setLabelName();
         setLabelScore();
-        if (tableView_) tableView_->reloadData();
         for (int section = 0; section < sectionCount(); ++section)
             if (const ZELInfoList* options = optionsOf(section); options && !options->empty())
                 sendDetail(stockCode_, options->front().text("link"));
+        // The sections with their charts, or the words of their wait.
+        if (tableView_) tableView_->reloadData();
         return;
     }
-    if (dynamic_cast<ZELRequest_StockZhenduanDetailed*>(&request)) {
+    if (detail) {
         auto* list = dynamic_cast<ZELInfoListResponse*>(answer);
-        if (!list) return;
-        for (const auto& row : list->infolistArray) {
-            auto bytes = row.bytes("imgdata");
-            if (!bytes) continue;
-            netscode_ = row.text("scode");
-            const int type = foundation::text::intValue(row.text("itype"));
-            if (type >= 0 && type < kSections) imageSlots()[std::size_t(type)] = std::move(bytes);
-        }
+        if (list)
+            for (const auto& row : list->infolistArray) {
+                auto bytes = row.bytes("imgdata");
+                if (!bytes) continue;
+                netscode_ = row.text("scode");
+                const int type = foundation::text::intValue(row.text("itype"));
+                if (type < 0 || type >= kSections) continue;
+                imageSlots()[std::size_t(type)] = ChartImage{chartSubject(type), std::move(*bytes)};
+                chartWords_[std::size_t(type)].clear();
+            }
+        // The section asked for waits no more: a picture may yet come with
+        // another section's answer, which then takes the words' place.
+        if (asked >= 0 && !showsChart(asked) && chartWords_[std::size_t(asked)] == kChartLoadingText)
+            chartWords_[std::size_t(asked)] = kNoChartText;
         if (tableView_) tableView_->reloadData();
     }
 }
@@ -319,14 +355,20 @@ std::shared_ptr<ui::TableViewCell> kpStockDiagnosisController::cellForRowAtIndex
         auto image = ui::View::create<ui::ImageView>();
         image->setTag(kImageTag);
         cell->contentView().addSubview(image);
+        auto words = whiteLabel(kChartWordsTag, 1, ui::TextAlignment::Center);
+        words->setNumberOfLines(2);
+        cell->contentView().addSubview(words);
     }
     auto* image = dynamic_cast<ui::ImageView*>(cell->contentView().viewWithTag(kImageTag));
+    auto* words = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kChartWordsTag));
     const double W = table.bounds().width();
     image->setFrame({W / 4, 0, W / 2, kRowHeight});
-    if (!stockCode_.empty()) {
-        const auto& slot = imageSlots()[std::size_t(indexPath.section)];
-        image->setImage(slot ? gfx::Image::fromPngBytes(*slot) : nullptr);
-    }
+    words->setFrame({0, 0, W, kRowHeight});
+    const int section = indexPath.section;
+    if (section < 0 || section >= kSections) return cell;
+    const bool shown = showsChart(section);
+    image->setImage(shown ? gfx::Image::fromPngBytes(imageSlots()[std::size_t(section)]->png) : nullptr);
+    words->setText(shown ? std::string() : chartWords_[std::size_t(section)]);
     return cell;
 }
 

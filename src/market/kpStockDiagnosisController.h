@@ -21,6 +21,8 @@
 // (opening, another stock, an option picked), never on a timer. Only the
 // answers for the stock shown, and the charts of the options chosen, are
 // drawn; a diagnosis that cannot be had leaves words in place of the wait.
+// A section's chart area shows a chart of the stock and option shown, or
+// words: that it comes, that none came, or why it could not be had.
 class kpStockDiagnosisController : public kpStockOverlayController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
@@ -33,6 +35,10 @@ public:
     static constexpr double kRowHeight = 130;
     static constexpr int kHeaderControlTagBase = 200;
     static constexpr int kImageTag = 107;
+    // The words in a chart area without its chart.
+    static constexpr int kChartWordsTag = 110;
+    static constexpr const char* kChartLoadingText = "正在下载数据...";
+    static constexpr const char* kNoChartText = "暂无数据";
     static constexpr const char* kNoDataMessage = "抱歉,该股没有相关研报信息";
 
     kpStockDiagnosisController();
@@ -64,8 +70,23 @@ public:
     std::string getSubName(int section) const;
     std::optional<std::string> getSubScore(int section) const;
 
-    // The chart pictures, one a section, kept for the process.
-    static std::array<std::optional<std::vector<std::uint8_t>>, kSections>& imageSlots();
+    // A section's chart picture and what it shows: the stock code and the
+    // option's link it was asked with.
+    struct ChartImage {
+        std::string subject;
+        std::vector<std::uint8_t> png;
+        bool operator==(const ChartImage&) const = default;
+    };
+    // The chart pictures, one a section, kept for the process. A section
+    // shows its picture only while the picture's subject is the one shown
+    // there (chartSubject).
+    static std::array<std::optional<ChartImage>, kSections>& imageSlots();
+    // The stock shown and the option chosen in a section.
+    std::string chartSubject(int section) const;
+    // Whether a section's chart area shows its picture.
+    bool showsChart(int section) const;
+    // The words in a section's chart area while it shows no picture.
+    const std::string& chartWords(int section) const { return chartWords_[std::size_t(section)]; }
 
     // ---- Screen
     void loadView() override;
@@ -110,8 +131,11 @@ private:
     bool bRefresh_ = false;
     std::map<int, std::shared_ptr<ui::View>> tableHeadViewArray_;
     std::string netscode_;
+    std::array<std::string, kSections> chartWords_;
 
     void sendDetail(const std::string& code, const std::string& link);
+    // The section whose options list `link`; -1 for none.
+    int sectionOfLink(const std::string& link) const;
     // The link of the option chosen in the section that lists `link`.
     std::optional<std::string> chosenLinkBeside(const std::string& link) const;
     void closeSheet();

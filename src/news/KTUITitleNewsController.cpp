@@ -417,6 +417,9 @@ void KTUITitleNewsController::changeViewIndex(std::int32_t index) {
     listFailed_ = false;
     hideWait();
     data_.reset();
+    // The rows were the list shown before: the new list waits under its
+    // sign without them.
+    if (dataList()) dataList()->items().clear();
     start_ = 1;
     bmoreLoading_ = false;
     // An empty favourites list leaves no pages; a column asks for one at least.

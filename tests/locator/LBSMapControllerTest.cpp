@@ -4,6 +4,8 @@
 #include "LocatorScreenSupport.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "device/PhoneCall.h"
 #include "locator/CitysOfStockExchangeModel.h"
@@ -292,6 +294,75 @@ TEST_F(LBSMapControllerTest, TheCityPickerShowsTheOfficesOfTheChosenCity) {
     choose("上海", "上海");
     ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == 8; }));
     EXPECT_EQ(RegionModel::modeWithRegionName("上海")->bindings().size(), 1u);
+}
+
+// The offices of the choice before used to stay on the map and in the list,
+// under the new choice's name, until the new choice's offices came. They go
+// with the choice: a city picked, the nearby row picked, the locate button.
+TEST_F(LBSMapControllerTest, ANewChoiceShowsNoneOfTheOfficesOfTheOneBefore) {
+    // The place search holds its answers while `held` is set.
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool held = false;
+        void set(bool on) {
+            {
+                std::lock_guard lock(mutex);
+                held = on;
+            }
+            cv.notify_all();
+        }
+    };
+    auto hold = std::make_shared<Hold>();
+    struct Release {
+        std::shared_ptr<Hold> hold;
+        ~Release() { hold->set(false); }
+    } release{hold};
+    server.web().set("/geosearch/poi", [hold, this](const firmsim::WebRequest& request) -> std::optional<firmsim::WebReply> {
+        std::unique_lock lock(hold->mutex);
+        hold->cv.wait(lock, [&] { return !hold->held; });
+        return service.placeSearch(request);
+    });
+    openWithNearbyOffices();
+    ASSERT_EQ(screen->listContent().size(), 9u);
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    advance(0.5);
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        std::size_t offices;
+    };
+    const Case cases[] = {
+        {"a city", [&] { choose("浙江", "杭州"); }, 4},
+        {"the nearby row", [&] { choose("身边", "营业部"); locate(); }, 9},
+        {"a city again", [&] { choose("上海", "上海"); }, 8},
+        {"the locate button",
+         [&] {
+             ASSERT_TRUE(driver().tap(screen->locationButton()));
+             locate();
+         },
+         9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool onList = c.name != std::string("the locate button");
+        if (!onList) {
+            ASSERT_TRUE(driver().tap(screen->rightItemButton())); // the map, where the button is
+            advance(0.5);
+        }
+        hold->set(true);
+        c.choose();
+        EXPECT_TRUE(screen->listContent().empty());
+        EXPECT_TRUE(screen->mapView()->annotations().empty());
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+        if (&c == cases) {
+            EXPECT_TRUE(driver().renderPng(shotPath("list-city-waiting.png")));
+        }
+        hold->set(false);
+        ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == c.offices; }));
+        EXPECT_EQ(screen->mapView()->annotations().size(), c.offices);
+        EXPECT_TRUE(driver().modals().empty());
+    }
 }
 
 // The nearby offices' answer or failure that comes after the customer chose

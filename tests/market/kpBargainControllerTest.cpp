@@ -216,6 +216,37 @@ TEST_F(BargainPageTest, ALatePageIsDroppedAndALostPageEndsItsPullWithWords) {
     ASSERT_TRUE(waitFor([&] { return !p->failureSign().showsWords(); }));
 }
 
+// Turned on its side, the ticks page shows the stock's figures beside the
+// ticks. A step to the next stock left the figures of the stock before
+// there, under the new stock's name, until the new stock's ticks came.
+TEST_F(BargainPageTest, AStepInLandscapeLeavesNoFiguresOfTheStockBefore) {
+    openTicks();
+    auto* p = ticks();
+    phone->driver->rotate(ui::InterfaceOrientation::LandscapeLeft);
+    foundation::RunLoop::main().poll();
+    ASSERT_FALSE(p->pankouView()->isHidden());
+    ASSERT_TRUE(waitFor([&] { return p->pankouView()->quoteResult() != nullptr; }));
+    page->cancelRefresh();
+    ASSERT_TRUE(testsupport::waitForIdle());
+
+    auto gate = holdNextReply("31000", "39");
+    const std::size_t before = tickRequests().size();
+    page->stepStock(1);
+    ASSERT_TRUE(waitFor([&] { return tickRequests().size() > before; }));
+    EXPECT_EQ(p->pankouView()->stock()->strCode, "002111");
+    EXPECT_EQ(p->pankouView()->quoteResult(), nullptr);
+    EXPECT_EQ(p->pankouView()->valueText(0), std::nullopt);
+    phone->window->layoutTree();
+    auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(phone->driver->renderPng((dir / "ticks-landscape-step-waiting.png").string(), &error)) << error;
+
+    gate->open();
+    ASSERT_TRUE(waitFor([&] { return p->pankouView()->quoteResult() != nullptr; }));
+    EXPECT_NE(p->pankouView()->valueText(0), std::nullopt);
+}
+
 TEST_F(BargainPageTest, RepliesWithMidnightTicksAndWithoutTicks) {
     openTicks();
     auto* p = ticks();

@@ -116,6 +116,37 @@ TEST_F(F10PageTest, SteppingToAStockWithFewerColumnsShowsItsFirstColumn) {
     EXPECT_TRUE(waitText("基金类型"));
 }
 
+// The company data page lies beside the ticks page in the pager. A step to
+// the next stock there left the stock before's company data on the page,
+// which a swipe showed under the new stock's name before the page asked
+// for its own; the words it failed with, likewise.
+TEST_F(F10PageTest, AStepOnAnotherPageLeavesNoTextOfTheStockBefore) {
+    openF10();
+    ASSERT_TRUE(waitText("成立日期"));
+    for (const bool failed : {false, true}) {
+        SCOPED_TRACE(failed ? "failure words" : "a text");
+        if (failed) {
+            server.faults().add({firmsim::Fault(firmsim::FaultMode::Failure), "504", "20", -1, false});
+            phone->driver->tap(f10()->buttons()[1].get());
+            ASSERT_TRUE(waitFor([&] { return text() == "后台异常(7)"; }));
+            server.faults().clear();
+        }
+        page->pageControl()->setCurrentPage(kpShowGoodsController::PageTicks);
+        page->changePage(nullptr);
+        const std::size_t asked = requests("20").size();
+        page->stepStock(1);
+        EXPECT_EQ(text(), kpF10Controller::kWaitingText);
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(requests("20").size(), asked); // asked when it shows
+        EXPECT_EQ(text(), kpF10Controller::kWaitingText);
+
+        page->pageControl()->setCurrentPage(kpShowGoodsController::PageF10);
+        page->changePage(nullptr);
+        ASSERT_TRUE(waitFor([&] { return requests("20").size() > asked && text() != kpF10Controller::kWaitingText; }));
+        EXPECT_NE(text().find(page->stock()->strCode), std::string::npos);
+    }
+}
+
 // The late answer of a column left for another used to replace the text of
 // the column shown (answers were matched to the stock only). Neither a late
 // text nor a late failure of that column shows.

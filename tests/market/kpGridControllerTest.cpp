@@ -156,6 +156,8 @@ TEST_F(GridControllerTest, ServerListSortsOnTheServerAndFlipsTheArrow) {
 // waiting sign, until the new order came. The list now waits for it under
 // its sign; a new order that fails says so over an empty list, and comes
 // with the next try: rows of the old order never stand under the new header.
+// A new list, and the next group of a group set, wait the same way: no rows
+// of the list shown before, and no empty grid without words.
 TEST_F(GridControllerTest, ANewSortWaitsUnderItsSignAndNeverShowsTheOldOrder) {
     auto latest = [&](int row) {
         const auto& fields = *grid->stockArray()[std::size_t(row)]->fields;
@@ -165,52 +167,82 @@ TEST_F(GridControllerTest, ANewSortWaitsUnderItsSignAndNeverShowsTheOldOrder) {
         phone->window->layoutIfNeeded();
         return grid->valueTable()->visibleCells().size() + grid->nameTable()->visibleCells().size();
     };
-    for (const bool fails : {false, true}) {
-        SCOPED_TRACE(fails ? "failing" : "held");
-        open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
-        ASSERT_TRUE(waitRows(15));
-        ASSERT_GT(shownRows(), 0u);
-        std::shared_ptr<firmsim::Gate> gate;
-        if (fails) {
-            firmsim::Fault fail(firmsim::FaultMode::Failure);
-            fail.status = 7;
-            server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false}); // with the kit's resends
-        } else {
-            gate = holdNextReply("31000", "2");
-        }
-        const std::size_t before = listRequests().size();
+    auto tapLatest = [&] {
         OrderTitleView* title = nullptr;
         for (auto& t : grid->orderTitles())
             if (std::abs(t->tag()) == 1) title = t.get();
         ASSERT_NE(title, nullptr);
         title->button().sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
-        ASSERT_TRUE(waitFor([&] { return listRequests().size() > before; }));
-        EXPECT_EQ(sent("type"), "3");
-        EXPECT_EQ(sent("direct"), "1");
-        EXPECT_EQ(shownRows(), 0u);
-        if (fails) {
-            ASSERT_TRUE(testsupport::waitForIdle());
-            EXPECT_TRUE(grid->waitingSign().showsWords());
+    };
+    struct Step {
+        const char* name;
+        std::function<std::shared_ptr<kpGridController>()> make; // the list shown first
+        std::function<void()> take; // null: the list itself is new
+        const char* type;           // the sort the new question asks
+        const char* direct;
+    };
+    const Step steps[] = {
+        {"a new sort", [] { return kpGridController::init(21, "沪深A股涨幅", 0, false, true); }, tapLatest, "3", "1"},
+        {"the next group", [] { return kpGridController::initWithGroups(PhlistMenuId, 0, 0); },
+         [&] { grid->nextGroup(); }, "7", "0"},
+        {"a new list", [] { return kpGridController::init(22, "沪深A股成交额", 0, false, true); }, nullptr, "7", "0"},
+    };
+    for (const Step& step : steps)
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(std::string(step.name) + (fails ? ", failing" : ", held"));
+            auto fault = [&] {
+                std::shared_ptr<firmsim::Gate> gate;
+                if (fails) {
+                    firmsim::Fault fail(firmsim::FaultMode::Failure);
+                    fail.status = 7;
+                    server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false}); // with the kit's resends
+                } else {
+                    gate = holdNextReply("31000", "2");
+                }
+                return gate;
+            };
+            std::shared_ptr<firmsim::Gate> gate;
+            const std::size_t before = listRequests().size();
+            if (step.take) {
+                open(step.make());
+                ASSERT_TRUE(waitRows(15));
+                ASSERT_GT(shownRows(), 0u);
+                gate = fault();
+                step.take();
+            } else {
+                gate = fault();
+                open(step.make());
+            }
+            ASSERT_TRUE(waitFor([&] { return listRequests().size() > before + (step.take ? 1 : 0); }));
+            EXPECT_EQ(sent("type"), step.type);
+            EXPECT_EQ(sent("direct"), step.direct);
             EXPECT_EQ(shownRows(), 0u);
-            ASSERT_TRUE(testsupport::waitForClient([&] { return !grid->stockArray().empty(); }, 10.0));
-        } else {
-            EXPECT_NE(grid->waitingOverlay(), nullptr);
-            gate->open();
-            ASSERT_TRUE(waitRows(15));
+            if (fails) {
+                ASSERT_TRUE(testsupport::waitForIdle());
+                EXPECT_TRUE(grid->waitingSign().showsWords());
+                EXPECT_EQ(shownRows(), 0u);
+                ASSERT_TRUE(testsupport::waitForClient([&] { return !grid->stockArray().empty(); }, 10.0));
+            } else {
+                EXPECT_NE(grid->waitingOverlay(), nullptr);
+                render(std::string("waits_") + std::to_string(&step - steps));
+                gate->open();
+                ASSERT_TRUE(waitRows(15));
+            }
+            ASSERT_TRUE(testsupport::waitForIdle());
+            EXPECT_EQ(sent("type"), step.type);
+            EXPECT_EQ(sent("direct"), step.direct);
+            EXPECT_EQ(grid->waitingOverlay(), nullptr);
+            EXPECT_FALSE(grid->waitingSign().showsWords());
+            EXPECT_GT(shownRows(), 0u);
+            if (&step == &steps[0]) { // the new order's rows
+                for (int r = 1; r < int(grid->stockArray().size()); ++r)
+                    EXPECT_LE(latest(r - 1), latest(r)) << r;
+            }
+            gate.reset();
+            phone->window->setRootViewController(nullptr);
+            nav.reset();
+            grid.reset();
         }
-        ASSERT_TRUE(testsupport::waitForIdle());
-        EXPECT_EQ(sent("type"), "3");
-        EXPECT_EQ(sent("direct"), "1");
-        EXPECT_EQ(grid->waitingOverlay(), nullptr);
-        EXPECT_FALSE(grid->waitingSign().showsWords());
-        EXPECT_GT(shownRows(), 0u);
-        for (int r = 1; r < int(grid->stockArray().size()); ++r)
-            EXPECT_LE(latest(r - 1), latest(r)) << r;
-        gate.reset();
-        phone->window->setRootViewController(nullptr);
-        nav.reset();
-        grid.reset();
-    }
 }
 
 // The answer of a sort or a page left behind used to fill the list under

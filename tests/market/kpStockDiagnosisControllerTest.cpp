@@ -4,6 +4,8 @@
 #include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
 
+#include <filesystem>
+
 #include "market/detail/kpDetailPages.h"
 #include "market/kpCheckboxButton.h"
 #include "market/kpDetailSubPages.h"
@@ -223,34 +225,107 @@ TEST_F(DiagnosisTest, MenusWithFewerSectionsOrOptions) {
     ZdMainTitles = main, ZdJbmTitles = jbm, ZdJsmTitles = jsm, ZdJgTitles = jg;
 }
 
+// The chart pictures are kept for the process, and they used to show for
+// whichever stock was open: the previous stock's three charts stood under
+// the next stock's name and scores until its own came, and for good when
+// they did not. A stock's chart areas say that its charts come, show them
+// when they do, and say why when they cannot be had.
 TEST_F(DiagnosisTest, SteppingToAnotherStock) {
     openDiagnosis();
     auto* d = diagnosis();
+    ASSERT_TRUE(waitFor([&] { return allImages(); }));
     phone->driver->tap(headerControl(0));
     d->didSelectRow(*d->picker(), 1, 0);
     d->datePickerDoneClick();
-    const auto firstScores = d->infoArray().front().text("jb");
-    const auto images = kpStockDiagnosisController::imageSlots();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    page->cancelRefresh();
+    const std::string firstWords = headerText(0);
+    auto shot = [&](const char* name) {
+        const auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+        std::filesystem::create_directories(dir);
+        std::string error;
+        EXPECT_TRUE(phone->driver->renderPng((dir / name).string(), &error)) << error;
+    };
+    for (int s = 0; s < 3; ++s)
+        ASSERT_TRUE(d->showsChart(s)) << s;
 
-    page->navBtnTouchDown(page->bottomButton(kpShowGoodsController::kNextTag));
-    EXPECT_TRUE(d->infoArray().empty()) << "the page empties at once";
-    EXPECT_EQ(d->ScoreLabel()->text(), "");
-    EXPECT_EQ(d->TableView()->numberOfSections(), 0);
-    EXPECT_EQ(kpStockDiagnosisController::imageSlots(), images) << "the charts stay until new ones come";
-    ASSERT_TRUE(waitFor([&] { return !d->infoArray().empty(); }));
-    EXPECT_EQ(d->StockCode(), "002111");
-    EXPECT_EQ(d->NameLabel()->text(), "北岳能源(002111)");
-    EXPECT_EQ(d->chosenOption(0), 0);
-    phone->window->layoutTree();
-    EXPECT_EQ(headerControl(0)->nameStr(), "盈利能力");
-    EXPECT_NE(headerText(0), "基本面:" + firstScores + "分");
+    // What the first section's chart area shows: its picture, or the words
+    // in its place.
+    auto chartArea = [&] {
+        phone->window->layoutTree();
+        auto* cell = d->TableView()->cellForRowAtIndexPath({0, 0});
+        auto* image = cell ? dynamic_cast<ui::ImageView*>(cell->contentView().viewWithTag(kpStockDiagnosisController::kImageTag)) : nullptr;
+        auto* words = cell ? dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kpStockDiagnosisController::kChartWordsTag)) : nullptr;
+        return std::pair{image && image->image() != nullptr, words ? words->text() : std::string("<no cell>")};
+    };
+    EXPECT_EQ(chartArea(), std::pair(true, std::string()));
+
+    struct Case {
+        const char* name;
+        firmsim::Fault fault; // for the next stock's charts
+        std::string words;    // in each chart area once its answer is in
+        const char* shot;
+    };
+    firmsim::Fault held(firmsim::FaultMode::Delay);
+    held.gate = std::make_shared<firmsim::Gate>();
+    const Case cases[] = {{"held", held, "", "diagnosis-step-waiting.png"},
+                          {"failing", firmsim::Fault(firmsim::FaultMode::Failure), "后台异常(7)", "diagnosis-step-failed.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool holding = c.fault.mode == firmsim::FaultMode::Delay;
+        server.faults().add(firmsim::FaultPlan::Entry{c.fault, "504", "83", holding ? 3 : -1, false});
+        const std::string before = d->StockCode();
+        const std::size_t asked = detailRequests().size();
+        page->navBtnTouchDown(page->bottomButton(kpShowGoodsController::kNextTag));
+        EXPECT_TRUE(d->infoArray().empty()) << "the page empties at once";
+        EXPECT_EQ(d->ScoreLabel()->text(), "");
+        EXPECT_EQ(d->TableView()->numberOfSections(), 0);
+        ASSERT_TRUE(waitFor([&] { return !d->infoArray().empty(); }));
+        ASSERT_NE(d->StockCode(), before);
+        if (before == "600100") {
+            EXPECT_EQ(d->StockCode(), "002111");
+            EXPECT_EQ(d->NameLabel()->text(), "北岳能源(002111)");
+        }
+        ASSERT_TRUE(waitFor([&] { return detailRequests().size() >= asked + 3; }));
+        page->cancelRefresh();
+        EXPECT_EQ(d->chosenOption(0), 0);
+        phone->window->layoutTree();
+        EXPECT_EQ(headerControl(0)->nameStr(), "盈利能力");
+        EXPECT_NE(headerText(0), firstWords);
+        // Until this stock's charts come: no chart of the stock before.
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_FALSE(d->showsChart(s)) << s;
+            if (holding) {
+                EXPECT_EQ(d->chartWords(s), kpStockDiagnosisController::kChartLoadingText) << s;
+            }
+        }
+        if (holding) {
+            EXPECT_EQ(chartArea(), std::pair(false, std::string(kpStockDiagnosisController::kChartLoadingText)));
+            shot(c.shot);
+            c.fault.gate->open();
+        }
+        ASSERT_TRUE(testsupport::waitForIdle());
+        if (holding) {
+            for (int s = 0; s < 3; ++s)
+                EXPECT_TRUE(d->showsChart(s)) << s;
+            EXPECT_EQ(chartArea(), std::pair(true, std::string()));
+        } else {
+            for (int s = 0; s < 3; ++s) {
+                EXPECT_FALSE(d->showsChart(s)) << s;
+                EXPECT_EQ(d->chartWords(s), c.words) << s;
+            }
+            EXPECT_EQ(chartArea(), std::pair(false, c.words));
+            shot(c.shot);
+        }
+        server.faults().clear();
+    }
 
     // The same code in another market sends nothing and shows no wait.
     const std::size_t sent = scoreRequests().size();
-    d->setStock(stockSelf::stockSelfWithCode("002111", 2, 0, "北岳能源"));
+    d->setStock(stockSelf::stockSelfWithCode(d->StockCode(), 9, 0, "别处同码"));
     d->sendPackage();
     EXPECT_FALSE(d->isWaiting());
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(testsupport::waitForIdle());
     EXPECT_EQ(scoreRequests().size(), sent);
 }
 
@@ -259,8 +334,10 @@ TEST_F(DiagnosisTest, RepliesOfEveryKind) {
     auto* d = diagnosis();
     kpStockDiagnosisController::imageSlots() = {};
     const std::vector<std::uint8_t> picture = firmsim::stockpages::diagnosisChartPng(1, 8, 8);
+    // The link of the first section's first option.
+    const std::string first = kpStockDiagnosisController::optionsOf(0)->front().text("link");
     auto detail = [&](std::vector<std::pair<std::string, bool>> rows) {
-        auto request = ZELRequest_StockZhenduanDetailed::requestWithObserver(d, "600100", "collist?lmdm=ylnl");
+        auto request = ZELRequest_StockZhenduanDetailed::requestWithObserver(d, "600100", first);
         auto answer = ZELResponse_StockZhenduanDetailed::make();
         for (auto& [type, withPicture] : rows) {
             ZELInfoDictionary row;
@@ -277,6 +354,23 @@ TEST_F(DiagnosisTest, RepliesOfEveryKind) {
     EXPECT_FALSE(kpStockDiagnosisController::imageSlots()[0]);
     EXPECT_FALSE(kpStockDiagnosisController::imageSlots()[1]);
     EXPECT_TRUE(kpStockDiagnosisController::imageSlots()[2]);
+    EXPECT_TRUE(d->showsChart(2));
+
+    // The first section asked again, and answered without its picture: it
+    // says none came, until a picture for it comes with another answer.
+    page->cancelRefresh();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    auto gate = holdNextReply("504", "83");
+    d->showPicker(200);
+    d->datePickerDoneClick();
+    EXPECT_EQ(d->chartWords(0), kpStockDiagnosisController::kChartLoadingText);
+    detail({{"1", false}});
+    EXPECT_FALSE(d->showsChart(0));
+    EXPECT_EQ(d->chartWords(0), kpStockDiagnosisController::kNoChartText);
+    gate->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    EXPECT_TRUE(d->showsChart(0));
+    EXPECT_EQ(d->chartWords(0), "");
 
     // A failure changes nothing; no rows say so and leave the page empty.
     auto scores = [&](std::shared_ptr<ZELBaseResponse> answer) {

@@ -263,6 +263,47 @@ TEST_F(NewsScreensTest, ArrowsAndThePopoverSwitchColumns) {
     EXPECT_EQ((*list->data())[0]->title.rfind("公司动态：", 0), 0u);
 }
 
+// A step to another column left the headlines of the column before on
+// screen, under the new column's name, while its list was on its way, and
+// for good when that list failed. The new column waits under its sign, and
+// says why its list did not come, without them.
+TEST_F(NewsScreensTest, AnotherColumnWaitsWithoutTheHeadlinesOfTheOneBefore) {
+    auto root = showRoot();
+    auto list = openList(*root, 0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+    auto rowsShown = [&] {
+        settle();
+        return list->tableView()->numberOfRowsInSection(0);
+    };
+    ASSERT_GT(rowsShown(), 0);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "held");
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault fault(fails ? firmsim::FaultMode::Failure : firmsim::FaultMode::Delay);
+        if (!fails) fault.gate = gate;
+        // Each column's list has a function number of its own.
+        server.faults().add({fault, "504", "", fails ? -1 : 1, false});
+        list->nextTitle();
+        EXPECT_EQ(rowsShown(), 0);
+        EXPECT_TRUE(rowTexts(*list).empty());
+        if (fails) {
+            ASSERT_TRUE(testsupport::waitForIdle());
+            EXPECT_TRUE(list->waitingSign().showsWords());
+            EXPECT_EQ(rowsShown(), 0);
+            shot("news-column-failed");
+            server.faults().clear();
+        } else {
+            EXPECT_NE(list->HUD(), nullptr);
+            shot("news-column-waiting");
+            gate->open();
+            ASSERT_TRUE(waitFor([&] { return list->data().has_value(); }));
+            EXPECT_GT(rowsShown(), 0);
+            EXPECT_EQ((*list->data())[0]->title.rfind(list->newsTitle() + "：", 0), 0u);
+        }
+    }
+}
+
 TEST_F(NewsScreensTest, EmptyAndFailedRepliesKeepTheList) {
     server.handlers().set("504", "3", [](const firmsim::Call&) {
         firmsim::RecordSet set("get news");

@@ -170,7 +170,7 @@ void kpPicCurView::setStock(std::shared_ptr<stockSelf> stock) {
     if (!another) return;
     // Another stock's minute line never stands under this one's name.
     minsResult_.reset();
-    answerFailed_ = false;
+    lastAnswer_ = LastAnswer::None;
     setGoodsInfo(nullptr);
     xxldArray_.clear();
     for (auto& button : buttons_)
@@ -331,19 +331,28 @@ void kpPicCurView::doPopXXLD() {
         ShowMessageAlert("信息地雷", *xxldArray_.front().content);
 }
 
-void kpPicCurView::setAnswerFailed(bool failed) {
-    if (failed == answerFailed_) return;
-    answerFailed_ = failed;
+void kpPicCurView::answerCame(bool failed) {
+    const LastAnswer now = failed ? LastAnswer::Failed : LastAnswer::Answered;
+    if (now == lastAnswer_) return;
+    lastAnswer_ = now;
     setNeedsDisplay();
 }
 
 std::string kpPicCurView::statusText() const {
     if (!stock() || (minsResult_ && !minsResult_->empty())) return {};
-    return answerFailed_ ? kFailedText : kLoadingText;
+    switch (lastAnswer_) {
+    case LastAnswer::Failed:
+        return kFailedText;
+    case LastAnswer::Answered:
+        // Before the first trade of the day, or an answer without rows.
+        return kNoDataText;
+    default:
+        return kLoadingText;
+    }
 }
 
 bool kpPicCurView::cleanStockInfo() {
-    answerFailed_ = false;
+    lastAnswer_ = LastAnswer::None;
     xxldArray_.clear();
     for (auto& button : buttons_)
         button->setHidden(true);

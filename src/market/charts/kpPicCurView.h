@@ -54,9 +54,10 @@ public:
     const std::optional<std::vector<kpMinute>>& minsResult() const { return minsResult_; }
     void setMinsResult(std::vector<kpMinute> points) { minsResult_ = std::move(points); }
     const std::vector<kpXXLDData>& xxldArray() const { return xxldArray_; }
-    // Whether the last answer for the minutes failed: a chart without
-    // minutes then says so in place of its wait (statusText).
-    void setAnswerFailed(bool failed);
+    // An answer for the minutes came, failed or not: a chart without
+    // minutes then says which in place of its wait (statusText), until
+    // the next answer or another stock.
+    void answerCame(bool failed);
     std::string statusText() const override;
 
     // ---- Requests
@@ -127,7 +128,9 @@ private:
     kpPicCurViewDelegate* delegate_ = nullptr; // not owned
     std::optional<std::string> xxldText_;
     bool bshowQuoted_ = false;
-    bool answerFailed_ = false;
+    // What became of the last answer for the stock's minutes.
+    enum class LastAnswer { None, Failed, Answered };
+    LastAnswer lastAnswer_ = LastAnswer::None;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
 
     void placeMarkerButtons(bool showMatching, const std::optional<std::string>& time);

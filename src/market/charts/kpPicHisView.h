@@ -103,7 +103,7 @@ public:
     // ---- Data
     std::int32_t days() const { return days_; }
     // What the chart says while it has no bars: empty once it has some.
-    static constexpr const char* kNoBarsText = "暂无数据";
+    static constexpr const char* kNoBarsText = kNoDataText;
     std::string statusText() const override;
     const std::vector<kpDay>& klineArray() const { return klineArray_; }
     void setKlineArray(std::vector<kpDay> bars) { klineArray_ = std::move(bars); }

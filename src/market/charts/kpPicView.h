@@ -58,11 +58,13 @@ public:
     std::int64_t getMaxVolume() const { return auxVolume[0]; }
 
     // ---- What a chart without data says in place of its lines: that it
-    // waits, or that its last answer failed (the page asks again). Empty
-    // once it has data, and without a stock. It is the chart's displayed
-    // text, which a script's expect finds.
+    // waits for its first answer, that its last answer failed (the page asks
+    // again), or that its last answer had no data. Empty once it has data,
+    // and without a stock. It is the chart's displayed text, which a
+    // script's expect finds.
     static constexpr const char* kLoadingText = "正在下载数据...";
     static constexpr const char* kFailedText = "数据下载失败，正在重试...";
+    static constexpr const char* kNoDataText = "暂无数据";
     virtual std::string statusText() const { return {}; }
     std::string displayedText() const override { return statusText(); }
 

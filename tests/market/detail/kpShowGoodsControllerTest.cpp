@@ -408,12 +408,73 @@ TEST_F(DetailPageTest, AFailingChartSaysSoAndIsAskedAgainAtAMeasuredPace) {
         EXPECT_LE(asked() - first, 4u);
         EXPECT_EQ(chart->displayedText(), kpPicView::kFailedText);
 
+        // The words told of this stock's answers: the next stock's chart
+        // waits for its own.
+        page->stepStock(1);
+        EXPECT_EQ(chart->displayedText(), kpPicView::kLoadingText);
+
         server.faults().clear();
         ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText().empty(); }, 70));
         if (kline)
             EXPECT_GT(page->hisController()->hisView()->days(), 0);
         else
             EXPECT_TRUE(cur()->curView()->minsResult() && !cur()->curView()->minsResult()->empty());
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        page.reset();
+        kpLocalData::clearEntries();
+    }
+}
+
+// An intraday answer without minutes (before the first trade of the day, or
+// a reply whose sets came without rows) left the chart saying
+// "正在下载数据..." for as long as the answers came so, where the K-line
+// said 暂无数据. Either chart says that its answer held no data while its
+// answers come empty, and the data take the words' place when they come.
+TEST_F(DetailPageTest, AChartAnsweredWithoutDataSaysSo) {
+    struct Case {
+        const char* name;
+        const char* sfunc;
+        bool everySet; // every set without rows, else the minutes' or bars' set only
+    };
+    const Case cases[] = {{"intraday, no minute yet", "1", false},
+                          {"intraday, no rows at all", "1", true},
+                          {"K-line, no bar", "22", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool kline = std::string(c.sfunc) == "22";
+        const auto answers = *server.handlers().find("31000", c.sfunc);
+        server.handlers().set("31000", c.sfunc, [answers, c](const firmsim::Call& call) {
+            firmsim::Reply reply = answers(call);
+            for (auto& set : reply.sets)
+                if (c.everySet || set.info() == "hq.fs" || set.info().find("hq.kx") != std::string::npos)
+                    set = firmsim::withoutRows({set}).front();
+            return reply;
+        });
+        open(threeRows(), 0, false);
+        if (kline) {
+            page->pageControl()->setCurrentPage(kpShowGoodsController::PageKline);
+            page->changePage(nullptr);
+        }
+        kpPicView* chart = kline ? static_cast<kpPicView*>(page->hisController()->hisView())
+                                 : static_cast<kpPicView*>(cur()->curView());
+        ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText() == kpPicView::kNoDataText; }));
+        EXPECT_NE(phone->driver->findByText(kpPicView::kNoDataText), nullptr);
+        if (!kline) {
+            std::string error;
+            const auto shots = std::filesystem::temp_directory_path() / "quorvel-detail-shots";
+            std::filesystem::create_directories(shots);
+            const std::string name = "detail-intraday-no-minutes-" + std::to_string(&c - cases) + ".png";
+            EXPECT_TRUE(phone->driver->renderPng((shots / name).string(), &error)) << error;
+        }
+        // So while the page goes on asking and the answers come empty.
+        const std::size_t asked = server.log().entriesFor("31000", c.sfunc).size();
+        ASSERT_TRUE(testsupport::passIdle(30));
+        EXPECT_GT(server.log().entriesFor("31000", c.sfunc).size(), asked);
+        EXPECT_EQ(chart->displayedText(), kpPicView::kNoDataText);
+
+        server.handlers().set("31000", c.sfunc, answers);
+        ASSERT_TRUE(testsupport::waitForClient([&] { return chart->displayedText().empty(); }, 70));
         phone->window->setRootViewController(nullptr);
         nav.reset();
         page.reset();
