@@ -51,7 +51,9 @@ ZELConnectionContext::Package ZELConnectionContext::writepackageWithBuilder(ZELR
     if (!envelope || envelope->data.empty()) return nullptr;
     auto framed = dataAccessFromData(envelope->data);
     if (framed.empty()) return nullptr;
-    return ZELWritePackage::make(std::move(framed), envelope->packageID, builder, parser, identifier);
+    auto package = ZELWritePackage::make(std::move(framed), envelope->packageID, builder, parser, identifier);
+    package->writtenOnce = envelope->writtenOnce;
+    return package;
 }
 
 ZELConnectionContext::Bytes ZELConnectionContext::dataAccessFromData(const Bytes& data) {

@@ -72,6 +72,9 @@ public:
     bool isError = false;
     // The request must be rebuilt before it is written again.
     bool renewData = false;
+    // An envelope (and its queued request) that changes something at the
+    // server: it is written once, whatever resend count it was sent with.
+    bool writtenOnce = false;
 };
 
 // The main run loop's clock, in seconds: what time stamps are made of.

@@ -7,6 +7,7 @@
 #include "kit/ZELEnvelope.h"
 #include "kit/ZELHttpConnectionContext.h"
 #include "kit/ZELReplyReader.h"
+#include "kit/ZELRequestFunctions.h"
 #include "kit/ZELSessionKey.h"
 
 #include <algorithm>
@@ -223,6 +224,9 @@ std::shared_ptr<ZELNetMessage> ZELNetwork::context(ZELConnectionContext&, ZELReq
     input.sessionToken = ZELCurrentSessionToken();
     input.compressIsNotOn = foundation::UserDefaults::standard().boolForKey(ZELCompressIsNotOnKey);
     auto message = ZELBuildEnvelope(input);
+    // A request that changes something at the server goes once, whatever
+    // count its sender gave.
+    if (message) message->writtenOnce = ZELRequestIsWrittenOnce(*text);
     // The sealed part could not be made: nothing is queued, so the indicator
     // started above is stopped again.
     if (!message) builder->stopNetworkActivityIndicatorForIndentifier(identifier);

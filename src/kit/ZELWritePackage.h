@@ -24,9 +24,10 @@ public:
     // of n > 1 allows n resends.
     bool nextTry();
     void resetTryTimes() { tryCout = 0; }
-    // Sent with one try: a submit (an order, a transfer, a password change),
-    // which must never reach the server twice.
-    bool isSingleTry() const { return tryTimes == 1; }
+    // Written once: a request that changes something at the server (its
+    // envelope says so: a rating, a favourite, a submit), or one sent with
+    // one try. It must never reach the server twice.
+    bool isSingleTry() const { return writtenOnce || tryTimes == 1; }
 
     // A single-try package that the server refused unread for an expired
     // session and that was rebuilt for the new one: a second expiry leaves

@@ -366,13 +366,16 @@ void KTUINewsInfoController::responds(ZELBaseRequest& request) {
             answered = true;
             actionAnswered(request, *headline, resultOf(record, key));
         }
-    // A failure (also one the quote service gives up, unanswered), or a
-    // reply that says nothing of it, is told as the action's failure, with
-    // the reason when there is one.
-    if (!answered) {
-        const auto& error = response && !response->bsucess ? response->error : std::nullopt;
-        actionFailed(request, *headline, error && !error->empty() ? *error : std::string());
-    }
+    if (answered) return;
+    // The server may have acted on it: written and never answered (the
+    // line went, nothing came), or answered without a word of it. Its
+    // outcome is told as unknown, never as a failure.
+    if (!response || response->bsucess || response->outcomeUnknown())
+        return actionUnknown(request, *headline);
+    // A failure the server or the network told (it never acted), with the
+    // reason when there is one.
+    const auto& error = response->error;
+    actionFailed(request, *headline, error && !error->empty() ? *error : std::string());
 }
 
 bool KTUINewsInfoController::isShown(const KTNewsTitle& headline) const {
@@ -410,6 +413,12 @@ void KTUINewsInfoController::actionFailed(ZELBaseRequest& request, const KTNewsT
                        : dynamic_cast<ZELRequest_News_DelFavorited*>(&request) ? kDelFailedText
                                                                                 : kScoreFailedText;
     tellAction(headline, reason.empty() ? std::string(text) : std::string(text) + "\n" + reason);
+}
+
+void KTUINewsInfoController::actionUnknown(ZELBaseRequest& request, const KTNewsTitle& headline) {
+    tellAction(headline, dynamic_cast<ZELRequest_News_AddFavorited*>(&request)   ? kAddUnknownText
+                         : dynamic_cast<ZELRequest_News_DelFavorited*>(&request) ? kDelUnknownText
+                                                                                  : kScoreUnknownText);
 }
 
 void KTUINewsInfoController::sendAction(std::shared_ptr<ZELBaseRequest> request) {

@@ -47,10 +47,16 @@ public:
     // when it has one, else kFailedText (kpWaitingSign::failureWords).
     static constexpr const char* kNoTextText = "没有相关信息";
     static constexpr const char* kFailedText = kpWaitingSign::kFailedText;
-    // A favourite or rating tap that failed or got no answer in time.
+    // A favourite or rating tap that failed: refused by the server, or never
+    // sent.
     static constexpr const char* kAddFailedText = "添加收藏失败，请稍候重试！";
     static constexpr const char* kDelFailedText = "取消收藏失败，请稍候重试！";
     static constexpr const char* kScoreFailedText = "评论失败，请稍候重试！";
+    // A favourite or rating written that no answer told of: the server may
+    // have acted on it, so it is never told as failed (nor sent again).
+    static constexpr const char* kAddUnknownText = "收藏结果未知，请到我的收藏查看";
+    static constexpr const char* kDelUnknownText = "取消收藏结果未知，请到我的收藏查看";
+    static constexpr const char* kScoreUnknownText = "评价结果未知，请稍后查看";
 
     explicit KTUINewsInfoController(std::shared_ptr<KTNewsTitle> headline);
     ~KTUINewsInfoController() override;
@@ -136,6 +142,7 @@ private:
     void sendAction(std::shared_ptr<ZELBaseRequest> request);
     void actionAnswered(ZELBaseRequest& request, KTNewsTitle& headline, int value);
     void actionFailed(ZELBaseRequest& request, const KTNewsTitle& headline, const std::string& reason);
+    void actionUnknown(ZELBaseRequest& request, const KTNewsTitle& headline);
     // Tells the outcome of an action on `headline`: over another article
     // than the one shown, the message names its headline.
     void tellAction(const KTNewsTitle& headline, const std::string& message);

@@ -38,6 +38,10 @@ public:
     // page ...), so that it can tell a late answer from the one it waits
     // for; none when the sender did not say.
     std::optional<std::string> subject;
+    // Its function changes something at the server (the kit's table of
+    // request functions): it is written once, and an answer that never
+    // comes leaves its outcome unknown. Set when the manager queues it.
+    bool writtenOnce = false;
 
     // The class's key name, such as "ZELRequestPrice".
     virtual const char* keyName() const = 0;

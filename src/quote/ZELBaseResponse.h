@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ZELNetMessage.h"
 #include "quote/ZELInfoDictionary.h"
 #include "quote/ZELStock.h"
 
@@ -21,13 +22,20 @@ public:
     virtual ~ZELBaseResponse() = default;
     std::optional<std::string> error;
     bool bsucess = true;
+    // The kit's code of a failure the network told (0: none told, as for an
+    // error set). Code 4 (ZELErrorCodeOutcomeUnknown): a request that
+    // changes something at the server was written and what became of it
+    // cannot be known; its screen says so, never that it failed.
+    int errorCode = 0;
 
-    static std::shared_ptr<ZELBaseResponse> failure(std::string message) {
+    static std::shared_ptr<ZELBaseResponse> failure(std::string message, int code = 0) {
         auto r = std::make_shared<ZELBaseResponse>();
         r->bsucess = false;
         r->error = std::move(message);
+        r->errorCode = code;
         return r;
     }
+    bool outcomeUnknown() const { return !bsucess && errorCode == ZELErrorCodeOutcomeUnknown; }
 };
 
 class ZELResponse_Register : public ZELBaseResponse {

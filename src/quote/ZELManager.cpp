@@ -4,6 +4,7 @@
 #include "foundation/DelayedCall.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
+#include "kit/ZELRequestFunctions.h"
 #include "kit/ZELSessionKey.h"
 #include "quote/ZELAnswerReader.h"
 #include "quote/ZELLogonAnswers.h"
@@ -73,7 +74,9 @@ void ZELManager::SendRequest(std::shared_ptr<ZELBaseRequest> request) {
     // A request whose text cannot be built would never be sent nor
     // answered: its observer hears of the failure on the next loop turn
     // (unless it withdraws the request first).
-    if (const auto text = textOf(*request); !text || text->empty()) {
+    const auto text = textOf(*request);
+    request->writtenOnce = text && !text->empty() && ZELRequestIsWrittenOnce(*text);
+    if (!text || text->empty()) {
         std::weak_ptr<ZELBaseRequest> weak = request;
         foundation::performAfterDelay(this, "answerUnbuilt", 0, [this, weak] {
             auto queued = weak.lock();
@@ -177,7 +180,10 @@ void ZELManager::giveUpOverdue() {
         // Withdrawn first: a reply that still comes under its key is dropped.
         withdraw(request, now);
         endWaitFor(*request);
-        request->response = ZELBaseResponse::failure(kGivenUpText);
+        // A write may have been handled: what became of it is unknown.
+        request->response = request->writtenOnce
+                                 ? ZELBaseResponse::failure(ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown)
+                                 : ZELBaseResponse::failure(kGivenUpText);
         if (request->observer) request->observer->responds(*request);
     }
     forgetOverWaits(now);
@@ -234,7 +240,7 @@ std::optional<bool> ZELManager::requestCompressForIndentifier(const std::string&
 void ZELManager::respondWithError(const ZELError& error, const std::string& identifier) {
     auto request = oldestQueued(identifier);
     if (!request) return releaseWithdrawn(identifier);
-    deliver(request, ZELBaseResponse::failure(error.message));
+    deliver(request, ZELBaseResponse::failure(error.message, error.code));
 }
 
 bool ZELManager::respondWithRecordSetForIndentifierWithData(const RecordSets& recordSets,

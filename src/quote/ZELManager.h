@@ -46,8 +46,10 @@ public:
     // its request queued for good. A request still queued kGiveUpSeconds
     // after its observer began to wait for it (waitingSince) is given up:
     // withdrawn as by removeObserver, and its observer told with a failure
-    // carrying kGivenUpText. The extra second lets a screen's own wait of
-    // kAnswerSeconds (the kit's time-out and its sweep) act first.
+    // carrying kGivenUpText; a write (writtenOnce) is told instead that its
+    // outcome is unknown (code 4), since it may have been handled. The
+    // extra second lets a screen's own wait of kAnswerSeconds (the kit's
+    // time-out and its sweep) act first.
     //
     // The wait is the customer's: a question about a subject (a request
     // that carries one) that its observer asks again while the earlier

@@ -272,6 +272,15 @@ void kpNetConfigController::showAlert(const std::string& title, const std::strin
 void kpNetConfigController::responds(ZELBaseRequest& request) {
     foundation::cancelPreviousPerformRequests(this, kAnswerAction);
     auto* response = request.response.get();
+    if (response && response->outcomeUnknown() && dynamic_cast<ZELRequest_Register*>(&request)) {
+        // The server may have registered the device: start-up stops with
+        // the offer to try again, which registers anew.
+        step_ = 60;
+        bSucessed_ = false;
+        setStatus("程序初始化失败", true);
+        offerRetry(kpRegisterController::kRegisterUnknownText);
+        return;
+    }
     if (response && !response->bsucess) {
         std::string text = response->error.value_or("");
         if (text.find("102") != std::string::npos) {

@@ -171,6 +171,10 @@ void kpRegisterController::sendRegisterMsg() {
 void kpRegisterController::mainButtonPressed() {
     if (loginMode_) {
         sendLogin();
+    } else if (activeCode_.empty() && !bNotSendMsg_) {
+        // No activation code to send: the registration failed or its
+        // outcome is unknown; it is asked for again.
+        sendRegisterMsg();
     } else {
         actionLogin();
     }
@@ -289,6 +293,10 @@ void kpRegisterController::responds(ZELBaseRequest& request) {
     if (preReleased()) return;
     auto& manager = ZELManager::sharedZELManager();
     const ZELBaseResponse* response = request.response.get();
+    if (response && response->outcomeUnknown() && dynamic_cast<ZELRequest_Register*>(&request)) {
+        ShowMessageAlert("温馨提示", kRegisterUnknownText);
+        return;
+    }
     if (!response || !response->bsucess) {
         if (dynamic_cast<ZELRequest_LogonServer*>(&request) && mainButton_)
             mainButton_->setTitle(std::string("重试"), ui::ControlState::Normal);

@@ -34,6 +34,11 @@ public:
     static constexpr int kUpgradeAlertTag = 206;
     static constexpr int kExitAlertTag = 208;
     static constexpr std::size_t kInviteMaxLength = 10;
+    // The registration was written and no answer told what became of it:
+    // the server may have made a terminal id this device never learnt.
+    // Registering again (the loading screen's retry, or "注册" here while
+    // no activation code is held) asks for a new one.
+    static constexpr const char* kRegisterUnknownText = "注册结果未知，请重新注册";
 
     kpRegisterController();
     ~kpRegisterController() override;

@@ -479,6 +479,9 @@ void kpTabBarController::responds(ZELBaseRequest& request) {
         message = "下载自选成功！";
     } else if (ok) {
         message = download ? "下载自选成功！" : "上传自选成功！";
+    } else if (!download && request.response && request.response->outcomeUnknown()) {
+        // Written and never answered: the server may hold the list already.
+        message = kUploadUnknownText;
     } else {
         message = download ? "下载自选失败！" : "上传自选失败！";
     }

@@ -32,6 +32,9 @@ public:
     static constexpr int kPopMenuTag = 100;
     // Index of the empty tab under the logo button.
     static constexpr std::int32_t kLogoIndex = 4;
+    // The watch-list upload was written and no answer told what became of
+    // it (uploading again stores the same list).
+    static constexpr const char* kUploadUnknownText = "上传自选结果未知，请稍后重新上传";
 
     kpTabBarController();
     ~kpTabBarController() override;

@@ -192,40 +192,91 @@ TEST_F(ZELNetworkWire, RepliesSplitOverManyReadsOrTwoInOneReadAreAllDelivered) {
     EXPECT_EQ(codeOf(c), "3");
 }
 
-TEST_F(ZELNetworkWire, FailedReplyIsResentWithTheSameBytesThenDeliveredOnce) {
+// The resend count is spent only on failed replies (codes 5 and 101): such a
+// reply is written again, the same bytes under the same package id, while
+// the count lasts, and only the last failure is delivered. A reply without a
+// status (code 50, package id 0) spends nothing; an expired session renews
+// and the request is rebuilt (a new package id), not resent; a request with
+// no reply is never resent and its time-out never delivered.
+TEST_F(ZELNetworkWire, TheResendCountIsSpentOnlyOnFailedReplies) {
     start();
+    logOn();
+    // Replies of 31000/42 are long enough to go compressed.
+    server.handlers().set("31000", "42", [](const firmsim::Call&) {
+        firmsim::RecordSet set;
+        set.column("code", firmsim::FieldType::Text);
+        set.row({std::string(600, 'x')});
+        return firmsim::Reply::ok({set});
+    });
     struct Case {
-        std::uint32_t tries;
+        const char* name;
+        FaultMode mode;
         int status;
         std::string message;
-        std::string error;
+        const char* sfunc;
+        bool encrypt;
+        std::uint32_t tries;
+        int faulty;         // replies the fault is applied to
+        std::size_t writes; // of the request, at the server
+        bool samePackage;   // every write under the first one's package id
+        bool sweep;         // ended only by the 15 s sweep
+        std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {0, 7, "", "error q 101 后台异常(7)"},
-        {3, -1, "", "error q 101 后台异常(-1)"},
-        {1, 120, "余额不足", "error q 101 余额不足"},
+        {"status 7", FaultMode::Failure, 7, "", "40", false, 3, 4, 4, true, false,
+         {"start q", "stop q", "error q 101 后台异常(7)"}},
+        {"status -1", FaultMode::Failure, -1, "", "40", false, 3, 4, 4, true, false,
+         {"start q", "stop q", "error q 101 后台异常(-1)"}},
+        {"status 110", FaultMode::Failure, 110, "余额不足", "40", false, 3, 4, 4, true, false,
+         {"start q", "stop q", "error q 101 余额不足"}},
+        {"status 7, no resend", FaultMode::Failure, 7, "", "40", false, 0, 1, 1, true, false,
+         {"start q", "stop q", "error q 101 后台异常(7)"}},
+        {"status 120, one try", FaultMode::Failure, 120, "余额不足", "40", false, 1, 1, 1, true, false,
+         {"start q", "stop q", "error q 101 余额不足"}},
+        {"sealed body that does not open", FaultMode::Garbled, 0, "", "40", true, 3, 4, 4, true, false,
+         {"start q", "stop q", "error q 5 解密错误"}},
+        {"compressed body that does not inflate", FaultMode::Garbled, 0, "", "42", false, 3, 4, 4, true, false,
+         {"start q", "stop q", "error q 5 解压错误"}},
+        {"a failed reply, then an answer", FaultMode::Failure, 7, "", "40", false, 3, 1, 2, true, false,
+         {"start q", "stop q", "sets q 1"}},
+        {"no status", FaultMode::NoETag, 0, "", "40", false, 3, 1, 1, true, true, {"start q", "stop q"}},
+        {"session expired", FaultMode::SessionExpired, 0, "", "40", false, 3, 1, 2, false, false,
+         {"start q", "start q", "stop q", "sets q 1"}},
+        {"no reply", FaultMode::NoReply, 0, "", "40", false, 3, 1, 1, true, true, {"start q", "stop q"}},
     };
     for (const auto& c : cases) {
-        const std::size_t before = logged();
-        Fault failure(FaultMode::Failure);
-        failure.status = c.status;
-        failure.message = c.message;
-        // A single try is written once; more tries allow that many resends.
-        const std::size_t writes = c.tries == 1 ? 1 : c.tries + 1;
-        server.faults().add(FaultPlan::Entry{failure, "31000", "40", static_cast<int>(writes), false});
+        SCOPED_TRACE(c.name);
+        const std::size_t before = logged("31000", c.sfunc);
+        Fault fault(c.mode);
+        fault.status = c.status;
+        fault.message = c.message;
+        server.faults().add(FaultPlan::Entry{fault, "31000", c.sfunc, c.faulty, false});
         RecordingObserver observer;
-        observer.texts["q"] = quoteText("600000.1");
+        observer.texts["q"] = "tc_mfuncno=31000&tc_sfuncno=" + std::string(c.sfunc) + "&code=600000.1";
+        observer.encrypt = c.encrypt;
         network->sendRequestWithObserver(&observer, "q", c.tries);
-        ASSERT_TRUE(waitFor([&] { return observer.count("error") == 1; })) << c.tries;
-        // Nothing waits to be sent or answered: no further try can come.
+        auto ended = [&] { return observer.events.size() >= c.events.size(); };
+        if (c.sweep) {
+            ASSERT_TRUE(waitFor([&] { return logged("31000", c.sfunc) > before; }));
+            foundation::RunLoop::main().advance(10);
+            barrier(); // the line answers others: it is not a silent one
+            foundation::RunLoop::main().advance(4);
+            EXPECT_EQ(observer.count("stop"), 0u);
+            foundation::RunLoop::main().advance(2.5);
+        } else if (c.mode == FaultMode::SessionExpired) {
+            ASSERT_TRUE(waitAdvancing([&] { return ended() && !network->connection()->isSuspended(); }));
+        }
+        ASSERT_TRUE(waitFor(ended));
+        barrier(); // nothing more comes: no further write, no further callback
+        EXPECT_EQ(observer.events, c.events);
         EXPECT_TRUE(network->connection()->context()->isIdle());
-        EXPECT_EQ(observer.events, (std::vector<std::string>{"start q", "stop q", c.error}));
-        const auto entries = server.log().entriesFor("31000", "40");
-        ASSERT_EQ(entries.size() - before, writes);
+        const auto entries = server.log().entriesFor("31000", c.sfunc);
+        ASSERT_EQ(entries.size() - before, c.writes);
         for (std::size_t i = before + 1; i < entries.size(); ++i)
-            EXPECT_EQ(entries[i].envelope.packageId, entries[before].envelope.packageId)
-                << "same package resent";
+            EXPECT_EQ(entries[i].envelope.packageId == entries[before].envelope.packageId, c.samePackage);
+        server.faults().clear();
     }
+    EXPECT_EQ(connected, 1);
 }
 
 TEST_F(ZELNetworkWire, RequestWithoutReplyIsSweptAfter15SecondsWithOnlyTheStop) {
@@ -536,6 +587,54 @@ TEST_F(ZELNetworkWire, TheLoopRunsOnWhileTheSessionIsRenewed) {
     ASSERT_TRUE(waitAdvancing([&] { return !a.replies.empty(); }));
     EXPECT_EQ(codeOf(a), "1");
     EXPECT_EQ(logged("100.1", "1"), renewalsBefore + 1);
+}
+
+// A renewal held longer than the silence limit is no silence: nothing is
+// owed on the line while it runs, even with a request written before the
+// expiry still waiting there. The line is kept (not dropped as silent) and
+// carries the next question once the session is new.
+TEST_F(ZELNetworkWire, ARenewalHeldPastTheSilenceLimitKeepsTheLine) {
+    start();
+    logOn();
+    auto gate = std::make_shared<firmsim::Gate>();
+    Fault hold(FaultMode::Delay);
+    hold.gate = gate;
+    server.faults().add(FaultPlan::Entry{hold, "100.1", "1", 1, false});
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::NoReply), "31000", "41", 1, false});
+    server.faults().add(FaultPlan::Entry{Fault(FaultMode::SessionExpired), "31000", "40", 1, false});
+    // Written first, no resend left: it waits on the line through the renewal.
+    RecordingObserver waiting, renewed;
+    waiting.texts["q"] = "tc_mfuncno=31000&tc_sfuncno=41&code=1";
+    network->sendRequestWithObserver(&waiting, "q", 0);
+    ASSERT_TRUE(waitFor([&] { return logged("31000", "41") == 1; }));
+    const std::size_t renewals = logged("100.1", "1");
+    renewed.texts["q"] = quoteText("2");
+    network->sendRequestWithObserver(&renewed, "q", 3);
+    ASSERT_TRUE(waitFor([&] { return network->connection()->isSuspended(); }));
+    auto& loop = foundation::RunLoop::main();
+    loop.advance(0.3);
+    ASSERT_TRUE(waitFor([&] { return logged("100.1", "1") > renewals; }));
+    const std::uint64_t stream = network->connection()->streamNumber();
+    for (double t = 0; t < ZELConnection::kRequestTimeout + 6; t += 0.5) {
+        loop.advance(0.5);
+        drain();
+    }
+    ASSERT_TRUE(network->isAwaitingSessionRenewal());
+    EXPECT_EQ(network->connection()->lastDropReason(), ZELConnection::DropReason::None);
+    // Both met the sweep meanwhile, as a time-out does: nothing delivered.
+    EXPECT_EQ(waiting.events, (std::vector<std::string>{"start q", "stop q"}));
+    EXPECT_EQ(renewed.events, (std::vector<std::string>{"start q", "stop q"}));
+    // Its sender asks again (as the quote service's screens do once their
+    // wait is over); the question waits for the new session.
+    network->sendRequestWithObserver(&renewed, "q", 3);
+    gate->open();
+    ASSERT_TRUE(waitFor([&] { return !renewed.replies.empty(); }));
+    EXPECT_EQ(codeOf(renewed), "2");
+    EXPECT_FALSE(network->isRenewingSession());
+    ASSERT_NE(network->connection(), nullptr);
+    EXPECT_EQ(network->connection()->streamNumber(), stream);
+    EXPECT_EQ(network->connection()->lastDropReason(), ZELConnection::DropReason::None);
+    EXPECT_EQ(connected, 1);
 }
 
 TEST_F(ZELNetworkWire, LateReplyOfADroppedRequestIsPostedAsPush) {

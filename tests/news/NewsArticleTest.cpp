@@ -326,37 +326,73 @@ TEST_F(NewsArticleTest, AnOpenArticleKeepsItsColumnsFunctionAfterAResearchList) 
     EXPECT_TRUE(server.log().entriesFor("504", "26").empty());
 }
 
-// A favourite or rating tap that fails, or whose answer never comes, ends
-// in its failure words, with the reason when there is one.
-TEST_F(NewsArticleTest, AFailedFavouriteOrRatingSaysSo) {
+// A favourite or rating changes what the server keeps: it is written once,
+// whatever becomes of its answer. A failure the server tells ends in the
+// action's failure words with the reason; an outcome no answer tells (no
+// reply, a line gone silent or closed, a reply without a word of it) ends in
+// the action's words of an unknown outcome, never in a failure.
+TEST_F(NewsArticleTest, AFavouriteOrRatingIsWrittenOnceAndItsOutcomeTold) {
     openColumn(0);
     auto article = openArticle(*list, 2);
     ASSERT_NE(article, nullptr);
+    enum class Action { Add, Remove, Rate };
+    using firmsim::FaultMode;
     struct Case {
         const char* name;
-        const char* sfunc;
-        firmsim::FaultMode mode;
-        const char* shown;
+        Action action;
+        FaultMode mode;
+        std::string shown;
     };
+    const std::string addFailed = KTUINewsInfoController::kAddFailedText;
+    const std::string delFailed = KTUINewsInfoController::kDelFailedText;
+    const std::string rateFailed = KTUINewsInfoController::kScoreFailedText;
+    const std::string addUnknown = KTUINewsInfoController::kAddUnknownText;
+    const std::string delUnknown = KTUINewsInfoController::kDelUnknownText;
+    const std::string rateUnknown = KTUINewsInfoController::kScoreUnknownText;
     const Case cases[] = {
-        {"favourite, server failure", "92", firmsim::FaultMode::Failure, "添加收藏失败，请稍候重试！\n后台异常(7)"},
-        {"favourite, no answer in its reply", "92", firmsim::FaultMode::NoRows, "添加收藏失败，请稍候重试！"},
-        {"favourite, no reply", "92", firmsim::FaultMode::NoReply, "添加收藏失败，请稍候重试！\n请求超时"},
-        {"rating, server failure", "91", firmsim::FaultMode::Failure, "评论失败，请稍候重试！\n后台异常(7)"},
-        {"rating, no reply", "91", firmsim::FaultMode::NoReply, "评论失败，请稍候重试！\n请求超时"},
+        {"favourite, server failure", Action::Add, FaultMode::Failure, addFailed + "\n后台异常(7)"},
+        {"favourite, no answer in its reply", Action::Add, FaultMode::NoRows, addUnknown},
+        {"favourite, no reply", Action::Add, FaultMode::NoReply, addUnknown},
+        {"favourite, silent line", Action::Add, FaultMode::Silent, addUnknown},
+        {"favourite, closed line", Action::Add, FaultMode::Close, addUnknown},
+        {"removal, server failure", Action::Remove, FaultMode::Failure, delFailed + "\n后台异常(7)"},
+        {"removal, no reply", Action::Remove, FaultMode::NoReply, delUnknown},
+        {"removal, silent line", Action::Remove, FaultMode::Silent, delUnknown},
+        {"removal, closed line", Action::Remove, FaultMode::Close, delUnknown},
+        {"rating, server failure", Action::Rate, FaultMode::Failure, rateFailed + "\n后台异常(7)"},
+        {"rating, no reply", Action::Rate, FaultMode::NoReply, rateUnknown},
+        {"rating, silent line", Action::Rate, FaultMode::Silent, rateUnknown},
+        {"rating, closed line", Action::Rate, FaultMode::Close, rateUnknown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.faults().add({firmsim::Fault(c.mode), "504", c.sfunc, 4, false});
-        const auto asked = server.log().entriesFor("504", c.sfunc).size();
-        ASSERT_TRUE(phone->driver->tap(std::string(c.sfunc) == "92" ? article->favorited() : article->ratingButton(2)));
-        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", c.sfunc).size() > asked; }));
-        if (c.mode == firmsim::FaultMode::NoReply) {
-            phone->advance(KTUINewsInfoController::kTextAnswerSeconds);
-            settle();
+        // The favourite button first says what the action needs.
+        const char* needs = c.action == Action::Remove ? "取消收藏" : "收  藏";
+        if (c.action != Action::Rate && article->favorited()->currentTitle() != needs) {
+            ASSERT_TRUE(phone->driver->tap(article->favorited()));
+            ASSERT_FALSE(answerAlert().empty());
+            ASSERT_EQ(article->favorited()->currentTitle(), needs);
         }
+        const std::string title = article->favorited()->currentTitle();
+        const char* sfunc = c.action == Action::Add ? "92" : c.action == Action::Remove ? "93" : "91";
+        const char* keyName = c.action == Action::Add      ? "ZELRequestNewsAddFavorited"
+                              : c.action == Action::Remove ? "ZELRequestNewsDelFavorited"
+                                                           : "ZELRequestNewsScore";
+        server.faults().add({firmsim::Fault(c.mode), "504", sfunc, 4, false});
+        const auto asked = server.log().entriesFor("504", sfunc).size();
+        ASSERT_TRUE(phone->driver->tap(c.action == Action::Rate ? article->ratingButton(2) : article->favorited()));
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", sfunc).size() > asked; }));
+        // The clock runs through the silence of a request never answered; a
+        // slow server's answer is waited for.
+        const bool answered = c.mode != FaultMode::NoReply && c.mode != FaultMode::Silent;
+        ASSERT_TRUE(testsupport::passUntil([&] { return !phone->driver->modals().empty(); },
+                                           ZELManager::kGiveUpSeconds + 2,
+                                           answered ? [](const std::string&) { return false; }
+                                                    : testsupport::requestsOf(keyName)));
         EXPECT_EQ(answerAlert(), c.shown);
-        EXPECT_EQ(article->favorited()->currentTitle(), "收  藏");
+        EXPECT_EQ(article->favorited()->currentTitle(), title) << "nothing told changes the button";
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(server.log().entriesFor("504", sfunc).size(), asked + 1) << "written once";
         server.faults().clear();
     }
 }

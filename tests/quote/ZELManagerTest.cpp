@@ -312,6 +312,35 @@ TEST_F(ManagerTest, ARequestStillQueuedAfterTheAnswerWaitIsGivenUpAndItsScreenTo
     EXPECT_TRUE(screen.responses[2]->bsucess);
 }
 
+// A request that changes something at the server may have been handled
+// when no answer tells of it: its screen hears that the outcome is unknown
+// (code 4), whether the network says so or the answer wait runs out; a
+// read given up is a plain failure.
+TEST_F(ManagerTest, AWriteWithoutAnAnswerReachesItsScreenAsAnUnknownOutcome) {
+    auto& loop = foundation::RunLoop::main();
+    Screen screen;
+    auto rating = ZELRequest_News_Score::requestWithObserver(&screen, "3001", 1);
+    auto favourite = ZELRequest_News_AddFavorited::requestWithObserver(&screen, "3001", "标题", "2026-12-12");
+    auto quote = ZELRequest_StockCurData::requestWithObserver(&screen, "600000", 1);
+    manager.SendRequest(rating);
+    manager.SendRequest(favourite);
+    manager.SendRequest(quote);
+    manager.respondWithError({ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}, favourite->idkey);
+    loop.advance(ZELManager::kGiveUpSeconds + 0.1);
+    ASSERT_EQ(screen.answered.size(), 3u);
+    const auto& told = screen.responses;
+    EXPECT_EQ(screen.answered[0], favourite.get());
+    EXPECT_TRUE(told[0]->outcomeUnknown());
+    EXPECT_EQ(told[0]->error, std::string(ZELErrorTextConnectionLost));
+    EXPECT_EQ(screen.answered[1], rating.get());
+    EXPECT_TRUE(told[1]->outcomeUnknown());
+    EXPECT_EQ(told[1]->error, std::string(ZELErrorTextNoReply));
+    EXPECT_EQ(screen.answered[2], quote.get());
+    EXPECT_FALSE(told[2]->bsucess);
+    EXPECT_FALSE(told[2]->outcomeUnknown());
+    EXPECT_EQ(told[2]->error, std::string(ZELManager::kGivenUpText));
+}
+
 TEST_F(ManagerTest, RemovedObserverHearsNothingAndOthersStayQueued) {
     Screen leaving, staying;
     auto a = ZELRequest_StockCurData::requestWithObserver(&leaving, "600000", 1);

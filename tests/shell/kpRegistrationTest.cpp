@@ -81,6 +81,32 @@ TEST_F(RegistrationTest, TheAnswerFillsTheTipsAndTheSmsGoesToTheFirstNumber) {
     EXPECT_EQ(draft->recipients, std::vector<std::string>{"1065800"});
 }
 
+// A registration that failed, or whose outcome is unknown, leaves no
+// activation code to send: the screen says what happened, and "注册" asks
+// for a registration again instead of opening an empty message.
+TEST_F(RegistrationTest, WithoutAnActivationCodeTheButtonRegistersAgain) {
+    const std::pair<std::shared_ptr<ZELBaseResponse>, std::string> outcomes[] = {
+        {ZELBaseResponse::failure(ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown),
+         kpRegisterController::kRegisterUnknownText},
+        {ZELBaseResponse::failure("后台异常(7)", ZELErrorCodeServer), "后台异常(7)"},
+    };
+    for (const auto& [response, shown] : outcomes) {
+        SCOPED_TRACE(shown);
+        showRegister();
+        reg->sendRegisterMsg();
+        auto request = queued("ZELRequestRegister");
+        ASSERT_NE(request, nullptr);
+        StartupTest::answer(*request, response);
+        EXPECT_EQ(topMessage(), shown);
+        ASSERT_TRUE(driver->tapModalButton(0));
+        const auto asked = sentCount("ZELRequestRegister");
+        ASSERT_TRUE(driver->tap(reg->mainButton()));
+        EXPECT_EQ(sentCount("ZELRequestRegister"), asked + 1);
+        EXPECT_FALSE(device::SmsComposer::pending());
+        reg->view()->removeFromSuperview();
+    }
+}
+
 TEST_F(RegistrationTest, EveryComposerOutcomeTurnsTheButtonIntoLogOn) {
     struct Case {
         device::SmsResult result;

@@ -28,6 +28,15 @@ std::optional<Handler> HandlerTable::find(const std::string& mfunc, const std::s
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> HandlerTable::functions() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    pairs.reserve(table_.size());
+    for (const auto& [function, handler] : table_)
+        pairs.push_back(function);
+    return pairs;
+}
+
 namespace {
 
 using nlohmann::json;

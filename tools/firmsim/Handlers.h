@@ -53,6 +53,9 @@ public:
     void setReply(const std::string& mfunc, const std::string& sfunc, Reply reply);
     void remove(const std::string& mfunc, const std::string& sfunc);
     std::optional<Handler> find(const std::string& mfunc, const std::string& sfunc) const;
+    // Every function pair that has a handler (an sfunc of "*" as it is), in
+    // order.
+    std::vector<std::pair<std::string, std::string>> functions() const;
 
 private:
     mutable std::mutex mutex_;

@@ -113,6 +113,32 @@ TEST_F(TradeFrameworkOnFirmsimTest, PushTokenIsConfirmedAndStored) {
     EXPECT_FALSE(sent[0].envelope.encrypted);
 }
 
+// A token registration changes what the server keeps: it is written once
+// whatever becomes of its answer, and one that no answer confirmed is not
+// stored, so that the token is registered again at the next launch.
+TEST_F(TradeFrameworkOnFirmsimTest, ATokenRegistrationIsWrittenOnceAndStoredOnlyWhenConfirmed) {
+    ZELLogonState::shared().utid = "DEMO0001";
+    auto& push = PushNotificationManage::sharedInstance();
+    for (firmsim::FaultMode mode : {firmsim::FaultMode::NoReply, firmsim::FaultMode::Silent, firmsim::FaultMode::Close}) {
+        SCOPED_TRACE(firmsim::faultModeName(mode));
+        ASSERT_TRUE(testsupport::waitForIdle());
+        push.resetForTesting();
+        server.faults().add({firmsim::Fault(mode), "501", "29", 4, false});
+        const auto asked = server.log().entriesFor("501", "29").size();
+        push.setDeviceToken("0a1b2c3d");
+        ASSERT_TRUE(testsupport::waitUntil([&] { return server.log().entriesFor("501", "29").size() > asked; }));
+        ASSERT_TRUE(testsupport::passUntil([&] { return !push.isRegistering(); }, ZELManager::kGiveUpSeconds + 2,
+                                           [](const std::string& key) {
+                                               return key == PushNotificationManage::kRequestKey;
+                                           }));
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(server.log().entriesFor("501", "29").size(), asked + 1) << "written once";
+        EXPECT_EQ(push.deviceToken(), std::nullopt) << "back to the stored token: none";
+        EXPECT_FALSE(foundation::UserDefaults::standard().stringForKey(PushNotificationManage::kDeviceTokenKey));
+        server.faults().clear();
+    }
+}
+
 TEST_F(TradeFrameworkOnFirmsimTest, EndOfStartUpWithAStoredUserIdRegistersTheDeviceTokenOnce) {
     ZELLogonState::shared().utid = "DEMO0001";
     PushNotificationManage::sharedInstance().resetForTesting();
