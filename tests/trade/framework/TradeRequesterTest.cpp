@@ -860,6 +860,15 @@ TEST_F(TradeResubmitTest, TheQuestionOnShowSaysWhatBecameOfTheEarlierSubmit) {
         ASSERT_TRUE(net.reply("Order", {}));
         modals.closeAll();
     }
+    // A question whose page goes (a logout takes the menu) goes with it.
+    lose();
+    modals.clear();
+    ASSERT_TRUE(asking->order("600100"));
+    ASSERT_FALSE(modals.question().empty());
+    const auto question = *modals.top();
+    asking->removeFromSuperview();
+    asking.reset();
+    EXPECT_FALSE(question.isShown());
 }
 
 // A submit that no connection takes does not go: the page says so, and its
