@@ -35,13 +35,14 @@ public:
     };
     std::vector<Pending> pending;
 
-    void sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t) override {
+    bool sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t) override {
         std::erase_if(pending, [&](const Pending& p) { return p.observer == &observer && p.key == key; });
         auto text = observer.requestStringForIndentifier(key);
-        if (!text || text->empty()) return;
+        if (!text || text->empty()) return false;
         (void)observer.requestEcryptForIndentifier(key);
         pending.push_back({&observer, key});
         observer.starNetworkActivityIndicatorForIndentifier(key);
+        return true;
     }
     void cancelRequests(ZELRequestObserver& observer) override {
         std::erase_if(pending, [&](const Pending& p) { return p.observer == &observer; });

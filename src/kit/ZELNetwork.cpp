@@ -104,12 +104,21 @@ void ZELNetwork::initWithAddressText(const std::string& hostAndPort) {
 
 // ---- Requests
 
-void ZELNetwork::sendRequestWithObserver(ZELRequestObserver* observer, const std::string& key,
+bool ZELNetwork::sendRequestWithObserver(ZELRequestObserver* observer, const std::string& key,
                                          std::uint32_t tryTimes) {
-    if (!myConnection_) return;
+    if (!myConnection_) return false;
     auto connection = myConnection_;
     connection->cancelRequestWithBuilder(observer, key);
     connection->sendReuqestWithBuilder(observer, observer, tryTimes, key);
+    // Queued when the connection holds it now, waiting or written.
+    const ZELConnectionContext* context = connection->context();
+    if (!context) return false;
+    const auto holds = [&](const auto& box) {
+        return std::any_of(box.begin(), box.end(), [&](const auto& package) {
+            return package && package->builder == observer && package->identifier == key;
+        });
+    };
+    return holds(context->roughDraftBox()) || holds(context->mailbox());
 }
 
 void ZELNetwork::cancelRequestWithObserver(ZELRequestObserver* observer) {

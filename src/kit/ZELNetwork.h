@@ -130,8 +130,9 @@ public:
     // ---- Requests
     // Drops the observer's requests under the key (every one for an empty
     // key), then queues the new one; the text is asked for at once. Nothing
-    // without a connection.
-    void sendRequestWithObserver(ZELRequestObserver* observer, const std::string& key,
+    // without a connection. True when the request was queued (false: no
+    // connection, or no text).
+    bool sendRequestWithObserver(ZELRequestObserver* observer, const std::string& key,
                                  std::uint32_t tryTimes);
     // Drops every request of the observer, without any callback.
     void cancelRequestWithObserver(ZELRequestObserver* observer);

@@ -177,9 +177,10 @@ TEST_F(ZELNetworkFront, StandingListReplacesByObserverAndKeyAndSendsLastFirst) {
 TEST_F(ZELNetworkFront, SendingAgainUnderTheSameKeyDropsTheFirstWithoutCallback) {
     RecordingObserver a;
     a.texts = {{"k", "tc_mfuncno=1"}, {"j", "tc_mfuncno=2"}};
-    network->sendRequestWithObserver(&a, "k", 3);
-    network->sendRequestWithObserver(&a, "j", 3);
-    network->sendRequestWithObserver(&a, "k", 3);
+    EXPECT_TRUE(network->sendRequestWithObserver(&a, "k", 3)) << "queued";
+    EXPECT_TRUE(network->sendRequestWithObserver(&a, "j", 3));
+    EXPECT_TRUE(network->sendRequestWithObserver(&a, "k", 3));
+    EXPECT_FALSE(network->sendRequestWithObserver(&a, "x", 3)) << "no text";
     const auto& outbox = network->connection()->context()->roughDraftBox();
     ASSERT_EQ(outbox.size(), 2u);
     EXPECT_EQ(outbox.front()->packageID, 3);
@@ -192,7 +193,7 @@ TEST_F(ZELNetworkFront, SendingAgainUnderTheSameKeyDropsTheFirstWithoutCallback)
 
     network->enterToBackground();
     EXPECT_EQ(network->connection(), nullptr);
-    network->sendRequestWithObserver(&a, "k", 0);
+    EXPECT_FALSE(network->sendRequestWithObserver(&a, "k", 0)) << "not taken";
     EXPECT_EQ(a.count("start"), 4u) << "no connection: the call does nothing";
 }
 

@@ -63,7 +63,9 @@ struct Fault {
     int status = 7;      // Failure: the status sent
     std::string message; // Failure with status >= 100: the body text
     std::chrono::milliseconds delay{0};
-    std::shared_ptr<Gate> gate; // Delay: wait for this instead of (or after) the time
+    // Delay: wait for this instead of (or after) the time; any other fault
+    // but NoReply acts (replies, closes) once it opens.
+    std::shared_ptr<Gate> gate;
     std::size_t chunk = 3;      // SplitWrites: bytes per write
 };
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace firmsim {
 
@@ -235,6 +236,23 @@ private:
     std::chrono::milliseconds replyDelay() const { return std::chrono::milliseconds(impl_.options.replyDelayMs); }
 
     void dispatch(const Envelope& env, Reply reply, Fault fault) {
+        // Any other fault that names a gate acts once the gate opens.
+        if (fault.gate && fault.mode != FaultMode::Delay && fault.mode != FaultMode::NoReply) {
+            const auto gate = std::exchange(fault.gate, nullptr);
+            std::weak_ptr<Connection> weak = shared_from_this();
+            asio::io_context* io = &impl_.io;
+            ++heldReplies_;
+            gate->whenOpen([weak, io, env, reply, fault]() {
+                if (!weak.lock()) return;
+                asio::post(*io, [weak, env, reply, fault]() {
+                    if (auto self = weak.lock()) {
+                        --self->heldReplies_;
+                        self->dispatch(env, reply, fault);
+                    }
+                });
+            });
+            return;
+        }
         // A slow server holds every reply it writes; a fault's own delay
         // comes on top.
         if (replyDelay().count() > 0) {

@@ -60,9 +60,11 @@ SMTradeBaseView::~SMTradeBaseView() {
         auto panel = weak.lock();
         if (!panel) continue;
         releasePanel(*panel, this, this, this);
-        // A sheet of a page that is gone has nothing to report to.
+        // A sheet of a page that is gone has nothing to report to, and its
+        // question about an earlier submit holds nothing any more.
         const bool isSheet = panel.get() == alertSheet_.lock().get() ||
-                             (dynamic_cast<ui::ActionSheet*>(panel.get()) != nullptr);
+                             (dynamic_cast<ui::ActionSheet*>(panel.get()) != nullptr) ||
+                             panel.get() == resubmitAlert_.lock().get();
         if (isSheet && panel->isVisible()) panel->dismissWithClickedButtonIndex(1, false);
     }
     superViewDelegate_ = nullptr;
@@ -379,6 +381,23 @@ bool SMTradeBaseView::tradeRequestAskBeforeResubmit(const std::string& key,
 
 void SMTradeBaseView::tradeRequestHeldDropped(const std::string& key) {
     restoreSubmitButton(key);
+}
+
+void SMTradeBaseView::tradeRequestHeldOutcomeChanged(const std::string& key, const TradeUnknownOutcome* now) {
+    auto question = resubmitAlert_.lock();
+    if (!question || key != resubmitKey_) return;
+    if (!now) {
+        // The earlier submit never went: the customer starts anew.
+        resubmitAlert_.reset();
+        resubmitKey_.clear();
+        question->dismissWithClickedButtonIndex(1, false);
+        requests().dropHeld(key);
+        return;
+    }
+    // Reworded where it stands (under the outcome's own alert, when one
+    // came with it): "再次提交" answers what it says now.
+    question->setMessage(askResubmitMessage(*now));
+    question->setBounds({0, 0, question->bounds().width(), question->sizeThatFits({}).height});
 }
 
 void SMTradeBaseView::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {

@@ -175,6 +175,9 @@ public:
     // outcome goes again (askResubmitMessage).
     bool tradeRequestAskBeforeResubmit(const std::string& key, const TradeUnknownOutcome& earlier) override;
     void tradeRequestHeldDropped(const std::string& key) override;
+    // The question on show says what is known of the earlier submit now;
+    // it goes, with its submit, once nothing is owed on the order.
+    void tradeRequestHeldOutcomeChanged(const std::string& key, const TradeUnknownOutcome* now) override;
 
     // The page stops observing notifications as it leaves its superview.
     void willMoveToSuperview(ui::View* newSuperview) override;

@@ -87,9 +87,14 @@ void SaveSettingReserveInfoView::sendChange() {
     // The text goes percent-escaped as UTF-8; "&" and "=" are escaped too,
     // so that it stays one pair whatever it holds.
     constexpr std::string_view kKept = "!#$'()*+,-./:;?@_~";
-    // The page itself shows the stored information.
-    requests().submit(kRequestKey,
-                      {"操作类别:修改预留信息\n预留信息:" + prompt, "预留信息修改", changeTeller()},
+    // The page itself shows the stored information; the session that sent
+    // the change keeps its new text, whether the page is still there or not.
+    TradeSubmitNote note{"操作类别:修改预留信息\n预留信息:" + prompt, "预留信息修改", changeTeller()};
+    note.apply = [prompt](const ZELTCRS::List& sets) {
+        if (!prompt.empty() && !changeTeller()(sets).message.empty())
+            TradeDataBase::sharedInstance().setPrompt(prompt);
+    };
+    requests().submit(kRequestKey, std::move(note),
                       TradeRequestText()
                           .functions(500, 704, true)
                           .session()
@@ -101,7 +106,6 @@ void SaveSettingReserveInfoView::readReply(const ZELTCRS::List& sets, const std:
     if (ZELTCRS* first = trade::setAt(sets, 0)) first->ZELLogField();
     const TradeSubmitAnswer answer = changeTeller()(sets);
     if (answer.message.empty()) return;
-    if (!prompt.empty()) TradeDataBase::sharedInstance().setPrompt(prompt);
     showAlertMsg(answer.title, answer.message, 0.0f);
     if (auto* alert = m_baseAlert()) alert->setTag(kSuccessAlertTag);
 }

@@ -40,6 +40,7 @@ void TradeDataBase::setErString(const std::optional<std::string>& session, const
     if (session) erString_ = *session;
     if (!accounts.empty()) account_ = accounts;
     isAvailable_ = true;
+    ++loginNumber_;
     // The account's unknown outcomes, as the home keeps them.
     unknownOutcomes().reopen();
 }
@@ -61,6 +62,7 @@ void TradeDataBase::setErStringPT(const std::vector<AccountInfo>& accounts) {
 
 void TradeDataBase::clearDataBase() {
     isAvailable_ = false;
+    ++loginNumber_;
     account_.clear();
     accountPT_.clear();
     fundTransfer_.clear();

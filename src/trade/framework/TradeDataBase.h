@@ -45,6 +45,10 @@ public:
 
     // ---- Readers
     bool isAvailable() const { return isAvailable_; }
+    // Which login the session is: a new number at every login and at every
+    // logout, so that what was sent under one login is never taken for the
+    // next one's, even of the same account.
+    std::uint64_t loginNumber() const { return loginNumber_; }
     const std::optional<std::string>& erString() const { return erString_; }
     const std::string& prompt() const { return prompt_; }
     const std::string& getPrompt() const { return prompt_; }
@@ -136,6 +140,7 @@ private:
     std::optional<std::string> lastValueOf(const char* key) const;
 
     bool isAvailable_ = false;
+    std::uint64_t loginNumber_ = 0;
     std::optional<std::string> erString_;
     std::string prompt_;
     std::string checkcode_;

@@ -6,8 +6,8 @@ namespace {
 
 class SharedNetworkTransport : public TradeTransport {
 public:
-    void sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) override {
-        ZELNetwork::network().sendRequestWithObserver(&observer, key, tryTimes);
+    bool sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) override {
+        return ZELNetwork::network().sendRequestWithObserver(&observer, key, tryTimes);
     }
     void cancelRequests(ZELRequestObserver& observer) override {
         // Nothing can be pending before the network exists.
@@ -31,8 +31,8 @@ void TradeNetwork::setTransport(TradeTransport* transport) {
     installed() = transport;
 }
 
-void TradeNetwork::send(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) {
-    transport().sendRequest(observer, key, tryTimes);
+bool TradeNetwork::send(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) {
+    return transport().sendRequest(observer, key, tryTimes);
 }
 
 void TradeNetwork::cancel(ZELRequestObserver& observer) {

@@ -11,8 +11,10 @@ class TradeTransport {
 public:
     virtual ~TradeTransport() = default;
     // Drops the observer's pending request under the key, then sends the new
-    // one (the observer is asked for its text and encryption).
-    virtual void sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) = 0;
+    // one (the observer is asked for its text and encryption). False when
+    // nothing took it: no connection, or no text.
+    virtual bool sendRequest(ZELRequestObserver& observer, const std::string& key,
+                             std::uint32_t tryTimes) = 0;
     // Drops every request of the observer without any callback.
     virtual void cancelRequests(ZELRequestObserver& observer) = 0;
 };
@@ -26,7 +28,8 @@ public:
     static constexpr std::uint32_t kOneTry = 1;
     static constexpr std::uint32_t kSubmitTries = kOneTry;
 
-    static void send(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes);
+    // False when nothing took the request (see TradeTransport::sendRequest).
+    static bool send(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes);
     static void cancel(ZELRequestObserver& observer);
 
     // Routes trade requests to the transport (not owned); null goes back to

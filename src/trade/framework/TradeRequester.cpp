@@ -25,9 +25,25 @@ std::string giveUpActionOf(const std::string& key) {
     return "giveUp " + key;
 }
 
+// The error set that fails a reply (see Options::setZeroDecides), or null.
+ZELTCRS* errorSetOf(const ZELTCRS::List& sets, bool setZeroDecides) {
+    if (setZeroDecides) {
+        ZELTCRS* first = trade::setAt(sets, 0);
+        return first && first->isError() ? first : nullptr;
+    }
+    for (const auto& set : sets)
+        if (set && set->isError()) return set.get();
+    return nullptr;
+}
+
 } // namespace
 
+TradeRequester::TradeRequester(TradeRequestHost& host) : host_(host) {
+    TradeSubmitKeeper::shared().listen(*this);
+}
+
 TradeRequester::~TradeRequester() {
+    TradeSubmitKeeper::shared().unlisten(*this);
     cancelAll();
 }
 
@@ -73,8 +89,9 @@ bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const
         auto& store = TradeDataBase::sharedInstance();
         std::string order = TradeUnknownOutcomes::orderOf(pending.text, note->thing);
         const bool fullWidth = pending.options.fullWidthBrackets;
-        TradeSubmit submit{std::move(order), store.outcomeAccount(), std::move(*note),
-                           foundation::Date::now(), fullWidth};
+        TradeSubmit submit{
+            std::move(order), store.outcomeAccount(), std::move(*note), foundation::Date::now(),
+            fullWidth,        store.loginNumber(),    std::nullopt};
         submits_[key] = submit;
         pending.submit = std::move(submit);
         const TradeSubmit& sent = *pending.submit;
@@ -87,11 +104,10 @@ bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const
             held_.erase(key);
         }
     }
-    go(key, std::move(pending));
-    return true;
+    return go(key, std::move(pending));
 }
 
-void TradeRequester::go(const std::string& key, Pending pending) {
+bool TradeRequester::go(const std::string& key, Pending pending) {
     const std::uint32_t tries = pending.tryTimes;
     if (auto earlier = pending_.find(key); earlier != pending_.end() && earlier->second.courier) {
         // A submit still under way under the key is not withdrawn: the
@@ -101,16 +117,29 @@ void TradeRequester::go(const std::string& key, Pending pending) {
     }
     if (pending.submit) {
         pending.submit->sentAt = foundation::Date::now();
+        pending.submit->login = TradeDataBase::sharedInstance().loginNumber();
         submits_[key] = *pending.submit;
         const std::string text = pending.text;
         const bool encrypt = pending.options.encrypt;
         TradeSubmit submit = *pending.submit;
         pending_[key] = std::move(pending);
-        const std::uint64_t courier = TradeSubmitKeeper::shared().send(*this, key, text, encrypt, std::move(submit));
+        std::string notSent;
+        const std::uint64_t courier =
+            TradeSubmitKeeper::shared().send(*this, key, text, encrypt, submit, notSent);
+        submits_[key] = submit;
+        auto it = pending_.find(key);
+        if (it != pending_.end() && it->second.submit) it->second.submit->replaced = submit.replaced;
         // Unless the network settled it at once.
-        if (auto it = pending_.find(key); it != pending_.end() && it->second.submit && !it->second.courier)
+        if (it == pending_.end() || !it->second.submit || it->second.courier) return courier != 0;
+        if (courier) {
             it->second.courier = courier;
-        return;
+            return true;
+        }
+        // It did not go: the page tells the customer why.
+        Pending unsent = std::move(it->second);
+        pending_.erase(it);
+        failSubmit(unsent, key, notSent);
+        return false;
     }
     // A submit is told by the network whatever becomes of it; a read is
     // given up after the answer wait.
@@ -119,6 +148,7 @@ void TradeRequester::go(const std::string& key, Pending pending) {
                                   [this, key] { giveUp(key); });
     pending_[key] = std::move(pending);
     TradeNetwork::send(*this, key, tries);
+    return true;
 }
 
 void TradeRequester::sendHeld(const std::string& key) {
@@ -216,11 +246,18 @@ bool TradeRequester::submitReplied(const std::string& key, const RecordSets& rec
     Pending pending = std::move(it->second);
     pending_.erase(it);
     const TradeSubmit submit = *pending.submit;
+    static const ZELTCRS::List kNone;
+    const ZELTCRS::List& sets = recordSets ? *recordSets : kNone;
+    ZELTCRS* refusal = errorSetOf(sets, pending.options.setZeroDecides);
+    // What the answer changes in the session (the sender's: the courier
+    // leaves a page of another login out).
+    if (!refusal && submit.note.apply) submit.note.apply(sets);
     // The counter answered (or refused). Told by the page (which may go
     // meanwhile), the order's mark ends, unless the page found the answer
     // unreadable and marked it unknown.
     handle(pending, key, recordSets, body);
-    TradeSubmitKeeper::endMark(submit);
+    TradeSubmitKeeper::endMark(submit, refusal ? refusal->getError()
+                                               : TradeSubmitKeeper::answerOf(submit, sets).message);
     return true;
 }
 
@@ -230,30 +267,37 @@ void TradeRequester::submitFailed(const std::string& key, const ZELError& error)
     Pending pending = std::move(it->second);
     pending_.erase(it);
     const TradeSubmit submit = *pending.submit;
-    const std::string text = TradeSubmitKeeper::failureOf(submit, error);
-    if (pending.options.onTransportFailure)
-        pending.options.onTransportFailure(text);
-    else
-        fail(pending, key, text);
+    failSubmit(pending, key, TradeSubmitKeeper::failureOf(submit, error));
     // Never left the queue: told, it is settled.
-    if (error.code == ZELErrorCodeTimeout) TradeSubmitKeeper::endMark(submit);
+    if (error.code == ZELErrorCodeTimeout) TradeSubmitKeeper::endUnsent(submit);
+}
+
+void TradeRequester::failSubmit(Pending& pending, const std::string& key, const std::string& message) {
+    if (pending.options.onTransportFailure)
+        pending.options.onTransportFailure(message);
+    else
+        fail(pending, key, message);
+}
+
+void TradeRequester::submitOrphaned(const std::string& key) {
+    if (auto it = pending_.find(key); it != pending_.end() && it->second.submit) pending_.erase(it);
+}
+
+void TradeRequester::tradeOutcomeChanged(const std::string& account, const std::string& order,
+                                         const TradeUnknownOutcome* now) {
+    std::vector<std::string> asking;
+    for (const auto& [key, held] : held_)
+        if (held.submit && held.submit->account == account && held.submit->order == order)
+            asking.push_back(key);
+    for (const auto& key : asking)
+        if (held_.count(key) != 0) host_.tradeRequestHeldOutcomeChanged(key, now);
 }
 
 void TradeRequester::handle(Pending& pending, const std::string& key, const RecordSets& recordSets,
                             const std::vector<std::uint8_t>* body) {
     static const ZELTCRS::List kNone;
     const ZELTCRS::List& sets = recordSets ? *recordSets : kNone;
-    ZELTCRS* errorSet = nullptr;
-    if (pending.options.setZeroDecides) {
-        if (ZELTCRS* first = trade::setAt(sets, 0); first && first->isError()) errorSet = first;
-    } else {
-        for (const auto& set : sets)
-            if (set && set->isError()) {
-                errorSet = set.get();
-                break;
-            }
-    }
-    if (errorSet) {
+    if (ZELTCRS* errorSet = errorSetOf(sets, pending.options.setZeroDecides)) {
         if (pending.options.onErrorSet)
             pending.options.onErrorSet(*errorSet);
         else

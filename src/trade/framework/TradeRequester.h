@@ -37,6 +37,13 @@ public:
     }
     // The submit held under the key was dropped: it will not go.
     virtual void tradeRequestHeldDropped(const std::string& key) {}
+    // What is known of the order that the submit held under the key waits
+    // on has changed while the customer is asked: now is what the question
+    // says from here on (the order's mark, or the outcome told since); null
+    // when nothing is owed on the order any more (the earlier submit never
+    // went), and the question has no reason left: the host takes it away
+    // and drops the held submit.
+    virtual void tradeRequestHeldOutcomeChanged(const std::string& key, const TradeUnknownOutcome* now) {}
 };
 
 // The request observer of one trade page or screen: it sends the page's
@@ -64,9 +71,13 @@ public:
 // does a page that cannot read the counter's answer from a reply
 // (markOutcomeUnknown). The next submit of a marked order, from whichever
 // page, is held until the host has asked the customer; another order goes at
-// once. A written submit is never withdrawn: when the requester goes away
-// first, the keeper tells its outcome.
-class TradeRequester : public ZELRequestObserver, private TradeSubmitOwner {
+// once; and while the customer is asked, the host hears whenever what is
+// known of the earlier one changes. A written submit is never withdrawn: when
+// the requester goes away first, or the login that sent it is over, the
+// keeper tells its outcome. A submit whose mark cannot be kept, or that no
+// connection takes, does not go: it fails with words that say so
+// (TradeSubmitKeeper::kNotSent).
+class TradeRequester : public ZELRequestObserver, private TradeSubmitOwner, private TradeOutcomeListener {
 public:
     using ReplyHandler = std::function<void(const ZELTCRS::List& sets)>;
     using FailureHandler = std::function<void(const std::string& message)>;
@@ -98,7 +109,7 @@ public:
         }
     };
 
-    explicit TradeRequester(TradeRequestHost& host) : host_(host) {}
+    explicit TradeRequester(TradeRequestHost& host);
     ~TradeRequester() override;
     TradeRequester(const TradeRequester&) = delete;
     TradeRequester& operator=(const TradeRequester&) = delete;
@@ -113,7 +124,9 @@ public:
         return send(key, tryTimes, text, std::move(onReply), Options{});
     }
     // Sends a submit of the page, once, as send() does; held first when its
-    // order has an unknown outcome (see above).
+    // order has an unknown outcome (see above). False also when it did not
+    // go (its mark could not be kept, no connection took it): the failure
+    // handlers heard why.
     bool submit(const std::string& key, TradeSubmitNote note, const TradeRequestText& text,
                 ReplyHandler onReply, Options options);
     bool submit(const std::string& key, TradeSubmitNote note, const TradeRequestText& text,
@@ -164,7 +177,8 @@ private:
 
     bool start(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
                ReplyHandler onReply, Options options, std::optional<TradeSubmitNote> note);
-    void go(const std::string& key, Pending pending);
+    // False when a submit did not go (its page was told why).
+    bool go(const std::string& key, Pending pending);
     void deliver(const RecordSets& recordSets, const std::string& identifier,
                  const std::vector<std::uint8_t>* body);
     // Runs the request's handlers for its reply.
@@ -177,6 +191,12 @@ private:
     bool submitReplied(const std::string& key, const RecordSets& recordSets,
                        const std::vector<std::uint8_t>* body) override;
     void submitFailed(const std::string& key, const ZELError& error) override;
+    void submitOrphaned(const std::string& key) override;
+    // ---- TradeOutcomeListener (the submits held for the question)
+    void tradeOutcomeChanged(const std::string& account, const std::string& order,
+                             const TradeUnknownOutcome* now) override;
+    // A failure of a submit as its page tells it.
+    void failSubmit(Pending& pending, const std::string& key, const std::string& message);
     void fail(Pending& pending, const std::string& key, const std::string& message);
     // A read still unanswered the answer wait after it went is given up and
     // its page told "请求超时".

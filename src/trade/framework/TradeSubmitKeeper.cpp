@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
@@ -45,25 +46,56 @@ void tell(const std::string& title, const std::string& message) {
 
 // ---- Marks ---------------------------------------------------------------------------
 
-void TradeSubmitKeeper::markSent(const TradeSubmit& submit) {
-    outcomesOf(submit.account)
-        .add({submit.order, {submit.note.what, submit.note.checkIn}, submit.sentAt, kAwaitingAnswer, false});
+std::string TradeSubmitKeeper::notSentUnkept(const std::string& why) {
+    return std::string(kNotSent) + "本机无法保存提交记录（" + why + "），请处理后重试";
+}
+
+bool TradeSubmitKeeper::markSent(const TradeSubmit& submit) {
+    auto& outcomes = outcomesOf(submit.account);
+    if (!outcomes.add(
+            {submit.order, {submit.note.what, submit.note.checkIn}, submit.sentAt, kAwaitingAnswer, false}))
+        return false;
+    shared().changed(submit.account, submit.order, outcomes.find(submit.order));
+    return true;
 }
 
 void TradeSubmitKeeper::markUnknown(const TradeSubmit& submit, std::string happened, bool answered) {
-    outcomesOf(submit.account)
-        .add({submit.order,
-              {submit.note.what, submit.note.checkIn},
-              submit.sentAt,
-              std::move(happened),
-              answered});
+    auto& outcomes = outcomesOf(submit.account);
+    outcomes.update({submit.order,
+                     {submit.note.what, submit.note.checkIn},
+                     submit.sentAt,
+                     std::move(happened),
+                     answered});
+    shared().changed(submit.account, submit.order, outcomes.find(submit.order));
 }
 
-void TradeSubmitKeeper::endMark(const TradeSubmit& submit) {
+namespace {
+
+// The order's mark is still the one the submit left as it went.
+bool isOwnAwaitingMark(const TradeUnknownOutcome* mark, const TradeSubmit& submit) {
+    return mark && mark->sentAt == submit.sentAt && mark->happened == TradeSubmitKeeper::kAwaitingAnswer;
+}
+
+} // namespace
+
+void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& told) {
     auto& outcomes = outcomesOf(submit.account);
-    const TradeUnknownOutcome* mark = outcomes.find(submit.order);
-    if (mark && mark->sentAt == submit.sentAt && mark->happened == kAwaitingAnswer)
+    if (!isOwnAwaitingMark(outcomes.find(submit.order), submit)) return;
+    outcomes.remove(submit.order);
+    const TradeUnknownOutcome answered{
+        submit.order, {submit.note.what, submit.note.checkIn}, submit.sentAt, told, true};
+    shared().changed(submit.account, submit.order, &answered);
+}
+
+void TradeSubmitKeeper::endUnsent(const TradeSubmit& submit) {
+    auto& outcomes = outcomesOf(submit.account);
+    if (!isOwnAwaitingMark(outcomes.find(submit.order), submit)) return;
+    // What was owed on the order before this one went is owed again.
+    if (submit.replaced)
+        outcomes.update(*submit.replaced);
+    else
         outcomes.remove(submit.order);
+    shared().changed(submit.account, submit.order, outcomes.find(submit.order));
 }
 
 std::string TradeSubmitKeeper::failureOf(const TradeSubmit& submit, const ZELError& error) {
@@ -78,6 +110,27 @@ std::string TradeSubmitKeeper::failureOf(const TradeSubmit& submit, const ZELErr
     return trade::failureText(error.message, error.code, submit.fullWidthBrackets);
 }
 
+TradeSubmitAnswer TradeSubmitKeeper::answerOf(const TradeSubmit& submit, const ZELTCRS::List& sets) {
+    for (const auto& set : sets)
+        if (set && set->isError()) return {TradeAlerts::kErrorTitle, set->getError(), true};
+    return submit.note.tell ? submit.note.tell(sets) : takenAnswer(submit.note);
+}
+
+bool TradeSubmitKeeper::isSendersLogin(const TradeSubmit& submit) {
+    const auto& store = TradeDataBase::sharedInstance();
+    return store.isAvailable() && store.loginNumber() == submit.login;
+}
+
+std::string TradeSubmitKeeper::wordsFor(const TradeSubmit& submit, const std::string& words) {
+    const auto& store = TradeDataBase::sharedInstance();
+    if (words.empty() || (store.isAvailable() && store.outcomeAccount() == submit.account)) return words;
+    // The account's name ends with its fund account (outcomeAccount).
+    constexpr std::string_view kFundid = "fundid=";
+    const auto at = submit.account.rfind(kFundid);
+    if (at == std::string::npos || at + kFundid.size() == submit.account.size()) return words;
+    return "账户" + submit.account.substr(at + kFundid.size()) + "：" + words;
+}
+
 // ---- Keeper --------------------------------------------------------------------------
 
 TradeSubmitKeeper& TradeSubmitKeeper::shared() {
@@ -87,20 +140,55 @@ TradeSubmitKeeper& TradeSubmitKeeper::shared() {
 }
 
 std::uint64_t TradeSubmitKeeper::send(TradeSubmitOwner& owner, const std::string& key, std::string text,
-                                     bool encrypt, TradeSubmit submit) {
+                                      bool encrypt, TradeSubmit& submit, std::string& notSent) {
     // Marked before it is written: whatever becomes of it, the next submit
-    // of the order asks first until its outcome has been told.
-    markSent(submit);
+    // of the order asks first until its outcome has been told. A mark that
+    // cannot be kept stops it.
+    auto& outcomes = outcomesOf(submit.account);
+    if (const TradeUnknownOutcome* earlier = outcomes.find(submit.order))
+        submit.replaced = *earlier;
+    else
+        submit.replaced.reset();
+    if (!markSent(submit)) {
+        notSent = notSentUnkept(outcomes.whyNotKept());
+        return 0;
+    }
     const std::uint64_t id = ++lastCourier_;
-    auto courier = std::make_unique<TradeSubmitCourier>(id, &owner, key, std::move(text), encrypt, std::move(submit));
+    auto courier = std::make_unique<TradeSubmitCourier>(id, &owner, key, std::move(text), encrypt, submit);
     TradeSubmitCourier& sent = *courier;
     couriers_.emplace(id, std::move(courier));
-    TradeNetwork::send(sent, key, TradeNetwork::kSubmitTries);
+    if (!TradeNetwork::send(sent, key, TradeNetwork::kSubmitTries) && !sent.done_) {
+        // Nothing took it (no connection): it never left.
+        sent.done_ = true;
+        const TradeSubmit unsent = sent.submit_;
+        couriers_.erase(id);
+        endUnsent(unsent);
+        notSent = kNotSentNoConnection;
+        return 0;
+    }
     return id;
 }
 
 void TradeSubmitKeeper::detach(std::uint64_t courier) {
     if (auto it = couriers_.find(courier); it != couriers_.end()) it->second->owner_ = nullptr;
+}
+
+void TradeSubmitKeeper::listen(TradeOutcomeListener& listener) {
+    listeners_.push_back(&listener);
+}
+
+void TradeSubmitKeeper::unlisten(TradeOutcomeListener& listener) {
+    std::erase(listeners_, &listener);
+}
+
+void TradeSubmitKeeper::changed(const std::string& account, const std::string& order,
+                                const TradeUnknownOutcome* now) {
+    // A listener may make or end others as it hears (a page rewording its
+    // question): each is told only while it still listens.
+    const auto listening = listeners_;
+    for (TradeOutcomeListener* listener : listening)
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+            listener->tradeOutcomeChanged(account, order, now);
 }
 
 void TradeSubmitKeeper::finished(TradeSubmitCourier& courier) {
@@ -134,8 +222,16 @@ void TradeSubmitCourier::stopNetworkActivityIndicatorForIndentifier(const std::s
     if (owner_) owner_->submitStopped(key_);
 }
 
+void TradeSubmitCourier::leaveOwnerOfAnotherLogin() {
+    // Its page (still there only when shown outside a trade menu, which
+    // goes with the login) acts for the login on now: the keeper tells it.
+    if (!owner_ || TradeSubmitKeeper::isSendersLogin(submit_)) return;
+    std::exchange(owner_, nullptr)->submitOrphaned(key_);
+}
+
 bool TradeSubmitCourier::respondWithRecordSet(const RecordSets& recordSets, const std::string&) {
     if (done_) return true;
+    leaveOwnerOfAnotherLogin();
     if (owner_) {
         // The owner may want the form with the plain body.
         if (!owner_->submitReplied(key_, recordSets, nullptr)) return false;
@@ -150,6 +246,7 @@ bool TradeSubmitCourier::respondWithRecordSetForIndentifierWithData(const Record
                                                                     const std::string&,
                                                                     const std::vector<std::uint8_t>& data) {
     if (done_) return true;
+    leaveOwnerOfAnotherLogin();
     if (owner_)
         owner_->submitReplied(key_, recordSets, &data);
     else
@@ -160,6 +257,7 @@ bool TradeSubmitCourier::respondWithRecordSetForIndentifierWithData(const Record
 
 void TradeSubmitCourier::respondWithError(const ZELError& error, const std::string&) {
     if (done_) return;
+    leaveOwnerOfAnotherLogin();
     if (owner_)
         owner_->submitFailed(key_, error);
     else
@@ -170,22 +268,21 @@ void TradeSubmitCourier::respondWithError(const ZELError& error, const std::stri
 void TradeSubmitCourier::tellReply(const RecordSets& recordSets) {
     static const ZELTCRS::List kNone;
     const ZELTCRS::List& sets = recordSets ? *recordSets : kNone;
-    for (const auto& set : sets) {
-        if (set && set->isError()) {
-            // The counter refused it: that is its outcome.
-            tell(TradeAlerts::kErrorTitle, set->getError());
-            TradeSubmitKeeper::endMark(submit_);
-            return;
-        }
-    }
-    const TradeSubmitAnswer answer = submit_.note.tell ? submit_.note.tell(sets) : takenAnswer(submit_.note);
+    const bool refused =
+        std::any_of(sets.begin(), sets.end(), [](const auto& set) { return set && set->isError(); });
+    // What the answer changes in a session, only in the sender's.
+    if (!refused && submit_.note.apply && TradeSubmitKeeper::isSendersLogin(submit_))
+        submit_.note.apply(sets);
+    // A refusal is the counter's outcome too.
+    const TradeSubmitAnswer answer = TradeSubmitKeeper::answerOf(submit_, sets);
     if (!answer.known) TradeSubmitKeeper::markUnknown(submit_, kReplyWithoutAnswer, false);
-    tell(answer.title, answer.message);
-    if (answer.known) TradeSubmitKeeper::endMark(submit_);
+    tell(answer.title, TradeSubmitKeeper::wordsFor(submit_, answer.message));
+    if (answer.known) TradeSubmitKeeper::endMark(submit_, answer.message);
 }
 
 void TradeSubmitCourier::tellFailure(const ZELError& error) {
-    tell(TradeAlerts::kErrorTitle, TradeSubmitKeeper::failureOf(submit_, error));
+    tell(TradeAlerts::kErrorTitle,
+         TradeSubmitKeeper::wordsFor(submit_, TradeSubmitKeeper::failureOf(submit_, error)));
     // Never left the queue: told, it is settled.
-    if (error.code == ZELErrorCodeTimeout) TradeSubmitKeeper::endMark(submit_);
+    if (error.code == ZELErrorCodeTimeout) TradeSubmitKeeper::endUnsent(submit_);
 }

@@ -51,6 +51,12 @@ struct TradeSubmitNote {
     // What the request's pairs do not name (a permission granted by a text
     // the server gave): part of the order's name.
     std::string thing;
+    // What the counter's answer (a reply without an error set) changes in
+    // the session that sent it, such as the new password in the session
+    // string: done as the answer comes, whether the page is still there or
+    // not, but only while the login that sent it is still on. It reads the
+    // reply itself (none: the answer changes nothing of the session).
+    std::function<void(const ZELTCRS::List& sets)> apply;
 
     // The lines of a confirmation the customer accepted, without its blank
     // lines, the indent of a line and its closing question ("是否确认以上买入

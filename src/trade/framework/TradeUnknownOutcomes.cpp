@@ -7,6 +7,7 @@
 #include "foundation/Text.h"
 #include "kit/ZELLocalCrypt.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -60,6 +61,27 @@ std::string asNumber(std::string_view value) {
     std::string out = whole.empty() ? std::string("0") : std::string(whole);
     if (!fraction.empty()) out += "." + std::string(fraction);
     return out == "0" ? out : sign + out;
+}
+
+// Why the file could not be written, in the customer's words, from what
+// stands at its place and the error the write met (0: none known).
+std::string whyNotWritten(const std::string& path, int error) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path file(path);
+    const fs::path folder = file.parent_path();
+    if (error == ENOTDIR || error == EISDIR || fs::is_directory(file, ignored) ||
+        (fs::exists(folder, ignored) && !fs::is_directory(folder, ignored)))
+        return "存放位置被占用";
+    if (error == ENOSPC || error == EDQUOT) return "存储空间已满";
+    // The nearest folder that is there tells how much room is left.
+    fs::path there = folder;
+    while (!there.empty() && !fs::exists(there, ignored) && there != there.parent_path())
+        there = there.parent_path();
+    std::error_code failed;
+    if (const auto room = fs::space(there, failed); !failed && room.available == 0) return "存储空间已满";
+    if (error == EACCES || error == EPERM || error == EROFS) return "没有读写权限";
+    return "写入失败";
 }
 
 } // namespace
@@ -215,6 +237,7 @@ TradeUnknownOutcomes::TradeUnknownOutcomes(std::string account, std::string path
 }
 
 const TradeUnknownOutcome* TradeUnknownOutcomes::find(const std::string& order, foundation::Date now) {
+    reopen();
     auto it = outcomes_.find(order);
     if (it == outcomes_.end()) return nullptr;
     if (tradingDay(it->second.sentAt) != tradingDay(now)) {
@@ -226,8 +249,22 @@ const TradeUnknownOutcome* TradeUnknownOutcomes::find(const std::string& order, 
     return &it->second;
 }
 
-void TradeUnknownOutcomes::add(TradeUnknownOutcome outcome) {
+bool TradeUnknownOutcomes::add(TradeUnknownOutcome outcome) {
+    // A file out of reach may have come back since it was read: its entries
+    // join the run's before anything is written over it.
+    reopen();
+    const auto before = outcomes_;
     // Entries of days gone by go as the next one comes.
+    forgetPastDays(foundation::Date::now());
+    std::string order = outcome.order;
+    outcomes_.insert_or_assign(std::move(order), std::move(outcome));
+    if (write()) return true;
+    outcomes_ = before;
+    return false;
+}
+
+void TradeUnknownOutcomes::update(TradeUnknownOutcome outcome) {
+    reopen();
     forgetPastDays(foundation::Date::now());
     std::string order = outcome.order;
     outcomes_.insert_or_assign(std::move(order), std::move(outcome));
@@ -288,12 +325,18 @@ void TradeUnknownOutcomes::read() {
     if (forgetPastDays(foundation::Date::now()) || dropped) write();
 }
 
-void TradeUnknownOutcomes::write() {
-    if (path_.empty() || outOfReach_) return;
+bool TradeUnknownOutcomes::write() {
+    if (path_.empty()) return true;
+    if (outOfReach_) {
+        whyNotKept_ = whyNotWritten(path_, EACCES);
+        return false;
+    }
     if (outcomes_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-        return;
+        std::error_code failed;
+        std::filesystem::remove(path_, failed);
+        if (!failed) return true;
+        whyNotKept_ = whyNotWritten(path_, failed.value());
+        return false;
     }
     foundation::Value::Array entries;
     for (const auto& [order, outcome] : outcomes_) {
@@ -310,6 +353,11 @@ void TradeUnknownOutcomes::write() {
         foundation::Value::dictionary({{"account", account_}, {"outcomes", std::move(entries)}}),
         foundation::PlistFormat::Binary);
     const auto sealed = plain ? ZELEncryptLocalData(*plain) : std::nullopt;
-    // A failed write leaves the file as it was; the run keeps its entries.
-    if (sealed) foundation::writeFileAtomically(path_, *sealed);
+    // A failed write leaves the file as it was.
+    errno = 0;
+    if (sealed && foundation::writeFileAtomically(path_, *sealed)) return true;
+    whyNotKept_ = whyNotWritten(path_, sealed ? errno : 0);
+    foundation::logWarn("unknown submit outcomes: the account's file could not be written (" + whyNotKept_ +
+                        ")");
+    return false;
 }

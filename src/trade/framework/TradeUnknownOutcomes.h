@@ -49,8 +49,15 @@ struct TradeUnknownOutcome {
 // removed. A file that does not open (damaged, sealed on another device, not
 // a list of entries) counts as none, and the next change replaces it. A file
 // that is there but cannot be read (no permission, a folder in its place) is
-// left as it is: the entries of the run stay in memory, and the file is read
-// again at the account's next login.
+// left as it is and read again at the account's next login, or when an entry
+// is next looked up or added.
+//
+// An entry is kept only once the file holds it: add() fails, leaving the
+// entries as they were, when the file cannot be written (the folder or the
+// file not writable, the disk full, a folder in its place, the file out of
+// reach), so that a submit goes only after its mark is kept. A later change
+// that cannot be written (an outcome told) leaves the file as it was and the
+// run's entries in memory.
 class TradeUnknownOutcomes {
 public:
     // "mfunc/sfunc" of a request text: the first tc_mfuncno and the first
@@ -88,8 +95,16 @@ public:
     // forgotten); null when there is none.
     const TradeUnknownOutcome* find(const std::string& order, foundation::Date now = foundation::Date::now());
     bool contains(const std::string& order) { return find(order) != nullptr; }
-    // Keeps the entry (replacing one of the same order).
-    void add(TradeUnknownOutcome outcome);
+    // Keeps the entry (replacing one of the same order) and writes the file;
+    // false, with the entries as they were, when the file could not take it
+    // (whyNotKept says why).
+    bool add(TradeUnknownOutcome outcome);
+    // Keeps the entry as add() does, in memory whatever becomes of the
+    // file: what the run has learnt of a submit that went stays known to it.
+    void update(TradeUnknownOutcome outcome);
+    // Why the last add() failed, in the customer's words ("没有读写权限",
+    // "存储空间已满", "存放位置被占用", "写入失败").
+    const std::string& whyNotKept() const { return whyNotKept_; }
     void remove(const std::string& order);
     void clear();
     bool empty() const { return outcomes_.empty(); }
@@ -103,12 +118,14 @@ public:
 
 private:
     void read();
-    void write();
+    // False when the file was not written (without a path: nothing to write).
+    bool write();
     // Forgets the entries of trading days before now's; true when any went.
     bool forgetPastDays(foundation::Date now);
 
     std::string account_;
     std::string path_; // empty: memory only
     bool outOfReach_ = false;
+    std::string whyNotKept_;
     std::map<std::string, TradeUnknownOutcome> outcomes_;
 };

@@ -281,14 +281,17 @@ void SMPwdView::sendTradeChange(const std::string& oldPwd, const std::string& ne
     // Nothing on the menu shows whether it took: the customer checks by
     // the password that works. A password change is named by its function
     // alone.
-    // The session takes the new password as the answer is told, whether
-    // the page is still there or not.
-    const TradeSubmitTeller tell = [newPwd](const ZELTCRS::List&) -> TradeSubmitAnswer {
-        TradeDataBase::sharedInstance().erStringReplaceNewPwd(newPwd);
+    const TradeSubmitTeller tell = [](const ZELTCRS::List&) -> TradeSubmitAnswer {
         return {TradeAlerts::kTipTitle, "交易密码修改成功。", true};
     };
+    TradeSubmitNote note{"操作类别:修改交易密码", "", tell};
+    // The session that sent it takes the new password as the answer comes,
+    // whether the page is still there or not; a later login keeps its own.
+    note.apply = [newPwd](const ZELTCRS::List&) {
+        TradeDataBase::sharedInstance().erStringReplaceNewPwd(newPwd);
+    };
     requests().submit(
-        kTradeUpKey, {"操作类别:修改交易密码", "", tell}, text,
+        kTradeUpKey, std::move(note), text,
         [this, tell](const ZELTCRS::List& sets) {
             const TradeSubmitAnswer answer = tell(sets);
             showAlertMsg(answer.title, answer.message, std::string(TradeAlerts::kCloseButton));

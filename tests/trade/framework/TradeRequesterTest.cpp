@@ -3,14 +3,16 @@
 #include "foundation/Date.h"
 #include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
-#include "quote/ZELManager.h"
 #include "kit/ZELLocalCrypt.h"
+#include "quote/ZELManager.h"
 #include "support/PhoneWindow.h"
 #include "support/UnopenableFile.h"
 #include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+#include "trade/framework/TradeSubmitKeeper.h"
 #include "trade/framework/TradeSubmitNote.h"
 #include "trade/framework/TradeUnknownOutcomes.h"
 #include "trade/support/FakeTradeNetwork.h"
@@ -217,6 +219,61 @@ TEST(TradeUnknownOutcomesTest, OneRuleNamesAnOrderFromTheTextTheCounterReads) {
             << TradeUnknownOutcomes::orderOf(c.a) << "\n"
             << TradeUnknownOutcomes::orderOf(c.b);
     }
+    // Each pair that names an order tells two orders apart on its own; a
+    // pair with a default stands for it when left out.
+    struct Pair {
+        const char* name;
+        const char *one, *other;
+        const char* fallback = nullptr; // the counter's value of a missing pair
+    };
+    const Pair pairs[] = {
+        {"fundid", "10018888", "10019999"},
+        {"secuid", "A1", "A2"},
+        {"outfundid", "1", "2"},
+        {"infundid", "1", "2"},
+        {"linksecuid", "A1", "A2"},
+        {"stkcode", "600100", "600101"},
+        {"market", "0", "1"},
+        {"linkmarket", "0", "1"},
+        {"secumarket", "0", "1"},
+        {"ofcode", "990101", "990102"},
+        {"otherofcode", "990101", "990102"},
+        {"fundcode", "F1", "F2"},
+        {"tacode", "98", "99"},
+        {"prodcode", "P1", "P2"},
+        {"pdctcode", "C1", "C2"},
+        {"remark", "R1", "R2"},
+        {"promiseno", "11", "12"},
+        {"ordersno", "1008", "1009"},
+        {"snos", "1008", "1009"},
+        {"sno", "7", "8"},
+        {"orderdate", "20261209", "20261210"},
+        {"sysdate", "20261209", "20261210"},
+        {"matchcode", "M1", "M2"},
+        {"matchdate", "20261209", "20261210"},
+        {"reservedate", "20261209", "20261210"},
+        {"survey_sn", "1", "2"},
+        {"bankcode", "1001", "1002"},
+        {"moneytype", "1", "2", "0"},
+        {"bsflag", "B", "S"},
+        {"creditid", "1", "2", "0"},
+        {"creditflag", "a", "6"},
+        {"banktrantype", "1", "2"},
+        {"action", "1", "2"},
+        {"prebooktype", "1", "2"},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        auto with = [&](const char* value) {
+            return "TC_MFUNCNO=500&TC_SFUNCNO=6&qty=100&" + std::string(pair.name) + "=" + value;
+        };
+        EXPECT_NE(TradeUnknownOutcomes::orderOf(with(pair.one)),
+                  TradeUnknownOutcomes::orderOf(with(pair.other)));
+        if (pair.fallback) {
+            EXPECT_EQ(TradeUnknownOutcomes::orderOf(with(pair.fallback)),
+                      TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&qty=100"));
+        }
+    }
     // What no pair names (a permission the server's own text grants) tells
     // two orders apart; a password never shows in the name.
     const std::string grant = "TC_MFUNCNO=500&TC_SFUNCNO=211&rightcode=1&" + session;
@@ -342,8 +399,9 @@ protected:
 
 // The question names the earlier order as the customer entered it, when it
 // went, what became of it, and where the page's menu shows it; "取消" sends
-// nothing and asks again next time, "再次提交" sends it and ends the mark, and
-// the counter's answer keeps it ended.
+// nothing and asks again next time, "再次提交" sends it and ends the mark of
+// that order alone (another unknown order still asks), and the counter's
+// answer keeps it ended.
 TEST_F(TradeResubmitTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeTheSameOrderGoesAgain) {
     ASSERT_TRUE(orders->order("600100"));
     net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
@@ -351,34 +409,38 @@ TEST_F(TradeResubmitTest, ASubmitWhoseOutcomeIsUnknownAsksBeforeTheSameOrderGoes
     EXPECT_EQ(modals.last()->message(), std::string(ZELErrorTextConnectionLost) + " [4]");
     modals.press(0);
     EXPECT_TRUE(orders->requests().isOutcomeUnknown("Order"));
+    lose("002111");
 
     foundation::RunLoop::main().advance(65); // the question names when it went
     for (const char* answer : {"取消", "再次提交"}) {
         SCOPED_TRACE(answer);
         modals.clear();
         EXPECT_TRUE(orders->order("600100"));
-        EXPECT_EQ(net.count("Order"), 1u);
+        EXPECT_EQ(net.count("Order"), 2u);
         EXPECT_EQ(modals.question(), tradetest::unknown("网络连接中断") +
                                          "操作类别:买入委托\n证券代码:600100\n买入数量:100\n"
                                          "提交时间:14:30:00" +
                                          tradetest::resubmitClosing("委托查询"));
         ASSERT_TRUE(modals.press(answer));
     }
-    EXPECT_EQ(net.count("Order"), 2u);
+    EXPECT_EQ(net.count("Order"), 3u);
     EXPECT_TRUE(orders->requests().isOutcomeUnknown("Order")) << "its own mark, until its answer is told";
     ASSERT_TRUE(net.reply("Order", {}));
     EXPECT_FALSE(orders->requests().isOutcomeUnknown("Order"));
     modals.clear();
     ASSERT_TRUE(orders->order("600100")); // known again: goes at once
-    EXPECT_EQ(net.count("Order"), 3u);
+    EXPECT_EQ(net.count("Order"), 4u);
     EXPECT_EQ(modals.count(), 0u);
 
     // A time-out (never written) never asks.
     net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout});
     modals.closeAll();
     ASSERT_TRUE(orders->order("600100"));
-    EXPECT_EQ(net.count("Order"), 4u);
+    EXPECT_EQ(net.count("Order"), 5u);
     EXPECT_TRUE(modals.question().empty());
+    ASSERT_TRUE(net.reply("Order", {}));
+    modals.closeAll();
+    EXPECT_TRUE(asks("002111")) << "the other order's question stays";
 }
 
 // The mark belongs to the order: another stock goes at once and leaves it in
@@ -478,10 +540,11 @@ TEST_F(TradeResubmitTest, TheMarksOutliveARestartUntilTheirTradingDayEnds) {
 }
 
 // A marks file that does not open (damaged) counts as none and the next mark
-// replaces it; one that is there but cannot be read stops nothing and is
-// never written over while it cannot be read, and the next login reads it
-// once it can.
-TEST_F(TradeResubmitTest, AMarksFileThatCannotBeReadNeverStopsTheLoginNorIsWrittenOver) {
+// replaces it; one that is there but cannot be read stops no login and is
+// never written over while it cannot be read: no submit goes meanwhile, since
+// its mark cannot be kept, and the customer is told why. Once the file can
+// be read again its marks count, at the next login or the next submit.
+TEST_F(TradeResubmitTest, AMarksFileThatCannotBeReadIsNeverWrittenOverAndNoSubmitGoesMeanwhile) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     const std::string path = markFile(zhang);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -496,18 +559,27 @@ TEST_F(TradeResubmitTest, AMarksFileThatCannotBeReadNeverStopsTheLoginNorIsWritt
 
     restart();
     const auto before = foundation::readFile(path);
+    const std::size_t sent = net.count("Order");
     {
         testsupport::UnopenableFile unopenable(path);
         if (!unopenable.holds()) GTEST_SKIP() << "the file opens whatever its mode";
         logIn(zhang);
-        EXPECT_FALSE(asks()) << "its marks cannot be known";
-        lose("002111");
-        EXPECT_TRUE(asks("002111")) << "kept for the run";
+        for (const char* code : {"600100", "002111"}) {
+            SCOPED_TRACE(code);
+            modals.clear();
+            EXPECT_FALSE(orders->order(code)) << "its mark cannot be kept";
+            ASSERT_NE(modals.last(), nullptr);
+            EXPECT_EQ(modals.last()->message(), TradeSubmitKeeper::notSentUnkept("没有读写权限"));
+            modals.closeAll();
+        }
+        EXPECT_EQ(net.count("Order"), sent);
     }
     EXPECT_EQ(foundation::readFile(path), before) << "left as it was";
+    EXPECT_TRUE(asks()) << "read as the order was looked up";
+    EXPECT_FALSE(asks("002111")) << "a later try goes";
+    restart();
     logIn(zhang);
     EXPECT_TRUE(asks()) << "read at the next login";
-    EXPECT_TRUE(asks("002111"));
 }
 
 // A submit held for the question is remembered by when it went, not when it
@@ -556,17 +628,25 @@ TEST_F(TradeResubmitTest, ASubmitWhosePageGoesIsToldAndMarkedUntilThen) {
         {"never written", [&] { ASSERT_TRUE(net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout})); },
          ZELErrorTextTimeout, false},
     };
+    // The mark is in the account's file as the network takes the request:
+    // a process that dies as it is written leaves it.
+    const std::string file = TradeUnknownOutcomes::pathFor(TradeDataBase::sharedInstance().outcomeAccount());
+    std::size_t markedOnDisk = 0;
+    net.onTake = [&](const std::string&) {
+        markedOnDisk = TradeUnknownOutcomes(TradeDataBase::sharedInstance().outcomeAccount(), file).size();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TradeDataBase::sharedInstance().unknownOutcomes().clear();
         modals.clear();
+        markedOnDisk = 0;
         const std::size_t sent = net.count("Order");
         ASSERT_TRUE(orders->requests().submit(
             "Order",
             {"操作类别:买入委托\n证券代码:600100", "委托查询",
              trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知")},
             TradeRequestText().functions(500, 6).session().pair("stkcode", "600100").pair("qty", "100"), nullptr));
-        EXPECT_EQ(TradeDataBase::sharedInstance().unknownOutcomes().size(), 1u) << "marked before it went";
+        EXPECT_EQ(markedOnDisk, 1u) << "marked before it went";
         // Another page takes its place.
         orders->removeFromSuperview();
         orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
@@ -588,14 +668,48 @@ TEST_F(TradeResubmitTest, ASubmitWhosePageGoesIsToldAndMarkedUntilThen) {
     }
 }
 
-// A mark belongs to the account that sent the submit: a failure that comes
-// after another account has logged in marks the sender's order, never the
-// one now logged in.
-TEST_F(TradeResubmitTest, AMarkBelongsToTheAccountThatSentItsSubmit) {
+// A late outcome belongs to the account that sent the submit: whatever comes
+// after another account has logged in (its page gone or still there) is
+// told in words that name the sender's account, and filed under it, never
+// under the one now logged in: the sender's question, once it logs in
+// again, says what happened, and an answer ends its mark, so that its next
+// order goes at once.
+TEST_F(TradeResubmitTest, ALateOutcomeBelongsToTheAccountThatSentItsSubmit) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     const std::string li = "fundid=20028888&orgid=0002&logintype=1&trdpwd=222222&netaddr=mdn:a";
-    for (const char* how : {"no reply", "an answer that does not say, its page gone"}) {
-        SCOPED_TRACE(how);
+    struct Case {
+        const char* name;
+        bool pageGoes;
+        std::function<void()> outcome;
+        std::string told;  // over Li's screen
+        std::string asked; // Zhang's question afterwards ("": his order goes at once)
+    };
+    const Case cases[] = {
+        {"no reply", false,
+         [&] {
+             ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+         },
+         std::string("账户10018888：") + ZELErrorTextNoReply + " [4]",
+         tradetest::unknown("15秒内未收到应答")},
+        {"an answer that does not say, its page gone", true,
+         [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {})})); },
+         "账户10018888：委托结果未知", tradetest::unknown("应答中没有处理结果")},
+        {"a failure status", false,
+         [&] {
+             ASSERT_TRUE(net.fail("Order", {"后台异常(7)", ZELErrorCodeServer}));
+         },
+         "账户10018888：后台异常(7) [101]", "上一笔提交已收到答复：后台异常(7)\n"},
+        {"an answer, its page gone", true,
+         [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})})); },
+         "账户10018888：委托已提交,委托序号为1001", ""},
+        {"an answer, its page still there", false,
+         [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})})); },
+         "账户10018888：委托已提交,委托序号为1002", ""},
+        {"a refusal", false, [&] { ASSERT_TRUE(net.replyError("Order", "资金不足")); },
+         "账户10018888：资金不足", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         logIn(zhang);
         TradeDataBase::sharedInstance().unknownOutcomes().clear();
         ASSERT_TRUE(orders->requests().submit(
@@ -603,21 +717,185 @@ TEST_F(TradeResubmitTest, AMarkBelongsToTheAccountThatSentItsSubmit) {
             {"操作类别:买入委托\n证券代码:600100", "委托查询",
              trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知")},
             TradeRequestText().functions(500, 6).session().pair("stkcode", "600100").pair("qty", "100"), nullptr));
-        if (std::string(how) != "no reply") { // its page goes: the answer is told over the next
+        if (c.pageGoes) { // the answer is told over the next
             orders->removeFromSuperview();
             orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
             phone.window->addSubview(orders);
         }
         logIn(li);
-        if (std::string(how) == "no reply")
-            ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
-        else
-            ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {})}));
+        modals.clear();
+        c.outcome();
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_EQ(modals.last()->message(), c.told);
         modals.closeAll();
-        EXPECT_FALSE(asks()) << "the account logged in when the failure came";
+        EXPECT_FALSE(asks()) << "the account logged in when the outcome came";
         logIn(zhang);
-        EXPECT_TRUE(asks()) << "the account that sent it";
+        modals.clear();
+        EXPECT_EQ(asks(), !c.asked.empty()) << "the account that sent it";
+        if (!c.asked.empty()) {
+            EXPECT_TRUE(modals.shown().front().message().starts_with(c.asked))
+                << modals.shown().front().message();
+        }
     }
+}
+
+// What an answer changes in a session (the new password in the session
+// string) changes only the session that sent it, and only while that login
+// is on, whether its page is still there or not: a later login keeps its
+// own, even the same account's. The answer is told all the same, naming the
+// sender's account when another, or none, is logged in.
+TEST_F(TradeResubmitTest, AnAnswerChangesOnlyTheSessionThatSentIt) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string li = "fundid=20028888&orgid=0002&logintype=1&trdpwd=222222&netaddr=mdn:a";
+    struct Case {
+        const char* name;
+        bool pageGoes;
+        std::function<void()> between;
+        std::string told;
+        bool changed; // the session took the new password
+    };
+    const Case cases[] = {
+        {"the same login, its page gone", true, [] {}, "交易密码修改成功。", true},
+        {"the same login, its page still there", false, [] {}, "交易密码修改成功。", true},
+        {"after a logout", true, [] { TradeDataBase::sharedInstance().clearDataBase(); },
+         "账户10018888：交易密码修改成功。", false},
+        {"after another account's login", true, [&] { logIn(li); }, "账户10018888：交易密码修改成功。",
+         false},
+        {"after another account's login, its page still there", false, [&] { logIn(li); },
+         "账户10018888：交易密码修改成功。", false},
+        {"after the same account logged in again", true,
+         [&] { logIn("fundid=10018888&orgid=0001&logintype=0&trdpwd=654321&netaddr=mdn:b"); },
+         "交易密码修改成功。", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(zhang);
+        modals.clear();
+        TradeSubmitNote note{"操作类别:修改交易密码", "", trade::fixedAnswer("交易密码修改成功。")};
+        note.apply = [](const ZELTCRS::List&) {
+            TradeDataBase::sharedInstance().erStringReplaceNewPwd("abc123");
+        };
+        OrderPage* sender = orders.get();
+        ASSERT_TRUE(orders->requests().submit(
+            "Pwd", std::move(note), TradeRequestText().functions(500, 12).session().pair("newpwd", "abc123"),
+            [sender](const ZELTCRS::List&) {
+                sender->showAlertMsg(TradeAlerts::kTipTitle, "交易密码修改成功。", std::string());
+            }));
+        if (c.pageGoes) {
+            orders->removeFromSuperview();
+            orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
+            phone.window->addSubview(orders);
+        }
+        c.between();
+        const auto before = TradeDataBase::sharedInstance().erString();
+        ASSERT_TRUE(net.reply("Pwd", {tradetest::recordSet({"info"}, {{"ok"}})}));
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_EQ(modals.last()->message(), c.told);
+        modals.closeAll();
+        if (c.changed) {
+            EXPECT_EQ(TradeDataBase::sharedInstance().erString(),
+                      "fundid=10018888&orgid=0001&logintype=0&trdpwd=abc123&netaddr=mdn:a");
+        } else {
+            EXPECT_EQ(TradeDataBase::sharedInstance().erString(), before);
+        }
+    }
+}
+
+// A question on show about an earlier submit of the order says what became
+// of that one as soon as it is known: "再次提交" answers those words. Once the
+// earlier one turns out never to have gone, the question goes, with the
+// submit it held, and the customer starts anew.
+TEST_F(TradeResubmitTest, TheQuestionOnShowSaysWhatBecameOfTheEarlierSubmit) {
+    struct Case {
+        const char* name;
+        std::function<void()> outcome;
+        std::string says; // the question's opening now; "": it went
+    };
+    const Case cases[] = {
+        {"the answer",
+         [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})})); },
+         "上一笔提交已收到答复：委托已提交,委托序号为1001\n操作类别:买入委托\n"},
+        {"a refusal", [&] { ASSERT_TRUE(net.replyError("Order", "资金不足")); },
+         "上一笔提交已收到答复：资金不足\n操作类别:买入委托\n"},
+        {"the line lost",
+         [&] {
+             ASSERT_TRUE(net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+         },
+         tradetest::unknown("网络连接中断") + "操作类别:买入委托\n"},
+        {"never written",
+         [&] {
+             ASSERT_TRUE(net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout}));
+         },
+         ""},
+    };
+    auto asking = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
+    phone.window->addSubview(asking);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().unknownOutcomes().clear();
+        modals.clear();
+        const std::size_t sent = net.count("Order");
+        ASSERT_TRUE(orders->requests().submit(
+            "Order",
+            {"操作类别:买入委托\n证券代码:600100", "委托查询",
+             trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知")},
+            TradeRequestText().functions(500, 6).session().pair("stkcode", "600100").pair("qty", "100"),
+            nullptr));
+        ASSERT_TRUE(asking->order("600100"));
+        ASSERT_TRUE(modals.question().starts_with(tradetest::unknown("尚未收到答复"))) << modals.question();
+        const auto question = *modals.top();
+        c.outcome();
+        if (c.says.empty()) {
+            EXPECT_FALSE(question.isShown());
+            EXPECT_FALSE(asking->requests().isHeld("Order"));
+            EXPECT_EQ(net.count("Order"), sent + 1);
+            modals.closeAll();
+            continue;
+        }
+        EXPECT_TRUE(question.message().starts_with(c.says)) << question.message();
+        EXPECT_TRUE(question.message().ends_with(tradetest::resubmitClosing("委托查询")))
+            << question.message();
+        ASSERT_TRUE(question.panel->tapButton(0)); // 再次提交
+        EXPECT_EQ(net.count("Order"), sent + 2);
+        ASSERT_TRUE(net.reply("Order", {}));
+        modals.closeAll();
+    }
+    // A question whose page goes (a logout takes the menu) goes with it.
+    lose();
+    modals.clear();
+    ASSERT_TRUE(asking->order("600100"));
+    ASSERT_FALSE(modals.question().empty());
+    const auto question = *modals.top();
+    asking->removeFromSuperview();
+    asking.reset();
+    EXPECT_FALSE(question.isShown());
+}
+
+// A submit that no connection takes does not go: the page says so, and its
+// mark ends. Sent again after a question about an earlier one, that earlier
+// order's question is back, as it was.
+TEST_F(TradeResubmitTest, ASubmitNoConnectionTakesIsToldItWasNotSent) {
+    net.setConnected(false);
+    EXPECT_FALSE(orders->order("600100"));
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->title(), "错误提示");
+    EXPECT_EQ(modals.last()->message(), TradeSubmitKeeper::kNotSentNoConnection);
+    EXPECT_TRUE(TradeDataBase::sharedInstance().unknownOutcomes().empty());
+    modals.closeAll();
+
+    net.setConnected(true);
+    lose();
+    net.setConnected(false);
+    modals.clear();
+    ASSERT_TRUE(orders->order("600100"));
+    ASSERT_TRUE(modals.press("再次提交"));
+    EXPECT_EQ(modals.last()->message(), TradeSubmitKeeper::kNotSentNoConnection);
+    modals.closeAll();
+    net.setConnected(true);
+    EXPECT_TRUE(asks());
+    EXPECT_TRUE(modals.shown().front().message().starts_with(tradetest::unknown("网络连接中断")))
+        << modals.shown().front().message();
+    EXPECT_EQ(net.count("Order"), 1u);
 }
 
 // A submit is never given up as a read: still waiting long after the answer

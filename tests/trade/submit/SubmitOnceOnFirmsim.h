@@ -62,6 +62,14 @@ protected:
             logIn();
             return;
         }
+        // After the ordinary login of the set-up (or of a restart: the home
+        // keeps its marks).
+        TradeDataBase::sharedInstance().restartForTesting();
+        logInMargin();
+    }
+    // The margin customer logs in to the credit account, after a logout, as
+    // the margin login does.
+    void logInMargin() {
         std::vector<AccountInfo> credit, ordinary;
         std::string session;
         books->with([&](Counter& c) {
@@ -72,11 +80,10 @@ protected:
                     .push_back({a.secuid, firmsim::counter::marketName(a.market), customer.name,
                                 customer.custid, a.market});
         });
-        // After the ordinary login of the set-up (or of a restart: the home
-        // keeps its marks).
-        TradeDataBase::sharedInstance().restartForTesting();
-        TradeDataBase::sharedInstance().setErString(session, credit);
-        TradeDataBase::sharedInstance().setErStringPT(ordinary);
+        auto& store = TradeDataBase::sharedInstance();
+        store.clearDataBase();
+        store.setErString(session, credit);
+        store.setErStringPT(ordinary);
     }
     void TearDown() override {
         // Alerts left open would cover the next case's page.

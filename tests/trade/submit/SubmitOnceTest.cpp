@@ -9,6 +9,9 @@
 #include "firmsim/counter/FundBook.h"
 #include "firmsim/counter/StockOrders.h"
 #include "foundation/Text.h"
+#include "support/UnopenableFile.h"
+#include "trade/framework/TradeSubmitKeeper.h"
+#include "trade/framework/TradeUnknownOutcomes.h"
 #include "trade/framework/TradeViewManagerController.h"
 #include "trade/fund/EtfBSCashRGView.h"
 #include "trade/fund/FundBSSGView.h"
@@ -30,6 +33,8 @@
 #include "ui/TextField.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <set>
 
 namespace {
@@ -706,28 +711,187 @@ TEST_F(SubmitOnceTest, ALaterAnswerToTheSameOrderEndsItsMark) {
 }
 
 // While the first of two pages' same order waits for its answer, the second
-// asks first: its outcome is not known yet.
+// asks first: its outcome is not known yet. Whatever becomes of the first
+// while the question is up (its answer, a failure status, the line lost, an
+// unreadable reply, the app sent to the background) is what the question
+// says from then on, under the words told of the first; "再次提交" sends the
+// second under those words, and the counter books both.
 TEST_F(SubmitOnceTest, TheSameOrderAsksWhileTheFirstWaitsForItsAnswer) {
-    auto gate = std::make_shared<firmsim::Gate>();
-    firmsim::Fault held(firmsim::FaultMode::Delay);
-    held.gate = gate;
-    server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
-    auto first = show<StockBSView>(pageFrame, 0);
-    auto second = std::make_shared<StockBSView>(pageFrame, 0);
-    phone.window->addSubview(second);
-    fillOn(*first);
-    fillOn(*second);
-    confirmOn(*first);
-    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 1; }));
-    confirmOn(*second);
-    EXPECT_TRUE(modals.question().starts_with(unknown("尚未收到答复"))) << modals.question();
-    ASSERT_TRUE(modals.press("取消"));
-    gate->open();
-    ASSERT_TRUE(waitForAlert("委托已提交,委托序号为"));
-    ASSERT_TRUE(settled());
-    second->removeFromSuperview();
-    EXPECT_EQ(receivedOnce("500", "6"), 1u);
-    EXPECT_EQ(orders(), 1);
+    using firmsim::FaultMode;
+    struct Case {
+        const char* name;
+        FaultMode mode;
+        std::string told; // of the first
+        std::string says; // the question's opening then
+        bool background = false;
+    };
+    const Case cases[] = {
+        {"the answer", FaultMode::Delay, "委托已提交,委托序号为",
+         "上一笔提交已收到答复：委托已提交,委托序号为"},
+        {"a failure status", FaultMode::Failure, "后台异常(7)", "上一笔提交已收到答复：后台异常(7)\n"},
+        {"the line lost", FaultMode::Close, ZELErrorTextConnectionLost, unknown("网络连接中断")},
+        {"an unreadable reply", FaultMode::Garbled, ZELErrorTextUnreadableReply, unknown("应答无法读取")},
+        {"the app in the background", FaultMode::Delay, ZELErrorTextConnectionLost, unknown("网络连接中断"),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(false);
+        const int failed = fatalFailures();
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault held(c.mode);
+        held.gate = gate;
+        server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+        auto first = show<StockBSView>(pageFrame, 0);
+        auto second = std::make_shared<StockBSView>(pageFrame, 0);
+        phone.window->addSubview(second);
+        fillOn(*first);
+        fillOn(*second);
+        confirmOn(*first);
+        if (fatalFailures() > failed) continue;
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 1; }));
+        confirmOn(*second);
+        ASSERT_TRUE(modals.question().starts_with(unknown("尚未收到答复"))) << modals.question();
+        if (c.background) {
+            ZELNetwork::network().enterToBackground();
+            ZELNetwork::network().wakeupFromBackground();
+        }
+        gate->open(); // in the background, on a connection that is gone
+        EXPECT_TRUE(waitAdvancing([&] { return shows(c.told); })) << lastMessage();
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(modals.press(0)); // the words told of the first
+        EXPECT_TRUE(modals.question().starts_with(c.says)) << modals.question();
+        const std::size_t told = modals.count();
+        ASSERT_TRUE(modals.press("再次提交"));
+        EXPECT_TRUE(waitFor([&] {
+            return modals.count() > told && modals.last()->message().starts_with("委托已提交,委托序号为");
+        })) << lastMessage();
+        ASSERT_TRUE(settled());
+        second->removeFromSuperview();
+        EXPECT_EQ(receivedOnce("500", "6"), 2u);
+        EXPECT_EQ(orders(), 2);
+    }
+}
+
+// A submit answered after the login that sent it ended: its page went with
+// the logout, and the answer comes once nobody, another account, or the same
+// account again is logged in. The counter booked it once; the answer is told
+// over whatever is up, naming the sender's fund account unless it is the one
+// logged in; the session on now is left as it is (no other login takes the
+// new password); and the sender's mark ends: logged in again, it owes
+// nothing.
+TEST_F(SubmitOnceTest, ALateAnswerActsOnlyForTheLoginThatSentIt) {
+    struct After {
+        const char* name;
+        std::function<void()> logInNow;
+        bool named;
+    };
+    const After afters[] = {
+        {"a logout", [] {}, true},
+        {"another account's login", [&] { logInMargin(); }, true},
+        {"the same account logged in again", [&] { logIn(); }, false},
+    };
+    const std::string sender = "账户" + customer().fundAccounts.front().fundid + "：";
+    const std::pair<const char*, std::string> answered[] = {{"stock buy", "委托已提交,委托序号为"},
+                                                            {"trade password change", "交易密码修改成功。"}};
+    const auto all = bookedSubmits();
+    for (const auto& [name, answer] : answered) {
+        const auto found =
+            std::find_if(all.begin(), all.end(), [&](const Case& c) { return c.name == std::string(name); });
+        ASSERT_NE(found, all.end()) << name;
+        const Case& c = *found;
+        for (const auto& after : afters) {
+            SCOPED_TRACE(std::string(name) + ", after " + after.name);
+            restart(false);
+            const int failed = fatalFailures();
+            auto gate = std::make_shared<firmsim::Gate>();
+            firmsim::Fault held(firmsim::FaultMode::Delay);
+            held.gate = gate;
+            server.faults().add(firmsim::FaultPlan::Entry{held, c.mfunc, c.sfunc, 1, false});
+            const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
+            const std::int64_t before = c.books();
+            c.submit();
+            if (fatalFailures() > failed) continue;
+            ASSERT_TRUE(waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() > earlier; }));
+            modals.closeAll();
+            modals.clear();
+            leavePage(); // the logout takes the trade menu and its page
+            TradeDataBase::sharedInstance().clearDataBase();
+            after.logInNow();
+            const auto session = TradeDataBase::sharedInstance().erString();
+            gate->open();
+            EXPECT_TRUE(waitFor([&] { return modals.last() != nullptr; })) << "no word of the answer";
+            EXPECT_TRUE(lastMessage().starts_with((after.named ? sender : std::string()) + answer))
+                << lastMessage();
+            EXPECT_EQ(TradeDataBase::sharedInstance().erString(), session) << "the session on now";
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u);
+            EXPECT_EQ(c.books() - before, c.moves);
+            logIn();
+            EXPECT_TRUE(TradeDataBase::sharedInstance().unknownOutcomes().empty()) << "the sender's mark";
+        }
+    }
+}
+
+// A submit goes only once its mark is kept: with the marks folder not
+// writable, or a folder where the account's marks file goes, the page says
+// that it was not sent and why, and the counter has nothing; once the store
+// takes the mark again, the same submit goes, once.
+TEST_F(SubmitOnceTest, ASubmitWhoseMarkCannotBeKeptIsNotSent) {
+    struct Store {
+        const char* name;
+        const char* why;
+        bool folder; // the folder locked, else a folder in the file's place
+    };
+    const Store stores[] = {{"the marks folder not writable", "没有读写权限", true},
+                            {"a folder in the marks file's place", "存放位置被占用", false}};
+    const std::vector<Case> pages = {
+        {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1,
+         "委托已提交,委托序号为"},
+        {"bank transfer", false, "500", "21", [&] { bankTransfer(); }, [&] { return cash(); }, 1000500,
+         "转账委托已提交,委托号为:"},
+        {"trade password change", false, "500", "12", [&] { changePassword(); },
+         [&] { return passwordChanged(); }, 1, "交易密码修改成功。"},
+    };
+    for (const auto& c : pages) {
+        for (const auto& store : stores) {
+            SCOPED_TRACE(std::string(c.name) + ", " + store.name);
+            restart(false);
+            const int failed = fatalFailures();
+            const std::string file =
+                TradeUnknownOutcomes::pathFor(TradeDataBase::sharedInstance().outcomeAccount());
+            std::unique_ptr<testsupport::UnopenableFile> locked;
+            if (store.folder) {
+                std::filesystem::create_directories(TradeUnknownOutcomes::folderPath());
+                locked = std::make_unique<testsupport::UnopenableFile>(TradeUnknownOutcomes::folderPath());
+                if (!locked->holds()) GTEST_SKIP() << "the folder opens whatever its mode";
+            } else {
+                std::filesystem::create_directories(file);
+            }
+            const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
+            const std::int64_t before = c.books();
+            c.submit();
+            if (fatalFailures() > failed) continue;
+            EXPECT_TRUE(waitFor([&] { return shows(TradeSubmitKeeper::notSentUnkept(store.why)); }))
+                << lastMessage();
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), earlier) << "nothing went";
+            EXPECT_EQ(c.books(), before);
+
+            SCOPED_TRACE("the store takes marks again");
+            locked.reset();
+            std::filesystem::remove(file);
+            modals.closeAll();
+            modals.clear();
+            c.submit();
+            if (fatalFailures() > failed) continue;
+            EXPECT_TRUE(modals.question().empty()) << modals.question();
+            EXPECT_TRUE(waitForAlert(c.told)) << lastMessage();
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u);
+            EXPECT_EQ(c.books() - before, c.moves);
+        }
+    }
 }
 
 // The same stock on the same side after an unknown outcome asks first,

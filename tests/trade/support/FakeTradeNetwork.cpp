@@ -45,14 +45,18 @@ bool FakeTradeNetwork::isPending(const std::string& key) const {
     return false;
 }
 
-void FakeTradeNetwork::sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) {
+bool FakeTradeNetwork::sendRequest(ZELRequestObserver& observer, const std::string& key,
+                                   std::uint32_t tryTimes) {
+    if (!connected_) return false;
     std::erase_if(pending_, [&](const Pending& p) { return p.observer == &observer && p.key == key; });
     auto text = observer.requestStringForIndentifier(key);
-    if (!text || text->empty()) return;
+    if (!text || text->empty()) return false;
+    if (onTake) onTake(key);
     const bool encrypted = observer.requestEcryptForIndentifier(key).value_or(false);
     sent_.push_back({key, tryTimes, *text, encrypted});
     pending_.push_back({&observer, key});
     observer.starNetworkActivityIndicatorForIndentifier(key);
+    return true;
 }
 
 void FakeTradeNetwork::cancelRequests(ZELRequestObserver& observer) {

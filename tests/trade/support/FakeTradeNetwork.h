@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +56,15 @@ public:
     // The kit's time-out: only the stop callback.
     bool timeOut(const std::string& key);
 
+    // Without a connection a request is not taken: nothing is asked of the
+    // observer, and the send says so.
+    void setConnected(bool connected) { connected_ = connected; }
+    // Called with the key as the text of a request is taken, before it is
+    // recorded (a test looks at what stands at that moment).
+    std::function<void(const std::string& key)> onTake;
+
     // ---- TradeTransport
-    void sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) override;
+    bool sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) override;
     void cancelRequests(ZELRequestObserver& observer) override;
 
 private:
@@ -68,6 +76,7 @@ private:
 
     std::vector<Sent> sent_;
     std::vector<Pending> pending_;
+    bool connected_ = true;
 };
 
 } // namespace tradetest
