@@ -52,6 +52,18 @@ protected:
         menu.reset();
         SubmitOnceOnFirmsim::TearDown();
     }
+    // A buy, a bank transfer and a password change, with what the counter
+    // books of each and the words of its answer.
+    std::vector<Case> threeKindsOfSubmit() {
+        return {
+            {"stock buy", false, "500", "6", [this] { buy(); }, [this] { return orders(); }, 1,
+             "委托已提交,委托序号为"},
+            {"bank transfer", false, "500", "21", [this] { bankTransfer(); }, [this] { return cash(); }, 1000500,
+             "转账委托已提交,委托号为:"},
+            {"trade password change", false, "500", "12", [this] { changePassword(); },
+             [this] { return passwordChanged(); }, 1, "交易密码修改成功。"},
+        };
+    }
     void buy(const char* quantity = "200") {
         buyOn(*show<StockBSView>(pageFrame, 0), another ? "300" : quantity);
     }
@@ -517,14 +529,7 @@ TEST_F(SubmitOnceTest, EveryFaultAfterBookingLeavesOneRequestAndAMessage) {
 // after the renewal the submit is rebuilt and written once more, the counter
 // books it once, and the page shows the counter's answer.
 TEST_F(SubmitOnceTest, ASubmitMetByAnExpiredSessionGoesOnceMoreAndIsBookedOnce) {
-    const std::vector<Case> pages = {
-        {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1,
-         "委托已提交,委托序号为"},
-        {"bank transfer", false, "500", "21", [&] { bankTransfer(); }, [&] { return cash(); }, 1000500,
-         "转账委托已提交,委托号为:"},
-        {"trade password change", false, "500", "12", [&] { changePassword(); },
-         [&] { return passwordChanged(); }, 1, "交易密码修改成功。"},
-    };
+    const std::vector<Case> pages = threeKindsOfSubmit();
     for (const auto& page : pages) {
         run(page, firmsim::FaultMode::SessionExpired, {}, 2);
         EXPECT_FALSE(toldOutcomeUnknown());
@@ -845,14 +850,7 @@ TEST_F(SubmitOnceTest, ASubmitWhoseMarkCannotBeKeptIsNotSent) {
     };
     const Store stores[] = {{"the marks folder not writable", "没有读写权限", true},
                             {"a folder in the marks file's place", "存放位置被占用", false}};
-    const std::vector<Case> pages = {
-        {"stock buy", false, "500", "6", [&] { buy(); }, [&] { return orders(); }, 1,
-         "委托已提交,委托序号为"},
-        {"bank transfer", false, "500", "21", [&] { bankTransfer(); }, [&] { return cash(); }, 1000500,
-         "转账委托已提交,委托号为:"},
-        {"trade password change", false, "500", "12", [&] { changePassword(); },
-         [&] { return passwordChanged(); }, 1, "交易密码修改成功。"},
-    };
+    const std::vector<Case> pages = threeKindsOfSubmit();
     for (const auto& c : pages) {
         for (const auto& store : stores) {
             SCOPED_TRACE(std::string(c.name) + ", " + store.name);
