@@ -207,23 +207,6 @@ void forEachPair(std::string_view text, Fn fn) {
     }
 }
 
-struct FunctionPair {
-    std::string_view mfuncno, sfuncno;
-};
-
-std::optional<FunctionPair> functionOf(std::string_view text) {
-    std::optional<std::string_view> mfunc, sfunc;
-    forEachPair(text, [&](std::string_view name, std::string_view value) {
-        if (!mfunc && equalsIgnoringCase(name, "tc_mfuncno"))
-            mfunc = value;
-        else if (!sfunc && equalsIgnoringCase(name, "tc_sfuncno"))
-            sfunc = value;
-        return !(mfunc && sfunc);
-    });
-    if (!mfunc || !sfunc || mfunc->empty() || sfunc->empty()) return std::nullopt;
-    return FunctionPair{*mfunc, *sfunc};
-}
-
 bool hasPair(std::string_view text, std::string_view wanted) {
     bool found = false;
     forEachPair(text, [&](std::string_view name, std::string_view) {
@@ -235,7 +218,7 @@ bool hasPair(std::string_view text, std::string_view wanted) {
 
 // The row for the pair: one whose marker the text carries (none given: no
 // marked row), else the unmarked row, else the main function's "*" row.
-const ZELRequestFunction* rowFor(FunctionPair function, std::string_view text, bool markersAside) {
+const ZELRequestFunction* rowFor(ZELRequestFunctionNumbers function, std::string_view text, bool markersAside) {
     const ZELRequestFunction* plain = nullptr;
     const ZELRequestFunction* any = nullptr;
     for (const auto& row : kFunctions) {
@@ -255,12 +238,25 @@ const ZELRequestFunction* rowFor(FunctionPair function, std::string_view text, b
 
 } // namespace
 
+std::optional<ZELRequestFunctionNumbers> ZELRequestFunctionNumbersOfText(std::string_view requestText) {
+    std::optional<std::string_view> mfunc, sfunc;
+    forEachPair(requestText, [&](std::string_view name, std::string_view value) {
+        if (!mfunc && equalsIgnoringCase(name, "tc_mfuncno"))
+            mfunc = value;
+        else if (!sfunc && equalsIgnoringCase(name, "tc_sfuncno"))
+            sfunc = value;
+        return !(mfunc && sfunc);
+    });
+    if (!mfunc || !sfunc || mfunc->empty() || sfunc->empty()) return std::nullopt;
+    return ZELRequestFunctionNumbers{*mfunc, *sfunc};
+}
+
 std::span<const ZELRequestFunction> ZELRequestFunctionTable() {
     return kFunctions;
 }
 
 const ZELRequestFunction* ZELRequestFunctionOfText(std::string_view requestText) {
-    const auto function = functionOf(requestText);
+    const auto function = ZELRequestFunctionNumbersOfText(requestText);
     return function ? rowFor(*function, requestText, false) : nullptr;
 }
 
@@ -270,7 +266,7 @@ bool ZELRequestFunctionIsClassed(std::string_view mfuncno, std::string_view sfun
 
 bool ZELRequestIsWrittenOnce(std::string_view requestText) {
     if (const auto* row = ZELRequestFunctionOfText(requestText)) return row->kind == ZELRequestKind::Write;
-    const auto function = functionOf(requestText);
+    const auto function = ZELRequestFunctionNumbersOfText(requestText);
     QV_LOG_DEBUG("request function " +
                  (function ? std::string(function->mfuncno) + "/" + std::string(function->sfuncno)
                            : std::string("(none)")) +

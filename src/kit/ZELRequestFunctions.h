@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -24,6 +25,14 @@ struct ZELRequestFunction {
     // without a marker holds for the others.
     const char* marker = nullptr;
 };
+
+// The function numbers of a request text: the first tc_mfuncno and the first
+// tc_sfuncno pair (names in any case, wherever they stand), as the server
+// reads them; nothing when the text lacks either or either is empty.
+struct ZELRequestFunctionNumbers {
+    std::string_view mfuncno, sfuncno;
+};
+std::optional<ZELRequestFunctionNumbers> ZELRequestFunctionNumbersOfText(std::string_view requestText);
 
 // Every function the client sends, classed.
 std::span<const ZELRequestFunction> ZELRequestFunctionTable();

@@ -1,5 +1,7 @@
 #include "trade/framework/TradeUnknownOutcomes.h"
 
+#include "kit/ZELRequestFunctions.h"
+
 #include "foundation/AppHome.h"
 #include "foundation/Log.h"
 #include "foundation/Md5.h"
@@ -87,17 +89,9 @@ std::string whyNotWritten(const std::string& path, int error) {
 } // namespace
 
 std::optional<std::string> TradeUnknownOutcomes::functionOf(std::string_view requestText) {
-    std::optional<std::string_view> mfunc, sfunc;
-    for (std::string_view piece : piecesOf(requestText)) {
-        const auto [name, value] = nameAndValue(piece);
-        // The first pair of each name counts, as the server reads it.
-        if (!mfunc && name == "tc_mfuncno")
-            mfunc = value;
-        else if (!sfunc && name == "tc_sfuncno")
-            sfunc = value;
-    }
-    if (!mfunc || !sfunc || mfunc->empty() || sfunc->empty()) return std::nullopt;
-    return std::string(*mfunc) + "/" + std::string(*sfunc);
+    const auto function = ZELRequestFunctionNumbersOfText(requestText);
+    if (!function) return std::nullopt;
+    return std::string(function->mfuncno) + "/" + std::string(function->sfuncno);
 }
 
 namespace {
