@@ -89,10 +89,10 @@ bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const
         auto& store = TradeDataBase::sharedInstance();
         std::string order = TradeUnknownOutcomes::orderOf(pending.text, note->thing);
         const bool fullWidth = pending.options.fullWidthBrackets;
-        TradeSubmit submit{
-            std::move(order), store.outcomeAccount(), std::move(*note), foundation::Date::now(),
-            fullWidth,        store.loginNumber(),    std::nullopt};
-        submits_[key] = submit;
+        TradeSubmit submit{TradeSubmitKeeper::nextSerial(), std::move(order), store.outcomeAccount(),
+                           std::move(*note),                  foundation::Date::now(), fullWidth,
+                           store.loginNumber()};
+        // Held for the question, it is nobody's until the customer sends it.
         pending.submit = std::move(submit);
         const TradeSubmit& sent = *pending.submit;
         if (const TradeUnknownOutcome* earlier = outcomesOf(sent.account).find(sent.order)) {
@@ -118,19 +118,18 @@ bool TradeRequester::go(const std::string& key, Pending pending) {
     if (pending.submit) {
         pending.submit->sentAt = foundation::Date::now();
         pending.submit->login = TradeDataBase::sharedInstance().loginNumber();
-        submits_[key] = *pending.submit;
+        const TradeSubmit submit = *pending.submit;
         const std::string text = pending.text;
         const bool encrypt = pending.options.encrypt;
-        TradeSubmit submit = *pending.submit;
+        submits_[key] = submit;
         pending_[key] = std::move(pending);
         std::string notSent;
         const std::uint64_t courier =
             TradeSubmitKeeper::shared().send(*this, key, text, encrypt, submit, notSent);
-        submits_[key] = submit;
         auto it = pending_.find(key);
-        if (it != pending_.end() && it->second.submit) it->second.submit->replaced = submit.replaced;
         // Unless the network settled it at once.
-        if (it == pending_.end() || !it->second.submit || it->second.courier) return courier != 0;
+        if (it == pending_.end() || !it->second.submit || it->second.submit->serial != submit.serial)
+            return courier != 0;
         if (courier) {
             it->second.courier = courier;
             return true;
@@ -171,8 +170,9 @@ bool TradeRequester::isOutcomeUnknown(const std::string& key) const {
 }
 
 void TradeRequester::markOutcomeUnknown(const std::string& key) {
-    if (auto it = submits_.find(key); it != submits_.end())
-        TradeSubmitKeeper::markUnknown(it->second, kReplyWithoutAnswer, false);
+    // The submit whose reply is read now, whatever the key holds since.
+    if (const TradeSubmit* answering = TradeSubmitKeeper::answeringFor(this, key))
+        TradeSubmitKeeper::markUnknown(*answering, kReplyWithoutAnswer, false);
 }
 
 void TradeRequester::cancelAllAndStop() {
@@ -253,9 +253,12 @@ bool TradeRequester::submitReplied(const std::string& key, const RecordSets& rec
     // leaves a page of another login out).
     if (!refusal && submit.note.apply) submit.note.apply(sets);
     // The counter answered (or refused). Told by the page (which may go
-    // meanwhile), the order's mark ends, unless the page found the answer
+    // meanwhile), the submit is answered, unless the page found the answer
     // unreadable and marked it unknown.
-    handle(pending, key, recordSets, body);
+    {
+        const TradeSubmitKeeper::Answering answering(this, key, submit);
+        handle(pending, key, recordSets, body);
+    }
     TradeSubmitKeeper::endMark(submit, refusal ? refusal->getError()
                                                : TradeSubmitKeeper::answerOf(submit, sets).message);
     return true;
@@ -277,6 +280,11 @@ void TradeRequester::failSubmit(Pending& pending, const std::string& key, const 
         pending.options.onTransportFailure(message);
     else
         fail(pending, key, message);
+}
+
+bool TradeRequester::holdsSubmit(const std::string& key, std::uint64_t serial) const {
+    auto it = pending_.find(key);
+    return it != pending_.end() && it->second.submit && it->second.submit->serial == serial;
 }
 
 void TradeRequester::submitOrphaned(const std::string& key) {

@@ -143,8 +143,9 @@ public:
     // The order of the last submit sent under the key has an unknown
     // outcome.
     bool isOutcomeUnknown(const std::string& key) const;
-    // The reply of the last submit under the key did not say what the
-    // counter did: the order's next submit asks first.
+    // Called while the page reads the reply of a submit under the key: the
+    // reply did not say what the counter did, and that submit's order asks
+    // before it goes again. Outside such a reply it does nothing.
     void markOutcomeUnknown(const std::string& key);
     // A submit held for the customer's answer (see TradeRequestHost) goes
     // out ("再次提交": the order's mark ends) / is dropped (the host hears
@@ -186,6 +187,7 @@ private:
                 const std::vector<std::uint8_t>* body);
 
     // ---- TradeSubmitOwner (the requester's submits under way)
+    bool holdsSubmit(const std::string& key, std::uint64_t serial) const override;
     void submitStarted(const std::string& key) override { starNetworkActivityIndicatorForIndentifier(key); }
     void submitStopped(const std::string& key) override { stopNetworkActivityIndicatorForIndentifier(key); }
     bool submitReplied(const std::string& key, const RecordSets& recordSets,
@@ -207,8 +209,9 @@ private:
     // Requests whose start the host has heard: a request the network sends
     // again (a retry) starts once and stops once for the host.
     std::set<std::string> started_;
-    // The last submit sent under each key, and submits held until the
-    // customer says whether they go again.
+    // The last submit sent under each key (one held for the question is
+    // not sent), and submits held until the customer says whether they go
+    // again.
     std::map<std::string, TradeSubmit> submits_;
     std::map<std::string, Pending> held_;
 };

@@ -50,52 +50,108 @@ std::string TradeSubmitKeeper::notSentUnkept(const std::string& why) {
     return std::string(kNotSent) + "本机无法保存提交记录（" + why + "），请处理后重试";
 }
 
-bool TradeSubmitKeeper::markSent(const TradeSubmit& submit) {
-    auto& outcomes = outcomesOf(submit.account);
-    if (!outcomes.add(
-            {submit.order, {submit.note.what, submit.note.checkIn}, submit.sentAt, kAwaitingAnswer, false}))
-        return false;
-    shared().changed(submit.account, submit.order, outcomes.find(submit.order));
-    return true;
-}
-
-void TradeSubmitKeeper::markUnknown(const TradeSubmit& submit, std::string happened, bool answered) {
-    auto& outcomes = outcomesOf(submit.account);
-    outcomes.update({submit.order,
-                     {submit.note.what, submit.note.checkIn},
-                     submit.sentAt,
-                     std::move(happened),
-                     answered});
-    shared().changed(submit.account, submit.order, outcomes.find(submit.order));
+std::uint64_t TradeSubmitKeeper::nextSerial() {
+    return ++shared().lastSerial_;
 }
 
 namespace {
 
-// The order's mark is still the one the submit left as it went.
-bool isOwnAwaitingMark(const TradeUnknownOutcome* mark, const TradeSubmit& submit) {
-    return mark && mark->sentAt == submit.sentAt && mark->happened == TradeSubmitKeeper::kAwaitingAnswer;
+TradeUnknownOutcome outcomeOf(const TradeSubmit& submit, std::string happened, bool answered) {
+    return {submit.order, {submit.note.what, submit.note.checkIn}, submit.sentAt, std::move(happened), answered};
+}
+
+bool isSameOutcome(const TradeUnknownOutcome& a, const TradeUnknownOutcome& b) {
+    return a.order == b.order && a.note.what == b.note.what && a.note.checkIn == b.note.checkIn &&
+           a.sentAt == b.sentAt && a.happened == b.happened && a.answered == b.answered;
 }
 
 } // namespace
 
-void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& told) {
+TradeSubmitKeeper::Track::Entry* TradeSubmitKeeper::Track::entryOf(std::uint64_t serial) {
+    for (auto& entry : entries)
+        if (entry.serial == serial) return &entry;
+    return nullptr;
+}
+
+bool TradeSubmitKeeper::markSent(const TradeSubmit& submit) {
+    auto& keeper = shared();
     auto& outcomes = outcomesOf(submit.account);
-    if (!isOwnAwaitingMark(outcomes.find(submit.order), submit)) return;
-    outcomes.remove(submit.order);
-    const TradeUnknownOutcome answered{
-        submit.order, {submit.note.what, submit.note.checkIn}, submit.sentAt, told, true};
-    shared().changed(submit.account, submit.order, &answered);
+    auto [track, fresh] = keeper.tracks_.try_emplace(TrackKey{submit.account, submit.order});
+    // What was owed on the order before any of its submits under way.
+    if (fresh)
+        if (const TradeUnknownOutcome* earlier = outcomes.find(submit.order)) track->second.before = *earlier;
+    TradeUnknownOutcome mark = outcomeOf(submit, kAwaitingAnswer, false);
+    if (!outcomes.add(mark)) {
+        if (fresh) keeper.tracks_.erase(track);
+        return false;
+    }
+    track->second.entries.push_back({submit.serial, Track::State::Awaiting, std::move(mark)});
+    keeper.changed(submit.account, submit.order, outcomes.find(submit.order));
+    return true;
+}
+
+void TradeSubmitKeeper::markUnknown(const TradeSubmit& submit, std::string happened, bool answered) {
+    auto& keeper = shared();
+    const TrackKey key{submit.account, submit.order};
+    auto track = keeper.tracks_.find(key);
+    // A submit no longer followed has had its outcome settled.
+    Track::Entry* entry = track == keeper.tracks_.end() ? nullptr : track->second.entryOf(submit.serial);
+    if (!entry) return;
+    entry->state = Track::State::Unknown;
+    entry->outcome = outcomeOf(submit, std::move(happened), answered);
+    keeper.settle(key);
+}
+
+void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& told) {
+    auto& keeper = shared();
+    const TrackKey key{submit.account, submit.order};
+    auto track = keeper.tracks_.find(key);
+    Track::Entry* entry = track == keeper.tracks_.end() ? nullptr : track->second.entryOf(submit.serial);
+    // Marked unknown since it went (its reply did not say): that stands.
+    if (!entry || entry->state != Track::State::Awaiting) return;
+    entry->state = Track::State::Answered;
+    entry->outcome = outcomeOf(submit, told, true);
+    keeper.settle(key);
 }
 
 void TradeSubmitKeeper::endUnsent(const TradeSubmit& submit) {
-    auto& outcomes = outcomesOf(submit.account);
-    if (!isOwnAwaitingMark(outcomes.find(submit.order), submit)) return;
-    // What was owed on the order before this one went is owed again.
-    if (submit.replaced)
-        outcomes.update(*submit.replaced);
+    auto& keeper = shared();
+    const TrackKey key{submit.account, submit.order};
+    auto track = keeper.tracks_.find(key);
+    if (track == keeper.tracks_.end()) return;
+    std::erase_if(track->second.entries, [&](const Track::Entry& entry) { return entry.serial == submit.serial; });
+    keeper.settle(key);
+}
+
+void TradeSubmitKeeper::settle(const TrackKey& key) {
+    auto track = tracks_.find(key);
+    if (track == tracks_.end()) return;
+    const auto& [account, order] = key;
+    auto& outcomes = outcomesOf(account);
+    // The last submit that may have reached the counter decides; without
+    // one, what was owed before them all.
+    std::optional<TradeUnknownOutcome> mark, told;
+    const auto& entries = track->second.entries;
+    if (entries.empty())
+        mark = track->second.before;
+    else if (entries.back().state == Track::State::Answered)
+        told = entries.back().outcome;
     else
-        outcomes.remove(submit.order);
-    shared().changed(submit.account, submit.order, outcomes.find(submit.order));
+        mark = entries.back().outcome;
+    const bool waiting = std::any_of(entries.begin(), entries.end(),
+                                     [](const Track::Entry& entry) { return entry.state == Track::State::Awaiting; });
+    if (!waiting) tracks_.erase(track);
+
+    const TradeUnknownOutcome* now = outcomes.find(order);
+    if (mark) {
+        if (now && isSameOutcome(*now, *mark)) return;
+        outcomes.update(*mark);
+        changed(account, order, outcomes.find(order));
+        return;
+    }
+    if (!now) return;
+    outcomes.remove(order);
+    changed(account, order, told ? &*told : nullptr);
 }
 
 std::string TradeSubmitKeeper::failureOf(const TradeSubmit& submit, const ZELError& error) {
@@ -140,17 +196,12 @@ TradeSubmitKeeper& TradeSubmitKeeper::shared() {
 }
 
 std::uint64_t TradeSubmitKeeper::send(TradeSubmitOwner& owner, const std::string& key, std::string text,
-                                      bool encrypt, TradeSubmit& submit, std::string& notSent) {
+                                      bool encrypt, const TradeSubmit& submit, std::string& notSent) {
     // Marked before it is written: whatever becomes of it, the next submit
     // of the order asks first until its outcome has been told. A mark that
     // cannot be kept stops it.
-    auto& outcomes = outcomesOf(submit.account);
-    if (const TradeUnknownOutcome* earlier = outcomes.find(submit.order))
-        submit.replaced = *earlier;
-    else
-        submit.replaced.reset();
     if (!markSent(submit)) {
-        notSent = notSentUnkept(outcomes.whyNotKept());
+        notSent = notSentUnkept(outcomesOf(submit.account).whyNotKept());
         return 0;
     }
     const std::uint64_t id = ++lastCourier_;
@@ -199,8 +250,24 @@ void TradeSubmitKeeper::finished(TradeSubmitCourier& courier) {
     foundation::RunLoop::main().schedule(0, [this, id] { couriers_.erase(id); });
 }
 
+const TradeSubmit* TradeSubmitKeeper::answeringFor(const void* owner, const std::string& key) {
+    for (const Answering* answering = shared().answering_; answering; answering = answering->outer_)
+        if (answering->owner_ == owner && answering->key_ == key) return &answering->submit_;
+    return nullptr;
+}
+
+TradeSubmitKeeper::Answering::Answering(const void* owner, const std::string& key, const TradeSubmit& submit)
+    : owner_(owner), key_(key), submit_(submit), outer_(shared().answering_) {
+    shared().answering_ = this;
+}
+
+TradeSubmitKeeper::Answering::~Answering() {
+    shared().answering_ = outer_;
+}
+
 void TradeSubmitKeeper::resetForTesting() {
     couriers_.clear();
+    tracks_.clear();
 }
 
 // ---- Courier -------------------------------------------------------------------------
@@ -214,18 +281,24 @@ std::optional<std::string> TradeSubmitCourier::requestStringForIndentifier(const
     return text_;
 }
 
+TradeSubmitOwner* TradeSubmitCourier::owner() {
+    // An owner whose key holds another submit now has let this one go.
+    if (owner_ && !owner_->holdsSubmit(key_, submit_.serial)) owner_ = nullptr;
+    return owner_;
+}
+
 void TradeSubmitCourier::starNetworkActivityIndicatorForIndentifier(const std::string&) {
-    if (owner_) owner_->submitStarted(key_);
+    if (auto* page = owner()) page->submitStarted(key_);
 }
 
 void TradeSubmitCourier::stopNetworkActivityIndicatorForIndentifier(const std::string&) {
-    if (owner_) owner_->submitStopped(key_);
+    if (auto* page = owner()) page->submitStopped(key_);
 }
 
 void TradeSubmitCourier::leaveOwnerOfAnotherLogin() {
     // Its page (still there only when shown outside a trade menu, which
     // goes with the login) acts for the login on now: the keeper tells it.
-    if (!owner_ || TradeSubmitKeeper::isSendersLogin(submit_)) return;
+    if (!owner() || TradeSubmitKeeper::isSendersLogin(submit_)) return;
     std::exchange(owner_, nullptr)->submitOrphaned(key_);
 }
 

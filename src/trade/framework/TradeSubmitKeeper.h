@@ -15,9 +15,15 @@
 
 class TradeSubmitCourier;
 
-// A submit on its way: its order, the account and the login that sent it,
-// what it sends as the customer entered it, and when it went.
+// A submit on its way: its own number, its order, the account and the login
+// that sent it, what it sends as the customer entered it, and when it went.
+// It is one thing from the tap to its end: whatever acts on it (its answer,
+// a failure, a reply its page cannot read, "再次提交") names it by its
+// number, never by the key its page sent it under.
 struct TradeSubmit {
+    // Numbered by the keeper as it is made (TradeSubmitKeeper::nextSerial):
+    // no two submits of a run share one.
+    std::uint64_t serial = 0;
     std::string order;
     std::string account;
     TradeSubmitNote note;
@@ -26,16 +32,15 @@ struct TradeSubmit {
     bool fullWidthBrackets = false;
     // The login that sent it (TradeDataBase::loginNumber).
     std::uint64_t login = 0;
-    // The mark of an earlier submit of the order that this one's mark took
-    // the place of as it went ("再次提交"): it comes back should this one
-    // never leave.
-    std::optional<TradeUnknownOutcome> replaced;
 };
 
 // Who hears of a submit while its page lives (TradeRequester).
 class TradeSubmitOwner {
 public:
     virtual ~TradeSubmitOwner() = default;
+    // The submit under the key is still this one (the owner's own, not
+    // given up): else the keeper tells its outcome itself.
+    virtual bool holdsSubmit(const std::string& key, std::uint64_t serial) const = 0;
     virtual void submitStarted(const std::string& key) = 0;
     virtual void submitStopped(const std::string& key) = 0;
     // The reply; false asks for the form with the plain body.
@@ -76,18 +81,27 @@ public:
 // (the app quit or killed, the line dropped) leaves it, and the next submit
 // of the same order asks first. A mark that cannot be written stops the
 // submit, and so does a network that does not take it: it is told as not
-// sent (kNotSent), and its mark ends.
+// sent (kNotSent).
+//
+// The mark stands for the submits of the order that went. While submits of
+// an order are under way the keeper follows each of them and what was owed
+// on the order before the first: the order's mark is the last of them that
+// may have reached the counter, as it stands now (waiting for its answer,
+// its outcome unknown, or answered: then no mark); a submit that turns out
+// never to have left drops out, and the mark becomes what the others are
+// now, or what was owed before them. An answer that comes for an earlier
+// submit while a later one is under way is kept for the order.
 class TradeSubmitKeeper {
 public:
     static TradeSubmitKeeper& shared();
 
     // Marks the order and sends the submit under the key, with the owner
-    // hearing of it; the submit learns the mark it replaced. The courier is
+    // hearing of it. The courier is
     // the keeper's, known to the owner by the number returned; the owner may
     // let it go (detach) at any time. 0 when the submit did not go: notSent
     // then holds the words that say why.
     std::uint64_t send(TradeSubmitOwner& owner, const std::string& key, std::string text, bool encrypt,
-                       TradeSubmit& submit, std::string& notSent);
+                       const TradeSubmit& submit, std::string& notSent);
     // The owner goes: the courier carries on alone (none: nothing).
     void detach(std::uint64_t courier);
     // Submits under way (detached or not).
@@ -106,17 +120,17 @@ public:
     // A submit whose mark could not be kept, and why.
     static std::string notSentUnkept(const std::string& why);
 
+    // A number for a new submit.
+    static std::uint64_t nextSerial();
     // The mark of a submit about to go: its outcome is not known yet. False
     // when it could not be kept (why: the account's whyNotKept).
     static bool markSent(const TradeSubmit& submit);
     // The submit's outcome is unknown for good: what happened.
     static void markUnknown(const TradeSubmit& submit, std::string happened, bool answered);
-    // The submit's outcome has been told in these words: its mark ends,
-    // unless it was marked unknown since it went, or a later submit of the
-    // order has marked it.
+    // The submit's outcome has been told in these words: it is answered,
+    // unless it was marked unknown since it went.
     static void endMark(const TradeSubmit& submit, const std::string& told);
-    // The submit never left: its mark ends, and the mark it replaced, if
-    // any, is back (under the same conditions as endMark).
+    // The submit never left: it drops out of its order's submits.
     static void endUnsent(const TradeSubmit& submit);
     // The words of a failure of a submit's request, and the mark it leaves.
     static std::string failureOf(const TradeSubmit& submit, const ZELError& error);
@@ -129,16 +143,59 @@ public:
     // another account, or none, is logged in now.
     static std::string wordsFor(const TradeSubmit& submit, const std::string& words);
 
-    // Drops every courier at once (tests).
+    // The submit whose reply the owner reads now under the key (a page that
+    // finds no answer in it marks that submit unknown); null when none.
+    static const TradeSubmit* answeringFor(const void* owner, const std::string& key);
+    // Names the submit whose reply the owner reads while it lives.
+    class Answering {
+    public:
+        Answering(const void* owner, const std::string& key, const TradeSubmit& submit);
+        ~Answering();
+        Answering(const Answering&) = delete;
+        Answering& operator=(const Answering&) = delete;
+
+    private:
+        friend class TradeSubmitKeeper;
+        const void* owner_;
+        const std::string& key_;
+        const TradeSubmit& submit_;
+        Answering* outer_;
+    };
+
+    // Drops every courier at once, and what was followed of them (tests).
     void resetForTesting();
 
 private:
     friend class TradeSubmitCourier;
+    // What is followed of an order while submits of it are under way.
+    struct Track {
+        enum class State { Awaiting, Unknown, Answered };
+        struct Entry {
+            std::uint64_t serial = 0;
+            State state = State::Awaiting;
+            // Its mark (Awaiting, Unknown), or its outcome as told.
+            TradeUnknownOutcome outcome;
+        };
+        // The order's mark before the first of them went.
+        std::optional<TradeUnknownOutcome> before;
+        // In the order they went.
+        std::vector<Entry> entries;
+        Entry* entryOf(std::uint64_t serial);
+    };
+    using TrackKey = std::pair<std::string, std::string>; // account, order
+
     void finished(TradeSubmitCourier& courier);
     // Tells the listeners of the order's outcome (see TradeOutcomeListener).
     void changed(const std::string& account, const std::string& order, const TradeUnknownOutcome* now);
+    // Writes the order's mark as its submits stand now, telling the
+    // listeners when it changed; forgets the order's track once none of its
+    // submits waits any more.
+    void settle(const TrackKey& key);
 
     std::map<std::uint64_t, std::unique_ptr<TradeSubmitCourier>> couriers_;
+    std::map<TrackKey, Track> tracks_;
+    std::uint64_t lastSerial_ = 0;
+    Answering* answering_ = nullptr;
     std::uint64_t lastCourier_ = 0;
     std::vector<TradeOutcomeListener*> listeners_;
 };
@@ -169,6 +226,8 @@ public:
 
 private:
     friend class TradeSubmitKeeper;
+    // The page that hears of the submit; null once it has gone or let it go.
+    TradeSubmitOwner* owner();
     // The outcome comes after the login that sent it ended: the page (still
     // there only when shown outside the trade menu) is left out of it.
     void leaveOwnerOfAnotherLogin();

@@ -63,7 +63,16 @@ void FakeTradeNetwork::cancelRequests(ZELRequestObserver& observer) {
     std::erase_if(pending_, [&](const Pending& p) { return p.observer == &observer; });
 }
 
-std::optional<FakeTradeNetwork::Pending> FakeTradeNetwork::take(const std::string& key) {
+std::optional<FakeTradeNetwork::Pending> FakeTradeNetwork::take(const std::string& key, Pick pick) {
+    if (pick == Pick::Oldest) {
+        for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+            if (it->key != key) continue;
+            Pending p = *it;
+            pending_.erase(it);
+            return p;
+        }
+        return std::nullopt;
+    }
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
         if (it->key != key) continue;
         Pending p = *it;
@@ -73,8 +82,8 @@ std::optional<FakeTradeNetwork::Pending> FakeTradeNetwork::take(const std::strin
     return std::nullopt;
 }
 
-bool FakeTradeNetwork::reply(const std::string& key, const ZELTCRS::List& sets) {
-    auto p = take(key);
+bool FakeTradeNetwork::reply(const std::string& key, const ZELTCRS::List& sets, Pick pick) {
+    auto p = take(key, pick);
     if (!p) return false;
     p->observer->stopNetworkActivityIndicatorForIndentifier(key);
     const ZELRequestObserver::RecordSets recordSets = sets;
@@ -87,8 +96,8 @@ bool FakeTradeNetwork::replyError(const std::string& key, const std::string& mes
     return reply(key, {errorSet(message)});
 }
 
-bool FakeTradeNetwork::fail(const std::string& key, const ZELError& error) {
-    auto p = take(key);
+bool FakeTradeNetwork::fail(const std::string& key, const ZELError& error, Pick pick) {
+    auto p = take(key, pick);
     if (!p) return false;
     p->observer->stopNetworkActivityIndicatorForIndentifier(key);
     p->observer->respondWithError(error, key);

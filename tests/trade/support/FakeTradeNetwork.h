@@ -48,11 +48,13 @@ public:
     std::size_t pendingCount() const { return pending_.size(); }
     void clear() { sent_.clear(); }
 
-    // Delivers to the newest pending request under the key; false when
-    // nothing is pending under it.
-    bool reply(const std::string& key, const ZELTCRS::List& sets);
+    // Which of the requests pending under a key an answer goes to.
+    enum class Pick { Newest, Oldest };
+    // Delivers to the newest (or oldest) pending request under the key;
+    // false when nothing is pending under it.
+    bool reply(const std::string& key, const ZELTCRS::List& sets, Pick pick = Pick::Newest);
     bool replyError(const std::string& key, const std::string& message);
-    bool fail(const std::string& key, const ZELError& error);
+    bool fail(const std::string& key, const ZELError& error, Pick pick = Pick::Newest);
     // The kit's time-out: only the stop callback.
     bool timeOut(const std::string& key);
 
@@ -72,7 +74,7 @@ private:
         ZELRequestObserver* observer;
         std::string key;
     };
-    std::optional<Pending> take(const std::string& key);
+    std::optional<Pending> take(const std::string& key, Pick pick = Pick::Newest);
 
     std::vector<Sent> sent_;
     std::vector<Pending> pending_;
