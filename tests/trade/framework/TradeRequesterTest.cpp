@@ -7,6 +7,7 @@
 #include "quote/ZELManager.h"
 #include "support/PhoneWindow.h"
 #include "support/UnopenableFile.h"
+#include "trade/framework/LockScreenView.h"
 #include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
@@ -338,6 +339,20 @@ public:
                 .pair("qty", qty)
                 .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
             nullptr);
+    }
+    // The same order, its answer read by the page: a reply without the
+    // order's number says the outcome is unknown.
+    bool orderReading(const std::string& code, const std::string& qty = "100") {
+        auto tell = trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知");
+        return requests().submit(
+            "Order", {"操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty, "委托查询", tell},
+            TradeRequestText()
+                .functions(500, 6)
+                .session()
+                .pair("stkcode", code)
+                .pair("qty", qty)
+                .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
+            [this, tell](const ZELTCRS::List& sets) { tellAnswer("Order", tell, sets); });
     }
 };
 
@@ -739,6 +754,39 @@ TEST_F(TradeResubmitTest, ALateOutcomeBelongsToTheAccountThatSentItsSubmit) {
     }
 }
 
+// An outcome rewords only the question of the account that sent it, also
+// about an order named alike (a text without account fields): 张明's late
+// answer leaves 李华's question about her own unknown order as it was.
+TEST_F(TradeResubmitTest, AnOutcomeRewordsOnlyItsOwnAccountsQuestion) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string li = "fundid=20028888&orgid=0002&logintype=1&trdpwd=222222&netaddr=mdn:a";
+    auto buy = [&] {
+        return orders->requests().submit(
+            "Order",
+            {"操作类别:买入委托\n证券代码:600100", "委托查询",
+             trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知")},
+            TradeRequestText().functions(500, 6).pair("stkcode", "600100").pair("qty", "100"), nullptr);
+    };
+    logIn(li);
+    ASSERT_TRUE(buy());
+    ASSERT_TRUE(net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+    modals.closeAll();
+    logIn(zhang);
+    ASSERT_TRUE(buy()); // waits for its answer
+    logIn(li);
+    modals.clear();
+    ASSERT_TRUE(buy());
+    const std::string asked = modals.question();
+    ASSERT_TRUE(asked.starts_with(tradetest::unknown("网络连接中断"))) << asked;
+    const auto question = *modals.top();
+    ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})}));
+    EXPECT_EQ(modals.last()->message(), "账户10018888：委托已提交,委托序号为1001");
+    EXPECT_TRUE(question.isShown());
+    EXPECT_EQ(question.message(), asked);
+    ASSERT_TRUE(question.panel->tapButton(1));
+    EXPECT_EQ(net.count("Order"), 2u);
+}
+
 // What an answer changes in a session (the new password in the session
 // string) changes only the session that sent it, and only while that login
 // is on, whether its page is still there or not: a later login keeps its
@@ -766,6 +814,18 @@ TEST_F(TradeResubmitTest, AnAnswerChangesOnlyTheSessionThatSentIt) {
         {"after the same account logged in again", true,
          [&] { logIn("fundid=10018888&orgid=0001&logintype=0&trdpwd=654321&netaddr=mdn:b"); },
          "交易密码修改成功。", false},
+        // A new password of the same login, or an unlock, is no new login.
+        {"after its own login's password changed", false,
+         [] { TradeDataBase::sharedInstance().erStringReplaceNewPwd("222222"); }, "交易密码修改成功。", true},
+        {"after the lock screen was unlocked", false,
+         [&] {
+             auto screen = std::make_shared<LockScreenView>();
+             screen->view();
+             screen->passwordField().setText("111111");
+             screen->clickLogin();
+             ASSERT_TRUE(net.reply(LockScreenView::kUnlockKey, {tradetest::recordSet({"ER_Int"}, {{"1"}})}));
+         },
+         "交易密码修改成功。", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -869,6 +929,163 @@ TEST_F(TradeResubmitTest, TheQuestionOnShowSaysWhatBecameOfTheEarlierSubmit) {
     asking->removeFromSuperview();
     asking.reset();
     EXPECT_FALSE(question.isShown());
+}
+
+// Two submits of one page overlap: a buy of 600100 waits for its answer
+// while the question about an earlier buy of 002111 holds the page's next
+// submit. Whatever becomes of the waiting one acts on it alone: the question
+// still speaks of 002111 as it went, "取消" leaves every mark as it was, and
+// then each order asks before it goes again exactly when its own outcome is
+// unknown.
+TEST_F(TradeResubmitTest, OverlappingSubmitsOfAPageEachKeepTheirOwnOutcome) {
+    struct Case {
+        const char* name;
+        std::function<void()> outcome; // of the waiting buy
+        std::string says;              // its question afterwards ("": it goes at once)
+    };
+    const Case cases[] = {
+        {"the answer",
+         [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})})); }, ""},
+        {"a refusal", [&] { ASSERT_TRUE(net.replyError("Order", "资金不足")); }, ""},
+        {"a reply without rows", [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {})})); },
+         tradetest::unknown("应答中没有处理结果")},
+        {"no reply", [&] { ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown})); },
+         tradetest::unknown("15秒内未收到应答")},
+        {"the line lost",
+         [&] { ASSERT_TRUE(net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown})); },
+         tradetest::unknown("网络连接中断")},
+    };
+    const std::string first = tradetest::unknown("网络连接中断") +
+                              "操作类别:买入委托\n证券代码:002111\n买入数量:100\n提交时间:14:30:00" +
+                              tradetest::resubmitClosing("委托查询");
+    for (const auto& c : cases) {
+        for (const char* answer : {"取消", "再次提交"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + answer);
+            foundation::WallClock::useRunLoop(kInSession);
+            TradeDataBase::sharedInstance().resetForTesting();
+            restart();
+            logIn("fundid=1&trdpwd=9");
+            net.clear();
+            lose("002111");
+            foundation::RunLoop::main().advance(5);
+            ASSERT_TRUE(orders->orderReading("600100"));
+            foundation::RunLoop::main().advance(5);
+            modals.clear();
+            ASSERT_TRUE(orders->orderReading("002111", "200"));
+            ASSERT_EQ(modals.question(), first);
+            const auto question = *modals.top();
+            c.outcome();
+            fprintf(stderr, "DBG %s|%s|%zu\n", c.name, question.message().c_str(), modals.count());
+            EXPECT_EQ(question.message(), first) << "the question speaks of its own order";
+            const bool again = std::string(answer) == "再次提交";
+            ASSERT_TRUE(question.panel->tapButton(again ? 0 : 1));
+            modals.closeAll();
+            if (again) ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})}));
+            modals.closeAll();
+            EXPECT_EQ(net.count("Order"), again ? 3u : 2u);
+
+            EXPECT_EQ(asks("600100"), !c.says.empty()) << "the buy that waited";
+            if (!c.says.empty()) {
+                EXPECT_EQ(modals.shown().front().message(),
+                          c.says + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:05" +
+                              tradetest::resubmitClosing("委托查询"));
+            }
+            EXPECT_EQ(asks("002111"), !again) << "the buy the question was about";
+            if (!again) EXPECT_EQ(modals.shown().front().message(), first);
+        }
+    }
+}
+
+// The question speaks of the submit whose outcome it asks about: a reply
+// without the order's number that comes while the question is up rewords it
+// with that submit's own figures and time, never those of the submit the
+// question holds, and so it reads after a restart.
+TEST_F(TradeResubmitTest, TheQuestionKeepsTheFiguresOfTheSubmitItAsksAbout) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    logIn(zhang);
+    ASSERT_TRUE(orders->orderReading("002111", "100"));
+    foundation::RunLoop::main().advance(5);
+    modals.clear();
+    ASSERT_TRUE(orders->orderReading("002111", "200"));
+    const std::string order = "操作类别:买入委托\n证券代码:002111\n买入数量:100\n提交时间:14:30:00" +
+                              tradetest::resubmitClosing("委托查询");
+    ASSERT_EQ(modals.question(), tradetest::unknown("尚未收到答复") + order);
+    const auto question = *modals.top();
+    ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {})}));
+    EXPECT_EQ(question.message(), tradetest::unknown("应答中没有处理结果") + order);
+    ASSERT_TRUE(question.panel->tapButton(1)); // 取消
+    modals.closeAll();
+
+    restart();
+    logIn(zhang);
+    EXPECT_TRUE(asks("002111"));
+    EXPECT_EQ(modals.shown().front().message(), tradetest::unknown("应答中没有处理结果") + order);
+    EXPECT_EQ(net.count("Order"), 1u);
+}
+
+// The mark stands for the submits of the order that went. Copies sent again
+// ("再次提交") that never leave the queue (the kit's time-out) drop out of it:
+// the order's mark becomes what its other submits are by then, the earlier
+// one's outcome as it was or as its answer told it meanwhile, never what
+// stood when a copy was taken.
+TEST_F(TradeResubmitTest, ACopyThatNeverLeftGivesTheOrderBackToTheSubmitsThatWent) {
+    const ZELError timedOut{ZELErrorTextTimeout, ZELErrorCodeTimeout};
+    auto sendAgain = [&] {
+        modals.clear();
+        ASSERT_TRUE(orders->order("600100"));
+        ASSERT_TRUE(modals.press("再次提交"));
+        foundation::RunLoop::main().advance(5);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> steps;
+        std::string says; // the question at the end ("": the order goes at once)
+    };
+    const Case cases[] = {
+        {"two copies after a lost line, both unsent",
+         [&] {
+             lose();
+             foundation::RunLoop::main().advance(5);
+             sendAgain();
+             sendAgain();
+             ASSERT_TRUE(net.fail("Order", timedOut, tradetest::FakeTradeNetwork::Pick::Oldest));
+             ASSERT_TRUE(net.fail("Order", timedOut));
+         },
+         tradetest::unknown("网络连接中断") + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"},
+        {"a copy unsent behind an answer to the earlier one",
+         [&] {
+             ASSERT_TRUE(orders->order("600100"));
+             foundation::RunLoop::main().advance(5);
+             sendAgain();
+             ASSERT_TRUE(net.reply("Order", {}, tradetest::FakeTradeNetwork::Pick::Oldest));
+             modals.closeAll();
+             ASSERT_TRUE(net.fail("Order", timedOut));
+         },
+         ""},
+        {"a copy unsent while the earlier one still waits",
+         [&] {
+             ASSERT_TRUE(orders->order("600100"));
+             foundation::RunLoop::main().advance(5);
+             sendAgain();
+             ASSERT_TRUE(net.fail("Order", timedOut));
+         },
+         tradetest::unknown("尚未收到答复") + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::WallClock::useRunLoop(kInSession);
+        TradeDataBase::sharedInstance().resetForTesting();
+        restart();
+        logIn("fundid=1&trdpwd=9");
+        net.clear();
+        c.steps();
+        modals.closeAll();
+        EXPECT_EQ(asks(), !c.says.empty());
+        if (!c.says.empty()) EXPECT_TRUE(modals.shown().front().message().starts_with(c.says))
+            << modals.shown().front().message();
+        while (net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}))
+            modals.closeAll();
+    }
 }
 
 // A submit that no connection takes does not go: the page says so, and its

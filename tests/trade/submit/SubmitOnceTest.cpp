@@ -778,6 +778,136 @@ TEST_F(SubmitOnceTest, TheSameOrderAsksWhileTheFirstWaitsForItsAnswer) {
     }
 }
 
+// Two submits of one buy page overlap. A buy of 002111 went unanswered; a
+// buy of 600100 waits for its answer while the customer enters 002111
+// again on the same page and is asked about it. Whatever becomes of the
+// 600100 buy (its answer, a failure status, a reply without rows, the line
+// lost) acts on that buy alone: the question still speaks of the 002111 buy
+// as it went; then, after "取消" or "再次提交", 600100 entered again asks
+// first exactly when its own outcome is unknown. The counter books each
+// buy as often as the customer sent it.
+TEST_F(SubmitOnceTest, TwoSubmitsOfOnePageOverlappingEachKeepTheirOwnOutcome) {
+    using firmsim::FaultMode;
+    struct Case {
+        const char* name;
+        FaultMode mode;
+        std::string told; // of the 600100 buy
+        std::string says; // its question afterwards ("": it goes at once)
+    };
+    const Case cases[] = {
+        {"the answer", FaultMode::Delay, "委托已提交,委托序号为", ""},
+        {"a failure status", FaultMode::Failure, "后台异常(7)", "上一笔提交已收到答复：后台异常(7)\n"},
+        {"a reply without rows", FaultMode::NoRows, "委托结果未知", unknown("应答中没有处理结果")},
+        {"the line lost", FaultMode::Close, ZELErrorTextConnectionLost, unknown("网络连接中断")},
+    };
+    for (const auto& c : cases) {
+        for (const char* answer : {"取消", "再次提交"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + answer);
+            restart(false);
+            const int failed = fatalFailures();
+            StockBSView& form = buyForm();
+            auto enter = [&](const char* code) {
+                enterOn(form, code);
+                form.m_stockVolumnField().setText("100");
+                confirmOn(form);
+            };
+            server.faults().add(
+                firmsim::FaultPlan::Entry{firmsim::Fault(FaultMode::NoReply), "500", "6", 1, false});
+            enter("002111");
+            if (fatalFailures() > failed) continue;
+            ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
+            ASSERT_TRUE(settled());
+            modals.closeAll();
+
+            auto gate = std::make_shared<firmsim::Gate>();
+            firmsim::Fault held(c.mode);
+            held.gate = gate;
+            server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+            enter("600100");
+            if (fatalFailures() > failed) continue;
+            ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 2; }));
+            modals.clear();
+            enter("002111");
+            if (fatalFailures() > failed) continue;
+            const std::string asked = modals.question();
+            ASSERT_TRUE(asksAbout(asked, unknown("15秒内未收到应答"), "\n证券代码:002111\n", "委托查询"))
+                << asked;
+            const auto question = *modals.top();
+            gate->open();
+            EXPECT_TRUE(waitAdvancing([&] { return shows(c.told); })) << lastMessage();
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(question.message(), asked) << "the question speaks of the 002111 buy";
+            const bool again = std::string(answer) == "再次提交";
+            ASSERT_TRUE(question.panel->tapButton(again ? 0 : 1));
+            if (again) {
+                EXPECT_TRUE(waitFor([&] { return shows("委托已提交,委托序号为"); })) << lastMessage();
+            }
+            ASSERT_TRUE(settled());
+            modals.closeAll();
+
+            SCOPED_TRACE("600100 again");
+            modals.clear();
+            enter("600100");
+            if (fatalFailures() > failed) continue;
+            if (c.says.empty()) {
+                EXPECT_TRUE(modals.question().empty()) << modals.question();
+                EXPECT_TRUE(waitForAlert("委托已提交,委托序号为")) << lastMessage();
+            } else {
+                EXPECT_TRUE(asksAbout(modals.question(), c.says, "\n证券代码:600100\n", "委托查询"))
+                    << modals.question();
+                modals.press("取消");
+            }
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(receivedOnce("500", "6"), 2u + (again ? 1 : 0) + (c.says.empty() ? 1 : 0));
+            EXPECT_EQ(orders(), std::int64_t(2 + (again ? 1 : 0) + (c.says.empty() ? 1 : 0)));
+        }
+    }
+}
+
+// The question speaks of the submit whose outcome it asks about: a buy of
+// 100 whose reply comes without rows while the customer is asked about it
+// over a buy of 200 rewords the question with the 100 and the time it went,
+// and so it reads after a restart; only the 100 was booked.
+TEST_F(SubmitOnceTest, TheQuestionKeepsTheFiguresOfTheBuyThatWent) {
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault held(firmsim::FaultMode::NoRows);
+    held.gate = gate;
+    server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+    StockBSView& form = buyForm();
+    fillOn(form, "100");
+    confirmOn(form);
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 1; }));
+    foundation::RunLoop::main().advance(5);
+    modals.clear();
+    fillOn(form, "200");
+    confirmOn(form);
+    ASSERT_TRUE(asksAbout(modals.question(), unknown("尚未收到答复"), "\n买入数量:100\n", "委托查询"))
+        << modals.question();
+    const std::string asked = modals.question();
+    const std::size_t at = asked.find("\n提交时间:");
+    const std::string sentAt = asked.substr(at, asked.find('\n', at + 1) - at);
+    const auto question = *modals.top();
+    gate->open();
+    EXPECT_TRUE(waitAdvancing([&] { return shows("委托结果未知"); })) << lastMessage();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(asksAbout(question.message(), unknown("应答中没有处理结果"), "\n买入数量:100\n", "委托查询"))
+        << question.message();
+    EXPECT_NE(question.message().find(sentAt), std::string::npos) << question.message();
+    ASSERT_TRUE(question.panel->tapButton(1));
+    modals.closeAll();
+
+    restartTheApp();
+    modals.clear();
+    buy("300");
+    EXPECT_TRUE(asksAbout(modals.question(), unknown("应答中没有处理结果"), "\n买入数量:100\n", "委托查询"))
+        << modals.question();
+    EXPECT_NE(modals.question().find(sentAt), std::string::npos) << modals.question();
+    modals.press("取消");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(receivedOnce("500", "6"), 1u);
+    EXPECT_EQ(orders(), 1);
+}
+
 // A submit answered after the login that sent it ended: its page went with
 // the logout, and the answer comes once nobody, another account, or the same
 // account again is logged in. The counter booked it once; the answer is told
