@@ -102,6 +102,10 @@ void LBSDataCenter::unbindDelegate(const LBSRequestDelegate* delegate) {
     LBSRequestManager::defaultManager().unbindDelegate(delegate);
 }
 
+void LBSDataCenter::unbindDelegateFromAll(const LBSRequestDelegate* delegate) {
+    LBSRequestManager::defaultManager().unbindDelegateFromAll(delegate);
+}
+
 void LBSDataCenter::resetForTesting() {
     dataBox_.reset();
     cloudKey_.reset();

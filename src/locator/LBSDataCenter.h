@@ -54,6 +54,9 @@ public:
     void updateCurrentLocationWithIdentifier(const std::string& identifier,
                                              const std::shared_ptr<LBSRequestDelegate>& delegate);
     void unbindDelegate(const LBSRequestDelegate* delegate);
+    // Every request of the delegate still under way is let go: their
+    // answers reach nobody.
+    void unbindDelegateFromAll(const LBSRequestDelegate* delegate);
 
     // Tests: forget the id and the key.
     void resetForTesting();

@@ -513,9 +513,11 @@ void LBSMapController::clickSetting(ui::Button* sender) {
         if (!place) return;
         mapView_->setCenterCoordinate(*place, true);
         if (isCityChoice()) unbindRegion();
-        const bool another = isCityChoice();
+        // A new search, whatever the choice was: the offices shown belong to
+        // the last one (another city, or the nearby offices of where the
+        // customer was), and go until its own answer comes.
         setChoice(kNearbyProvince, kNearbyCity);
-        if (another) emptyList();
+        emptyList();
         nearByModel_->requestData();
     }
 }

@@ -160,3 +160,12 @@ void LBSRequestManager::unbindDelegate(const LBSRequestDelegate* delegate) {
         return;
     }
 }
+
+void LBSRequestManager::unbindDelegateFromAll(const LBSRequestDelegate* delegate) {
+    auto theirs = [&](const Entry& e) { return e.delegate.get() == delegate; };
+    for (auto& entry : requestsQueue_)
+        if (theirs(entry)) entry.request->setDelegate(nullptr);
+    std::erase_if(requestsQueue_, theirs);
+    std::lock_guard lock(locationRequestsLock_);
+    std::erase_if(locationRequests_, theirs);
+}

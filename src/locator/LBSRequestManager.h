@@ -46,6 +46,9 @@ public:
     // latest position request; the transfer goes on and its answer is
     // dropped.
     void unbindDelegate(const LBSRequestDelegate* delegate);
+    // Drops every entry of the delegate, web and position requests alike:
+    // none of their answers reaches it any more.
+    void unbindDelegateFromAll(const LBSRequestDelegate* delegate);
 
     // LBSRequestDelegate: a web request's answer.
     void lbsRequest(const std::shared_ptr<LBSRequest>& request, const LBSDataModel& dataModel) override;

@@ -2,7 +2,11 @@
 
 #include "locator/LBSDataCenter.h"
 
+// A new ask replaces the one before: the fix or the search that one still
+// waits for is let go, so that an answer for an earlier place never comes
+// after (or instead of) the answer for this one.
 void NearByModel::requestData() {
+    LBSDataCenter::defaultCenter().unbindDelegateFromAll(this);
     LBSDataCenter::defaultCenter().updateCurrentLocationWithIdentifier(kLBSLocationUpdateMarker, asDelegate());
 }
 

@@ -30,6 +30,9 @@ void RegionModel::requestWithIndex(std::uint32_t index) {
         return;
     }
     if (end > held) {
+        // A query still under way is let go: its offices would come on top
+        // of the ones this query brings.
+        LBSDataCenter::defaultCenter().unbindDelegateFromAll(this);
         customIndex_ = index;
         requestPageSize_ = static_cast<std::uint32_t>(end - held);
         LBSDataCenter::defaultCenter().loadDataWithQuery("", regionName_, static_cast<std::uint32_t>(held),

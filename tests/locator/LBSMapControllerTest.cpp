@@ -4,8 +4,7 @@
 #include "LocatorScreenSupport.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <set>
 
 #include "device/PhoneCall.h"
 #include "locator/CitysOfStockExchangeModel.h"
@@ -296,71 +295,99 @@ TEST_F(LBSMapControllerTest, TheCityPickerShowsTheOfficesOfTheChosenCity) {
     EXPECT_EQ(RegionModel::modeWithRegionName("上海")->bindings().size(), 1u);
 }
 
-// The offices of the choice before used to stay on the map and in the list,
-// under the new choice's name, until the new choice's offices came. They go
-// with the choice: a city picked, the nearby row picked, the locate button.
-TEST_F(LBSMapControllerTest, ANewChoiceShowsNoneOfTheOfficesOfTheOneBefore) {
-    // The place search holds its answers while `held` is set.
-    struct Hold {
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool held = false;
-        void set(bool on) {
-            {
-                std::lock_guard lock(mutex);
-                held = on;
-            }
-            cv.notify_all();
-        }
-    };
-    auto hold = std::make_shared<Hold>();
-    struct Release {
-        std::shared_ptr<Hold> hold;
-        ~Release() { hold->set(false); }
-    } release{hold};
-    server.web().set("/geosearch/poi", [hold, this](const firmsim::WebRequest& request) -> std::optional<firmsim::WebReply> {
-        std::unique_lock lock(hold->mutex);
-        hold->cv.wait(lock, [&] { return !hold->held; });
-        return service.placeSearch(request);
-    });
+// A new choice takes the offices of the one before off the list and the map
+// at once, and shows its own when its answer comes: a city picked, the
+// nearby row picked, the locate button (on the nearby offices too, where it
+// used to leave them standing for as long as the search took) and the
+// device moved and located again. An answer that belongs to an earlier
+// choice is never drawn, however late it comes: not after the customer
+// moved on, nor on top of the answer to the same city asked again. The map
+// host holds every answer 2 s.
+TEST_F(LBSMapControllerTest, ANewChoiceShowsOnlyItsOwnOffices) {
+    constexpr double kHeld = 2;
+    HeldMapHost host(service);
     openWithNearbyOffices();
     ASSERT_EQ(screen->listContent().size(), 9u);
-    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
-    advance(0.5);
+    host.delay = kHeld;
+    auto showPage = [&](bool map) {
+        if (screen->showsMap() == map) return;
+        ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+        advance(0.4);
+    };
+    auto locateButton = [&] {
+        showPage(true);
+        ASSERT_TRUE(driver().tap(screen->locationButton()));
+    };
     struct Case {
         const char* name;
-        std::function<void()> choose;
+        std::function<void()> choose; // leaves the list page showing
+        std::set<std::string> cities; // where its offices are
         std::size_t offices;
     };
     const Case cases[] = {
-        {"a city", [&] { choose("浙江", "杭州"); }, 4},
-        {"the nearby row", [&] { choose("身边", "营业部"); locate(); }, 9},
-        {"a city again", [&] { choose("上海", "上海"); }, 8},
-        {"the locate button",
+        {"a city", [&] { choose("浙江", "杭州"); }, {"杭州"}, 4},
+        {"the nearby row", [&] { choose("身边", "营业部"); }, {"上海", "苏州"}, 9},
+        {"the locate button on the nearby offices",
          [&] {
-             ASSERT_TRUE(driver().tap(screen->locationButton()));
-             locate();
+             locateButton();
+             showPage(false);
          },
+         {"上海", "苏州"},
          9},
+        {"the device moved and located again while the last search waits",
+         [&] {
+             locateButton();
+             advance(0.3);
+             device::LocationManager::setDevicePosition(device::Coordinate2D{39.9042, 116.4074});
+             advance(0.3); // the map follows the device
+             locateButton();
+             showPage(false);
+         },
+         {"北京"},
+         5},
+        {"the same city asked again while its first answer waits",
+         [&] {
+             choose("上海", "上海");
+             advance(0.3);
+             choose("身边", "营业部");
+             advance(0.3);
+             choose("上海", "上海");
+         },
+         {"上海"},
+         8},
+        {"the locate button on a city's offices",
+         [&] {
+             locateButton();
+             showPage(false);
+         },
+         {"北京"},
+         5},
     };
+    // The offices of the case alone, on the list and on the map.
+    auto showsItsOwn = [&](const Case& c) {
+        EXPECT_EQ(screen->listContent().size(), c.offices);
+        for (const auto& o : screen->listContent())
+            EXPECT_TRUE(c.cities.count(o->city)) << o->exchageName;
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), int(c.offices));
+        EXPECT_EQ(screen->mapView()->annotations().size(), c.offices);
+    };
+    showPage(false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool onList = c.name != std::string("the locate button");
-        if (!onList) {
-            ASSERT_TRUE(driver().tap(screen->rightItemButton())); // the map, where the button is
-            advance(0.5);
-        }
-        hold->set(true);
         c.choose();
         EXPECT_TRUE(screen->listContent().empty());
         EXPECT_TRUE(screen->mapView()->annotations().empty());
         EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
-        if (&c == cases) {
-            EXPECT_TRUE(driver().renderPng(shotPath("list-city-waiting.png")));
+        if (&c == &cases[2]) {
+            EXPECT_TRUE(driver().renderPng(shotPath("list-locating-again.png")));
         }
-        hold->set(false);
-        ASSERT_TRUE(waitFor([&] { return screen->listContent().size() == c.offices; }));
-        EXPECT_EQ(screen->mapView()->annotations().size(), c.offices);
+        // The first offices to come are the choice's own.
+        for (double waited = 0; waited < 2 * kHeld && screen->listContent().empty(); waited += 0.1)
+            advance(0.1);
+        showsItsOwn(c);
+        // Every earlier answer is in by now: none changed the list.
+        advance(2 * kHeld);
+        showsItsOwn(c);
         EXPECT_TRUE(driver().modals().empty());
     }
 }

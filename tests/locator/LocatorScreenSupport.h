@@ -6,9 +6,11 @@
 
 #include <filesystem>
 
+#include "firmsim/WebRoutes.h"
 #include "kit/ZELNetwork.h"
 #include "kit/ZELSessionKey.h"
 #include "locator/LBSMapController.h"
+#include "net/HttpClient.h"
 #include "quote/ZELManager.h"
 #include "shell/kpNavigationController.h"
 #include "support/KitOnFirmsim.h"
@@ -21,6 +23,37 @@ inline std::string shotPath(const std::string& name) {
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
+
+// The map host's answers held on the client's own clock: while it stands,
+// nothing goes over the wire, and each place search is answered as the
+// locator service answers it, `delay` seconds of the run loop after it was
+// asked. A test lets the answers in by moving the clock, in the order of
+// their times.
+class HeldMapHost {
+public:
+    double delay = 0;
+
+    explicit HeldMapHost(const firmsim::locator::LocatorService& service) {
+        net::HttpClient::setStub([this, &service](const net::HttpRequest& request) {
+            const auto host = request.url.find("://");
+            const auto path = request.url.find('/', host == std::string::npos ? 0 : host + 3);
+            const auto asked = firmsim::parseWebTarget(path == std::string::npos ? "/" : request.url.substr(path));
+            net::HttpStubReply reply;
+            reply.delaySeconds = delay;
+            if (asked.path != "/geosearch/poi") {
+                reply.result.response = net::HttpResponse{404, {}, {}};
+                return reply;
+            }
+            auto answer = service.placeSearch(asked);
+            reply.result.response =
+                net::HttpResponse{answer.status, {{"Content-Type", answer.contentType}}, std::move(answer.body)};
+            return reply;
+        });
+    }
+    ~HeldMapHost() { net::HttpClient::setStub({}); }
+    HeldMapHost(const HeldMapHost&) = delete;
+    HeldMapHost& operator=(const HeldMapHost&) = delete;
+};
 
 class LocatorScreenTest : public LocatorServerTest {
 protected:
