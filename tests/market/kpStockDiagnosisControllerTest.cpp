@@ -283,7 +283,9 @@ TEST_F(DiagnosisTest, MenusWithFewerSectionsOrOptions) {
 // whichever stock was open: the previous stock's three charts stood under
 // the next stock's name and scores until its own came, and for good when
 // they did not. A stock's chart areas say that its charts come, show them
-// when they do, and say why when they cannot be had.
+// when they do, and say why when they cannot be had. An option picked
+// after a stock whose charts could not be had used to ask for the chart of
+// the stock before, which then stood under this one's name.
 TEST_F(DiagnosisTest, SteppingToAnotherStock) {
     openDiagnosis();
     auto* d = diagnosis();
@@ -361,6 +363,14 @@ TEST_F(DiagnosisTest, SteppingToAnotherStock) {
             EXPECT_EQ(chartArea(0), std::pair(false, c.words));
             shot(c.shot);
         }
+        // An option picked now asks for this stock's chart, whether or not
+        // its first charts came.
+        const std::size_t picked = detailRequests().size();
+        d->showPicker(200);
+        d->didSelectRow(*d->picker(), 1, 0);
+        d->datePickerDoneClick();
+        ASSERT_TRUE(testsupport::waitForAnswer([&] { return detailRequests().size() > picked; }));
+        EXPECT_EQ(detailRequests()[picked].envelope.value("stockcode").value_or(""), d->StockCode());
         server.faults().clear();
     }
 
