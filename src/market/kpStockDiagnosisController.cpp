@@ -86,6 +86,8 @@ int kpStockDiagnosisController::sectionCount() const {
 void kpStockDiagnosisController::setStockCode(const std::optional<std::string>& code) {
     if (code && *code != stockCode_) {
         stockCode_ = *code;
+        // The code the charts of the stock before were written with.
+        netscode_.clear();
         indexs_ = {};
         chartWords_ = {};
         bRefresh_ = true;

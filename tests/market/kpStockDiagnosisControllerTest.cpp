@@ -69,6 +69,15 @@ protected:
             if (auto* label = dynamic_cast<ui::Label*>(sub.get())) return label->text();
         return "";
     }
+    // What a section's chart area shows: whether its picture, and the words
+    // in its place.
+    std::pair<bool, std::string> chartArea(int section) {
+        phone->window->layoutTree();
+        auto* cell = diagnosis()->TableView()->cellForRowAtIndexPath({section, 0});
+        auto* image = cell ? dynamic_cast<ui::ImageView*>(cell->contentView().viewWithTag(kpStockDiagnosisController::kImageTag)) : nullptr;
+        auto* words = cell ? dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kpStockDiagnosisController::kChartWordsTag)) : nullptr;
+        return std::pair{image && image->image() != nullptr, words ? words->text() : std::string("<no cell>")};
+    }
     std::string alertMessage() {
         const auto modals = phone->driver->modals();
         return modals.empty() ? "" : modals.back().message;
@@ -181,6 +190,51 @@ TEST_F(DiagnosisTest, ALateChartOfAnOptionLeftIsDroppedAndALostDiagnosisSaysSo) 
     EXPECT_EQ(d->waitingSign().words(), ZELManager::kGivenUpText);
 }
 
+// A chart was kept for its stock alone: after another option was chosen, the
+// chart of the option before stood under the new option's name while the new
+// one's chart was awaited, and for good when it could not be had.
+TEST_F(DiagnosisTest, AnotherOptionShowsNoChartOfTheOptionBefore) {
+    openDiagnosis();
+    ASSERT_TRUE(waitFor([&] { return allImages(); }));
+    page->cancelRefresh();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    auto* d = diagnosis();
+    struct Case {
+        const char* name;
+        firmsim::FaultMode mode;               // the new chart's answer, held until checked
+        int option;
+        std::string header;                    // the option's name in the section's header
+        std::pair<bool, std::string> answered; // the chart area once answered
+    };
+    const Case cases[] = {
+        {"held", firmsim::FaultMode::Delay, 1, "成长能力", {true, ""}},
+        {"failing", firmsim::FaultMode::Failure, 2, "估值水平", {false, "后台异常(7)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(d->showsChart(0));
+        // Every try of the new chart is held (a failed read is asked again).
+        firmsim::Fault hold(c.mode);
+        hold.gate = std::make_shared<firmsim::Gate>();
+        server.faults().add(firmsim::FaultPlan::Entry{hold, "504", "83", -1, false});
+        const std::size_t before = detailRequests().size();
+        d->showPicker(200);
+        d->didSelectRow(*d->picker(), c.option, 0);
+        d->datePickerDoneClick();
+        ASSERT_TRUE(waitFor([&] { return detailRequests().size() == before + 1; }));
+        phone->window->layoutTree();
+        EXPECT_EQ(headerControl(0)->nameStr(), c.header);
+        EXPECT_FALSE(d->showsChart(0));
+        EXPECT_EQ(chartArea(0), std::pair(false, std::string(kpStockDiagnosisController::kChartLoadingText)));
+        hold.gate->open();
+        ASSERT_TRUE(testsupport::waitForIdle());
+        server.faults().clear();
+        EXPECT_EQ(chartArea(0), c.answered);
+        // The other sections keep their charts.
+        EXPECT_TRUE(d->showsChart(1) && d->showsChart(2));
+    }
+}
+
 TEST_F(DiagnosisTest, MenusWithFewerSectionsOrOptions) {
     struct Case {
         std::size_t sections, jbm, jsm, jg;
@@ -229,7 +283,9 @@ TEST_F(DiagnosisTest, MenusWithFewerSectionsOrOptions) {
 // whichever stock was open: the previous stock's three charts stood under
 // the next stock's name and scores until its own came, and for good when
 // they did not. A stock's chart areas say that its charts come, show them
-// when they do, and say why when they cannot be had.
+// when they do, and say why when they cannot be had. An option picked
+// after a stock whose charts could not be had used to ask for the chart of
+// the stock before, which then stood under this one's name.
 TEST_F(DiagnosisTest, SteppingToAnotherStock) {
     openDiagnosis();
     auto* d = diagnosis();
@@ -248,17 +304,7 @@ TEST_F(DiagnosisTest, SteppingToAnotherStock) {
     };
     for (int s = 0; s < 3; ++s)
         ASSERT_TRUE(d->showsChart(s)) << s;
-
-    // What the first section's chart area shows: its picture, or the words
-    // in its place.
-    auto chartArea = [&] {
-        phone->window->layoutTree();
-        auto* cell = d->TableView()->cellForRowAtIndexPath({0, 0});
-        auto* image = cell ? dynamic_cast<ui::ImageView*>(cell->contentView().viewWithTag(kpStockDiagnosisController::kImageTag)) : nullptr;
-        auto* words = cell ? dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kpStockDiagnosisController::kChartWordsTag)) : nullptr;
-        return std::pair{image && image->image() != nullptr, words ? words->text() : std::string("<no cell>")};
-    };
-    EXPECT_EQ(chartArea(), std::pair(true, std::string()));
+    EXPECT_EQ(chartArea(0), std::pair(true, std::string()));
 
     struct Case {
         const char* name;
@@ -300,7 +346,7 @@ TEST_F(DiagnosisTest, SteppingToAnotherStock) {
             }
         }
         if (holding) {
-            EXPECT_EQ(chartArea(), std::pair(false, std::string(kpStockDiagnosisController::kChartLoadingText)));
+            EXPECT_EQ(chartArea(0), std::pair(false, std::string(kpStockDiagnosisController::kChartLoadingText)));
             shot(c.shot);
             c.fault.gate->open();
         }
@@ -308,15 +354,23 @@ TEST_F(DiagnosisTest, SteppingToAnotherStock) {
         if (holding) {
             for (int s = 0; s < 3; ++s)
                 EXPECT_TRUE(d->showsChart(s)) << s;
-            EXPECT_EQ(chartArea(), std::pair(true, std::string()));
+            EXPECT_EQ(chartArea(0), std::pair(true, std::string()));
         } else {
             for (int s = 0; s < 3; ++s) {
                 EXPECT_FALSE(d->showsChart(s)) << s;
                 EXPECT_EQ(d->chartWords(s), c.words) << s;
             }
-            EXPECT_EQ(chartArea(), std::pair(false, c.words));
+            EXPECT_EQ(chartArea(0), std::pair(false, c.words));
             shot(c.shot);
         }
+        // An option picked now asks for this stock's chart, whether or not
+        // its first charts came.
+        const std::size_t picked = detailRequests().size();
+        d->showPicker(200);
+        d->didSelectRow(*d->picker(), 1, 0);
+        d->datePickerDoneClick();
+        ASSERT_TRUE(testsupport::waitForAnswer([&] { return detailRequests().size() > picked; }));
+        EXPECT_EQ(detailRequests()[picked].envelope.value("stockcode").value_or(""), d->StockCode());
         server.faults().clear();
     }
 
