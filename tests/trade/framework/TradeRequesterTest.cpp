@@ -330,29 +330,27 @@ class OrderPage : public QuotePage {
 public:
     using QuotePage::QuotePage;
     bool order(const std::string& code, const std::string& qty = "100", std::string checkIn = "委托查询") {
-        return requests().submit(
-            "Order", {"操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty, std::move(checkIn)},
-            TradeRequestText()
-                .functions(500, 6)
-                .session()
-                .pair("stkcode", code)
-                .pair("qty", qty)
-                .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
-            nullptr);
+        return requests().submit("Order", {what(code, qty), std::move(checkIn)}, text(code, qty), nullptr);
     }
     // The same order, its answer read by the page: a reply without the
     // order's number says the outcome is unknown.
     bool orderReading(const std::string& code, const std::string& qty = "100") {
         auto tell = trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知");
-        return requests().submit(
-            "Order", {"操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty, "委托查询", tell},
-            TradeRequestText()
-                .functions(500, 6)
-                .session()
-                .pair("stkcode", code)
-                .pair("qty", qty)
-                .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970())),
-            [this, tell](const ZELTCRS::List& sets) { tellAnswer("Order", tell, sets); });
+        return requests().submit("Order", {what(code, qty), "委托查询", tell}, text(code, qty),
+                                 [this, tell](const ZELTCRS::List& sets) { tellAnswer("Order", tell, sets); });
+    }
+
+private:
+    static std::string what(const std::string& code, const std::string& qty) {
+        return "操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty;
+    }
+    static TradeRequestText text(const std::string& code, const std::string& qty) {
+        return TradeRequestText()
+            .functions(500, 6)
+            .session()
+            .pair("stkcode", code)
+            .pair("qty", qty)
+            .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()));
     }
 };
 

@@ -838,6 +838,7 @@ TEST_F(SubmitOnceTest, TwoSubmitsOfOnePageOverlappingEachKeepTheirOwnOutcome) {
             ASSERT_TRUE(settled());
             EXPECT_EQ(question.message(), asked) << "the question speaks of the 002111 buy";
             const bool again = std::string(answer) == "再次提交";
+            if (c.mode == FaultMode::NoRows && !again) shot("submit-overlap-question");
             ASSERT_TRUE(question.panel->tapButton(again ? 0 : 1));
             if (again) {
                 EXPECT_TRUE(waitFor([&] { return shows("委托已提交,委托序号为"); })) << lastMessage();
