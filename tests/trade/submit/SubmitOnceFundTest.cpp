@@ -369,4 +369,8 @@ TEST_F(SubmitOnceFundTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStartsAga
     runLeavingAll(bookedSubmits(), Leaving::Quit, kFundSameAgain);
 }
 
+TEST_F(SubmitOnceFundTest, ASecondSubmitOfTheOrderWhileTheFirstWaitsAsksAndTheFirstIsToldOnce) {
+    runLeavingAll(bookedSubmits(), Leaving::SecondSubmit, kFundSameAgain);
+}
+
 } // namespace

@@ -152,6 +152,10 @@ TEST_F(SubmitOnceMarginTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStartsA
     runLeavingAll(bookedSubmits(), Leaving::Quit, kCreditSameAgain);
 }
 
+TEST_F(SubmitOnceMarginTest, ASecondSubmitOfTheOrderWhileTheFirstWaitsAsksAndTheFirstIsToldOnce) {
+    runLeavingAll(bookedSubmits(), Leaving::SecondSubmit, kCreditSameAgain);
+}
+
 // A financing buy and a collateral buy of one stock are two businesses.
 TEST_F(SubmitOnceMarginTest, AFinancingBuyAndACollateralBuyOfOneStockAreTwoOrders) {
     runPair({"financing buy, then collateral buy", true, "500", "6",

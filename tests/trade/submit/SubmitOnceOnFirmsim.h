@@ -231,9 +231,10 @@ protected:
     }
     // What becomes of a submit's page while the submit waits for its answer.
     enum class Leaving {
-        LateAnswer, // the page goes; the answer comes after
-        NoAnswer,   // the page goes; no answer ever comes
-        Quit,       // no answer comes; the app is quit and started again
+        LateAnswer,   // the page goes; the answer comes after
+        NoAnswer,     // the page goes; no answer ever comes
+        Quit,         // no answer comes; the app is quit and started again
+        SecondSubmit, // the page stays; the same submit again from another page, then the answer
     };
     static const char* leavingName(Leaving how) {
         switch (how) {
@@ -243,6 +244,8 @@ protected:
             return "no answer";
         case Leaving::Quit:
             return "quit";
+        case Leaving::SecondSubmit:
+            return "a second submit";
         }
         return "";
     }
@@ -253,7 +256,14 @@ protected:
     // on show, or that its outcome is unknown. Unless the answer came, the
     // same submit again (`same`: the case's own submit names the same
     // order) asks first, naming it, and "取消" sends nothing.
+    //
+    // A second submit of the same order while the first waits (from a page
+    // of its own; the first page stays) asks first, naming the first as
+    // waiting for its answer; "取消" sends nothing and leaves the first as it
+    // was: its answer is told, the counter booked it once, and nothing is
+    // owed on the order any more.
     void runLeaving(const Case& c, Leaving how, bool same = true) {
+        if (how == Leaving::SecondSubmit && !same) return;
         SCOPED_TRACE(std::string(c.name) + ", " + leavingName(how));
         restart(c.margin);
         const int failed = fatalFailures();
@@ -264,8 +274,8 @@ protected:
             modals.clear();
         }
         auto gate = std::make_shared<firmsim::Gate>();
-        firmsim::Fault fault(how == Leaving::LateAnswer ? firmsim::FaultMode::Delay
-                                                        : firmsim::FaultMode::NoReply);
+        const bool answered = how == Leaving::LateAnswer || how == Leaving::SecondSubmit;
+        firmsim::Fault fault(answered ? firmsim::FaultMode::Delay : firmsim::FaultMode::NoReply);
         fault.gate = gate;
         server.faults().add(firmsim::FaultPlan::Entry{fault, c.mfunc, c.sfunc, 1, false});
         const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
@@ -275,23 +285,39 @@ protected:
         ASSERT_TRUE(waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() > earlier; }));
         modals.closeAll();
         modals.clear();
-        leavePage();
-        if (how == Leaving::Quit) {
+        switch (how) {
+        case Leaving::SecondSubmit:
+            c.submit();
+            if (fatalFailures() > failed) return;
+            EXPECT_TRUE(modals.question().starts_with(tradetest::unknown("尚未收到答复"))) << modals.question();
+            ASSERT_TRUE(modals.press("取消"));
+            modals.closeAll();
+            modals.clear();
+            gate->open();
+            EXPECT_TRUE(waitFor([&] { return modals.last() != nullptr; })) << "no word of the answer";
+            break;
+        case Leaving::Quit:
+            leavePage();
             quitAndStartAgain();
             if (fatalFailures() > failed) return;
-        } else if (how == Leaving::LateAnswer) {
+            break;
+        case Leaving::LateAnswer:
+            leavePage();
             gate->open();
             EXPECT_TRUE(waitFor([&] { return modals.last() != nullptr; })) << "no word of the answer";
             EXPECT_EQ(lastTitle(), "温馨提示") << lastMessage();
-        } else {
+            break;
+        case Leaving::NoAnswer:
+            leavePage();
             EXPECT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
+            break;
         }
         ASSERT_TRUE(settled());
         EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u);
         EXPECT_EQ(c.books() - before, c.moves);
         const bool marked = !TradeDataBase::sharedInstance().unknownOutcomes().empty();
-        EXPECT_EQ(marked, how != Leaving::LateAnswer);
-        if (how == Leaving::LateAnswer || !same) return;
+        EXPECT_EQ(marked, !answered);
+        if (answered || !same) return;
         SCOPED_TRACE("the same submit again");
         modals.closeAll();
         modals.clear();

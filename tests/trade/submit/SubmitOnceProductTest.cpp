@@ -320,4 +320,8 @@ TEST_F(SubmitOnceProductTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStarts
     runLeavingAll(bookedSubmits(), Leaving::Quit, kProductSameAgain);
 }
 
+TEST_F(SubmitOnceProductTest, ASecondSubmitOfTheOrderWhileTheFirstWaitsAsksAndTheFirstIsToldOnce) {
+    runLeavingAll(bookedSubmits(), Leaving::SecondSubmit, kProductSameAgain);
+}
+
 } // namespace

@@ -198,6 +198,10 @@ TEST_F(SubmitOnceStockTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStartsAg
     runLeavingAll(bookedSubmits(), Leaving::Quit, kStockSameAgain);
 }
 
+TEST_F(SubmitOnceStockTest, ASecondSubmitOfTheOrderWhileTheFirstWaitsAsksAndTheFirstIsToldOnce) {
+    runLeavingAll(bookedSubmits(), Leaving::SecondSubmit, kStockSameAgain);
+}
+
 // The bond form's businesses of one code are orders of their own: after an
 // unknown pledge, conversion or repo, the other business of the code goes at
 // once, and the first still asks.

@@ -1116,6 +1116,10 @@ TEST_F(SubmitOnceTest, ASubmitWaitingWhenTheAppQuitsAsksAfterTheAppStartsAgain) 
     runLeavingAll(bookedSubmits(), Leaving::Quit, kOrdinarySameAgain);
 }
 
+TEST_F(SubmitOnceTest, ASecondSubmitOfTheOrderWhileTheFirstWaitsAsksAndTheFirstIsToldOnce) {
+    runLeavingAll(bookedSubmits(), Leaving::SecondSubmit, kOrdinarySameAgain);
+}
+
 // Which order a submit is comes from what it sends, whichever page sends it:
 // a subscription and a buy of the new share's code, a buy on the form and
 // the stock page's "买" are one business; the bank's two directions are two.
