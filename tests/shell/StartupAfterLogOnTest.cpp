@@ -24,10 +24,11 @@ namespace {
 using firmsim::FaultMode;
 using startuptest::StartupTest;
 
+// What meets the menus request and every resend of it.
 struct MenusFault {
     const char* name;
     firmsim::Fault fault;
-    // The requests the faulty line leaves unanswered do not hold the clock.
+    // The requests the fault leaves unanswered do not hold the clock.
     bool swallowed;
 };
 
@@ -37,6 +38,8 @@ std::vector<MenusFault> menusFaults() {
     return {
         {"status 7 on every try", failure, false},
         {"no answer", firmsim::Fault(FaultMode::NoReply), true},
+        // The first line goes quiet; the resends on the next lines are not
+        // answered either.
         {"a silent line", firmsim::Fault(FaultMode::Silent), true},
         {"a closed line", firmsim::Fault(FaultMode::Close), true},
         {"an unreadable reply", firmsim::Fault(FaultMode::Garbled), false},
@@ -49,6 +52,8 @@ protected:
     std::unique_ptr<QuorvelAppDelegate> delegate;
     // What the end of start-up made the window's root.
     std::shared_ptr<ui::ViewController> tabBar;
+    // The stream of the line a silent fault quietened.
+    std::optional<std::uint64_t> silenced_;
 
     void SetUp() override {
         StartupTest::SetUp();
@@ -103,7 +108,29 @@ protected:
         return false;
     }
     std::size_t menusAsked() { return server.log().entriesFor("100", "2").size(); }
-    void addMenusFault(const MenusFault& c) { server.faults().add({c.fault, "100", "2", -1, false}); }
+    void addMenusFault(const MenusFault& c) {
+        silenced_.reset();
+        if (c.fault.mode == FaultMode::Silent) {
+            server.faults().add({c.fault, "100", "2", 1, false});
+            server.faults().add({firmsim::Fault(FaultMode::NoReply), "100", "2", -1, false});
+        } else {
+            server.faults().add({c.fault, "100", "2", -1, false});
+        }
+    }
+    // The menus request has reached the server: the line it went on is the
+    // one a silent fault quietened, or one the server closes, which the
+    // client sees before its clock moves on.
+    void menusMetTheFault(const MenusFault& c) {
+        const ZELConnection* line = ZELNetwork::network().connection();
+        if (!line) return;
+        const std::uint64_t stream = line->streamNumber();
+        if (c.fault.mode == FaultMode::Silent) silenced_ = stream;
+        if (c.fault.mode == FaultMode::Close)
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                const ZELConnection* now = ZELNetwork::network().connection();
+                return !now || now->streamNumber() != stream || !now->isConnected();
+            }));
+    }
     // Moves the clock on until `done`, for longer than the answer wait.
     bool passUntil(const std::function<bool()>& done, bool swallowMenus) {
         std::function<bool(const std::string&)> swallowed = [](const std::string&) { return false; };
@@ -114,13 +141,16 @@ protected:
                    const std::function<bool(const std::string&)>& swallowed) {
         return testsupport::passUntil(done, ZELManager::kGiveUpSeconds + 10, swallowed);
     }
-    // Once the server answers again: what the faulty line still holds
-    // stays unanswered, the rest is answered.
-    std::function<bool(const std::string&)> answeredFromNowOn(const MenusFault& c) {
+    // Once the server answers again: the requests left unanswered stay so,
+    // and so does all that goes on the quietened line; the rest is answered.
+    std::function<bool(const std::string&)> answeredFromNowOn() {
         server.faults().clear();
-        return testsupport::leftOnTheSilencedLine(c.fault.mode == FaultMode::Silent);
+        return
+            [left = testsupport::leftOnTheSilencedLine(false), silenced = silenced_](const std::string& id) {
+                const auto* line = ZELNetwork::network().connection();
+                return left(id) || (silenced && line && line->streamNumber() == *silenced);
+            };
     }
-
     // A new customer: registration (注册, the composer's 发送), then 登录,
     // whose menus fail; the page offers the log-on again.
     void firstStart(const MenusFault& c) {
@@ -139,15 +169,17 @@ protected:
         const std::size_t asked = menusAsked();
         ASSERT_TRUE(driver->tap(reg->mainButton()));
         ASSERT_TRUE(testsupport::waitForClient([&] { return menusAsked() > asked; }, 6));
+        ASSERT_NO_FATAL_FAILURE(menusMetTheFault(c));
         ASSERT_TRUE(
             passUntil([&] { return driver->modals().size() == 1 && !buttonlessNoticeShown(); }, c.swallowed));
         EXPECT_EQ(driver->modals().front().title, "登录失败");
+        EXPECT_FALSE(driver->modals().front().message.empty()) << "what failed is said";
         ASSERT_TRUE(driver->tapModalButton(0));
         EXPECT_TRUE(driver->modals().empty());
         EXPECT_EQ(reg->mainButton()->currentTitle(), "重试");
         EXPECT_FALSE(Settings().startupComplete);
 
-        const auto swallowed = answeredFromNowOn(c);
+        const auto swallowed = answeredFromNowOn();
         ASSERT_TRUE(driver->tap(reg->mainButton()));
         ASSERT_TRUE(passUntil([&] { return reachedTabBar(); }, swallowed));
         EXPECT_TRUE(driver->modals().empty());
@@ -160,6 +192,7 @@ protected:
         const std::size_t asked = menusAsked();
         launch(true);
         ASSERT_TRUE(testsupport::waitForClient([&] { return menusAsked() > asked; }, 6));
+        ASSERT_NO_FATAL_FAILURE(menusMetTheFault(c));
         ASSERT_TRUE(passUntil([&] { return !driver->modals().empty(); }, c.swallowed));
         EXPECT_FALSE(buttonlessNoticeShown());
         // A failure the server told is shown as such first; closed, the
@@ -169,7 +202,7 @@ protected:
         EXPECT_EQ(driver->modals().back().title, "程序初始化失败");
         EXPECT_EQ(driver->modals().back().buttons, (std::vector<std::string>{"退出", "重试"}));
 
-        const auto swallowed = answeredFromNowOn(c);
+        const auto swallowed = answeredFromNowOn();
         ASSERT_TRUE(driver->tapModalButton("重试"));
         ASSERT_TRUE(passUntil([&] { return reachedTabBar(); }, swallowed));
         EXPECT_TRUE(driver->modals().empty());
