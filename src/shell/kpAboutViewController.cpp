@@ -1,5 +1,7 @@
 #include "shell/kpAboutViewController.h"
 
+#include "foundation/DelayedCall.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELNetwork.h"
 #include "quote/ZELManager.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kMajor = 1, kMinor = 3, kPatch = 9;
 constexpr int kSoftName = 400;
+constexpr const char* kCheckOverAction = "versionCheckOver";
 
 kpAboutViewController::Sender& sender() {
     static kpAboutViewController::Sender s;
@@ -67,16 +70,35 @@ bool kpAboutViewController::isNewerVersion(const std::optional<std::string>& ver
 
 kpAboutViewController::kpAboutViewController() {
     setTitle("版本信息");
+    // Going to the background drops the check without a word: nothing more
+    // will end its sign.
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        &HUD_, QuorvelApplicationDidEnterBackground, nullptr, [this](const foundation::Notification&) {
+            cancelRequests();
+            endVersionCheck();
+        });
 }
 
 kpAboutViewController::~kpAboutViewController() {
+    foundation::NotificationCenter::defaultCenter().removeObserver(&HUD_,
+                                                                   QuorvelApplicationDidEnterBackground);
+    foundation::cancelPreviousPerformRequests(this);
+    cancelRequests();
+    for (auto& alert : alerts_)
+        alert->setDelegate(nullptr);
+}
+
+void kpAboutViewController::cancelRequests() {
     if (canceller()) {
         canceller()(*this);
     } else if (ZELNetwork::hasNetwork()) {
         ZELNetwork::network().cancelRequestWithObserver(this);
     }
-    for (auto& alert : alerts_)
-        alert->setDelegate(nullptr);
+}
+
+void kpAboutViewController::endVersionCheck() {
+    foundation::cancelPreviousPerformRequests(this, kCheckOverAction);
+    hideWait();
 }
 
 void kpAboutViewController::viewWillDisappear(bool animated) {
@@ -96,6 +118,14 @@ std::shared_ptr<ui::AlertView> kpAboutViewController::keep(std::shared_ptr<ui::A
 
 void kpAboutViewController::checkSoftWare() {
     requestByIdentify(kVersionRequestKey);
+    // The kit asks a silent server again on a new line, and may take
+    // several of its own waits: the sign goes within the answer wait, and
+    // the check with it, so that it can be made again.
+    foundation::cancelPreviousPerformRequests(this, kCheckOverAction);
+    foundation::performAfterDelay(this, kCheckOverAction, kAnswerSeconds, [this] {
+        cancelRequests();
+        hideWait();
+    });
 }
 
 void kpAboutViewController::requestByIdentify(const std::string& identifier) {
@@ -139,7 +169,7 @@ void kpAboutViewController::hideWait() {
 
 bool kpAboutViewController::respondWithRecordSet(const RecordSets& recordSets,
                                                  const std::string& identifier) {
-    hideWait();
+    endVersionCheck();
     if (identifier != kVersionRequestKey || !recordSets || recordSets->empty()) return true;
     for (const auto& set : *recordSets) {
         if (set && set->isError()) {
@@ -165,7 +195,7 @@ bool kpAboutViewController::respondWithRecordSet(const RecordSets& recordSets,
 
 void kpAboutViewController::respondWithError(const ZELError&, const std::string&) {
     // A transport failure is silent: the overlay goes away.
-    hideWait();
+    endVersionCheck();
 }
 
 void kpAboutViewController::upDateSoftWare() {

@@ -97,5 +97,9 @@ private:
     std::vector<std::shared_ptr<ui::AlertView>> alerts_;
 
     std::shared_ptr<ui::AlertView> keep(std::shared_ptr<ui::AlertView> alert);
+    void cancelRequests();
+    // The check is over (answered, failed, or dropped with the connection):
+    // its sign goes.
+    void endVersionCheck();
     void versionButtonFor(ui::TableViewCell& cell);
 };

@@ -201,12 +201,16 @@ void kpNetConfigController::goStep3() {
         setStatus("正在登录服务器...");
         bSucessed_ = true;
     } else {
-        step_ = 60;
-        setStatus("连接服务器失败", true);
-        bSucessed_ = false;
-        stoppedWithoutConnection_ = true;
-        offerRetry("连接服务器失败");
+        stopWithoutConnection();
     }
+}
+
+void kpNetConfigController::stopWithoutConnection() {
+    step_ = 60;
+    setStatus("连接服务器失败", true);
+    bSucessed_ = false;
+    stoppedWithoutConnection_ = true;
+    offerRetry("连接服务器失败");
 }
 
 void kpNetConfigController::sendPackage() {
@@ -219,8 +223,13 @@ void kpNetConfigController::sendPackage() {
 
 void kpNetConfigController::sendAwaited(std::shared_ptr<ZELBaseRequest> request) {
     // Sent before the connection came up, the request is dropped unsent (the
-    // base's send on appearing): nothing to wait for then.
-    if (!ZELManager::sharedZELManager().bconnected()) return;
+    // base's send on appearing): nothing to wait for then. Past the log-on
+    // step (a log-on or the menus after an alert was answered) the
+    // connection went down meanwhile: start-up stops for want of it.
+    if (!ZELManager::sharedZELManager().bconnected()) {
+        if (bManaged_) stopWithoutConnection();
+        return;
+    }
     ZELManager::sharedZELManager().SendRequest(std::move(request));
     foundation::cancelPreviousPerformRequests(this, kAnswerAction);
     foundation::performAfterDelay(this, kAnswerAction, kAnswerSeconds, [this] { answerTimedOut(); });

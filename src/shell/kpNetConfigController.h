@@ -142,6 +142,9 @@ private:
     void setStatus(const std::string& text, bool show = false);
     // Back to just before the log-on step.
     void restartLogOn();
+    // Start-up stops for want of the connection, with the offer to retry;
+    // the connection's report goes on by itself.
+    void stopWithoutConnection();
     void stopStepTimer();
     void stopObservingNetwork();
     void loadMenus(double dismissDelay);

@@ -117,7 +117,9 @@ std::shared_ptr<ui::TableViewCell> kpRegInfoController::cellForRowAtIndexPath(ui
         label.setText("注册号码:" + (isEmpty(s.userName) ? std::string("无") : *s.userName));
         break;
     case 1:
-        if (isEmpty(s.shownDeviceId) || deviceRemoved_) {
+        // The id the registration holds: none once it was deleted, the
+        // device's again after the next log-on.
+        if (isEmpty(s.registeredDeviceId)) {
             label.setText("设备号:无");
             if (deviceLabel_) deviceLabel_->removeFromSuperview();
             deviceLabel_.reset();
@@ -128,7 +130,7 @@ std::shared_ptr<ui::TableViewCell> kpRegInfoController::cellForRowAtIndexPath(ui
             deviceLabel_->setLineBreakMode(ui::LineBreakMode::CharacterWrap);
             deviceLabel_->setFont(gfx::Font::boldSystem(15));
             deviceLabel_->setBackgroundColor(std::nullopt);
-            deviceLabel_->setText(*s.shownDeviceId);
+            deviceLabel_->setText(*s.registeredDeviceId);
             cell->contentView().addSubview(deviceLabel_);
         }
         break;
@@ -164,7 +166,6 @@ void kpRegInfoController::clickedButtonAtIndex(ui::AlertView& alertView, int but
     if (alertView.tag() == kConfirmAlertTag) {
         if (buttonIndex != 0) return;
         deleteRegistration();
-        deviceRemoved_ = true;
         if (deviceLabel_) deviceLabel_->removeFromSuperview();
         deviceLabel_.reset();
         if (tableView_) tableView_->reloadData();

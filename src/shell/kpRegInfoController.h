@@ -55,7 +55,6 @@ public:
 private:
     std::shared_ptr<ui::Label> deviceLabel_;
     std::vector<std::shared_ptr<ui::AlertView>> alerts_;
-    bool deviceRemoved_ = false;
 
     void showAlert(std::shared_ptr<ui::AlertView> alert);
 };

@@ -165,7 +165,19 @@ void kpRegisterController::layoutSubviewsForView(DelegatingView& view) {
 // ---- Registration and SMS
 
 void kpRegisterController::sendRegisterMsg() {
-    ZELManager::sharedZELManager().SendRequest(ZELRequest_Register::requestWithObserver(this));
+    send(ZELRequest_Register::requestWithObserver(this));
+}
+
+void kpRegisterController::send(std::shared_ptr<ZELBaseRequest> request) {
+    auto& manager = ZELManager::sharedZELManager();
+    // The quote service drops what is sent while the connection is down,
+    // without a word: the page says so at once, and the button stays to
+    // try again.
+    if (!manager.bconnected()) {
+        failLogOn(*request, kNoConnectionText);
+        return;
+    }
+    manager.SendRequest(std::move(request));
 }
 
 void kpRegisterController::mainButtonPressed() {
@@ -231,7 +243,7 @@ void kpRegisterController::changeButton() {
 }
 
 void kpRegisterController::sendLogin() {
-    ZELManager::sharedZELManager().SendRequest(ZELRequest_LogonServer::requestWithObserver(this));
+    send(ZELRequest_LogonServer::requestWithObserver(this));
 }
 
 // ---- Invite code
@@ -298,9 +310,7 @@ void kpRegisterController::responds(ZELBaseRequest& request) {
         return;
     }
     if (!response || !response->bsucess) {
-        if (dynamic_cast<ZELRequest_LogonServer*>(&request) && mainButton_)
-            mainButton_->setTitle(std::string("重试"), ui::ControlState::Normal);
-        ShowMessageAlert("登录失败", response && response->error ? *response->error : std::string());
+        failLogOn(request, response && response->error ? *response->error : std::string());
         return;
     }
     if (auto* answer = dynamic_cast<const ZELResponse_Register*>(response);
@@ -363,6 +373,26 @@ void kpRegisterController::handleLogonAnswer() {
     showAlert(alert);
 }
 
+void kpRegisterController::failLogOn(const ZELBaseRequest& request, const std::string& message) {
+    // The log-on or the menus failed: the notice that stood for them goes
+    // (nothing more will end it), and the button logs on again.
+    closeEnterNotice();
+    if ((dynamic_cast<const ZELRequest_LogonServer*>(&request) ||
+         dynamic_cast<const ZELRequest_LogonMenu*>(&request)) &&
+        mainButton_) {
+        loginMode_ = true;
+        mainButton_->setTitle(std::string("重试"), ui::ControlState::Normal);
+    }
+    ShowMessageAlert("登录失败", message);
+}
+
+void kpRegisterController::closeEnterNotice() {
+    auto notice = std::move(alertEnter_);
+    if (!notice) return;
+    notice->setDelegate(nullptr);
+    if (notice->isVisible()) notice->dismissWithClickedButtonIndex(0, false);
+}
+
 void kpRegisterController::showEnterNotice() {
     alertEnter_ = ui::View::create<ui::AlertView>("\n\n注册成功，正在进入系统......", "", this, std::nullopt);
     alertEnter_->setTag(kEnterAlertTag);
@@ -376,7 +406,7 @@ void kpRegisterController::loadMenusThenDismiss(double delay) {
         Settings().startupComplete = true;
         dismissLater(delay);
     } else {
-        manager.SendRequest(ZELRequest_LogonMenu::requestWithObserver(this));
+        send(ZELRequest_LogonMenu::requestWithObserver(this));
     }
 }
 

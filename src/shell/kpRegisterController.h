@@ -39,6 +39,8 @@ public:
     // Registering again (the loading screen's retry, or "注册" here while
     // no activation code is held) asks for a new one.
     static constexpr const char* kRegisterUnknownText = "注册结果未知，请重新注册";
+    // What a request sent while the connection is down meets.
+    static constexpr const char* kNoConnectionText = "连接服务器失败";
 
     kpRegisterController();
     ~kpRegisterController() override;
@@ -109,6 +111,9 @@ private:
 
     void mainButtonPressed();
     void showEnterNotice();
+    void closeEnterNotice();
+    void failLogOn(const ZELBaseRequest& request, const std::string& message);
+    void send(std::shared_ptr<ZELBaseRequest> request);
     void loadMenusThenDismiss(double delay);
     void handleLogonAnswer();
     void showAlert(std::shared_ptr<ui::AlertView> alert);

@@ -311,6 +311,43 @@ TEST_F(LoadingScreenTest, UpgradeOfferOncePerVersionThenMenusAndTabBar) {
     EXPECT_EQ(sentCount("ZELRequestLogonMenu"), 2u);
 }
 
+// The connection went down while the upgrade offer was up: "稍后再说" would
+// ask for the menus on no connection, which the quote service drops without
+// a word, and with the step timer stopped the screen would stay as it was.
+// Start-up stops for want of the connection instead, and goes on by itself
+// when it comes back.
+TEST_F(LoadingScreenTest, ALostConnectionBehindTheUpgradeOfferStopsWithTheRetryOffer) {
+    manager.setUtid("U1");
+    manager.setConfig_id("C1");
+    manager.setUpgrade_url("http://example.invalid/app");
+    manager.setSoft_version("1.4.0");
+    showScreen();
+    reportConnected();
+    advance(1.5);
+    answerLogon();
+    ASSERT_EQ(driver->modals().size(), 1u);
+    foundation::NotificationCenter::defaultCenter().post(ZELNetworkUnabelToReachNetwork);
+    ASSERT_TRUE(driver->tapModalButton("稍后再说"));
+    auto modals = driver->modals();
+    ASSERT_EQ(modals.size(), 1u);
+    EXPECT_EQ(modals[0].title, "程序初始化失败");
+    EXPECT_EQ(modals[0].message, "连接服务器失败");
+    EXPECT_EQ(modals[0].buttons, (std::vector<std::string>{"退出", "重试"}));
+    EXPECT_EQ(status(), "连接服务器失败");
+
+    reportConnected();
+    EXPECT_TRUE(driver->modals().empty());
+    advance(0.55);
+    EXPECT_EQ(sentCount("ZELRequestLogonServer"), 2u);
+    answerLogon();
+    auto menu = queued("ZELRequestLogonMenu");
+    ASSERT_NE(menu, nullptr);
+    answer(*menu, std::make_shared<ZELResponse_LogonMenu>());
+    advance(0.1);
+    EXPECT_NE(delegate.tab(), nullptr);
+    EXPECT_TRUE(exits.empty());
+}
+
 TEST_F(LoadingScreenTest, CachedMenusOfTheSameConfigurationEndStartUpWithoutARequest) {
     using B = RecordSetBuilder;
     manager.setConfig_id("C7");

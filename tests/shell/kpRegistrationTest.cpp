@@ -1,8 +1,14 @@
 #include "TabBarTestSupport.h"
 
+#include "../quote/RecordSetBuilder.h"
+
+#include "device/DeviceInfo.h"
 #include "device/SmsComposer.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
+#include "kit/ZELTCRS.h"
+#include "quote/ZELLogonAnswers.h"
+#include "quote/ZELShellBridge.h"
 #include "shell/kpNetConfigController.h"
 #include "shell/kpRegHelpViewController.h"
 #include "shell/kpRegInfoController.h"
@@ -228,6 +234,41 @@ TEST_F(RegistrationTest, LogOnAnswersEndStartUpOrForceAnUpgrade) {
     EXPECT_TRUE(driver->modals().empty()) << "the notice goes with the screen";
 }
 
+// The quote service drops what is sent while the connection is down: the
+// log-on, and the menus after an answered log-on, fail at once in words
+// (the notice goes), and the button stays to try again once it is back.
+TEST_F(RegistrationTest, WhatTheConnectionCannotTakeFailsInWordsAndIsTriedAgain) {
+    showRegister();
+    reg->changeButton();
+    manager.setBconnected(false);
+    ASSERT_TRUE(driver->tap(reg->mainButton()));
+    EXPECT_EQ(topTitle(), "登录失败");
+    EXPECT_EQ(topMessage(), kpRegisterController::kNoConnectionText);
+    driver->tapModalButton(0);
+    EXPECT_EQ(reg->mainButton()->currentTitle(), "重试");
+
+    manager.setBconnected(true);
+    manager.setConfig_id("7");
+    ASSERT_TRUE(driver->tap(reg->mainButton()));
+    auto logon = queued("ZELRequestLogonServer");
+    ASSERT_NE(logon, nullptr);
+    manager.setBconnected(false);
+    StartupTest::answer(*logon, std::make_shared<ZELResponse_LogonServer>());
+    ASSERT_EQ(driver->modals().size(), 1u) << "no notice stays";
+    EXPECT_EQ(topTitle(), "登录失败");
+    EXPECT_EQ(topMessage(), kpRegisterController::kNoConnectionText);
+    driver->tapModalButton(0);
+    EXPECT_EQ(reg->mainButton()->currentTitle(), "重试");
+
+    manager.setBconnected(true);
+    ASSERT_TRUE(driver->tap(reg->mainButton()));
+    StartupTest::answer(*queued("ZELRequestLogonServer"), std::make_shared<ZELResponse_LogonServer>());
+    auto menus = queued("ZELRequestLogonMenu");
+    ASSERT_NE(menus, nullptr);
+    StartupTest::answer(*menus, std::make_shared<ZELResponse_LogonMenu>());
+    EXPECT_TRUE(Settings().startupComplete);
+}
+
 TEST_F(RegistrationTest, AnEmptyLogOnAnswerIsOfferedForARetryNotAnExit) {
     // An empty or cut answer names no upgrade: it says nothing about the
     // client, so the customer is told the answer was unreadable and may log
@@ -283,10 +324,9 @@ TEST_F(RegistrationTest, DeletingTheRegistrationForgetsTheTerminalIdAndRegisters
     auto& store = foundation::UserDefaults::standard();
     store.setString("userName", *ZELEncryptLocalString("13800138000"));
     store.setString("regTime", "2026-01-02");
-    store.setString("total_deviceID", "DEV-1");
+    store.setString("total_deviceID", "AA:BB:CC:DD:EE:FF");
     store.setString("zel_utid", "U-42");
     manager.setUtid("U-42");
-    Settings().shownDeviceId = "AA:BB:CC:DD:EE:FF";
     Settings().startupComplete = true;
     std::shared_ptr<kpRegisterController> presented;
     kpRegInfoController::setRegisterPresenter(
@@ -317,6 +357,64 @@ TEST_F(RegistrationTest, DeletingTheRegistrationForgetsTheTerminalIdAndRegisters
     driver->tapModalButton(0);
     ASSERT_NE(presented, nullptr);
     EXPECT_NE(queued("ZELRequestRegister"), nullptr);
+}
+
+// The page shows what the settings hold each time it comes on screen: after
+// the registration was deleted and made again in the same run, the number,
+// the device id and the time of the new log-on, not "设备号:无" until the
+// next launch.
+TEST_F(RegistrationTest, RegistrationInfoShowsTheNewRegistrationAfterADeletion) {
+    const std::string deviceId = "02:FC:00:00:00:01";
+    device::DeviceInfo::current().setOverrideHardwareAddress(deviceId);
+    const ZELShellBridge savedBridge = ZELShellBridge::shared();
+    InstallQuoteServiceBridge();
+    auto& store = foundation::UserDefaults::standard();
+    store.setString("userName", *ZELEncryptLocalString("13800138000"));
+    store.setString("regTime", "20260102 093000");
+    store.setString("total_deviceID", deviceId);
+    manager.setUtid("U-42");
+    Settings().startupComplete = true;
+
+    install();
+    auto showInfo = [&] {
+        tabs->setSelectedIndex(0);
+        tabs->setSelectedIndex(11);
+        window->layoutTree();
+    };
+    showInfo();
+    EXPECT_NE(driver->findByText(deviceId), nullptr);
+    tapText("删除注册信息");
+    driver->tapModalButton(0);
+    EXPECT_NE(driver->findByText("设备号:无"), nullptr);
+    driver->tapModalButton(0);
+    auto* presented = dynamic_cast<kpRegisterController*>(tabs->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+
+    // The new log-on, read as the quote service reads it.
+    using B = RecordSetBuilder;
+    const auto sets = ZELTCRS::buildMuTableTCRSWithData(
+        B::body({B().column("phoneNum", B::Text)
+                     .column("servdate", B::Text)
+                     .column("servtime", B::Text)
+                     .column("cont_id", B::Text)
+                     .row({std::string("13900139000"), std::string("20260103"), std::string("101500"),
+                           std::string("7")})}));
+    ASSERT_TRUE(sets);
+    presented->sendLogin();
+    StartupTest::answer(*queued("ZELRequestLogonServer"), ZELReadLogonAnswer(*sets));
+    StartupTest::answer(*queued("ZELRequestLogonMenu"), std::make_shared<ZELResponse_LogonMenu>());
+    advance(3.1);
+    ASSERT_EQ(tabs->presentedViewController(), nullptr);
+
+    showInfo();
+    EXPECT_NE(driver->findByText("注册号码:13900139000"), nullptr);
+    EXPECT_NE(driver->findByText(deviceId), nullptr);
+    EXPECT_EQ(driver->findByText("设备号:无"), nullptr);
+    EXPECT_NE(driver->findByText("注册时间:20260103 101500"), nullptr);
+    driver->renderPng(tabbartest::shotPath("reginfo-registered-again.png"));
+
+    ZELShellBridge::shared() = savedBridge;
+    device::DeviceInfo::current().resetOverrides();
 }
 
 TEST_F(RegistrationTest, ARegistrationPresentedOverTheTabBarGoesAwayWhenDone) {

@@ -1,0 +1,105 @@
+// The version page's "请稍候..." against the test server: it goes within the
+// answer wait on every outcome of the version check (a silent server is
+// asked again on a new line by the kit, which takes longer), the trip to
+// the background included, after which the check can be made again.
+#if __has_include("firmsim/Server.h")
+
+#include "StartupTestSupport.h"
+
+#include "firmsim/Server.h"
+#include "kit/ZELNetwork.h"
+#include "kit/ZELSessionKey.h"
+#include "shell/kpAboutViewController.h"
+#include "support/ClientWait.h"
+#include "support/KitOnFirmsim.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+
+namespace {
+
+using startuptest::StartupTest;
+
+class AboutPageOnFirmsimTest : public StartupTest {
+protected:
+    firmsim::Server server;
+    QuorvelAppDelegate delegate;
+    std::shared_ptr<kpAboutViewController> page;
+
+    void SetUp() override {
+        StartupTest::SetUp();
+        delegate.setKtWindow(window);
+        SetAppDelegate(&delegate);
+        Settings().startupComplete = true;
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(testsupport::connectKitTo(
+            server, manager, [](const std::function<bool()>& done) { return testsupport::waitUntil(done); }));
+        page = std::make_shared<kpAboutViewController>();
+        window->setRootViewController(std::make_shared<ui::NavigationController>(page));
+        window->layoutTree();
+    }
+    void TearDown() override {
+        window->setRootViewController(nullptr);
+        page.reset();
+        ZELNetwork::resetNetworkForTesting();
+        ZELResetSessionForTesting();
+        server.stop();
+        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
+            foundation::UserDefaults::standard().removeObjectForKey(key);
+        StartupTest::TearDown();
+    }
+    bool waiting() const { return page->HUD() != nullptr; }
+    std::size_t asked() { return server.log().entriesFor("100", "35").size(); }
+};
+
+} // namespace
+
+TEST_F(AboutPageOnFirmsimTest, TheWaitingSignGoesOnEveryOutcomeOfTheVersionCheck) {
+    firmsim::Fault failure(firmsim::FaultMode::Failure);
+    failure.status = 7;
+    auto& app = ui::Application::sharedApplication();
+    struct Case {
+        const char* name;
+        std::optional<firmsim::Fault> fault;
+        // The server leaves the check unanswered: it does not hold the clock.
+        bool unanswered;
+        // What the client does while the check is out.
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"answered", std::nullopt, false, nullptr},
+        {"status 7", failure, false, nullptr},
+        {"no answer", firmsim::Fault(firmsim::FaultMode::NoReply), true, nullptr},
+        {"a closed line", firmsim::Fault(firmsim::FaultMode::Close), true, nullptr},
+        {"a silent line", firmsim::Fault(firmsim::FaultMode::Silent), true, nullptr},
+        {"a trip to the background", firmsim::Fault(firmsim::FaultMode::NoReply), true,
+         [&] {
+             delegate.applicationDidEnterBackground(app);
+             delegate.applicationWillEnterForeground(app);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::connectKitTo(
+            server, manager, [](const std::function<bool()>& done) { return testsupport::waitUntil(done); }));
+        if (c.fault) server.faults().add({*c.fault, "100", "35", -1, false});
+        const std::size_t before = asked();
+        page->checkSoftWare();
+        ASSERT_TRUE(waiting());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return asked() > before; }));
+        if (c.meanwhile) c.meanwhile();
+        // Within the answer wait of the check.
+        ASSERT_TRUE(testsupport::passUntil([&] { return !waiting(); }, kpAboutViewController::kAnswerSeconds,
+                                           [&](const std::string&) { return c.unanswered; }));
+        server.faults().clear();
+        while (!driver->modals().empty())
+            ASSERT_TRUE(driver->tapModalButton(0));
+    }
+    // And the check can be made again.
+    ASSERT_TRUE(testsupport::connectKitTo(
+        server, manager, [](const std::function<bool()>& done) { return testsupport::waitUntil(done); }));
+    page->checkSoftWare();
+    EXPECT_TRUE(waiting());
+    ASSERT_TRUE(
+        testsupport::passUntil([&] { return !waiting(); }, 5, [](const std::string&) { return false; }));
+}
+
+#endif
