@@ -4,7 +4,7 @@
 // the background included, after which the check can be made again.
 #if __has_include("firmsim/Server.h")
 
-#include "StartupTestSupport.h"
+#include "StartupOnFirmsim.h"
 
 #include "firmsim/Server.h"
 #include "kit/ZELNetwork.h"
@@ -17,22 +17,17 @@
 
 namespace {
 
-using startuptest::StartupTest;
-
-class AboutPageOnFirmsimTest : public StartupTest {
+class AboutPageOnFirmsimTest : public startuptest::StartupOnFirmsimTest {
 protected:
-    firmsim::Server server;
     QuorvelAppDelegate delegate;
     std::shared_ptr<kpAboutViewController> page;
 
     void SetUp() override {
-        StartupTest::SetUp();
+        StartupOnFirmsimTest::SetUp();
         delegate.setKtWindow(window);
         SetAppDelegate(&delegate);
         Settings().startupComplete = true;
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(testsupport::connectKitTo(
-            server, manager, [](const std::function<bool()>& done) { return testsupport::waitUntil(done); }));
+        connectKit();
         page = std::make_shared<kpAboutViewController>();
         window->setRootViewController(std::make_shared<ui::NavigationController>(page));
         window->layoutTree();
@@ -40,12 +35,7 @@ protected:
     void TearDown() override {
         window->setRootViewController(nullptr);
         page.reset();
-        ZELNetwork::resetNetworkForTesting();
-        ZELResetSessionForTesting();
-        server.stop();
-        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
-            foundation::UserDefaults::standard().removeObjectForKey(key);
-        StartupTest::TearDown();
+        StartupOnFirmsimTest::TearDown();
     }
     bool waiting() const { return page->HUD() != nullptr; }
     std::size_t asked() { return server.log().entriesFor("100", "35").size(); }

@@ -4,7 +4,7 @@
 // says so in its own words.
 #if __has_include("firmsim/Server.h")
 
-#include "StartupTestSupport.h"
+#include "StartupOnFirmsim.h"
 
 #include "firmsim/Server.h"
 #include "kit/ZELNetwork.h"
@@ -17,34 +17,20 @@
 
 namespace {
 
-using startuptest::StartupTest;
-
-class ShellWritesTest : public StartupTest {
+class ShellWritesTest : public startuptest::StartupOnFirmsimTest {
 protected:
-    firmsim::Server server;
     QuorvelAppDelegate delegate;
 
     void SetUp() override {
-        StartupTest::SetUp();
+        StartupOnFirmsimTest::SetUp();
         delegate.setKtWindow(window);
         SetAppDelegate(&delegate);
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(testsupport::connectKitTo(server, manager, [](const std::function<bool()>& done) {
-            return testsupport::waitUntil(done);
-        }));
+        connectKit();
         manager.setBconnected(true);
         // A session, so that the sealed upload is read on any line.
         auto& network = ZELNetwork::network();
         network.sendRequestWithObserver(&network, ZELNetworkRefreshSession, 0);
         ASSERT_TRUE(testsupport::waitForClient([] { return ZELCurrentSessionToken().has_value(); }));
-    }
-    void TearDown() override {
-        ZELNetwork::resetNetworkForTesting();
-        ZELResetSessionForTesting();
-        server.stop();
-        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
-            foundation::UserDefaults::standard().removeObjectForKey(key);
-        StartupTest::TearDown();
     }
 };
 

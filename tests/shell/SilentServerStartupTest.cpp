@@ -4,7 +4,7 @@
 // waiting for ever or offering an empty text.
 #if __has_include("firmsim/Server.h")
 
-#include "StartupTestSupport.h"
+#include "StartupOnFirmsim.h"
 
 #include "firmsim/Server.h"
 #include "kit/ZELNetwork.h"
@@ -17,29 +17,15 @@
 
 namespace {
 
-using startuptest::StartupTest;
-
-class ServerStartupTest : public StartupTest {
+class ServerStartupTest : public startuptest::StartupOnFirmsimTest {
 protected:
-    firmsim::Server server;
     QuorvelAppDelegate delegate;
 
     void SetUp() override {
-        StartupTest::SetUp();
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(testsupport::connectKitTo(server, manager, [](const std::function<bool()>& done) {
-            return testsupport::waitUntil(done);
-        }));
+        StartupOnFirmsimTest::SetUp();
+        connectKit();
         delegate.setKtWindow(window);
         SetAppDelegate(&delegate);
-    }
-    void TearDown() override {
-        ZELNetwork::resetNetworkForTesting();
-        ZELResetSessionForTesting();
-        server.stop();
-        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
-            foundation::UserDefaults::standard().removeObjectForKey(key);
-        StartupTest::TearDown();
     }
     void show(kpBaseController& screen) {
         auto view = screen.viewShared();

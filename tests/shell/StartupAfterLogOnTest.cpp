@@ -6,7 +6,7 @@
 // bar once the server answers.
 #if __has_include("firmsim/Server.h")
 
-#include "StartupTestSupport.h"
+#include "StartupOnFirmsim.h"
 
 #include "device/SmsComposer.h"
 #include "firmsim/Server.h"
@@ -46,9 +46,8 @@ std::vector<MenusFault> menusFaults() {
     };
 }
 
-class StartupAfterLogOnTest : public StartupTest {
+class StartupAfterLogOnTest : public startuptest::StartupOnFirmsimTest {
 protected:
-    firmsim::Server server;
     std::unique_ptr<QuorvelAppDelegate> delegate;
     // What the end of start-up made the window's root.
     std::shared_ptr<ui::ViewController> tabBar;
@@ -56,7 +55,7 @@ protected:
     std::optional<std::uint64_t> silenced_;
 
     void SetUp() override {
-        StartupTest::SetUp();
+        StartupOnFirmsimTest::SetUp();
         device::SmsComposer::reset();
         Settings().screenWidth = 320;
         Settings().screenHeight = 480;
@@ -64,18 +63,12 @@ protected:
             tabBar = std::make_shared<ui::ViewController>();
             return tabBar;
         };
-        ASSERT_TRUE(server.start());
     }
     void TearDown() override {
         window->setRootViewController(nullptr);
         delegate.reset();
-        ZELNetwork::resetNetworkForTesting();
-        ZELResetSessionForTesting();
-        server.stop();
         device::SmsComposer::reset();
-        for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
-            foundation::UserDefaults::standard().removeObjectForKey(key);
-        StartupTest::TearDown();
+        StartupOnFirmsimTest::TearDown();
     }
 
     // A new launch on a new line, with or without a terminal id: the
@@ -85,8 +78,7 @@ protected:
         for (const char* key : {"zel_utid", "config_id", "config_version"})
             foundation::UserDefaults::standard().removeObjectForKey(key);
         if (registered) foundation::UserDefaults::standard().setString("zel_utid", "U1");
-        ASSERT_TRUE(testsupport::connectKitTo(
-            server, manager, [](const std::function<bool()>& done) { return testsupport::waitUntil(done); }));
+        connectKit();
         window->setRootViewController(nullptr);
         window->removeAllSubviews();
         tabBar.reset();
