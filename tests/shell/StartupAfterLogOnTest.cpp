@@ -129,19 +129,18 @@ protected:
         if (swallowMenus) swallowed = testsupport::requestsOf("ZELRequestLogonMenu");
         return passUntil(done, swallowed);
     }
-    bool passUntil(const std::function<bool()>& done,
-                   const std::function<bool(const std::string&)>& swallowed) {
+    bool passUntil(const std::function<bool()>& done, const testsupport::Swallowed& swallowed) {
         return testsupport::passUntil(done, ZELManager::kGiveUpSeconds + 10, swallowed);
     }
     // Once the server answers again: the requests left unanswered stay so,
     // and so does all that goes on the quietened line; the rest is answered.
-    std::function<bool(const std::string&)> answeredFromNowOn() {
+    testsupport::Swallowed answeredFromNowOn() {
         server.faults().clear();
-        return
-            [left = testsupport::leftOnTheSilencedLine(false), silenced = silenced_](const std::string& id) {
-                const auto* line = ZELNetwork::network().connection();
-                return left(id) || (silenced && line && line->streamNumber() == *silenced);
-            };
+        return [left = testsupport::leftOnTheSilencedLine(false),
+                silenced = silenced_](const testsupport::Swallowed::Package& package) {
+            const auto* line = ZELNetwork::network().connection();
+            return left(package) || (silenced && line && line->streamNumber() == *silenced);
+        };
     }
     // A new customer: registration (注册, the composer's 发送), then 登录,
     // whose menus fail; the page offers the log-on again.

@@ -18,6 +18,7 @@
 // complete.
 
 #include "foundation/RunLoop.h"
+#include "kit/ZELWritePackage.h"
 #include "quote/ZELManager.h"
 #include "support/NetworkIdle.h"
 #include "support/Wait.h"
@@ -25,9 +26,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace testsupport {
 
@@ -68,7 +72,29 @@ inline bool passIdle(double seconds, double step = 1.0) {
 // A request on the wire that `swallowed` does not name (the connection
 // being set up, or a session renewal, counts too): the ones it names are
 // requests the test's server never answers.
-inline bool answerableRequestOnTheWire(const std::function<bool(const std::string& identifier)>& swallowed) {
+// The requests the server never answers, by their identifier (all requests
+// of a kind) or by the queued request itself (one request, whatever later
+// request comes to carry the same identifier: a quote request is named by
+// its object's address, which a new one may take once the old is freed).
+class Swallowed {
+public:
+    using Package = std::shared_ptr<ZELWritePackage>;
+    template <class F>
+        requires std::is_invocable_r_v<bool, const F&, const std::string&>
+    Swallowed(F byIdentifier)
+        : byPackage_([f = std::move(byIdentifier)](const Package& package) { return f(package->identifier); }) {}
+    template <class F>
+        requires(!std::is_invocable_r_v<bool, const F&, const std::string&> &&
+                 std::is_invocable_r_v<bool, const F&, const Package&>)
+    Swallowed(F byPackage) : byPackage_(std::move(byPackage)) {}
+
+    bool operator()(const Package& package) const { return byPackage_(package); }
+
+private:
+    std::function<bool(const Package&)> byPackage_;
+};
+
+inline bool answerableRequestOnTheWire(const Swallowed& swallowed) {
     if (!ZELNetwork::hasNetwork()) return false;
     const ZELNetwork& network = ZELNetwork::network();
     if (!requestOnTheWire(network)) return false;
@@ -79,7 +105,7 @@ inline bool answerableRequestOnTheWire(const std::function<bool(const std::strin
     // A reply half read: whatever the request, the server is answering it.
     if (context->hasPartialReply()) return true;
     return std::any_of(context->mailbox().begin(), context->mailbox().end(),
-                       [&](const auto& package) { return package && !swallowed(package->identifier); });
+                       [&](const auto& package) { return package && !swallowed(package); });
 }
 
 // Moves the virtual clock on in steps until done() holds, for at most
@@ -88,8 +114,8 @@ inline bool answerableRequestOnTheWire(const std::function<bool(const std::strin
 // never taken for a silent line; the requests `swallowed` names, which the
 // server never answers, do not hold it, so that their silence runs its
 // course. False when done() did not come (or the client did not settle).
-inline bool passUntil(const std::function<bool()>& done, double seconds,
-                      const std::function<bool(const std::string& identifier)>& swallowed, double step = 0.5) {
+inline bool passUntil(const std::function<bool()>& done, double seconds, const Swallowed& swallowed,
+                      double step = 0.5) {
     auto& loop = foundation::RunLoop::main();
     for (double passed = 0;; passed += step) {
         if (!waitUntil([&] { return !answerableRequestOnTheWire(swallowed); })) return false;
@@ -109,21 +135,25 @@ inline std::function<bool(const std::string&)> requestsOf(std::string keyName) {
 
 // The requests left unanswered on the line a server stopped answering, as
 // swallowed requests for passUntil once the server answers again: those
-// still in that line's mailbox, and (when the line itself went silent, as a
-// line holding unanswered requests has) anything else the same line
-// carries; the next line is answered. A line that holds nothing may not
-// have met the silence at all: what it carries counts as answered.
-inline std::function<bool(const std::string&)> leftOnTheSilencedLine(bool silent) {
-    std::set<std::string> unanswered;
+// still in that line's mailbox (those very requests: a new one of the same
+// name is answered), and (when the line itself went silent, as a line
+// holding unanswered requests has) anything else the same line carries; the
+// next line is answered. A line that holds nothing may not have met the
+// silence at all: what it carries counts as answered.
+inline Swallowed leftOnTheSilencedLine(bool silent) {
+    std::vector<std::weak_ptr<ZELWritePackage>> unanswered;
     std::optional<std::uint64_t> silenced;
     if (const auto* line = ZELNetwork::network().connection(); line && line->context()) {
         for (const auto& package : line->context()->mailbox())
-            unanswered.insert(package->identifier);
+            unanswered.push_back(package);
         if (silent && !unanswered.empty()) silenced = line->streamNumber();
     }
-    return [unanswered = std::move(unanswered), silenced](const std::string& id) {
+    return [unanswered = std::move(unanswered), silenced](const Swallowed::Package& package) {
         const auto* line = ZELNetwork::network().connection();
-        return unanswered.count(id) > 0 || (silenced && line && line->streamNumber() == *silenced);
+        const bool left = std::any_of(unanswered.begin(), unanswered.end(), [&](const auto& kept) {
+            return !kept.owner_before(package) && !package.owner_before(kept);
+        });
+        return left || (silenced && line && line->streamNumber() == *silenced);
     };
 }
 
