@@ -117,11 +117,12 @@ protected:
         if (!line) return;
         const std::uint64_t stream = line->streamNumber();
         if (c.fault.mode == FaultMode::Silent) silenced_ = stream;
-        if (c.fault.mode == FaultMode::Close)
+        if (c.fault.mode == FaultMode::Close) {
             ASSERT_TRUE(testsupport::waitUntil([&] {
                 const ZELConnection* now = ZELNetwork::network().connection();
                 return !now || now->streamNumber() != stream || !now->isConnected();
             }));
+        }
     }
     // Moves the clock on until `done`, for longer than the answer wait.
     bool passUntil(const std::function<bool()>& done, bool swallowMenus) {
@@ -188,7 +189,9 @@ protected:
         EXPECT_FALSE(buttonlessNoticeShown());
         // A failure the server told is shown as such first; closed, the
         // loading screen offers its way on.
-        if (driver->modals().back().title == "登录失败") ASSERT_TRUE(driver->tapModalButton("关闭"));
+        if (driver->modals().back().title == "登录失败") {
+            ASSERT_TRUE(driver->tapModalButton("关闭"));
+        }
         ASSERT_EQ(driver->modals().size(), 1u);
         EXPECT_EQ(driver->modals().back().title, "程序初始化失败");
         EXPECT_EQ(driver->modals().back().buttons, (std::vector<std::string>{"退出", "重试"}));

@@ -978,7 +978,9 @@ TEST_F(TradeResubmitTest, OverlappingSubmitsOfAPageEachKeepTheirOwnOutcome) {
             const bool again = std::string(answer) == "再次提交";
             ASSERT_TRUE(question.panel->tapButton(again ? 0 : 1));
             modals.closeAll();
-            if (again) ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})}));
+            if (again) {
+                ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})}));
+            }
             modals.closeAll();
             EXPECT_EQ(net.count("Order"), again ? 3u : 2u);
 
@@ -989,7 +991,9 @@ TEST_F(TradeResubmitTest, OverlappingSubmitsOfAPageEachKeepTheirOwnOutcome) {
                               tradetest::resubmitClosing("委托查询"));
             }
             EXPECT_EQ(asks("002111"), !again) << "the buy the question was about";
-            if (!again) EXPECT_EQ(modals.shown().front().message(), first);
+            if (!again) {
+                EXPECT_EQ(modals.shown().front().message(), first);
+            }
         }
     }
 }
@@ -1079,8 +1083,10 @@ TEST_F(TradeResubmitTest, ACopyThatNeverLeftGivesTheOrderBackToTheSubmitsThatWen
         c.steps();
         modals.closeAll();
         EXPECT_EQ(asks(), !c.says.empty());
-        if (!c.says.empty()) EXPECT_TRUE(modals.shown().front().message().starts_with(c.says))
-            << modals.shown().front().message();
+        if (!c.says.empty()) {
+            EXPECT_TRUE(modals.shown().front().message().starts_with(c.says))
+                << modals.shown().front().message();
+        }
         while (net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}))
             modals.closeAll();
     }
