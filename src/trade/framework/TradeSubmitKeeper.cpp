@@ -90,28 +90,29 @@ bool TradeSubmitKeeper::markSent(const TradeSubmit& submit) {
     return true;
 }
 
+TradeSubmitKeeper::Track::Entry* TradeSubmitKeeper::followed(const TradeSubmit& submit) {
+    auto track = tracks_.find(TrackKey{submit.account, submit.order});
+    return track == tracks_.end() ? nullptr : track->second.entryOf(submit.serial);
+}
+
 void TradeSubmitKeeper::markUnknown(const TradeSubmit& submit, std::string happened, bool answered) {
     auto& keeper = shared();
-    const TrackKey key{submit.account, submit.order};
-    auto track = keeper.tracks_.find(key);
     // A submit no longer followed has had its outcome settled.
-    Track::Entry* entry = track == keeper.tracks_.end() ? nullptr : track->second.entryOf(submit.serial);
+    Track::Entry* entry = keeper.followed(submit);
     if (!entry) return;
     entry->state = Track::State::Unknown;
     entry->outcome = outcomeOf(submit, std::move(happened), answered);
-    keeper.settle(key);
+    keeper.settle({submit.account, submit.order});
 }
 
 void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& told) {
     auto& keeper = shared();
-    const TrackKey key{submit.account, submit.order};
-    auto track = keeper.tracks_.find(key);
-    Track::Entry* entry = track == keeper.tracks_.end() ? nullptr : track->second.entryOf(submit.serial);
+    Track::Entry* entry = keeper.followed(submit);
     // Marked unknown since it went (its reply did not say): that stands.
     if (!entry || entry->state != Track::State::Awaiting) return;
     entry->state = Track::State::Answered;
     entry->outcome = outcomeOf(submit, told, true);
-    keeper.settle(key);
+    keeper.settle({submit.account, submit.order});
 }
 
 void TradeSubmitKeeper::endUnsent(const TradeSubmit& submit) {

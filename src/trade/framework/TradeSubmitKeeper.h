@@ -96,10 +96,9 @@ public:
     static TradeSubmitKeeper& shared();
 
     // Marks the order and sends the submit under the key, with the owner
-    // hearing of it. The courier is
-    // the keeper's, known to the owner by the number returned; the owner may
-    // let it go (detach) at any time. 0 when the submit did not go: notSent
-    // then holds the words that say why.
+    // hearing of it. The courier is the keeper's, known to the owner by the
+    // number returned; the owner may let it go (detach) at any time. 0 when
+    // the submit did not go: notSent then holds the words that say why.
     std::uint64_t send(TradeSubmitOwner& owner, const std::string& key, std::string text, bool encrypt,
                        const TradeSubmit& submit, std::string& notSent);
     // The owner goes: the courier carries on alone (none: nothing).
@@ -185,6 +184,9 @@ private:
     using TrackKey = std::pair<std::string, std::string>; // account, order
 
     void finished(TradeSubmitCourier& courier);
+    // What is followed of the submit; null once its order's track was
+    // forgotten (its outcome settled).
+    Track::Entry* followed(const TradeSubmit& submit);
     // Tells the listeners of the order's outcome (see TradeOutcomeListener).
     void changed(const std::string& account, const std::string& order, const TradeUnknownOutcome* now);
     // Writes the order's mark as its submits stand now, telling the
