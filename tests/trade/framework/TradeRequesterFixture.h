@@ -1,0 +1,151 @@
+#pragma once
+
+// The fixtures of the requester and submit tests: a page with one query, a
+// page that submits a buy as the stock pages do, on a phone window with the
+// fake trade network and the alert recorder.
+
+#include <gtest/gtest.h>
+
+#include "foundation/Date.h"
+#include "foundation/PropertyList.h"
+#include "foundation/RunLoop.h"
+#include "kit/ZELLocalCrypt.h"
+#include "quote/ZELManager.h"
+#include "support/PhoneWindow.h"
+#include "support/UnopenableFile.h"
+#include "trade/framework/LockScreenView.h"
+#include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeAlerts.h"
+#include "trade/framework/TradeDataBase.h"
+#include "trade/framework/TradeNetwork.h"
+#include "trade/framework/TradeReply.h"
+#include "trade/framework/TradeSubmitKeeper.h"
+#include "trade/framework/TradeSubmitNote.h"
+#include "trade/framework/TradeUnknownOutcomes.h"
+#include "trade/support/FakeTradeNetwork.h"
+#include "trade/support/RecordSetBuilder.h"
+#include "trade/support/ResubmitQuestion.h"
+#include "trade/support/TradeModalRecorder.h"
+#include "ui/Button.h"
+
+#include <filesystem>
+#include <functional>
+#include <tuple>
+
+namespace tradetest {
+
+// A page with one query, as the trade pages write them.
+class QuotePage : public SMTradeBaseView {
+public:
+    using SMTradeBaseView::SMTradeBaseView;
+    std::vector<std::string> names;
+    void query(const std::string& code) {
+        requests().send("TradeReqStkInfo", TradeNetwork::kQueryTries,
+                        TradeRequestText().functions(500, 101).session().pair("stkcode", code),
+                        [this](const ZELTCRS::List& sets) {
+                            trade::forEachRow(*sets.at(0), [&](ZELTCRS& row) {
+                                names.push_back(row.toStringWithFieldName("stkname"));
+                            });
+                        });
+    }
+};
+
+class TradeRequesterTest : public ::testing::Test {
+protected:
+    testsupport::PhoneWindow phone;
+    tradetest::FakeTradeNetwork net;
+    tradetest::TradeModalRecorder modals;
+    std::shared_ptr<QuotePage> page = std::make_shared<QuotePage>(gfx::Rect{0, 46, 320, 370});
+    void SetUp() override {
+        TradeDataBase::sharedInstance().resetForTesting();
+        TradeDataBase::sharedInstance().setErString("fundid=1&trdpwd=9", {});
+        phone.window->addSubview(page);
+    }
+    void TearDown() override { TradeDataBase::sharedInstance().resetForTesting(); }
+};
+
+// A submit page: its order, as the stock pages send it, noted as confirmed;
+// it acts on its stock.
+class OrderPage : public QuotePage {
+public:
+    using QuotePage::QuotePage;
+    bool order(const std::string& code, const std::string& qty = "100", std::string checkIn = "委托查询") {
+        return requests().submit("Order", {what(code, qty), std::move(checkIn)}, text(code, qty), nullptr);
+    }
+    // The same order, its answer read by the page: a reply without the
+    // order's number says the outcome is unknown.
+    bool orderReading(const std::string& code, const std::string& qty = "100") {
+        auto tell = trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知");
+        return requests().submit("Order", {what(code, qty), "委托查询", tell}, text(code, qty),
+                                 [this, tell](const ZELTCRS::List& sets) { tellAnswer("Order", tell, sets); });
+    }
+
+private:
+    static std::string what(const std::string& code, const std::string& qty) {
+        return "操作类别:买入委托\n证券代码:" + code + "\n买入数量:" + qty;
+    }
+    static TradeRequestText text(const std::string& code, const std::string& qty) {
+        return TradeRequestText()
+            .functions(500, 6)
+            .session()
+            .pair("stkcode", code)
+            .pair("qty", qty)
+            .pair("ordertime", std::int64_t(foundation::Date::now().timeIntervalSince1970()));
+    }
+};
+
+// 2026-12-10 14:30:00 in GMT+8, within the day's session.
+inline constexpr double kInSession = 1796884200;
+
+class TradeResubmitTest : public TradeRequesterTest {
+protected:
+    std::shared_ptr<OrderPage> orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
+    void SetUp() override {
+        TradeRequesterTest::SetUp();
+        foundation::WallClock::useRunLoop(kInSession);
+        phone.window->addSubview(orders);
+    }
+    void TearDown() override {
+        foundation::WallClock::useSystem();
+        TradeRequesterTest::TearDown();
+    }
+    void logIn(const std::string& session) {
+        TradeDataBase::sharedInstance().clearDataBase();
+        TradeDataBase::sharedInstance().setErString(session, {});
+    }
+    // The order goes and the line breaks before its answer.
+    void lose(const std::string& code = "600100") {
+        ASSERT_TRUE(orders->order(code));
+        net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown});
+        modals.closeAll();
+    }
+    // Whether the order asks before it goes ("取消" answers the question; an
+    // order that goes gets the counter's answer).
+    bool asks(const std::string& code = "600100") {
+        modals.clear();
+        const std::size_t before = net.count("Order");
+        EXPECT_TRUE(orders->order(code));
+        const bool asked = !modals.question().empty();
+        if (asked)
+            modals.press("取消");
+        else
+            net.reply("Order", {});
+        EXPECT_EQ(net.count("Order"), before + (asked ? 0 : 1));
+        modals.closeAll();
+        return asked;
+    }
+    // The app starts again: what the trade store held in memory is gone,
+    // the home keeps what it keeps; a new page.
+    void restart() {
+        TradeDataBase::sharedInstance().restartForTesting();
+        orders->removeFromSuperview();
+        orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
+        phone.window->addSubview(orders);
+    }
+    static std::string markFile(const std::string& session) {
+        TradeDataBase::sharedInstance().setErString(session, {});
+        return TradeUnknownOutcomes::pathFor(TradeDataBase::sharedInstance().outcomeAccount());
+    }
+};
+
+} // namespace tradetest
