@@ -44,7 +44,7 @@ const std::pair<FaultMode, const char*> kNames[] = {
     {FaultMode::SplitWrites, "split"}, {FaultMode::TwoInOneWrite, "two-in-one"},
     {FaultMode::Close, "close"},       {FaultMode::PartialClose, "partial-close"},
     {FaultMode::HugeLength, "huge-length"}, {FaultMode::NoRows, "no-rows"},
-    {FaultMode::Silent, "silent"},
+    {FaultMode::Silent, "silent"},     {FaultMode::Refused, "refused"},
 };
 
 } // namespace

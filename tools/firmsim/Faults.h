@@ -43,6 +43,8 @@ enum class FaultMode {
     PartialClose,   // the first half of the reply goes out, then the connection closes
     HugeLength,     // the reply declares a Content-Length of 2,000,000,000 (the stream is then stuck)
     NoRows,         // the request is handled, and its reply's record sets go without their rows
+    Refused,        // the request is not handled: the counter refuses it (an error set with the
+                    // fault's message)
     Silent,         // the connection goes quiet for good: it stays open and reads on, and
                     // nothing more is written on it (no reply, held or later; each entry use
                     // silences one connection)
@@ -61,7 +63,7 @@ struct Fault {
 
     FaultMode mode = FaultMode::None;
     int status = 7;      // Failure: the status sent
-    std::string message; // Failure with status >= 100: the body text
+    std::string message; // Failure with status >= 100: the body text; Refused: the refusal's text
     std::chrono::milliseconds delay{0};
     // Delay: wait for this instead of (or after) the time; any other fault
     // but NoReply acts (replies, closes) once it opens.

@@ -220,6 +220,8 @@ private:
                 reply = Reply::failure(100, {});
             else
                 reply = Reply::failure(120, "请求无法解析：" + decoded.error);
+        } else if (fault.mode == FaultMode::Refused) {
+            reply = Reply::ok({RecordSet::error(fault.message.empty() ? "委托失败" : fault.message)});
         } else if (auto handler = impl_.handlers.find(env.mfunc, env.sfunc)) {
             try {
                 reply = (*handler)(Call{env, id_, impl_.owner});

@@ -156,7 +156,8 @@ void TradeRequester::sendHeld(const std::string& key) {
     Pending pending = std::move(it->second);
     held_.erase(it);
     // The customer has checked and wants it sent again: its own mark takes
-    // the place of the order's (every other order's mark stays).
+    // the place of the order's until the counter answers it (every other
+    // order's mark stays).
     go(key, std::move(pending));
 }
 
@@ -259,8 +260,9 @@ bool TradeRequester::submitReplied(const std::string& key, const RecordSets& rec
         const TradeSubmitKeeper::Answering answering(this, key, submit);
         handle(pending, key, recordSets, body);
     }
-    TradeSubmitKeeper::endMark(submit, refusal ? refusal->getError()
-                                               : TradeSubmitKeeper::answerOf(submit, sets).message);
+    TradeSubmitKeeper::endMark(submit,
+                               refusal ? refusal->getError() : TradeSubmitKeeper::answerOf(submit, sets).message,
+                               refusal == nullptr);
     return true;
 }
 

@@ -148,8 +148,8 @@ public:
     // before it goes again. Outside such a reply it does nothing.
     void markOutcomeUnknown(const std::string& key);
     // A submit held for the customer's answer (see TradeRequestHost) goes
-    // out ("再次提交": the order's mark ends) / is dropped (the host hears
-    // of it).
+    // out ("再次提交": what was owed on the order is settled once the
+    // counter books it) / is dropped (the host hears of it).
     void sendHeld(const std::string& key);
     void dropHeld(const std::string& key);
     bool isHeld(const std::string& key) const { return held_.count(key) != 0; }

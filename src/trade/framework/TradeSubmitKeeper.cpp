@@ -85,7 +85,7 @@ bool TradeSubmitKeeper::markSent(const TradeSubmit& submit) {
         if (fresh) keeper.tracks_.erase(track);
         return false;
     }
-    track->second.entries.push_back({submit.serial, Track::State::Awaiting, std::move(mark)});
+    track->second.entries.push_back({.serial = submit.serial, .outcome = std::move(mark)});
     keeper.changed(submit.account, submit.order, outcomes.find(submit.order));
     return true;
 }
@@ -95,24 +95,53 @@ TradeSubmitKeeper::Track::Entry* TradeSubmitKeeper::followed(const TradeSubmit& 
     return track == tracks_.end() ? nullptr : track->second.entryOf(submit.serial);
 }
 
+std::optional<TradeUnknownOutcome> TradeSubmitKeeper::Track::mark() const {
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        if (entry->owed()) return entry->outcome;
+    if (!beforeSettled) return before;
+    return std::nullopt;
+}
+
+const TradeUnknownOutcome* TradeSubmitKeeper::Track::lastTold() const {
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        if (entry->state == State::Answered) return &entry->outcome;
+    return nullptr;
+}
+
 void TradeSubmitKeeper::markUnknown(const TradeSubmit& submit, std::string happened, bool answered) {
     auto& keeper = shared();
     // A submit no longer followed has had its outcome settled.
     Track::Entry* entry = keeper.followed(submit);
     if (!entry) return;
+    // Settled by a later copy while it waited, it is owed again: the
+    // counter may hold it beside that copy.
+    if (entry->state == Track::State::Awaiting) entry->settled = false;
     entry->state = Track::State::Unknown;
     entry->outcome = outcomeOf(submit, std::move(happened), answered);
     keeper.settle({submit.account, submit.order});
 }
 
-void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& told) {
+void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& told, bool booked) {
     auto& keeper = shared();
-    Track::Entry* entry = keeper.followed(submit);
+    const TrackKey key{submit.account, submit.order};
+    auto track = keeper.tracks_.find(key);
+    if (track == keeper.tracks_.end()) return;
+    Track::Entry* entry = track->second.entryOf(submit.serial);
     // Marked unknown since it went (its reply did not say): that stands.
     if (!entry || entry->state != Track::State::Awaiting) return;
     entry->state = Track::State::Answered;
+    entry->booked = booked;
     entry->outcome = outcomeOf(submit, told, true);
-    keeper.settle({submit.account, submit.order});
+    // The counter holds the order once: what was owed on it before this
+    // submit went is settled. A refusal settles only its own outcome.
+    if (booked) {
+        track->second.beforeSettled = true;
+        for (auto& earlier : track->second.entries) {
+            if (&earlier == entry) break;
+            earlier.settled = true;
+        }
+    }
+    keeper.settle(key);
 }
 
 void TradeSubmitKeeper::endUnsent(const TradeSubmit& submit) {
@@ -129,16 +158,18 @@ void TradeSubmitKeeper::settle(const TrackKey& key) {
     if (track == tracks_.end()) return;
     const auto& [account, order] = key;
     auto& outcomes = outcomesOf(account);
-    // The last submit that may have reached the counter decides; without
-    // one, what was owed before them all.
-    std::optional<TradeUnknownOutcome> mark, told;
+    // The latest submit whose outcome is owed decides; without one, what
+    // was owed before them all, unless a booked submit settled it.
+    const std::optional<TradeUnknownOutcome> mark = track->second.mark();
+    std::optional<TradeUnknownOutcome> told;
+    if (const TradeUnknownOutcome* last = track->second.lastTold()) told = *last;
+    // Nothing owed now, but a submit settled while it still waits: should
+    // the run end before its answer, it is unknown to the next.
+    std::optional<TradeUnknownOutcome> waitingSettled;
     const auto& entries = track->second.entries;
-    if (entries.empty())
-        mark = track->second.before;
-    else if (entries.back().state == Track::State::Answered)
-        told = entries.back().outcome;
-    else
-        mark = entries.back().outcome;
+    if (!mark)
+        for (auto entry = entries.rbegin(); entry != entries.rend() && !waitingSettled; ++entry)
+            if (entry->state == Track::State::Awaiting) waitingSettled = entry->outcome;
     const bool waiting = std::any_of(entries.begin(), entries.end(),
                                      [](const Track::Entry& entry) { return entry.state == Track::State::Awaiting; });
     if (!waiting) tracks_.erase(track);
@@ -150,9 +181,12 @@ void TradeSubmitKeeper::settle(const TrackKey& key) {
         changed(account, order, outcomes.find(order));
         return;
     }
-    if (!now) return;
-    outcomes.remove(order);
-    changed(account, order, told ? &*told : nullptr);
+    const bool wasMarked = now != nullptr;
+    if (waitingSettled)
+        outcomes.keepForNextRun(*waitingSettled);
+    else if (wasMarked)
+        outcomes.remove(order);
+    if (wasMarked) changed(account, order, told ? &*told : nullptr);
 }
 
 std::string TradeSubmitKeeper::failureOf(const TradeSubmit& submit, const ZELError& error) {
@@ -351,7 +385,7 @@ void TradeSubmitCourier::tellReply(const RecordSets& recordSets) {
     const TradeSubmitAnswer answer = TradeSubmitKeeper::answerOf(submit_, sets);
     if (!answer.known) TradeSubmitKeeper::markUnknown(submit_, kReplyWithoutAnswer, false);
     tell(answer.title, TradeSubmitKeeper::wordsFor(submit_, answer.message));
-    if (answer.known) TradeSubmitKeeper::endMark(submit_, answer.message);
+    if (answer.known) TradeSubmitKeeper::endMark(submit_, answer.message, !refused);
 }
 
 void TradeSubmitCourier::tellFailure(const ZELError& error) {

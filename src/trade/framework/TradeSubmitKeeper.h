@@ -83,14 +83,20 @@ public:
 // submit, and so does a network that does not take it: it is told as not
 // sent (kNotSent).
 //
-// The mark stands for the submits of the order that went. While submits of
-// an order are under way the keeper follows each of them and what was owed
-// on the order before the first: the order's mark is the last of them that
-// may have reached the counter, as it stands now (waiting for its answer,
-// its outcome unknown, or answered: then no mark); a submit that turns out
-// never to have left drops out, and the mark becomes what the others are
-// now, or what was owed before them. An answer that comes for an earlier
-// submit while a later one is under way is kept for the order.
+// The mark follows what is true of each submit of the order that may have
+// reached the counter, as it stands now. While submits of an order are under
+// way the keeper follows each of them and what was owed on the order before
+// the first. A submit's outcome is owed while it waits for its answer or is
+// unknown; it is settled by its own answer (the counter's taking it or its
+// refusal), or by a later submit of the order that the counter took: the
+// customer sent the order again ("再次提交") and it is on the books once. A
+// refused, failed or unsent later submit settles nothing. A submit settled
+// while it still waited and then told unknown is owed again. The order's mark
+// is the latest submit whose outcome is owed, else what was owed before them
+// unless settled, else none; a submit that turns out never to have left drops
+// out. A submit settled while it still waits is kept for a later run alone
+// (TradeUnknownOutcomes::keepForNextRun): should the app end before its
+// answer, the next start asks about it.
 class TradeSubmitKeeper {
 public:
     static TradeSubmitKeeper& shared();
@@ -127,8 +133,9 @@ public:
     // The submit's outcome is unknown for good: what happened.
     static void markUnknown(const TradeSubmit& submit, std::string happened, bool answered);
     // The submit's outcome has been told in these words: it is answered,
-    // unless it was marked unknown since it went.
-    static void endMark(const TradeSubmit& submit, const std::string& told);
+    // unless it was marked unknown since it went. booked: the counter took
+    // it (not a refusal); what was owed on the order before it is settled.
+    static void endMark(const TradeSubmit& submit, const std::string& told, bool booked);
     // The submit never left: it drops out of its order's submits.
     static void endUnsent(const TradeSubmit& submit);
     // The words of a failure of a submit's request, and the mark it leaves.
@@ -172,14 +179,28 @@ private:
         struct Entry {
             std::uint64_t serial = 0;
             State state = State::Awaiting;
+            // Answered: the counter took it (else it refused it).
+            bool booked = false;
+            // A later submit of the order was booked while this one's
+            // outcome was owed.
+            bool settled = false;
             // Its mark (Awaiting, Unknown), or its outcome as told.
             TradeUnknownOutcome outcome;
+            // Its outcome is owed: the order asks before it goes again.
+            bool owed() const { return state != State::Answered && !settled; }
         };
-        // The order's mark before the first of them went.
+        // The order's mark before the first of them went, and whether a
+        // booked submit has settled it since.
         std::optional<TradeUnknownOutcome> before;
+        bool beforeSettled = false;
         // In the order they went.
         std::vector<Entry> entries;
         Entry* entryOf(std::uint64_t serial);
+        // The mark the order has as its submits stand now (none: nothing
+        // is owed).
+        std::optional<TradeUnknownOutcome> mark() const;
+        // The last outcome told of them (answered, the words told).
+        const TradeUnknownOutcome* lastTold() const;
     };
     using TrackKey = std::pair<std::string, std::string>; // account, order
 

@@ -250,34 +250,50 @@ bool TradeUnknownOutcomes::add(TradeUnknownOutcome outcome) {
     const auto before = outcomes_;
     // Entries of days gone by go as the next one comes.
     forgetPastDays(foundation::Date::now());
+    const auto beforeNextRun = nextRun_;
+    nextRun_.erase(outcome.order);
     std::string order = outcome.order;
     outcomes_.insert_or_assign(std::move(order), std::move(outcome));
     if (write()) return true;
     outcomes_ = before;
+    nextRun_ = beforeNextRun;
     return false;
 }
 
 void TradeUnknownOutcomes::update(TradeUnknownOutcome outcome) {
     reopen();
     forgetPastDays(foundation::Date::now());
+    nextRun_.erase(outcome.order);
     std::string order = outcome.order;
     outcomes_.insert_or_assign(std::move(order), std::move(outcome));
     write();
 }
 
+void TradeUnknownOutcomes::keepForNextRun(TradeUnknownOutcome outcome) {
+    reopen();
+    forgetPastDays(foundation::Date::now());
+    outcomes_.erase(outcome.order);
+    std::string order = outcome.order;
+    nextRun_.insert_or_assign(std::move(order), std::move(outcome));
+    write();
+}
+
 void TradeUnknownOutcomes::remove(const std::string& order) {
-    if (outcomes_.erase(order) != 0) write();
+    const bool removed = outcomes_.erase(order) != 0;
+    if (nextRun_.erase(order) != 0 || removed) write();
 }
 
 void TradeUnknownOutcomes::clear() {
     outcomes_.clear();
+    nextRun_.clear();
     write();
 }
 
 bool TradeUnknownOutcomes::forgetPastDays(foundation::Date now) {
     const std::string today = tradingDay(now);
-    return std::erase_if(outcomes_,
-                         [&](const auto& entry) { return tradingDay(entry.second.sentAt) != today; }) != 0;
+    auto past = [&](const auto& entry) { return tradingDay(entry.second.sentAt) != today; };
+    const bool forgotten = std::erase_if(nextRun_, past) != 0;
+    return std::erase_if(outcomes_, past) != 0 || forgotten;
 }
 
 void TradeUnknownOutcomes::reopen() {
@@ -325,7 +341,7 @@ bool TradeUnknownOutcomes::write() {
         whyNotKept_ = whyNotWritten(path_, EACCES);
         return false;
     }
-    if (outcomes_.empty()) {
+    if (outcomes_.empty() && nextRun_.empty()) {
         std::error_code failed;
         std::filesystem::remove(path_, failed);
         if (!failed) return true;
@@ -333,7 +349,9 @@ bool TradeUnknownOutcomes::write() {
         return false;
     }
     foundation::Value::Array entries;
-    for (const auto& [order, outcome] : outcomes_) {
+    auto kept = outcomes_;
+    kept.insert(nextRun_.begin(), nextRun_.end());
+    for (const auto& [order, outcome] : kept) {
         entries.push_back(foundation::Value::dictionary({
             {"order", order},
             {"what", outcome.note.what},

@@ -29,9 +29,11 @@ struct TradeUnknownOutcome {
 
 // The submits of one account whose outcome is unknown, by order. The next
 // submit of the same order, from whichever page, asks the customer first; a
-// different order goes at once and leaves the entry in place. An entry ends
-// when the customer answers the question with "再次提交", when a later submit
-// of the order gets the counter's answer, and with its trading day (the
+// different order goes at once and leaves the entry in place. An entry is
+// replaced when the customer answers the question with "再次提交" (by the
+// mark of the submit that goes), ends when a later submit of the order is
+// booked by the counter (TradeSubmitKeeper: a refusal leaves it), and with
+// its trading day (the
 // calendar day in GMT+8 on which it was sent): on a later day it is
 // forgotten when the entries are next read or looked up.
 //
@@ -105,6 +107,12 @@ public:
     // Why the last add() failed, in the customer's words ("没有读写权限",
     // "存储空间已满", "存放位置被占用", "写入失败").
     const std::string& whyNotKept() const { return whyNotKept_; }
+    // Keeps the entry in the file alone, in place of the order's entry of
+    // the run: what a later run must take for unknown should this one end
+    // first (a submit whose outcome this run still waits for, though the
+    // customer has no question about it now). Any other change of the
+    // order's entry ends it.
+    void keepForNextRun(TradeUnknownOutcome outcome);
     void remove(const std::string& order);
     void clear();
     bool empty() const { return outcomes_.empty(); }
@@ -128,4 +136,6 @@ private:
     bool outOfReach_ = false;
     std::string whyNotKept_;
     std::map<std::string, TradeUnknownOutcome> outcomes_;
+    // Entries of the file alone (keepForNextRun), by order.
+    std::map<std::string, TradeUnknownOutcome> nextRun_;
 };

@@ -47,7 +47,6 @@ TEST_F(TradeResubmitTest, OverlappingSubmitsOfAPageEachKeepTheirOwnOutcome) {
             ASSERT_EQ(modals.question(), first);
             const auto question = *modals.top();
             c.outcome();
-            fprintf(stderr, "DBG %s|%s|%zu\n", c.name, question.message().c_str(), modals.count());
             EXPECT_EQ(question.message(), first) << "the question speaks of its own order";
             const bool again = std::string(answer) == "再次提交";
             ASSERT_TRUE(question.panel->tapButton(again ? 0 : 1));
@@ -137,4 +136,154 @@ TEST_F(TradeResubmitTest, ACopyThatNeverLeftGivesTheOrderBackToTheSubmitsThatWen
         while (net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}))
             modals.closeAll();
     }
+}
+
+// An order's mark follows what is true of each of its submits now. A submit's
+// unknown outcome stands until its own answer, or until a copy sent again
+// ("再次提交") is booked; a refused or failed copy settles nothing, and a
+// submit still waiting when its copy was booked is owed again once it is
+// told unknown. A copy left unknown outlives the earlier submit's answer.
+// The question names the latest submit still owed, with its own figures and
+// time; on the page and with the page gone alike.
+TEST_F(TradeResubmitTest, AnUnknownOutcomeStandsUntilItsOwnAnswerOrABookedCopy) {
+    using Pick = tradetest::FakeTradeNetwork::Pick;
+    const ZELError lineLost{ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown};
+    const ZELError noReply{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown};
+    const auto booked = tradetest::recordSet({"ordersno"}, {{"1001"}});
+    const auto withoutRows = tradetest::recordSet({"ordersno"}, {});
+    // The buy of 600100 goes again after the question, in this quantity.
+    auto sendAgain = [&](const std::string& qty, bool reading) {
+        modals.clear();
+        ASSERT_TRUE(reading ? orders->orderReading("600100", qty) : orders->order("600100", qty));
+        ASSERT_FALSE(modals.question().empty());
+        ASSERT_TRUE(modals.press("再次提交"));
+    };
+    auto buy = [](const std::string& qty, const std::string& at) {
+        return "操作类别:买入委托\n证券代码:600100\n买入数量:" + qty + "\n提交时间:" + at + "\n";
+    };
+    struct Case {
+        const char* name;
+        // leave: the page goes, from where the row calls it on.
+        std::function<void(const std::function<void()>& leave)> steps;
+        std::string says; // the start of the question at the end ("": it goes at once)
+    };
+    const Case cases[] = {
+        {"a copy refused after an unknown outcome",
+         [&](const auto& leave) {
+             lose();
+             foundation::RunLoop::main().advance(5);
+             sendAgain("999900", false);
+             leave();
+             ASSERT_TRUE(net.replyError("Order", "可用资金不足"));
+         },
+         tradetest::unknown("网络连接中断") + buy("100", "14:30:00")},
+        {"a copy failing with a status after an unknown outcome",
+         [&](const auto& leave) {
+             lose();
+             foundation::RunLoop::main().advance(5);
+             sendAgain("200", false);
+             leave();
+             ASSERT_TRUE(net.fail("Order", {"后台异常(7)", ZELErrorCodeServer}));
+         },
+         "上一笔提交已收到答复：后台异常(7)\n" + buy("200", "14:30:05")},
+        {"a copy booked after an unknown outcome", [&](const auto& leave) {
+             lose();
+             foundation::RunLoop::main().advance(5);
+             sendAgain("100", false);
+             leave();
+             ASSERT_TRUE(net.reply("Order", {booked}));
+         },
+         ""},
+        {"the earlier submit told unknown after its copy was booked",
+         [&](const auto& leave) {
+             ASSERT_TRUE(orders->order("600100"));
+             foundation::RunLoop::main().advance(5);
+             sendAgain("100", false);
+             leave();
+             ASSERT_TRUE(net.reply("Order", {booked}));
+             modals.closeAll();
+             ASSERT_TRUE(net.fail("Order", noReply, Pick::Oldest));
+         },
+         tradetest::unknown("15秒内未收到应答") + buy("100", "14:30:00")},
+        {"a copy's line lost, then the earlier submit booked",
+         [&](const auto& leave) {
+             ASSERT_TRUE(orders->order("600100"));
+             foundation::RunLoop::main().advance(5);
+             sendAgain("100", false);
+             leave();
+             ASSERT_TRUE(net.fail("Order", lineLost));
+             modals.closeAll();
+             ASSERT_TRUE(net.reply("Order", {booked}, Pick::Oldest));
+         },
+         tradetest::unknown("网络连接中断") + buy("100", "14:30:05")},
+        {"a copy's line lost while the earlier submit still waits",
+         [&](const auto& leave) {
+             ASSERT_TRUE(orders->order("600100"));
+             foundation::RunLoop::main().advance(5);
+             sendAgain("100", false);
+             leave();
+             ASSERT_TRUE(net.fail("Order", lineLost));
+         },
+         tradetest::unknown("网络连接中断") + buy("100", "14:30:05")},
+        {"a copy's reply unreadable, then the earlier submit booked",
+         [&](const auto& leave) {
+             ASSERT_TRUE(orders->orderReading("600100"));
+             foundation::RunLoop::main().advance(5);
+             sendAgain("100", true);
+             leave();
+             ASSERT_TRUE(net.reply("Order", {withoutRows}));
+             modals.closeAll();
+             ASSERT_TRUE(net.reply("Order", {booked}, Pick::Oldest));
+         },
+         tradetest::unknown("应答中没有处理结果") + buy("100", "14:30:05")},
+    };
+    for (const auto& c : cases) {
+        for (const bool gone : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (gone ? ", the page gone" : ", on the page"));
+            foundation::WallClock::useRunLoop(kInSession);
+            TradeDataBase::sharedInstance().resetForTesting();
+            restart();
+            logIn("fundid=1&trdpwd=9");
+            net.clear();
+            c.steps([&] {
+                if (!gone) return;
+                orders->removeFromSuperview();
+                orders = std::make_shared<tradetest::OrderPage>(gfx::Rect{0, 46, 320, 370});
+                phone.window->addSubview(orders);
+            });
+            modals.closeAll();
+            const std::size_t sent = net.count("Order");
+            EXPECT_EQ(asks(), !c.says.empty());
+            if (!c.says.empty()) {
+                EXPECT_TRUE(modals.shown().front().message().starts_with(c.says))
+                    << modals.shown().front().message();
+            }
+            EXPECT_EQ(net.count("Order"), sent + (c.says.empty() ? 1 : 0)) << "nothing went unasked";
+            while (net.fail("Order", noReply))
+                modals.closeAll();
+        }
+    }
+}
+
+// A submit settled while it still waits (its copy was booked) owes nothing
+// in this run until it is told unknown; but should the app end before its
+// answer, the next start asks about it, as it waited.
+TEST_F(TradeResubmitTest, ASubmitSettledWhileItWaitsAsksAfterTheAppEndsBeforeItsAnswer) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=715533&netaddr=mdn:a";
+    logIn(zhang);
+    ASSERT_TRUE(orders->order("600100"));
+    foundation::RunLoop::main().advance(5);
+    modals.clear();
+    ASSERT_TRUE(orders->order("600100"));
+    ASSERT_TRUE(modals.press("再次提交"));
+    ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})}));
+    modals.closeAll();
+    EXPECT_FALSE(asks()) << "the copy booked ends the question";
+
+    restart();
+    logIn(zhang);
+    EXPECT_TRUE(asks());
+    EXPECT_TRUE(modals.shown().front().message().starts_with(
+        tradetest::unknown("尚未收到答复") + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"))
+        << modals.shown().front().message();
 }

@@ -156,6 +156,12 @@ TEST_F(SubmitOnceMarginTest, ASecondSubmitOfTheOrderWhileTheFirstWaitsAsksAndThe
     runLeavingAll(bookedSubmits(), Leaving::SecondSubmit, kCreditSameAgain);
 }
 
+// A collateral buy sent again after the question: an unknown outcome stands
+// until its own answer or a booked copy (see SubmitOnceBuyCopyTest).
+TEST_F(SubmitOnceMarginTest, AnUnknownOutcomeStandsUntilItsOwnAnswerOrABookedCopy) {
+    runCopies(bookedSubmits()[0], "委托已提交,委托序号为");
+}
+
 // A financing buy and a collateral buy of one stock are two businesses.
 TEST_F(SubmitOnceMarginTest, AFinancingBuyAndACollateralBuyOfOneStockAreTwoOrders) {
     runPair({"financing buy, then collateral buy", true, "500", "6",

@@ -340,6 +340,164 @@ protected:
         page->removeFromSuperview();
         page.reset();
     }
+    // A submit sent again ("再次提交") after the question, and what becomes
+    // of it and of the submit the question was about.
+    enum class Copy {
+        Refused,           // the first's line was lost; the counter refuses the copy
+        FailureStatus,     // the first's line was lost; the copy meets a failure status
+        Booked,            // the first's line was lost; the counter books the copy
+        FirstUnknownLater, // the first waits; the copy is booked; the first never hears
+        CopyWithoutRows,   // the first waits; the copy's reply has no rows; the first is booked
+        CopyNoReply,       // the first waits; the copy hears nothing; the first is booked
+    };
+    static const char* copyName(Copy how) {
+        switch (how) {
+        case Copy::Refused:
+            return "a copy refused";
+        case Copy::FailureStatus:
+            return "a copy failing with a status";
+        case Copy::Booked:
+            return "a copy booked";
+        case Copy::FirstUnknownLater:
+            return "the first unknown after its copy was booked";
+        case Copy::CopyWithoutRows:
+            return "a copy's reply without rows, then the first booked";
+        case Copy::CopyNoReply:
+            return "a copy unanswered, the first booked";
+        }
+        return "";
+    }
+    // The case's submit goes, and the same submit again after the question
+    // ("再次提交"), from a page of its own (the first page stays, unless
+    // `gone`: then both go once the copy went, and the keeper tells each
+    // outcome). The counter receives each once and books what it takes;
+    // then the same submit again asks first exactly while one of them has
+    // an unknown outcome that no booked copy settled, naming the latest of
+    // them, and goes at once otherwise. `answered`: the words of the
+    // counter's answer to the case's submit.
+    void runCopy(const Case& c, Copy how, bool gone, const std::string& answered) {
+        using firmsim::FaultMode;
+        SCOPED_TRACE(std::string(c.name) + ", " + copyName(how) + (gone ? ", the pages gone" : ", on the page"));
+        restart(c.margin);
+        const int failed = fatalFailures();
+        if (c.prepare) {
+            c.prepare();
+            if (fatalFailures() > failed) return;
+            ASSERT_TRUE(settled());
+            modals.clear();
+        }
+        constexpr const char* kRefusal = "可用资金不足";
+        const bool firstWaits = how == Copy::FirstUnknownLater || how == Copy::CopyWithoutRows ||
+                                how == Copy::CopyNoReply;
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault first(firstWaits ? FaultMode::Delay : FaultMode::Close);
+        if (how == Copy::FirstUnknownLater) first = firmsim::Fault(FaultMode::NoReply);
+        if (first.mode == FaultMode::Delay) first.gate = gate;
+        firmsim::Fault copy;
+        if (how == Copy::Refused) {
+            copy = firmsim::Fault(FaultMode::Refused);
+            copy.message = kRefusal;
+        }
+        if (how == Copy::FailureStatus) copy = firmsim::Fault(FaultMode::Failure);
+        if (how == Copy::CopyWithoutRows) copy = firmsim::Fault(FaultMode::NoRows);
+        if (how == Copy::CopyNoReply) copy = firmsim::Fault(FaultMode::NoReply);
+        server.faults().add(firmsim::FaultPlan::Entry{first, c.mfunc, c.sfunc, 1, false});
+        if (copy.mode != FaultMode::None)
+            server.faults().add(firmsim::FaultPlan::Entry{copy, c.mfunc, c.sfunc, 1, false});
+        const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
+        const std::int64_t before = c.books();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        const std::shared_ptr<ui::View> firstPage = page;
+        if (firstWaits) {
+            ASSERT_TRUE(waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() > earlier; }));
+        } else {
+            EXPECT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextConnectionLost); })) << lastMessage();
+            ASSERT_TRUE(settled());
+        }
+        modals.closeAll();
+        modals.clear();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        EXPECT_TRUE(modals.question().starts_with(tradetest::unknown(firstWaits ? "尚未收到答复" : "网络连接中断")))
+            << modals.question();
+        ASSERT_TRUE(modals.press("再次提交"));
+        if (gone) {
+            firstPage->removeFromSuperview();
+            leavePage();
+        }
+        switch (how) {
+        case Copy::Refused:
+            EXPECT_TRUE(waitFor([&] { return shows(kRefusal); })) << lastMessage();
+            break;
+        case Copy::FailureStatus:
+            EXPECT_TRUE(waitFor([&] { return shows("后台异常(7)"); })) << lastMessage();
+            break;
+        case Copy::Booked:
+            EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
+            break;
+        case Copy::FirstUnknownLater:
+            EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
+            EXPECT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
+            break;
+        case Copy::CopyWithoutRows:
+            ASSERT_TRUE(waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() == earlier + 2; }));
+            EXPECT_TRUE(waitFor([&] { return modals.last() != nullptr; })) << "no word of the copy";
+            gate->open();
+            EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
+            break;
+        case Copy::CopyNoReply:
+            ASSERT_TRUE(waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() == earlier + 2; }));
+            gate->open();
+            EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
+            EXPECT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
+            break;
+        }
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 2u);
+        EXPECT_EQ(c.books() - before, (how == Copy::Refused ? 1 : 2) * c.moves);
+
+        SCOPED_TRACE("the same submit again");
+        std::string asked;
+        switch (how) {
+        case Copy::Refused:
+            asked = tradetest::unknown("网络连接中断");
+            break;
+        case Copy::FailureStatus:
+            asked = "上一笔提交已收到答复：后台异常(7)\n";
+            break;
+        case Copy::Booked:
+            break;
+        case Copy::FirstUnknownLater:
+        case Copy::CopyNoReply:
+            asked = tradetest::unknown("15秒内未收到应答");
+            break;
+        case Copy::CopyWithoutRows:
+            asked = tradetest::unknown("应答中没有处理结果");
+            break;
+        }
+        modals.closeAll();
+        modals.clear();
+        const std::size_t sent = server.log().entriesFor(c.mfunc, c.sfunc).size();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        if (asked.empty()) {
+            EXPECT_TRUE(modals.question().empty()) << modals.question();
+            EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
+        } else {
+            EXPECT_TRUE(modals.question().starts_with(asked)) << modals.question();
+            ASSERT_TRUE(modals.press("取消"));
+        }
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent + (asked.empty() ? 1 : 0));
+    }
+    // Every way of runCopy, on the page and with the pages gone.
+    void runCopies(const Case& c, const std::string& answered) {
+        for (const Copy how : {Copy::Refused, Copy::FailureStatus, Copy::Booked, Copy::FirstUnknownLater,
+                               Copy::CopyWithoutRows, Copy::CopyNoReply})
+            for (const bool gone : {false, true})
+                runCopy(c, how, gone, answered);
+    }
     // Every case of a table so; `again`: the cases whose own submit, run
     // again, is the same order (not a cancel of another new order, nor a
     // step the page no longer offers).

@@ -1135,3 +1135,26 @@ TEST_F(SubmitOnceTest, PagesThatSendOneBusinessNameOneOrder) {
     for (const auto& pair : pairs)
         runPair(pair);
 }
+
+namespace {
+
+// A suite each, so that they run beside the rest.
+class SubmitOnceBuyCopyTest : public SubmitOnceTest {};
+class SubmitOnceTransferCopyTest : public SubmitOnceTest {};
+
+} // namespace
+
+// An unknown outcome stands until its own answer or a booked copy: a copy
+// refused or failing with a status leaves the order asking about the latest
+// submit still owed; a first submit told unknown after its copy was booked
+// asks again; a copy left unknown outlives the first's answer; a booked copy
+// ends the question. On the page and with the pages gone.
+TEST_F(SubmitOnceBuyCopyTest, AnUnknownOutcomeStandsUntilItsOwnAnswerOrABookedCopy) {
+    const Case c = threeKindsOfSubmit()[0];
+    runCopies(c, c.told);
+}
+
+TEST_F(SubmitOnceTransferCopyTest, AnUnknownOutcomeStandsUntilItsOwnAnswerOrABookedCopy) {
+    const Case c = threeKindsOfSubmit()[1];
+    runCopies(c, c.told);
+}
