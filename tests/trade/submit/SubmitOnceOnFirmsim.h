@@ -225,8 +225,8 @@ protected:
         EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, arrivals);
         EXPECT_EQ(c.books() - before, c.moves);
         if (mode == firmsim::FaultMode::Close || mode == firmsim::FaultMode::NoRows) {
-            shot(std::string(mode == firmsim::FaultMode::Close ? "submit-once-" : "submit-no-row-") + c.mfunc +
-                 "-" + c.sfunc);
+            shot(std::string(mode == firmsim::FaultMode::Close ? "submit-once-" : "submit-no-row-") +
+                 c.mfunc + "-" + c.sfunc);
         }
     }
     // What becomes of a submit's page while the submit waits for its answer.
@@ -289,7 +289,8 @@ protected:
         case Leaving::SecondSubmit:
             c.submit();
             if (fatalFailures() > failed) return;
-            EXPECT_TRUE(modals.question().starts_with(tradetest::unknown("尚未收到答复"))) << modals.question();
+            EXPECT_TRUE(modals.question().starts_with(tradetest::unknown("尚未收到答复")))
+                << modals.question();
             ASSERT_TRUE(modals.press("取消"));
             modals.closeAll();
             modals.clear();
@@ -348,6 +349,7 @@ protected:
         Booked,            // the first's line was lost; the counter books the copy
         FirstUnknownLater, // the first waits; the copy is booked; the first never hears
         CopyWithoutRows,   // the first waits; the copy's reply has no rows; the first is booked
+        CopyFailureStatus, // the first waits; the copy meets a failure status; the first is booked
         CopyNoReply,       // the first waits; the copy hears nothing; the first is booked
     };
     static const char* copyName(Copy how) {
@@ -362,6 +364,8 @@ protected:
             return "the first unknown after its copy was booked";
         case Copy::CopyWithoutRows:
             return "a copy's reply without rows, then the first booked";
+        case Copy::CopyFailureStatus:
+            return "a copy failing with a status, then the first booked";
         case Copy::CopyNoReply:
             return "a copy unanswered, the first booked";
         }
@@ -377,7 +381,8 @@ protected:
     // counter's answer to the case's submit.
     void runCopy(const Case& c, Copy how, bool gone, const std::string& answered) {
         using firmsim::FaultMode;
-        SCOPED_TRACE(std::string(c.name) + ", " + copyName(how) + (gone ? ", the pages gone" : ", on the page"));
+        SCOPED_TRACE(std::string(c.name) + ", " + copyName(how) +
+                     (gone ? ", the pages gone" : ", on the page"));
         restart(c.margin);
         const int failed = fatalFailures();
         if (c.prepare) {
@@ -388,7 +393,7 @@ protected:
         }
         constexpr const char* kRefusal = "可用资金不足";
         const bool firstWaits = how == Copy::FirstUnknownLater || how == Copy::CopyWithoutRows ||
-                                how == Copy::CopyNoReply;
+                                how == Copy::CopyFailureStatus || how == Copy::CopyNoReply;
         auto gate = std::make_shared<firmsim::Gate>();
         firmsim::Fault first(firstWaits ? FaultMode::Delay : FaultMode::Close);
         if (how == Copy::FirstUnknownLater) first = firmsim::Fault(FaultMode::NoReply);
@@ -398,7 +403,8 @@ protected:
             copy = firmsim::Fault(FaultMode::Refused);
             copy.message = kRefusal;
         }
-        if (how == Copy::FailureStatus) copy = firmsim::Fault(FaultMode::Failure);
+        if (how == Copy::FailureStatus || how == Copy::CopyFailureStatus)
+            copy = firmsim::Fault(FaultMode::Failure);
         if (how == Copy::CopyWithoutRows) copy = firmsim::Fault(FaultMode::NoRows);
         if (how == Copy::CopyNoReply) copy = firmsim::Fault(FaultMode::NoReply);
         server.faults().add(firmsim::FaultPlan::Entry{first, c.mfunc, c.sfunc, 1, false});
@@ -419,7 +425,8 @@ protected:
         modals.clear();
         c.submit();
         if (fatalFailures() > failed) return;
-        EXPECT_TRUE(modals.question().starts_with(tradetest::unknown(firstWaits ? "尚未收到答复" : "网络连接中断")))
+        EXPECT_TRUE(
+            modals.question().starts_with(tradetest::unknown(firstWaits ? "尚未收到答复" : "网络连接中断")))
             << modals.question();
         ASSERT_TRUE(modals.press("再次提交"));
         if (gone) {
@@ -441,13 +448,20 @@ protected:
             EXPECT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
             break;
         case Copy::CopyWithoutRows:
-            ASSERT_TRUE(waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() == earlier + 2; }));
+            ASSERT_TRUE(
+                waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() == earlier + 2; }));
             EXPECT_TRUE(waitFor([&] { return modals.last() != nullptr; })) << "no word of the copy";
             gate->open();
             EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
             break;
+        case Copy::CopyFailureStatus:
+            EXPECT_TRUE(waitFor([&] { return shows("后台异常(7)"); })) << lastMessage();
+            gate->open();
+            EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
+            break;
         case Copy::CopyNoReply:
-            ASSERT_TRUE(waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() == earlier + 2; }));
+            ASSERT_TRUE(
+                waitFor([&] { return server.log().entriesFor(c.mfunc, c.sfunc).size() == earlier + 2; }));
             gate->open();
             EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
             EXPECT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
@@ -464,6 +478,7 @@ protected:
             asked = tradetest::unknown("网络连接中断");
             break;
         case Copy::FailureStatus:
+        case Copy::CopyFailureStatus:
             asked = "上一笔提交已收到答复：后台异常(7)\n";
             break;
         case Copy::Booked:
@@ -494,7 +509,7 @@ protected:
     // Every way of runCopy, on the page and with the pages gone.
     void runCopies(const Case& c, const std::string& answered) {
         for (const Copy how : {Copy::Refused, Copy::FailureStatus, Copy::Booked, Copy::FirstUnknownLater,
-                               Copy::CopyWithoutRows, Copy::CopyNoReply})
+                               Copy::CopyWithoutRows, Copy::CopyFailureStatus, Copy::CopyNoReply})
             for (const bool gone : {false, true})
                 runCopy(c, how, gone, answered);
     }
