@@ -5,6 +5,7 @@
 #include "foundation/Format.h"
 #include "gfx/Image.h"
 #include "locator/CitysOfStockExchangeModel.h"
+#include "locator/LBSDataCenter.h"
 #include "locator/LBSError.h"
 #include "locator/LBSAnnotationImage.h"
 #include "locator/LBSLocationAnnotation.h"
@@ -22,6 +23,16 @@
 #include "ui/NavigationController.h"
 
 namespace {
+
+// What a model still waits for is let go once the screen no longer wants
+// its answer and no other responder is bound to it: the ask leaves the
+// request queue and its transfer ends.
+template <class Model>
+void letGoOfAsks(Model& model, const IModelDelegate* screen) {
+    for (const auto& binding : model.bindings())
+        if (binding.responder() != screen) return;
+    LBSDataCenter::defaultCenter().unbindDelegateFromAll(&model);
+}
 
 constexpr const char* kNoOfficeNearby = "您周边没有营业部，选择“确定”，进入地区界面。";
 constexpr const char* kLocationOff = "您已经关闭定位，请选择“确定”，进入地区界面。";
@@ -278,7 +289,9 @@ void LBSMapController::setChoice(const std::string& province, const std::string&
 }
 
 void LBSMapController::unbindRegion() {
-    if (regionModel_) regionModel_->unbind(this);
+    if (!regionModel_) return;
+    regionModel_->unbind(this);
+    letGoOfAsks(*regionModel_, this);
     regionModel_.reset();
 }
 
@@ -580,6 +593,9 @@ void LBSMapController::closeView() {
     if (choice->provinceRow == 0) {
         nearByModel_->requestData();
     } else {
+        // The nearby offices are not shown under a city: their fix or
+        // search is let go.
+        if (nearByModel_) letGoOfAsks(*nearByModel_, this);
         regionModel_ = RegionModel::modeWithRegionName(choice->city);
         regionModel_->bind(this);
         regionModel_->requestWithIndex(0);

@@ -392,6 +392,73 @@ TEST_F(LBSMapControllerTest, ANewChoiceShowsOnlyItsOwnOffices) {
     }
 }
 
+// The customer changes the choice again and again while the answers wait:
+// after each change the locator waits only for what the choice shown asks
+// (its city's search, or the nearby fix or search), never for a city or a
+// nearby search left behind. What was let go never reaches its model: the
+// last city's offices are the only ones fetched, once. The map host holds
+// every answer 5 s.
+TEST_F(LBSMapControllerTest, RepeatedChoicesLeaveOnlyTheLastOnesAsksWaiting) {
+    constexpr double kHeld = 5;
+    HeldMapHost host(service);
+    openWithNearbyOffices();
+    host.delay = kHeld;
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    advance(0.4);
+    auto& manager = LBSRequestManager::defaultManager();
+    const LBSRequestDelegate* nearby = BaseModel::model<NearByModel>().get();
+    auto city = [](const char* name) -> const LBSRequestDelegate* {
+        return RegionModel::modeWithRegionName(name).get();
+    };
+    auto waitedFor = [&] {
+        std::vector<const LBSRequestDelegate*> askers;
+        for (const auto& entry : manager.requestsQueue())
+            askers.push_back(entry.delegate.get());
+        return askers;
+    };
+    struct Step {
+        const char* province;
+        const char* city;
+        bool located; // the nearby fix comes, and its search waits
+        // What the locator then waits for: the search of that city (none:
+        // the nearby one's), and whether a position fix.
+        const char* waitedCity;
+        std::size_t fixes;
+    };
+    const Step steps[] = {
+        {"浙江", "杭州", false, "杭州", 0}, {"江苏", "南京", false, "南京", 0},
+        {"身边", "营业部", true, nullptr, 0}, {"上海", "上海", false, "上海", 0},
+        {"身边", "营业部", false, nullptr, 1}, {"浙江", "杭州", false, "杭州", 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.province) + step.city);
+        choose(step.province, step.city);
+        // Less than a fix takes: a nearby choice not located still waits
+        // for its fix.
+        if (step.located) locate();
+        advance(0.1);
+        std::vector<const LBSRequestDelegate*> wanted;
+        if (step.waitedCity) {
+            wanted = {city(step.waitedCity)};
+        } else if (step.located) {
+            wanted = {nearby};
+        }
+        EXPECT_EQ(waitedFor(), wanted);
+        EXPECT_EQ(manager.locationRequestCount(), step.fixes);
+    }
+    // Every answer is in by now: only the last city's reached anyone.
+    advance(2 * kHeld);
+    EXPECT_TRUE(manager.requestsQueue().empty());
+    EXPECT_EQ(screen->listContent().size(), 4u);
+    for (const auto& o : screen->listContent())
+        EXPECT_EQ(o->city, "杭州") << o->exchageName;
+    EXPECT_EQ(RegionModel::modeWithRegionName("杭州")->stockExchangeArray().size(), 4u);
+    for (const char* left : {"南京", "上海"})
+        EXPECT_TRUE(RegionModel::modeWithRegionName(left)->stockExchangeArray().empty()) << left;
+    EXPECT_TRUE(driver().modals().empty());
+    EXPECT_TRUE(driver().renderPng(shotPath("list-after-repeated-choices.png")));
+}
+
 // The nearby offices' answer or failure that comes after the customer chose
 // a city is not drawn under the city's name.
 TEST_F(LBSMapControllerTest, ALateNearbyAnswerLeavesTheChosenCitysList) {

@@ -63,6 +63,8 @@ TEST_F(AboutPageOnFirmsimTest, TheWaitingSignGoesOnEveryOutcomeOfTheVersionCheck
         {"a trip to the background", firmsim::Fault(firmsim::FaultMode::NoReply), true,
          [&] {
              delegate.applicationDidEnterBackground(app);
+             // At once, not when the check's own answer wait runs out.
+             EXPECT_FALSE(waiting());
              delegate.applicationWillEnterForeground(app);
          }},
     };
@@ -90,6 +92,51 @@ TEST_F(AboutPageOnFirmsimTest, TheWaitingSignGoesOnEveryOutcomeOfTheVersionCheck
     EXPECT_TRUE(waiting());
     ASSERT_TRUE(
         testsupport::passUntil([&] { return !waiting(); }, 5, [](const std::string&) { return false; }));
+}
+
+
+// The server answers the check only after the page gave it up at the end of
+// its answer wait: the check is no longer under way once its sign is gone,
+// and the late answer, a version or a refusal, shows nothing.
+TEST_F(AboutPageOnFirmsimTest, ACheckGivenUpShowsNothingOfItsLateAnswer) {
+    firmsim::Fault refusal(firmsim::FaultMode::Failure);
+    refusal.status = 7;
+    const struct {
+        const char* name;
+        firmsim::Fault fault;
+    } cases[] = {{"a late version", firmsim::Fault(firmsim::FaultMode::Delay)}, {"a late refusal", refusal}};
+    auto readBytes = [] { return ZELWifiTrafficBytes + ZELCellularTrafficBytes; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::connectKitTo(
+            server, manager, [](const std::function<bool()>& done) { return testsupport::waitUntil(done); }));
+        // What the client reads is counted: the late answer's arrival shows.
+        ASSERT_NE(ZELNetwork::network().flowcount(), nullptr);
+        auto gate = std::make_shared<firmsim::Gate>();
+        auto held = c.fault;
+        held.gate = gate;
+        server.faults().add({held, "100", "35", -1, false});
+        const std::size_t before = asked();
+        page->checkSoftWare();
+        ASSERT_TRUE(waiting());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return asked() > before; }));
+        ASSERT_TRUE(testsupport::passUntil([&] { return !waiting(); }, kpAboutViewController::kAnswerSeconds,
+                                           [](const std::string&) { return true; }));
+        // Given up: nothing of the page waits on the line any more.
+        EXPECT_TRUE(testsupport::clientIdle());
+        const std::size_t replies = server.replyCount();
+        const auto read = readBytes();
+        gate->open();
+        // The held answer reaches the client, which reads it.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return server.replyCount() > replies && readBytes() > read; }));
+        EXPECT_TRUE(testsupport::waitForIdle());
+        EXPECT_FALSE(waiting());
+        EXPECT_TRUE(driver->modals().empty());
+        EXPECT_FALSE(page->newVersion());
+        server.faults().clear();
+        while (!driver->modals().empty())
+            ASSERT_TRUE(driver->tapModalButton(0));
+    }
 }
 
 #endif
