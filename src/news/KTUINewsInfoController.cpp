@@ -421,9 +421,9 @@ void KTUINewsInfoController::actionUnknown(ZELBaseRequest& request, const KTNews
                                                                                   : kScoreUnknownText);
 }
 
-void KTUINewsInfoController::sendAction(std::shared_ptr<ZELBaseRequest> request) {
+void KTUINewsInfoController::sendAction(RequestUnderWay& underWay, std::shared_ptr<ZELBaseRequest> request) {
     actions_.push_back({request, newsTitle_});
-    ZELManager::sharedZELManager().SendRequest(std::move(request));
+    underWay.send(std::move(request));
 }
 
 // ---- stepping, favourite, rating, popover ------------------------------------------
@@ -464,16 +464,20 @@ void KTUINewsInfoController::changeViewIndex(std::int32_t index) {
 }
 
 void KTUINewsInfoController::btnFavorited() {
+    // A second tap while the first one is under way would write it twice.
+    if (favouriteUnderWay_.isUnderWay()) return;
     if (newsTitle_->bfavorited)
-        sendAction(ZELRequest_News_DelFavorited::requestWithObserver(this, newsTitle_->nID));
+        sendAction(favouriteUnderWay_,
+                   ZELRequest_News_DelFavorited::requestWithObserver(this, newsTitle_->nID));
     else
-        sendAction(ZELRequest_News_AddFavorited::requestWithObserver(this, newsTitle_->nID, newsTitle_->title,
-                                                                     newsTitle_->date));
+        sendAction(favouriteUnderWay_, ZELRequest_News_AddFavorited::requestWithObserver(
+                                           this, newsTitle_->nID, newsTitle_->title, newsTitle_->date));
 }
 
 void KTUINewsInfoController::btnScore(ui::Button* sender) {
-    if (!sender) return;
-    sendAction(ZELRequest_News_Score::requestWithObserver(this, newsTitle_->nID, sender->tag()));
+    if (!sender || ratingUnderWay_.isUnderWay()) return;
+    sendAction(ratingUnderWay_,
+               ZELRequest_News_Score::requestWithObserver(this, newsTitle_->nID, sender->tag()));
 }
 
 void KTUINewsInfoController::newsSelect() {

@@ -4,6 +4,7 @@
 #include "news/KTUIBaseNewsController.h"
 #include "news/WqPopoverContentViewController.h"
 #include "quote/ZELManager.h"
+#include "shell/RequestUnderWay.h"
 #include "shell/kpWaitingSign.h"
 #include "ui/PopoverController.h"
 
@@ -133,13 +134,17 @@ private:
         std::shared_ptr<KTNewsTitle> headline;
     };
     std::vector<Action> actions_;
+    // The favourite button, and the rating buttons, take no second tap
+    // while their request is under way.
+    RequestUnderWay favouriteUnderWay_;
+    RequestUnderWay ratingUnderWay_;
 
     bool closePopover();
     void setButtonsHidden(bool hidden);
     void showArticle(const ZELInfoDictionary& record);
     void textAnswered(ZELBaseRequest& request);
     void showTextFailure(const std::string& text);
-    void sendAction(std::shared_ptr<ZELBaseRequest> request);
+    void sendAction(RequestUnderWay& underWay, std::shared_ptr<ZELBaseRequest> request);
     void actionAnswered(ZELBaseRequest& request, KTNewsTitle& headline, int value);
     void actionFailed(ZELBaseRequest& request, const KTNewsTitle& headline, const std::string& reason);
     void actionUnknown(ZELBaseRequest& request, const KTNewsTitle& headline);

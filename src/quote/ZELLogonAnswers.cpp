@@ -132,10 +132,28 @@ struct MenuBody {
     std::optional<std::vector<ZELParamInfo>> params;
 };
 
-// The records of a menu answer; nothing when the bytes do not read as record
-// sets.
+// Every record set of the bytes, which must hold them whole: nothing when a
+// set cannot be read or bytes are left over (a cache cut short, or with
+// something after its sets, is no answer as it came).
+std::optional<ZELTCRS::List> readWholeSets(const std::vector<std::uint8_t>& body) {
+    if (body.empty() || body.size() > 0xffffffffu) return std::nullopt;
+    ZELTCRS::List sets;
+    std::size_t position = 0;
+    while (position < body.size()) {
+        std::uint32_t remaining = std::uint32_t(body.size() - position);
+        const std::uint32_t before = remaining;
+        auto set = ZELTCRS::importData(body.data() + position, remaining);
+        if (!set || remaining >= before) return std::nullopt;
+        sets.push_back(std::move(set));
+        position += before - remaining;
+    }
+    return sets;
+}
+
+// The records of a menu answer; nothing when the bytes do not read whole as
+// record sets.
 std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
-    auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+    auto sets = readWholeSets(body);
     if (!sets || sets->empty() || !(*sets)[0]) return std::nullopt;
     MenuBody read;
     ZELTCRS& menus = *(*sets)[0];
@@ -164,6 +182,12 @@ std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
     return read;
 }
 
+// Whether the menus have a top-level one for the others to hang from.
+bool hasTopLevelMenu(const MenuBody& read) {
+    return std::any_of(read.menus.begin(), read.menus.end(),
+                       [](const ZELMenuInfo& m) { return m.cm_menu_pid == -1; });
+}
+
 // Forgets a cache that cannot be used, and the configuration it claimed, so
 // that the menus are asked for again.
 void dropMenuCache() {
@@ -183,8 +207,9 @@ bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body) {
     auto& tree = ZELMenuTree::shared();
     // An answer without menus, or whose menus have no top-level one to hang
     // from, keeps the menus held: replacing them would leave no list to show.
-    const bool hasTopLevel = std::any_of(read->menus.begin(), read->menus.end(),
-                                         [](const ZELMenuInfo& m) { return m.cm_menu_pid == -1; });
+    // With none held, it gives the screens nothing at all.
+    const bool hasTopLevel = hasTopLevelMenu(*read);
+    if (!hasTopLevel && !tree.holdsMenus()) return false;
     if (hasTopLevel) tree.loadMenuRecords(read->menus);
     if (read->params) tree.loadParamRecords(*read->params);
     tree.fillTitleListsOnce();
@@ -201,9 +226,10 @@ bool loadLogonMenuData() {
     if (!std::filesystem::exists(ZELMenuCachePath(), error)) return false;
     // A cache larger than any menu answer, one that differs from what was
     // written (its digest; caches of earlier versions have none) or one
-    // that does not read as record sets is damaged: it is dropped and the
-    // menus are asked for. A cache that reads but holds no menus is the
-    // server's answer as it came, and is used as such.
+    // that does not read whole as record sets is damaged: it is dropped and
+    // the menus are asked for. So is one that holds no menus while none are
+    // held (an earlier version kept such an answer): a start that took it
+    // would have no quote list to show, start after start.
     auto file = foundation::readFile(ZELMenuCachePath(), kMaxMenuCacheBytes);
     // A cache there that cannot be opened is not damaged: it stays, and the
     // menus are asked for.
@@ -217,6 +243,17 @@ bool loadLogonMenuData() {
 }
 
 std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body) {
+    // Without menus held, an answer that gives none fails as a failure status
+    // would (the start offers to ask again), and is not kept as the cache.
+    if (!ZELMenuTree::shared().holdsMenus()) {
+        const auto read = readMenuBody(body);
+        if (!read || !hasTopLevelMenu(*read)) {
+            auto failed = std::make_shared<ZELResponse_LogonMenu>();
+            failed->bsucess = false;
+            failed->error = kNoMenusText;
+            return failed;
+        }
+    }
     saveLogonMenuData(body);
     // The answer itself when the cache could not be written (a full disk, a
     // cache file that cannot be opened).

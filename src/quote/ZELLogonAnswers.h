@@ -28,8 +28,12 @@ std::shared_ptr<ZELResponse_RegBackground> ZELReadRegBackgroundAnswer(const ZELT
 // the sealed phone number, hands on session and server list, and updates the
 // user settings.
 std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List& sets);
-// Menu answer: caches the plain body and reads the menu tree from it.
+// Menu answer: caches the plain body and reads the menu tree from it. While
+// no menus are held, an answer that gives none (no top-level menu, or bytes
+// that do not read whole as record sets) is a failed answer with
+// kNoMenusText, and is not cached.
 std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body);
+inline constexpr const char* kNoMenusText = "服务器未返回菜单数据";
 
 // The cached menu file "MenuData.plist" in the Documents folder.
 std::string ZELMenuCachePath();
@@ -39,14 +43,15 @@ inline constexpr std::uintmax_t kMaxMenuCacheBytes = 8u << 20;
 inline constexpr const char* kMenuCacheDigestKey = "MenuDataDigest";
 // Rebuilds the menu tree from the cache; false when the cache is missing or
 // belongs to another configuration than the one held. A cache larger than
-// kMaxMenuCacheBytes, one whose digest is not the one stored with it, or one
-// that does not read as record sets, is deleted with its stored
-// configuration (false: the menus are asked for again).
+// kMaxMenuCacheBytes, one whose digest is not the one stored with it, one
+// that does not read whole as record sets, or one that gives no menus while
+// none are held, is deleted with its stored configuration (false: the menus
+// are asked for again).
 bool loadLogonMenuData();
 // Reads a menu answer's bytes into the menu tree and the parameters; false,
-// nothing changed, when they do not read as record sets. Menus without a
-// top-level one leave the menus held as they are; the parameters are taken
-// all the same.
+// nothing changed, when they do not read whole as record sets, or give no
+// top-level menu while no menus are held. Menus without a top-level one
+// leave the menus held as they are; the parameters are taken all the same.
 bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body);
 // Writes the cache, its digest and the configuration it belongs to.
 void saveLogonMenuData(const std::vector<std::uint8_t>& body);

@@ -66,6 +66,9 @@ public:
     std::optional<ZELMenuList> noLink_Array;
     std::optional<std::vector<ZELParamInfo>> paramArray;
 
+    // Whether a menu load has given the top-level menus the screens hang from.
+    bool holdsMenus() const { return menuArray && !menuArray->empty(); }
+
     // Rebuilds the ten menu lists from the menu records in order (nothing
     // changes when there are none).
     void loadMenuRecords(const std::vector<ZELMenuInfo>& records);

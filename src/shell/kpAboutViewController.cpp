@@ -117,6 +117,8 @@ std::shared_ptr<ui::AlertView> kpAboutViewController::keep(std::shared_ptr<ui::A
 // ---- Version check
 
 void kpAboutViewController::checkSoftWare() {
+    // A second tap while the check is under way asks nothing more.
+    if (foundation::pendingPerformRequests(this, kCheckOverAction) > 0) return;
     requestByIdentify(kVersionRequestKey);
     // The kit asks a silent server again on a new line, and may take
     // several of its own waits: the sign goes within the answer wait, and

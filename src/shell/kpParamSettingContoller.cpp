@@ -396,7 +396,8 @@ void kpParamSettingContoller::setHostURL() {
 }
 
 void kpParamSettingContoller::upDateServerlist() {
-    ZELManager::sharedZELManager().SendRequest(ZELRequest_LogonServer::requestWithObserver(this));
+    if (siteUpdate_.isUnderWay()) return;
+    siteUpdate_.send(ZELRequest_LogonServer::requestWithObserver(this));
 }
 
 void kpParamSettingContoller::responds(ZELBaseRequest& request) {

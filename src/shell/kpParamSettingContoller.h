@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/RequestUnderWay.h"
 #include "shell/kpSettingsTablePage.h"
 #include "ui/ActionSheet.h"
 #include "ui/Label.h"
@@ -101,6 +102,8 @@ public:
     void didSelectRow(ui::PickerView& pickerView, int row, int component) override;
 
 private:
+    // "更新站点": a tap while its log-on is under way sends nothing more.
+    RequestUnderWay siteUpdate_;
     std::shared_ptr<ui::Slider> frequencySlider_;
     std::shared_ptr<ui::Label> frequencyLabel_;
     std::shared_ptr<ui::Slider> limitSlider_;

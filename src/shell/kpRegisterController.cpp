@@ -142,7 +142,8 @@ void kpRegisterController::loadView() {
     resendButton_ = imageButton("redbutton2.png", "重发短信", {90, bgH - 120, 140, 40}, true);
     resendButton_->setTag(kResendButtonTag);
     resendButton_->setHidden(!loginMode_);
-    resendButton_->addTarget(this, &kpRegisterController::actionLogin, ui::ControlEvents::TouchUpInside);
+    resendButton_->addTarget(this, &kpRegisterController::resendButtonPressed,
+                             ui::ControlEvents::TouchUpInside);
     registBGView_->addSubview(resendButton_);
 
     root.addSubview(headerView_);
@@ -168,6 +169,10 @@ void kpRegisterController::sendRegisterMsg() {
     send(ZELRequest_Register::requestWithObserver(this));
 }
 
+bool kpRegisterController::isBusy() const {
+    return underWay_.isUnderWay() || foundation::pendingPerformRequests(this, kDismissAction) > 0;
+}
+
 void kpRegisterController::send(std::shared_ptr<ZELBaseRequest> request) {
     auto& manager = ZELManager::sharedZELManager();
     // The quote service drops what is sent while the connection is down,
@@ -177,10 +182,13 @@ void kpRegisterController::send(std::shared_ptr<ZELBaseRequest> request) {
         failLogOn(*request, kNoConnectionText);
         return;
     }
-    manager.SendRequest(std::move(request));
+    underWay_.send(std::move(request));
 }
 
 void kpRegisterController::mainButtonPressed() {
+    // A second tap while the first one's request is under way (a slow
+    // server) sends nothing: the first one's answer goes on from there.
+    if (isBusy()) return;
     if (loginMode_) {
         sendLogin();
     } else if (activeCode_.empty() && !bNotSendMsg_) {
@@ -190,6 +198,11 @@ void kpRegisterController::mainButtonPressed() {
     } else {
         actionLogin();
     }
+}
+
+void kpRegisterController::resendButtonPressed() {
+    if (isBusy()) return;
+    actionLogin();
 }
 
 void kpRegisterController::actionLogin() {
@@ -394,6 +407,9 @@ void kpRegisterController::closeEnterNotice() {
 }
 
 void kpRegisterController::showEnterNotice() {
+    // One notice stands for the way in, whatever answers come: the one up
+    // already stays, and goes with the page.
+    if (alertEnter_ && alertEnter_->isVisible()) return;
     alertEnter_ = ui::View::create<ui::AlertView>("\n\n注册成功，正在进入系统......", "", this, std::nullopt);
     alertEnter_->setTag(kEnterAlertTag);
     showAlert(alertEnter_);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/RequestUnderWay.h"
 #include "shell/kpBaseController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -108,8 +109,14 @@ private:
     std::shared_ptr<ui::AlertView> alertEnter_;
     std::vector<std::shared_ptr<ui::AlertView>> alerts_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The registration, log-on or menus request sent last.
+    RequestUnderWay underWay_;
 
+    // A request is under way, or start-up is about to end: a tap on the
+    // buttons sends nothing more.
+    bool isBusy() const;
     void mainButtonPressed();
+    void resendButtonPressed();
     void showEnterNotice();
     void closeEnterNotice();
     void failLogOn(const ZELBaseRequest& request, const std::string& message);

@@ -462,11 +462,13 @@ void kpTabBarController::viewWillAppear(bool animated) {
 }
 
 void kpTabBarController::upLoadZxg(const foundation::Notification&) {
-    ZELManager::sharedZELManager().SendRequest(ZELRequest_UpLoad::requestWithObserver(this));
+    if (upload_.isUnderWay()) return;
+    upload_.send(ZELRequest_UpLoad::requestWithObserver(this));
 }
 
 void kpTabBarController::downLoadZxg(const foundation::Notification&) {
-    ZELManager::sharedZELManager().SendRequest(ZELRequest_DownLoad::requestWithObserver(this));
+    if (download_.isUnderWay()) return;
+    download_.send(ZELRequest_DownLoad::requestWithObserver(this));
 }
 
 void kpTabBarController::responds(ZELBaseRequest& request) {

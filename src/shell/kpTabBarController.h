@@ -9,6 +9,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "quote/ZELBaseRequest.h"
+#include "shell/RequestUnderWay.h"
 #include "shell/kpMenuBar.h"
 #include "shell/kpNavigationController.h"
 #include "shell/kpPageTabView.h"
@@ -113,6 +114,10 @@ private:
     bool bViewLoaded_ = false;
     bool isSetOrientated_ = false;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
+    // The watch list's upload and download: a tap while one is under way
+    // sends nothing more.
+    RequestUnderWay upload_;
+    RequestUnderWay download_;
 
     void buildTabs();
     void dismissPopMenu(bool animated);

@@ -397,6 +397,40 @@ TEST_F(NewsArticleTest, AFavouriteOrRatingIsWrittenOnceAndItsOutcomeTold) {
     }
 }
 
+// The favourite and rating buttons tapped twice while the server holds the
+// answer to the first tap: it is written once, and its one notice closes.
+TEST_F(NewsArticleTest, ASecondTapWhileAFavouriteOrRatingIsUnderWayWritesNothingMore) {
+    openColumn(0);
+    auto article = openArticle(*list, 2);
+    ASSERT_NE(article, nullptr);
+    const struct {
+        const char* name;
+        const char* sfunc;
+        std::function<ui::Button*()> button;
+        std::string told;
+    } taps[] = {
+        {"收藏", "92", [&] { return article->favorited(); }, "添加收藏成功，感谢关注！"},
+        {"取消收藏", "93", [&] { return article->favorited(); }, "取消收藏成功，感谢关注！"},
+        {"非常满意", "91", [&] { return article->ratingButton(1); }, "评论成功，感谢关注！"},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.name);
+        ASSERT_TRUE(testsupport::waitForIdle());
+        ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden(); }));
+        const auto asked = server.log().entriesFor("504", t.sfunc).size();
+        auto gate = holdNextReply("504", t.sfunc);
+        ASSERT_TRUE(phone->driver->tap(t.button()));
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("504", t.sfunc).size() > asked; }));
+        phone->driver->tap(t.button());
+        gate->open();
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(server.log().entriesFor("504", t.sfunc).size(), asked + 1) << "written once";
+        ASSERT_EQ(phone->driver->modals().size(), 1u);
+        EXPECT_EQ(answerAlert(), t.told);
+        EXPECT_TRUE(phone->driver->modals().empty());
+    }
+}
+
 // A list whose request is withdrawn as the screen leaves is asked again
 // when it comes back, however often it started to leave in between.
 TEST_F(NewsArticleTest, AListWithdrawnTwiceIsAskedAgainOnReturn) {

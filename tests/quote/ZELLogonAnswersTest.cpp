@@ -252,15 +252,35 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
         EXPECT_FALSE(loaded) << c.name;
     }
     // Without a stored digest (a cache of an earlier version) a cache that
-    // reads as menus is used, one that does not is dropped.
-    for (const bool good_ : {true, false}) {
+    // reads whole as menus is used; one that does not, or that holds no
+    // menus, is dropped.
+    auto withTail = good;
+    withTail.insert(withTail.end(), {1, 2, 3});
+    const auto firstSetOnly = menuBody({{1, -1, "zxhq?field=1"}}, false);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool used;
+    } earlier[] = {
+        {"good", good, true},
+        {"random", random, false},
+        {"cut in its last set", std::vector<std::uint8_t>(good.begin(), good.end() - 5), false},
+        {"bytes after its sets", withTail, false},
+        {"menus cut after the menu set",
+         std::vector<std::uint8_t>(firstSetOnly.begin(), firstSetOnly.end() - 3), false},
+        {"no menus", menuBody({}, true), false},
+        {"children only", menuBody({{5, 4, "px?a=1"}}, true), false},
+    };
+    for (const auto& c : earlier) {
+        SCOPED_TRACE(c.name);
         state.config_id = "12";
         state.config_version = "3";
-        saveLogonMenuData(good_ ? good : random);
+        saveLogonMenuData(c.bytes);
         store.removeObjectForKey(kMenuCacheDigestKey);
         ZELMenuTree::shared().reset();
-        EXPECT_EQ(loadLogonMenuData(), good_);
-        EXPECT_EQ(std::filesystem::exists(ZELMenuCachePath()), good_);
+        EXPECT_EQ(loadLogonMenuData(), c.used);
+        EXPECT_EQ(std::filesystem::exists(ZELMenuCachePath()), c.used);
+        EXPECT_EQ(ZELMenuTree::shared().holdsMenus(), c.used);
     }
     // The answer asked for again is cached and read as before.
     auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
@@ -346,12 +366,63 @@ TEST_F(LogonAnswersTest, MenuAnswerWithoutMenusKeepsTheMenusAndTakesTheParameter
         EXPECT_EQ(store.stringForKey("config_version"), "3");
         EXPECT_TRUE(loadLogonMenuData());
 
-        // The next start with configuration 13 does not ask for the menus.
+        // The next start with configuration 13 holds no menus: the cache
+        // gives it none, so it is dropped and the menus are asked for.
         ZELMenuTree::shared().reset();
-        EXPECT_TRUE(loadLogonMenuData());
-        EXPECT_TRUE(std::filesystem::exists(ZELMenuCachePath()));
-        EXPECT_EQ(store.stringForKey("config_id"), "13");
-        ASSERT_TRUE(ZELMenuTree::shared().paramArray);
-        EXPECT_EQ(ZELMenuTree::shared().paramArray->front().sys_conf_value, "9^");
+        EXPECT_FALSE(loadLogonMenuData());
+        EXPECT_FALSE(std::filesystem::exists(ZELMenuCachePath()));
+        EXPECT_FALSE(store.stringForKey("config_id"));
+        EXPECT_FALSE(ZELMenuTree::shared().holdsMenus());
     }
+}
+
+// A menu answer that gives no menus while none are held (the first start,
+// or any start whose cache was not used) fails with its words, and is not
+// kept: the next start asks the server again. Whatever was cached before
+// stays as it was.
+TEST_F(LogonAnswersTest, AMenuAnswerWithoutMenusFailsWhileNoneAreHeld) {
+    auto& state = ZELLogonState::shared();
+    auto& store = foundation::UserDefaults::standard();
+    const auto good = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}}, true);
+    auto withTail = good;
+    withTail.push_back(0);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> body;
+    } cases[] = {
+        {"empty menu set", menuBody({}, true)},
+        {"no top-level menu", menuBody({{5, 4, "phlist"}}, true)},
+        {"bytes after its sets", withTail},
+    };
+    for (const bool cachedBefore : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (cachedBefore ? ", an older cache" : ""));
+            std::filesystem::remove(ZELMenuCachePath());
+            for (const char* key : {"config_id", "config_version", kMenuCacheDigestKey})
+                store.removeObjectForKey(key);
+            ZELMenuTree::shared().reset();
+            state.config_id = "7";
+            state.config_version = "1";
+            if (cachedBefore) saveLogonMenuData(good);
+            state.config_id = "8";
+
+            auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
+            auto result = ZELReadAnswer(*menuRequest, parse(c.body), c.body);
+            ASSERT_TRUE(std::dynamic_pointer_cast<ZELResponse_LogonMenu>(result));
+            EXPECT_FALSE(result->bsucess);
+            EXPECT_EQ(result->error, kNoMenusText);
+            EXPECT_FALSE(ZELMenuTree::shared().holdsMenus());
+            EXPECT_EQ(store.stringForKey("config_id"),
+                      cachedBefore ? std::optional<std::string>("7") : std::nullopt);
+            EXPECT_EQ(std::filesystem::exists(ZELMenuCachePath()), cachedBefore);
+            EXPECT_FALSE(loadLogonMenuData()) << "the next start asks again";
+        }
+    }
+    // Asked again, the menus come and are kept.
+    auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
+    auto result = ZELReadAnswer(*menuRequest, parse(good), good);
+    EXPECT_TRUE(result->bsucess);
+    EXPECT_TRUE(ZELMenuTree::shared().holdsMenus());
+    ZELMenuTree::shared().reset();
+    EXPECT_TRUE(loadLogonMenuData());
 }

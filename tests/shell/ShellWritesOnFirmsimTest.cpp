@@ -1,7 +1,8 @@
 // The shell's requests that change something at the server (the watch-list
 // upload, the registration) against the test server: each is written once
 // whatever becomes of its answer, and a screen that cannot know the outcome
-// says so in its own words.
+// says so in its own words. A button tapped again while its request is
+// under way sends nothing more.
 #if __has_include("firmsim/Server.h")
 
 #include "StartupOnFirmsim.h"
@@ -9,11 +10,14 @@
 #include "firmsim/Server.h"
 #include "kit/ZELNetwork.h"
 #include "kit/ZELSessionKey.h"
+#include "shell/kpAboutViewController.h"
 #include "shell/kpNetConfigController.h"
+#include "shell/kpParamSettingContoller.h"
 #include "shell/kpRegisterController.h"
 #include "shell/kpTabBarController.h"
 #include "support/ClientWait.h"
 #include "support/KitOnFirmsim.h"
+#include "ui/Button.h"
 
 namespace {
 
@@ -91,6 +95,59 @@ TEST_F(ShellWritesTest, TheUploadAndTheRegistrationAreWrittenOnceAndAnUnknownOut
             server.faults().clear();
         }
     }
+}
+
+// Each button tapped twice while the server holds the answer to the first
+// tap: one request goes, and its answer leaves at most one notice, which
+// closes.
+TEST_F(ShellWritesTest, AButtonTappedTwiceWhileItsRequestIsUnderWaySendsOnce) {
+    auto tabs = std::make_shared<kpTabBarController>();
+    auto registration = std::make_shared<kpRegisterController>();
+    registration->viewShared()->setFrame({0, 0, 320, 480});
+    window->addSubview(registration->viewShared());
+    window->layoutTree();
+    auto about = std::make_shared<kpAboutViewController>();
+    about->viewShared();
+    auto settings = std::make_shared<kpParamSettingContoller>();
+    kpParamSettingContoller::setServerListReloader([] {});
+    struct Tap {
+        const char* name;
+        const char* sfunc;
+        std::function<void()> tap;
+    };
+    const Tap taps[] = {
+        // The watch list's buttons post their notice to the tab bar on each tap.
+        {"上传自选", "33", [&] { tabs->upLoadZxg(foundation::Notification{}); }},
+        {"下载自选", "34", [&] { tabs->downLoadZxg(foundation::Notification{}); }},
+        // No activation code held: the page's button registers.
+        {"注册", "20", [&] { driver->tap(registration->mainButton()); }},
+        {"版本检测", "35", [&] { about->checkSoftWare(); }},
+        {"更新站点", "1", [&] { settings->upDateServerlist(); }},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.name);
+        ASSERT_TRUE(testsupport::waitForIdle());
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault hold(firmsim::FaultMode::Delay);
+        hold.gate = gate;
+        server.faults().add({hold, "100", t.sfunc, 1, false});
+        const auto asked = server.log().entriesFor("100", t.sfunc).size();
+        t.tap();
+        ASSERT_TRUE(testsupport::waitForClient(
+            [&] { return server.log().entriesFor("100", t.sfunc).size() > asked; }, 6));
+        t.tap();
+        gate->open();
+        ASSERT_TRUE(testsupport::waitForIdle());
+        foundation::RunLoop::main().poll();
+        EXPECT_EQ(server.log().entriesFor("100", t.sfunc).size(), asked + 1) << "sent once";
+        EXPECT_LE(driver->modals().size(), 1u);
+        if (!driver->modals().empty()) driver->tapModalButton(0);
+        EXPECT_TRUE(driver->modals().empty());
+        server.faults().clear();
+    }
+    EXPECT_EQ(about->HUD(), nullptr);
+    registration->viewShared()->removeFromSuperview();
+    kpParamSettingContoller::resetHooksForTesting();
 }
 
 #endif

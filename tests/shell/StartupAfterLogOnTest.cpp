@@ -10,8 +10,11 @@
 
 #include "device/SmsComposer.h"
 #include "firmsim/Server.h"
+#include "foundation/PropertyList.h"
 #include "kit/ZELNetwork.h"
 #include "kit/ZELSessionKey.h"
+#include "quote/RecordSetBuilder.h"
+#include "quote/ZELLogonAnswers.h"
 #include "shell/kpNetConfigController.h"
 #include "shell/kpRegisterController.h"
 #include "support/ClientWait.h"
@@ -23,6 +26,7 @@ namespace {
 
 using firmsim::FaultMode;
 using startuptest::StartupTest;
+using B = RecordSetBuilder;
 
 // What meets the menus request and every resend of it.
 struct MenusFault {
@@ -43,6 +47,8 @@ std::vector<MenusFault> menusFaults() {
         {"a silent line", firmsim::Fault(FaultMode::Silent), true},
         {"a closed line", firmsim::Fault(FaultMode::Close), true},
         {"an unreadable reply", firmsim::Fault(FaultMode::Garbled), false},
+        // Answered, with the record sets but not a menu in them.
+        {"menus without rows", firmsim::Fault(FaultMode::NoRows), false},
     };
 }
 
@@ -73,12 +79,18 @@ protected:
 
     // A new launch on a new line, with or without a terminal id: the
     // loading screen with the connection up, as after the accepted
-    // disclaimer. No menus are kept from an earlier start.
-    void launch(bool registered) {
+    // disclaimer. The new process holds no menus; unless told to keep it,
+    // no menu cache is kept from an earlier start either.
+    void launch(bool registered, bool keepCache = false) {
         for (const char* key : {"zel_utid", "config_id", "config_version"})
-            foundation::UserDefaults::standard().removeObjectForKey(key);
+            if (!keepCache || std::string(key) == "zel_utid")
+                foundation::UserDefaults::standard().removeObjectForKey(key);
         if (registered) foundation::UserDefaults::standard().setString("zel_utid", "U1");
+        ZELMenuTree::shared().reset();
+        // A new line to the server leaves no cache behind, unless kept.
+        const auto cache = keepCache ? foundation::readFile(ZELMenuCachePath()) : std::nullopt;
         connectKit();
+        if (cache) foundation::writeFileAtomically(ZELMenuCachePath(), *cache);
         window->setRootViewController(nullptr);
         window->removeAllSubviews();
         tabBar.reset();
@@ -89,9 +101,10 @@ protected:
         manager.setBconnected(false);
         delegate->acceptDisclaimer();
     }
+    // The tab bar, with the menus its quote screens are built from.
     bool reachedTabBar() const {
         return tabBar && window->rootViewController() == tabBar && Settings().startupComplete &&
-               !delegate->loadingcontroller();
+               !delegate->loadingcontroller() && ZELMenuTree::shared().holdsMenus();
     }
     // A notice that waits with no button to close it.
     bool buttonlessNoticeShown() const {
@@ -177,6 +190,35 @@ protected:
         EXPECT_TRUE(driver->modals().empty());
     }
 
+    // Taps the button twice while the server holds the answer to the first
+    // tap's request; the answer then comes.
+    void tapTwiceWhileHeld(ui::Button* button, const char* mfunc, const char* sfunc) {
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault hold(FaultMode::Delay);
+        hold.gate = gate;
+        server.faults().add({hold, mfunc, sfunc, 1, false});
+        const std::size_t asked = server.log().entriesFor(mfunc, sfunc).size();
+        ASSERT_TRUE(driver->tap(button));
+        ASSERT_TRUE(testsupport::waitForClient(
+            [&] { return server.log().entriesFor(mfunc, sfunc).size() > asked; }, 6));
+        driver->tap(button);
+        gate->open();
+    }
+    // Past the registration's SMS: the page's button logs on.
+    kpRegisterController* registrationReadyToLogOn() {
+        launch(false);
+        if (!testsupport::waitForClient([&] {
+                auto* loading = delegate->loadingcontroller();
+                return loading && loading->regController() && !loading->regController()->activeCode().empty();
+            }))
+            return nullptr;
+        auto* reg = delegate->loadingcontroller()->regController();
+        driver->tap(reg->mainButton());
+        device::SmsComposer::finishPending(device::SmsResult::Sent);
+        driver->tapModalButton(0);
+        return reg->mainButton()->currentTitle() == "登录" ? reg : nullptr;
+    }
+
     // A returning user logs on with the stored terminal id; the menus fail
     // and the loading screen offers "重试".
     void returningStart(const MenusFault& c) {
@@ -209,12 +251,90 @@ protected:
 // 正在进入系统......" goes with the failure and the registration page's button
 // offers the log-on again; a returning user's loading screen offers "重试".
 // Either reaches the tab bar once the server gives the menus.
+// An answer that gives no menus fails as well, and is not kept: the next
+// start asks again.
 TEST_F(StartupAfterLogOnTest, AFailureOfTheMenusOffersTheLogOnAgain) {
     for (const auto& c : menusFaults()) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(firstStart(c));
         ASSERT_NO_FATAL_FAILURE(returningStart(c));
         EXPECT_TRUE(exits.empty());
+    }
+}
+
+// 登录, and 重试 after the menus failed, tapped twice while the log-on's
+// answer is slow: one log-on and one menus request go, one notice stands
+// for the way in, and none is left over the tab bar.
+TEST_F(StartupAfterLogOnTest, ASecondTapOnTheRegistrationPageSendsNothingMore) {
+    firmsim::Fault failure(FaultMode::Failure);
+    failure.status = 7;
+    for (const bool afterFailedMenus : {false, true}) {
+        SCOPED_TRACE(afterFailedMenus ? "重试" : "登录");
+        auto* reg = registrationReadyToLogOn();
+        ASSERT_NE(reg, nullptr);
+        if (afterFailedMenus) {
+            server.faults().add({failure, "100", "2", -1, false});
+            ASSERT_TRUE(driver->tap(reg->mainButton()));
+            ASSERT_TRUE(
+                passUntil([&] { return !driver->modals().empty() && !buttonlessNoticeShown(); }, false));
+            server.faults().clear();
+            ASSERT_TRUE(driver->tapModalButton(0));
+            ASSERT_EQ(reg->mainButton()->currentTitle(), "重试");
+        }
+        ASSERT_TRUE(testsupport::waitForIdle());
+        const std::size_t logOns = server.log().entriesFor("100", "1").size();
+        const std::size_t menus = menusAsked();
+        ASSERT_NO_FATAL_FAILURE(tapTwiceWhileHeld(reg->mainButton(), "100", "1"));
+        ASSERT_TRUE(passUntil([&] { return reachedTabBar(); }, false));
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(server.log().entriesFor("100", "1").size(), logOns + 1);
+        EXPECT_EQ(menusAsked(), menus + 1);
+        EXPECT_TRUE(driver->modals().empty()) << "no notice is left over the tab bar";
+    }
+}
+
+// A menu cache that gives no menus (an earlier version kept an answer
+// without them, digest and all) or that was cut short (a cache of an
+// earlier version has no digest to tell it) is not used: the returning
+// start asks the server and reaches the tab bar with its menus.
+TEST_F(StartupAfterLogOnTest, AReturningStartAsksForTheMenusOverAnEmptyOrDamagedCache) {
+    // A healthy start keeps the cache of the configuration the server names.
+    launch(true);
+    ASSERT_TRUE(passUntil([&] { return reachedTabBar(); }, false));
+    const auto good = foundation::readFile(ZELMenuCachePath());
+    ASSERT_TRUE(good && good->size() > 8);
+    ASSERT_TRUE(foundation::UserDefaults::standard().stringForKey("config_id"));
+
+    B noMenus;
+    for (auto [name, type] : {std::pair{"cm_menu_name", B::Text},
+                              {"cm_menu_link", B::Text},
+                              {"cm_menu_image", B::Text},
+                              {"cm_menu_id", B::Int32},
+                              {"cm_menu_ishide", B::Int32},
+                              {"cm_menu_pid", B::Int32}})
+        noMenus.column(name, type);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> cache;
+        bool digest;
+    } caches[] = {
+        {"a cache cut short", std::vector<std::uint8_t>(good->begin(), good->end() - 3), false},
+        {"a cache without menus",
+         B::body({noMenus, B().column("x", B::Int32), B().column("y", B::Int32),
+                  B().column("sys_conf_key", B::Text).column("sys_conf_value", B::Text)}),
+         true},
+    };
+    for (const auto& c : caches) {
+        SCOPED_TRACE(c.name);
+        saveLogonMenuData(c.cache);
+        if (!c.digest) foundation::UserDefaults::standard().removeObjectForKey(kMenuCacheDigestKey);
+        ASSERT_TRUE(testsupport::waitForIdle());
+        const std::size_t asked = menusAsked();
+        launch(true, true);
+        ASSERT_TRUE(passUntil([&] { return reachedTabBar(); }, false));
+        EXPECT_EQ(menusAsked(), asked + 1);
+        EXPECT_TRUE(driver->modals().empty());
+        EXPECT_TRUE(foundation::readFile(ZELMenuCachePath()) == good) << "the answer is kept in its place";
     }
 }
 
