@@ -406,6 +406,19 @@ std::optional<Bytes> readFile(const std::string& path, std::size_t maxBytes) {
     return bytes;
 }
 
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot rename so: a second link, which fails on a
+    // name that is taken, and the first one let go.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    if (::unlink(from.c_str()) == 0) return true;
+    const int failed = errno;
+    ::unlink(to.c_str());
+    errno = failed;
+    return false;
+}
+
 bool writeFileAtomically(const std::string& path, const Bytes& bytes) {
     namespace fs = std::filesystem;
     if (isOutOfReach(path)) return false;

@@ -36,6 +36,10 @@ std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format 
 // is readable by its owner only. Refused (false, the file left as it is)
 // while the file is out of reach (isOutOfReach).
 bool writeFileAtomically(const std::string& path, const Bytes& bytes);
+// Gives a file another name in the same folder, unless that name is taken
+// (nothing is written over): false, with both left as they were, when it
+// could not (errno says why: EEXIST when the name is taken).
+bool renameWithoutReplacing(const std::string& from, const std::string& to);
 // A file's bytes; nothing when it is missing, unreadable or larger than
 // maxBytes (checked as it is read, so a file that grows meanwhile is
 // refused too).

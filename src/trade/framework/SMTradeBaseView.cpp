@@ -361,10 +361,24 @@ std::string SMTradeBaseView::askResubmitMessage(const TradeUnknownOutcome& earli
     return message + "，以免重复提交。是否仍要再次提交？";
 }
 
+std::string SMTradeBaseView::earlierUnreadableMessage(const std::string& checkIn) {
+    return std::string("本机保存的此前提交结果无法读取，此前的提交可能已被受理。\n") +
+           (checkIn.empty() ? std::string("请先查询确认") : "请先到\"" + checkIn + "\"中查看") +
+           "，以免重复提交。是否继续提交？";
+}
+
 bool SMTradeBaseView::tradeRequestAskBeforeResubmit(const std::string& key,
                                                     const TradeUnknownOutcome& earlier) {
-    auto alert = TradeAlerts::showListing(TradeAlerts::kTipTitle, askResubmitMessage(earlier), this,
-                                          {kAskResubmitButton, TradeAlerts::kCancelButton});
+    return askAboutHeld(key, askResubmitMessage(earlier), kAskResubmitButton);
+}
+
+bool SMTradeBaseView::tradeRequestAskWithEarlierUnreadable(const std::string& key, const TradeSubmitNote& note) {
+    return askAboutHeld(key, earlierUnreadableMessage(note.checkIn), kGoOnButton);
+}
+
+bool SMTradeBaseView::askAboutHeld(const std::string& key, const std::string& message, const char* goButton) {
+    auto alert = TradeAlerts::showListing(TradeAlerts::kTipTitle, message, this,
+                                          {goButton, TradeAlerts::kCancelButton});
     if (!alert) return false;
     alert->setTag(kAskResubmitTag);
     panels_.push_back(alert);

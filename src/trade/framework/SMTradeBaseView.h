@@ -174,6 +174,10 @@ public:
     // Asks "再次提交" or "取消" before a submit whose order has an unknown
     // outcome goes again (askResubmitMessage).
     bool tradeRequestAskBeforeResubmit(const std::string& key, const TradeUnknownOutcome& earlier) override;
+    // Asks "继续提交" or "取消" before a submit goes while the account's
+    // earlier outcomes on this device cannot be read
+    // (earlierUnreadableMessage).
+    bool tradeRequestAskWithEarlierUnreadable(const std::string& key, const TradeSubmitNote& note) override;
     void tradeRequestHeldDropped(const std::string& key) override;
     // The question on show says what is known of the earlier submit now;
     // it goes, with its submit, once nothing is owed on the order.
@@ -198,9 +202,20 @@ public:
     //   提交时间:10:31:05
     //   请先到"委托查询"中查看，以免重复提交。是否仍要再次提交？
     static std::string askResubmitMessage(const TradeUnknownOutcome& earlier);
+    // The question (under the same tag) before a submit goes while what this
+    // device kept of the account's earlier submits cannot be read, sending
+    // the customer to where the submit's orders show:
+    //
+    //   本机保存的此前提交结果无法读取，此前的提交可能已被受理。
+    //   请先到"委托查询"中查看，以免重复提交。是否继续提交？
+    static constexpr const char* kGoOnButton = "继续提交";
+    static std::string earlierUnreadableMessage(const std::string& checkIn);
 
 private:
     void keep(const std::shared_ptr<ui::AlertView>& alert);
+    // Shows the question about the submit held under the key, its first
+    // button sending it.
+    bool askAboutHeld(const std::string& key, const std::string& message, const char* goButton);
     void listSheetAnswered(int row);
 
     std::weak_ptr<ui::AlertView> baseAlert_;

@@ -94,12 +94,17 @@ bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const
                            store.loginNumber()};
         // Held for the question, it is nobody's until the customer sends it.
         pending.submit = std::move(submit);
-        const TradeSubmit& sent = *pending.submit;
-        if (const TradeUnknownOutcome* earlier = outcomesOf(sent.account).find(sent.order)) {
-            // The counter may have the earlier one: the customer says
-            // whether this one goes too.
-            held_[key] = std::move(pending);
-            if (host_.tradeRequestAskBeforeResubmit(key, *earlier)) return true;
+        auto& outcomes = outcomesOf(pending.submit->account);
+        const TradeUnknownOutcome* earlier = outcomes.find(pending.submit->order);
+        if (earlier || outcomes.isEarlierUnreadable()) {
+            // The counter may have the earlier one (any order of the
+            // account, when what this device kept of them cannot be read):
+            // the customer says whether this one goes too.
+            pending.earlierUnreadable = !earlier;
+            const Pending& asking = held_[key] = std::move(pending);
+            if (earlier ? host_.tradeRequestAskBeforeResubmit(key, *earlier)
+                        : host_.tradeRequestAskWithEarlierUnreadable(key, asking.submit->note))
+                return true;
             pending = std::move(held_[key]);
             held_.erase(key);
         }
@@ -155,6 +160,9 @@ void TradeRequester::sendHeld(const std::string& key) {
     if (it == held_.end()) return;
     Pending pending = std::move(it->second);
     held_.erase(it);
+    // The customer has checked the account's orders and goes on: what could
+    // not be read is asked about no more.
+    if (pending.earlierUnreadable) outcomesOf(pending.submit->account).goOnWithoutEarlier();
     // The customer has checked and wants it sent again: its own mark takes
     // the place of the order's until the counter answers it (every other
     // order's mark stays).

@@ -35,6 +35,15 @@ public:
     virtual bool tradeRequestAskBeforeResubmit(const std::string& key, const TradeUnknownOutcome& earlier) {
         return false;
     }
+    // A submit is about to go for an account whose earlier outcomes on this
+    // device cannot be read (TradeUnknownOutcomes::isEarlierUnreadable),
+    // and its order has none known: as above, true when the host asks the
+    // customer to check the account's orders first (where the note says
+    // they show); sendHeld(key) then also starts the account's outcomes
+    // afresh. False (the default): it goes at once.
+    virtual bool tradeRequestAskWithEarlierUnreadable(const std::string& key, const TradeSubmitNote& note) {
+        return false;
+    }
     // The submit held under the key was dropped: it will not go.
     virtual void tradeRequestHeldDropped(const std::string& key) {}
     // What is known of the order that the submit held under the key waits
@@ -71,7 +80,9 @@ public:
 // does a page that cannot read the counter's answer from a reply
 // (markOutcomeUnknown). The next submit of a marked order, from whichever
 // page, is held until the host has asked the customer; another order goes at
-// once; and while the customer is asked, the host hears whenever what is
+// once, unless the account's earlier outcomes on this device cannot be read
+// (then every submit of the account is held so, until the customer goes on
+// with one); and while the customer is asked, the host hears whenever what is
 // known of the earlier one changes. A written submit is never withdrawn: when
 // the requester goes away first, or the login that sent it is over, the
 // keeper tells its outcome. A submit whose mark cannot be kept, or that no
@@ -174,6 +185,8 @@ private:
         std::uint32_t tryTimes = 0;
         std::optional<TradeSubmit> submit;     // none for a read
         std::uint64_t courier = 0; // a submit under way: the keeper's courier
+        // Held for the question about the account's unreadable outcomes.
+        bool earlierUnreadable = false;
     };
 
     bool start(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,

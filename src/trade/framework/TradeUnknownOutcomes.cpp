@@ -20,6 +20,12 @@ namespace {
 constexpr const char* kFolder = "UnknownOutcomes";
 // Far above what a day of submits leaves; a larger file is no file of ours.
 constexpr std::size_t kMaxFileBytes = 1u << 20;
+// Beside an account's file, the name of one that did not open, kept aside
+// until the customer goes on without it; then it takes a number ("-1"...).
+constexpr const char* kKeptAside = ".unreadable";
+// Files kept aside of one account, at most: beyond, the next one stays in
+// place (out of reach).
+constexpr int kMaxKeptAside = 100;
 
 // The non-empty "&"-joined pieces of a text, in order.
 std::vector<std::string_view> piecesOf(std::string_view text) {
@@ -300,14 +306,56 @@ void TradeUnknownOutcomes::reopen() {
     if (outOfReach_) read();
 }
 
+void TradeUnknownOutcomes::goOnWithoutEarlier() {
+    if (!earlierUnreadable_) return;
+    earlierUnreadable_ = false;
+    if (keepAside(path_ + kKeptAside, true)) return;
+    // Still there under its first name: asked about again in a later run.
+    foundation::logWarn("unknown submit outcomes: the file kept aside could not be renamed");
+}
+
+bool TradeUnknownOutcomes::keepAside(const std::string& file, bool numbered) {
+    const std::string aside = path_ + kKeptAside;
+    if (!numbered) {
+        if (foundation::renameWithoutReplacing(file, aside)) return true;
+        if (errno != EEXIST) return false;
+    }
+    // Never over another one: the first free number.
+    for (int n = 1; n <= kMaxKeptAside; ++n) {
+        const std::string name = aside + "-" + std::to_string(n);
+        if (foundation::renameWithoutReplacing(file, name)) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
 void TradeUnknownOutcomes::read() {
     if (path_.empty()) return;
     const auto sealed = foundation::readFile(path_, kMaxFileBytes);
     outOfReach_ = !sealed && foundation::isOutOfReach(path_);
-    if (!sealed) return; // missing, too large, or out of reach (left as it is)
-    auto unreadable = [] {
-        foundation::logWarn("unknown submit outcomes: the account's file does not open; it counts as none");
+    // One kept aside before, the customer not yet asked about it (the app
+    // quit first).
+    std::error_code ignored;
+    earlierUnreadable_ = std::filesystem::exists(path_ + kKeptAside, ignored);
+    // Missing, or out of reach (left as it is); one there that is larger
+    // than any file of ours does not open.
+    if (!sealed && (outOfReach_ || !std::filesystem::exists(path_, ignored))) return;
+    auto unreadable = [this] {
+        // What it held is unknown, and the counter may hold any order of
+        // the account: kept aside, never taken for none nor written over.
+        if (keepAside(path_, false)) {
+            earlierUnreadable_ = true;
+            foundation::logWarn("unknown submit outcomes: the account's file does not open; it is kept aside, "
+                                "and the account's next submit asks first");
+            return;
+        }
+        // In its place it is left as it is, as one out of reach: nothing
+        // is written over it and no submit goes, until it can be moved.
+        outOfReach_ = true;
+        foundation::logWarn("unknown submit outcomes: the account's file does not open and cannot be kept "
+                            "aside; it is left as it is");
     };
+    if (!sealed) return unreadable();
     const auto plain = ZELDecryptLocalData(*sealed);
     const auto list = plain ? foundation::propertyListFromBytes(*plain) : std::nullopt;
     const auto* account = list ? list->find("account") : nullptr;

@@ -47,12 +47,26 @@ struct TradeUnknownOutcome {
 //     outcomes: [ { order, what, checkIn, sentAt (date), happened, answered }, ... ] }
 //
 // It holds the order as the confirmation showed it, never a password. Each
-// change writes the file again (atomically); with no entry left it is
-// removed. A file that does not open (damaged, sealed on another device, not
-// a list of entries) counts as none, and the next change replaces it. A file
-// that is there but cannot be read (no permission, a folder in its place) is
-// left as it is and read again at the account's next login, or when an entry
-// is next looked up or added.
+// change writes the file again atomically (a temporary file beside it, synced,
+// then renamed over it: a crash or a full disk mid-write leaves the file as
+// it was); with no entry left it is removed.
+//
+// A file that does not open (damaged, cut short, empty, sealed on another
+// device, not a list of entries, larger than any of ours) is never taken for
+// none, deleted or written over: what it held is unknown, and the counter
+// may hold any order of the account. It is kept aside, renamed beside the
+// account's file to "<name>.data.unreadable", which is never read as the
+// account's, and the account's earlier outcomes on this device count as
+// unreadable (isEarlierUnreadable): every submit of the account asks first,
+// in this run and after a restart, until the customer chooses to go on
+// (goOnWithoutEarlier). Then the account's entries start afresh, and the file
+// kept aside stays, numbered ("<name>.data.unreadable-1", ...; a file that does
+// not open while one is still waiting is numbered at once). A file that does
+// not open and cannot be moved stays in place, out of reach as below.
+//
+// A file that is there but cannot be read (no permission, a folder in its
+// place) is left as it is and read again at the account's next login, or
+// when an entry is next looked up or added.
 //
 // An entry is kept only once the file holds it: add() fails, leaving the
 // entries as they were, when the file cannot be written (the folder or the
@@ -123,9 +137,20 @@ public:
     void reopen();
     // The file is there but could not be read: it is not written.
     bool isFileOutOfReach() const { return outOfReach_; }
+    // A file of the account's that did not open is kept aside and the
+    // customer has not yet gone on without it: the earlier outcomes of the
+    // account on this device cannot be read.
+    bool isEarlierUnreadable() const { return earlierUnreadable_; }
+    // The customer has checked the account's orders and goes on: the file
+    // kept aside stays, under its number, and is asked about no more.
+    void goOnWithoutEarlier();
 
 private:
     void read();
+    // Renames the file beside the account's (see above), never over
+    // another: as the one waiting for the customer, or numbered; false
+    // when it could not.
+    bool keepAside(const std::string& file, bool numbered);
     // False when the file was not written (without a path: nothing to write).
     bool write();
     // Forgets the entries of trading days before now's; true when any went.
@@ -134,6 +159,7 @@ private:
     std::string account_;
     std::string path_; // empty: memory only
     bool outOfReach_ = false;
+    bool earlierUnreadable_ = false;
     std::string whyNotKept_;
     std::map<std::string, TradeUnknownOutcome> outcomes_;
     // Entries of the file alone (keepForNextRun), by order.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -255,4 +256,23 @@ TEST(PropertyList, AFileThatCannotBeOpenedIsNotWrittenOver) {
         EXPECT_FALSE(foundation::isOutOfReach(path));
         EXPECT_TRUE(foundation::writeFileAtomically(path, replacement));
     }
+}
+
+// A file renamed without replacing never lands on a name that is taken: both
+// stay as they were, and the caller hears that the name is taken.
+TEST(PropertyList, ARenameWithoutReplacingNeverWritesOverAFile) {
+    testsupport::TemporaryFolder folder;
+    const std::string from = (folder.path() / "a.data").string();
+    const std::string to = (folder.path() / "a.data.aside").string();
+    ASSERT_TRUE(foundation::writeFileAtomically(from, foundation::bytesOf("first")));
+    ASSERT_TRUE(foundation::renameWithoutReplacing(from, to));
+    EXPECT_FALSE(std::filesystem::exists(from));
+    EXPECT_EQ(foundation::readFile(to), foundation::bytesOf("first"));
+
+    ASSERT_TRUE(foundation::writeFileAtomically(from, foundation::bytesOf("second")));
+    EXPECT_FALSE(foundation::renameWithoutReplacing(from, to));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(foundation::readFile(from), foundation::bytesOf("second"));
+    EXPECT_EQ(foundation::readFile(to), foundation::bytesOf("first"));
+    EXPECT_FALSE(foundation::renameWithoutReplacing((folder.path() / "missing").string(), to));
 }

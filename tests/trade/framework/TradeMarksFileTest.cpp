@@ -1,5 +1,10 @@
 #include "trade/framework/TradeRequesterFixture.h"
 
+#include "trade/support/DamagedFile.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
 using tradetest::TradeResubmitTest;
 using tradetest::kInSession;
 
@@ -70,24 +75,15 @@ TEST_F(TradeResubmitTest, TheMarksOutliveARestartUntilTheirTradingDayEnds) {
     EXPECT_FALSE(asks());
 }
 
-// A marks file that does not open (damaged) counts as none and the next mark
-// replaces it; one that is there but cannot be read stops no login and is
-// never written over while it cannot be read: no submit goes meanwhile, since
-// its mark cannot be kept, and the customer is told why. Once the file can
-// be read again its marks count, at the next login or the next submit.
+// A marks file that is there but cannot be read stops no login and is never
+// written over while it cannot be read: no submit goes meanwhile, since its
+// mark cannot be kept, and the customer is told why. Once the file can be
+// read again its marks count, at the next login or the next submit.
 TEST_F(TradeResubmitTest, AMarksFileThatCannotBeReadIsNeverWrittenOverAndNoSubmitGoesMeanwhile) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     const std::string path = markFile(zhang);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(foundation::writeFileAtomically(path, foundation::Bytes(40, 0x5a)));
-    restart();
     logIn(zhang);
-    EXPECT_FALSE(asks());
     lose();
-    restart();
-    logIn(zhang);
-    EXPECT_TRUE(asks()) << "the damaged file was replaced";
-
     restart();
     const auto before = foundation::readFile(path);
     const std::size_t sent = net.count("Order");
@@ -111,6 +107,160 @@ TEST_F(TradeResubmitTest, AMarksFileThatCannotBeReadIsNeverWrittenOverAndNoSubmi
     restart();
     logIn(zhang);
     EXPECT_TRUE(asks()) << "read at the next login";
+}
+
+// A marks file that does not open (a bit flipped, cut short, empty, other
+// bytes, larger than any of ours) is never taken for none: it is kept aside,
+// never deleted nor written over, and every submit of the account asks
+// first, saying that the earlier outcomes on this device cannot be read and
+// where to check; "取消" sends nothing, and a restart before the customer
+// goes on asks again. "继续提交" sends the submit once (its mark kept first,
+// in a fresh file); from then on the account's marks start afresh, in this
+// run and the next, and the damaged file stays aside.
+TEST_F(TradeResubmitTest, AMarksFileThatDoesNotOpenIsKeptAsideAndEverySubmitAsksUntilTheCustomerGoesOn) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    auto damages = tradetest::fileDamages();
+    damages.push_back({"larger than any file of ours",
+                       [](const foundation::Bytes&) { return foundation::Bytes((1u << 20) + 1, 0x5a); }});
+    constexpr std::size_t kAnySize = 4u << 20;
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        restart();
+        const std::string path = markFile(zhang);
+        const std::string aside = path + ".unreadable";
+        logIn(zhang);
+        lose();
+        const auto kept = foundation::readFile(path);
+        ASSERT_TRUE(kept);
+        const foundation::Bytes damaged = damage.apply(*kept);
+        restart();
+        ASSERT_TRUE(foundation::writeFileAtomically(path, damaged));
+        logIn(zhang);
+
+        const std::size_t sent = net.count("Order");
+        for (const char* code : {"002111", "600100"}) {
+            SCOPED_TRACE(code);
+            modals.clear();
+            EXPECT_TRUE(orders->order(code));
+            EXPECT_EQ(modals.question(), tradetest::earlierUnreadable("委托查询"));
+            ASSERT_TRUE(modals.press("取消"));
+        }
+        EXPECT_EQ(net.count("Order"), sent) << "nothing went";
+        EXPECT_FALSE(std::filesystem::exists(path)) << "nothing written over it";
+        EXPECT_EQ(foundation::readFile(aside, kAnySize), damaged) << "kept aside";
+
+        restart(); // before the customer went on
+        logIn(zhang);
+        modals.clear();
+        EXPECT_TRUE(orders->order("002111"));
+        EXPECT_EQ(modals.question(), tradetest::earlierUnreadable("委托查询")) << "asked again";
+        ASSERT_TRUE(modals.press("继续提交"));
+        EXPECT_EQ(net.count("Order"), sent + 1);
+        EXPECT_TRUE(std::filesystem::exists(path)) << "its mark kept first";
+        net.reply("Order", {});
+        modals.closeAll();
+        EXPECT_FALSE(std::filesystem::exists(aside));
+        EXPECT_EQ(foundation::readFile(aside + "-1", kAnySize), damaged) << "still kept aside";
+
+        EXPECT_FALSE(asks("600100"));
+        lose("002111");
+        restart();
+        logIn(zhang);
+        EXPECT_FALSE(asks("600100")) << "after a restart";
+        modals.clear();
+        EXPECT_TRUE(orders->order("002111"));
+        EXPECT_TRUE(modals.question().starts_with(tradetest::unknown("网络连接中断"))) << modals.question();
+        ASSERT_TRUE(modals.press("取消"));
+        EXPECT_EQ(net.count("Order"), sent + 4);
+    }
+}
+
+// A marks file that does not open while an earlier one still waits aside is
+// kept beside it under a number: neither is written over, and going on
+// numbers the waiting one too.
+TEST_F(TradeResubmitTest, ASecondMarksFileThatDoesNotOpenIsKeptBesideTheFirst) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string path = markFile(zhang);
+    const std::string aside = path + ".unreadable";
+    const foundation::Bytes first(40, 0x5a), second(48, 0x3c);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(foundation::writeFileAtomically(path, first));
+    restart();
+    logIn(zhang);
+    EXPECT_TRUE(asks());
+    restart();
+    ASSERT_TRUE(foundation::writeFileAtomically(path, second));
+    logIn(zhang);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(foundation::readFile(aside), first);
+    EXPECT_EQ(foundation::readFile(aside + "-1"), second);
+
+    modals.clear();
+    EXPECT_TRUE(orders->order("600100"));
+    ASSERT_TRUE(modals.press("继续提交"));
+    net.reply("Order", {});
+    modals.closeAll();
+    EXPECT_EQ(foundation::readFile(aside + "-1"), second);
+    EXPECT_EQ(foundation::readFile(aside + "-2"), first);
+    EXPECT_FALSE(std::filesystem::exists(aside));
+    EXPECT_FALSE(asks("002111"));
+    EXPECT_EQ(net.count("Order"), 2u);
+}
+
+namespace {
+
+// The size no file of the process may grow past while it lives: a write
+// stops part-way, as on a full disk (it fails; no signal).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+} // namespace
+
+// A change of the marks file that fails part-way as it is written leaves the
+// file as it was and nothing of the new one beside it: the submit whose
+// mark it was does not go, and the customer is told why.
+TEST_F(TradeResubmitTest, AMarksFileWriteThatFailsPartWayLeavesTheFileAsItWas) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string path = markFile(zhang);
+    logIn(zhang);
+    lose();
+    const auto before = foundation::readFile(path);
+    ASSERT_TRUE(before);
+    {
+        FileSizeLimit limit(before->size() + 16); // two marks take more
+        modals.clear();
+        EXPECT_FALSE(orders->order("002111"));
+    }
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->message(), TradeSubmitKeeper::notSentUnkept("写入失败"));
+    modals.closeAll();
+    EXPECT_EQ(net.count("Order"), 1u);
+    EXPECT_EQ(foundation::readFile(path), before);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{std::filesystem::path(path).filename().string()});
+    EXPECT_TRUE(asks());
+    EXPECT_FALSE(asks("002111"));
 }
 
 // A submit held for the question is remembered by when it went, not when it

@@ -162,6 +162,16 @@ TEST_F(SubmitOnceMarginTest, AnUnknownOutcomeStandsUntilItsOwnAnswerOrABookedCop
     runCopies(bookedSubmits()[0], "委托已提交,委托序号为");
 }
 
+// A credit order whose outcome is unknown when the app quits, the account's
+// marks file then damaged: the next one asks first, saying that the earlier
+// outcomes on this device cannot be read, and is booked again only once the
+// customer goes on.
+TEST_F(SubmitOnceMarginTest, AfterTheMarksFileIsDamagedTheNextCreditOrderAsksFirst) {
+    const Case collateralBuy = bookedSubmits().front();
+    for (const auto& damage : tradetest::fileDamages())
+        runWithUnreadableMarks(collateralBuy, damage, "委托查询", "委托已提交,委托序号为");
+}
+
 // A financing buy and a collateral buy of one stock are two businesses.
 TEST_F(SubmitOnceMarginTest, AFinancingBuyAndACollateralBuyOfOneStockAreTwoOrders) {
     runPair({"financing buy, then collateral buy", true, "500", "6",

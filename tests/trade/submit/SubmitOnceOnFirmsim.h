@@ -9,12 +9,16 @@
 #include "firmsim/Faults.h"
 #include "firmsim/counter/FundBook.h"
 #include "foundation/Date.h"
+#include "foundation/PropertyList.h"
 #include "kit/ZELNetMessage.h"
 #include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradePageRegistry.h"
+#include "trade/framework/TradeUnknownOutcomes.h"
 #include "trade/fund/FundTradePages.h"
 #include "trade/margin/MarginTradeMenu.h"
 #include "trade/stock/StockTradePages.h"
+#include "trade/support/DamagedFile.h"
 #include "trade/support/ResubmitQuestion.h"
 #include "trade/support/TradeOnFirmsim.h"
 #include "ui/Button.h"
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -684,6 +689,78 @@ protected:
             return std::int64_t(firmsim::counter::FundBook::of(c).of(who).orders.size());
         });
     }
+
+    // The case's submit is booked by the counter and gets no reply (told
+    // unknown, marked), and the app quits; meanwhile the account's marks
+    // file is damaged. After the start and the login the same submit does
+    // not go at once: the question says that the earlier outcomes on this
+    // device cannot be read and where to check (the entry); "取消" sends
+    // nothing, and the file stays aside, never written over. Started again
+    // before the customer went on, it asks again; "继续提交" sends it once
+    // and the page tells the counter's answer (told). From then on the
+    // account's marks start afresh: after another start it goes at once.
+    // (The package ids start again with each start: the arrivals are
+    // counted as the server logged them.)
+    void runWithUnreadableMarks(const Case& c, const tradetest::FileDamage& damage, const std::string& checkIn,
+                                const std::string& told) {
+        SCOPED_TRACE(std::string(c.name) + ", the marks file " + damage.name);
+        restart(c.margin);
+        const int failed = fatalFailures();
+        server.faults().add(
+            firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), c.mfunc, c.sfunc, 1, false});
+        const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
+        const std::int64_t before = c.books();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        ASSERT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
+        ASSERT_TRUE(settled());
+        const std::string file = TradeUnknownOutcomes::pathFor(TradeDataBase::sharedInstance().outcomeAccount());
+        const auto kept = foundation::readFile(file);
+        ASSERT_TRUE(kept) << "marked";
+        const foundation::Bytes damaged = damage.apply(*kept);
+        modals.closeAll();
+        TradeDataBase::sharedInstance().restartForTesting();
+        ASSERT_TRUE(foundation::writeFileAtomically(file, damaged));
+        quitAndStartAgain();
+        if (fatalFailures() > failed) return;
+
+        auto asked = [&](const char* answer) {
+            modals.clear();
+            c.submit();
+            if (fatalFailures() > failed) return;
+            EXPECT_EQ(modals.question(), tradetest::earlierUnreadable(checkIn));
+            if (std::string(answer) == "取消") shot(std::string("submit-ask-unreadable-") + c.mfunc + "-" + c.sfunc);
+            ASSERT_TRUE(modals.press(answer));
+        };
+        asked("取消");
+        if (fatalFailures() > failed) return;
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size() - earlier, 1u) << "nothing more went";
+        EXPECT_EQ(c.books() - before, c.moves);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing written over it";
+        EXPECT_EQ(foundation::readFile(file + ".unreadable"), damaged) << "kept aside";
+
+        quitAndStartAgain();
+        if (fatalFailures() > failed) return;
+        asked("继续提交");
+        if (fatalFailures() > failed) return;
+        EXPECT_TRUE(waitForAlert(told)) << lastMessage();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size() - earlier, 2u);
+        EXPECT_EQ(c.books() - before, 2 * c.moves);
+        EXPECT_EQ(foundation::readFile(file + ".unreadable-1"), damaged) << "still kept aside";
+
+        quitAndStartAgain();
+        if (fatalFailures() > failed) return;
+        c.submit();
+        if (fatalFailures() > failed) return;
+        EXPECT_EQ(modals.question(), "");
+        EXPECT_TRUE(waitForAlert(told)) << lastMessage();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size() - earlier, 3u);
+        EXPECT_EQ(c.books() - before, 3 * c.moves);
+    }
+
     std::shared_ptr<ui::View> page;
 };
 

@@ -1120,6 +1120,19 @@ TEST_F(SubmitOnceTest, ASecondSubmitOfTheOrderWhileTheFirstWaitsAsksAndTheFirstI
     runLeavingAll(bookedSubmits(), Leaving::SecondSubmit, kOrdinarySameAgain);
 }
 
+// A buy and a bank transfer whose outcome is unknown when the app quits,
+// the account's marks file then damaged (a bit flipped, cut short, emptied,
+// other bytes): after the start and the login the same submit asks first,
+// saying that the earlier outcomes on this device cannot be read; the
+// counter books it again only once the customer goes on.
+TEST_F(SubmitOnceTest, AfterTheMarksFileIsDamagedTheNextSubmitAsksFirstAndTheCounterBooksItOnlyIfTheCustomerGoesOn) {
+    const auto kinds = threeKindsOfSubmit();
+    const std::pair<Case, const char*> submits[] = {{kinds[0], "委托查询"}, {kinds[1], "银证转账查询"}};
+    for (const auto& [c, checkIn] : submits)
+        for (const auto& damage : tradetest::fileDamages())
+            runWithUnreadableMarks(c, damage, checkIn, c.told);
+}
+
 // Which order a submit is comes from what it sends, whichever page sends it:
 // a subscription and a buy of the new share's code, a buy on the form and
 // the stock page's "买" are one business; the bank's two directions are two.

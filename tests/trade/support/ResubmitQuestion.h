@@ -20,6 +20,15 @@ inline std::string unknown(const std::string& happened) {
     return "上一笔提交的结果未知（" + happened + "）：\n";
 }
 
+// The question before any submit of an account whose earlier outcomes on
+// this device cannot be read (its marks file did not open), with where to
+// check (none: "请先查询确认").
+inline std::string earlierUnreadable(const std::string& checkIn) {
+    return "本机保存的此前提交结果无法读取，此前的提交可能已被受理。\n" +
+           (checkIn.empty() ? std::string("请先查询确认") : "请先到\"" + checkIn + "\"中查看") +
+           "，以免重复提交。是否继续提交？";
+}
+
 // A question about an earlier submit told as "what", naming the order by a
 // part of its lines, sent at 14:xx (the demo counter's afternoon) and to be
 // checked in the entry.

@@ -55,8 +55,9 @@ bool TradeModalRecorder::closeList() {
 
 std::string TradeModalRecorder::question() const {
     const Shown* panel = top();
-    const std::vector<std::string> buttons{SMTradeBaseView::kAskResubmitButton, TradeAlerts::kCancelButton};
-    return panel && panel->buttons() == buttons ? panel->message() : std::string();
+    const std::vector<std::string> again{SMTradeBaseView::kAskResubmitButton, TradeAlerts::kCancelButton};
+    const std::vector<std::string> goOn{SMTradeBaseView::kGoOnButton, TradeAlerts::kCancelButton};
+    return panel && (panel->buttons() == again || panel->buttons() == goOn) ? panel->message() : std::string();
 }
 
 void TradeModalRecorder::closeAll() {

@@ -59,8 +59,9 @@ public:
     bool choose(int row);
     bool closeList();
 
-    // The question a submit page asks before an order goes again, when it is
-    // on top; else "".
+    // The question a submit page asks before an order goes again, or before
+    // any goes while the account's earlier outcomes cannot be read, when it
+    // is on top; else "".
     std::string question() const;
     // Closes what is open, each by its last button.
     void closeAll();
