@@ -1120,12 +1120,19 @@ TEST_F(SubmitOnceTest, ASecondSubmitOfTheOrderWhileTheFirstWaitsAsksAndTheFirstI
     runLeavingAll(bookedSubmits(), Leaving::SecondSubmit, kOrdinarySameAgain);
 }
 
+namespace {
+
+// In a suite of its own, so that it runs beside the rest.
+class SubmitOnceDamagedMarksTest : public SubmitOnceTest {};
+
+} // namespace
+
 // A buy and a bank transfer whose outcome is unknown when the app quits,
 // the account's marks file then damaged (a bit flipped, cut short, emptied,
 // other bytes): after the start and the login the same submit asks first,
 // saying that the earlier outcomes on this device cannot be read; the
 // counter books it again only once the customer goes on.
-TEST_F(SubmitOnceTest, AfterTheMarksFileIsDamagedTheNextSubmitAsksFirstAndTheCounterBooksItOnlyIfTheCustomerGoesOn) {
+TEST_F(SubmitOnceDamagedMarksTest, TheNextSubmitAsksFirstAndTheCounterBooksItOnlyIfTheCustomerGoesOn) {
     const auto kinds = threeKindsOfSubmit();
     const std::pair<Case, const char*> submits[] = {{kinds[0], "委托查询"}, {kinds[1], "银证转账查询"}};
     for (const auto& [c, checkIn] : submits)
