@@ -267,20 +267,19 @@ bool TradeUnknownOutcomes::add(TradeUnknownOutcome outcome) {
 }
 
 void TradeUnknownOutcomes::update(TradeUnknownOutcome outcome) {
-    reopen();
-    forgetPastDays(foundation::Date::now());
-    nextRun_.erase(outcome.order);
-    std::string order = outcome.order;
-    outcomes_.insert_or_assign(std::move(order), std::move(outcome));
-    write();
+    keepIn(outcomes_, nextRun_, std::move(outcome));
 }
 
 void TradeUnknownOutcomes::keepForNextRun(TradeUnknownOutcome outcome) {
+    keepIn(nextRun_, outcomes_, std::move(outcome));
+}
+
+void TradeUnknownOutcomes::keepIn(Entries& kept, Entries& other, TradeUnknownOutcome outcome) {
     reopen();
     forgetPastDays(foundation::Date::now());
-    outcomes_.erase(outcome.order);
+    other.erase(outcome.order);
     std::string order = outcome.order;
-    nextRun_.insert_or_assign(std::move(order), std::move(outcome));
+    kept.insert_or_assign(std::move(order), std::move(outcome));
     write();
 }
 

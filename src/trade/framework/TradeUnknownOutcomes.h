@@ -161,7 +161,12 @@ private:
     bool outOfReach_ = false;
     bool earlierUnreadable_ = false;
     std::string whyNotKept_;
-    std::map<std::string, TradeUnknownOutcome> outcomes_;
+    using Entries = std::map<std::string, TradeUnknownOutcome>;
+    // Keeps the entry in one of the two maps, out of the other, and writes
+    // the file whatever becomes of it.
+    void keepIn(Entries& kept, Entries& other, TradeUnknownOutcome outcome);
+
+    Entries outcomes_;
     // Entries of the file alone (keepForNextRun), by order.
-    std::map<std::string, TradeUnknownOutcome> nextRun_;
+    Entries nextRun_;
 };
