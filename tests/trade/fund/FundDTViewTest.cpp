@@ -20,15 +20,6 @@ using fundtest::FundOnFirmsimTest;
 
 class FundDTViewTest : public FundOnFirmsimTest {
 protected:
-    // The page's "today" is the demo counter's: 2026-12-10, 14:30 in GMT+8.
-    void SetUp() override {
-        FundOnFirmsimTest::SetUp();
-        foundation::WallClock::useRunLoop(kCounterTime);
-    }
-    void TearDown() override {
-        foundation::WallClock::useSystem();
-        FundOnFirmsimTest::TearDown();
-    }
     std::shared_ptr<FundDTView> openForm() {
         auto form = std::make_shared<FundDTView>(gfx::Rect{0, 76, 320, 340});
         phone.window->addSubview(form);

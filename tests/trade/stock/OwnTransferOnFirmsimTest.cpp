@@ -110,7 +110,9 @@ TEST_F(OwnTransferTest, TransferMovesCashBetweenOwnAccountsAndEmptiesTheForm) {
     ASSERT_TRUE(waitFor([&] { return sentCount("500", "118") == 1 && !log->requests().isPending(log->kLogKey); }));
     EXPECT_EQ(sent("500", "118", "strdate"), std::to_string(UISelectDateView::todayNumber()));
     log->queryDate(log->selectDateView(), 20260101, 20261231);
-    ASSERT_TRUE(waitFor([&] { return log->rowCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] {
+        return sentCount("500", "118") == 2 && !log->requests().isPending(log->kLogKey) && log->rowCount() == 2;
+    }));
     EXPECT_EQ(sent("500", "118", "enddate"), "20261231");
     EXPECT_EQ(log->record(0).at("outfundid"), "001210018888");
     EXPECT_EQ(log->record(1).at("fundeffect"), "200.00");

@@ -44,9 +44,6 @@ protected:
     bool margin = false;
 
     void SetUp() override {
-        // The client's day is the counter's: what is kept for the trading
-        // day holds for the whole test.
-        foundation::WallClock::useRunLoop(kCounterTime);
         TradeOnFirmsim::SetUp();
         RegisterStockTradePages();
         RegisterFundTradePages();
@@ -98,7 +95,6 @@ protected:
         modals.clear();
         TradePageRegistry::resetForTesting();
         TradeOnFirmsim::TearDown();
-        foundation::WallClock::useSystem();
     }
     // The app is quit while the server runs on, and started again on the
     // same home: the page, the run's submits, the connection and what the

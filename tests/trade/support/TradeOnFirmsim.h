@@ -17,6 +17,7 @@
 #include "firmsim/Server.h"
 #include "firmsim/charts/DemoPricePath.h"
 #include "firmsim/counter/TradeCounter.h"
+#include "foundation/Date.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELNetwork.h"
@@ -55,6 +56,10 @@ protected:
     virtual std::size_t customerIndex() const { return 0; }
 
     void SetUp() override {
+        // The phone's day is the counter's: what a page dates by its own
+        // clock (a list's first day, a question kept for the trading day)
+        // meets what the counter books, whatever day the suite runs on.
+        foundation::WallClock::useRunLoop(kCounterTime);
         firmsim::demo::setFixedTime(kCounterTime);
         std::string error;
         ASSERT_TRUE(server.start(&error)) << error;
@@ -87,6 +92,7 @@ protected:
         ZELResetSessionForTesting();
         server.stop();
         firmsim::demo::setFixedTime(std::nullopt);
+        foundation::WallClock::useSystem();
         for (const char* key : {"ZELUseAutoSelectSever", "ZELDefaultServer"})
             foundation::UserDefaults::standard().removeObjectForKey(key);
     }
