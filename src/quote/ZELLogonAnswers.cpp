@@ -132,28 +132,11 @@ struct MenuBody {
     std::optional<std::vector<ZELParamInfo>> params;
 };
 
-// Every record set of the bytes, which must hold them whole: nothing when a
-// set cannot be read or bytes are left over (a cache cut short, or with
-// something after its sets, is no answer as it came).
-std::optional<ZELTCRS::List> readWholeSets(const std::vector<std::uint8_t>& body) {
-    if (body.empty() || body.size() > 0xffffffffu) return std::nullopt;
-    ZELTCRS::List sets;
-    std::size_t position = 0;
-    while (position < body.size()) {
-        std::uint32_t remaining = std::uint32_t(body.size() - position);
-        const std::uint32_t before = remaining;
-        auto set = ZELTCRS::importData(body.data() + position, remaining);
-        if (!set || remaining >= before) return std::nullopt;
-        sets.push_back(std::move(set));
-        position += before - remaining;
-    }
-    return sets;
-}
-
-// The records of a menu answer; nothing when the bytes do not read whole as
-// record sets.
+// The records of a menu answer, split into record sets as every reply body
+// is: bytes after the last set that form no set end the split, and the sets
+// before them are the answer. Nothing when not even one set reads.
 std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
-    auto sets = readWholeSets(body);
+    auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
     if (!sets || sets->empty() || !(*sets)[0]) return std::nullopt;
     MenuBody read;
     ZELTCRS& menus = *(*sets)[0];
@@ -224,12 +207,14 @@ bool loadLogonMenuData() {
         return false;
     std::error_code error;
     if (!std::filesystem::exists(ZELMenuCachePath(), error)) return false;
-    // A cache larger than any menu answer, one that differs from what was
-    // written (its digest; caches of earlier versions have none) or one
-    // that does not read whole as record sets is damaged: it is dropped and
-    // the menus are asked for. So is one that holds no menus while none are
-    // held (an earlier version kept such an answer): a start that took it
-    // would have no quote list to show, start after start.
+    // A cache larger than any menu answer, or one that differs from what
+    // was written (its digest: a copy cut short or changed on the disk,
+    // however its bytes split; caches of earlier versions have none) is
+    // damaged: it is dropped and the menus are asked for. So is one whose
+    // sets give no menus while none are held (an earlier version kept such
+    // an answer, and a copy without digest cut inside its menus reads so):
+    // a start that took it would have no quote list to show, start after
+    // start. Bytes after the last set are read as in any answer.
     auto file = foundation::readFile(ZELMenuCachePath(), kMaxMenuCacheBytes);
     // A cache there that cannot be opened is not damaged: it stays, and the
     // menus are asked for.

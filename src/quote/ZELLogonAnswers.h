@@ -29,9 +29,10 @@ std::shared_ptr<ZELResponse_RegBackground> ZELReadRegBackgroundAnswer(const ZELT
 // user settings.
 std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List& sets);
 // Menu answer: caches the plain body and reads the menu tree from it. While
-// no menus are held, an answer that gives none (no top-level menu, or bytes
-// that do not read whole as record sets) is a failed answer with
-// kNoMenusText, and is not cached.
+// no menus are held, an answer that gives none (no top-level menu, or not
+// even one record set) is a failed answer with kNoMenusText, and is not
+// cached. The body is split into record sets as every reply is: bytes after
+// the last set that form no set end the split.
 std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body);
 inline constexpr const char* kNoMenusText = "服务器未返回菜单数据";
 
@@ -43,13 +44,13 @@ inline constexpr std::uintmax_t kMaxMenuCacheBytes = 8u << 20;
 inline constexpr const char* kMenuCacheDigestKey = "MenuDataDigest";
 // Rebuilds the menu tree from the cache; false when the cache is missing or
 // belongs to another configuration than the one held. A cache larger than
-// kMaxMenuCacheBytes, one whose digest is not the one stored with it, one
-// that does not read whole as record sets, or one that gives no menus while
+// kMaxMenuCacheBytes, one whose digest is not the one stored with it (cut
+// short or changed since it was written), or one that gives no menus while
 // none are held, is deleted with its stored configuration (false: the menus
 // are asked for again).
 bool loadLogonMenuData();
 // Reads a menu answer's bytes into the menu tree and the parameters; false,
-// nothing changed, when they do not read whole as record sets, or give no
+// nothing changed, when not even one record set reads, or they give no
 // top-level menu while no menus are held. Menus without a top-level one
 // leave the menus held as they are; the parameters are taken all the same.
 bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body);

@@ -10,6 +10,7 @@
 #include "support/UnopenableFile.h"
 
 #include <filesystem>
+#include <functional>
 
 using B = RecordSetBuilder;
 
@@ -251,9 +252,9 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
         EXPECT_EQ(store.stringForKey("zel_utid"), "U1") << c.name;
         EXPECT_FALSE(loaded) << c.name;
     }
-    // Without a stored digest (a cache of an earlier version) a cache that
-    // reads whole as menus is used; one that does not, or that holds no
-    // menus, is dropped.
+    // Without a stored digest (a cache of an earlier version) the cache is
+    // split into record sets as any answer is: one whose menus read is
+    // used, whatever follows them; one that gives no menus is dropped.
     auto withTail = good;
     withTail.insert(withTail.end(), {1, 2, 3});
     const auto firstSetOnly = menuBody({{1, -1, "zxhq?field=1"}}, false);
@@ -264,10 +265,11 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
     } earlier[] = {
         {"good", good, true},
         {"random", random, false},
-        {"cut in its last set", std::vector<std::uint8_t>(good.begin(), good.end() - 5), false},
-        {"bytes after its sets", withTail, false},
+        {"cut in its last set", std::vector<std::uint8_t>(good.begin(), good.end() - 5), true},
+        {"bytes after its sets", withTail, true},
         {"menus cut after the menu set",
-         std::vector<std::uint8_t>(firstSetOnly.begin(), firstSetOnly.end() - 3), false},
+         std::vector<std::uint8_t>(firstSetOnly.begin(), firstSetOnly.end() - 3), true},
+        {"cut inside its menu set", std::vector<std::uint8_t>(good.begin(), good.begin() + 40), false},
         {"no menus", menuBody({}, true), false},
         {"children only", menuBody({{5, 4, "px?a=1"}}, true), false},
     };
@@ -384,15 +386,13 @@ TEST_F(LogonAnswersTest, AMenuAnswerWithoutMenusFailsWhileNoneAreHeld) {
     auto& state = ZELLogonState::shared();
     auto& store = foundation::UserDefaults::standard();
     const auto good = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}}, true);
-    auto withTail = good;
-    withTail.push_back(0);
     const struct {
         const char* name;
         std::vector<std::uint8_t> body;
     } cases[] = {
         {"empty menu set", menuBody({}, true)},
         {"no top-level menu", menuBody({{5, 4, "phlist"}}, true)},
-        {"bytes after its sets", withTail},
+        {"not even one set", {0, 0, 0}},
     };
     for (const bool cachedBefore : {false, true}) {
         for (const auto& c : cases) {
@@ -425,4 +425,72 @@ TEST_F(LogonAnswersTest, AMenuAnswerWithoutMenusFailsWhileNoneAreHeld) {
     EXPECT_TRUE(ZELMenuTree::shared().holdsMenus());
     ZELMenuTree::shared().reset();
     EXPECT_TRUE(loadLogonMenuData());
+}
+
+// A menu answer is split into record sets as every reply body is: 1 to 3
+// bytes after its last set form no set and end the split, and the sets
+// before them are the menus, in the answer and in the copy kept of it, at
+// every later start. A kept copy cut short or with a bit flipped is told by
+// the digest written with it and asked for again; an answer without menus
+// is not kept.
+TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
+    auto& state = ZELLogonState::shared();
+    auto& store = foundation::UserDefaults::standard();
+    const auto good = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}, {3, 2, "px?a=1"}}, true);
+    auto trailing = [&](std::vector<std::uint8_t> tail) {
+        auto body = good;
+        body.insert(body.end(), tail.begin(), tail.end());
+        return body;
+    };
+    using Damage = std::function<void(std::vector<std::uint8_t>&)>;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> body;
+        bool menus;        // the answer gives them
+        Damage damage;     // done to the kept copy before the next start
+        bool keptIsUsed;   // the next start reads them from it
+    } cases[] = {
+        {"no byte after the last set", good, true, {}, true},
+        {"1 byte after the last set", trailing({0}), true, {}, true},
+        {"2 bytes after the last set", trailing({0xff, 0x01}), true, {}, true},
+        {"3 bytes after the last set", trailing({1, 2, 3}), true, {}, true},
+        {"the kept copy cut inside a set", trailing({1, 2}), true,
+         [](auto& bytes) { bytes.resize(bytes.size() - 9); }, false},
+        {"the kept copy with a bit flipped", good, true,
+         [](auto& bytes) { bytes[bytes.size() / 3] ^= 0x10; }, false},
+        {"no menus", menuBody({}, true), false, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ZELMenuCachePath());
+        for (const char* key : {"config_id", "config_version", kMenuCacheDigestKey})
+            store.removeObjectForKey(key);
+        ZELMenuTree::shared().reset();
+        state.config_id = "12";
+        state.config_version = "3";
+
+        auto menuRequest = ZELRequest_LogonMenu::requestWithObserver(nullptr);
+        auto result = ZELReadAnswer(*menuRequest, parse(c.body), c.body);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->bsucess, c.menus);
+        EXPECT_EQ(ZELMenuTree::shared().holdsMenus(), c.menus);
+        EXPECT_EQ(std::filesystem::exists(ZELMenuCachePath()), c.menus) << "kept only with its menus";
+        if (c.menus) {
+            EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
+            EXPECT_EQ(ZELMenuTree::shared().paramArray->front().sys_conf_value, "1^2^");
+        }
+        if (c.damage) {
+            auto kept = foundation::readFile(ZELMenuCachePath()).value_or(std::vector<std::uint8_t>{});
+            c.damage(kept);
+            foundation::writeFileAtomically(ZELMenuCachePath(), kept);
+        }
+        // Two later starts: the first reads the kept copy (or asks again),
+        // and so does the next.
+        for (int start = 0; start < 2; ++start) {
+            ZELMenuTree::shared().reset();
+            EXPECT_EQ(loadLogonMenuData(), c.keptIsUsed) << "start " << start;
+            EXPECT_EQ(ZELMenuTree::shared().holdsMenus(), c.keptIsUsed) << "start " << start;
+            if (c.keptIsUsed) EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
+        }
+    }
 }
