@@ -182,9 +182,11 @@ void TradeSubmitKeeper::settle(const TrackKey& key) {
         return;
     }
     const bool wasMarked = now != nullptr;
+    // Otherwise every submit of the order has had its own outcome: nothing
+    // stays, not even what was kept for a later run while one still waited.
     if (waitingSettled)
         outcomes.keepForNextRun(*waitingSettled);
-    else if (wasMarked)
+    else
         outcomes.remove(order);
     if (wasMarked) changed(account, order, told ? &*told : nullptr);
 }

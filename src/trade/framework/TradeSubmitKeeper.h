@@ -96,7 +96,8 @@ public:
 // unless settled, else none; a submit that turns out never to have left drops
 // out. A submit settled while it still waits is kept for a later run alone
 // (TradeUnknownOutcomes::keepForNextRun): should the app end before its
-// answer, the next start asks about it.
+// answer, the next start asks about it. Its own outcome (answered, refused,
+// never left) ends that too.
 class TradeSubmitKeeper {
 public:
     static TradeSubmitKeeper& shared();

@@ -241,8 +241,9 @@ const TradeUnknownOutcome* TradeUnknownOutcomes::find(const std::string& order, 
     auto it = outcomes_.find(order);
     if (it == outcomes_.end()) return nullptr;
     if (tradingDay(it->second.sentAt) != tradingDay(now)) {
-        // Its trading day is over: the day's orders are settled.
-        outcomes_.erase(it);
+        // Its trading day is over: the day's orders are settled, and so are
+        // those kept for a later run.
+        forgetPastDays(now);
         write();
         return nullptr;
     }

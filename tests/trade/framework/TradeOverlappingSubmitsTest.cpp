@@ -266,24 +266,63 @@ TEST_F(TradeResubmitTest, AnUnknownOutcomeStandsUntilItsOwnAnswerOrABookedCopy) 
 }
 
 // A submit settled while it still waits (its copy was booked) owes nothing
-// in this run until it is told unknown; but should the app end before its
-// answer, the next start asks about it, as it waited.
-TEST_F(TradeResubmitTest, ASubmitSettledWhileItWaitsAsksAfterTheAppEndsBeforeItsAnswer) {
+// in this run until it is told unknown. Should the app end before its
+// answer, the next start asks about it, as it waited; once its own outcome
+// is told (booked, refused, or it never left), the marks file keeps nothing
+// of the order and no later start asks.
+TEST_F(TradeResubmitTest, ASubmitSettledWhileItWaitsIsAskedAboutAfterARestartOnlyUntilItsOwnOutcome) {
+    using Pick = tradetest::FakeTradeNetwork::Pick;
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=715533&netaddr=mdn:a";
-    logIn(zhang);
-    ASSERT_TRUE(orders->order("600100"));
-    foundation::RunLoop::main().advance(5);
-    modals.clear();
-    ASSERT_TRUE(orders->order("600100"));
-    ASSERT_TRUE(modals.press("再次提交"));
-    ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})}));
-    modals.closeAll();
-    EXPECT_FALSE(asks()) << "the copy booked ends the question";
+    const struct {
+        const char* name;
+        // The first submit's own outcome, once its copy was booked (none:
+        // the app ends first).
+        std::function<void(tradetest::FakeTradeNetwork&)> firstOutcome;
+    } cases[] = {
+        {"the first booked",
+         [](auto& net) { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})}, Pick::Oldest)); }},
+        {"the first refused",
+         [](auto& net) { ASSERT_TRUE(net.reply("Order", {tradetest::errorSet("可用资金不足")}, Pick::Oldest)); }},
+        {"the first never left",
+         [](auto& net) { ASSERT_TRUE(net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout}, Pick::Oldest)); }},
+        {"the app ends before the first's answer", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::WallClock::useRunLoop(kInSession);
+        TradeDataBase::sharedInstance().resetForTesting();
+        restart();
+        logIn(zhang);
+        net.clear();
+        ASSERT_TRUE(orders->order("600100"));
+        foundation::RunLoop::main().advance(5);
+        modals.clear();
+        ASSERT_TRUE(orders->order("600100"));
+        ASSERT_TRUE(modals.press("再次提交"));
+        ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})}));
+        modals.closeAll();
+        EXPECT_FALSE(asks()) << "the copy booked ends the question";
+        if (c.firstOutcome) {
+            c.firstOutcome(net);
+            modals.closeAll();
+        }
 
-    restart();
-    logIn(zhang);
-    EXPECT_TRUE(asks());
-    EXPECT_TRUE(modals.shown().front().message().starts_with(
-        tradetest::unknown("尚未收到答复") + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"))
-        << modals.shown().front().message();
+        const std::string account = TradeDataBase::sharedInstance().outcomeAccount();
+        restart();
+        // The marks file as the next start reads it.
+        TradeUnknownOutcomes kept(account, TradeUnknownOutcomes::pathFor(account));
+        logIn(zhang);
+        if (c.firstOutcome) {
+            EXPECT_TRUE(kept.empty()) << "nothing of the order stays in the file";
+            EXPECT_FALSE(asks());
+            continue;
+        }
+        EXPECT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(asks());
+        EXPECT_TRUE(modals.shown().front().message().starts_with(
+            tradetest::unknown("尚未收到答复") + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"))
+            << modals.shown().front().message();
+        while (net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout}))
+            modals.closeAll();
+    }
 }
