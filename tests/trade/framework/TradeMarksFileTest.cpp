@@ -3,6 +3,7 @@
 #include "trade/support/DamagedFile.h"
 
 #include <csignal>
+#include <fstream>
 #include <sys/resource.h>
 
 using tradetest::TradeResubmitTest;
@@ -206,6 +207,47 @@ TEST_F(TradeResubmitTest, ASecondMarksFileThatDoesNotOpenIsKeptBesideTheFirst) {
     EXPECT_FALSE(std::filesystem::exists(aside));
     EXPECT_FALSE(asks("002111"));
     EXPECT_EQ(net.count("Order"), 2u);
+}
+
+// A marks file that does not open where every name beside it is taken (the
+// one waiting aside and all the numbered ones) stays in place as it is, out
+// of reach: the customer may go on, but no mark can be kept, so nothing goes
+// and the customer is told why. Once a name is free it is kept aside there
+// and the account's submits go again.
+TEST_F(TradeResubmitTest, AMarksFileThatDoesNotOpenAndCannotBeKeptAsideIsLeftAsItIs) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string path = markFile(zhang);
+    const std::string aside = path + ".unreadable";
+    const foundation::Bytes damaged(40, 0x5a);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(aside) << "taken";
+    for (int n = 1; n <= 100; ++n)
+        std::ofstream(aside + "-" + std::to_string(n)) << "taken";
+    ASSERT_TRUE(foundation::writeFileAtomically(path, damaged));
+    restart();
+    logIn(zhang);
+    for (const char* code : {"600100", "002111"}) {
+        SCOPED_TRACE(code);
+        modals.clear();
+        EXPECT_TRUE(orders->order(code));
+        EXPECT_EQ(modals.question(), tradetest::earlierUnreadable("委托查询"));
+        ASSERT_TRUE(modals.press("继续提交"));
+        EXPECT_EQ(net.count("Order"), 0u) << "nothing went";
+        EXPECT_EQ(foundation::readFile(path), damaged) << "left byte for byte";
+        ASSERT_NE(modals.last(), nullptr);
+        EXPECT_EQ(modals.last()->message(), TradeSubmitKeeper::notSentUnkept("没有读写权限"));
+        modals.closeAll();
+    }
+
+    std::filesystem::remove(aside + "-100");
+    modals.clear();
+    EXPECT_TRUE(orders->order("600100"));
+    EXPECT_EQ(modals.question(), tradetest::earlierUnreadable("委托查询"));
+    ASSERT_TRUE(modals.press("继续提交"));
+    EXPECT_EQ(net.count("Order"), 1u);
+    EXPECT_EQ(foundation::readFile(aside + "-100"), damaged) << "kept aside once a name was free";
+    net.reply("Order", {});
+    modals.closeAll();
 }
 
 namespace {

@@ -72,15 +72,16 @@ TEST_F(TradeResubmitTest, OverlappingSubmitsOfAPageEachKeepTheirOwnOutcome) {
 }
 
 // The mark stands for the submits of the order that went. Copies sent again
-// ("再次提交") that never leave the queue (the kit's time-out) drop out of it:
-// the order's mark becomes what its other submits are by then, the earlier
-// one's outcome as it was or as its answer told it meanwhile, never what
-// stood when a copy was taken.
+// ("再次提交") that never leave the queue (the kit's time-out) drop out of it,
+// each alone: the order's mark becomes what its other submits are by then,
+// the earlier one's outcome as it was or as its answer told it meanwhile, a
+// later copy's as it comes, never what stood when a copy was taken.
 TEST_F(TradeResubmitTest, ACopyThatNeverLeftGivesTheOrderBackToTheSubmitsThatWent) {
     const ZELError timedOut{ZELErrorTextTimeout, ZELErrorCodeTimeout};
-    auto sendAgain = [&] {
+    const ZELError lineLost{ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown};
+    auto sendAgain = [&](const std::string& qty = "100") {
         modals.clear();
-        ASSERT_TRUE(orders->order("600100"));
+        ASSERT_TRUE(orders->order("600100", qty));
         ASSERT_TRUE(modals.press("再次提交"));
         foundation::RunLoop::main().advance(5);
     };
@@ -118,6 +119,16 @@ TEST_F(TradeResubmitTest, ACopyThatNeverLeftGivesTheOrderBackToTheSubmitsThatWen
              ASSERT_TRUE(net.fail("Order", timedOut));
          },
          tradetest::unknown("尚未收到答复") + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"},
+        {"the earlier one unsent while its copy is out, then the copy's line lost",
+         [&] {
+             ASSERT_TRUE(orders->order("600100"));
+             foundation::RunLoop::main().advance(5);
+             sendAgain("200");
+             ASSERT_TRUE(net.fail("Order", timedOut, tradetest::FakeTradeNetwork::Pick::Oldest));
+             modals.closeAll();
+             ASSERT_TRUE(net.fail("Order", lineLost));
+         },
+         tradetest::unknown("网络连接中断") + "操作类别:买入委托\n证券代码:600100\n买入数量:200\n提交时间:14:30:05\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -148,6 +148,34 @@ TEST_F(TradeResubmitTest, TheQuestionOnShowSaysWhatBecameOfTheEarlierSubmit) {
     EXPECT_FALSE(question.isShown());
 }
 
+// A question on show while copies of its order are out follows them: a
+// refusal of the earlier copy leaves the later one owed, and once the later
+// one is booked nothing is owed: the question quotes that answer, with the
+// booked copy's own figures and time, never the earlier refusal.
+TEST_F(TradeResubmitTest, TheQuestionOnShowQuotesTheAnswerOfTheLastCopy) {
+    auto buy = [](const std::string& qty, const std::string& at) {
+        return "操作类别:买入委托\n证券代码:600100\n买入数量:" + qty + "\n提交时间:" + at +
+               tradetest::resubmitClosing("委托查询");
+    };
+    ASSERT_TRUE(orders->orderReading("600100", "100"));
+    foundation::RunLoop::main().advance(5);
+    modals.clear();
+    ASSERT_TRUE(orders->orderReading("600100", "200"));
+    ASSERT_TRUE(modals.press("再次提交"));
+    foundation::RunLoop::main().advance(5);
+    modals.clear();
+    ASSERT_TRUE(orders->orderReading("600100", "300"));
+    ASSERT_EQ(modals.question(), tradetest::unknown("尚未收到答复") + buy("200", "14:30:05"));
+    const auto question = *modals.top();
+
+    ASSERT_TRUE(net.reply("Order", {tradetest::errorSet("资金不足")}, tradetest::FakeTradeNetwork::Pick::Oldest));
+    EXPECT_EQ(question.message(), tradetest::unknown("尚未收到答复") + buy("200", "14:30:05"))
+        << "the later copy is still owed";
+    ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})}));
+    EXPECT_EQ(question.message(), "上一笔提交已收到答复：委托已提交,委托序号为1002\n" + buy("200", "14:30:05"));
+    EXPECT_EQ(net.count("Order"), 2u);
+}
+
 // The question speaks of the submit whose outcome it asks about: a reply
 // without the order's number that comes while the question is up rewords it
 // with that submit's own figures and time, never those of the submit the
