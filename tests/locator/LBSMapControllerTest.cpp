@@ -459,6 +459,51 @@ TEST_F(LBSMapControllerTest, RepeatedChoicesLeaveOnlyTheLastOnesAsksWaiting) {
     EXPECT_TRUE(driver().renderPng(shotPath("list-after-repeated-choices.png")));
 }
 
+// Locator models are shared by name: what this screen's last choice asked
+// is let go on a new choice only when no other screen waits for the same
+// model. Another screen bound to the nearby offices, or to the city this
+// screen leaves, still hears its answer. The map host holds every answer 2 s.
+TEST_F(LBSMapControllerTest, ANewChoiceLeavesWhatAnotherScreenWaitsFor) {
+    constexpr double kHeld = 2;
+    HeldMapHost host(service);
+    host.delay = kHeld;
+    open();
+    ASSERT_TRUE(waitFor([&] { return !screen->citysContent().empty(); }));
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    advance(0.4);
+    struct Case {
+        const char* name;
+        std::function<void()> ask; // this screen's, whose answer waits
+        std::function<std::shared_ptr<BaseModel>()> shared;
+        std::function<void()> next; // this screen's new choice
+        std::size_t offices;        // what the other screen hears
+    };
+    const Case cases[] = {
+        {"the nearby search, left for a city", [] { locate(); }, [] { return BaseModel::model<NearByModel>(); },
+         [&] { choose("浙江", "杭州"); }, 9},
+        {"a city, left for another city", [&] { choose("上海", "上海"); },
+         [] { return RegionModel::modeWithRegionName("上海"); }, [&] { choose("广东", "深圳"); }, 8},
+        {"a city, left for the nearby row", [&] { choose("北京", "北京"); },
+         [] { return RegionModel::modeWithRegionName("北京"); }, [&] { choose("身边", "营业部"); }, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.ask();
+        advance(0.1);
+        Responder other;
+        const auto shared = c.shared();
+        shared->bind(&other);
+        c.next();
+        advance(2 * kHeld);
+        shared->unbind(&other);
+        EXPECT_TRUE(other.errors.empty());
+        EXPECT_EQ(other.data.size(), 1u) << "the other screen hears its answer";
+        const auto* offices = other.data.empty() ? nullptr : std::any_cast<LBSStockExchangeList>(&other.data[0]);
+        EXPECT_EQ(offices ? offices->size() : 0u, c.offices);
+    }
+    EXPECT_TRUE(driver().modals().empty());
+}
+
 // The nearby offices' answer or failure that comes after the customer chose
 // a city is not drawn under the city's name.
 TEST_F(LBSMapControllerTest, ALateNearbyAnswerLeavesTheChosenCitysList) {

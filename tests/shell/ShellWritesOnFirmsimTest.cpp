@@ -2,12 +2,13 @@
 // upload, the registration) against the test server: each is written once
 // whatever becomes of its answer, and a screen that cannot know the outcome
 // says so in its own words. A button tapped again while its request is
-// under way sends nothing more.
+// under way sends nothing more, and sends again once the request has left.
 #if __has_include("firmsim/Server.h")
 
 #include "StartupOnFirmsim.h"
 
 #include "firmsim/Server.h"
+#include "foundation/NotificationCenter.h"
 #include "kit/ZELNetwork.h"
 #include "kit/ZELSessionKey.h"
 #include "shell/kpAboutViewController.h"
@@ -147,6 +148,65 @@ TEST_F(ShellWritesTest, AButtonTappedTwiceWhileItsRequestIsUnderWaySendsOnce) {
     }
     EXPECT_EQ(about->HUD(), nullptr);
     registration->viewShared()->removeFromSuperview();
+    kpParamSettingContoller::resetHooksForTesting();
+}
+
+
+// A button takes taps again once its request has left the quote service,
+// whatever way it left: withdrawn as its screen went to the background
+// (the server still holding it), dropped unsent while the connection was
+// down, or given up at the end of the answer wait. The next tap sends.
+TEST_F(ShellWritesTest, AButtonIsFreeAgainOnceItsRequestHasLeft) {
+    auto settings = std::make_shared<kpParamSettingContoller>();
+    settings->viewShared(); // the page hears of the trip to the background
+    kpParamSettingContoller::setServerListReloader([] {});
+    auto siteUpdates = [&] { return server.log().entriesFor("100", "1").size(); };
+    // The first tap's request is at the server.
+    auto sent = [&] {
+        const auto asked = siteUpdates();
+        settings->upDateServerlist();
+        ASSERT_TRUE(testsupport::waitForClient([&] { return siteUpdates() > asked; }, 6));
+    };
+    auto gate = std::make_shared<firmsim::Gate>();
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Way ways[] = {
+        {"withdrawn",
+         [&] {
+             firmsim::Fault hold(firmsim::FaultMode::Delay);
+             hold.gate = gate;
+             server.faults().add({hold, "100", "1", 1, false});
+             ASSERT_NO_FATAL_FAILURE(sent());
+             foundation::NotificationCenter::defaultCenter().post(QuorvelApplicationDidEnterBackground);
+         }},
+        {"never queued",
+         [&] {
+             manager.setBconnected(false);
+             settings->upDateServerlist();
+             manager.setBconnected(true);
+         }},
+        {"given up",
+         [&] {
+             server.faults().add({firmsim::Fault(firmsim::FaultMode::NoReply), "100", "1", 1, false});
+             ASSERT_NO_FATAL_FAILURE(sent());
+             ASSERT_TRUE(testsupport::passUntil([&] { return manager.requestQueue().empty(); },
+                                                ZELManager::kGiveUpSeconds + 6,
+                                                testsupport::requestsOf("ZELRequestLogonServer")));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(testsupport::waitForIdle());
+        ASSERT_NO_FATAL_FAILURE(way.leave());
+        const auto asked = siteUpdates();
+        settings->upDateServerlist();
+        EXPECT_TRUE(testsupport::waitForClient([&] { return siteUpdates() > asked; }, 6)) << "sent again";
+        gate->open();
+        ASSERT_TRUE(testsupport::waitForIdle());
+        server.faults().clear();
+    }
     kpParamSettingContoller::resetHooksForTesting();
 }
 

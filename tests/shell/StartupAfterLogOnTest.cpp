@@ -190,19 +190,25 @@ protected:
         EXPECT_TRUE(driver->modals().empty());
     }
 
-    // Taps the button twice while the server holds the answer to the first
-    // tap's request; the answer then comes.
-    void tapTwiceWhileHeld(ui::Button* button, const char* mfunc, const char* sfunc) {
+    // Taps the button twice while the server holds the answer to the log-on
+    // the first tap sent, and presses it a third time then: that finger is
+    // lifted only once the answers are in and the page is about to close
+    // itself (the notice of the way in came up over the page meanwhile).
+    void tapTwiceWhileHeldAndOnceAsThePageCloses(ui::Button* button) {
         auto gate = std::make_shared<firmsim::Gate>();
         firmsim::Fault hold(FaultMode::Delay);
         hold.gate = gate;
-        server.faults().add({hold, mfunc, sfunc, 1, false});
-        const std::size_t asked = server.log().entriesFor(mfunc, sfunc).size();
+        server.faults().add({hold, "100", "1", 1, false});
+        const std::size_t asked = server.log().entriesFor("100", "1").size();
         ASSERT_TRUE(driver->tap(button));
-        ASSERT_TRUE(testsupport::waitForClient(
-            [&] { return server.log().entriesFor(mfunc, sfunc).size() > asked; }, 6));
+        ASSERT_TRUE(
+            testsupport::waitForClient([&] { return server.log().entriesFor("100", "1").size() > asked; }, 6));
         driver->tap(button);
+        const gfx::Point finger = button->convertPointTo(button->bounds().center(), nullptr);
+        driver->touchDown(finger);
         gate->open();
+        ASSERT_TRUE(passUntil([&] { return Settings().startupComplete && !tabBar; }, false));
+        driver->touchUp(finger);
     }
     // Past the registration's SMS: the page's button logs on.
     kpRegisterController* registrationReadyToLogOn() {
@@ -262,17 +268,30 @@ TEST_F(StartupAfterLogOnTest, AFailureOfTheMenusOffersTheLogOnAgain) {
     }
 }
 
-// 登录, and 重试 after the menus failed, tapped twice while the log-on's
-// answer is slow: one log-on and one menus request go, one notice stands
-// for the way in, and none is left over the tab bar.
+// 登录, 重试 after the menus failed, and 重发短信 where the phone can no
+// longer send the SMS (it then logs on), tapped again while the log-on's
+// answer is slow, or in the moment between the answers and the page closing
+// itself: one log-on and one menus request go, one notice stands for the way
+// in, and none is left over the tab bar.
 TEST_F(StartupAfterLogOnTest, ASecondTapOnTheRegistrationPageSendsNothingMore) {
     firmsim::Fault failure(FaultMode::Failure);
     failure.status = 7;
-    for (const bool afterFailedMenus : {false, true}) {
-        SCOPED_TRACE(afterFailedMenus ? "重试" : "登录");
+    enum class Button { LogOn, RetryAfterFailedMenus, ResendWithoutSms };
+    const struct {
+        const char* name;
+        Button button;
+    } cases[] = {
+        {"登录", Button::LogOn},
+        {"重试", Button::RetryAfterFailedMenus},
+        {"重发短信", Button::ResendWithoutSms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device::SmsComposer::reset();
         auto* reg = registrationReadyToLogOn();
         ASSERT_NE(reg, nullptr);
-        if (afterFailedMenus) {
+        ui::Button* button = reg->mainButton();
+        if (c.button == Button::RetryAfterFailedMenus) {
             server.faults().add({failure, "100", "2", -1, false});
             ASSERT_TRUE(driver->tap(reg->mainButton()));
             ASSERT_TRUE(
@@ -281,10 +300,19 @@ TEST_F(StartupAfterLogOnTest, ASecondTapOnTheRegistrationPageSendsNothingMore) {
             ASSERT_TRUE(driver->tapModalButton(0));
             ASSERT_EQ(reg->mainButton()->currentTitle(), "重试");
         }
+        if (c.button == Button::ResendWithoutSms) {
+            device::SmsComposer::setCanSendText(false);
+            ASSERT_TRUE(driver->tap(reg->resendButton()));
+            ASSERT_EQ(driver->modals().size(), 1u);
+            EXPECT_EQ(driver->modals().back().message, "设备没有短信功能");
+            ASSERT_TRUE(driver->tapModalButton(0));
+            ASSERT_TRUE(reg->bNotSendMsg());
+            button = reg->resendButton();
+        }
         ASSERT_TRUE(testsupport::waitForIdle());
         const std::size_t logOns = server.log().entriesFor("100", "1").size();
         const std::size_t menus = menusAsked();
-        ASSERT_NO_FATAL_FAILURE(tapTwiceWhileHeld(reg->mainButton(), "100", "1"));
+        ASSERT_NO_FATAL_FAILURE(tapTwiceWhileHeldAndOnceAsThePageCloses(button));
         ASSERT_TRUE(passUntil([&] { return reachedTabBar(); }, false));
         ASSERT_TRUE(testsupport::waitForIdle());
         EXPECT_EQ(server.log().entriesFor("100", "1").size(), logOns + 1);
