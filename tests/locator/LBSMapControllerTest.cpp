@@ -479,8 +479,8 @@ TEST_F(LBSMapControllerTest, ANewChoiceLeavesWhatAnotherScreenWaitsFor) {
         std::size_t offices;        // what the other screen hears
     };
     const Case cases[] = {
-        {"the nearby search, left for a city", [] { locate(); }, [] { return BaseModel::model<NearByModel>(); },
-         [&] { choose("浙江", "杭州"); }, 9},
+        {"the nearby search, left for a city", [] { locate(); },
+         [] { return BaseModel::model<NearByModel>(); }, [&] { choose("浙江", "杭州"); }, 9},
         {"a city, left for another city", [&] { choose("上海", "上海"); },
          [] { return RegionModel::modeWithRegionName("上海"); }, [&] { choose("广东", "深圳"); }, 8},
         {"a city, left for the nearby row", [&] { choose("北京", "北京"); },
@@ -498,7 +498,8 @@ TEST_F(LBSMapControllerTest, ANewChoiceLeavesWhatAnotherScreenWaitsFor) {
         shared->unbind(&other);
         EXPECT_TRUE(other.errors.empty());
         EXPECT_EQ(other.data.size(), 1u) << "the other screen hears its answer";
-        const auto* offices = other.data.empty() ? nullptr : std::any_cast<LBSStockExchangeList>(&other.data[0]);
+        const auto* offices =
+            other.data.empty() ? nullptr : std::any_cast<LBSStockExchangeList>(&other.data[0]);
         EXPECT_EQ(offices ? offices->size() : 0u, c.offices);
     }
     EXPECT_TRUE(driver().modals().empty());

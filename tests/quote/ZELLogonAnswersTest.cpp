@@ -446,9 +446,9 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
     const struct {
         const char* name;
         std::vector<std::uint8_t> body;
-        bool menus;        // the answer gives them
-        Damage damage;     // done to the kept copy before the next start
-        bool keptIsUsed;   // the next start reads them from it
+        bool menus;      // the answer gives them
+        Damage damage;   // done to the kept copy before the next start
+        bool keptIsUsed; // the next start reads them from it
     } cases[] = {
         {"no byte after the last set", good, true, {}, true},
         {"1 byte after the last set", trailing({0}), true, {}, true},
@@ -456,8 +456,8 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
         {"3 bytes after the last set", trailing({1, 2, 3}), true, {}, true},
         {"the kept copy cut inside a set", trailing({1, 2}), true,
          [](auto& bytes) { bytes.resize(bytes.size() - 9); }, false},
-        {"the kept copy with a bit flipped", good, true,
-         [](auto& bytes) { bytes[bytes.size() / 3] ^= 0x10; }, false},
+        {"the kept copy with a bit flipped", good, true, [](auto& bytes) { bytes[bytes.size() / 3] ^= 0x10; },
+         false},
         {"no menus", menuBody({}, true), false, {}, false},
     };
     for (const auto& c : cases) {

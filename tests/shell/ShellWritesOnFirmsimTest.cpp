@@ -151,7 +151,6 @@ TEST_F(ShellWritesTest, AButtonTappedTwiceWhileItsRequestIsUnderWaySendsOnce) {
     kpParamSettingContoller::resetHooksForTesting();
 }
 
-
 // A button takes taps again once its request has left the quote service,
 // whatever way it left: withdrawn as its screen went to the background
 // (the server still holding it), dropped unsent while the connection was

@@ -201,8 +201,8 @@ protected:
         server.faults().add({hold, "100", "1", 1, false});
         const std::size_t asked = server.log().entriesFor("100", "1").size();
         ASSERT_TRUE(driver->tap(button));
-        ASSERT_TRUE(
-            testsupport::waitForClient([&] { return server.log().entriesFor("100", "1").size() > asked; }, 6));
+        ASSERT_TRUE(testsupport::waitForClient(
+            [&] { return server.log().entriesFor("100", "1").size() > asked; }, 6));
         driver->tap(button);
         const gfx::Point finger = button->convertPointTo(button->bounds().center(), nullptr);
         driver->touchDown(finger);

@@ -100,7 +100,8 @@ TEST_F(TradeResubmitTest, ACopyThatNeverLeftGivesTheOrderBackToTheSubmitsThatWen
              ASSERT_TRUE(net.fail("Order", timedOut, tradetest::FakeTradeNetwork::Pick::Oldest));
              ASSERT_TRUE(net.fail("Order", timedOut));
          },
-         tradetest::unknown("网络连接中断") + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"},
+         tradetest::unknown("网络连接中断") +
+             "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"},
         {"a copy unsent behind an answer to the earlier one",
          [&] {
              ASSERT_TRUE(orders->order("600100"));
@@ -118,7 +119,8 @@ TEST_F(TradeResubmitTest, ACopyThatNeverLeftGivesTheOrderBackToTheSubmitsThatWen
              sendAgain();
              ASSERT_TRUE(net.fail("Order", timedOut));
          },
-         tradetest::unknown("尚未收到答复") + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"},
+         tradetest::unknown("尚未收到答复") +
+             "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"},
         {"the earlier one unsent while its copy is out, then the copy's line lost",
          [&] {
              ASSERT_TRUE(orders->order("600100"));
@@ -128,7 +130,8 @@ TEST_F(TradeResubmitTest, ACopyThatNeverLeftGivesTheOrderBackToTheSubmitsThatWen
              modals.closeAll();
              ASSERT_TRUE(net.fail("Order", lineLost));
          },
-         tradetest::unknown("网络连接中断") + "操作类别:买入委托\n证券代码:600100\n买入数量:200\n提交时间:14:30:05\n"},
+         tradetest::unknown("网络连接中断") +
+             "操作类别:买入委托\n证券代码:600100\n买入数量:200\n提交时间:14:30:05\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,11 +294,17 @@ TEST_F(TradeResubmitTest, ASubmitSettledWhileItWaitsIsAskedAboutAfterARestartOnl
         std::function<void(tradetest::FakeTradeNetwork&)> firstOutcome;
     } cases[] = {
         {"the first booked",
-         [](auto& net) { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})}, Pick::Oldest)); }},
+         [](auto& net) {
+             ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})}, Pick::Oldest));
+         }},
         {"the first refused",
-         [](auto& net) { ASSERT_TRUE(net.reply("Order", {tradetest::errorSet("可用资金不足")}, Pick::Oldest)); }},
+         [](auto& net) {
+             ASSERT_TRUE(net.reply("Order", {tradetest::errorSet("可用资金不足")}, Pick::Oldest));
+         }},
         {"the first never left",
-         [](auto& net) { ASSERT_TRUE(net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout}, Pick::Oldest)); }},
+         [](auto& net) {
+             ASSERT_TRUE(net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout}, Pick::Oldest));
+         }},
         {"the app ends before the first's answer", {}},
     };
     for (const auto& c : cases) {
@@ -331,7 +340,8 @@ TEST_F(TradeResubmitTest, ASubmitSettledWhileItWaitsIsAskedAboutAfterARestartOnl
         EXPECT_EQ(kept.size(), 1u);
         EXPECT_TRUE(asks());
         EXPECT_TRUE(modals.shown().front().message().starts_with(
-            tradetest::unknown("尚未收到答复") + "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"))
+            tradetest::unknown("尚未收到答复") +
+            "操作类别:买入委托\n证券代码:600100\n买入数量:100\n提交时间:14:30:00\n"))
             << modals.shown().front().message();
         while (net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout}))
             modals.closeAll();

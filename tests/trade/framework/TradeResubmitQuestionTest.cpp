@@ -168,11 +168,13 @@ TEST_F(TradeResubmitTest, TheQuestionOnShowQuotesTheAnswerOfTheLastCopy) {
     ASSERT_EQ(modals.question(), tradetest::unknown("尚未收到答复") + buy("200", "14:30:05"));
     const auto question = *modals.top();
 
-    ASSERT_TRUE(net.reply("Order", {tradetest::errorSet("资金不足")}, tradetest::FakeTradeNetwork::Pick::Oldest));
+    ASSERT_TRUE(
+        net.reply("Order", {tradetest::errorSet("资金不足")}, tradetest::FakeTradeNetwork::Pick::Oldest));
     EXPECT_EQ(question.message(), tradetest::unknown("尚未收到答复") + buy("200", "14:30:05"))
         << "the later copy is still owed";
     ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})}));
-    EXPECT_EQ(question.message(), "上一笔提交已收到答复：委托已提交,委托序号为1002\n" + buy("200", "14:30:05"));
+    EXPECT_EQ(question.message(),
+              "上一笔提交已收到答复：委托已提交,委托序号为1002\n" + buy("200", "14:30:05"));
     EXPECT_EQ(net.count("Order"), 2u);
 }
 
