@@ -322,9 +322,10 @@ TEST_F(StartupAfterLogOnTest, ASecondTapOnTheRegistrationPageSendsNothingMore) {
 }
 
 // A menu cache that gives no menus (an earlier version kept an answer
-// without them, digest and all) or that was cut short (a cache of an
-// earlier version has no digest to tell it) is not used: the returning
-// start asks the server and reaches the tab bar with its menus.
+// without them, digest and all), that was cut short (told by the digest
+// written with it), or a cache of an earlier version, without digest, cut
+// inside its menus is not used: the returning start asks the server and
+// reaches the tab bar with its menus.
 TEST_F(StartupAfterLogOnTest, AReturningStartAsksForTheMenusOverAnEmptyOrDamagedCache) {
     // A healthy start keeps the cache of the configuration the server names.
     launch(true);
@@ -341,20 +342,23 @@ TEST_F(StartupAfterLogOnTest, AReturningStartAsksForTheMenusOverAnEmptyOrDamaged
                               {"cm_menu_ishide", B::Int32},
                               {"cm_menu_pid", B::Int32}})
         noMenus.column(name, type);
+    const auto withoutMenus = B::body({noMenus, B().column("x", B::Int32), B().column("y", B::Int32),
+                                       B().column("sys_conf_key", B::Text).column("sys_conf_value", B::Text)});
     const struct {
         const char* name;
-        std::vector<std::uint8_t> cache;
+        std::vector<std::uint8_t> kept;   // written, with its digest
+        std::vector<std::uint8_t> onDisk; // found by the next start
         bool digest;
     } caches[] = {
-        {"a cache cut short", std::vector<std::uint8_t>(good->begin(), good->end() - 3), false},
-        {"a cache without menus",
-         B::body({noMenus, B().column("x", B::Int32), B().column("y", B::Int32),
-                  B().column("sys_conf_key", B::Text).column("sys_conf_value", B::Text)}),
-         true},
+        {"a cache cut short", *good, std::vector<std::uint8_t>(good->begin(), good->end() - 3), true},
+        {"a cache without digest cut inside its menus", *good,
+         std::vector<std::uint8_t>(good->begin(), good->begin() + 40), false},
+        {"a cache without menus", withoutMenus, withoutMenus, true},
     };
     for (const auto& c : caches) {
         SCOPED_TRACE(c.name);
-        saveLogonMenuData(c.cache);
+        saveLogonMenuData(c.kept);
+        foundation::writeFileAtomically(ZELMenuCachePath(), c.onDisk);
         if (!c.digest) foundation::UserDefaults::standard().removeObjectForKey(kMenuCacheDigestKey);
         ASSERT_TRUE(testsupport::waitForIdle());
         const std::size_t asked = menusAsked();
