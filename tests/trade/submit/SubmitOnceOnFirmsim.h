@@ -352,6 +352,7 @@ protected:
         CopyWithoutRows,   // the first waits; the copy's reply has no rows; the first is booked
         CopyFailureStatus, // the first waits; the copy meets a failure status; the first is booked
         CopyNoReply,       // the first waits; the copy hears nothing; the first is booked
+        FirstBookedLater,  // the first waits; the copy is booked; the first is booked; the app starts again
     };
     static const char* copyName(Copy how) {
         switch (how) {
@@ -369,6 +370,8 @@ protected:
             return "a copy failing with a status, then the first booked";
         case Copy::CopyNoReply:
             return "a copy unanswered, the first booked";
+        case Copy::FirstBookedLater:
+            return "a copy booked, then the first booked, and a restart";
         }
         return "";
     }
@@ -394,7 +397,8 @@ protected:
         }
         constexpr const char* kRefusal = "可用资金不足";
         const bool firstWaits = how == Copy::FirstUnknownLater || how == Copy::CopyWithoutRows ||
-                                how == Copy::CopyFailureStatus || how == Copy::CopyNoReply;
+                                how == Copy::CopyFailureStatus || how == Copy::CopyNoReply ||
+                                how == Copy::FirstBookedLater;
         auto gate = std::make_shared<firmsim::Gate>();
         firmsim::Fault first(firstWaits ? FaultMode::Delay : FaultMode::Close);
         if (how == Copy::FirstUnknownLater) first = firmsim::Fault(FaultMode::NoReply);
@@ -467,6 +471,13 @@ protected:
             EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
             EXPECT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
             break;
+        case Copy::FirstBookedLater:
+            EXPECT_TRUE(waitFor([&] { return shows(answered); })) << lastMessage();
+            modals.closeAll();
+            modals.clear();
+            gate->open();
+            EXPECT_TRUE(waitFor([&] { return shows(answered); })) << "the first's own answer";
+            break;
         }
         ASSERT_TRUE(settled());
         EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 2u);
@@ -483,6 +494,7 @@ protected:
             asked = "上一笔提交已收到答复：后台异常(7)\n";
             break;
         case Copy::Booked:
+        case Copy::FirstBookedLater:
             break;
         case Copy::FirstUnknownLater:
         case Copy::CopyNoReply:
@@ -491,6 +503,12 @@ protected:
         case Copy::CopyWithoutRows:
             asked = tradetest::unknown("应答中没有处理结果");
             break;
+        }
+        // Every submit of the order was answered: the next start keeps
+        // nothing of it.
+        if (how == Copy::FirstBookedLater) {
+            quitAndStartAgain();
+            if (fatalFailures() > failed) return;
         }
         modals.closeAll();
         modals.clear();
@@ -510,7 +528,8 @@ protected:
     // Every way of runCopy, on the page and with the pages gone.
     void runCopies(const Case& c, const std::string& answered) {
         for (const Copy how : {Copy::Refused, Copy::FailureStatus, Copy::Booked, Copy::FirstUnknownLater,
-                               Copy::CopyWithoutRows, Copy::CopyFailureStatus, Copy::CopyNoReply})
+                               Copy::CopyWithoutRows, Copy::CopyFailureStatus, Copy::CopyNoReply,
+                               Copy::FirstBookedLater})
             for (const bool gone : {false, true})
                 runCopy(c, how, gone, answered);
     }
