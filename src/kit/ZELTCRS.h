@@ -114,6 +114,13 @@ public:
     int fieldCount() const { return nAllFields_; }
     int rowsAffected() const { return nAllRecords_; }
     const std::optional<std::string>& RecordsetInfo() const { return szResInfo_; }
+    // Whether the set came with every area its header declares: the records
+    // it counts, its text area (information text, column names) and its
+    // extension area (the 8-bit and UTF-16 texts and the byte blocks). A set
+    // read from a body that ended before one of them is still delivered,
+    // with that area left out; what keeps a set beyond its reply takes only
+    // a whole one.
+    bool isWhole() const { return whole_; }
     bool isError() const;
     std::string getError() const;
     std::shared_ptr<TCRSField> fieldDescAtIndex(int index) const;
@@ -185,6 +192,7 @@ private:
     int nCurrRecord_ = 0;
     std::optional<std::string> szResInfo_;
     FieldList fieldBuff_;
+    bool whole_ = true;
 
     // Records: until the first edit, row i is wire record i (rows_ empty and
     // rowsMaterialized_ false).

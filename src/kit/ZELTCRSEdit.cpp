@@ -31,6 +31,7 @@ std::shared_ptr<ZELTCRS> ZELTCRS::emptySibling() const {
     set->fieldBuff_ = fieldBuff_;
     set->nAllFields_ = nAllFields_;
     set->szResInfo_ = szResInfo_;
+    set->whole_ = whole_;
     set->body_ = body_;
     set->recordsOffset_ = recordsOffset_;
     set->recordWidth_ = recordWidth_;

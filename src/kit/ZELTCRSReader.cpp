@@ -71,7 +71,10 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
     // them in a few bytes: no more are taken than bytes follow.
     bool taken = width == 0 ? remaining > 0 && records <= remaining
                             : remaining > 0 && records <= (remaining - 1) / width;
-    if (!taken || records > 0x7fffffffu) records = 0;
+    if (!taken || records > 0x7fffffffu) {
+        if (records > 0) set->whole_ = false;
+        records = 0;
+    }
     if (records > 0) {
         // A column whose value would reach beyond its record cannot be read
         // from this body: the set is refused.
@@ -86,6 +89,8 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
     }
     set->nAllRecords_ = int(records);
 
+    // An area the body ends before (its length word, or the bytes the word
+    // declares) is left out, and the set says it did not come whole.
     if (remaining >= 4) {
         const std::uint32_t textLength = readWord(base + p);
         p += 4;
@@ -94,7 +99,11 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
             parseTextArea(*set, base + p, textLength);
             p += textLength;
             remaining -= textLength;
+        } else {
+            set->whole_ = false;
         }
+    } else {
+        set->whole_ = false;
     }
     if (remaining >= 4) {
         const std::uint32_t extLength = readWord(base + p);
@@ -105,7 +114,11 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
             set->extLength_ = extLength;
             p += extLength;
             remaining -= extLength;
+        } else {
+            set->whole_ = false;
         }
+    } else {
+        set->whole_ = false;
     }
     set->body_ = body;
     set->nCurrRecord_ = 0;
@@ -184,6 +197,9 @@ std::optional<ZELTCRS::List> ZELTCRS::buildMuTableTCRSWithData(std::shared_ptr<c
         const std::uint32_t before = remaining;
         auto set = ZELTCRSReader::read(body, position, remaining);
         if (!set) break;
+        // Read where one that did not come whole left off: from that set's
+        // own bytes, not from a set of the body.
+        if (!sets.empty() && !sets.back()->whole_) set->whole_ = false;
         sets.push_back(std::move(set));
         position += before - remaining;
     }

@@ -353,6 +353,56 @@ TEST(ZELTCRSReader, LyingLayoutsAreRefusedOrSkipped) {
     EXPECT_EQ(none->front()->rowsAffected(), 0);
 }
 
+// A set the body ends inside of (its records, its text area or its
+// extension area, the length word or the bytes it declares) is delivered
+// without that area and says it did not come whole; a set followed by bytes
+// that form no set, or cut out of a whole one, did.
+TEST(ZELTCRSReader, ASetTellsWhetherItCameWhole) {
+    const Bytes whole = everyTypeSet();
+    const std::size_t descriptors = 4 + 12 * 11;
+    for (std::size_t length = descriptors; length <= whole.size() + 3; ++length) {
+        Bytes body = whole;
+        body.resize(length, 0);
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        ASSERT_TRUE(sets) << length;
+        EXPECT_EQ(sets->front()->isWhole(), length >= whole.size()) << length;
+    }
+    auto set = only(whole);
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(set->subTCRSWithRange(0, 1)->isWhole());
+    Bytes cut = whole;
+    cut.pop_back();
+    auto cutSet = ZELTCRS::buildMuTableTCRSWithData(cut)->front();
+    EXPECT_EQ(cutSet->toStringWithFieldName("wide"), "") << "its texts came without their area";
+    EXPECT_FALSE(cutSet->subTCRSWithRange(0, 1)->isWhole());
+    EXPECT_FALSE(cutSet->fliterWithTarget(nullptr)->isWhole());
+
+    // The sets read after one the body ends inside of are read from its
+    // bytes (here its records, zeros that read as empty sets): none came
+    // whole.
+    SetBytes zeros;
+    zeros.column(4);
+    zeros.rows = 10;
+    zeros.records = Bytes(40, 0);
+    Bytes body = whole;
+    append(body, zeros.bytes());
+    body.resize(whole.size() + 4 + 12 + 4 + 36);
+    auto after = ZELTCRS::buildMuTableTCRSWithData(body);
+    ASSERT_TRUE(after);
+    ASSERT_GE(after->size(), 3u);
+    EXPECT_TRUE(after->front()->isWhole());
+    for (std::size_t i = 1; i < after->size(); ++i)
+        EXPECT_FALSE((*after)[i]->isWhole()) << i;
+
+    SetBytes empty;
+    EXPECT_TRUE(only(empty.bytes())->isWhole());
+    SetBytes many; // counts more records than the body holds
+    many.column(4);
+    many.rows = 1000000;
+    many.records = Bytes(8, 1);
+    EXPECT_FALSE(ZELTCRS::buildMuTableTCRSWithData(many.bytes())->front()->isWhole());
+}
+
 std::shared_ptr<ZELTCRS> numbers(int rows) {
     SetBytes s;
     s.column(4).column(9);
