@@ -130,17 +130,25 @@ namespace {
 struct MenuBody {
     std::vector<ZELMenuInfo> menus;
     std::optional<std::vector<ZELParamInfo>> params;
+    // The menus set or the parameters set came without an area of its own
+    // (the body ended inside it): what it held is not taken, and the body
+    // is not kept for a later start.
+    bool cut = false;
 };
 
 // The records of a menu answer, split into record sets as every reply body
 // is: bytes after the last set that form no set end the split, and the sets
-// before them are the answer. Nothing when not even one set reads.
+// before them are the answer. Nothing when not even one set reads. A menus
+// or parameters set that did not come whole gives none: its names and links
+// (or keys and values) would be empty.
 std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
     auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
     if (!sets || sets->empty() || !(*sets)[0]) return std::nullopt;
     MenuBody read;
     ZELTCRS& menus = *(*sets)[0];
-    if (menus.fetchFirst()) {
+    if (!menus.isWhole()) {
+        read.cut = true;
+    } else if (menus.fetchFirst()) {
         do {
             ZELMenuInfo m;
             m.cm_menu_name = menus.toStringWithFieldName("cm_menu_name");
@@ -154,12 +162,16 @@ std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
     }
     if (sets->size() >= 4 && (*sets)[3]) {
         ZELTCRS& params = *(*sets)[3];
-        read.params.emplace();
-        if (params.fetchFirst()) {
-            do {
-                read.params->push_back({params.toStringWithFieldName("sys_conf_key"),
-                                        params.toStringWithFieldName("sys_conf_value")});
-            } while (params.fetchNext());
+        if (!params.isWhole()) {
+            read.cut = true;
+        } else {
+            read.params.emplace();
+            if (params.fetchFirst()) {
+                do {
+                    read.params->push_back({params.toStringWithFieldName("sys_conf_key"),
+                                            params.toStringWithFieldName("sys_conf_value")});
+                } while (params.fetchNext());
+            }
         }
     }
     return read;
@@ -184,19 +196,26 @@ void dropMenuCache() {
 
 } // namespace
 
-bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body) {
-    auto read = readMenuBody(body);
-    if (!read) return false;
+namespace {
+
+bool loadMenus(const MenuBody& read) {
     auto& tree = ZELMenuTree::shared();
     // An answer without menus, or whose menus have no top-level one to hang
     // from, keeps the menus held: replacing them would leave no list to show.
     // With none held, it gives the screens nothing at all.
-    const bool hasTopLevel = hasTopLevelMenu(*read);
+    const bool hasTopLevel = hasTopLevelMenu(read);
     if (!hasTopLevel && !tree.holdsMenus()) return false;
-    if (hasTopLevel) tree.loadMenuRecords(read->menus);
-    if (read->params) tree.loadParamRecords(*read->params);
+    if (hasTopLevel) tree.loadMenuRecords(read.menus);
+    if (read.params) tree.loadParamRecords(*read.params);
     tree.fillTitleListsOnce();
     return true;
+}
+
+} // namespace
+
+bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body) {
+    const auto read = readMenuBody(body);
+    return read && loadMenus(*read);
 }
 
 bool loadLogonMenuData() {
@@ -211,16 +230,19 @@ bool loadLogonMenuData() {
     // was written (its digest: a copy cut short or changed on the disk,
     // however its bytes split; caches of earlier versions have none) is
     // damaged: it is dropped and the menus are asked for. So is one whose
-    // sets give no menus while none are held (an earlier version kept such
-    // an answer, and a copy without digest cut inside its menus reads so):
-    // a start that took it would have no quote list to show, start after
-    // start. Bytes after the last set are read as in any answer.
+    // menus or parameters set did not come whole (a copy without digest
+    // cut inside it; an earlier version kept such answers with their
+    // digest), and one whose sets give no menus while none are held: a
+    // start that took it would have no quote list to show, or lack its
+    // parameters, start after start. Bytes after the last set are read as
+    // in any answer.
     auto file = foundation::readFile(ZELMenuCachePath(), kMaxMenuCacheBytes);
     // A cache there that cannot be opened is not damaged: it stays, and the
     // menus are asked for.
     if (!file && foundation::isOutOfReach(ZELMenuCachePath())) return false;
     const auto digest = store().stringForKey(kMenuCacheDigestKey);
-    if (!file || (digest && *digest != foundation::md5Hex(*file)) || !ZELLoadMenuBody(*file)) {
+    const auto read = file ? readMenuBody(*file) : std::nullopt;
+    if (!read || (digest && *digest != foundation::md5Hex(*file)) || read->cut || !loadMenus(*read)) {
         dropMenuCache();
         return false;
     }
@@ -230,19 +252,23 @@ bool loadLogonMenuData() {
 std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body) {
     // Without menus held, an answer that gives none fails as a failure status
     // would (the start offers to ask again), and is not kept as the cache.
-    if (!ZELMenuTree::shared().holdsMenus()) {
-        const auto read = readMenuBody(body);
-        if (!read || !hasTopLevelMenu(*read)) {
-            auto failed = std::make_shared<ZELResponse_LogonMenu>();
-            failed->bsucess = false;
-            failed->error = kNoMenusText;
-            return failed;
-        }
+    const auto read = readMenuBody(body);
+    if (!ZELMenuTree::shared().holdsMenus() && (!read || !hasTopLevelMenu(*read))) {
+        auto failed = std::make_shared<ZELResponse_LogonMenu>();
+        failed->bsucess = false;
+        failed->error = kNoMenusText;
+        return failed;
+    }
+    // One whose menus or parameters came cut is used for this run as far as
+    // it goes, and never kept: the next start asks again.
+    if (!read || read->cut) {
+        if (read) loadMenus(*read);
+        return std::make_shared<ZELResponse_LogonMenu>();
     }
     saveLogonMenuData(body);
     // The answer itself when the cache could not be written (a full disk, a
     // cache file that cannot be opened).
-    if (!loadLogonMenuData()) ZELLoadMenuBody(body);
+    if (!loadLogonMenuData()) loadMenus(*read);
     return std::make_shared<ZELResponse_LogonMenu>();
 }
 

@@ -29,10 +29,13 @@ std::shared_ptr<ZELResponse_RegBackground> ZELReadRegBackgroundAnswer(const ZELT
 // user settings.
 std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List& sets);
 // Menu answer: caches the plain body and reads the menu tree from it. While
-// no menus are held, an answer that gives none (no top-level menu, or not
-// even one record set) is a failed answer with kNoMenusText, and is not
-// cached. The body is split into record sets as every reply is: bytes after
-// the last set that form no set end the split.
+// no menus are held, an answer that gives none (no top-level menu, not even
+// one record set, or a menus set that did not come whole) is a failed answer
+// with kNoMenusText, and is not cached. The body is split into record sets
+// as every reply is: bytes after the last set that form no set end the
+// split. A menus or parameters set that did not come whole (the body ended
+// inside one of its areas) gives nothing, and the answer is not cached: the
+// next start asks again.
 std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body);
 inline constexpr const char* kNoMenusText = "服务器未返回菜单数据";
 
@@ -45,13 +48,15 @@ inline constexpr const char* kMenuCacheDigestKey = "MenuDataDigest";
 // Rebuilds the menu tree from the cache; false when the cache is missing or
 // belongs to another configuration than the one held. A cache larger than
 // kMaxMenuCacheBytes, one whose digest is not the one stored with it (cut
-// short or changed since it was written), or one that gives no menus while
-// none are held, is deleted with its stored configuration (false: the menus
-// are asked for again).
+// short or changed since it was written), one whose menus or parameters
+// set did not come whole, or one that gives no menus while none are held,
+// is deleted with its stored configuration (false: the menus are asked for
+// again).
 bool loadLogonMenuData();
 // Reads a menu answer's bytes into the menu tree and the parameters; false,
 // nothing changed, when not even one record set reads, or they give no
-// top-level menu while no menus are held. Menus without a top-level one
+// top-level menu while no menus are held (a menus set that did not come
+// whole gives none; a parameters set that did not is not taken). Menus without a top-level one
 // leave the menus held as they are; the parameters are taken all the same.
 bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body);
 // Writes the cache, its digest and the configuration it belongs to.

@@ -112,6 +112,25 @@ public:
         return out;
     }
 
+    // Where the areas of the set that starts at `start` of a body lie: the
+    // word that gives the length of its text area, the one of its extension
+    // area, and its end. The set must have a column and be whole.
+    struct Areas {
+        std::size_t textWord, extWord, end;
+    };
+    static Areas areasOf(const Bytes& body, std::size_t start) {
+        auto word = [&](std::size_t at) {
+            return std::size_t(body[at]) | std::size_t(body[at + 1]) << 8 | std::size_t(body[at + 2]) << 16 |
+                   std::size_t(body[at + 3]) << 24;
+        };
+        const std::size_t columns = word(start);
+        const std::size_t last = start + 4 + 12 * (columns - 1);
+        const std::size_t width = word(last + 4) + word(last + 8);
+        const std::size_t textWord = start + 4 + 12 * columns + 4 + width * word(start + 4 + 12 * columns);
+        const std::size_t extWord = textWord + 4 + word(textWord);
+        return {textWord, extWord, extWord + 4 + word(extWord)};
+    }
+
 private:
     struct Column {
         std::string name;

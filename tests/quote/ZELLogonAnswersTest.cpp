@@ -254,7 +254,8 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
     }
     // Without a stored digest (a cache of an earlier version) the cache is
     // split into record sets as any answer is: one whose menus read is
-    // used, whatever follows them; one that gives no menus is dropped.
+    // used, whatever follows them; one that gives no menus, or whose menus
+    // or parameters set was cut, is dropped.
     auto withTail = good;
     withTail.insert(withTail.end(), {1, 2, 3});
     const auto firstSetOnly = menuBody({{1, -1, "zxhq?field=1"}}, false);
@@ -265,7 +266,7 @@ TEST_F(LogonAnswersTest, DamagedMenuCacheIsDroppedAndAskedForAgain) {
     } earlier[] = {
         {"good", good, true},
         {"random", random, false},
-        {"cut in its last set", std::vector<std::uint8_t>(good.begin(), good.end() - 5), true},
+        {"cut in its parameters set", std::vector<std::uint8_t>(good.begin(), good.end() - 5), false},
         {"bytes after its sets", withTail, true},
         {"menus cut after the menu set",
          std::vector<std::uint8_t>(firstSetOnly.begin(), firstSetOnly.end() - 3), true},
@@ -432,7 +433,10 @@ TEST_F(LogonAnswersTest, AMenuAnswerWithoutMenusFailsWhileNoneAreHeld) {
 // before them are the menus, in the answer and in the copy kept of it, at
 // every later start. A kept copy cut short or with a bit flipped is told by
 // the digest written with it and asked for again; an answer without menus
-// is not kept.
+// is not kept. A menus set the body ends inside of (its names and links in
+// the area left out) gives no menus, and a parameters set so cut gives no
+// parameters: neither such an answer nor such a copy of an earlier version
+// (without digest) is used at a later start, so the menus are asked again.
 TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
     auto& state = ZELLogonState::shared();
     auto& store = foundation::UserDefaults::standard();
@@ -442,23 +446,64 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
         body.insert(body.end(), tail.begin(), tail.end());
         return body;
     };
+    auto cutAt = [&](std::size_t length) {
+        return std::vector<std::uint8_t>(good.begin(), good.begin() + long(length));
+    };
+    const auto menusSet = B::areasOf(good, 0);
+    ASSERT_GT(menusSet.end - menusSet.extWord, 8u);
+    ASSERT_GT(menusSet.extWord - menusSet.textWord, 8u);
     using Damage = std::function<void(std::vector<std::uint8_t>&)>;
     const struct {
         const char* name;
         std::vector<std::uint8_t> body;
         bool menus;      // the answer gives them
+        bool params;     // and its parameters
+        bool kept;       // and is kept for a later start
         Damage damage;   // done to the kept copy before the next start
         bool keptIsUsed; // the next start reads them from it
+        bool copyIsUsed; // the body, kept by an earlier version without digest
     } cases[] = {
-        {"no byte after the last set", good, true, {}, true},
-        {"1 byte after the last set", trailing({0}), true, {}, true},
-        {"2 bytes after the last set", trailing({0xff, 0x01}), true, {}, true},
-        {"3 bytes after the last set", trailing({1, 2, 3}), true, {}, true},
-        {"the kept copy cut inside a set", trailing({1, 2}), true,
-         [](auto& bytes) { bytes.resize(bytes.size() - 9); }, false},
-        {"the kept copy with a bit flipped", good, true, [](auto& bytes) { bytes[bytes.size() / 3] ^= 0x10; },
+        {"no byte after the last set", good, true, true, true, {}, true, true},
+        {"1 byte after the last set", trailing({0}), true, true, true, {}, true, true},
+        {"2 bytes after the last set", trailing({0xff, 0x01}), true, true, true, {}, true, true},
+        {"3 bytes after the last set", trailing({1, 2, 3}), true, true, true, {}, true, true},
+        {"the kept copy cut inside a set", trailing({1, 2}), true, true, true,
+         [](auto& bytes) { bytes.resize(bytes.size() - 9); }, false, true},
+        {"the kept copy with a bit flipped", good, true, true, true,
+         [](auto& bytes) { bytes[bytes.size() / 3] ^= 0x10; }, false, true},
+        {"no menus", menuBody({}, true), false, false, false, {}, false, false},
+        {"menus set cut in its extension area",
+         cutAt(menusSet.end - 3),
+         false,
+         false,
+         false,
+         {},
+         false,
          false},
-        {"no menus", menuBody({}, true), false, {}, false},
+        {"menus set cut after its extension length",
+         cutAt(menusSet.extWord + 4),
+         false,
+         false,
+         false,
+         {},
+         false,
+         false},
+        {"menus set cut in its text area",
+         cutAt(menusSet.extWord - 3),
+         false,
+         false,
+         false,
+         {},
+         false,
+         false},
+        {"parameters set cut in its extension area",
+         cutAt(good.size() - 2),
+         true,
+         false,
+         false,
+         {},
+         false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,12 +518,18 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
         auto result = ZELReadAnswer(*menuRequest, parse(c.body), c.body);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->bsucess, c.menus);
+        if (!c.menus) {
+            EXPECT_EQ(result->error, kNoMenusText);
+        }
         EXPECT_EQ(ZELMenuTree::shared().holdsMenus(), c.menus);
-        EXPECT_EQ(std::filesystem::exists(ZELMenuCachePath()), c.menus) << "kept only with its menus";
+        EXPECT_EQ(std::filesystem::exists(ZELMenuCachePath()), c.kept);
+        EXPECT_EQ(store.stringForKey("config_id").has_value(), c.kept);
         if (c.menus) {
             EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
-            EXPECT_EQ(ZELMenuTree::shared().paramArray->front().sys_conf_value, "1^2^");
+            EXPECT_EQ(ZELMenuTree::shared().menuArray->front()->cm_menu_link, "zxhq?field=1");
         }
+        EXPECT_EQ(ZELMenuTree::shared().paramArray.has_value(), c.params);
+        if (c.params) EXPECT_EQ(ZELMenuTree::shared().paramArray->front().sys_conf_value, "1^2^");
         if (c.damage) {
             auto kept = foundation::readFile(ZELMenuCachePath()).value_or(std::vector<std::uint8_t>{});
             c.damage(kept);
@@ -486,11 +537,20 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
         }
         // Two later starts: the first reads the kept copy (or asks again),
         // and so does the next.
-        for (int start = 0; start < 2; ++start) {
-            ZELMenuTree::shared().reset();
-            EXPECT_EQ(loadLogonMenuData(), c.keptIsUsed) << "start " << start;
-            EXPECT_EQ(ZELMenuTree::shared().holdsMenus(), c.keptIsUsed) << "start " << start;
-            if (c.keptIsUsed) EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
-        }
+        auto twoStarts = [&](bool used, const char* copy) {
+            for (int start = 0; start < 2; ++start) {
+                ZELMenuTree::shared().reset();
+                EXPECT_EQ(loadLogonMenuData(), used) << copy << ", start " << start;
+                EXPECT_EQ(ZELMenuTree::shared().holdsMenus(), used) << copy << ", start " << start;
+                if (used) EXPECT_EQ(ZELMenuTree::shared().menuArray->size(), 2u);
+            }
+        };
+        twoStarts(c.keptIsUsed, "the kept copy");
+
+        // The same body as the copy an earlier version kept, without digest.
+        saveLogonMenuData(c.body);
+        store.removeObjectForKey(kMenuCacheDigestKey);
+        twoStarts(c.copyIsUsed, "a copy without digest");
+        EXPECT_EQ(std::filesystem::exists(ZELMenuCachePath()), c.copyIsUsed);
     }
 }

@@ -324,7 +324,7 @@ TEST_F(StartupAfterLogOnTest, ASecondTapOnTheRegistrationPageSendsNothingMore) {
 // A menu cache that gives no menus (an earlier version kept an answer
 // without them, digest and all), that was cut short (told by the digest
 // written with it), or a cache of an earlier version, without digest, cut
-// inside its menus is not used: the returning start asks the server and
+// inside its menus (their layout or their texts) is not used: the returning start asks the server and
 // reaches the tab bar with its menus.
 TEST_F(StartupAfterLogOnTest, AReturningStartAsksForTheMenusOverAnEmptyOrDamagedCache) {
     // A healthy start keeps the cache of the configuration the server names.
@@ -342,8 +342,9 @@ TEST_F(StartupAfterLogOnTest, AReturningStartAsksForTheMenusOverAnEmptyOrDamaged
                               {"cm_menu_ishide", B::Int32},
                               {"cm_menu_pid", B::Int32}})
         noMenus.column(name, type);
-    const auto withoutMenus = B::body({noMenus, B().column("x", B::Int32), B().column("y", B::Int32),
-                                       B().column("sys_conf_key", B::Text).column("sys_conf_value", B::Text)});
+    const auto withoutMenus =
+        B::body({noMenus, B().column("x", B::Int32), B().column("y", B::Int32),
+                 B().column("sys_conf_key", B::Text).column("sys_conf_value", B::Text)});
     const struct {
         const char* name;
         std::vector<std::uint8_t> kept;   // written, with its digest
@@ -353,6 +354,8 @@ TEST_F(StartupAfterLogOnTest, AReturningStartAsksForTheMenusOverAnEmptyOrDamaged
         {"a cache cut short", *good, std::vector<std::uint8_t>(good->begin(), good->end() - 3), true},
         {"a cache without digest cut inside its menus", *good,
          std::vector<std::uint8_t>(good->begin(), good->begin() + 40), false},
+        {"a cache without digest cut inside its menus' texts", *good,
+         std::vector<std::uint8_t>(good->begin(), good->begin() + long(B::areasOf(*good, 0).end - 5)), false},
         {"a cache without menus", withoutMenus, withoutMenus, true},
     };
     for (const auto& c : caches) {
