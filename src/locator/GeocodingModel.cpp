@@ -4,10 +4,16 @@
 
 namespace {
 
+// A coordinate: a number, never a flag read as one.
+std::optional<double> coordinateOf(const foundation::Value& value) {
+    if (!value.isInteger() && !value.isReal()) return std::nullopt;
+    return value.asReal();
+}
+
 // A cache entry's position; nothing for an entry that is not two numbers.
 std::optional<device::Location> locationOf(const foundation::Value& entry) {
-    const auto lat = entry["latitude"].asReal();
-    const auto lng = entry["longitude"].asReal();
+    const auto lat = coordinateOf(entry["latitude"]);
+    const auto lng = coordinateOf(entry["longitude"]);
     if (!lat || !lng) return std::nullopt;
     device::Location location;
     location.coordinate = {*lat, *lng};
@@ -56,8 +62,8 @@ void GeocodingModel::lbsRequest(const std::shared_ptr<LBSRequest>& request, cons
     if (const auto* result = std::get_if<foundation::Value>(&dataModel)) {
         const foundation::Value& location = (*result)["location"];
         if (!location.isDictionary()) return;
-        const auto lat = location["lat"].asReal();
-        const auto lng = location["lng"].asReal();
+        const auto lat = coordinateOf(location["lat"]);
+        const auto lng = coordinateOf(location["lng"]);
         // Only numbers are kept (and a property list stores no null).
         if (!lat || !lng) return;
         regionCoordinateDic_.insert_or_assign(

@@ -2,6 +2,8 @@
 // connection (400/1), offices and geocoding over the map vendor's services.
 #include "LocatorTestSupport.h"
 
+#include <atomic>
+
 #include "firmsim/RecordSet.h"
 #include "foundation/PropertyList.h"
 #include "locator/CitysOfStockExchangeModel.h"
@@ -10,6 +12,7 @@
 #include "locator/NationwideModel.h"
 #include "locator/NearByModel.h"
 #include "locator/RegionModel.h"
+#include "quote/RecordSetBuilder.h"
 #include "quote/ZELManager.h"
 #include "support/KitOnFirmsim.h"
 
@@ -110,9 +113,13 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
         std::string version;
         std::size_t provinces;
         std::optional<LBSError> error; // what the responders hear instead of the list
+        std::size_t cut = 0;           // bytes the body lacks at its end
     };
     const LBSError unreadable{kLBSServerErrorDomain, ZELErrorCodeIllegalData,
                               "the city list could not be read"};
+    // From the end of the city set into its text area, 3 bytes deep.
+    const auto cityBytes = citySet({{"上海", "上海"}}).bytes();
+    const std::size_t cutIntoNames = cityBytes.size() - (RecordSetBuilder::areasOf(cityBytes, 0).extWord - 3);
     const std::vector<Case> cases = {
         {"same version", {versionSet("1.0.0"), citySet({{"甲", "a"}})}, "1.0.0", 30, std::nullopt},
         {"new version, two rows",
@@ -128,12 +135,31 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
          30,
          LBSError{kLBSServerErrorDomain, 101, "维护中"}},
         {"no record sets: not an empty list", {}, "1.0.0", 30, unreadable},
+        // A list whose set came cut (its provinces and cities, or its names,
+        // in the area left out) is no new list: its version is not kept.
+        {"new version, its list cut in its texts",
+         {versionSet("1.3"), citySet({{"上海", "上海"}, {"浙江", "杭州|宁波"}})},
+         "1.0.0",
+         30,
+         std::nullopt,
+         3},
+        {"new version, its list cut in its names",
+         {versionSet("1.3"), citySet({{"上海", "上海"}})},
+         "1.0.0",
+         30,
+         std::nullopt,
+         cutIntoNames},
     };
     for (const auto& c : cases) {
         resetLocator();
         LBSDataCenter::defaultCenter().setDataBox(77277);
         screen = Responder{};
-        server.handlers().setReply("400", "1", firmsim::Reply::ok(c.sets));
+        auto reply = firmsim::Reply::ok(c.sets);
+        if (c.cut) {
+            reply.body = firmsim::joinSets(c.sets);
+            reply.body->resize(reply.body->size() - c.cut);
+        }
+        server.handlers().setReply("400", "1", reply);
         auto m = model();
         m->bind(&screen);
         ask(*m);
@@ -313,6 +339,35 @@ TEST_F(LocatorModelTest, GeocodingCachesPlacesAcrossLaunches) {
     ASSERT_TRUE(stored);
     EXPECT_NEAR((*stored)["regionCoordinate"]["杭州"]["latitude"].realValue(), 30.2741, 1e-9);
     EXPECT_TRUE(BaseModel::model<GeocodingModel>()->geocodingWithRegion("杭州"));
+}
+
+// A place whose position comes without numbers (a flag in the place of
+// one) is not kept: asked again, it goes to the geocoder again, and the file
+// never holds it.
+TEST_F(LocatorModelTest, APlaceGeocodedWithoutNumbersIsNotKept) {
+    auto queries = std::make_shared<std::atomic<int>>(0);
+    server.web().set("/geocoder/v2/", [queries](const firmsim::WebRequest&) -> std::optional<firmsim::WebReply> {
+        ++*queries;
+        return firmsim::WebReply::text(R"({"status":0,"result":{"location":{"lng":120.1551,"lat":true}}})",
+                                       "application/json");
+    });
+    auto geo = BaseModel::model<GeocodingModel>();
+    geo->bind(&screen);
+    for (int asked = 1; asked <= 2; ++asked) {
+        geo->requestWithRegion("杭州");
+        ASSERT_TRUE(waitFor([&] {
+            return *queries == asked && LBSRequestManager::defaultManager().requestsQueue().empty();
+        }));
+        EXPECT_FALSE(geo->geocodingWithRegion("杭州"));
+        EXPECT_TRUE(geo->regionArray().empty());
+    }
+    geo->unbind(&screen);
+    geo.reset();
+    BaseModel::removeIdleModel();
+    auto stored =
+        foundation::readPropertyList(foundation::AppHome::libraryPath() + "/Documentation/GeocodingModel.plist");
+    EXPECT_FALSE(stored && (*stored)["regionCoordinate"].contains("杭州"));
+    EXPECT_FALSE(BaseModel::model<GeocodingModel>()->geocodingWithRegion("杭州"));
 }
 
 TEST_F(LocatorModelTest, NationwideAreasArePlacedByGeocodingBeforeTheyAreHandedOn) {

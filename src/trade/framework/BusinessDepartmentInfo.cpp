@@ -106,7 +106,9 @@ std::vector<BranchArea> BusinessDepartmentInfo::areasFromRecordSet(ZELTCRS& set)
 
 void BusinessDepartmentInfo::readBranchListReply(const ZELTCRS::List& sets) {
     ZELTCRS* first = trade::setAt(sets, 0);
-    if (!first) return;
+    // A list that came without its names (its set cut short) is not kept
+    // under the announced version: the next login asks for it again.
+    if (!first || !first->isWhole()) return;
     const auto announced = foundation::UserDefaults::standard().stringForKey(kAnnouncedVersionKey);
     setNewVersion(announced, areasFromRecordSet(*first));
 }

@@ -339,8 +339,24 @@ void TradeSubmitCourier::leaveOwnerOfAnotherLogin() {
     std::exchange(owner_, nullptr)->submitOrphaned(key_);
 }
 
-bool TradeSubmitCourier::respondWithRecordSet(const RecordSets& recordSets, const std::string&) {
+namespace {
+
+// A reply one of whose sets came without an area of its own (its body cut
+// inside it) cannot say what the counter did: a refusal may read as none,
+// an order number as empty. It counts as a reply that could not be read.
+bool cameCut(const ZELRequestObserver::RecordSets& recordSets) {
+    return recordSets && std::any_of(recordSets->begin(), recordSets->end(),
+                                     [](const auto& set) { return set && !set->isWhole(); });
+}
+
+} // namespace
+
+bool TradeSubmitCourier::respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) {
     if (done_) return true;
+    if (cameCut(recordSets)) {
+        respondWithError({ZELErrorTextUnreadableReply, ZELErrorCodeOutcomeUnknown}, identifier);
+        return true;
+    }
     leaveOwnerOfAnotherLogin();
     if (owner_) {
         // The owner may want the form with the plain body.
@@ -353,9 +369,13 @@ bool TradeSubmitCourier::respondWithRecordSet(const RecordSets& recordSets, cons
 }
 
 bool TradeSubmitCourier::respondWithRecordSetForIndentifierWithData(const RecordSets& recordSets,
-                                                                    const std::string&,
+                                                                    const std::string& identifier,
                                                                     const std::vector<std::uint8_t>& data) {
     if (done_) return true;
+    if (cameCut(recordSets)) {
+        respondWithError({ZELErrorTextUnreadableReply, ZELErrorCodeOutcomeUnknown}, identifier);
+        return true;
+    }
     leaveOwnerOfAnotherLogin();
     if (owner_)
         owner_->submitReplied(key_, recordSets, &data);

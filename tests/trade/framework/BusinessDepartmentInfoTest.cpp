@@ -5,6 +5,7 @@
 
 #include "foundation/AppHome.h"
 #include "foundation/UserDefaults.h"
+#include "quote/RecordSetBuilder.h"
 #include "trade/framework/BusinessDepartmentInfo.h"
 #include "trade/support/RecordSetBuilder.h"
 
@@ -60,6 +61,44 @@ TEST_F(BranchListTest, VersionDecidesTheUpdate) {
     info.readBranchListReply({rows({})});
     EXPECT_EQ(info.getVersion(), "4");
     EXPECT_TRUE(info.getArray().empty()) << "a reply without rows empties the cache";
+}
+
+// A list whose set came cut short (its names, its texts or its rows in the
+// area the body ended before) is not kept under the announced version, in
+// the run or in the file: the next login asks for it again.
+TEST_F(BranchListTest, AListThatCameCutIsNotKept) {
+    using B = RecordSetBuilder;
+    B list;
+    list.column("eb_area_id", B::Int32)
+        .column("area_name", B::Text)
+        .column("org_code", B::Int32)
+        .column("prefix_code", B::Int32)
+        .column("org_name", B::Text)
+        .row({std::int64_t{5}, std::string("SH"), std::int64_t{8}, std::int64_t{12}, std::string("PD")});
+    const auto whole = list.bytes();
+    const auto areas = B::areasOf(whole, 0);
+    const std::pair<const char*, std::size_t> cuts[] = {
+        {"in its texts", whole.size() - 2},
+        {"before its texts", areas.extWord + 2},
+        {"in its names", areas.extWord - 2},
+        {"in its rows", areas.textWord - 3},
+    };
+    foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "3");
+    for (const auto& [name, length] : cuts) {
+        SCOPED_TRACE(name);
+        const auto sets = ZELTCRS::buildMuTableTCRSWithData(B::Bytes(whole.begin(), whole.begin() + long(length)));
+        ASSERT_TRUE(sets);
+        info.readBranchListReply(*sets);
+        EXPECT_EQ(info.getVersion(), "");
+        EXPECT_TRUE(info.getArray().empty());
+        EXPECT_TRUE(info.isNeedUpdateForAnnouncedVersion());
+        info.reloadForTesting();
+        EXPECT_TRUE(info.isNeedUpdateForAnnouncedVersion()) << "at the next start";
+    }
+    info.readBranchListReply(*ZELTCRS::buildMuTableTCRSWithData(whole));
+    EXPECT_EQ(info.getVersion(), "3");
+    ASSERT_EQ(info.getArray().size(), 1u);
+    EXPECT_EQ(info.getArray()[0].orgList.at(0).orgName, "PD营业部");
 }
 
 TEST_F(BranchListTest, CacheFileRoundTrip) {

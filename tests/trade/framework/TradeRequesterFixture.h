@@ -10,6 +10,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
 #include "kit/ZELLocalCrypt.h"
+#include "quote/RecordSetBuilder.h"
 #include "quote/ZELManager.h"
 #include "support/PhoneWindow.h"
 #include "support/UnopenableFile.h"

@@ -119,6 +119,61 @@ TEST_F(TradeRequesterTest, AnUnreadableReplyArmsTheQuestionAndADroppedSubmitGive
     }
 }
 
+// A reply whose sets came cut short (the body ended inside one of their
+// areas) cannot tell what the counter did: a refusal loses the word that
+// makes it one, an answer its number. The submit's outcome is unknown, as
+// for a reply that could not be read, on its page and with its page gone,
+// and the next submit of the order asks first.
+TEST_F(TradeRequesterTest, AReplyWhoseSetCameCutLeavesTheOutcomeUnknown) {
+    using B = RecordSetBuilder;
+    const auto refusal = B("error").column("msg", B::Text).row({std::string("资金不足")}).bytes();
+    const auto booked = B().column("sno", B::Text).row({std::string("8")}).bytes();
+    const struct {
+        const char* name;
+        B::Bytes body;
+    } cuts[] = {
+        {"a refusal cut in its names",
+         B::Bytes(refusal.begin(), refusal.begin() + long(B::areasOf(refusal, 0).extWord - 2))},
+        {"an answer cut in its texts", B::Bytes(booked.begin(), booked.end() - 1)},
+    };
+    for (const bool pageGone : {false, true}) {
+        for (const auto& c : cuts) {
+            SCOPED_TRACE(std::string(c.name) + (pageGone ? ", its page gone" : ""));
+            TradeDataBase::sharedInstance().resetForTesting();
+            TradeDataBase::sharedInstance().setErString("fundid=1&trdpwd=9", {});
+            auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+            page->addSubview(button);
+            bool read = false;
+            auto sign = [&] {
+                return page->sendSubmitWithButton(
+                    *button, "Sign", {"操作类别:签署电子签名约定书", "电子签名约定书查询"},
+                    TradeRequestText().functions(500, 217), [&](const ZELTCRS::List&) { read = true; });
+            };
+            modals.clear();
+            ASSERT_TRUE(sign());
+            if (pageGone) page->requests().cancelAll();
+            const auto sets = ZELTCRS::buildMuTableTCRSWithData(c.body);
+            ASSERT_TRUE(sets);
+            ASSERT_TRUE(net.reply("Sign", *sets));
+            EXPECT_FALSE(read) << "never read as the counter's answer";
+            ASSERT_NE(modals.last(), nullptr);
+            EXPECT_NE(modals.last()->message().find("应答无法读取，请求结果未知，请查询后确认"),
+                      std::string::npos)
+                << modals.last()->message();
+            modals.closeAll();
+            modals.clear();
+            button->setEnabled(true);
+            ASSERT_TRUE(sign());
+            ASSERT_NE(modals.last(), nullptr);
+            EXPECT_TRUE(modals.last()->message().starts_with("上一笔提交的结果未知（应答无法读取）：\n"))
+                << modals.last()->message();
+            ASSERT_TRUE(modals.press("取消"));
+            EXPECT_EQ(net.count("Sign"), 1u) << "sent once";
+            net.clear();
+        }
+    }
+}
+
 // A page that opens a second question drops the submit the first one held:
 // the first question goes with it, its button comes back, and only the
 // second question's answer sends anything, and only its own submit.
