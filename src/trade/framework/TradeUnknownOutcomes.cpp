@@ -240,13 +240,15 @@ const TradeUnknownOutcome* TradeUnknownOutcomes::find(const std::string& order, 
     reopen();
     auto it = outcomes_.find(order);
     if (it == outcomes_.end()) return nullptr;
-    if (tradingDay(it->second.sentAt) != tradingDay(now)) {
+    if (tradingDay(it->second.sentAt) < tradingDay(now)) {
         // Its trading day is over: the day's orders are settled, and so are
         // those kept for a later run.
         forgetPastDays(now);
         write();
         return nullptr;
     }
+    // Of today, or of a day still to come (sent while the phone's clock ran
+    // ahead): the counter may hold it.
     return &it->second;
 }
 
@@ -296,8 +298,10 @@ void TradeUnknownOutcomes::clear() {
 }
 
 bool TradeUnknownOutcomes::forgetPastDays(foundation::Date now) {
+    // Only days before today's: an entry dated later was sent while the
+    // phone's clock ran ahead, and its day has not come yet.
     const std::string today = tradingDay(now);
-    auto past = [&](const auto& entry) { return tradingDay(entry.second.sentAt) != today; };
+    auto past = [&](const auto& entry) { return tradingDay(entry.second.sentAt) < today; };
     const bool forgotten = std::erase_if(nextRun_, past) != 0;
     return std::erase_if(outcomes_, past) != 0 || forgotten;
 }
@@ -345,8 +349,9 @@ void TradeUnknownOutcomes::read() {
         // the account: kept aside, never taken for none nor written over.
         if (keepAside(path_, false)) {
             earlierUnreadable_ = true;
-            foundation::logWarn("unknown submit outcomes: the account's file does not open; it is kept aside, "
-                                "and the account's next submit asks first");
+            foundation::logWarn(
+                "unknown submit outcomes: the account's file does not open; it is kept aside, "
+                "and the account's next submit asks first");
             return;
         }
         // In its place it is left as it is, as one out of reach: nothing
@@ -362,23 +367,39 @@ void TradeUnknownOutcomes::read() {
     const auto* entries = list ? list->find("outcomes") : nullptr;
     if (!account || account->stringValue() != account_ || !entries || !entries->isArray())
         return unreadable();
+    // Every entry reads whole, or the file does not open: an entry skipped
+    // would be an order the counter may hold, sent again unasked.
+    std::vector<TradeUnknownOutcome> read;
     bool dropped = false;
     for (const auto& entry : *entries->arrayPtr()) {
-        const std::string order = entry["order"].stringValue();
-        const auto sentAt = entry["sentAt"].asDate();
-        if (order.empty() || !sentAt) continue;
+        auto field = [&entry](const char* name, bool (foundation::Value::*is)() const) {
+            const auto* value = entry.isDictionary() ? entry.find(name) : nullptr;
+            return value && (value->*is)() ? value : nullptr;
+        };
+        const auto* order = field("order", &foundation::Value::isString);
+        const auto* what = field("what", &foundation::Value::isString);
+        const auto* checkIn = field("checkIn", &foundation::Value::isString);
+        const auto* sentAt = field("sentAt", &foundation::Value::isDate);
+        const auto* happened = field("happened", &foundation::Value::isString);
+        const auto* answered = field("answered", &foundation::Value::isBool);
+        if (!order || !what || !checkIn || !sentAt || !happened || !answered ||
+            order->stringValue().empty() || !sentAt->asDate())
+            return unreadable();
         // Named by an earlier rule, it would never meet an order named now.
-        if (!foundation::text::hasPrefix(order, kOrderNaming)) {
+        if (!foundation::text::hasPrefix(order->stringValue(), kOrderNaming)) {
             dropped = true;
             continue;
         }
-        TradeUnknownOutcome outcome{order,
-                                    {entry["what"].stringValue(), entry["checkIn"].stringValue()},
-                                    foundation::Date(*sentAt),
-                                    entry["happened"].stringValue(),
-                                    entry["answered"].boolValue()};
+        read.push_back({order->stringValue(),
+                        {what->stringValue(), checkIn->stringValue()},
+                        foundation::Date(*sentAt->asDate()),
+                        happened->stringValue(),
+                        answered->boolValue()});
+    }
+    for (auto& outcome : read) {
         // What this run knows of the order is newer than the file.
-        outcomes_.emplace(order, std::move(outcome));
+        std::string order = outcome.order;
+        outcomes_.emplace(std::move(order), std::move(outcome));
     }
     if (forgetPastDays(foundation::Date::now()) || dropped) write();
 }

@@ -33,9 +33,11 @@ struct TradeUnknownOutcome {
 // replaced when the customer answers the question with "再次提交" (by the
 // mark of the submit that goes), ends when a later submit of the order is
 // booked by the counter (TradeSubmitKeeper: a refusal leaves it), and with
-// its trading day (the
-// calendar day in GMT+8 on which it was sent): on a later day it is
-// forgotten when the entries are next read or looked up.
+// its trading day (the calendar day in GMT+8 on which it was sent): on a
+// later day it is forgotten when the entries are next read or looked up.
+// Only days before the phone's today are forgotten: an entry dated on a
+// later day (sent while the phone's clock ran ahead) stays and asks as any
+// other, until a day after its own has come.
 //
 // The entries of an account outlive the run: they are kept in a file of the
 // home's Documents folder, "UnknownOutcomes/<name>.data", whose name is a
@@ -52,7 +54,8 @@ struct TradeUnknownOutcome {
 // it was); with no entry left it is removed.
 //
 // A file that does not open (damaged, cut short, empty, sealed on another
-// device, not a list of entries, larger than any of ours) is never taken for
+// device, not a list of entries, an entry without one of its fields or with
+// one of another type, larger than any of ours) is never taken for
 // none, deleted or written over: what it held is unknown, and the counter
 // may hold any order of the account. It is kept aside, renamed beside the
 // account's file to "<name>.data.unreadable", which is never read as the
@@ -107,8 +110,9 @@ public:
     // they are kept in memory only (a session that names no account).
     TradeUnknownOutcomes(std::string account, std::string path);
 
-    // The entry of the order, unless its trading day has ended (then it is
-    // forgotten); null when there is none.
+    // The entry of the order, unless its trading day is before now's (then
+    // it is forgotten, with every other entry of a day gone by); null when
+    // there is none.
     const TradeUnknownOutcome* find(const std::string& order, foundation::Date now = foundation::Date::now());
     bool contains(const std::string& order) { return find(order) != nullptr; }
     // Keeps the entry (replacing one of the same order) and writes the file;

@@ -326,3 +326,88 @@ TEST_F(TradeResubmitTest, AHeldSubmitIsRememberedByWhenItWent) {
     EXPECT_TRUE(modals.question().find("\n提交时间:00:00:20\n") != std::string::npos) << modals.question();
     ASSERT_TRUE(modals.press("取消"));
 }
+
+// The marks file read again as a new start reads it: an entry of a trading
+// day before today's is forgotten; one of today asks; one of a later day
+// (sent while the phone's clock ran ahead) asks too, on its own day as well,
+// and is forgotten once a day after it has come. An entry that does not read
+// whole (a field of another type, or missing) makes the file one that does
+// not open: it is kept aside and the account's submits ask first.
+TEST(TradeUnknownOutcomesTest, AMarksFileForgetsOnlyDaysBeforeTodayAndOpensOnlyWhenEveryEntryReads) {
+    testsupport::PhoneWindow phone;
+    constexpr double kDay = 24 * 3600;
+    const double now = 1796884200; // 14:30 in GMT+8
+    const std::string account = "logintype=0&orgid=0001&fundid=10018888";
+    const std::string order =
+        TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=600100&bsflag=B");
+    using foundation::Value;
+    auto entry = [&](double sentAt) {
+        return Value::dictionary({{"order", order},
+                                  {"what", "操作类别:买入委托"},
+                                  {"checkIn", "委托查询"},
+                                  {"sentAt", Value::date(sentAt)},
+                                  {"happened", "网络连接中断"},
+                                  {"answered", false}});
+    };
+    auto changed = [&](const char* name, Value value) {
+        Value e = entry(now - 60);
+        e[name] = std::move(value);
+        return e;
+    };
+    const Value missing = Value::dictionary({{"order", order},
+                                             {"what", "操作类别:买入委托"},
+                                             {"checkIn", "委托查询"},
+                                             {"sentAt", Value::date(now - 60)},
+                                             {"happened", "网络连接中断"}});
+    const struct {
+        const char* name;
+        Value entry;
+        bool keptAside;
+        // Whether the order asks a new start today, tomorrow and the day
+        // after tomorrow.
+        bool asks[3];
+    } cases[] = {
+        {"an entry of yesterday", entry(now - kDay), false, {false, false, false}},
+        {"an entry of today", entry(now - 60), false, {true, false, false}},
+        {"an entry of tomorrow", entry(now + kDay), false, {true, true, false}},
+        {"sentAt a text", changed("sentAt", "2026-12-15 14:29:00"), true, {}},
+        {"order a number", changed("order", Value(std::int64_t{600100})), true, {}},
+        {"a field missing", missing, true, {}},
+        {"an entry that is no dictionary", Value("an entry"), true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        foundation::WallClock::useRunLoop(now);
+        const std::string path = TradeUnknownOutcomes::pathFor(account);
+        ASSERT_FALSE(path.empty());
+        std::filesystem::remove_all(TradeUnknownOutcomes::folderPath());
+        std::filesystem::create_directories(TradeUnknownOutcomes::folderPath());
+        const auto plain = foundation::propertyListToBytes(
+            Value::dictionary({{"account", account}, {"outcomes", Value::Array{c.entry}}}),
+            foundation::PlistFormat::Binary);
+        ASSERT_TRUE(plain);
+        const auto sealed = ZELEncryptLocalData(*plain);
+        ASSERT_TRUE(sealed && foundation::writeFileAtomically(path, *sealed));
+
+        if (c.keptAside) {
+            TradeUnknownOutcomes read(account, path);
+            EXPECT_TRUE(read.isEarlierUnreadable());
+            EXPECT_FALSE(std::filesystem::exists(path)) << "never written over";
+            EXPECT_EQ(foundation::readFile(path + ".unreadable"), sealed) << "kept aside";
+            EXPECT_TRUE(TradeUnknownOutcomes(account, path).isEarlierUnreadable())
+                << "and so at the next start";
+            continue;
+        }
+        for (int day = 0; day < 3; ++day) {
+            foundation::WallClock::useRunLoop(now + day * kDay);
+            TradeUnknownOutcomes read(account, path);
+            EXPECT_FALSE(read.isEarlierUnreadable());
+            EXPECT_EQ(read.find(order) != nullptr, c.asks[day]) << "day " << day;
+            EXPECT_EQ(std::filesystem::exists(path), c.asks[day])
+                << "day " << day << ": forgotten with its day";
+        }
+    }
+    foundation::WallClock::useSystem();
+    TradeDataBase::sharedInstance().resetForTesting();
+}
