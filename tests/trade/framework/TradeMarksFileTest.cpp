@@ -76,6 +76,39 @@ TEST_F(TradeResubmitTest, TheMarksOutliveARestartUntilTheirTradingDayEnds) {
     EXPECT_FALSE(asks());
 }
 
+// Looking up a mark of the day before forgets the days before today's and
+// no more: a mark of today stays, in the run and in the file. Here a submit
+// sent at 23:59:50 became unknown after midnight, beside one sent today.
+TEST(TradeUnknownOutcomesTest, AMarkOfYesterdayLookedUpLeavesTodaysMarks) {
+    testsupport::PhoneWindow phone;
+    TradeDataBase::sharedInstance().resetForTesting();
+    foundation::WallClock::useRunLoop(1796832020); // 00:00:20 in GMT+8
+    const std::string account = "logintype=0&orgid=0001&fundid=10018888";
+    const std::string path = TradeUnknownOutcomes::pathFor(account);
+    ASSERT_FALSE(path.empty());
+    const std::string today =
+        TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=600100&bsflag=B");
+    const std::string yesterday =
+        TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=002111&bsflag=S");
+    const auto now = foundation::Date::now();
+    TradeUnknownOutcomes marks(account, path);
+    ASSERT_TRUE(marks.add(
+        {today, {"操作类别:买入委托", "委托查询"}, now.addingTimeInterval(-10), "网络连接中断", false}));
+    ASSERT_TRUE(marks.add(
+        {yesterday, {"操作类别:卖出委托", "委托查询"}, now.addingTimeInterval(-30), "网络连接中断", false}));
+    ASSERT_EQ(marks.size(), 2u);
+
+    EXPECT_EQ(marks.find(yesterday), nullptr);
+    EXPECT_EQ(marks.size(), 1u);
+    EXPECT_NE(marks.find(today), nullptr) << "today's mark still asks";
+    TradeUnknownOutcomes restarted(account, path);
+    EXPECT_EQ(restarted.size(), 1u);
+    EXPECT_NE(restarted.find(today), nullptr) << "and after a restart";
+    EXPECT_EQ(restarted.find(yesterday), nullptr);
+    foundation::WallClock::useSystem();
+    TradeDataBase::sharedInstance().resetForTesting();
+}
+
 // A marks file that is there but cannot be read stops no login and is never
 // written over while it cannot be read: no submit goes meanwhile, since its
 // mark cannot be kept, and the customer is told why. Once the file can be

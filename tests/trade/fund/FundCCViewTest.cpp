@@ -1,10 +1,11 @@
 // The fund holdings' cost reset on the demo fund book: the new reference
 // cost typed on the keypad, its checks, the one-try request and the list
-// asked again.
+// asked again; and the profit column's colours.
 #include "FundOnFirmsim.h"
 
 #include "trade/framework/UICustomKeyBoard.h"
 #include "trade/fund/FundCCView.h"
+#include "trade/support/RecordSetBuilder.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
 
@@ -77,6 +78,27 @@ TEST_F(FundCCViewTest, ANewCostIsSentWithTheHoldingsAccountAndTheListAskedAgain)
     modals.press(0);
     ASSERT_TRUE(waitFor([&] { return sentCount("500", "41") == listed + 1; }));
     ASSERT_TRUE(waitFor([&] { return page->record(0).at("currentcost") == "1.050"; }));
+}
+
+// The profit column by its sign: a gain red, a loss green, none at all
+// (0.00 as the counter writes it) white.
+TEST(FundCCViewRecipeTest, TheProfitIsColouredByItsSign) {
+    const auto colourOf = [](gfx::Color c) -> std::string {
+        if (c == gfx::Color::rgb255(255, 0, 0)) return "red";
+        if (c == gfx::Color::rgb255(0, 255, 0)) return "green";
+        return c == gfx::Color::whiteColor() ? "white" : "another colour";
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"3", "red"}, {"0.01", "red"}, {"-12.5", "green"}, {"0.00", "white"}, {"", "white"}};
+    for (const auto& [profit, colour] : cases) {
+        const auto set = tradetest::recordSet({"ofname", "ofcode", "proincome", "currentcost"},
+                                              {{"岚峰成长混合", "990101", profit, "1.100"}});
+        const TradeGridRows rows = readGridRows(*set, FundCCView::recipe());
+        ASSERT_EQ(rows.colors.size(), 1u);
+        ASSERT_EQ(rows.colors[0].size(), 4u);
+        EXPECT_EQ(colourOf(rows.colors[0][2]), colour) << "profit " << profit;
+        EXPECT_EQ(colourOf(rows.colors[0][3]), "white") << "the cost beside it";
+    }
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 // The exchange-side fund forms on the demo counter: the listed funds'
 // subscription, purchase, redemption, split and merge, their conversion
 // with the target code as the price, and the tender-offer forms whose
-// variant row follows the account's market.
+// variant row follows the account's market; the quote panel refreshes the
+// fund its levels name.
 #include "FundOnFirmsim.h"
 
+#include "trade/framework/KTUIStockbsOrderView.h"
 #include "trade/fund/InnerFundBSFHView.h"
 #include "trade/fund/InnerFundBSRSGView.h"
 #include "trade/fund/InnerFundBSSHView.h"
 #include "trade/fund/InnerFundBSZHView.h"
 #include "trade/fund/OfferApplyView.h"
 #include "trade/fund/OfferDeleteView.h"
+#include "trade/support/FakeTradeNetwork.h"
+#include "trade/support/RecordSetBuilder.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -241,6 +245,28 @@ TEST_F(ListedFundFormsTest, OutsideTheOfferPriceMarketsTheAcquirersCodeIsTheRema
     ASSERT_TRUE(waitForAlert("要约申报委托已提交,委托序号为"));
     EXPECT_EQ(sent("500", "6", "remark"), "706001");
     EXPECT_EQ(sent("500", "6", "price"), "<absent>");
+}
+
+// A quote whose levels name a fund of their own (its code and exchange)
+// drives the panel's refresh, whatever the information set names.
+TEST_F(ListedFundFormsTest, ThePanelRefreshesTheFundTheLevelsName) {
+    auto form = open<InnerFundBSRSGView>(1);
+    tradetest::FakeTradeNetwork net;
+    form->setStockCode("510010");
+    const auto info = tradetest::recordSet(
+        {"market:int", "stkname", "code", "exchid:int", "price", "zrsp", "num", "fundavl", "precision:int"},
+        {{"1", "演示成长基金", "510011", "1", "1.050", "1.020", "9500", "100000.00", "3"}});
+    const auto levels = tradetest::recordSet({"bj1", "bl1", "sj1", "sl1", "code", "exchid:int"},
+                                             {{"1.049", "120", "1.051", "300", "510010", "2"}});
+    ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kStockInfoKey, {info, levels}));
+    auto* panel = form->stockbsOrderView();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->levelVolume(4), "300"); // ask 1
+    net.clear();
+    panel->viewClicked();
+    const auto* quote = net.last(KTUIStockbsOrderView::kRequestKey);
+    ASSERT_NE(quote, nullptr);
+    EXPECT_EQ(quote->text, "TC_MFUNCNO=31000&TC_SFUNCNO=30&code=510010&exchid=2");
 }
 
 } // namespace

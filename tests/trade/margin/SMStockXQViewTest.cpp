@@ -127,4 +127,17 @@ TEST_F(SMStockXQViewTest, AnotherAccountHoldsNoWarrants) {
     EXPECT_EQ(answered("500", "181"), buyQueries);
 }
 
+// A single warrant held is held: the form offers it.
+TEST_F(SMStockXQViewTest, ASingleWarrantHeldIsOffered) {
+    books->with([](firmsim::counter::Counter& c) {
+        for (auto& customer : c.customers())
+            for (auto& p : customer.positions)
+                if (customer.margin && p.stkcode == "580114") p.quantity = p.available = 1;
+    });
+    const int asked = answered("500", "3");
+    typeCode("582114");
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "3") > asked; }));
+    EXPECT_EQ(form->m_maxVolumnLabel().text(), "1 股");
+}
+
 } // namespace

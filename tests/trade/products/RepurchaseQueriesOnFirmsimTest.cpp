@@ -1,11 +1,17 @@
 // The 澄盈宝 query lists against the demo counter.
 #include "ProductShots.h"
+#include "firmsim/counter/ProductBook.h"
 #include "shell/kpMCSegmentControl.h"
+#include "trade/framework/KTRichRowCell.h"
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/products/hvrBusinessRuleView.h"
+#include "trade/products/hvrBuyGuideTableView.h"
+#include "trade/products/hvrBuyGuideView.h"
 #include "trade/products/hvrEntrustQueryView.h"
 #include "trade/products/hvrQualityQueryBase.h"
+#include "trade/products/hvrUnexpiredEntrustTableView.h"
+#include "trade/products/hvrUnexpiredEntrustView.h"
 #include "trade/stock/StockOnFirmsim.h"
 #include "ui/TextView.h"
 
@@ -96,4 +102,38 @@ TEST_F(RepurchaseQueriesOnFirmsimTest, AnErrorSetAfterTheRulesDoesNotHideThem) {
     ASSERT_TRUE(waitFor([&] { return !page->textView().text().empty(); }));
     EXPECT_EQ(modals.count(), 0u);
     page->removeFromSuperview();
+}
+
+// Every 澄盈宝 list locks the product's name over its code: the buy guide's
+// offers, the unexpired contracts and the orders.
+TEST_F(RepurchaseQueriesOnFirmsimTest, EveryListShowsTheProductsNameOverItsCode) {
+    const auto book = firmsim::counter::ProductBook::demo();
+    const auto nameOf = [&](const std::string& code) {
+        const auto* product = book.offer(code);
+        return product ? product->prodname : "(no product's code: " + code + ")";
+    };
+    auto guide = show<hvrBuyGuideView>();
+    auto unexpired = show<hvrUnexpiredEntrustView>();
+    auto orders = show<hvrEntrustQueryView>();
+    const struct {
+        const char* list;
+        KTRichTableView& grid;
+        int rows;
+    } lists[] = {{"买入指引", guide->tableView().grid(), 4},
+                 {"未到期查询", unexpired->tableView().grid(), 2},
+                 {"委托查询", orders->table(), 2}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.list);
+        ASSERT_TRUE(waitFor([&] { return list.grid.rowCount() == list.rows; }));
+        phone.window->layoutIfNeeded();
+        for (int row = 0; row < list.rows; ++row) {
+            auto* cell = dynamic_cast<KTRichRowCell*>(
+                list.grid.lockTableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0)));
+            ASSERT_NE(cell, nullptr) << row;
+            EXPECT_EQ(cell->fieldText(0), nameOf(cell->fieldText(1))) << "row " << row;
+        }
+    }
+    guide->removeFromSuperview();
+    unexpired->removeFromSuperview();
+    orders->removeFromSuperview();
 }

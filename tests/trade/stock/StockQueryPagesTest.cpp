@@ -1,6 +1,6 @@
 // The orders, deals and statement pages against the demo counter: the day's
 // lists, a date range paged by pulling, the bar's date checks and the
-// statement's columns.
+// statement's columns; and the side colours of every list coloured by side.
 #include "StockOnFirmsim.h"
 
 #include "firmsim/counter/StockOrders.h"
@@ -201,6 +201,50 @@ TEST_F(StockQueryPagesTest, BondListsShowTheirColumns) {
     }
     EXPECT_EQ(answered("500", "208"), 1);
     EXPECT_EQ(answered("500", "207"), 1);
+}
+
+} // namespace
+
+#include "shell/MyColor.h"
+#include "trade/stock/StockCDView.h"
+#include "trade/stock/StockSummaryRecipe.h"
+#include "trade/support/RecordSetBuilder.h"
+
+namespace {
+
+// Every list that colours its rows by side draws a buy in the rise colour
+// and a sell in the fall colour; a side that is neither is white, except on
+// the deals pages, where anything but a buy is a sell.
+TEST(StockQueryRecipesTest, BuysRiseAndSellsFallOnEveryListColouredBySide) {
+    const auto colourOf = [](gfx::Color c) -> std::string {
+        if (c == MyColor::rgbRise()) return "rise";
+        if (c == MyColor::rgbFall()) return "fall";
+        return c == gfx::Color::whiteColor() ? "white" : "another colour";
+    };
+    const struct {
+        const char* page;
+        TradeGridRecipe recipe;
+        const char* neither;
+    } pages[] = {
+        {"撤单", StockCDView::recipe(), "white"},
+        {"当日委托", StockOrderView::recipe(false), "white"},
+        {"历史委托", StockOrderView::recipe(true), "white"},
+        {"委托汇总 / 当日成交汇总", stock::summaryRecipe(true), "white"},
+        {"当日成交", StockCJView::recipe(false), "fall"},
+        {"历史成交", StockCJView::recipe(true), "fall"},
+    };
+    for (const auto& page : pages) {
+        const std::pair<const char*, const char*> sides[] = {
+            {"买入", "rise"}, {"卖出", "fall"}, {"配售申购", page.neither}};
+        for (const auto& [side, colour] : sides) {
+            const auto set =
+                tradetest::recordSet({"stkname", "stkcode", "~bsflag"}, {{"华辰科技", "600100", side}});
+            const TradeGridRows rows = readGridRows(*set, page.recipe);
+            ASSERT_EQ(rows.colors.size(), 1u) << page.page;
+            EXPECT_EQ(rows.rows[0].back(), side) << page.page;
+            EXPECT_EQ(colourOf(rows.colors[0].back()), colour) << page.page << ": " << side;
+        }
+    }
 }
 
 } // namespace
