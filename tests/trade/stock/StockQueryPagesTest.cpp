@@ -7,10 +7,14 @@
 #include "foundation/Date.h"
 
 #include <set>
+#include "shell/MyColor.h"
 #include "trade/framework/KTRichTitleBar.h"
+#include "trade/stock/StockCDView.h"
 #include "trade/stock/StockCJView.h"
 #include "trade/stock/StockOrderView.h"
+#include "trade/stock/StockSummaryRecipe.h"
 #include "trade/stock/StockZJLSView.h"
+#include "trade/support/RecordSetBuilder.h"
 
 namespace {
 
@@ -204,11 +208,6 @@ TEST_F(StockQueryPagesTest, BondListsShowTheirColumns) {
 }
 
 } // namespace
-
-#include "shell/MyColor.h"
-#include "trade/stock/StockCDView.h"
-#include "trade/stock/StockSummaryRecipe.h"
-#include "trade/support/RecordSetBuilder.h"
 
 namespace {
 
