@@ -56,8 +56,9 @@ bool loadLogonMenuData();
 // Reads a menu answer's bytes into the menu tree and the parameters; false,
 // nothing changed, when not even one record set reads, or they give no
 // top-level menu while no menus are held (a menus set that did not come
-// whole gives none; a parameters set that did not is not taken). Menus without a top-level one
-// leave the menus held as they are; the parameters are taken all the same.
+// whole gives none; a parameters set that did not is not taken). Menus
+// without a top-level one leave the menus held as they are; the parameters
+// are taken all the same.
 bool ZELLoadMenuBody(const std::vector<std::uint8_t>& body);
 // Writes the cache, its digest and the configuration it belongs to.
 void saveLogonMenuData(const std::vector<std::uint8_t>& body);
