@@ -90,7 +90,8 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
     set->nAllRecords_ = int(records);
 
     // An area the body ends before (its length word, or the bytes the word
-    // declares) is left out, and the set says it did not come whole.
+    // declares) is left out, and the set says it did not come whole; the
+    // extension area only when a cell points into it.
     if (remaining >= 4) {
         const std::uint32_t textLength = readWord(base + p);
         p += 4;
@@ -117,8 +118,13 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
         } else {
             set->whole_ = false;
         }
-    } else {
-        set->whole_ = false;
+    } else if (records > 0) {
+        // A body that ends before the extension length word is read with
+        // an empty area: only cells that point into it lose their data.
+        for (const auto& column : set->wireColumns_)
+            if (column.type == ZELTCRSTypeText || column.type == ZELTCRSTypeBlock ||
+                column.type == ZELTCRSTypeWideText)
+                set->whole_ = false;
     }
     set->body_ = body;
     set->nCurrRecord_ = 0;

@@ -356,7 +356,8 @@ TEST(ZELTCRSReader, LyingLayoutsAreRefusedOrSkipped) {
 // A set the body ends inside of (its records, its text area or its
 // extension area, the length word or the bytes it declares) is delivered
 // without that area and says it did not come whole; a set followed by bytes
-// that form no set, or cut out of a whole one, did.
+// that form no set, or cut out of a whole one, did, and so did one whose
+// body ends before an extension area no cell points into.
 TEST(ZELTCRSReader, ASetTellsWhetherItCameWhole) {
     const Bytes whole = everyTypeSet();
     const std::size_t descriptors = 4 + 12 * 11;
@@ -396,6 +397,19 @@ TEST(ZELTCRSReader, ASetTellsWhetherItCameWhole) {
 
     SetBytes empty;
     EXPECT_TRUE(only(empty.bytes())->isWhole());
+    // A body that ends before the extension length word of a set whose
+    // cells are all numbers loses nothing of it.
+    SetBytes numbers;
+    numbers.column(4);
+    numbers.rows = 1;
+    numbers.records = Bytes{7, 0, 0, 0};
+    numbers.text = textArea("", {"n"});
+    Bytes withoutExtension = numbers.bytes();
+    withoutExtension.resize(withoutExtension.size() - 4);
+    auto read = only(withoutExtension);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->isWhole());
+    EXPECT_EQ(read->toIntWithFieldName("n"), 7);
     SetBytes many; // counts more records than the body holds
     many.column(4);
     many.rows = 1000000;

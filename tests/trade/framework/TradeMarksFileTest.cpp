@@ -109,6 +109,30 @@ TEST(TradeUnknownOutcomesTest, AMarkOfYesterdayLookedUpLeavesTodaysMarks) {
     TradeDataBase::sharedInstance().resetForTesting();
 }
 
+// An order whose outcome was left unknown while the phone's clock ran a
+// day ahead still asks once the clock is set right and the app starts
+// again, on that day and on the day the mark is dated; it is forgotten
+// once a day after that has come.
+TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownWhileTheClockRanADayAheadStillAsks) {
+    constexpr double kDay = 24 * 3600;
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    foundation::WallClock::useRunLoop(kInSession + kDay);
+    logIn(zhang);
+    lose();
+    foundation::WallClock::useRunLoop(kInSession); // set right
+    for (const double day : {0.0, kDay}) {
+        SCOPED_TRACE(day);
+        foundation::WallClock::useRunLoop(kInSession + day);
+        restart();
+        logIn(zhang);
+        EXPECT_TRUE(asks());
+    }
+    foundation::WallClock::useRunLoop(kInSession + 2 * kDay);
+    restart();
+    logIn(zhang);
+    EXPECT_FALSE(asks());
+}
+
 // A marks file that is there but cannot be read stops no login and is never
 // written over while it cannot be read: no submit goes meanwhile, since its
 // mark cannot be kept, and the customer is told why. Once the file can be
