@@ -251,12 +251,12 @@ void ZELNetwork::contextResponseDataToParserForIdentifier(ZELConnectionContext&,
     if (parser) {
         const std::string key = identifier.value_or(std::string());
         parser->stopNetworkActivityIndicatorForIndentifier(key);
-        const RecordSets sets = ZELTCRS::buildMuTableTCRSWithData(data);
+        const RecordSets sets = ZELTCRS::splitBody(data);
         if (!parser->respondWithRecordSet(sets, key))
             parser->respondWithRecordSetForIndentifierWithData(sets, key, data);
         return;
     }
-    const RecordSets sets = ZELTCRS::buildMuTableTCRSWithData(data);
+    const RecordSets sets = ZELTCRS::splitBody(data);
     QV_LOG_DEBUG("push message, length " + std::to_string(data.size()));
     foundation::NotificationCenter::defaultCenter().post(ZELNetworkDidGotPushNotification,
                                                          sets ? &*sets : nullptr);

@@ -17,7 +17,7 @@
 // goes away.
 class ZELRequestObserver {
 public:
-    using RecordSets = std::optional<ZELTCRS::List>;
+    using RecordSets = ZELRecordSets;
 
     virtual ~ZELRequestObserver() = default;
 
@@ -42,8 +42,9 @@ public:
     virtual void stopNetworkActivityIndicatorForIndentifier(const std::string& identifier) {}
 
     // The record sets parsed from a reply (nothing when no set could be
-    // read). Answer true when implemented; the default answers false, and
-    // the network then offers the form with the plain body.
+    // read), with whether the body came whole. Answer true when
+    // implemented; the default answers false, and the network then offers
+    // the form with the plain body.
     virtual bool respondWithRecordSet(const RecordSets& recordSets, const std::string& identifier) {
         return false;
     }

@@ -66,6 +66,7 @@ using ZELTCRSRecord = std::vector<ZELTCRSCell>;
 std::string ZELTCRSByteText(const std::uint8_t* bytes, std::size_t length);
 
 class ZELTCRS;
+class ZELRecordSets;
 
 // Filter target of fliterWithTarget; the default says "not implemented".
 class ZELTCRSFilterTarget {
@@ -91,6 +92,9 @@ public:
     // could be read. The body is shared by the sets, not copied.
     static std::optional<List> buildMuTableTCRSWithData(const Bytes& body);
     static std::optional<List> buildMuTableTCRSWithData(std::shared_ptr<const Bytes> body);
+    // The same sets, and whether the body came whole (see ZELRecordSets).
+    static ZELRecordSets splitBody(const Bytes& body);
+    static ZELRecordSets splitBody(std::shared_ptr<const Bytes> body);
     // One set from `data`; reLen is the count of bytes that remain and is
     // lowered by the bytes the set consumed. The set's bytes are copied.
     static std::shared_ptr<ZELTCRS> importData(const std::uint8_t* data, std::uint32_t& reLen);
@@ -114,12 +118,15 @@ public:
     int fieldCount() const { return nAllFields_; }
     int rowsAffected() const { return nAllRecords_; }
     const std::optional<std::string>& RecordsetInfo() const { return szResInfo_; }
-    // Whether the set came with every area its header declares: the records
-    // it counts, its text area (information text, column names) and its
-    // extension area (the 8-bit and UTF-16 texts and the byte blocks). A set
-    // read from a body that ended before one of them is still delivered,
-    // with that area left out; what keeps a set beyond its reply takes only
-    // a whole one.
+    // Whether the set came with every area its columns need: the records it
+    // counts, its text area (the column names) and, when a cell points into
+    // it, its extension area (the 8-bit and UTF-16 texts and the byte
+    // blocks). A set without columns needs none of them. A set read from a
+    // body that ended before one of them is still delivered, with that area
+    // left out; so is one read from the bytes of an area an earlier set
+    // declared, which is never whole. Whether a reply came whole is its
+    // split's answer (ZELRecordSets::cameWhole), which also looks at what
+    // follows the last set.
     bool isWhole() const { return whole_; }
     bool isError() const;
     std::string getError() const;
@@ -208,4 +215,28 @@ private:
     std::vector<WireColumn> wireColumns_;
 
     mutable std::unordered_map<std::string, int, StringHash, std::equal_to<>> nameIndex_;
+};
+
+// The sets a reply body splits into (nothing when not even one set could be
+// read, as the split delivers them), and whether the body came whole. It did
+// not when a set it holds lacks an area its columns need (ZELTCRS::isWhole),
+// or when the split ended on four or more bytes that form no set: a set cut
+// inside its column count or descriptors. Whole are a body with 1 to 3 bytes
+// after its last set, a body cut exactly where a set ends (it cannot be told
+// from a shorter answer) and an empty body. What keeps or acts on a reply as
+// the counter's answer takes only a whole one; every reader still gets the
+// sets.
+class ZELRecordSets : public std::optional<ZELTCRS::List> {
+public:
+    using std::optional<ZELTCRS::List>::optional;
+    using std::optional<ZELTCRS::List>::operator=;
+    ZELRecordSets(std::optional<ZELTCRS::List> sets, bool whole = true)
+        : std::optional<ZELTCRS::List>(std::move(sets)), whole_(whole) {}
+
+    // False also when a set it holds says it did not come whole, however
+    // the list was made.
+    bool cameWhole() const;
+
+private:
+    bool whole_ = true;
 };

@@ -10,8 +10,10 @@
 // that remain before it is read.
 class ZELTCRSReader {
 public:
+    // spilled: an area the set declares (its records, text or extension
+    // area) reaches past the body, so that the bytes left are its own.
     static std::shared_ptr<ZELTCRS> read(const std::shared_ptr<const ZELTCRS::Bytes>& body, std::size_t start,
-                                         std::uint32_t& reLen);
+                                         std::uint32_t& reLen, bool& spilled);
 
 private:
     static void parseTextArea(ZELTCRS& set, const std::uint8_t* area, std::size_t length);
@@ -27,7 +29,8 @@ std::uint32_t readWord(const std::uint8_t* p) {
 } // namespace
 
 std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS::Bytes>& body,
-                                             std::size_t start, std::uint32_t& reLen) {
+                                             std::size_t start, std::uint32_t& reLen, bool& spilled) {
+    spilled = false;
     const std::uint8_t* base = body->data();
     std::size_t p = start;
     std::uint64_t remaining = reLen;
@@ -58,6 +61,9 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
     }
     remaining -= 12 * std::uint64_t(n);
     set->nAllFields_ = int(n);
+    // A set without columns has no cell and no name that an area it lacks
+    // could take away: it is whole whatever areas the body ends before.
+    const bool needsAreas = n > 0;
 
     std::uint32_t records = 0;
     if (remaining >= 4) {
@@ -72,7 +78,10 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
     bool taken = width == 0 ? remaining > 0 && records <= remaining
                             : remaining > 0 && records <= (remaining - 1) / width;
     if (!taken || records > 0x7fffffffu) {
-        if (records > 0) set->whole_ = false;
+        if (records > 0) {
+            spilled = true;
+            if (needsAreas) set->whole_ = false;
+        }
         records = 0;
     }
     if (records > 0) {
@@ -101,9 +110,10 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
             p += textLength;
             remaining -= textLength;
         } else {
-            set->whole_ = false;
+            spilled = true;
+            if (needsAreas) set->whole_ = false;
         }
-    } else {
+    } else if (needsAreas) {
         set->whole_ = false;
     }
     if (remaining >= 4) {
@@ -116,7 +126,8 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
             p += extLength;
             remaining -= extLength;
         } else {
-            set->whole_ = false;
+            spilled = true;
+            if (needsAreas) set->whole_ = false;
         }
     } else if (records > 0) {
         // A body that ends before the extension length word is read with
@@ -191,30 +202,56 @@ void ZELTCRSReader::parseTextArea(ZELTCRS& set, const std::uint8_t* area, std::s
 }
 
 std::optional<ZELTCRS::List> ZELTCRS::buildMuTableTCRSWithData(const Bytes& body) {
-    return buildMuTableTCRSWithData(std::make_shared<const Bytes>(body));
+    return splitBody(body);
 }
 
 std::optional<ZELTCRS::List> ZELTCRS::buildMuTableTCRSWithData(std::shared_ptr<const Bytes> body) {
-    if (!body || body->empty() || body->size() > 0xffffffffu) return std::nullopt;
+    return splitBody(std::move(body));
+}
+
+ZELRecordSets ZELTCRS::splitBody(const Bytes& body) {
+    return splitBody(std::make_shared<const Bytes>(body));
+}
+
+ZELRecordSets ZELTCRS::splitBody(std::shared_ptr<const Bytes> body) {
+    if (!body || body->empty()) return {};
+    if (body->size() > 0xffffffffu) return {std::nullopt, false};
     List sets;
+    bool whole = true;
+    bool spilled = false;
     std::size_t position = 0;
     std::uint32_t remaining = std::uint32_t(body->size());
     while (remaining != 0) {
         const std::uint32_t before = remaining;
-        auto set = ZELTCRSReader::read(body, position, remaining);
-        if (!set) break;
-        // Read where one that did not come whole left off: from that set's
-        // own bytes, not from a set of the body.
-        if (!sets.empty() && !sets.back()->whole_) set->whole_ = false;
+        const bool afterSpill = spilled;
+        auto set = ZELTCRSReader::read(body, position, remaining, spilled);
+        if (!set) {
+            // Bytes that start a set and end inside its column count or
+            // descriptors: the body was cut there. Fewer than four form no
+            // set at all and end the split as nothing.
+            if (remaining >= 4) whole = false;
+            break;
+        }
+        // Read where one that did not come whole, or whose area reached past
+        // the body, left off: from that set's own bytes, not from a set of
+        // the body.
+        if (afterSpill || (!sets.empty() && !sets.back()->whole_)) set->whole_ = false;
+        whole = whole && set->whole_;
         sets.push_back(std::move(set));
         position += before - remaining;
     }
-    if (sets.empty()) return std::nullopt;
-    return sets;
+    if (sets.empty()) return {std::nullopt, whole};
+    return {std::move(sets), whole};
 }
 
 std::shared_ptr<ZELTCRS> ZELTCRS::importData(const std::uint8_t* data, std::uint32_t& reLen) {
     if (data == nullptr) return nullptr;
     auto body = std::make_shared<const Bytes>(data, data + reLen);
-    return ZELTCRSReader::read(body, 0, reLen);
+    bool spilled = false;
+    return ZELTCRSReader::read(body, 0, reLen, spilled);
+}
+
+bool ZELRecordSets::cameWhole() const {
+    return whole_ && (!has_value() || std::all_of((*this)->begin(), (*this)->end(),
+                                                  [](const auto& set) { return !set || set->isWhole(); }));
 }

@@ -148,11 +148,11 @@ bool CitysOfStockExchangeModel::respondWithRecordSet(const RecordSets& recordSet
     }
     std::string newVersion;
     if (!sets.empty() && sets[0] && sets[0]->fetchFirst()) newVersion = sets[0]->toStringWithFieldName("version");
-    if (!newVersion.empty() && newVersion != version_ && sets.size() > 1 && sets[1] && sets[0]->isWhole() &&
-        sets[1]->isWhole()) {
+    if (!newVersion.empty() && newVersion != version_ && sets.size() > 1 && sets[1] &&
+        recordSets.cameWhole()) {
         // A new version is kept only together with its whole list, so that
-        // a reply without it (or with its set cut short) is asked for again
-        // next time.
+        // a reply without it (or one that came cut) is asked for again next
+        // time.
         auto& list = *sets[1];
         LBSCityList cities;
         for (bool row = list.fetchFirst(); row; row = list.fetchNext())

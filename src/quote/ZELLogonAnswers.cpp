@@ -130,9 +130,9 @@ namespace {
 struct MenuBody {
     std::vector<ZELMenuInfo> menus;
     std::optional<std::vector<ZELParamInfo>> params;
-    // The menus set or the parameters set came without an area of its own
-    // (the body ended inside it): what it held is not taken, and the body
-    // is not kept for a later start.
+    // The body did not come whole (cut inside a set, or inside the header
+    // of one that follows): it is not kept for a later start, and a kept
+    // copy that reads so is dropped.
     bool cut = false;
 };
 
@@ -142,13 +142,12 @@ struct MenuBody {
 // or parameters set that did not come whole gives none: its names and links
 // (or keys and values) would be empty.
 std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
-    auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+    const ZELRecordSets sets = ZELTCRS::splitBody(body);
     if (!sets || sets->empty() || !(*sets)[0]) return std::nullopt;
     MenuBody read;
+    read.cut = !sets.cameWhole();
     ZELTCRS& menus = *(*sets)[0];
-    if (!menus.isWhole()) {
-        read.cut = true;
-    } else if (menus.fetchFirst()) {
+    if (menus.isWhole() && menus.fetchFirst()) {
         do {
             ZELMenuInfo m;
             m.cm_menu_name = menus.toStringWithFieldName("cm_menu_name");
@@ -162,9 +161,7 @@ std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
     }
     if (sets->size() >= 4 && (*sets)[3]) {
         ZELTCRS& params = *(*sets)[3];
-        if (!params.isWhole()) {
-            read.cut = true;
-        } else {
+        if (params.isWhole()) {
             read.params.emplace();
             if (params.fetchFirst()) {
                 do {
@@ -230,9 +227,9 @@ bool loadLogonMenuData() {
     // was written (its digest: a copy cut short or changed on the disk,
     // however its bytes split; caches of earlier versions have none) is
     // damaged: it is dropped and the menus are asked for. So is one whose
-    // menus or parameters set did not come whole (a copy without digest
-    // cut inside it; an earlier version kept such answers with their
-    // digest), and one whose sets give no menus while none are held: a
+    // body did not come whole (a copy without digest cut short; earlier
+    // versions kept some cut answers with their digest), and one whose sets
+    // give no menus while none are held: a
     // start that took it would have no quote list to show, or lack its
     // parameters, start after start. Bytes after the last set are read as
     // in any answer.
@@ -259,8 +256,8 @@ std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::
         failed->error = kNoMenusText;
         return failed;
     }
-    // One whose menus or parameters came cut is used for this run as far as
-    // it goes, and never kept: the next start asks again.
+    // One whose body came cut is used for this run as far as it goes, and
+    // never kept: the next start asks again.
     if (!read || read->cut) {
         if (read) loadMenus(*read);
         return std::make_shared<ZELResponse_LogonMenu>();

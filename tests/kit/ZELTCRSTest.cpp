@@ -417,6 +417,75 @@ TEST(ZELTCRSReader, ASetTellsWhetherItCameWhole) {
     EXPECT_FALSE(ZELTCRS::buildMuTableTCRSWithData(many.bytes())->front()->isWhole());
 }
 
+// Whether a reply came whole is one answer for the whole body: a set cut
+// inside one of the areas its columns need, or bytes that start a set and
+// end inside its column count or descriptors, make it cut; a cut exactly
+// where a set ends, 1 to 3 bytes after the last set and sets without
+// columns (a reply followed by zero bytes) do not. Every body still gives
+// the sets the split reads.
+TEST(ZELTCRSReader, ABodyTellsWhetherItCameWholeByOneRule) {
+    const Bytes first = everyTypeSet();
+    SetBytes secondSet;
+    secondSet.column(4).column(9);
+    secondSet.rows = 1;
+    secondSet.records = Bytes{1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+    secondSet.ext = Bytes{'o', 'k'};
+    secondSet.text = textArea("", {"n", "t"});
+    const Bytes second = secondSet.bytes();
+    Bytes reply = first;
+    append(reply, second);
+    const std::size_t firstColumns = 4 + 12 * 11, secondStart = first.size();
+    for (std::size_t length = 0; length <= reply.size(); ++length) {
+        const Bytes body(reply.begin(), reply.begin() + long(length));
+        const bool atASetsEnd = length == 0 || length == secondStart || length == reply.size();
+        const bool fewTrailing = length < 4 || (length > secondStart && length < secondStart + 4);
+        const auto split = ZELTCRS::splitBody(body);
+        EXPECT_EQ(split.cameWhole(), atASetsEnd || fewTrailing) << length;
+        // Nothing is refused: the sets are those the split delivers.
+        const std::size_t sets = length < firstColumns ? 0 : length < secondStart + 4 + 24 ? 1 : 2;
+        EXPECT_EQ(split ? split->size() : 0u, sets) << length;
+    }
+
+    const Bytes emptySet = SetBytes().bytes();
+    ASSERT_EQ(emptySet.size(), 16u);
+    SetBytes lying; // no columns, more records and a longer text area than follow
+    lying.rows = 5;
+    Bytes lyingBytes = lying.bytes();
+    lyingBytes.resize(12);
+    lyingBytes[8] = 100;
+    const struct {
+        const char* name;
+        Bytes after;
+        bool whole;
+        std::size_t sets;
+    } tails[] = {
+        {"1 trailing byte", Bytes(1, 0xff), true, 2},
+        {"3 trailing bytes", Bytes(3, 0xff), true, 2},
+        {"4 zero bytes", Bytes(4, 0), true, 3},
+        {"8 zero bytes", Bytes(8, 0), true, 3},
+        {"11 zero bytes", Bytes(11, 0), true, 3},
+        {"the 16-byte empty set", emptySet, true, 3},
+        {"a set without columns whose areas are missing", lyingBytes, true, 3},
+        {"4 bytes that start no set", Bytes(4, 0xff), false, 2},
+        {"a set cut in its descriptors", Bytes(second.begin(), second.begin() + 20), false, 2},
+    };
+    for (const auto& t : tails) {
+        Bytes body = reply;
+        append(body, t.after);
+        const auto split = ZELTCRS::splitBody(body);
+        EXPECT_EQ(split.cameWhole(), t.whole) << t.name;
+        ASSERT_TRUE(split) << t.name;
+        EXPECT_EQ(split->size(), t.sets) << t.name;
+        EXPECT_EQ(ZELTCRS::buildMuTableTCRSWithData(body)->size(), t.sets) << t.name;
+    }
+    EXPECT_TRUE(ZELTCRS::splitBody(emptySet).cameWhole());
+    EXPECT_TRUE(ZELTCRS::splitBody(Bytes{}).cameWhole()) << "an empty body";
+    EXPECT_FALSE(ZELTCRS::splitBody(Bytes(first.begin(), first.begin() + 12))) << "no set, and cut";
+    // A list that holds a set that did not come whole never says it did.
+    auto cutList = ZELTCRS::buildMuTableTCRSWithData(Bytes(first.begin(), first.end() - 1));
+    EXPECT_FALSE(ZELRecordSets(cutList).cameWhole());
+}
+
 std::shared_ptr<ZELTCRS> numbers(int rows) {
     SetBytes s;
     s.column(4).column(9);

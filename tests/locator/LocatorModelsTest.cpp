@@ -135,8 +135,9 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
          30,
          LBSError{kLBSServerErrorDomain, 101, "维护中"}},
         {"no record sets: not an empty list", {}, "1.0.0", 30, unreadable},
-        // A list whose set came cut (its provinces and cities, or its names,
-        // in the area left out) is no new list: its version is not kept.
+        // A list whose reply came cut (its provinces and cities, or its
+        // names, in the area left out, or a set after it cut in its header)
+        // is no new list: its version is not kept.
         {"new version, its list cut in its texts",
          {versionSet("1.3"), citySet({{"上海", "上海"}, {"浙江", "杭州|宁波"}})},
          "1.0.0",
@@ -149,6 +150,12 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
          30,
          std::nullopt,
          cutIntoNames},
+        {"new version and its list, then a set cut in its descriptors",
+         {versionSet("1.3"), citySet({{"上海", "上海"}}), citySet({{"上海", "上海"}})},
+         "1.0.0",
+         30,
+         std::nullopt,
+         cityBytes.size() - 12},
     };
     for (const auto& c : cases) {
         resetLocator();

@@ -435,8 +435,10 @@ TEST_F(LogonAnswersTest, AMenuAnswerWithoutMenusFailsWhileNoneAreHeld) {
 // the digest written with it and asked for again; an answer without menus
 // is not kept. A menus set the body ends inside of (its names and links in
 // the area left out) gives no menus, and a parameters set so cut gives no
-// parameters: neither such an answer nor such a copy of an earlier version
-// (without digest) is used at a later start, so the menus are asked again.
+// parameters. An answer whose body came cut anywhere (inside a set, or
+// inside the header of a set that follows) is used for its run as far as
+// it goes, but neither it nor such a copy of an earlier version (without
+// digest) is used at a later start: the menus are asked again.
 TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
     auto& state = ZELLogonState::shared();
     auto& store = foundation::UserDefaults::standard();
@@ -452,6 +454,9 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
     const auto menusSet = B::areasOf(good, 0);
     ASSERT_GT(menusSet.end - menusSet.extWord, 8u);
     ASSERT_GT(menusSet.extWord - menusSet.textWord, 8u);
+    const auto secondSet = B::areasOf(good, menusSet.end);
+    const auto thirdSet = B::areasOf(good, secondSet.end);
+    const auto threeSets = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}, {3, 2, "px?a=1"}}, false);
     using Damage = std::function<void(std::vector<std::uint8_t>&)>;
     const struct {
         const char* name;
@@ -504,6 +509,25 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
          {},
          false,
          false},
+        {"second set cut in its text area",
+         cutAt(secondSet.textWord + 5),
+         true,
+         false,
+         false,
+         {},
+         false,
+         false},
+        {"third set cut in its text area", cutAt(thirdSet.extWord - 1), true, false, false, {}, false, false},
+        {"parameters set cut in its column descriptors",
+         cutAt(thirdSet.end + 8),
+         true,
+         false,
+         false,
+         {},
+         false,
+         false},
+        {"4 zero bytes after the last set", trailing({0, 0, 0, 0}), true, true, true, {}, true, true},
+        {"a whole body of three sets", threeSets, true, false, true, {}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

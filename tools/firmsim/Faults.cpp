@@ -45,6 +45,7 @@ const std::pair<FaultMode, const char*> kNames[] = {
     {FaultMode::Close, "close"},       {FaultMode::PartialClose, "partial-close"},
     {FaultMode::HugeLength, "huge-length"}, {FaultMode::NoRows, "no-rows"},
     {FaultMode::Silent, "silent"},     {FaultMode::Refused, "refused"},
+    {FaultMode::Reshaped, "reshaped"},
 };
 
 } // namespace

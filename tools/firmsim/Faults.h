@@ -45,6 +45,8 @@ enum class FaultMode {
     NoRows,         // the request is handled, and its reply's record sets go without their rows
     Refused,        // the request is not handled: the counter refuses it (an error set with the
                     // fault's message)
+    Reshaped,       // the plain reply body (before compression and sealing) is reshaped by the
+                    // fault's function: cut short, or bytes added after it
     Silent,         // the connection goes quiet for good: it stays open and reads on, and
                     // nothing more is written on it (no reply, held or later; each entry use
                     // silences one connection)
@@ -69,6 +71,8 @@ struct Fault {
     // but NoReply acts (replies, closes) once it opens.
     std::shared_ptr<Gate> gate;
     std::size_t chunk = 3;      // SplitWrites: bytes per write
+    // Reshaped (or Refused): what becomes of the plain body of the reply.
+    std::function<void(std::vector<std::uint8_t>& body)> reshape;
 };
 
 // Faults waiting to be applied: to the next requests of a function (or of

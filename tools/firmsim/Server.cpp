@@ -338,6 +338,7 @@ private:
                 body = *reply.body;
             else
                 body = joinSets(fault.mode == FaultMode::NoRows ? withoutRows(reply.sets) : reply.sets);
+            if (fault.reshape) fault.reshape(body);
             if (env.compressAllowed && body.size() >= impl_.options.compressThreshold) {
                 Bytes packed = codec::compress(body);
                 if (!packed.empty() && packed.size() < body.size()) {

@@ -104,11 +104,13 @@ std::vector<BranchArea> BusinessDepartmentInfo::areasFromRecordSet(ZELTCRS& set)
     return areas;
 }
 
-void BusinessDepartmentInfo::readBranchListReply(const ZELTCRS::List& sets) {
-    ZELTCRS* first = trade::setAt(sets, 0);
-    // A list that came without its names (its set cut short) is not kept
-    // under the announced version: the next login asks for it again.
-    if (!first || !first->isWhole()) return;
+void BusinessDepartmentInfo::readBranchListReply(const ZELRecordSets& reply) {
+    // A list whose reply came cut (its names, or rows, may be missing) is
+    // not kept under the announced version: the next login asks for it
+    // again.
+    if (!reply || !reply.cameWhole()) return;
+    ZELTCRS* first = trade::setAt(*reply, 0);
+    if (!first) return;
     const auto announced = foundation::UserDefaults::standard().stringForKey(kAnnouncedVersionKey);
     setNewVersion(announced, areasFromRecordSet(*first));
 }

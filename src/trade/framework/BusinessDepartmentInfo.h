@@ -68,8 +68,9 @@ public:
     // The areas of a branch-list reply's first set, rows of one area coming
     // together.
     static std::vector<BranchArea> areasFromRecordSet(ZELTCRS& set);
-    // Stores a branch-list reply under the announced version.
-    void readBranchListReply(const ZELTCRS::List& sets);
+    // Stores a branch-list reply under the announced version, when its body
+    // came whole.
+    void readBranchListReply(const ZELRecordSets& reply);
     // The branch-list request text.
     static constexpr const char* kRequestText = "TC_MFUNCNO=501&TC_SFUNCNO=44";
 

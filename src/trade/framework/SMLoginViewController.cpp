@@ -381,11 +381,17 @@ void SMLoginViewController::sendCaptchaRequest() {
 }
 
 void SMLoginViewController::sendBranchListRequest() {
-    requests().send(tradelogin::kBranchListKey, TradeNetwork::kQueryTries,
-                    TradeRequestText().raw(BusinessDepartmentInfo::kRequestText), [this](const ZELTCRS::List& sets) {
-                        BusinessDepartmentInfo::sharedInstance().readBranchListReply(sets);
-                        setOrgName();
-                    });
+    // With the body: the list is kept only when the reply came whole.
+    TradeRequester::Options options;
+    options.onReplyWithData = [this](const ZELTCRS::List& sets, const std::vector<std::uint8_t>& body) {
+        BusinessDepartmentInfo::sharedInstance().readBranchListReply(
+            ZELRecordSets(sets, ZELTCRS::splitBody(body).cameWhole()));
+        setOrgName();
+    };
+    requests().send(
+        tradelogin::kBranchListKey, TradeNetwork::kQueryTries,
+        TradeRequestText().raw(BusinessDepartmentInfo::kRequestText), [this](const ZELTCRS::List&) { setOrgName(); },
+        std::move(options));
 }
 
 void SMLoginViewController::readCaptchaReply(const ZELTCRS::List& sets) {

@@ -341,12 +341,12 @@ void TradeSubmitCourier::leaveOwnerOfAnotherLogin() {
 
 namespace {
 
-// A reply one of whose sets came without an area of its own (its body cut
-// inside it) cannot say what the counter did: a refusal may read as none,
-// an order number as empty. It counts as a reply that could not be read.
+// A reply whose body did not come whole (cut inside one of its sets, or
+// inside the header of a set it never delivered) cannot say what the
+// counter did: a refusal may read as none, an order number as empty. It
+// counts as a reply that could not be read.
 bool cameCut(const ZELRequestObserver::RecordSets& recordSets) {
-    return recordSets && std::any_of(recordSets->begin(), recordSets->end(),
-                                     [](const auto& set) { return set && !set->isWhole(); });
+    return !recordSets.cameWhole();
 }
 
 } // namespace

@@ -52,20 +52,21 @@ TEST_F(BranchListTest, VersionDecidesTheUpdate) {
     EXPECT_FALSE(info.isNeedUpdateForAnnouncedVersion()) << "nothing announced";
     foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "3");
     EXPECT_TRUE(info.isNeedUpdateForAnnouncedVersion());
-    info.readBranchListReply({rows({{"5", "上海", "8", "12", "浦东"}})});
+    info.readBranchListReply(ZELTCRS::List{rows({{"5", "上海", "8", "12", "浦东"}})});
     EXPECT_EQ(info.getVersion(), "3");
     EXPECT_FALSE(info.isNeedUpdate("3"));
     EXPECT_FALSE(info.isNeedUpdateForAnnouncedVersion());
 
     foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "4");
-    info.readBranchListReply({rows({})});
+    info.readBranchListReply(ZELTCRS::List{rows({})});
     EXPECT_EQ(info.getVersion(), "4");
     EXPECT_TRUE(info.getArray().empty()) << "a reply without rows empties the cache";
 }
 
-// A list whose set came cut short (its names, its texts or its rows in the
-// area the body ended before) is not kept under the announced version, in
-// the run or in the file: the next login asks for it again.
+// A list whose reply came cut (its names, its texts or its rows in the area
+// the body ended before, or a set after it cut in its header) is not kept
+// under the announced version, in the run or in the file: the next login
+// asks for it again.
 TEST_F(BranchListTest, AListThatCameCutIsNotKept) {
     using B = RecordSetBuilder;
     B list;
@@ -77,25 +78,28 @@ TEST_F(BranchListTest, AListThatCameCutIsNotKept) {
         .row({std::int64_t{5}, std::string("SH"), std::int64_t{8}, std::int64_t{12}, std::string("PD")});
     const auto whole = list.bytes();
     const auto areas = B::areasOf(whole, 0);
-    const std::pair<const char*, std::size_t> cuts[] = {
-        {"in its texts", whole.size() - 2},
-        {"before its texts", areas.extWord + 2},
-        {"in its names", areas.extWord - 2},
-        {"in its rows", areas.textWord - 3},
+    auto followedByACutSet = whole;
+    followedByACutSet.insert(followedByACutSet.end(), whole.begin(), whole.begin() + 12);
+    const std::pair<const char*, B::Bytes> cuts[] = {
+        {"in its texts", B::Bytes(whole.begin(), whole.end() - 2)},
+        {"before its texts", B::Bytes(whole.begin(), whole.begin() + long(areas.extWord + 2))},
+        {"in its names", B::Bytes(whole.begin(), whole.begin() + long(areas.extWord - 2))},
+        {"in its rows", B::Bytes(whole.begin(), whole.begin() + long(areas.textWord - 3))},
+        {"whole, then a set cut in its descriptors", followedByACutSet},
     };
     foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "3");
-    for (const auto& [name, length] : cuts) {
+    for (const auto& [name, body] : cuts) {
         SCOPED_TRACE(name);
-        const auto sets = ZELTCRS::buildMuTableTCRSWithData(B::Bytes(whole.begin(), whole.begin() + long(length)));
-        ASSERT_TRUE(sets);
-        info.readBranchListReply(*sets);
+        const auto reply = ZELTCRS::splitBody(body);
+        ASSERT_TRUE(reply);
+        info.readBranchListReply(reply);
         EXPECT_EQ(info.getVersion(), "");
         EXPECT_TRUE(info.getArray().empty());
         EXPECT_TRUE(info.isNeedUpdateForAnnouncedVersion());
         info.reloadForTesting();
         EXPECT_TRUE(info.isNeedUpdateForAnnouncedVersion()) << "at the next start";
     }
-    info.readBranchListReply(*ZELTCRS::buildMuTableTCRSWithData(whole));
+    info.readBranchListReply(ZELTCRS::splitBody(whole));
     EXPECT_EQ(info.getVersion(), "3");
     ASSERT_EQ(info.getArray().size(), 1u);
     EXPECT_EQ(info.getArray()[0].orgList.at(0).orgName, "PD营业部");

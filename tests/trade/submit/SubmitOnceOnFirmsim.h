@@ -335,6 +335,76 @@ protected:
         ASSERT_TRUE(settled());
         EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent);
     }
+    // A reply body as it may come: cut where the split cannot tell (inside
+    // the header of a set it never delivers) or where a set loses an area
+    // its cells need, or whole with zero bytes after it (read as an empty
+    // set: nothing is missing). A refusal is the counter's: it books
+    // nothing.
+    struct ReplyShape {
+        const char* name;
+        bool refused;
+        std::function<void(std::vector<std::uint8_t>& body)> reshape;
+        bool whole;
+    };
+    static std::vector<ReplyShape> replyShapes() {
+        return {
+            {"a refusal cut in its first set's descriptors", true, [](auto& body) { body.resize(12); },
+             false},
+            {"a refusal cut in its extension area", true, [](auto& body) { body.pop_back(); }, false},
+            {"an answer followed by a set cut in its descriptors", false,
+             [](auto& body) {
+                 const std::vector<std::uint8_t> head(body.begin(), body.begin() + 12);
+                 body.insert(body.end(), head.begin(), head.end());
+             },
+             false},
+            {"a whole answer with 4 zero bytes after it", false,
+             [](auto& body) { body.insert(body.end(), 4, 0); }, true},
+        };
+    }
+    // The case's submit, refused or booked by the counter, answered with the
+    // reply reshaped: a reply that came cut is told as one that cannot be
+    // read, whatever it would have read as, its outcome is unknown and
+    // `unchanged` holds (what an answer would change in the session); the
+    // same submit again after a refusal asks first, and "取消" sends nothing.
+    // A whole one is the counter's answer, `answered`.
+    void runReshaped(const Case& c, const ReplyShape& shape, const std::string& answered,
+                     const std::function<bool()>& unchanged) {
+        SCOPED_TRACE(std::string(c.name) + ", " + shape.name);
+        restart(c.margin);
+        const int failed = fatalFailures();
+        if (c.prepare) {
+            c.prepare();
+            if (fatalFailures() > failed) return;
+            ASSERT_TRUE(settled());
+            modals.clear();
+        }
+        firmsim::Fault fault(shape.refused ? firmsim::FaultMode::Refused : firmsim::FaultMode::Reshaped);
+        fault.message = "原交易密码错误";
+        fault.reshape = shape.reshape;
+        server.faults().add(firmsim::FaultPlan::Entry{fault, c.mfunc, c.sfunc, 1, false});
+        const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
+        const std::int64_t before = c.books();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        const std::string told = shape.whole ? answered : std::string(ZELErrorTextUnreadableReply);
+        EXPECT_TRUE(waitAdvancing([&] { return shows(told); })) << lastMessage();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u);
+        EXPECT_EQ(c.books() - before, shape.refused ? 0 : c.moves);
+        EXPECT_EQ(TradeDataBase::sharedInstance().unknownOutcomes().empty(), shape.whole);
+        if (shape.whole) return;
+        EXPECT_TRUE(unchanged()) << "changed by a reply that came cut";
+        if (!shape.refused) return;
+        modals.closeAll();
+        modals.clear();
+        c.submit();
+        if (fatalFailures() > failed) return;
+        EXPECT_TRUE(modals.question().starts_with("上一笔提交的结果未知（应答无法读取）"))
+            << modals.question();
+        modals.press("取消");
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), earlier + 1);
+    }
     // The customer goes elsewhere: the page on show is taken down (a
     // fixture whose pages stand elsewhere takes them down itself).
     virtual void leavePage() {

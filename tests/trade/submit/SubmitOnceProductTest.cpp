@@ -283,6 +283,20 @@ TEST_F(SubmitOnceProductTest, AReplyWithoutARowLeavesTheOutcomeUnknownAndTheNext
     EXPECT_EQ(server.log().entriesFor("500", "111").size(), 1u);
 }
 
+// A product form that takes any reply without a refusal as done: a reply
+// that came cut is told as one that cannot be read, and the same
+// repurchase asks first; one that came whole with zero bytes after it is
+// done.
+TEST_F(SubmitOnceProductTest, ARepurchaseWhoseReplyCameCutIsToldUnreadable) {
+    const auto cases = bookedSubmits();
+    const auto repurchase = std::find_if(cases.begin(), cases.end(), [](const Case& c) {
+        return std::string(c.name) == "澄利通 early repurchase";
+    });
+    ASSERT_NE(repurchase, cases.end());
+    for (const auto& shape : replyShapes())
+        runReshaped(*repurchase, shape, "委托已提交", [] { return true; });
+}
+
 // 澄盈宝's rules are a read, tried once: whatever becomes of it, it never asks
 // before it goes again, and the page built anew shows the rules.
 TEST_F(SubmitOnceProductTest, TheRulesAreAReadThatNeverAsks) {

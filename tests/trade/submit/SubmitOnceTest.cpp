@@ -415,6 +415,19 @@ TEST_F(SubmitOnceTest, ABookedSubmitAnsweredWithoutARowIsToldUnknownAndTheNextAs
         runWithoutRow(cases, rowless);
 }
 
+// A password change whose reply came cut (a refusal cut before its message
+// could be read reads as no refusal at all) is told as a reply that cannot
+// be read: the session keeps the password it had, and the next change asks
+// first. One that came whole with zero bytes after it is the counter's
+// answer.
+TEST_F(SubmitOnceTest, APasswordChangeWhoseReplyCameCutIsToldUnreadable) {
+    const Case change = threeKindsOfSubmit()[2];
+    for (const auto& shape : replyShapes())
+        runReshaped(change, shape, "交易密码修改成功。", [] {
+            return TradeDataBase::sharedInstance().erString()->find("trdpwd=abc123") == std::string::npos;
+        });
+}
+
 // A page's submit is named by what it acts on, not by its amount or
 // quantity: after an unknown outcome, the same submit with another amount or
 // quantity asks first, and sends nothing when the customer cancels.
