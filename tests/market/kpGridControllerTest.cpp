@@ -693,15 +693,22 @@ TEST_F(GridControllerTest, AFailedListSaysSoAndIsAskedAgainAfterTheRefreshInterv
         EXPECT_TRUE(grid->stockArray().empty());
         EXPECT_TRUE(grid->waitingSign().showsWords());
         EXPECT_NE(phone->driver->findByText(grid->waitingSign().words()), nullptr);
-        // Asked again after the refresh interval, then twice as late.
+        // Asked again after the refresh interval, then twice as late. The
+        // pause runs from the moment the failure was handled, which is the
+        // clock's reading here: the clock has stood still since. So the
+        // clock is moved on to the very moment the next asking is due and no
+        // further, and its failure too is handled at a known moment (moved
+        // past it, the replies, which come in real time, may be read at the
+        // asking's moment or at any timer's on the way).
         for (const double pace : {1.0, 2.0}) {
             SCOPED_TRACE(pace);
             ASSERT_TRUE(testsupport::waitForIdle());
             const std::size_t before = listRequests().size();
+            const double due = foundation::RunLoop::main().now() + pace * RefreshIntervalSeconds();
             phone->advance(pace * RefreshIntervalSeconds() - 0.5);
             ASSERT_TRUE(testsupport::waitForIdle());
             EXPECT_EQ(listRequests().size(), before);
-            phone->advance(1);
+            phone->advance(due - foundation::RunLoop::main().now());
             ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
         }
         ASSERT_TRUE(waitRows(c.rows));
