@@ -201,6 +201,21 @@ protected:
         std::function<void()> prepare = {};
     };
 
+    // The case begun afresh: its login, and what it acts on put on the
+    // books. False, the failure reported, when that did not succeed.
+    bool begin(const Case& c) {
+        restart(c.margin);
+        if (!c.prepare) return true;
+        const int failed = fatalFailures();
+        c.prepare();
+        if (fatalFailures() > failed) return false;
+        if (!settled()) {
+            ADD_FAILURE() << "still busy after putting on the books what the submit acts on";
+            return false;
+        }
+        modals.clear();
+        return true;
+    }
     // Submits the case's request with the fault applied to it; the page
     // must end showing `told`, the counter having received the function
     // `arrivals` times (each package once).
@@ -208,14 +223,8 @@ protected:
              std::string told = ZELErrorTextConnectionLost, std::size_t arrivals = 1, int faults = 1) {
         if (c.told) told = c.told;
         SCOPED_TRACE(std::string(c.name) + ", " + firmsim::faultModeName(mode));
-        restart(c.margin);
+        if (!begin(c)) return;
         const int failed = fatalFailures();
-        if (c.prepare) {
-            c.prepare();
-            if (fatalFailures() > failed) return;
-            ASSERT_TRUE(settled());
-            modals.clear();
-        }
         server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(mode), c.mfunc, c.sfunc, faults, false});
         const std::size_t earlier = server.log().entriesFor(c.mfunc, c.sfunc).size();
         const std::int64_t before = c.books();
@@ -266,14 +275,8 @@ protected:
     void runLeaving(const Case& c, Leaving how, bool same = true) {
         if (how == Leaving::SecondSubmit && !same) return;
         SCOPED_TRACE(std::string(c.name) + ", " + leavingName(how));
-        restart(c.margin);
+        if (!begin(c)) return;
         const int failed = fatalFailures();
-        if (c.prepare) {
-            c.prepare();
-            if (fatalFailures() > failed) return;
-            ASSERT_TRUE(settled());
-            modals.clear();
-        }
         auto gate = std::make_shared<firmsim::Gate>();
         const bool answered = how == Leaving::LateAnswer || how == Leaving::SecondSubmit;
         firmsim::Fault fault(answered ? firmsim::FaultMode::Delay : firmsim::FaultMode::NoReply);
@@ -370,14 +373,8 @@ protected:
     void runReshaped(const Case& c, const ReplyShape& shape, const std::string& answered,
                      const std::function<bool()>& unchanged) {
         SCOPED_TRACE(std::string(c.name) + ", " + shape.name);
-        restart(c.margin);
+        if (!begin(c)) return;
         const int failed = fatalFailures();
-        if (c.prepare) {
-            c.prepare();
-            if (fatalFailures() > failed) return;
-            ASSERT_TRUE(settled());
-            modals.clear();
-        }
         firmsim::Fault fault(shape.refused ? firmsim::FaultMode::Refused : firmsim::FaultMode::Reshaped);
         fault.message = "原交易密码错误";
         fault.reshape = shape.reshape;
@@ -457,14 +454,8 @@ protected:
         using firmsim::FaultMode;
         SCOPED_TRACE(std::string(c.name) + ", " + copyName(how) +
                      (gone ? ", the pages gone" : ", on the page"));
-        restart(c.margin);
+        if (!begin(c)) return;
         const int failed = fatalFailures();
-        if (c.prepare) {
-            c.prepare();
-            if (fatalFailures() > failed) return;
-            ASSERT_TRUE(settled());
-            modals.clear();
-        }
         constexpr const char* kRefusal = "可用资金不足";
         const bool firstWaits = how == Copy::FirstUnknownLater || how == Copy::CopyWithoutRows ||
                                 how == Copy::CopyFailureStatus || how == Copy::CopyNoReply ||
