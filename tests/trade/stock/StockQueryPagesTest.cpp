@@ -105,7 +105,8 @@ TEST_F(StockQueryPagesTest, ADealRangeIsPagedByPulling) {
 // A deal's time cell is its date over its time: the day's list dates it by
 // the day's answer, a range by the history answer's own date field.
 TEST_F(StockQueryPagesTest, EachDealShowsItsDateOverItsTime) {
-    const std::string today = std::to_string(UISelectDateView::todayNumber());
+    // Today by the counter's clock, which decides the day's list.
+    const std::string today = firmsim::counter::demoDate();
     const std::string past = std::to_string(dayBefore(2));
     books->with([&](firmsim::counter::Counter& c) {
         auto& customer = c.customers().front();
