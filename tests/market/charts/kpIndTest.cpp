@@ -29,6 +29,12 @@ kpIndList values(std::vector<std::vector<std::int64_t>> rows) {
     return list;
 }
 
+// A drawer whose title row's texts can be read.
+template <class Ind>
+struct Titled : Ind {
+    using Ind::titleTexts;
+};
+
 TEST(kpIndTest, RangeOverTheVisibleBarsWithItsFloors) {
     kpIndDictionary dictionary;
     dictionary["KDJ"] = values({{20000, 20000, 20000}, {20000, 20000, 20000}});
@@ -83,6 +89,26 @@ TEST(kpIndTest, ValuesOfMissingListsAndBarsAreZero) {
     kpInd_KDJ kdj;
     kdj.setKIndArray(&dictionary);
     EXPECT_EQ(kdj.getExpValue(1, 0), 0); // no "KDJ" list
+}
+
+// The title row writes each line's value at the bar shown: a value the
+// server sent, whatever its size or sign, and 0 only where it sent none.
+TEST(kpIndTest, TitleRowShowsEachLinesValueAtTheBar) {
+    ResetIndicatorParameters();
+    kpIndDictionary dictionary;
+    dictionary["KDJ"] = values({{20000, 30000, 40000}, {55300, 999999999, -12500}});
+    dictionary["MA"] = values({{10000, 10100, 10200}, {10250, 10300, 10400}});
+    Titled<kpInd_KDJ> kdj;
+    Titled<kpInd_MA> ma;
+    for (kpInd* ind : std::initializer_list<kpInd*>{&kdj, &ma}) {
+        ind->setKIndArray(&dictionary);
+        ind->setMagnification(1000);
+        ind->setPrecision(2);
+    }
+    EXPECT_EQ(kdj.titleTexts(0), (std::vector<std::string>{"KDJ ", "K=20.00 ", "D=30.00 ", "J=40.00 "}));
+    EXPECT_EQ(kdj.titleTexts(1), (std::vector<std::string>{"KDJ ", "K=55.30 ", "D=0.00 ", "J=-12.50 "}));
+    EXPECT_EQ(ma.titleTexts(1), (std::vector<std::string>{"MA ", "5=10.25 ", "10=10.30 ", "30=10.40 "}));
+    EXPECT_EQ(ma.titleTexts(0), (std::vector<std::string>{"MA ", "5=0.00 ", "10=0.00 ", "30=0.00 "}));
 }
 
 TEST(kpIndTest, MovingAverageLabelsComeFromTheParameterTable) {

@@ -9,6 +9,8 @@
 #include "shell/KTGoods.h"
 #include "ui/Button.h"
 
+#include <set>
+
 namespace charttest {
 namespace {
 
@@ -97,6 +99,35 @@ TEST_F(kpPicCurViewTest, LevelsAreSymmetricAboutThePreviousCloseInStepsOf20) {
         EXPECT_EQ(chart->auxVolume[2], 0);
         chart->removeFromSuperview();
     }
+}
+
+// The average line is drawn from the answer's average price, the price line
+// from the price: minutes traded above their average draw two lines apart,
+// the price in white and the average in yellow.
+TEST_F(kpPicCurViewTest, TheAverageLineFollowsTheAveragePriceNotThePrice) {
+    std::vector<Minute> day;
+    for (int m = 0; m < 20; ++m)
+        day.push_back({931 + m, 10.06, 9.97, 100});
+    auto chart = chartWith(1, day);
+    gfx::Surface surface(gfx::Size{320, 260}, 2);
+    gfx::Context ctx(surface);
+    chart->drawRect(ctx, chart->bounds());
+    // The points down the tenth minute's column where a colour is drawn.
+    const int x = 2 * chart->pos2X(10);
+    auto pointsWhere = [&](auto is) {
+        std::set<std::int32_t> ys;
+        for (int y = 2 * chart->topP; y <= 2 * chart->bottomP; ++y)
+            if (is(surface.pixel(x, y))) ys.insert(y / 2);
+        return ys;
+    };
+    const auto yellow = pointsWhere([](gfx::Color c) { return c.r > 0.8 && c.g > 0.8 && c.b < 0.3; });
+    const auto white = pointsWhere([](gfx::Color c) { return c.r > 0.8 && c.g > 0.8 && c.b > 0.8; });
+    const std::int32_t average = chart->price2Y(9970), price = chart->price2Y(10060);
+    ASSERT_GT(average - price, 4);
+    EXPECT_TRUE(yellow.count(average) || yellow.count(average - 1)) << average;
+    EXPECT_TRUE(white.count(price) || white.count(price - 1)) << price;
+    for (std::int32_t y : yellow)
+        EXPECT_LE(std::abs(y - average), 1) << y;
 }
 
 TEST_F(kpPicCurViewTest, SlotsByMarketAndTheLunchBreak) {

@@ -3,6 +3,7 @@
 // the pickers, and the hand-back of each answer to the detail page.
 #include "ChartTestSupport.h"
 
+#include "market/charts/kpInd_VMA.h"
 #include "market/charts/kpIndicators.h"
 #include "quote/ZELBaseResponse.h"
 #include "quote/ZELManager.h"
@@ -127,6 +128,26 @@ TEST_F(kpPicHisViewTest, IndicatorValuesAreScaledAndMissingOnesFlagged) {
     EXPECT_EQ(v.nIsTechCorrect[0], 1);
     EXPECT_EQ(v.nIsTechCorrect[1], 0);
     EXPECT_EQ(v.plInd[2], -12500);
+}
+
+// The volume pane's title row: "MA5=" shows the answer's first average
+// column and "MA10=" its second, each in lots; the third is carried only.
+TEST_F(kpPicHisViewTest, VolumeAveragesShowEachItsOwnColumn) {
+    auto chart = kline(demoStock("600114", 2), {});
+    RecordSet averages("AVOLMA");
+    averages.column("AVOLMA0", FieldType::Int64).column("AVOLMA1", FieldType::Int64);
+    averages.column("AVOLMA2", FieldType::Int64);
+    averages.row({std::int64_t{123400}, std::int64_t{567800}, std::int64_t{999900}});
+    chart->setHisData(readSet(averages).get());
+    struct TitledVolume : kpInd_VMA {
+        using kpInd_VMA::titleTexts;
+    } volume;
+    volume.setKIndArray(&chart->kIndArray());
+    volume.setField(10);
+    const auto texts = volume.titleTexts(0);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[2], "MA5=1234 ");
+    EXPECT_EQ(texts[3], "MA10=5678 ");
 }
 
 TEST_F(kpPicHisViewTest, ForeignErrorAndFailedAnswers) {

@@ -5,6 +5,7 @@
 
 #include "../MarketTestSupport.h"
 #include "foundation/DelayedCall.h"
+#include "gfx/Context.h"
 #include "gfx/Surface.h"
 #include "market/charts/kpPicHisView.h"
 #include "market/detail/kpPageControl.h"
@@ -12,14 +13,20 @@
 #include "market/detail/kpPicHisController.h"
 #include "market/detail/kpQuotePankouView.h"
 #include "market/detail/kpQuoteView.h"
+#include "market/detail/kpQuoteWDCellView.h"
 #include "market/detail/kpQuoteWudangView.h"
 #include "market/detail/kpTitleQuoteView.h"
 #include "market/detail/kpVerticalBarView.h"
 #include "quote/ZELManager.h"
+#include "shell/DrawingFunctions.h"
+#include "shell/MyColor.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Renderer.h"
 #include "ui/ScrollView.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace markettest {
 namespace {
@@ -225,6 +232,56 @@ TEST(kpQuoteWudangViewTest, ATapTradesAtTheRowsPriceButNotOnEmptyLevelsOrTheImba
     table.setStock(index.get());
     table.didSelectRowAtIndexPath(table, ui::IndexPath{0, 1});
     EXPECT_EQ(trade.calls.size(), 2u);
+}
+
+// Each level of the five-level table shows its own volume, in lots, at the
+// row's right end: read off the drawn row against the volume's text drawn
+// alone where the row puts it.
+TEST(kpQuoteWDCellViewTest, EachLevelShowsItsOwnVolume) {
+    auto stock = plainStock();
+    std::vector<ZELField> fields;
+    for (int level = 1; level <= 5; ++level) {
+        fields.push_back({"sj" + std::to_string(level), std::string("4.5") + std::to_string(level)});
+        fields.push_back({"sl" + std::to_string(level), std::to_string(level * 1100) + "00"});
+        fields.push_back({"bj" + std::to_string(level), std::string("4.4") + std::to_string(level)});
+        fields.push_back({"bl" + std::to_string(level), std::to_string(level * 2300) + "00"});
+    }
+    auto quote = rowOf(fields);
+    const double w = 200, h = 25;
+    auto drawn = [&](const std::function<void(gfx::Context&)>& draw) {
+        auto surface = std::make_shared<gfx::Surface>(gfx::Size{w, h}, 2);
+        gfx::Context ctx(*surface);
+        draw(ctx);
+        return surface;
+    };
+    // The right part of a row, clear of its label and price and below the
+    // line over the first ask and bid rows.
+    auto rightPart = [&](const gfx::Surface& surface) {
+        std::vector<float> ink;
+        for (int y = 2 * 2; y < 2 * h; ++y)
+            for (int x = 2 * 110; x < 2 * w; ++x) {
+                const gfx::Color c = surface.pixel(x, y);
+                ink.insert(ink.end(), {float(c.r * c.a), float(c.g * c.a), float(c.b * c.a)});
+            }
+        return ink;
+    };
+    for (int row = 1; row <= 10; ++row) {
+        const int level = row <= 5 ? 6 - row : row - 5;
+        const std::string lots = std::to_string(level * (row <= 5 ? 1100 : 2300));
+        kpQuoteWDCellView cell({0, 0, w, h});
+        cell.setRowIndex(row);
+        cell.setStock(stock.get());
+        cell.setQuoteResult(quote);
+        const auto shown = drawn([&](gfx::Context& ctx) { cell.drawRect(ctx, cell.bounds()); });
+        const auto expected = drawn([&](gfx::Context& ctx) {
+            GraphicsContextScope scope(ctx);
+            DrawTextAt(lots, int(w) - 1, 2, kAnchorRight, MyColor::rgbVolumn(), 1);
+        });
+        const auto ink = rightPart(*expected);
+        ASSERT_TRUE(std::any_of(ink.begin(), ink.end(), [](float v) { return v > 0.5f; }));
+        EXPECT_TRUE(rightPart(*shown) == ink)
+            << kpQuoteWDCellView::rows()[std::size_t(row)].label << " " << lots;
+    }
 }
 
 class VerticalBarTest : public ::testing::Test {

@@ -4,8 +4,11 @@
 
 #include "trade/fund/FundBSSGView.h"
 #include "trade/fund/FundBSSHView.h"
+#include "trade/fund/FundCCView.h"
 #include "trade/fund/FundCancelTableView.h"
+#include "trade/fund/FundDTListView.h"
 #include "trade/fund/FundQueryViews.h"
+#include "trade/support/RecordSetBuilder.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
@@ -19,6 +22,34 @@ std::shared_ptr<Page> openList(testsupport::PhoneWindow& phone) {
     phone.window->addSubview(page);
     page->prepareSomething();
     return page;
+}
+
+// Every fund list with the merged name-and-code column shows the fund's
+// name under "基金名称" and its code under "基金代码", whatever the order
+// of the two fields in the reply.
+TEST(FundListRecipesTest, NameAndCodeStandUnderTheirOwnCaptions) {
+    const struct {
+        const char* page;
+        TradeGridRecipe recipe;
+    } pages[] = {
+        {"FundOrderView", FundOrderView::recipe()},
+        {"FundMarketView", FundMarketView::recipe()},
+        {"FundCJView", FundCJView::recipe()},
+        {"FundCCView", FundCCView::recipe()},
+        {"FundCancelTableView", FundCancelTableView::recipe()},
+        {"FundDTListView", FundDTListView::recipe()},
+    };
+    for (const auto& page : pages) {
+        const auto set = tradetest::recordSet({"poststr", "ofcode", "ofname", "tacode"},
+                                              {{"1", "990101", "华夏成长", "98"}});
+        const TradeGridRows rows = readGridRows(*set, page.recipe);
+        ASSERT_EQ(rows.rows.size(), 1u) << page.page;
+        ASSERT_GE(rows.titles.size(), 2u) << page.page;
+        EXPECT_EQ(rows.titles[0], "基金名称") << page.page;
+        EXPECT_EQ(rows.rows[0][0], "华夏成长") << page.page;
+        EXPECT_EQ(rows.titles[1], "基金代码") << page.page;
+        EXPECT_EQ(rows.rows[0][1], "990101") << page.page;
+    }
 }
 
 TEST_F(FundOnFirmsimTest, TheFundListsShowTheBook) {

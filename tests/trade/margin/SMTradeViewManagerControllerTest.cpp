@@ -3,6 +3,7 @@
 // demo counter's margin account.
 #include "MarginOnFirmsim.h"
 
+#include "trade/framework/SMLoginViewController.h"
 #include "trade/framework/SMTradeSubView.h"
 #include "trade/framework/TradeUnavailablePage.h"
 #include "trade/margin/SMStockBSView.h"
@@ -170,6 +171,43 @@ TEST_F(CreditPositionsTest, ActionListOffersTheCreditRoutes) {
     ASSERT_TRUE(modals.press("调整成本价"));
     ASSERT_NE(modals.last(), nullptr);
     EXPECT_EQ(modals.last()->title(), "重置成本");
+}
+
+// On a credit login, "普通买入" on a holding opens the collateral buy form
+// with the holding's stock, "普通卖出" the collateral sell form.
+TEST_F(CreditPositionsTest, BuyAndSellOnAHoldingOpenTheirFormsWithItsStock) {
+    auto login = SMLoginViewController::initWithNibName("LoginViewController");
+    phone.window->setRootViewController(login);
+    phone.window->layoutIfNeeded();
+    login->setSMLogin(true);
+    login->intoTrade();
+    auto* menu = dynamic_cast<SMTradeViewManagerController*>(login->tradeViewManagerController());
+    ASSERT_NE(menu, nullptr);
+    phone.window->layoutIfNeeded();
+    struct Case {
+        const char* action;
+        int bsType;
+        int row;
+    };
+    for (const Case& c : {Case{"普通买入", 0, 1}, Case{"普通卖出", 1, 0}}) {
+        SCOPED_TRACE(c.action);
+        menu->btnSelected(6);
+        auto* positions = dynamic_cast<SMStockCCView*>(menu->m_subPageView.get());
+        ASSERT_NE(positions, nullptr);
+        ASSERT_TRUE(waitFor([&] { return positions->rowCount() > c.row; }));
+        const std::string code = positions->record(c.row).at("stkcode");
+        const std::string name = positions->record(c.row).at("stkname");
+        modals.clear();
+        positions->rowSelected(c.row);
+        ASSERT_TRUE(modals.press(c.action)); // the positions page goes
+        auto* form = dynamic_cast<SMStockBSView*>(menu->m_subPageView.get());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->m_bsType(), c.bsType);
+        EXPECT_EQ(form->stockCode(), code);
+        ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
+        EXPECT_EQ(form->m_stockNameLabel().text(), name);
+    }
+    phone.window->setRootViewController(nullptr);
 }
 
 } // namespace

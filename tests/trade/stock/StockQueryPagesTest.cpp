@@ -6,6 +6,8 @@
 #include "firmsim/counter/StockOrders.h"
 #include "foundation/Date.h"
 
+#include <array>
+#include <optional>
 #include <set>
 #include "shell/MyColor.h"
 #include "trade/framework/KTRichTitleBar.h"
@@ -98,6 +100,53 @@ TEST_F(StockQueryPagesTest, ADealRangeIsPagedByPulling) {
     ASSERT_TRUE(waitForAnswer([&] { return answered("500", "10") == 3; }));
     EXPECT_EQ(sent("500", "10", "poststr"), "");
     ASSERT_TRUE(waitFor([&] { return page->rowCount() == 9; }));
+}
+
+// A deal's time cell is its date over its time: the day's list dates it by
+// the day's answer, a range by the history answer's own date field.
+TEST_F(StockQueryPagesTest, EachDealShowsItsDateOverItsTime) {
+    // Today by the counter's clock, which decides the day's list.
+    const std::string today = firmsim::counter::demoDate();
+    const std::string past = std::to_string(dayBefore(2));
+    books->with([&](firmsim::counter::Counter& c) {
+        auto& customer = c.customers().front();
+        const std::array<std::array<std::string, 3>, 2> deals = {
+            {{"H901", today, "093100"}, {"H902", past, "141500"}}};
+        for (const auto& [code, date, time] : deals) {
+            firmsim::counter::Deal deal;
+            deal.matchcode = code;
+            deal.ordersno = "O" + code;
+            deal.matchdate = date;
+            deal.matchtime = time;
+            deal.fundid = customer.mainFund().fundid;
+            deal.secuid = "A112233445";
+            deal.stkcode = "600100";
+            deal.stkname = "华辰科技";
+            deal.bsflag = "B";
+            deal.price = 4500;
+            deal.quantity = 100;
+            deal.amount = 450000;
+            customer.deals.push_back(deal);
+        }
+    });
+    // The time cell of the deal's row; none while it is not listed.
+    auto timeCell = [](const StockCJView& page, const std::string& matchcode) -> std::optional<std::string> {
+        for (int row = 0; row < page.rowCount(); ++row) {
+            const auto& record = page.record(row);
+            const auto it = record.find("matchcode");
+            if (it != record.end() && it->second == matchcode) return page.grid().getRowData(row)->at(2);
+        }
+        return std::nullopt;
+    };
+    auto page = open<StockCJView>();
+    ASSERT_TRUE(waitFor([&] { return timeCell(*page, "H901").has_value(); }));
+    EXPECT_EQ(timeCell(*page, "H901"), today + "\n093100");
+    EXPECT_FALSE(timeCell(*page, "H902"));
+    query(*page, 2, 2);
+    ASSERT_TRUE(waitFor([&] { return timeCell(*page, "H902").has_value(); }));
+    EXPECT_TRUE(page->isHistory());
+    EXPECT_EQ(timeCell(*page, "H902"), past + "\n141500");
+    EXPECT_FALSE(timeCell(*page, "H901"));
 }
 
 TEST_F(StockQueryPagesTest, TheBarRefusesAStartAfterTheEnd) {
