@@ -81,11 +81,12 @@ std::optional<int> secondsOfDay(std::string_view text) {
 
 } // namespace
 
-std::optional<foundation::Date> ZELLogonState::serverMoment(std::string_view servdate, std::string_view servtime) {
+std::optional<foundation::Date> ZELLogonState::serverMoment(std::string_view servdate,
+                                                            std::string_view servtime) {
     static const foundation::DateFormatter digits("yyyyMMdd", foundation::TimeZone::gmtPlus8());
     static const foundation::DateFormatter dashed("yyyy-MM-dd", foundation::TimeZone::gmtPlus8());
     const std::string date = foundation::text::trim(servdate);
-    const auto day = date.size() == 8 ? digits.dateFromString(date)
+    const auto day = date.size() == 8    ? digits.dateFromString(date)
                      : date.size() == 10 ? dashed.dateFromString(date)
                                          : std::nullopt;
     const auto seconds = secondsOfDay(foundation::text::trim(servtime));

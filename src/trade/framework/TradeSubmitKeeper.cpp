@@ -57,8 +57,9 @@ std::uint64_t TradeSubmitKeeper::nextSerial() {
 namespace {
 
 TradeUnknownOutcome outcomeOf(const TradeSubmit& submit, std::string happened, bool answered) {
-    return {submit.order, {submit.note.what, submit.note.checkIn}, submit.sentAt, std::move(happened), answered,
-            submit.serverSentAt};
+    return {submit.order,  {submit.note.what, submit.note.checkIn},
+            submit.sentAt, std::move(happened),
+            answered,      submit.serverSentAt};
 }
 
 bool isSameOutcome(const TradeUnknownOutcome& a, const TradeUnknownOutcome& b) {

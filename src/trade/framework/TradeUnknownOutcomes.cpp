@@ -285,9 +285,10 @@ std::optional<NameParts> earlierPartsOf(std::string_view name) {
     auto digits = [](std::string_view text) {
         return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
     };
-    const bool function = parts->function == "?" ||
-                          (slash != std::string::npos && digits(std::string_view(parts->function).substr(0, slash)) &&
-                           digits(std::string_view(parts->function).substr(slash + 1)));
+    const bool function =
+        parts->function == "?" ||
+        (slash != std::string::npos && digits(std::string_view(parts->function).substr(0, slash)) &&
+         digits(std::string_view(parts->function).substr(slash + 1)));
     // A value that held a separator would have moved the side.
     if (!function || parts->rest.find_first_of("|&=") != std::string::npos) return std::nullopt;
     return parts;
@@ -311,7 +312,8 @@ bool standsFor(const NameParts& earlier, const NameParts& order) {
         }
         // A price names the thing only where today's name holds it.
         for (const OrderPair& price : kPricePairs)
-            if (name == price.name && order.pairs.contains(name) && valueUnder(price, value) != valueIn(price))
+            if (name == price.name && order.pairs.contains(name) &&
+                valueUnder(price, value) != valueIn(price))
                 return false;
     }
     if (earlier.rest.empty()) return true;
@@ -421,10 +423,12 @@ bool TradeUnknownOutcomes::forgetPastDays(foundation::Date now) {
     const auto serverNow = ZELLogonState::shared().serverNow();
     if (!serverNow) return false;
     auto past = [&](const TradeUnknownOutcome& entry) { return dayIsOver(entry, now, serverNow); };
-    const bool forgotten = std::erase_if(nextRun_, [&](const auto& entry) { return past(entry.second); }) != 0;
-    const bool earlier = std::erase_if(earlier_, [&](const auto& entry) { return past(entry.second.outcome); }) != 0;
-    return std::erase_if(outcomes_, [&](const auto& entry) { return past(entry.second); }) != 0 || forgotten ||
-           earlier;
+    const bool forgotten =
+        std::erase_if(nextRun_, [&](const auto& entry) { return past(entry.second); }) != 0;
+    const bool earlier =
+        std::erase_if(earlier_, [&](const auto& entry) { return past(entry.second.outcome); }) != 0;
+    return std::erase_if(outcomes_, [&](const auto& entry) { return past(entry.second); }) != 0 ||
+           forgotten || earlier;
 }
 
 bool TradeUnknownOutcomes::isEarlierUnreadable() const {

@@ -159,7 +159,8 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverAtTheCounter)
         {"an entry of the earlier naming, of yesterday", 0, 0, -1, kEarlier, 0, 0, Asks::No},
         {"an entry of an earlier naming that cannot be read, of today", 0, 0, 0, "600100", 0, 0,
          Asks::EarlierUnreadable},
-        {"an entry of an earlier naming that cannot be read, of yesterday", 0, 0, -1, "600100", 0, 0, Asks::No},
+        {"an entry of an earlier naming that cannot be read, of yesterday", 0, 0, -1, "600100", 0, 0,
+         Asks::No},
     };
     auto at = [&](double days) { return kInSession + days * kDay; };
     auto server = [&](std::optional<double> days) {
@@ -465,7 +466,8 @@ TEST_F(TradeResubmitTest, AHeldSubmitIsRememberedByWhenItWent) {
 // An entry that does not read whole (a field of another type, or missing)
 // makes the file one that does not open: it is kept aside and the account's
 // submits ask first.
-TEST(TradeUnknownOutcomesTest, AMarksFileForgetsAnEntryOnceItsDayIsOverAtTheCounterAndOpensOnlyWhenEveryEntryReads) {
+TEST(TradeUnknownOutcomesTest,
+     AMarksFileForgetsAnEntryOnceItsDayIsOverAtTheCounterAndOpensOnlyWhenEveryEntryReads) {
     testsupport::PhoneWindow phone;
     tradetest::ServerTime serverTime;
     constexpr double kDay = 24 * 3600;
