@@ -30,7 +30,7 @@ struct TradeUnknownOutcome {
     // When it was sent by the server's clock (ZELLogonState::serverNow):
     // its trading day. None when the run had not heard the server's time,
     // and in the entries of earlier versions.
-    std::optional<foundation::Date> serverSentAt;
+    std::optional<foundation::Date> serverSentAt = std::nullopt;
 };
 
 // The submits of one account whose outcome is unknown, by order. The next
