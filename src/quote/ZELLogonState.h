@@ -4,6 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "foundation/Date.h"
 
 // What the registration and log-on answers tell the quote service: terminal
 // identity, session, versions, server clock, trading hours, lock limits.
@@ -39,6 +42,24 @@ struct ZELLogonState {
         int hour = 0, minute = 0, second = 0;
     };
     void applyLogonAnswer(const std::function<std::string(const char* column)>& column, Clock now);
+
+    // The server's clock as the last log-on answer of the run that told it
+    // set it: the server's moment then and the run's steady clock then (the
+    // main loop's), so that the phone's clock set while the app runs changes
+    // nothing. An answer whose date or time does not read tells none and
+    // leaves an earlier one as it was.
+    struct ServerClock {
+        foundation::Date at;
+        double steady = 0;
+    };
+    std::optional<ServerClock> serverClock;
+    // The server's time now; nothing while no log-on answer of the run has
+    // told it.
+    std::optional<foundation::Date> serverNow() const;
+    // The moment a log-on answer's servdate ("yyyyMMdd" or "yyyy-MM-dd") and
+    // servtime ("HH:mm:ss", "H:m", "HHmmss" or "HHmm") name on the server's
+    // clock, GMT+8; nothing when either does not read.
+    static std::optional<foundation::Date> serverMoment(std::string_view servdate, std::string_view servtime);
 
     void reset() { *this = ZELLogonState{}; }
 };

@@ -1,7 +1,9 @@
 #include "QuoteTestState.h"
 #include "RecordSetBuilder.h"
 
+#include "foundation/Date.h"
 #include "foundation/PropertyList.h"
+#include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
 #include "quote/ZELAnswerReader.h"
@@ -94,6 +96,65 @@ TEST_F(LogonAnswersTest, LogonAnswerSetsSessionStateAndSettings) {
     EXPECT_EQ(stored->find("13800001111"), std::string::npos);
     EXPECT_EQ(GetDecryptPhoneNum(), "13800001111");
     EXPECT_EQ(foundation::UserDefaults::standard().stringForKey("ZELyybVersion"), "5");
+}
+
+// The log-on answer sets the server's clock from its date (eight digits, or
+// with dashes) and time, read in GMT+8; the clock then runs with the run's
+// own steady clock, whatever the phone's clock is set to. An answer whose
+// date or time does not read tells no server time, and leaves one told
+// before as it was.
+TEST_F(LogonAnswersTest, TheLogOnAnswerSetsTheServerClock) {
+    constexpr double k1430 = 1796884200; // 2026-12-10 14:30:00 in GMT+8
+    const struct {
+        const char* date;
+        const char* time;
+        std::optional<double> at;
+    } cases[] = {
+        {"20261210", "14:30:00", k1430},
+        {"2026-12-10", "14:30:00", k1430},
+        {" 2026-12-10 ", "143000", k1430},
+        {"20261210", "1430", k1430},
+        {"20261210", "9:05", k1430 - 5 * 3600 - 25 * 60},
+        {"2026-12-10", "23:59:59", k1430 + 9 * 3600 + 29 * 60 + 59},
+        {"20261231", "00:00:00", k1430 + 20 * 86400 + 9 * 3600 + 30 * 60},
+        {"", "14:30:00", std::nullopt},
+        {"2026/12/10", "14:30:00", std::nullopt},
+        {"261210", "14:30:00", std::nullopt},
+        {"2026121", "14:30:00", std::nullopt},
+        {"20261310", "14:30:00", std::nullopt},
+        {"20261232", "14:30:00", std::nullopt},
+        {"20261210", "", std::nullopt},
+        {"20261210", "14", std::nullopt},
+        {"20261210", "24:00:00", std::nullopt},
+        {"20261210", "14:60:00", std::nullopt},
+        {"20261210", "14:30:0x", std::nullopt},
+        {"20261210", "14:30:00:00", std::nullopt},
+        {"20261210", "14:-3:00", std::nullopt},
+    };
+    auto answer = [](const char* date, const char* time) {
+        auto request = ZELRequest_LogonServer::requestWithObserver(nullptr);
+        ZELReadAnswer(*request, parse(B::body({B().column("servdate", B::Text)
+                                                   .column("servtime", B::Text)
+                                                   .row({std::string(date), std::string(time)})})));
+    };
+    auto serverNow = [] {
+        const auto now = ZELLogonState::shared().serverNow();
+        return now ? std::optional<double>(now->timeIntervalSince1970()) : std::nullopt;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " " + c.time);
+        ZELLogonState::shared().reset();
+        answer(c.date, c.time);
+        EXPECT_EQ(serverNow(), c.at);
+    }
+
+    ZELLogonState::shared().reset();
+    answer("20261210", "14:30:00");
+    foundation::RunLoop::main().advance(90);
+    foundation::WallClock::useRunLoop(k1430 - 86400); // the phone's clock set a day back
+    EXPECT_EQ(serverNow(), k1430 + 90);
+    answer("2026-12-1O", "14:31:30");
+    EXPECT_EQ(serverNow(), k1430 + 90) << "the time told before stands";
 }
 
 TEST_F(LogonAnswersTest, EmptySessionIsNotHandedOn) {

@@ -194,7 +194,9 @@ public:
     static constexpr const char* kAskResubmitButton = "再次提交";
     // The question: what became of the earlier submit of the order (its
     // outcome is unknown, and why; or the server's answer), the order as the
-    // customer entered it, when it was sent, and where to check it:
+    // customer entered it, when it was sent by the phone's clock (the time
+    // the customer saw, though the phone's clock may be set wrong), and
+    // where to check it:
     //
     //   上一笔提交的结果未知（网络连接中断）：
     //   操作类别:买入委托

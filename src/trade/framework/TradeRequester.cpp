@@ -4,6 +4,7 @@
 
 #include "foundation/DelayedCall.h"
 #include "foundation/Text.h"
+#include "quote/ZELLogonState.h"
 #include "quote/ZELManager.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
@@ -122,6 +123,7 @@ bool TradeRequester::go(const std::string& key, Pending pending) {
     }
     if (pending.submit) {
         pending.submit->sentAt = foundation::Date::now();
+        pending.submit->serverSentAt = ZELLogonState::shared().serverNow();
         pending.submit->login = TradeDataBase::sharedInstance().loginNumber();
         const TradeSubmit submit = *pending.submit;
         const std::string text = pending.text;

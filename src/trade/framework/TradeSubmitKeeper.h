@@ -32,6 +32,8 @@ struct TradeSubmit {
     bool fullWidthBrackets = false;
     // The login that sent it (TradeDataBase::loginNumber).
     std::uint64_t login = 0;
+    // When it went by the server's clock, when the run knows it.
+    std::optional<foundation::Date> serverSentAt = std::nullopt;
 };
 
 // Who hears of a submit while its page lives (TradeRequester).

@@ -8,7 +8,9 @@
 #include "foundation/PropertyList.h"
 #include "foundation/Text.h"
 #include "kit/ZELLocalCrypt.h"
+#include "quote/ZELLogonState.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -158,6 +160,15 @@ constexpr OrderPair kOrderPairs[] = {
     {"prebooktype"},
 };
 
+// The pairs that name the thing of a price-named business (priceNamesTheThing).
+constexpr OrderPair kPricePairs[] = {{"price", "", true}, {"orderprice", "", true}};
+
+const OrderPair* orderPairNamed(std::string_view name) {
+    for (const OrderPair& pair : kOrderPairs)
+        if (name == pair.name) return &pair;
+    return nullptr;
+}
+
 // A business that names its thing in a pair that is otherwise aside: a
 // vote's proposal travels as its price, a listed fund's conversion target
 // as the price of bsflag "k".
@@ -175,6 +186,15 @@ std::string businessOf(std::string bsflag) {
     return bsflag;
 }
 
+// A pair's value as the counter reads it (see OrderPair); bsflag's as its
+// business.
+std::string valueUnder(const OrderPair& pair, std::string_view written) {
+    std::string value = foundation::text::trim(written, " \t");
+    if (value.empty()) value = pair.fallback;
+    if (pair.number) value = asNumber(value);
+    return std::string_view(pair.name) == "bsflag" ? businessOf(value) : value;
+}
+
 } // namespace
 
 std::string TradeUnknownOutcomes::orderOf(std::string_view requestText, std::string_view thing) {
@@ -186,9 +206,7 @@ std::string TradeUnknownOutcomes::orderOf(std::string_view requestText, std::str
     }
     auto valueOf = [&](const OrderPair& pair) {
         const auto it = firsts.find(pair.name);
-        std::string value = it == firsts.end() ? std::string() : foundation::text::trim(it->second, " \t");
-        if (value.empty()) value = pair.fallback;
-        return pair.number ? asNumber(value) : value;
+        return valueUnder(pair, it == firsts.end() ? std::string_view() : it->second);
     };
     const std::string function = functionOf(requestText).value_or("?");
     std::string order = std::string(kOrderNaming) + function + "|";
@@ -200,14 +218,14 @@ std::string TradeUnknownOutcomes::orderOf(std::string_view requestText, std::str
         first = false;
     };
     for (const OrderPair& pair : kOrderPairs) {
-        std::string value = valueOf(pair);
-        if (std::string_view(pair.name) == "bsflag") value = bsflag = businessOf(value);
+        const std::string value = valueOf(pair);
+        if (std::string_view(pair.name) == "bsflag") bsflag = value;
         if (value != pair.fallback) add(pair.name, value);
     }
     if (priceNamesTheThing(function, bsflag)) {
-        for (const char* name : {"price", "orderprice"}) {
-            const std::string value = valueOf(OrderPair{name, "", true});
-            if (!value.empty()) add(name, value);
+        for (const OrderPair& pair : kPricePairs) {
+            const std::string value = valueOf(pair);
+            if (!value.empty()) add(pair.name, value);
         }
     }
     if (!thing.empty()) order += "|" + std::string(thing);
@@ -218,6 +236,95 @@ std::string TradeUnknownOutcomes::tradingDay(foundation::Date at) {
     static const foundation::DateFormatter day("yyyyMMdd", foundation::TimeZone::gmtPlus8());
     return day.stringFromDate(at);
 }
+
+namespace {
+
+// Whether an entry's trading day is over at the counter (see the header):
+// never while the server's today is not known.
+bool dayIsOver(const TradeUnknownOutcome& entry, foundation::Date phoneNow,
+               const std::optional<foundation::Date>& serverNow) {
+    if (!serverNow) return false;
+    const std::string today = TradeUnknownOutcomes::tradingDay(*serverNow);
+    if (entry.serverSentAt) return TradeUnknownOutcomes::tradingDay(*entry.serverSentAt) < today;
+    // Dated by the phone alone: the phone's clock may have been a day
+    // behind or ahead at the submit.
+    const std::string day = TradeUnknownOutcomes::tradingDay(entry.sentAt);
+    return day < today && day < TradeUnknownOutcomes::tradingDay(phoneNow);
+}
+
+// An order's name taken apart: its function, its pairs as written, and what
+// follows them (today: what no pair names; earlier: that, or a side).
+struct NameParts {
+    std::string function;
+    std::map<std::string, std::string, std::less<>> pairs;
+    std::string rest;
+};
+
+std::optional<NameParts> partsOf(std::string_view name) {
+    const std::size_t bar = name.find('|');
+    if (bar == std::string_view::npos) return std::nullopt;
+    NameParts parts{std::string(name.substr(0, bar)), {}, {}};
+    name.remove_prefix(bar + 1);
+    const std::size_t end = name.find('|');
+    if (end != std::string_view::npos) parts.rest = std::string(name.substr(end + 1));
+    for (std::string_view piece : piecesOf(name.substr(0, end))) {
+        const std::size_t equals = piece.find('=');
+        if (equals == std::string_view::npos) return std::nullopt;
+        parts.pairs.emplace(piece.substr(0, equals), std::string(piece.substr(equals + 1)));
+    }
+    return parts;
+}
+
+// The parts of a name of the earlier naming, as the versions before today's
+// rule wrote it: a function ("500/6", or "?"), pairs and a side or what no
+// pair names; nothing when it is not of that form.
+std::optional<NameParts> earlierPartsOf(std::string_view name) {
+    auto parts = partsOf(name);
+    if (!parts) return std::nullopt;
+    const auto slash = parts->function.find('/');
+    auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const bool function =
+        parts->function == "?" ||
+        (slash != std::string::npos && digits(std::string_view(parts->function).substr(0, slash)) &&
+         digits(std::string_view(parts->function).substr(slash + 1)));
+    // A value that held a separator would have moved the side.
+    if (!function || parts->rest.find_first_of("|&=") != std::string::npos) return std::nullopt;
+    return parts;
+}
+
+// Whether an entry of the earlier naming stands for an order of today's:
+// the same function, the same value (as today's rule reads it) of each pair
+// the earlier name holds that today's rule names, and the same side or
+// thing where the order names them. What either does not name is not
+// compared: it asks once too often rather than never.
+bool standsFor(const NameParts& earlier, const NameParts& order) {
+    if (earlier.function != order.function) return false;
+    auto valueIn = [&order](const OrderPair& pair) {
+        const auto it = order.pairs.find(pair.name);
+        return it == order.pairs.end() ? std::string(pair.fallback) : it->second;
+    };
+    for (const auto& [name, value] : earlier.pairs) {
+        if (const OrderPair* pair = orderPairNamed(name)) {
+            if (valueUnder(*pair, value) != valueIn(*pair)) return false;
+            continue;
+        }
+        // A price names the thing only where today's name holds it.
+        for (const OrderPair& price : kPricePairs)
+            if (name == price.name && order.pairs.contains(name) &&
+                valueUnder(price, value) != valueIn(price))
+                return false;
+    }
+    if (earlier.rest.empty()) return true;
+    if (earlier.rest == "B" || earlier.rest == "S") {
+        const std::string business = valueIn(*orderPairNamed("bsflag"));
+        return (business != "B" && business != "S") || business == earlier.rest;
+    }
+    return order.rest.empty() || order.rest == earlier.rest;
+}
+
+} // namespace
 
 std::string TradeUnknownOutcomes::pathFor(const std::string& account) {
     if (account.empty()) return {};
@@ -238,18 +345,32 @@ TradeUnknownOutcomes::TradeUnknownOutcomes(std::string account, std::string path
 
 const TradeUnknownOutcome* TradeUnknownOutcomes::find(const std::string& order, foundation::Date now) {
     reopen();
+    // The orders of a day that is over are settled, and so are those kept
+    // for a later run.
+    if (forgetPastDays(now)) write();
     auto it = outcomes_.find(order);
-    if (it == outcomes_.end()) return nullptr;
-    if (tradingDay(it->second.sentAt) < tradingDay(now)) {
-        // Its trading day is over: the day's orders are settled, and so are
-        // those kept for a later run.
-        forgetPastDays(now);
-        write();
-        return nullptr;
+    if (it == outcomes_.end()) it = takeEarlier(order);
+    return it == outcomes_.end() ? nullptr : &it->second;
+}
+
+TradeUnknownOutcomes::Entries::iterator TradeUnknownOutcomes::takeEarlier(const std::string& order) {
+    if (earlier_.empty() || !foundation::text::hasPrefix(order, kOrderNaming)) return outcomes_.end();
+    const auto named = partsOf(std::string_view(order).substr(kOrderNaming.size()));
+    if (!named) return outcomes_.end();
+    Earlier* newest = nullptr;
+    for (auto& [name, earlier] : earlier_) {
+        if (!earlier.readable || earlier.takenAs.contains(order)) continue;
+        const auto parts = earlierPartsOf(name);
+        if (!parts || !standsFor(*parts, *named)) continue;
+        earlier.takenAs.insert(order);
+        if (!newest || newest->outcome.sentAt < earlier.outcome.sentAt) newest = &earlier;
     }
-    // Of today, or of a day still to come (sent while the phone's clock ran
-    // ahead): the counter may hold it.
-    return &it->second;
+    if (!newest) return outcomes_.end();
+    TradeUnknownOutcome taken = newest->outcome;
+    taken.order = order;
+    const auto it = outcomes_.insert_or_assign(order, std::move(taken)).first;
+    write();
+    return it;
 }
 
 bool TradeUnknownOutcomes::add(TradeUnknownOutcome outcome) {
@@ -294,16 +415,29 @@ void TradeUnknownOutcomes::remove(const std::string& order) {
 void TradeUnknownOutcomes::clear() {
     outcomes_.clear();
     nextRun_.clear();
+    earlier_.clear();
     write();
 }
 
 bool TradeUnknownOutcomes::forgetPastDays(foundation::Date now) {
-    // Only days before today's: an entry dated later was sent while the
-    // phone's clock ran ahead, and its day has not come yet.
-    const std::string today = tradingDay(now);
-    auto past = [&](const auto& entry) { return tradingDay(entry.second.sentAt) < today; };
-    const bool forgotten = std::erase_if(nextRun_, past) != 0;
-    return std::erase_if(outcomes_, past) != 0 || forgotten;
+    const auto serverNow = ZELLogonState::shared().serverNow();
+    if (!serverNow) return false;
+    auto past = [&](const TradeUnknownOutcome& entry) { return dayIsOver(entry, now, serverNow); };
+    const bool forgotten =
+        std::erase_if(nextRun_, [&](const auto& entry) { return past(entry.second); }) != 0;
+    const bool earlier =
+        std::erase_if(earlier_, [&](const auto& entry) { return past(entry.second.outcome); }) != 0;
+    return std::erase_if(outcomes_, [&](const auto& entry) { return past(entry.second); }) != 0 ||
+           forgotten || earlier;
+}
+
+bool TradeUnknownOutcomes::isEarlierUnreadable() const {
+    if (earlierUnreadable_) return true;
+    const auto serverNow = ZELLogonState::shared().serverNow();
+    const auto now = foundation::Date::now();
+    return std::any_of(earlier_.begin(), earlier_.end(), [&](const auto& entry) {
+        return !entry.second.readable && !dayIsOver(entry.second.outcome, now, serverNow);
+    });
 }
 
 void TradeUnknownOutcomes::reopen() {
@@ -311,6 +445,7 @@ void TradeUnknownOutcomes::reopen() {
 }
 
 void TradeUnknownOutcomes::goOnWithoutEarlier() {
+    if (std::erase_if(earlier_, [](const auto& entry) { return !entry.second.readable; }) != 0) write();
     if (!earlierUnreadable_) return;
     earlierUnreadable_ = false;
     if (keepAside(path_ + kKeptAside, true)) return;
@@ -370,7 +505,7 @@ void TradeUnknownOutcomes::read() {
     // Every entry reads whole, or the file does not open: an entry skipped
     // would be an order the counter may hold, sent again unasked.
     std::vector<TradeUnknownOutcome> read;
-    bool dropped = false;
+    std::vector<Earlier> earlier;
     for (const auto& entry : *entries->arrayPtr()) {
         auto field = [&entry](const char* name, bool (foundation::Value::*is)() const) {
             const auto* value = entry.isDictionary() ? entry.find(name) : nullptr;
@@ -385,23 +520,41 @@ void TradeUnknownOutcomes::read() {
         if (!order || !what || !checkIn || !sentAt || !happened || !answered ||
             order->stringValue().empty() || !sentAt->asDate())
             return unreadable();
-        // Named by an earlier rule, it would never meet an order named now.
-        if (!foundation::text::hasPrefix(order->stringValue(), kOrderNaming)) {
-            dropped = true;
+        // Fields of later versions: when there, of their type.
+        const auto* serverSentAt = entry.isDictionary() ? entry.find("serverSentAt") : nullptr;
+        const auto* takenAs = entry.isDictionary() ? entry.find("takenAs") : nullptr;
+        if (serverSentAt && !serverSentAt->asDate()) return unreadable();
+        if (takenAs && (!takenAs->isArray() ||
+                        !std::all_of(takenAs->arrayPtr()->begin(), takenAs->arrayPtr()->end(),
+                                     [](const foundation::Value& name) { return name.isString(); })))
+            return unreadable();
+        TradeUnknownOutcome outcome{order->stringValue(),
+                                    {what->stringValue(), checkIn->stringValue()},
+                                    foundation::Date(*sentAt->asDate()),
+                                    happened->stringValue(),
+                                    answered->boolValue()};
+        if (serverSentAt) outcome.serverSentAt = foundation::Date(*serverSentAt->asDate());
+        if (foundation::text::hasPrefix(outcome.order, kOrderNaming)) {
+            read.push_back(std::move(outcome));
             continue;
         }
-        read.push_back({order->stringValue(),
-                        {what->stringValue(), checkIn->stringValue()},
-                        foundation::Date(*sentAt->asDate()),
-                        happened->stringValue(),
-                        answered->boolValue()});
+        // Named by an earlier rule: kept until its day is over.
+        Earlier kept{std::move(outcome), earlierPartsOf(order->stringValue()).has_value(), {}};
+        if (takenAs)
+            for (const auto& name : *takenAs->arrayPtr())
+                kept.takenAs.insert(name.stringValue());
+        earlier.push_back(std::move(kept));
     }
+    // What this run knows of an order is newer than the file.
     for (auto& outcome : read) {
-        // What this run knows of the order is newer than the file.
         std::string order = outcome.order;
         outcomes_.emplace(std::move(order), std::move(outcome));
     }
-    if (forgetPastDays(foundation::Date::now()) || dropped) write();
+    for (auto& kept : earlier) {
+        std::string name = kept.outcome.order;
+        earlier_.emplace(std::move(name), std::move(kept));
+    }
+    if (forgetPastDays(foundation::Date::now())) write();
 }
 
 bool TradeUnknownOutcomes::write() {
@@ -410,7 +563,7 @@ bool TradeUnknownOutcomes::write() {
         whyNotKept_ = whyNotWritten(path_, EACCES);
         return false;
     }
-    if (outcomes_.empty() && nextRun_.empty()) {
+    if (outcomes_.empty() && nextRun_.empty() && earlier_.empty()) {
         std::error_code failed;
         std::filesystem::remove(path_, failed);
         if (!failed) return true;
@@ -418,17 +571,28 @@ bool TradeUnknownOutcomes::write() {
         return false;
     }
     foundation::Value::Array entries;
-    auto kept = outcomes_;
-    kept.insert(nextRun_.begin(), nextRun_.end());
-    for (const auto& [order, outcome] : kept) {
-        entries.push_back(foundation::Value::dictionary({
+    auto entryOf = [](const std::string& order, const TradeUnknownOutcome& outcome) {
+        auto entry = foundation::Value::dictionary({
             {"order", order},
             {"what", outcome.note.what},
             {"checkIn", outcome.note.checkIn},
             {"sentAt", foundation::Value::date(outcome.sentAt.timeIntervalSince1970())},
             {"happened", outcome.happened},
             {"answered", outcome.answered},
-        }));
+        });
+        if (outcome.serverSentAt)
+            entry["serverSentAt"] = foundation::Value::date(outcome.serverSentAt->timeIntervalSince1970());
+        return entry;
+    };
+    auto kept = outcomes_;
+    kept.insert(nextRun_.begin(), nextRun_.end());
+    for (const auto& [order, outcome] : kept)
+        entries.push_back(entryOf(order, outcome));
+    for (const auto& [name, earlier] : earlier_) {
+        auto entry = entryOf(name, earlier.outcome);
+        if (!earlier.takenAs.empty())
+            entry["takenAs"] = foundation::Value::Array(earlier.takenAs.begin(), earlier.takenAs.end());
+        entries.push_back(std::move(entry));
     }
     const auto plain = foundation::propertyListToBytes(
         foundation::Value::dictionary({{"account", account_}, {"outcomes", std::move(entries)}}),

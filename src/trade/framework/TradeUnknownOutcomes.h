@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -18,13 +19,18 @@ struct TradeUnknownOutcome {
     std::string order;
     // The order as the customer entered it, and where its outcome shows.
     TradeSubmitNote note;
-    // When it was sent (for a submit held for the question, when it went).
+    // When it was sent (for a submit held for the question, when it went),
+    // by the phone's clock: the time the customer knows it by.
     foundation::Date sentAt;
     // What became of it: a few words ("网络连接中断"), or, when answered, the
     // server's text.
     std::string happened;
     // The server answered it with a failure status whose text is happened.
     bool answered = false;
+    // When it was sent by the server's clock (ZELLogonState::serverNow):
+    // its trading day. None when the run had not heard the server's time,
+    // and in the entries of earlier versions.
+    std::optional<foundation::Date> serverSentAt = std::nullopt;
 };
 
 // The submits of one account whose outcome is unknown, by order. The next
@@ -33,11 +39,31 @@ struct TradeUnknownOutcome {
 // replaced when the customer answers the question with "再次提交" (by the
 // mark of the submit that goes), ends when a later submit of the order is
 // booked by the counter (TradeSubmitKeeper: a refusal leaves it), and with
-// its trading day (the calendar day in GMT+8 on which it was sent): on a
-// later day it is forgotten when the entries are next read or looked up.
-// Only days before the phone's today are forgotten: an entry dated on a
-// later day (sent while the phone's clock ran ahead) stays and asks as any
-// other, until a day after its own has come.
+// its trading day at the counter: on a later day it is forgotten when the
+// entries are next read or looked up. The phone's clock may be wrong by a
+// day or more and set right between a submit and the next start, so days
+// go by the server's clock (ZELLogonState::serverNow): an entry's day is
+// the calendar day in GMT+8 of its server time (serverSentAt), forgotten
+// once it is before the server's today. An entry without one (sent before
+// the run heard the server's time, or by an earlier version) has only the
+// phone's day of its sentAt, and goes once that day is before both the
+// phone's today and the server's. While the run has not heard the server's
+// time nothing is forgotten: a clock set wrong asks once too often rather
+// than forget.
+//
+// Entries kept by an earlier version under an earlier naming of orders
+// (without the kOrderNaming prefix: "function|name=value&...[|side]", the
+// pairs each page named) stay until their day is over. One that reads so
+// stands for every order of today's naming that agrees with it on its
+// function, on each pair it names that today's rule names (as today's rule
+// reads the value) and on its side or what no pair names, where the order
+// names them: the first look-up of such an order takes it as that order's
+// entry, a copy under the order's name that follows today's rules from then
+// on, while the earlier entry stays for the other orders it stands for (it
+// remembers which it was taken as). One that does not read so (no function
+// or pairs to be told) makes the account's earlier outcomes unreadable, as
+// a file that does not open does, until the customer goes on or its day is
+// over.
 //
 // The entries of an account outlive the run: they are kept in a file of the
 // home's Documents folder, "UnknownOutcomes/<name>.data", whose name is a
@@ -46,7 +72,12 @@ struct TradeUnknownOutcome {
 // local stores are (ZELEncryptLocalData):
 //
 //   { account: "logintype=0&orgid=0001&fundid=10018888",
-//     outcomes: [ { order, what, checkIn, sentAt (date), happened, answered }, ... ] }
+//     outcomes: [ { order, what, checkIn, sentAt (date), happened, answered,
+//                   serverSentAt (date, when known), takenAs (the names an
+//                   entry of an earlier naming was taken as, if any) }, ... ] }
+//
+// A version that knows only the first six fields reads such a file and
+// leaves the others aside.
 //
 // It holds the order as the confirmation showed it, never a password. Each
 // change writes the file again atomically (a temporary file beside it, synced,
@@ -95,7 +126,7 @@ public:
     // (a permission granted by a text the server gave).
     static std::string orderOf(std::string_view requestText, std::string_view thing = {});
     // How every order name begins; a kept entry named otherwise is of an
-    // earlier naming and is dropped as the file is read.
+    // earlier naming (see above).
     static constexpr std::string_view kOrderNaming = "2:";
     // The trading day of a moment: "yyyyMMdd" in GMT+8.
     static std::string tradingDay(foundation::Date at);
@@ -110,9 +141,9 @@ public:
     // they are kept in memory only (a session that names no account).
     TradeUnknownOutcomes(std::string account, std::string path);
 
-    // The entry of the order, unless its trading day is before now's (then
-    // it is forgotten, with every other entry of a day gone by); null when
-    // there is none.
+    // The entry of the order (one of an earlier naming that stands for it
+    // taken as its own), after the entries whose trading day is over are
+    // forgotten; null when there is none. now: the phone's time.
     const TradeUnknownOutcome* find(const std::string& order, foundation::Date now = foundation::Date::now());
     bool contains(const std::string& order) { return find(order) != nullptr; }
     // Keeps the entry (replacing one of the same order) and writes the file;
@@ -133,20 +164,22 @@ public:
     void keepForNextRun(TradeUnknownOutcome outcome);
     void remove(const std::string& order);
     void clear();
-    bool empty() const { return outcomes_.empty(); }
-    std::size_t size() const { return outcomes_.size(); }
+    bool empty() const { return outcomes_.empty() && earlier_.empty(); }
+    std::size_t size() const { return outcomes_.size() + earlier_.size(); }
 
     // Reads the file again when it could not be read before (the account's
     // next login): its entries join those of the run.
     void reopen();
     // The file is there but could not be read: it is not written.
     bool isFileOutOfReach() const { return outOfReach_; }
-    // A file of the account's that did not open is kept aside and the
-    // customer has not yet gone on without it: the earlier outcomes of the
-    // account on this device cannot be read.
-    bool isEarlierUnreadable() const { return earlierUnreadable_; }
+    // A file of the account's that did not open is kept aside, or an entry
+    // of an earlier naming that cannot be read as today's waits (its day not
+    // over), and the customer has not yet gone on without it: the earlier
+    // outcomes of the account on this device cannot be read.
+    bool isEarlierUnreadable() const;
     // The customer has checked the account's orders and goes on: the file
-    // kept aside stays, under its number, and is asked about no more.
+    // kept aside stays, under its number, and is asked about no more; the
+    // entries that could not be read are forgotten.
     void goOnWithoutEarlier();
 
 private:
@@ -157,7 +190,8 @@ private:
     bool keepAside(const std::string& file, bool numbered);
     // False when the file was not written (without a path: nothing to write).
     bool write();
-    // Forgets the entries of trading days before now's; true when any went.
+    // Forgets the entries whose trading day is over (see above); true when
+    // any went. now: the phone's time.
     bool forgetPastDays(foundation::Date now);
 
     std::string account_;
@@ -173,4 +207,19 @@ private:
     Entries outcomes_;
     // Entries of the file alone (keepForNextRun), by order.
     Entries nextRun_;
+
+    // An entry of an earlier naming (see above).
+    struct Earlier {
+        TradeUnknownOutcome outcome;
+        // It reads as a pattern of today's names.
+        bool readable = false;
+        // The orders it was taken as.
+        std::set<std::string> takenAs;
+    };
+    // By their names.
+    std::map<std::string, Earlier> earlier_;
+    // Takes the newest entry of an earlier naming that stands for the order
+    // and that it was not taken as before as the order's entry (every such
+    // entry remembers the order); end() when there is none.
+    Entries::iterator takeEarlier(const std::string& order);
 };

@@ -81,8 +81,10 @@ TEST_F(TradeResubmitTest, TheMarksOutliveARestartUntilTheirTradingDayEnds) {
 // sent at 23:59:50 became unknown after midnight, beside one sent today.
 TEST(TradeUnknownOutcomesTest, AMarkOfYesterdayLookedUpLeavesTodaysMarks) {
     testsupport::PhoneWindow phone;
+    tradetest::ServerTime serverTime;
     TradeDataBase::sharedInstance().resetForTesting();
     foundation::WallClock::useRunLoop(1796832020); // 00:00:20 in GMT+8
+    tradetest::ServerTime::tell(1796832020);
     const std::string account = "logintype=0&orgid=0001&fundid=10018888";
     const std::string path = TradeUnknownOutcomes::pathFor(account);
     ASSERT_FALSE(path.empty());
@@ -109,28 +111,99 @@ TEST(TradeUnknownOutcomesTest, AMarkOfYesterdayLookedUpLeavesTodaysMarks) {
     TradeDataBase::sharedInstance().resetForTesting();
 }
 
-// An order whose outcome was left unknown while the phone's clock ran a
-// day ahead still asks once the clock is set right and the app starts
-// again, on that day and on the day the mark is dated; it is forgotten
-// once a day after that has come.
-TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownWhileTheClockRanADayAheadStillAsks) {
+// An order left unknown asks before it goes again until its trading day is
+// over at the counter: by the server's clock, as the run's log-on answer told
+// it and the run's own steady clock since, whatever the phone's clock said at
+// the submit or says at the next start (set wrong, set right, or changed
+// while the app runs); a run that has heard no server time yet forgets
+// nothing. An entry an earlier version kept under the earlier naming of
+// orders stays while its day lasts: it asks about the order it names, or,
+// when it cannot be read as any, before every submit of the account. The
+// question names the submit by the phone's time of it, the time the customer
+// saw.
+TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverAtTheCounter) {
     constexpr double kDay = 24 * 3600;
+    // The server's clock runs a little ahead of the phone's (set right).
+    constexpr double kServerAhead = 75;
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
-    foundation::WallClock::useRunLoop(kInSession + kDay);
-    logIn(zhang);
-    lose();
-    foundation::WallClock::useRunLoop(kInSession); // set right
-    for (const double day : {0.0, kDay}) {
-        SCOPED_TRACE(day);
-        foundation::WallClock::useRunLoop(kInSession + day);
-        restart();
+    const std::string account = "logintype=0&orgid=0001&fundid=10018888";
+    // The fixture's buy of 600100 as the stock form named it before.
+    const char* kEarlier = "500/6|creditflag=&market=&stkcode=600100|B";
+    enum class Asks { No, AboutIt, EarlierUnreadable };
+    const struct {
+        const char* name;
+        // In days from kInSession: the phone's clock at the log-on answer of
+        // the submit's run and the server's it told (nothing: none), then the
+        // phone's at the submit.
+        double phone;
+        std::optional<double> server;
+        double phoneAtSubmit;
+        // Kept by an earlier version under this name, sent at phoneAtSubmit,
+        // instead of a submit lost in that run.
+        const char* earlier;
+        // At the next start: the phone's clock and the server's its log-on
+        // answer tells (nothing: no answer yet).
+        double phoneLater;
+        std::optional<double> serverLater;
+        Asks asks;
+    } cases[] = {
+        {"the phone a day behind at the submit, then right", -1, 0, -1, nullptr, 0, 0, Asks::AboutIt},
+        {"the phone a day ahead at the submit, then right", 1, 0, 1, nullptr, 0, 0, Asks::AboutIt},
+        {"the phone a day ahead at the submit, then the server's next day", 1, 0, 1, nullptr, 1, 1, Asks::No},
+        {"the server's next day, the phone right", 0, 0, 0, nullptr, 1, 1, Asks::No},
+        {"the phone set a day behind while the app ran, then right", 0, 0, -1, nullptr, 0, 0, Asks::AboutIt},
+        {"the phone set a day ahead while the app ran, then the server's next day", 0, 0, 1, nullptr, 1, 1,
+         Asks::No},
+        {"no log-on answer yet on the next day", 0, 0, 0, nullptr, 1, std::nullopt, Asks::AboutIt},
+        {"an entry of the earlier naming, of today", 0, 0, 0, kEarlier, 0, 0, Asks::AboutIt},
+        {"an entry of the earlier naming, of yesterday", 0, 0, -1, kEarlier, 0, 0, Asks::No},
+        {"an entry of an earlier naming that cannot be read, of today", 0, 0, 0, "600100", 0, 0,
+         Asks::EarlierUnreadable},
+        {"an entry of an earlier naming that cannot be read, of yesterday", 0, 0, -1, "600100", 0, 0,
+         Asks::No},
+    };
+    auto at = [&](double days) { return kInSession + days * kDay; };
+    auto server = [&](std::optional<double> days) {
+        return days ? std::optional<double>(at(*days) + kServerAhead) : std::nullopt;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        foundation::WallClock::useRunLoop(at(c.phone));
+        restart(server(c.server));
+        if (c.earlier) {
+            tradetest::writeMarksFile(account, {tradetest::markEntry(c.earlier, at(c.phoneAtSubmit))});
+        } else {
+            logIn(zhang);
+            foundation::WallClock::useRunLoop(at(c.phoneAtSubmit));
+            lose();
+        }
+        foundation::WallClock::useRunLoop(at(c.phoneLater));
+        restart(server(c.serverLater));
         logIn(zhang);
+        const std::size_t sent = net.count("Order");
+        for (const char* code : {"600100", "002111"}) {
+            SCOPED_TRACE(code);
+            const bool asked = asks(code);
+            const bool named = code == std::string_view("600100");
+            EXPECT_EQ(asked, c.asks == Asks::EarlierUnreadable || (named && c.asks == Asks::AboutIt));
+            if (!asked) continue;
+            const std::string question = modals.shown().front().message();
+            if (c.asks == Asks::EarlierUnreadable)
+                EXPECT_EQ(question, tradetest::earlierUnreadable("委托查询"));
+            else
+                EXPECT_NE(question.find("\n提交时间:14:30:00\n"), std::string::npos) << question;
+        }
+        if (c.asks != Asks::AboutIt) continue;
+        EXPECT_EQ(net.count("Order"), sent + 1) << "only the other order went";
+        // The phone's clock set a day ahead while the app runs changes nothing.
+        foundation::WallClock::useRunLoop(at(c.phoneLater + 1));
         EXPECT_TRUE(asks());
+        if (!c.serverLater) {
+            tradetest::ServerTime::tell(*server(c.phoneLater));
+            EXPECT_FALSE(asks()) << "once the log-on answer tells the server's next day";
+        }
     }
-    foundation::WallClock::useRunLoop(kInSession + 2 * kDay);
-    restart();
-    logIn(zhang);
-    EXPECT_FALSE(asks());
 }
 
 // A marks file that is there but cannot be read stops no login and is never
@@ -367,6 +440,7 @@ TEST_F(TradeResubmitTest, AMarksFileWriteThatFailsPartWayLeavesTheFileAsItWas) {
 // loss belongs to the new day, and the next submit still asks.
 TEST_F(TradeResubmitTest, AHeldSubmitIsRememberedByWhenItWent) {
     foundation::WallClock::useRunLoop(kInSession + 34140); // 23:59:00
+    tradetest::ServerTime::tell(kInSession + 34140);
     lose();
     foundation::RunLoop::main().advance(20);
     modals.clear();
@@ -384,50 +458,67 @@ TEST_F(TradeResubmitTest, AHeldSubmitIsRememberedByWhenItWent) {
     ASSERT_TRUE(modals.press("取消"));
 }
 
-// The marks file read again as a new start reads it: an entry of a trading
-// day before today's is forgotten; one of today asks; one of a later day
-// (sent while the phone's clock ran ahead) asks too, on its own day as well,
-// and is forgotten once a day after it has come. An entry that does not read
-// whole (a field of another type, or missing) makes the file one that does
-// not open: it is kept aside and the account's submits ask first.
-TEST(TradeUnknownOutcomesTest, AMarksFileForgetsOnlyDaysBeforeTodayAndOpensOnlyWhenEveryEntryReads) {
+// The marks file read again as a new start reads it. An entry's trading day
+// is over once the server's today is a later day than the server's day of
+// its submit, whatever the phone's clock says; one of an earlier version,
+// dated by the phone alone, once its day is before both the phone's today
+// and the server's; nothing is over while the run has heard no server time.
+// An entry that does not read whole (a field of another type, or missing)
+// makes the file one that does not open: it is kept aside and the account's
+// submits ask first.
+TEST(TradeUnknownOutcomesTest,
+     AMarksFileForgetsAnEntryOnceItsDayIsOverAtTheCounterAndOpensOnlyWhenEveryEntryReads) {
     testsupport::PhoneWindow phone;
+    tradetest::ServerTime serverTime;
     constexpr double kDay = 24 * 3600;
     const double now = 1796884200; // 14:30 in GMT+8
     const std::string account = "logintype=0&orgid=0001&fundid=10018888";
     const std::string order =
         TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=600100&bsflag=B");
     using foundation::Value;
-    auto entry = [&](double sentAt) {
-        return Value::dictionary({{"order", order},
-                                  {"what", "操作类别:买入委托"},
-                                  {"checkIn", "委托查询"},
-                                  {"sentAt", Value::date(sentAt)},
-                                  {"happened", "网络连接中断"},
-                                  {"answered", false}});
-    };
     auto changed = [&](const char* name, Value value) {
-        Value e = entry(now - 60);
+        Value e = tradetest::markEntry(order, now - 60);
         e[name] = std::move(value);
         return e;
     };
-    const Value missing = Value::dictionary({{"order", order},
-                                             {"what", "操作类别:买入委托"},
-                                             {"checkIn", "委托查询"},
-                                             {"sentAt", Value::date(now - 60)},
-                                             {"happened", "网络连接中断"}});
+    Value missing = tradetest::markEntry(order, now - 60);
+    missing.dictionaryPtr()->erase("answered");
+    // A new start on the phone's day and the server's (days from now's;
+    // nothing: no log-on answer yet), and whether the order asks then.
+    struct Start {
+        int phone;
+        std::optional<int> server;
+        bool asks;
+    };
     const struct {
         const char* name;
         Value entry;
         bool keptAside;
-        // Whether the order asks a new start today, tomorrow and the day
-        // after tomorrow.
-        bool asks[3];
+        std::vector<Start> starts;
     } cases[] = {
-        {"an entry of yesterday", entry(now - kDay), false, {false, false, false}},
-        {"an entry of today", entry(now - 60), false, {true, false, false}},
-        {"an entry of tomorrow", entry(now + kDay), false, {true, true, false}},
+        {"an entry of an earlier version, of yesterday",
+         tradetest::markEntry(order, now - kDay),
+         false,
+         {{0, std::nullopt, true}, {0, -1, true}, {-1, 0, true}, {0, 0, false}}},
+        {"an entry of an earlier version, of today",
+         tradetest::markEntry(order, now - 60),
+         false,
+         {{0, 0, true}, {1, 0, true}, {0, 1, true}, {1, 1, false}}},
+        {"an entry of an earlier version, of tomorrow (the phone ran ahead)",
+         tradetest::markEntry(order, now + kDay),
+         false,
+         {{0, 0, true}, {1, 1, true}, {2, 2, false}}},
+        {"an entry of today at the server, of yesterday by the phone",
+         tradetest::markEntry(order, now - kDay, now - 60),
+         false,
+         {{0, 0, true}, {-1, 0, true}, {2, std::nullopt, true}, {0, 1, false}}},
+        {"an entry of today at the server, of tomorrow by the phone",
+         tradetest::markEntry(order, now + kDay, now - 60),
+         false,
+         {{0, 0, true}, {1, 0, true}, {1, 1, false}}},
         {"sentAt a text", changed("sentAt", "2026-12-15 14:29:00"), true, {}},
+        {"serverSentAt a text", changed("serverSentAt", "2026-12-15 14:29:00"), true, {}},
+        {"takenAs a text", changed("takenAs", "2:500/6|stkcode=600100"), true, {}},
         {"order a number", changed("order", Value(std::int64_t{600100})), true, {}},
         {"a field missing", missing, true, {}},
         {"an entry that is no dictionary", Value("an entry"), true, {}},
@@ -436,16 +527,10 @@ TEST(TradeUnknownOutcomesTest, AMarksFileForgetsOnlyDaysBeforeTodayAndOpensOnlyW
         SCOPED_TRACE(c.name);
         TradeDataBase::sharedInstance().resetForTesting();
         foundation::WallClock::useRunLoop(now);
+        tradetest::ServerTime::tell(now);
         const std::string path = TradeUnknownOutcomes::pathFor(account);
         ASSERT_FALSE(path.empty());
-        std::filesystem::remove_all(TradeUnknownOutcomes::folderPath());
-        std::filesystem::create_directories(TradeUnknownOutcomes::folderPath());
-        const auto plain = foundation::propertyListToBytes(
-            Value::dictionary({{"account", account}, {"outcomes", Value::Array{c.entry}}}),
-            foundation::PlistFormat::Binary);
-        ASSERT_TRUE(plain);
-        const auto sealed = ZELEncryptLocalData(*plain);
-        ASSERT_TRUE(sealed && foundation::writeFileAtomically(path, *sealed));
+        const foundation::Bytes sealed = tradetest::writeMarksFile(account, {c.entry});
 
         if (c.keptAside) {
             TradeUnknownOutcomes read(account, path);
@@ -456,13 +541,18 @@ TEST(TradeUnknownOutcomesTest, AMarksFileForgetsOnlyDaysBeforeTodayAndOpensOnlyW
                 << "and so at the next start";
             continue;
         }
-        for (int day = 0; day < 3; ++day) {
-            foundation::WallClock::useRunLoop(now + day * kDay);
+        for (const Start& start : c.starts) {
+            SCOPED_TRACE(testing::Message() << "phone " << start.phone << ", server "
+                                            << (start.server ? std::to_string(*start.server) : "none"));
+            foundation::WallClock::useRunLoop(now + start.phone * kDay);
+            if (start.server)
+                tradetest::ServerTime::tell(now + *start.server * kDay);
+            else
+                tradetest::ServerTime::forget();
             TradeUnknownOutcomes read(account, path);
             EXPECT_FALSE(read.isEarlierUnreadable());
-            EXPECT_EQ(read.find(order) != nullptr, c.asks[day]) << "day " << day;
-            EXPECT_EQ(std::filesystem::exists(path), c.asks[day])
-                << "day " << day << ": forgotten with its day";
+            EXPECT_EQ(read.find(order) != nullptr, start.asks);
+            EXPECT_EQ(std::filesystem::exists(path), start.asks) << "forgotten with its day";
         }
     }
     foundation::WallClock::useSystem();

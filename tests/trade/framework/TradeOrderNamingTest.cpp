@@ -157,26 +157,124 @@ TEST(TradeUnknownOutcomesTest, OneRuleNamesAnOrderFromTheTextTheCounterReads) {
     EXPECT_EQ(TradeUnknownOutcomes::orderOf(grant).find("111111"), std::string::npos);
 }
 
-// The marks of an earlier naming never meet an order named now: the file
-// drops them as it is read, and never asks about them.
-TEST(TradeUnknownOutcomesTest, MarksOfAnEarlierNamingAreDroppedAsTheFileIsRead) {
+// A mark kept under the earlier naming (the pairs each page named, a side)
+// stands for every order of today's naming that agrees with it on its
+// function and on what it names, as today's rule reads the values; what
+// either leaves unnamed is not compared. One that cannot be read as any
+// order makes the account's earlier outcomes unreadable, until the customer
+// goes on without it.
+TEST(TradeUnknownOutcomesTest, AMarkOfTheEarlierNamingStandsForTheOrdersItNames) {
     testsupport::PhoneWindow phone;
-    TradeDataBase::sharedInstance().resetForTesting();
-    foundation::WallClock::useRunLoop(1796884200); // 14:30 in GMT+8
+    tradetest::ServerTime serverTime;
     const std::string account = "logintype=0&orgid=0001&fundid=10018888";
     const std::string path = TradeUnknownOutcomes::pathFor(account);
     ASSERT_FALSE(path.empty());
-    {
-        TradeUnknownOutcomes earlier(account, path);
-        earlier.add({"500/6|market=1&stkcode=600100|B", {"操作类别:买入委托", "委托查询"}, foundation::Date::now(),
-                     "网络连接中断", false});
-        earlier.add({TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=600100&bsflag=B"),
-                     {"操作类别:买入委托", "委托查询"}, foundation::Date::now(), "网络连接中断", false});
+    const std::string buy = "TC_MFUNCNO=500&TC_SFUNCNO=6&fundid=10018888&secuid=A1&stkcode=600100&market=1";
+    const struct {
+        const char* earlier;
+        std::string text;
+        const char* thing;
+        bool standsFor;
+    } cases[] = {
+        // The stock form: its stock, credit flag and side.
+        {"500/6|creditflag=&market=1&stkcode=600100|B", buy + "&bsflag=B&price=10.5&qty=100", "", true},
+        {"500/6|creditflag=&market=1&stkcode=600100|B", buy + "&bsflag=a", "", true},
+        {"500/6|creditflag=&market=01&stkcode= 600100 |B", buy + "&bsflag=B", "", true},
+        {"500/6|creditflag=&market=1&stkcode=600100|B", buy + "&bsflag=S", "", false},
+        {"500/6|creditflag=&market=1&stkcode=600100|B", buy + "&bsflag=0w", "", true},
+        {"500/6|creditflag=&market=1&stkcode=600100|B", buy + "&bsflag=B&creditflag=1", "", false},
+        {"500/6|creditflag=&market=1&stkcode=600100|B",
+         "TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=600100&market=2&bsflag=B", "", false},
+        {"500/6|creditflag=&market=1&stkcode=600100|B",
+         "TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=600101&market=1&bsflag=B", "", false},
+        {"500/6|creditflag=&market=1&stkcode=600100|B", "TC_MFUNCNO=500&TC_SFUNCNO=7&stkcode=600100&bsflag=B",
+         "", false},
+        // Its business flag among its pairs, read as today's rule reads it.
+        {"500/6|bsflag=a&market=1&promiseno=77&stkcode=400001",
+         "TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=400001&market=1&bsflag=B&promiseno=77", "", true},
+        {"500/6|bsflag=a&market=1&promiseno=77&stkcode=400001",
+         "TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=400001&market=1&bsflag=B&promiseno=78", "", false},
+        // A pair left empty stands for the counter's default.
+        {"500/210|infundid=2&moneytype=&outfundid=1", "TC_MFUNCNO=500&TC_SFUNCNO=210&outfundid=1&infundid=2",
+         "", true},
+        {"500/210|infundid=2&moneytype=&outfundid=1",
+         "TC_MFUNCNO=500&TC_SFUNCNO=210&outfundid=1&infundid=2&moneytype=1", "", false},
+        // A price names the thing where today's name holds it.
+        {"500/213|market=1&orderprice=1.0&stkcode=600100",
+         "TC_MFUNCNO=500&TC_SFUNCNO=213&stkcode=600100&market=1&orderprice=1", "", true},
+        {"500/213|market=1&orderprice=1.0&stkcode=600100",
+         "TC_MFUNCNO=500&TC_SFUNCNO=213&stkcode=600100&market=1&orderprice=2", "", false},
+        {"500/6|ofcode=510050&price=1.5", "TC_MFUNCNO=500&TC_SFUNCNO=6&ofcode=510050&bsflag=1&price=2", "",
+         true},
+        // What no pair names.
+        {"500/211||创业板", "TC_MFUNCNO=500&TC_SFUNCNO=211&rightcode=1", "创业板", true},
+        {"500/211||创业板", "TC_MFUNCNO=500&TC_SFUNCNO=211&rightcode=1", "科创板", false},
+        // By its function alone.
+        {"500/102|", "TC_MFUNCNO=500&TC_SFUNCNO=102&newpwd=1", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.earlier) + " / " + c.text);
+        TradeDataBase::sharedInstance().resetForTesting();
+        foundation::WallClock::useRunLoop(tradetest::kInSession);
+        tradetest::ServerTime::tell(tradetest::kInSession);
+        tradetest::writeMarksFile(account, {tradetest::markEntry(c.earlier, tradetest::kInSession - 60)});
+        TradeUnknownOutcomes read(account, path);
+        EXPECT_FALSE(read.isEarlierUnreadable());
+        EXPECT_EQ(read.find(TradeUnknownOutcomes::orderOf(c.text, c.thing)) != nullptr, c.standsFor);
     }
-    TradeUnknownOutcomes read(account, path);
-    EXPECT_EQ(read.size(), 1u);
-    EXPECT_EQ(read.find("500/6|market=1&stkcode=600100|B"), nullptr);
-    EXPECT_EQ(TradeUnknownOutcomes(account, path).size(), 1u) << "written without it";
+
+    for (const char* unreadable : {"600100", "500/6", "5x0/6|stkcode=600100", "500/6|stkcode", "?|a=1|b|B",
+                                   "500/6|remark=a|b&stkcode=600100|B"}) {
+        SCOPED_TRACE(unreadable);
+        TradeDataBase::sharedInstance().resetForTesting();
+        tradetest::writeMarksFile(account, {tradetest::markEntry(unreadable, tradetest::kInSession - 60)});
+        TradeUnknownOutcomes read(account, path);
+        EXPECT_TRUE(read.isEarlierUnreadable());
+        EXPECT_EQ(read.find(TradeUnknownOutcomes::orderOf(buy)), nullptr);
+        EXPECT_TRUE(TradeUnknownOutcomes(account, path).isEarlierUnreadable()) << "kept for a later start";
+        read.goOnWithoutEarlier();
+        EXPECT_FALSE(read.isEarlierUnreadable());
+        EXPECT_FALSE(TradeUnknownOutcomes(account, path).isEarlierUnreadable()) << "forgotten";
+    }
+    foundation::WallClock::useSystem();
+    TradeDataBase::sharedInstance().resetForTesting();
+}
+
+// A mark of the earlier naming that stands for several orders of today's
+// (here, buys on either shareholder account of the market) is taken by each
+// as its own once, in this run and the next: the entry one of them takes
+// follows today's rules from then on (its submit booked, it goes at once),
+// and the mark stays for the others.
+TEST(TradeUnknownOutcomesTest, AMarkOfTheEarlierNamingIsTakenOnceByEachOrderItStandsFor) {
+    testsupport::PhoneWindow phone;
+    tradetest::ServerTime serverTime;
+    TradeDataBase::sharedInstance().resetForTesting();
+    foundation::WallClock::useRunLoop(tradetest::kInSession);
+    tradetest::ServerTime::tell(tradetest::kInSession);
+    const std::string account = "logintype=0&orgid=0001&fundid=10018888";
+    const std::string path = TradeUnknownOutcomes::pathFor(account);
+    ASSERT_FALSE(path.empty());
+    auto buy = [](const char* secuid) {
+        return TradeUnknownOutcomes::orderOf(std::string("TC_MFUNCNO=500&TC_SFUNCNO=6&secuid=") + secuid +
+                                             "&stkcode=600100&market=1&bsflag=B");
+    };
+    tradetest::writeMarksFile(account, {tradetest::markEntry("500/6|creditflag=&market=1&stkcode=600100|B",
+                                                             tradetest::kInSession - 60)});
+    {
+        TradeUnknownOutcomes marks(account, path);
+        const TradeUnknownOutcome* taken = marks.find(buy("A1"));
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->order, buy("A1"));
+        EXPECT_EQ(taken->note.what, "操作类别:买入委托");
+        EXPECT_EQ(taken->sentAt, foundation::Date(tradetest::kInSession - 60));
+        marks.remove(buy("A1")); // booked
+        EXPECT_EQ(marks.find(buy("A1")), nullptr);
+        EXPECT_NE(marks.find(buy("A2")), nullptr);
+    }
+    TradeUnknownOutcomes restarted(account, path);
+    EXPECT_EQ(restarted.find(buy("A1")), nullptr) << "after a restart";
+    EXPECT_NE(restarted.find(buy("A2")), nullptr);
+    EXPECT_NE(restarted.find(buy("A3")), nullptr);
     foundation::WallClock::useSystem();
     TradeDataBase::sharedInstance().resetForTesting();
 }

@@ -11,6 +11,7 @@
 #include "foundation/RunLoop.h"
 #include "kit/ZELLocalCrypt.h"
 #include "quote/RecordSetBuilder.h"
+#include "quote/ZELLogonState.h"
 #include "quote/ZELManager.h"
 #include "support/PhoneWindow.h"
 #include "support/UnopenableFile.h"
@@ -31,9 +32,55 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 namespace tradetest {
+
+// The server's time as the quote service's log-on answer of the run told
+// it, which the marks' trading days go by: none while it lives, unless
+// told, and none once it goes.
+class ServerTime {
+public:
+    ServerTime() { forget(); }
+    ~ServerTime() { forget(); }
+    ServerTime(const ServerTime&) = delete;
+    ServerTime& operator=(const ServerTime&) = delete;
+    // A log-on answer comes now, telling this time.
+    static void tell(double secondsSince1970) {
+        ZELLogonState::shared().serverClock =
+            ZELLogonState::ServerClock{foundation::Date(secondsSince1970), foundation::RunLoop::main().now()};
+    }
+    // A new run: no log-on answer yet.
+    static void forget() { ZELLogonState::shared().serverClock.reset(); }
+};
+
+// An entry of the marks file as the app keeps it.
+inline foundation::Value markEntry(const std::string& order, double sentAt,
+                                   std::optional<double> serverSentAt = std::nullopt) {
+    auto entry = foundation::Value::dictionary({{"order", order},
+                                                {"what", "操作类别:买入委托"},
+                                                {"checkIn", "委托查询"},
+                                                {"sentAt", foundation::Value::date(sentAt)},
+                                                {"happened", "网络连接中断"},
+                                                {"answered", false}});
+    if (serverSentAt) entry["serverSentAt"] = foundation::Value::date(*serverSentAt);
+    return entry;
+}
+
+// Writes the account's marks file as a version of the app would, sealed;
+// its bytes.
+inline foundation::Bytes writeMarksFile(const std::string& account, foundation::Value::Array entries) {
+    const auto plain = foundation::propertyListToBytes(
+        foundation::Value::dictionary({{"account", account}, {"outcomes", std::move(entries)}}),
+        foundation::PlistFormat::Binary);
+    const auto sealed = plain ? ZELEncryptLocalData(*plain) : std::nullopt;
+    EXPECT_TRUE(sealed);
+    if (!sealed) return {};
+    std::filesystem::create_directories(TradeUnknownOutcomes::folderPath());
+    EXPECT_TRUE(foundation::writeFileAtomically(TradeUnknownOutcomes::pathFor(account), *sealed));
+    return *sealed;
+}
 
 // A page with one query, as the trade pages write them.
 class QuotePage : public SMTradeBaseView {
@@ -54,6 +101,7 @@ public:
 class TradeRequesterTest : public ::testing::Test {
 protected:
     testsupport::PhoneWindow phone;
+    ServerTime serverTime;
     tradetest::FakeTradeNetwork net;
     tradetest::TradeModalRecorder modals;
     std::shared_ptr<QuotePage> page = std::make_shared<QuotePage>(gfx::Rect{0, 46, 320, 370});
@@ -104,6 +152,7 @@ protected:
     void SetUp() override {
         TradeRequesterTest::SetUp();
         foundation::WallClock::useRunLoop(kInSession);
+        ServerTime::tell(kInSession);
         phone.window->addSubview(orders);
     }
     void TearDown() override {
@@ -136,8 +185,13 @@ protected:
         return asked;
     }
     // The app starts again: what the trade store held in memory is gone,
-    // the home keeps what it keeps; a new page.
-    void restart() {
+    // the home keeps what it keeps; a new page. Its log-on answer tells the
+    // server's time: the phone's (its clock right), or the given one
+    // (nothing: no answer yet).
+    void restart() { restart(foundation::Date::now().timeIntervalSince1970()); }
+    void restart(std::optional<double> server) {
+        ServerTime::forget();
+        if (server) ServerTime::tell(*server);
         TradeDataBase::sharedInstance().restartForTesting();
         orders->removeFromSuperview();
         orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
