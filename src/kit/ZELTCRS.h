@@ -121,7 +121,8 @@ public:
     // Whether the set came with every area its columns need: the records it
     // counts, its text area (the column names) and, when a cell points into
     // it, its extension area (the 8-bit and UTF-16 texts and the byte
-    // blocks). A set without columns needs none of them. A set read from a
+    // blocks). A set without columns needs none of them (its records take
+    // no bytes, however many it counts). A set read from a
     // body that ended before one of them is still delivered, with that area
     // left out; so is one read from the bytes of an area an earlier set
     // declared, which is never whole. Whether a reply came whole is its
@@ -220,10 +221,11 @@ private:
 // The sets a reply body splits into (nothing when not even one set could be
 // read, as the split delivers them), and whether the body came whole. It did
 // not when a set it holds lacks an area its columns need (ZELTCRS::isWhole),
-// or when the split ended on four or more bytes that form no set: a set cut
-// inside its column count or descriptors. Whole are a body with 1 to 3 bytes
-// after its last set, a body cut exactly where a set ends (it cannot be told
-// from a shorter answer) and an empty body. What keeps or acts on a reply as
+// or when four or more bytes form not even a first set (cut inside its
+// column count or descriptors). Bytes after the last set that form no set
+// end the split and cut nothing, however many; so are whole a body cut
+// exactly where a set ends (it cannot be told from a shorter answer) and an
+// empty body. What keeps or acts on a reply as
 // the counter's answer takes only a whole one; every reader still gets the
 // sets.
 class ZELRecordSets : public std::optional<ZELTCRS::List> {

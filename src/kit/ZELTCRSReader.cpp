@@ -72,15 +72,17 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
         remaining -= 4;
     }
     // The records are taken only when at least one more byte follows them
-    // (the text-area length must); otherwise the set has no records. Records
-    // without columns take no room, so a lying count could claim billions of
-    // them in a few bytes: no more are taken than bytes follow.
-    bool taken = width == 0 ? remaining > 0 && records <= remaining
-                            : remaining > 0 && records <= (remaining - 1) / width;
-    if (!taken || records > 0x7fffffffu) {
+    // (the text-area length must); otherwise the set has no records.
+    if (width == 0) {
+        // Records without columns take no bytes: the set's areas start right
+        // behind its record count, and nothing of the body is the records'.
+        // A count may still claim billions of them in a few bytes: no more
+        // are kept than bytes follow.
+        records = std::uint32_t(std::min<std::uint64_t>({records, remaining, 0x7fffffffu}));
+    } else if (remaining == 0 || records > (remaining - 1) / width || records > 0x7fffffffu) {
         if (records > 0) {
             spilled = true;
-            if (needsAreas) set->whole_ = false;
+            set->whole_ = false;
         }
         records = 0;
     }
@@ -226,10 +228,11 @@ ZELRecordSets ZELTCRS::splitBody(std::shared_ptr<const Bytes> body) {
         const bool afterSpill = spilled;
         auto set = ZELTCRSReader::read(body, position, remaining, spilled);
         if (!set) {
-            // Bytes that start a set and end inside its column count or
-            // descriptors: the body was cut there. Fewer than four form no
-            // set at all and end the split as nothing.
-            if (remaining >= 4) whole = false;
+            // Bytes after the last set that form no set (fewer than four, or
+            // too few for the descriptors they count) end the split: the sets
+            // before them are the answer. A body of which not even its first
+            // set can be read was cut inside that set's header.
+            if (sets.empty() && remaining >= 4) whole = false;
             break;
         }
         // Read where one that did not come whole, or whose area reached past

@@ -346,11 +346,12 @@ TEST(ZELTCRSReader, LyingLayoutsAreRefusedOrSkipped) {
     EXPECT_FALSE(ZELTCRS::buildMuTableTCRSWithData(huge));
 
     // Regression: records without columns take no room, and a set claiming
-    // two billion of them in nine bytes kept a reader busy for minutes.
+    // two billion of them in nine bytes kept a reader busy for minutes: no
+    // more are kept than bytes follow the count.
     Bytes empty = {0, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 0};
     auto none = ZELTCRS::buildMuTableTCRSWithData(empty);
     ASSERT_TRUE(none);
-    EXPECT_EQ(none->front()->rowsAffected(), 0);
+    EXPECT_LE(none->front()->rowsAffected(), 1);
 }
 
 // A set the body ends inside of (its records, its text area or its
@@ -418,11 +419,12 @@ TEST(ZELTCRSReader, ASetTellsWhetherItCameWhole) {
 }
 
 // Whether a reply came whole is one answer for the whole body: a set cut
-// inside one of the areas its columns need, or bytes that start a set and
-// end inside its column count or descriptors, make it cut; a cut exactly
-// where a set ends, 1 to 3 bytes after the last set and sets without
-// columns (a reply followed by zero bytes) do not. Every body still gives
-// the sets the split reads.
+// inside one of the areas its columns need, and a body whose first set ends
+// inside its column count or descriptors, make it cut. A cut exactly where a
+// set ends, bytes after the last set that form no set (however many: they
+// end the split), and sets without columns (a reply followed by zero bytes;
+// records that take no bytes however many are counted) do not. Every body
+// still gives the sets the split reads.
 TEST(ZELTCRSReader, ABodyTellsWhetherItCameWholeByOneRule) {
     const Bytes first = everyTypeSet();
     SetBytes secondSet;
@@ -435,14 +437,16 @@ TEST(ZELTCRSReader, ABodyTellsWhetherItCameWholeByOneRule) {
     Bytes reply = first;
     append(reply, second);
     const std::size_t firstColumns = 4 + 12 * 11, secondStart = first.size();
+    const std::size_t secondColumns = secondStart + 4 + 24;
     for (std::size_t length = 0; length <= reply.size(); ++length) {
         const Bytes body(reply.begin(), reply.begin() + long(length));
-        const bool atASetsEnd = length == 0 || length == secondStart || length == reply.size();
-        const bool fewTrailing = length < 4 || (length > secondStart && length < secondStart + 4);
+        const bool noSetAtAll = length >= 4 && length < firstColumns;
+        const bool inTheFirstsAreas = length >= firstColumns && length < secondStart;
+        const bool inTheSecondsAreas = length >= secondColumns && length < reply.size();
         const auto split = ZELTCRS::splitBody(body);
-        EXPECT_EQ(split.cameWhole(), atASetsEnd || fewTrailing) << length;
+        EXPECT_EQ(split.cameWhole(), !(noSetAtAll || inTheFirstsAreas || inTheSecondsAreas)) << length;
         // Nothing is refused: the sets are those the split delivers.
-        const std::size_t sets = length < firstColumns ? 0 : length < secondStart + 4 + 24 ? 1 : 2;
+        const std::size_t sets = length < firstColumns ? 0 : length < secondColumns ? 1 : 2;
         EXPECT_EQ(split ? split->size() : 0u, sets) << length;
     }
 
@@ -466,8 +470,11 @@ TEST(ZELTCRSReader, ABodyTellsWhetherItCameWholeByOneRule) {
         {"11 zero bytes", Bytes(11, 0), true, 3},
         {"the 16-byte empty set", emptySet, true, 3},
         {"a set without columns whose areas are missing", lyingBytes, true, 3},
-        {"4 bytes that start no set", Bytes(4, 0xff), false, 2},
-        {"a set cut in its descriptors", Bytes(second.begin(), second.begin() + 20), false, 2},
+        // Bytes that form no set end the split, the body whole.
+        {"ff ff ff ff", Bytes(4, 0xff), true, 2},
+        {"01 00 00 00: one column and no descriptor", Bytes{1, 0, 0, 0}, true, 2},
+        {"CR LF CR LF", Bytes{'\r', '\n', '\r', '\n'}, true, 2},
+        {"a set cut in its descriptors", Bytes(second.begin(), second.begin() + 20), true, 2},
     };
     for (const auto& t : tails) {
         Bytes body = reply;
@@ -478,12 +485,79 @@ TEST(ZELTCRSReader, ABodyTellsWhetherItCameWholeByOneRule) {
         EXPECT_EQ(split->size(), t.sets) << t.name;
         EXPECT_EQ(ZELTCRS::buildMuTableTCRSWithData(body)->size(), t.sets) << t.name;
     }
+    for (std::size_t count = 4; count <= 12; ++count)
+        for (const std::uint8_t value : {0x01, 0x0d, 0x80, 0xff}) {
+            Bytes body = reply;
+            body.resize(reply.size() + count, value);
+            const auto split = ZELTCRS::splitBody(body);
+            EXPECT_TRUE(split.cameWhole()) << count << " bytes of " << int(value);
+            EXPECT_EQ(split ? split->size() : 0u, 2u) << count << " bytes of " << int(value);
+        }
     EXPECT_TRUE(ZELTCRS::splitBody(emptySet).cameWhole());
     EXPECT_TRUE(ZELTCRS::splitBody(Bytes{}).cameWhole()) << "an empty body";
-    EXPECT_FALSE(ZELTCRS::splitBody(Bytes(first.begin(), first.begin() + 12))) << "no set, and cut";
+    const auto noSet = ZELTCRS::splitBody(Bytes(first.begin(), first.begin() + 12));
+    EXPECT_FALSE(noSet) << "no set";
+    EXPECT_FALSE(noSet.cameWhole()) << "the first set cut inside its descriptors";
     // A list that holds a set that did not come whole never says it did.
     auto cutList = ZELTCRS::buildMuTableTCRSWithData(Bytes(first.begin(), first.end() - 1));
     EXPECT_FALSE(ZELRecordSets(cutList).cameWhole());
+}
+
+// Records without columns take no bytes, however many are counted: the set
+// after them is read right behind the set's own words, whole. A text or
+// extension area that claims more than the body holds is another matter:
+// what follows is read from that area's bytes, not from a set of the body.
+TEST(ZELTCRSReader, WhatFollowsASetWithoutColumnsIsReadFromTheBody) {
+    SetBytes secondSet;
+    secondSet.column(4).column(9);
+    secondSet.rows = 2;
+    secondSet.records = Bytes{7, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    secondSet.ext = Bytes{'o', 'k'};
+    secondSet.text = textArea("", {"n", "t"});
+    const Bytes second = secondSet.bytes();
+    for (const std::uint32_t counted : {100u, 1000u}) {
+        SCOPED_TRACE(counted);
+        SetBytes bare;
+        bare.rows = counted;
+        Bytes body = bare.bytes();
+        ASSERT_EQ(body.size(), 16u);
+        append(body, second);
+        const auto split = ZELTCRS::splitBody(body);
+        EXPECT_TRUE(split.cameWhole());
+        ASSERT_TRUE(split);
+        ASSERT_EQ(split->size(), 2u);
+        EXPECT_LE(std::size_t(split->front()->rowsAffected()), body.size())
+            << "kept no more than bytes follow";
+        const auto& read = (*split)[1];
+        EXPECT_TRUE(read->isWhole());
+        ASSERT_EQ(read->rowsAffected(), 2);
+        EXPECT_EQ(read->toIntWithFieldName("n"), 7);
+        EXPECT_EQ(read->toStringWithFieldName("t"), "ok");
+        EXPECT_TRUE(read->fetchNext());
+        EXPECT_EQ(read->toIntWithFieldName("n"), 8);
+        EXPECT_EQ(read->toStringWithFieldName("t"), "");
+    }
+    // A set without columns whose text or extension area reaches past the
+    // body loses nothing of its own, but the set read behind it is read from
+    // that area's bytes: it did not come whole, whatever it reads as.
+    const struct {
+        const char* name;
+        std::uint32_t text, ext;
+    } spills[] = {{"its text area", 1000, 0}, {"its extension area", 0, 1000}};
+    for (const auto& spill : spills) {
+        Bytes body;
+        foundation::appendLe32(body, 0);
+        foundation::appendLe32(body, 0);
+        foundation::appendLe32(body, spill.text);
+        foundation::appendLe32(body, spill.ext);
+        append(body, second);
+        const auto split = ZELTCRS::splitBody(body);
+        ASSERT_TRUE(split) << spill.name;
+        ASSERT_EQ(split->size(), 2u) << spill.name;
+        EXPECT_TRUE(split->front()->isWhole()) << spill.name;
+        EXPECT_FALSE((*split)[1]->isWhole()) << spill.name;
+        EXPECT_FALSE(split.cameWhole()) << spill.name;
+    }
 }
 
 std::shared_ptr<ZELTCRS> numbers(int rows) {

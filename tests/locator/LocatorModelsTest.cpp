@@ -136,8 +136,9 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
          LBSError{kLBSServerErrorDomain, 101, "维护中"}},
         {"no record sets: not an empty list", {}, "1.0.0", 30, unreadable},
         // A list whose reply came cut (its provinces and cities, or its
-        // names, in the area left out, or a set after it cut in its header)
-        // is no new list: its version is not kept.
+        // names, in the area left out) is no new list: its version is not
+        // kept. Bytes after it that form no set (a set cut in its header)
+        // end the reply: the list is whole.
         {"new version, its list cut in its texts",
          {versionSet("1.3"), citySet({{"上海", "上海"}, {"浙江", "杭州|宁波"}})},
          "1.0.0",
@@ -152,8 +153,8 @@ TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {
          cutIntoNames},
         {"new version and its list, then a set cut in its descriptors",
          {versionSet("1.3"), citySet({{"上海", "上海"}}), citySet({{"上海", "上海"}})},
-         "1.0.0",
-         30,
+         "1.3",
+         1,
          std::nullopt,
          cityBytes.size() - 12},
     };

@@ -489,17 +489,17 @@ TEST_F(LogonAnswersTest, AMenuAnswerWithoutMenusFailsWhileNoneAreHeld) {
     EXPECT_TRUE(loadLogonMenuData());
 }
 
-// A menu answer is split into record sets as every reply body is: 1 to 3
-// bytes after its last set form no set and end the split, and the sets
-// before them are the menus, in the answer and in the copy kept of it, at
-// every later start. A kept copy cut short or with a bit flipped is told by
-// the digest written with it and asked for again; an answer without menus
-// is not kept. A menus set the body ends inside of (its names and links in
-// the area left out) gives no menus, and a parameters set so cut gives no
-// parameters. An answer whose body came cut anywhere (inside a set, or
-// inside the header of a set that follows) is used for its run as far as
-// it goes, but neither it nor such a copy of an earlier version (without
-// digest) is used at a later start: the menus are asked again.
+// A menu answer is split into record sets as every reply body is: bytes
+// after its last set that form no set (1 to 3, or a set's header cut short)
+// end the split, and the sets before them are the menus, in the answer and
+// in the copy kept of it, at every later start. A kept copy cut short or
+// with a bit flipped is told by the digest written with it and asked for
+// again; an answer without menus is not kept. A menus set the body ends
+// inside of (its names and links in the area left out) gives no menus, and
+// a parameters set so cut gives no parameters. An answer whose body came cut
+// inside a set is used for its run as far as it goes, but neither it nor
+// such a copy of an earlier version (without digest) is used at a later
+// start: the menus are asked again.
 TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
     auto& state = ZELLogonState::shared();
     auto& store = foundation::UserDefaults::standard();
@@ -579,14 +579,15 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
          false,
          false},
         {"third set cut in its text area", cutAt(thirdSet.extWord - 1), true, false, false, {}, false, false},
+        // Bytes after the third set that form no set end the answer there.
         {"parameters set cut in its column descriptors",
          cutAt(thirdSet.end + 8),
          true,
          false,
-         false,
+         true,
          {},
-         false,
-         false},
+         true,
+         true},
         {"4 zero bytes after the last set", trailing({0, 0, 0, 0}), true, true, true, {}, true, true},
         {"a whole body of three sets", threeSets, true, false, true, {}, true, true},
     };

@@ -64,9 +64,10 @@ TEST_F(BranchListTest, VersionDecidesTheUpdate) {
 }
 
 // A list whose reply came cut (its names, its texts or its rows in the area
-// the body ended before, or a set after it cut in its header) is not kept
-// under the announced version, in the run or in the file: the next login
-// asks for it again.
+// the body ended before) is not kept under the announced version, in the run
+// or in the file: the next login asks for it again. Bytes after a whole list
+// that form no set (a set cut in its header, a lone column count) end the
+// reply: the list is kept.
 TEST_F(BranchListTest, AListThatCameCutIsNotKept) {
     using B = RecordSetBuilder;
     B list;
@@ -78,14 +79,11 @@ TEST_F(BranchListTest, AListThatCameCutIsNotKept) {
         .row({std::int64_t{5}, std::string("SH"), std::int64_t{8}, std::int64_t{12}, std::string("PD")});
     const auto whole = list.bytes();
     const auto areas = B::areasOf(whole, 0);
-    auto followedByACutSet = whole;
-    followedByACutSet.insert(followedByACutSet.end(), whole.begin(), whole.begin() + 12);
     const std::pair<const char*, B::Bytes> cuts[] = {
         {"in its texts", B::Bytes(whole.begin(), whole.end() - 2)},
         {"before its texts", B::Bytes(whole.begin(), whole.begin() + long(areas.extWord + 2))},
         {"in its names", B::Bytes(whole.begin(), whole.begin() + long(areas.extWord - 2))},
         {"in its rows", B::Bytes(whole.begin(), whole.begin() + long(areas.textWord - 3))},
-        {"whole, then a set cut in its descriptors", followedByACutSet},
     };
     foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "3");
     for (const auto& [name, body] : cuts) {
@@ -99,10 +97,27 @@ TEST_F(BranchListTest, AListThatCameCutIsNotKept) {
         info.reloadForTesting();
         EXPECT_TRUE(info.isNeedUpdateForAnnouncedVersion()) << "at the next start";
     }
-    info.readBranchListReply(ZELTCRS::splitBody(whole));
-    EXPECT_EQ(info.getVersion(), "3");
-    ASSERT_EQ(info.getArray().size(), 1u);
-    EXPECT_EQ(info.getArray()[0].orgList.at(0).orgName, "PD营业部");
+    auto followedByACutSet = whole;
+    followedByACutSet.insert(followedByACutSet.end(), whole.begin(), whole.begin() + 12);
+    auto followedByAColumnCount = whole;
+    followedByAColumnCount.insert(followedByAColumnCount.end(), {1, 0, 0, 0});
+    const std::pair<const char*, B::Bytes> kept[] = {
+        {"whole", whole},
+        {"whole, then a set cut in its descriptors", followedByACutSet},
+        {"whole, then 01 00 00 00", followedByAColumnCount},
+    };
+    for (const auto& [name, body] : kept) {
+        SCOPED_TRACE(name);
+        reset();
+        foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "3");
+        info.readBranchListReply(ZELTCRS::splitBody(body));
+        EXPECT_EQ(info.getVersion(), "3");
+        ASSERT_EQ(info.getArray().size(), 1u);
+        EXPECT_EQ(info.getArray()[0].orgList.at(0).orgName, "PD营业部");
+        info.reloadForTesting();
+        EXPECT_FALSE(info.isNeedUpdateForAnnouncedVersion()) << "at the next start";
+        ASSERT_EQ(info.getArray().size(), 1u);
+    }
 }
 
 TEST_F(BranchListTest, CacheFileRoundTrip) {

@@ -338,11 +338,12 @@ protected:
         ASSERT_TRUE(settled());
         EXPECT_EQ(server.log().entriesFor(c.mfunc, c.sfunc).size(), sent);
     }
-    // A reply body as it may come: cut where the split cannot tell (inside
-    // the header of a set it never delivers) or where a set loses an area
-    // its cells need, or whole with zero bytes after it (read as an empty
-    // set: nothing is missing). A refusal is the counter's: it books
-    // nothing.
+    // A reply body as it may come: cut inside the header of its first set
+    // or where a set loses an area its cells need; or whole, with bytes after
+    // it that form no set (they end the split), with zero bytes after it
+    // (read as an empty set: nothing is missing), or behind a set without
+    // columns that counts more records than bytes follow (they take none).
+    // A refusal is the counter's: it books nothing.
     struct ReplyShape {
         const char* name;
         bool refused;
@@ -359,9 +360,19 @@ protected:
                  const std::vector<std::uint8_t> head(body.begin(), body.begin() + 12);
                  body.insert(body.end(), head.begin(), head.end());
              },
-             false},
+             true},
             {"a whole answer with 4 zero bytes after it", false,
              [](auto& body) { body.insert(body.end(), 4, 0); }, true},
+            {"a whole answer with 01 00 00 00 after it", false,
+             [](auto& body) {
+                 body.insert(body.end(), {1, 0, 0, 0});
+             },
+             true},
+            {"an answer behind a set without columns counting 1000 records", false,
+             [](auto& body) {
+                 body.insert(body.begin(), {0, 0, 0, 0, 0xe8, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+             },
+             true},
         };
     }
     // The case's submit, refused or booked by the counter, answered with the
