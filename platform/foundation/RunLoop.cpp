@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <thread>
@@ -43,7 +44,27 @@ struct RunLoop::State {
     std::thread::id loopThread = std::this_thread::get_id();
     std::optional<double> armedFor;
 
+    // The time the machine had slept when the loop began, and the sleep
+    // tests added since.
+    double sleptAtStart = sleptSoFar();
+    double sleptForTesting = 0;
+
     double realNow() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+    // Seconds the machine has been suspended since it booted: the boot-time
+    // clock runs on through a suspend, the monotonic clock (the steady one)
+    // does not.
+    static double sleptSoFar() {
+#ifdef CLOCK_BOOTTIME
+        timespec boot{}, awake{};
+        if (clock_gettime(CLOCK_BOOTTIME, &boot) != 0 || clock_gettime(CLOCK_MONOTONIC, &awake) != 0)
+            return 0;
+        const double slept = double(boot.tv_sec - awake.tv_sec) + double(boot.tv_nsec - awake.tv_nsec) * 1e-9;
+        return std::max(0.0, slept);
+#else
+        return 0;
+#endif
+    }
 };
 
 RunLoop& RunLoop::main() {
@@ -64,6 +85,16 @@ asio::io_context& RunLoop::context() {
 
 double RunLoop::now() const {
     return state_->virtualClock ? state_->virtualNow : state_->realNow();
+}
+
+double RunLoop::nowCountingSleep() const {
+    // The virtual clock knows only the sleeps a test makes.
+    const double slept = state_->virtualClock ? 0 : std::max(0.0, State::sleptSoFar() - state_->sleptAtStart);
+    return now() + slept + state_->sleptForTesting;
+}
+
+void RunLoop::sleepForTesting(double seconds) {
+    state_->sleptForTesting += std::max(0.0, seconds);
 }
 
 void RunLoop::setVirtualClock(bool on) {

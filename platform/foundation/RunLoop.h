@@ -34,8 +34,17 @@ public:
     // The Asio context that carries sockets; its handlers run on this loop.
     asio::io_context& context();
 
-    // Seconds on the loop's clock. Monotonic; starts near 0.
+    // Seconds on the loop's clock. Monotonic; starts near 0. It stands still
+    // while the machine is suspended, and so do the timers on it.
     double now() const;
+    // Seconds on a clock that runs on while the machine is suspended (on
+    // Linux the boot-time clock): now() and the time slept since the loop
+    // began. What must keep the time of day (the server's clock carried
+    // forward, an idle limit) reads this one.
+    double nowCountingSleep() const;
+    // Tests: the machine sleeps for seconds: nowCountingSleep() moves on by
+    // them, now() and the timers do not.
+    void sleepForTesting(double seconds);
 
     // Switches to the virtual clock (frozen at its current reading) or back.
     void setVirtualClock(bool on);

@@ -33,12 +33,13 @@ void ZELLogonState::applyLogonAnswer(const std::function<std::string(const char*
     logonTime =
         std::to_string(now.hour) + ":" + std::to_string(now.minute) + ":" + std::to_string(now.second);
     if (const auto at = serverMoment(*servdate, *servtime))
-        serverClock = ServerClock{*at, foundation::RunLoop::main().now()};
+        serverClock = ServerClock{*at, foundation::RunLoop::main().nowCountingSleep()};
 }
 
 std::optional<foundation::Date> ZELLogonState::serverNow() const {
     if (!serverClock) return std::nullopt;
-    return serverClock->at.addingTimeInterval(foundation::RunLoop::main().now() - serverClock->steady);
+    return serverClock->at.addingTimeInterval(foundation::RunLoop::main().nowCountingSleep() -
+                                              serverClock->steady);
 }
 
 namespace {

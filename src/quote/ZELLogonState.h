@@ -44,10 +44,11 @@ struct ZELLogonState {
     void applyLogonAnswer(const std::function<std::string(const char* column)>& column, Clock now);
 
     // The server's clock as the last log-on answer of the run that told it
-    // set it: the server's moment then and the run's steady clock then (the
-    // main loop's), so that the phone's clock set while the app runs changes
-    // nothing. An answer whose date or time does not read tells none and
-    // leaves an earlier one as it was.
+    // set it: the server's moment then and the run's clock then, one that
+    // runs on while the machine sleeps (RunLoop::nowCountingSleep), so that
+    // the phone's clock set while the app runs changes nothing and a night
+    // the machine slept through is counted. An answer whose date or time
+    // does not read tells none and leaves an earlier one as it was.
     struct ServerClock {
         foundation::Date at;
         double steady = 0;

@@ -20,6 +20,7 @@
 #include "ui/Application.h"
 #include "ui/Screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -297,8 +298,23 @@ void QuorvelAppDelegate::startTimer() {
     if (!loggedIn || locked) return;
     std::int32_t minutes = services.lockMinutes ? services.lockMinutes() : 5;
     if (minutes <= 0) return;
-    expireTimer_ = foundation::Timer::scheduled(minutes * 60.0, false,
-                                                [this](foundation::Timer&) { showExpireTimeAlert(); });
+    lockDeadline_ = foundation::RunLoop::main().nowCountingSleep() + minutes * 60.0;
+    armLockCheck();
+}
+
+// The idle period runs on while the machine sleeps, but the loop's timers do
+// not: the timer looks at the time slept at least every kLockCheckSeconds,
+// so that a machine woken past the lock time meets the lock at once.
+void QuorvelAppDelegate::armLockCheck() {
+    const double left = lockDeadline_ - foundation::RunLoop::main().nowCountingSleep();
+    expireTimer_ = foundation::Timer::scheduled(
+        std::clamp(left, 0.0, kLockCheckSeconds), false, [this](foundation::Timer&) {
+            // A timer lands a rounding error off its due time.
+            if (foundation::RunLoop::main().nowCountingSleep() >= lockDeadline_ - 1e-3)
+                showExpireTimeAlert();
+            else
+                armLockCheck();
+        });
 }
 
 void QuorvelAppDelegate::stopTimer() {

@@ -83,6 +83,10 @@ private:
     std::shared_ptr<kpNetConfigController> loadingcontroller_;
     std::shared_ptr<DisclaimerViewController> disclaimerController_;
     std::weak_ptr<foundation::Timer> expireTimer_;
+    // When the idle period ends, on the clock that counts the machine's sleep.
+    double lockDeadline_ = 0;
+    static constexpr double kLockCheckSeconds = 1.0;
+    void armLockCheck();
 
     void showLoadingScreen(bool connected);
 };

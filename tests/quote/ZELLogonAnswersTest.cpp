@@ -100,9 +100,9 @@ TEST_F(LogonAnswersTest, LogonAnswerSetsSessionStateAndSettings) {
 
 // The log-on answer sets the server's clock from its date (eight digits, or
 // with dashes) and time, read in GMT+8; the clock then runs with the run's
-// own steady clock, whatever the phone's clock is set to. An answer whose
-// date or time does not read tells no server time, and leaves one told
-// before as it was.
+// own clock, the time the machine sleeps included, whatever the phone's
+// clock is set to. An answer whose date or time does not read tells no
+// server time, and leaves one told before as it was.
 TEST_F(LogonAnswersTest, TheLogOnAnswerSetsTheServerClock) {
     constexpr double k1430 = 1796884200; // 2026-12-10 14:30:00 in GMT+8
     const struct {
@@ -155,6 +155,11 @@ TEST_F(LogonAnswersTest, TheLogOnAnswerSetsTheServerClock) {
     EXPECT_EQ(serverNow(), k1430 + 90);
     answer("2026-12-1O", "14:31:30");
     EXPECT_EQ(serverNow(), k1430 + 90) << "the time told before stands";
+    // A night the machine slept through, its loop and timers standing still.
+    foundation::RunLoop::main().sleepForTesting(17 * 3600);
+    EXPECT_EQ(serverNow(), k1430 + 90 + 17 * 3600);
+    foundation::RunLoop::main().advance(30);
+    EXPECT_EQ(serverNow(), k1430 + 120 + 17 * 3600);
 }
 
 TEST_F(LogonAnswersTest, EmptySessionIsNotHandedOn) {

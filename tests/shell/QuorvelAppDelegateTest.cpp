@@ -105,6 +105,30 @@ TEST_F(AppDelegateTest, OnlyANewTouchRestartsTheFullPeriod) {
     EXPECT_EQ(lockEvents, 2);
 }
 
+// The idle period runs on while the machine sleeps (a closed lid, a locked
+// phone): woken past the lock time, the customer meets the lock at once; a
+// shorter sleep leaves the rest of the period.
+TEST_F(AppDelegateTest, AMachineWokenPastTheLockTimeMeetsTheLock) {
+    loggedIn = true;
+    driver->tapAt(gfx::Point{100, 100});
+    advance(60);
+    foundation::RunLoop::main().sleepForTesting(5 * 60);
+    EXPECT_EQ(lockEvents, 0);
+    advance(1);
+    EXPECT_EQ(lockEvents, 1) << "on waking";
+
+    locked = false;
+    delegate.resetTimer();
+    advance(60);
+    foundation::RunLoop::main().sleepForTesting(120);
+    advance(1);
+    EXPECT_EQ(lockEvents, 1);
+    advance(300 - 60 - 120 - 1 - 0.5);
+    EXPECT_EQ(lockEvents, 1);
+    advance(1);
+    EXPECT_EQ(lockEvents, 2) << "the period's end, the sleep counted";
+}
+
 TEST_F(AppDelegateTest, BackgroundBeforeStartUpEndsTheProcess) {
     auto& app = ui::Application::sharedApplication();
     delegate.applicationDidEnterBackground(app);

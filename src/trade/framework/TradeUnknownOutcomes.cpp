@@ -239,17 +239,23 @@ std::string TradeUnknownOutcomes::tradingDay(foundation::Date at) {
 
 namespace {
 
-// Whether an entry's trading day is over at the counter (see the header):
-// never while the server's today is not known.
+// Whether an entry's trading day is over (see the header): by every clock
+// that dated it, the server's and the phone's; never while the server's
+// today is not known, nor for an entry that has not taken a server day yet.
 bool dayIsOver(const TradeUnknownOutcome& entry, foundation::Date phoneNow,
                const std::optional<foundation::Date>& serverNow) {
-    if (!serverNow) return false;
-    const std::string today = TradeUnknownOutcomes::tradingDay(*serverNow);
-    if (entry.serverSentAt) return TradeUnknownOutcomes::tradingDay(*entry.serverSentAt) < today;
-    // Dated by the phone alone: the phone's clock may have been a day
-    // behind or ahead at the submit.
-    const std::string day = TradeUnknownOutcomes::tradingDay(entry.sentAt);
-    return day < today && day < TradeUnknownOutcomes::tradingDay(phoneNow);
+    if (!serverNow || !entry.serverSentAt) return false;
+    using Outcomes = TradeUnknownOutcomes;
+    return Outcomes::tradingDay(*entry.serverSentAt) < Outcomes::tradingDay(*serverNow) &&
+           Outcomes::tradingDay(entry.sentAt) < Outcomes::tradingDay(phoneNow);
+}
+
+// An entry without the server's time takes the server's now (see the
+// header); true when it had none.
+bool takeServerDay(TradeUnknownOutcome& entry, foundation::Date serverNow) {
+    if (entry.serverSentAt) return false;
+    entry.serverSentAt = serverNow;
+    return true;
 }
 
 // An order's name taken apart: its function, its pairs as written, and what
@@ -401,6 +407,14 @@ void TradeUnknownOutcomes::keepForNextRun(TradeUnknownOutcome outcome) {
 void TradeUnknownOutcomes::keepIn(Entries& kept, Entries& other, TradeUnknownOutcome outcome) {
     reopen();
     forgetPastDays(foundation::Date::now());
+    // The server day the submit's entry took stays with it.
+    if (!outcome.serverSentAt)
+        for (const Entries* entries : {&kept, &other})
+            if (const auto it = entries->find(outcome.order);
+                it != entries->end() && it->second.sentAt == outcome.sentAt && it->second.serverSentAt) {
+                outcome.serverSentAt = it->second.serverSentAt;
+                break;
+            }
     other.erase(outcome.order);
     std::string order = outcome.order;
     kept.insert_or_assign(std::move(order), std::move(outcome));
@@ -422,13 +436,19 @@ void TradeUnknownOutcomes::clear() {
 bool TradeUnknownOutcomes::forgetPastDays(foundation::Date now) {
     const auto serverNow = ZELLogonState::shared().serverNow();
     if (!serverNow) return false;
+    bool dated = false;
+    for (auto* entries : {&outcomes_, &nextRun_})
+        for (auto& [order, entry] : *entries)
+            dated = takeServerDay(entry, *serverNow) || dated;
+    for (auto& [name, entry] : earlier_)
+        dated = takeServerDay(entry.outcome, *serverNow) || dated;
     auto past = [&](const TradeUnknownOutcome& entry) { return dayIsOver(entry, now, serverNow); };
     const bool forgotten =
         std::erase_if(nextRun_, [&](const auto& entry) { return past(entry.second); }) != 0;
     const bool earlier =
         std::erase_if(earlier_, [&](const auto& entry) { return past(entry.second.outcome); }) != 0;
     return std::erase_if(outcomes_, [&](const auto& entry) { return past(entry.second); }) != 0 ||
-           forgotten || earlier;
+           forgotten || earlier || dated;
 }
 
 bool TradeUnknownOutcomes::isEarlierUnreadable() const {

@@ -28,8 +28,9 @@ struct TradeUnknownOutcome {
     // The server answered it with a failure status whose text is happened.
     bool answered = false;
     // When it was sent by the server's clock (ZELLogonState::serverNow):
-    // its trading day. None when the run had not heard the server's time,
-    // and in the entries of earlier versions.
+    // its trading day at the counter. None when the run had not heard the
+    // server's time, and in the entries of earlier versions, until the entry
+    // takes the server's time of the first run that reads it with one.
     std::optional<foundation::Date> serverSentAt = std::nullopt;
 };
 
@@ -39,17 +40,19 @@ struct TradeUnknownOutcome {
 // replaced when the customer answers the question with "再次提交" (by the
 // mark of the submit that goes), ends when a later submit of the order is
 // booked by the counter (TradeSubmitKeeper: a refusal leaves it), and with
-// its trading day at the counter: on a later day it is forgotten when the
-// entries are next read or looked up. The phone's clock may be wrong by a
-// day or more and set right between a submit and the next start, so days
-// go by the server's clock (ZELLogonState::serverNow): an entry's day is
-// the calendar day in GMT+8 of its server time (serverSentAt), forgotten
-// once it is before the server's today. An entry without one (sent before
-// the run heard the server's time, or by an earlier version) has only the
-// phone's day of its sentAt, and goes once that day is before both the
-// phone's today and the server's. While the run has not heard the server's
-// time nothing is forgotten: a clock set wrong asks once too often rather
-// than forget.
+// its trading day: on a later day it is forgotten when the entries are next
+// read or looked up. Two clocks date an entry, and either may have been
+// wrong at the submit: the phone's (sentAt; set a day behind or ahead, then
+// set right before the next start) and the server's as the run knew it
+// (serverSentAt; ZELLogonState::serverNow, carried forward from the run's
+// log-on answer). An entry is forgotten only when both its days are over:
+// the calendar day in GMT+8 of its server time before the server's today,
+// and that of its phone time before the phone's today. It may ask a day too
+// long; it never forgets too early. An entry without the server's time (sent
+// before the run heard it, or kept by an earlier version) takes the server's
+// time of the first run that reads it with one, and keeps it in the file;
+// from then on the same rule holds for it. While the run has not heard the
+// server's time nothing is forgotten.
 //
 // Entries kept by an earlier version under an earlier naming of orders
 // (without the kOrderNaming prefix: "function|name=value&...[|side]", the

@@ -94,10 +94,18 @@ TEST(TradeUnknownOutcomesTest, AMarkOfYesterdayLookedUpLeavesTodaysMarks) {
         TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=002111&bsflag=S");
     const auto now = foundation::Date::now();
     TradeUnknownOutcomes marks(account, path);
-    ASSERT_TRUE(marks.add(
-        {today, {"操作类别:买入委托", "委托查询"}, now.addingTimeInterval(-10), "网络连接中断", false}));
-    ASSERT_TRUE(marks.add(
-        {yesterday, {"操作类别:卖出委托", "委托查询"}, now.addingTimeInterval(-30), "网络连接中断", false}));
+    ASSERT_TRUE(marks.add({today,
+                           {"操作类别:买入委托", "委托查询"},
+                           now.addingTimeInterval(-10),
+                           "网络连接中断",
+                           false,
+                           now.addingTimeInterval(-10)}));
+    ASSERT_TRUE(marks.add({yesterday,
+                           {"操作类别:卖出委托", "委托查询"},
+                           now.addingTimeInterval(-30),
+                           "网络连接中断",
+                           false,
+                           now.addingTimeInterval(-30)}));
     ASSERT_EQ(marks.size(), 2u);
 
     EXPECT_EQ(marks.find(yesterday), nullptr);
@@ -112,15 +120,19 @@ TEST(TradeUnknownOutcomesTest, AMarkOfYesterdayLookedUpLeavesTodaysMarks) {
 }
 
 // An order left unknown asks before it goes again until its trading day is
-// over at the counter: by the server's clock, as the run's log-on answer told
-// it and the run's own steady clock since, whatever the phone's clock said at
-// the submit or says at the next start (set wrong, set right, or changed
-// while the app runs); a run that has heard no server time yet forgets
-// nothing. An entry an earlier version kept under the earlier naming of
-// orders stays while its day lasts: it asks about the order it names, or,
-// when it cannot be read as any, before every submit of the account. The
-// question names the submit by the phone's time of it, the time the customer
-// saw.
+// over by every clock that dated it: the server's, as the run's log-on
+// answer told it and carried forward since, and the phone's at the submit.
+// Either may have been wrong then (the phone set a day behind or ahead, the
+// run's server clock a day behind after a night the machine slept through);
+// the other keeps the entry, and it goes the day after both days are over.
+// The phone's clock changed while the app runs changes nothing; a run that
+// has heard no server time yet forgets nothing. An entry without the
+// server's time (sent before the run heard it, or kept by an earlier
+// version) takes the server's day of the first run that reads it with one
+// and keeps it. An entry an earlier version kept under the earlier naming of
+// orders asks about the order it names, or, when it cannot be read as any,
+// before every submit of the account. The question names the submit by the
+// phone's time of it, the time the customer saw.
 TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverAtTheCounter) {
     constexpr double kDay = 24 * 3600;
     // The server's clock runs a little ahead of the phone's (set right).
@@ -146,25 +158,53 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverAtTheCounter)
         double phoneLater;
         std::optional<double> serverLater;
         Asks asks;
+        // The day, on both clocks, of a start that no longer asks (nothing:
+        // asked no more once the server's time is told).
+        std::optional<double> forgottenOn;
     } cases[] = {
-        {"the phone a day behind at the submit, then right", -1, 0, -1, nullptr, 0, 0, Asks::AboutIt},
-        {"the phone a day ahead at the submit, then right", 1, 0, 1, nullptr, 0, 0, Asks::AboutIt},
-        {"the phone a day ahead at the submit, then the server's next day", 1, 0, 1, nullptr, 1, 1, Asks::No},
+        {"the phone a day behind at the submit, then right", -1, 0, -1, nullptr, 0, 0, Asks::AboutIt, 1},
+        {"the phone a day ahead at the submit, then right", 1, 0, 1, nullptr, 0, 0, Asks::AboutIt, 2},
+        {"the phone a day ahead at the submit, then the server's next day", 1, 0, 1, nullptr, 1, 1,
+         Asks::AboutIt, 2},
         {"the server's next day, the phone right", 0, 0, 0, nullptr, 1, 1, Asks::No},
-        {"the phone set a day behind while the app ran, then right", 0, 0, -1, nullptr, 0, 0, Asks::AboutIt},
+        {"the phone set a day behind while the app ran, then right", 0, 0, -1, nullptr, 0, 0, Asks::AboutIt,
+         1},
         {"the phone set a day ahead while the app ran, then the server's next day", 0, 0, 1, nullptr, 1, 1,
-         Asks::No},
+         Asks::AboutIt, 2},
+        {"the run's server clock a day behind, the phone right", 0, -1, 0, nullptr, 0, 0, Asks::AboutIt, 1},
         {"no log-on answer yet on the next day", 0, 0, 0, nullptr, 1, std::nullopt, Asks::AboutIt},
-        {"an entry of the earlier naming, of today", 0, 0, 0, kEarlier, 0, 0, Asks::AboutIt},
-        {"an entry of the earlier naming, of yesterday", 0, 0, -1, kEarlier, 0, 0, Asks::No},
+        {"sent before any server time, the phone a day behind, read on the server's same day", -1,
+         std::nullopt, -1, nullptr, 0, 0, Asks::AboutIt, 1},
+        {"sent before any server time, the phone a day behind, read first on the server's next day", -1,
+         std::nullopt, -1, nullptr, 1, 1, Asks::AboutIt, 2},
+        {"an entry of the earlier naming, of today", 0, 0, 0, kEarlier, 0, 0, Asks::AboutIt, 1},
+        {"an entry of the earlier naming, the phone a day behind", 0, 0, -1, kEarlier, 0, 0, Asks::AboutIt,
+         1},
         {"an entry of an earlier naming that cannot be read, of today", 0, 0, 0, "600100", 0, 0,
-         Asks::EarlierUnreadable},
-        {"an entry of an earlier naming that cannot be read, of yesterday", 0, 0, -1, "600100", 0, 0,
-         Asks::No},
+         Asks::EarlierUnreadable, 1},
+        {"an entry of an earlier naming that cannot be read, the phone a day behind", 0, 0, -1, "600100", 0,
+         0, Asks::EarlierUnreadable, 1},
     };
     auto at = [&](double days) { return kInSession + days * kDay; };
     auto server = [&](std::optional<double> days) {
         return days ? std::optional<double>(at(*days) + kServerAhead) : std::nullopt;
+    };
+    // Whether each order asks, and how.
+    auto check = [&](Asks asks) {
+        const std::size_t sent = net.count("Order");
+        for (const char* code : {"600100", "002111"}) {
+            SCOPED_TRACE(code);
+            const bool asked = this->asks(code);
+            const bool named = code == std::string_view("600100");
+            EXPECT_EQ(asked, asks == Asks::EarlierUnreadable || (named && asks == Asks::AboutIt));
+            if (!asked) continue;
+            const std::string question = modals.shown().front().message();
+            if (asks == Asks::EarlierUnreadable)
+                EXPECT_EQ(question, tradetest::earlierUnreadable("委托查询"));
+            else
+                EXPECT_NE(question.find("\n提交时间:14:30:00\n"), std::string::npos) << question;
+        }
+        if (asks == Asks::AboutIt) EXPECT_EQ(net.count("Order"), sent + 1) << "only the other order went";
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,28 +221,30 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverAtTheCounter)
         foundation::WallClock::useRunLoop(at(c.phoneLater));
         restart(server(c.serverLater));
         logIn(zhang);
-        const std::size_t sent = net.count("Order");
-        for (const char* code : {"600100", "002111"}) {
-            SCOPED_TRACE(code);
-            const bool asked = asks(code);
-            const bool named = code == std::string_view("600100");
-            EXPECT_EQ(asked, c.asks == Asks::EarlierUnreadable || (named && c.asks == Asks::AboutIt));
-            if (!asked) continue;
-            const std::string question = modals.shown().front().message();
-            if (c.asks == Asks::EarlierUnreadable)
-                EXPECT_EQ(question, tradetest::earlierUnreadable("委托查询"));
-            else
-                EXPECT_NE(question.find("\n提交时间:14:30:00\n"), std::string::npos) << question;
-        }
-        if (c.asks != Asks::AboutIt) continue;
-        EXPECT_EQ(net.count("Order"), sent + 1) << "only the other order went";
-        // The phone's clock set a day ahead while the app runs changes nothing.
+        check(c.asks);
+        if (c.asks == Asks::No) continue;
+        // While the entry's day lasts at the server, the phone's clock set a
+        // day ahead while the app runs changes nothing.
+        const bool serverDayOver = c.server && c.serverLater && *c.server < *c.serverLater;
         foundation::WallClock::useRunLoop(at(c.phoneLater + 1));
-        EXPECT_TRUE(asks());
+        if (!serverDayOver) EXPECT_TRUE(asks());
         if (!c.serverLater) {
             tradetest::ServerTime::tell(*server(c.phoneLater));
             EXPECT_FALSE(asks()) << "once the log-on answer tells the server's next day";
         }
+        if (!c.forgottenOn) continue;
+        SCOPED_TRACE("a later start");
+        // Kept over a restart on the day before, with the day it took.
+        if (*c.forgottenOn - 1 > c.phoneLater) {
+            foundation::WallClock::useRunLoop(at(*c.forgottenOn - 1));
+            restart(server(*c.forgottenOn - 1));
+            logIn(zhang);
+            check(c.asks);
+        }
+        foundation::WallClock::useRunLoop(at(*c.forgottenOn));
+        restart(server(*c.forgottenOn));
+        logIn(zhang);
+        check(Asks::No);
     }
 }
 
@@ -460,9 +502,10 @@ TEST_F(TradeResubmitTest, AHeldSubmitIsRememberedByWhenItWent) {
 
 // The marks file read again as a new start reads it. An entry's trading day
 // is over once the server's today is a later day than the server's day of
-// its submit, whatever the phone's clock says; one of an earlier version,
-// dated by the phone alone, once its day is before both the phone's today
-// and the server's; nothing is over while the run has heard no server time.
+// its submit and the phone's today a later day than the phone's day of it;
+// one of an earlier version, dated by the phone alone, takes the server's
+// day of the first start that reads it with one, and keeps it; nothing is
+// over while the run has heard no server time.
 // An entry that does not read whole (a field of another type, or missing)
 // makes the file one that does not open: it is kept aside and the account's
 // submits ask first.
@@ -512,10 +555,14 @@ TEST(TradeUnknownOutcomesTest,
          tradetest::markEntry(order, now - kDay, now - 60),
          false,
          {{0, 0, true}, {-1, 0, true}, {2, std::nullopt, true}, {0, 1, false}}},
+        {"an entry of an earlier version, of yesterday, read first on the server's next day",
+         tradetest::markEntry(order, now - kDay),
+         false,
+         {{1, 1, true}, {2, 1, true}, {2, 2, false}}},
         {"an entry of today at the server, of tomorrow by the phone",
          tradetest::markEntry(order, now + kDay, now - 60),
          false,
-         {{0, 0, true}, {1, 0, true}, {1, 1, false}}},
+         {{0, 0, true}, {1, 0, true}, {1, 1, true}, {2, 2, false}}},
         {"sentAt a text", changed("sentAt", "2026-12-15 14:29:00"), true, {}},
         {"serverSentAt a text", changed("serverSentAt", "2026-12-15 14:29:00"), true, {}},
         {"takenAs a text", changed("takenAs", "2:500/6|stkcode=600100"), true, {}},

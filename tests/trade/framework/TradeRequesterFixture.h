@@ -48,8 +48,8 @@ public:
     ServerTime& operator=(const ServerTime&) = delete;
     // A log-on answer comes now, telling this time.
     static void tell(double secondsSince1970) {
-        ZELLogonState::shared().serverClock =
-            ZELLogonState::ServerClock{foundation::Date(secondsSince1970), foundation::RunLoop::main().now()};
+        ZELLogonState::shared().serverClock = ZELLogonState::ServerClock{
+            foundation::Date(secondsSince1970), foundation::RunLoop::main().nowCountingSleep()};
     }
     // A new run: no log-on answer yet.
     static void forget() { ZELLogonState::shared().serverClock.reset(); }
