@@ -2,8 +2,13 @@
 #include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "foundation/Format.h"
+#include "gfx/Context.h"
+#include "gfx/Surface.h"
 #include "market/RukRefreshTableHeaderView.h"
 #include "market/detail/kpDetailPages.h"
 #include "market/detail/kpPageControl.h"
@@ -12,9 +17,9 @@
 #include "market/kpBargainController.h"
 #include "market/kpDetailSubPages.h"
 #include "quote/ZELRequestsQuote.h"
+#include "shell/DrawingFunctions.h"
 #include "shell/GlobalConfig.h"
 #include "shell/MyColor.h"
-#include "gfx/Surface.h"
 #include "ui/Renderer.h"
 
 namespace markettest {
@@ -369,6 +374,66 @@ TEST(BargainCellTest, EveryTextInOneSizeAndAnIndexHasPriceAndVolumeBesideTheMidd
     EXPECT_LE(volumeStart, 161);
     EXPECT_GT(index.height(158, 200), 5);
     EXPECT_EQ(index.height(230, 240), 0);
+}
+
+// A tick the answer marks as a buy carries a red B and one it marks as a
+// sell a green S, in the row's direction column: the page's rows, picked by
+// the side the demo market traded that minute, read off the drawn row
+// against the mark drawn alone where the row puts it.
+TEST_F(BargainPageTest, ABuyTickShowsARedBAndASellTickAGreenS) {
+    openTicks();
+    const firmsim::demo::Security* stock = firmsim::demo::find("600100", 2);
+    ASSERT_NE(stock, nullptr);
+    // The first row of each side, by the minute of its time.
+    std::shared_ptr<ZELStock> bySide[3];
+    for (const auto& row : ticks()->resultArray()) {
+        const std::string time = row->fields->front().value.value_or("");
+        for (int m = 0; m <= firmsim::demo::sessionMinute(); ++m)
+            if (foundation::format("%02d:%02d", firmsim::demo::minuteTime(m) / 100,
+                                   firmsim::demo::minuteTime(m) % 100) == time) {
+                const int side = firmsim::demo::minuteSide(*stock, m);
+                if ((side == 1 || side == 2) && !bySide[side]) bySide[side] = row;
+            }
+    }
+    ASSERT_TRUE(bySide[1] && bySide[2]) << "the page shows a buy and a sell";
+
+    const double w = 300, h = 25;
+    auto drawn = [&](const std::function<void(gfx::Context&)>& draw) {
+        auto surface = std::make_shared<gfx::Surface>(gfx::Size{w, h}, 2);
+        gfx::Context ctx(*surface);
+        draw(ctx);
+        return surface;
+    };
+    // The direction column, clear of the volume before it and the trade
+    // count after it.
+    auto directionColumn = [&](const gfx::Surface& surface) {
+        std::vector<float> ink;
+        for (int y = 0; y < 2 * h; ++y)
+            for (int x = 2 * 232; x < 2 * 272; ++x) {
+                const gfx::Color c = surface.pixel(x, y);
+                ink.insert(ink.end(), {float(c.r * c.a), float(c.g * c.a), float(c.b * c.a)});
+            }
+        return ink;
+    };
+    struct Case {
+        int side;
+        const char* mark;
+        gfx::Color color;
+    } cases[] = {{1, "B", gfx::Color::red()}, {2, "S", gfx::Color::green()}};
+    std::vector<std::vector<float>> marks;
+    for (const auto& c : cases) {
+        auto cell = ui::View::create<kpBargainCellView>(gfx::Rect{0, 0, w, h});
+        cell->setDataInfo(bySide[c.side]);
+        const auto shown = drawn([&](gfx::Context& ctx) { cell->drawRect(ctx, cell->bounds()); });
+        const auto expected = drawn([&](gfx::Context& ctx) {
+            GraphicsContextScope scope(ctx);
+            DrawTextAt(std::string(c.mark), int(w * 4 / 5), int(h / 2 - 10), 0, c.color, 1);
+        });
+        marks.push_back(directionColumn(*expected));
+        ASSERT_TRUE(std::any_of(marks.back().begin(), marks.back().end(), [](float v) { return v > 0.5f; }));
+        EXPECT_TRUE(directionColumn(*shown) == marks.back()) << c.mark;
+    }
+    EXPECT_TRUE(marks[0] != marks[1]) << "B and S look alike";
 }
 
 TEST_F(BargainPageTest, Shot) {

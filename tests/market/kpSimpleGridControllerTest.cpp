@@ -3,7 +3,10 @@
 // the fund list, stepping kinds, widths and the linked tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include "support/ClientWait.h"
 #include "MarketTestSupport.h"
@@ -151,6 +154,64 @@ TEST_F(SimpleGridTest, FuturesPageByPullingAndStartAgainAfterTheLast) {
     EXPECT_EQ(grid->page(), 1);
     ASSERT_TRUE(waitFor([&] { return grid->recvLines() == 30; }));
     EXPECT_EQ(grid->jsonArray()[0]["pz"].stringValue(), "沪铜");
+}
+
+// Sixty futures make two whole pages: a pull past the second asks for no
+// third page but starts again at the first, which replaces the rows; the
+// second page joins the first, every row once. Twice round, as a list that
+// started again counts its pages afresh.
+TEST_F(SimpleGridTest, AListOfWholePagesStartsAgainAfterItsLastPage) {
+    static constexpr int kRows = 60;
+    struct Asked {
+        std::mutex mutex;
+        std::vector<int> pages;
+    };
+    auto asked = std::make_shared<Asked>();
+    server.web().set("/cy/QQ/QQQH.aspx", [asked](const firmsim::WebRequest& request) {
+        auto param = [&](const char* key) {
+            const auto it = request.params.find(key);
+            return it == request.params.end() ? 0 : std::atoi(it->second.c_str());
+        };
+        const int index = param("index"), size = param("size");
+        {
+            std::lock_guard lock(asked->mutex);
+            asked->pages.push_back(index);
+        }
+        std::string body;
+        const int end = std::min(kRows, index * size);
+        for (int i = std::max(0, (index - 1) * size); i < end; ++i)
+            body += std::string(body.empty() ? "" : ",") + R"({"pz":"品种)" + std::to_string(i + 1) + "\"" +
+                    (i == end - 1 ? R"(,"count":")" + std::to_string(kRows) + "\"" : "") + "}";
+        return std::optional<firmsim::WebReply>(
+            firmsim::WebReply::text("[" + body + "]", "application/json; charset=utf-8"));
+    });
+    auto names = [&] {
+        std::vector<std::string> shown;
+        for (const auto& row : grid->jsonArray())
+            shown.push_back(row["pz"].stringValue());
+        return shown;
+    };
+    auto firstRows = [](int count) {
+        std::vector<std::string> rows;
+        for (int i = 1; i <= count; ++i)
+            rows.push_back("品种" + std::to_string(i));
+        return rows;
+    };
+    show(3);
+    ASSERT_EQ(grid->total(), kRows);
+    ASSERT_EQ(names(), firstRows(30));
+    for (const int page : {2, 1, 2, 1}) {
+        pullUp(kpSimpleGridController::kPullDistance + 5);
+        ASSERT_TRUE(grid->reloading());
+        ASSERT_EQ(grid->page(), page);
+        const int rows = page == 2 ? kRows : 30;
+        ASSERT_TRUE(waitFor([&] { return grid->recvLines() == rows; })) << page;
+        EXPECT_EQ(names(), firstRows(rows)) << page;
+        phone->advance(3.5);
+        ASSERT_FALSE(grid->reloading());
+    }
+    std::lock_guard lock(asked->mutex);
+    EXPECT_EQ(asked->pages, (std::vector<int>{1, 2, 1, 2, 1}));
 }
 
 TEST_F(SimpleGridTest, FundsSortByATappedColumn) {

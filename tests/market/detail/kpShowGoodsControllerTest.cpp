@@ -3,16 +3,18 @@
 #include "DetailTestSupport.h"
 
 #include "market/charts/kpPicHisView.h"
-#include "quote/ZELRequestsQuote.h"
 #include "market/detail/kpDetailPages.h"
 #include "market/detail/kpPageControl.h"
 #include "market/detail/kpPicHisController.h"
+#include "market/detail/kpQuotePankouView.h"
 #include "market/detail/kpQuoteView.h"
 #include "market/detail/kpQuoteWDCellView.h"
 #include "market/detail/kpQuoteWudangView.h"
 #include "market/kpGridController.h"
-#include "shell/kpTabBarController.h"
+#include "quote/ZELRequestsQuote.h"
+#include "shell/NumberFormat.h"
 #include "shell/QuorvelServices.h"
+#include "shell/kpTabBarController.h"
 #include "ui/AlertView.h"
 #include "ui/Animation.h"
 #include "ui/Button.h"
@@ -569,6 +571,29 @@ TEST_F(DetailPageTest, AChartNeverAnsweredEndsInWordsHoweverOftenTheLineIsMadeAg
         page.reset();
         kpLocalData::clearEntries();
     }
+}
+
+// The side panel's 外盘 is the volume bought at the offers and its 内盘 the
+// volume sold at the bids, in lots, each read from its own field of the
+// server's book row; the demo stock has traded more on one side than on the
+// other.
+TEST_F(DetailPageTest, TheSidePanelShowsOuterAndInnerVolumeEachFromItsOwnField) {
+    open(threeRows(), 0);
+    kpQuotePankouView& panel = *cur()->quoteView()->pankouView();
+    ASSERT_TRUE(waitFor([&] { return panel.quoteResult() != nullptr; }));
+    const firmsim::demo::Security* stock = firmsim::demo::find("600100", 2);
+    ASSERT_NE(stock, nullptr);
+    const firmsim::demo::Quote quote = firmsim::demo::quoteAt(*stock, firmsim::demo::sessionMinute());
+    const std::string outer = FormatBigInteger(quote.outer / 100),
+                      inner = FormatBigInteger(quote.inner / 100);
+    ASSERT_NE(outer, inner);
+    auto shown = [&](const std::string& label) -> std::optional<std::string> {
+        for (std::size_t i = 0; i < kpQuotePankouView::rows().size(); ++i)
+            if (kpQuotePankouView::rows()[i].label == label) return panel.valueText(i);
+        return std::nullopt;
+    };
+    EXPECT_EQ(shown("外盘"), outer);
+    EXPECT_EQ(shown("内盘"), inner);
 }
 
 TEST_F(DetailPageTest, AnAnswerForAnotherStockIsDroppedWithoutARefresh) {

@@ -48,6 +48,39 @@ protected:
             }
         });
     }
+    // Orders on the days before today, oldest first: order i is "W<100 + i>",
+    // placed at 10:00 plus i minutes.
+    void pastOrders(int count) {
+        books->with([&](firmsim::counter::Counter& c) {
+            auto& customer = c.customers().front();
+            for (int i = 0; i < count; ++i) {
+                firmsim::counter::Order order;
+                order.ordersno = "W" + std::to_string(100 + i);
+                order.orderdate = std::to_string(dayBefore(3 - i % 3));
+                order.ordertime = std::to_string(100000 + i * 100);
+                order.fundid = customer.mainFund().fundid;
+                order.secuid = "A112233445";
+                order.stkcode = "600100";
+                order.stkname = "华辰科技";
+                order.bsflag = i % 2 ? "S" : "B";
+                order.orderType = order.bsflag;
+                order.price = 4500;
+                order.quantity = 100;
+                order.matched = 100;
+                customer.orders.push_back(order);
+            }
+        });
+    }
+    // The order numbers of the rows shown, in order.
+    static std::vector<std::string> ordersShown(const StockOrderView& page) {
+        std::vector<std::string> numbers;
+        for (int row = 0; row < page.rowCount(); ++row) {
+            const auto& record = page.record(row);
+            const auto it = record.find("ordersno");
+            numbers.push_back(it == record.end() ? "" : it->second);
+        }
+        return numbers;
+    }
     static std::int32_t dayBefore(int days) {
         return foundation::text::intValue(
             UISelectDateView::dateText(foundation::Date::now().addingTimeInterval(-kDay * days)));
@@ -147,6 +180,51 @@ TEST_F(StockQueryPagesTest, EachDealShowsItsDateOverItsTime) {
     EXPECT_TRUE(page->isHistory());
     EXPECT_EQ(timeCell(*page, "H902"), past + "\n141500");
     EXPECT_FALSE(timeCell(*page, "H901"));
+}
+
+// A range of orders comes 20 to a page: pulling asks for the page after the
+// last row shown, by that row's position, and adds it; a new query starts
+// again from the first page. Every order is listed once.
+TEST_F(StockQueryPagesTest, AnOrderRangeIsPagedFromTheLastRowShown) {
+    pastOrders(27);
+    std::vector<std::string> all;
+    for (int i = 0; i < 27; ++i)
+        all.push_back("W" + std::to_string(100 + i));
+    const std::vector<std::string> firstPage(all.begin(), all.begin() + 20);
+    auto page = open<StockOrderView>();
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "8") == 1; }));
+    query(*page, 3, 0);
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "125") == 1; }));
+    EXPECT_TRUE(page->isHistory());
+    EXPECT_EQ(sent("500", "125", "count"), "20");
+    EXPECT_EQ(sent("500", "125", "poststr"), "");
+    EXPECT_EQ(ordersShown(*page), firstPage);
+    page->queryMoreType(1);
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "125") == 2; }));
+    EXPECT_EQ(sent("500", "125", "poststr"), "20");
+    EXPECT_EQ(ordersShown(*page), all);
+
+    // The same range asked again: the first page alone.
+    query(*page, 3, 0);
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "125") == 3; }));
+    EXPECT_EQ(sent("500", "125", "poststr"), "");
+    EXPECT_EQ(ordersShown(*page), firstPage);
+}
+
+// A history order's time cell is the history answer's order date over its
+// order time.
+TEST_F(StockQueryPagesTest, EachHistoryOrderShowsItsDateOverItsTime) {
+    pastOrders(2);
+    auto page = open<StockOrderView>();
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "8") == 1; }));
+    query(*page, 3, 2);
+    ASSERT_TRUE(waitForAnswer([&] { return answered("500", "125") == 1; }));
+    EXPECT_EQ(page->grid().titleBar().titles().front(), "委托时间");
+    const std::string expected[] = {std::to_string(dayBefore(3)) + "\n100000",
+                                    std::to_string(dayBefore(2)) + "\n100100"};
+    ASSERT_EQ(ordersShown(*page), (std::vector<std::string>{"W100", "W101"}));
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(page->grid().getRowData(row)->at(2), expected[row]) << row;
 }
 
 TEST_F(StockQueryPagesTest, TheBarRefusesAStartAfterTheEnd) {
