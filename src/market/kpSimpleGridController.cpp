@@ -417,8 +417,10 @@ void kpSimpleGridController::pageDown() {
     page_ += 1;
     appendFlag_ = true;
     // Past the last row the list starts again at the first page, which
-    // replaces the rows held instead of joining them a second time.
-    if (offset_ >= total_) {
+    // replaces the rows held instead of joining them a second time. Told by
+    // the page, not the offset: the offset starts at 1 on a new list and at
+    // 0 after a start again, and a page of one row must still be asked.
+    if (std::int64_t(page_ - 1) * kPageSize >= total_) {
         page_ = 1;
         offset_ = 0;
         appendFlag_ = false;

@@ -55,6 +55,9 @@ protected:
         }
         phone->window->layoutTree();
     }
+    // Serves a futures list of `rows` rows, pulls through it twice and
+    // checks the pages asked and the rows shown.
+    void pageThroughTwice(int rows);
     // Drags the name table up past its end by `beyond` points and lets go.
     void pullUp(double beyond) {
         ui::TableView* table = grid->tableViewName();
@@ -158,16 +161,23 @@ TEST_F(SimpleGridTest, FuturesPageByPullingAndStartAgainAfterTheLast) {
 
 // Sixty futures make two whole pages: a pull past the second asks for no
 // third page but starts again at the first, which replaces the rows; the
-// second page joins the first, every row once. Twice round, as a list that
-// started again counts its pages afresh.
+// second page joins the first, every row once. Thirty-one make a second page
+// of one row, asked on the first round as on every other. Twice round, as a
+// list that started again counts its pages afresh.
 TEST_F(SimpleGridTest, AListOfWholePagesStartsAgainAfterItsLastPage) {
-    static constexpr int kRows = 60;
+    for (const int rows : {60, 31}) {
+        SCOPED_TRACE(rows);
+        pageThroughTwice(rows);
+    }
+}
+
+void SimpleGridTest::pageThroughTwice(int kRows) {
     struct Asked {
         std::mutex mutex;
         std::vector<int> pages;
     };
     auto asked = std::make_shared<Asked>();
-    server.web().set("/cy/QQ/QQQH.aspx", [asked](const firmsim::WebRequest& request) {
+    server.web().set("/cy/QQ/QQQH.aspx", [asked, kRows](const firmsim::WebRequest& request) {
         auto param = [&](const char* key) {
             const auto it = request.params.find(key);
             return it == request.params.end() ? 0 : std::atoi(it->second.c_str());
@@ -201,6 +211,7 @@ TEST_F(SimpleGridTest, AListOfWholePagesStartsAgainAfterItsLastPage) {
     ASSERT_EQ(grid->total(), kRows);
     ASSERT_EQ(names(), firstRows(30));
     for (const int page : {2, 1, 2, 1}) {
+        SCOPED_TRACE(page);
         pullUp(kpSimpleGridController::kPullDistance + 5);
         ASSERT_TRUE(grid->reloading());
         ASSERT_EQ(grid->page(), page);
