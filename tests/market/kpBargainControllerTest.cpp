@@ -1,6 +1,7 @@
 // The deal ticks page of the stock page against the demo server.
 #include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
+#include "DrawnInk.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -398,23 +399,10 @@ TEST_F(BargainPageTest, ABuyTickShowsARedBAndASellTickAGreenS) {
     ASSERT_TRUE(bySide[1] && bySide[2]) << "the page shows a buy and a sell";
 
     const double w = 300, h = 25;
-    auto drawn = [&](const std::function<void(gfx::Context&)>& draw) {
-        auto surface = std::make_shared<gfx::Surface>(gfx::Size{w, h}, 2);
-        gfx::Context ctx(*surface);
-        draw(ctx);
-        return surface;
-    };
+    auto drawn = [&](const std::function<void(gfx::Context&)>& draw) { return drawnOn(w, h, draw); };
     // The direction column, clear of the volume before it and the trade
     // count after it.
-    auto directionColumn = [&](const gfx::Surface& surface) {
-        std::vector<float> ink;
-        for (int y = 0; y < 2 * h; ++y)
-            for (int x = 2 * 232; x < 2 * 272; ++x) {
-                const gfx::Color c = surface.pixel(x, y);
-                ink.insert(ink.end(), {float(c.r * c.a), float(c.g * c.a), float(c.b * c.a)});
-            }
-        return ink;
-    };
+    auto directionColumn = [&](const gfx::Surface& surface) { return inkIn(surface, 232, 272, 0, h); };
     struct Case {
         int side;
         const char* mark;

@@ -3,6 +3,7 @@
 // and the two chart pages.
 #include <gtest/gtest.h>
 
+#include "../DrawnInk.h"
 #include "../MarketTestSupport.h"
 #include "foundation/DelayedCall.h"
 #include "gfx/Context.h"
@@ -248,23 +249,10 @@ TEST(kpQuoteWDCellViewTest, EachLevelShowsItsOwnVolume) {
     }
     auto quote = rowOf(fields);
     const double w = 200, h = 25;
-    auto drawn = [&](const std::function<void(gfx::Context&)>& draw) {
-        auto surface = std::make_shared<gfx::Surface>(gfx::Size{w, h}, 2);
-        gfx::Context ctx(*surface);
-        draw(ctx);
-        return surface;
-    };
+    auto drawn = [&](const std::function<void(gfx::Context&)>& draw) { return drawnOn(w, h, draw); };
     // The right part of a row, clear of its label and price and below the
     // line over the first ask and bid rows.
-    auto rightPart = [&](const gfx::Surface& surface) {
-        std::vector<float> ink;
-        for (int y = 2 * 2; y < 2 * h; ++y)
-            for (int x = 2 * 110; x < 2 * w; ++x) {
-                const gfx::Color c = surface.pixel(x, y);
-                ink.insert(ink.end(), {float(c.r * c.a), float(c.g * c.a), float(c.b * c.a)});
-            }
-        return ink;
-    };
+    auto rightPart = [&](const gfx::Surface& surface) { return inkIn(surface, 110, w, 2, h); };
     for (int row = 1; row <= 10; ++row) {
         const int level = row <= 5 ? 6 - row : row - 5;
         const std::string lots = std::to_string(level * (row <= 5 ? 1100 : 2300));
