@@ -122,12 +122,12 @@ public:
     // counts, its text area (the column names) and, when a cell points into
     // it, its extension area (the 8-bit and UTF-16 texts and the byte
     // blocks). A set without columns needs none of them (its records take
-    // no bytes, however many it counts). A set read from a
-    // body that ended before one of them is still delivered, with that area
-    // left out; so is one read from the bytes of an area an earlier set
-    // declared, which is never whole. Whether a reply came whole is its
-    // split's answer (ZELRecordSets::cameWhole), which also looks at what
-    // follows the last set.
+    // no bytes, however many it counts). A set read from a body that ended
+    // before one of them is still delivered, with that area left out; so is
+    // one read from the bytes of an area an earlier set declared, which is
+    // never whole. Whether a reply came whole is its split's answer
+    // (ZELRecordSets::cameWhole), which also looks at what follows the last
+    // set.
     bool isWhole() const { return whole_; }
     bool isError() const;
     std::string getError() const;
@@ -225,9 +225,8 @@ private:
 // column count or descriptors). Bytes after the last set that form no set
 // end the split and cut nothing, however many; so are whole a body cut
 // exactly where a set ends (it cannot be told from a shorter answer) and an
-// empty body. What keeps or acts on a reply as
-// the counter's answer takes only a whole one; every reader still gets the
-// sets.
+// empty body. What keeps or acts on a reply as the counter's answer takes
+// only a whole one; every reader still gets the sets.
 class ZELRecordSets : public std::optional<ZELTCRS::List> {
 public:
     using std::optional<ZELTCRS::List>::optional;

@@ -345,8 +345,9 @@ void TradeSubmitCourier::leaveOwnerOfAnotherLogin() {
 namespace {
 
 // A reply whose body did not come whole (cut inside one of its sets, or
-// inside the header of its first) cannot say what the counter did: a refusal may read as none, an order
-// number as empty. It counts as a reply that could not be read.
+// inside the header of its first) cannot say what the counter did: a
+// refusal may read as none, an order number as empty. It counts as a reply
+// that could not be read.
 bool cameCut(const ZELRequestObserver::RecordSets& recordSets) {
     return !recordSets.cameWhole();
 }
