@@ -118,11 +118,12 @@ public:
     int fieldCount() const { return nAllFields_; }
     int rowsAffected() const { return nAllRecords_; }
     const std::optional<std::string>& RecordsetInfo() const { return szResInfo_; }
-    // Whether the set came with every area its columns need: the records it
+    // Whether the set came with every area its records need: the records it
     // counts, its text area (the column names) and, when a cell points into
-    // it, its extension area (the 8-bit and UTF-16 texts and the byte
-    // blocks). A set without columns needs none of them (its records take
-    // no bytes, however many it counts). A set read from a body that ended
+    // it (a length above 0), its extension area (the 8-bit and UTF-16 texts
+    // and the byte blocks). A set that counts no records needs none of them,
+    // nor does a set without columns (its records take no bytes, however
+    // many it counts). A set read from a body that ended
     // before one of them is still delivered, with that area left out; so is
     // one read from the bytes of an area an earlier set declared, which is
     // never whole. Whether a reply came whole is its split's answer

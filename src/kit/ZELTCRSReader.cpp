@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <vector>
 
 // Reads sets from reply bodies. Every position is checked against the bytes
 // that remain before it is read.
@@ -17,6 +18,10 @@ public:
 
 private:
     static void parseTextArea(ZELTCRS& set, const std::uint8_t* area, std::size_t length);
+    // Whether a cell of the set's records points at bytes of the extension
+    // area: a text or byte-block cell whose length is above 0 (one of 0 or
+    // less reads as empty whatever the area holds).
+    static bool pointsIntoExtension(const ZELTCRS& set, const std::uint8_t* base);
 };
 
 namespace {
@@ -61,9 +66,6 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
     }
     remaining -= 12 * std::uint64_t(n);
     set->nAllFields_ = int(n);
-    // A set without columns has no cell and no name that an area it lacks
-    // could take away: it is whole whatever areas the body ends before.
-    const bool needsAreas = n > 0;
 
     std::uint32_t records = 0;
     if (remaining >= 4) {
@@ -99,10 +101,16 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
         remaining -= width * records;
     }
     set->nAllRecords_ = int(records);
+    // A set without columns, or one that counts no records (a count of 0,
+    // or none at all), has no cell and no name that an area it lacks could
+    // take away: it is whole whatever areas the body ends before. One with
+    // records needs its text area (the names its cells are read by), and its
+    // extension area only when one of its cells points into it.
+    const bool needsAreas = n > 0 && records > 0;
 
     // An area the body ends before (its length word, or the bytes the word
-    // declares) is left out, and the set says it did not come whole; the
-    // extension area only when a cell points into it.
+    // declares) is left out, and the set says it did not come whole when it
+    // needs that area.
     if (remaining >= 4) {
         const std::uint32_t textLength = readWord(base + p);
         p += 4;
@@ -129,20 +137,31 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
             remaining -= extLength;
         } else {
             spilled = true;
-            if (needsAreas) set->whole_ = false;
+            if (needsAreas && pointsIntoExtension(*set, base)) set->whole_ = false;
         }
-    } else if (records > 0) {
+    } else if (needsAreas && pointsIntoExtension(*set, base)) {
         // A body that ends before the extension length word is read with
         // an empty area: only cells that point into it lose their data.
-        for (const auto& column : set->wireColumns_)
-            if (column.type == ZELTCRSTypeText || column.type == ZELTCRSTypeBlock ||
-                column.type == ZELTCRSTypeWideText)
-                set->whole_ = false;
+        set->whole_ = false;
     }
     set->body_ = body;
     set->nCurrRecord_ = 0;
     reLen = std::uint32_t(remaining);
     return set;
+}
+
+bool ZELTCRSReader::pointsIntoExtension(const ZELTCRS& set, const std::uint8_t* base) {
+    std::vector<std::uint32_t> lengthAt; // in a record: where each reference keeps its length
+    for (const auto& column : set.wireColumns_)
+        if (column.type == ZELTCRSTypeText || column.type == ZELTCRSTypeBlock ||
+            column.type == ZELTCRSTypeWideText)
+            lengthAt.push_back(column.offset + 4);
+    if (lengthAt.empty()) return false;
+    const std::uint8_t* record = base + set.recordsOffset_;
+    for (int k = 0; k < set.nAllRecords_; ++k, record += set.recordWidth_)
+        for (const std::uint32_t at : lengthAt)
+            if (std::int32_t(readWord(record + at)) > 0) return true;
+    return false;
 }
 
 void ZELTCRSReader::parseTextArea(ZELTCRS& set, const std::uint8_t* area, std::size_t length) {

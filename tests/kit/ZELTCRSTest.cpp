@@ -358,7 +358,8 @@ TEST(ZELTCRSReader, LyingLayoutsAreRefusedOrSkipped) {
 // extension area, the length word or the bytes it declares) is delivered
 // without that area and says it did not come whole; a set followed by bytes
 // that form no set, or cut out of a whole one, did, and so did one whose
-// body ends before an extension area no cell points into.
+// body ends before an extension area no cell points into, and one cut
+// before its record count (it counts none).
 TEST(ZELTCRSReader, ASetTellsWhetherItCameWhole) {
     const Bytes whole = everyTypeSet();
     const std::size_t descriptors = 4 + 12 * 11;
@@ -367,7 +368,7 @@ TEST(ZELTCRSReader, ASetTellsWhetherItCameWhole) {
         body.resize(length, 0);
         auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
         ASSERT_TRUE(sets) << length;
-        EXPECT_EQ(sets->front()->isWhole(), length >= whole.size()) << length;
+        EXPECT_EQ(sets->front()->isWhole(), length < descriptors + 4 || length >= whole.size()) << length;
     }
     auto set = only(whole);
     ASSERT_TRUE(set);
@@ -441,8 +442,10 @@ TEST(ZELTCRSReader, ABodyTellsWhetherItCameWholeByOneRule) {
     for (std::size_t length = 0; length <= reply.size(); ++length) {
         const Bytes body(reply.begin(), reply.begin() + long(length));
         const bool noSetAtAll = length >= 4 && length < firstColumns;
-        const bool inTheFirstsAreas = length >= firstColumns && length < secondStart;
-        const bool inTheSecondsAreas = length >= secondColumns && length < reply.size();
+        // A set the body ends before its record count counts no records:
+        // it lacks nothing.
+        const bool inTheFirstsAreas = length >= firstColumns + 4 && length < secondStart;
+        const bool inTheSecondsAreas = length >= secondColumns + 4 && length < reply.size();
         const auto split = ZELTCRS::splitBody(body);
         EXPECT_EQ(split.cameWhole(), !(noSetAtAll || inTheFirstsAreas || inTheSecondsAreas)) << length;
         // Nothing is refused: the sets are those the split delivers.
@@ -457,12 +460,47 @@ TEST(ZELTCRSReader, ABodyTellsWhetherItCameWholeByOneRule) {
     Bytes lyingBytes = lying.bytes();
     lyingBytes.resize(12);
     lyingBytes[8] = 100;
+    // A set of one column, cut after its descriptor (16 bytes), after a
+    // count of 0 (20) and 2 bytes into its text-area word (22).
+    SetBytes noRecords;
+    noRecords.column(4);
+    const Bytes noRecordsBytes = noRecords.bytes();
+    // One text column and one record, the body ending before its extension
+    // length word: its cell points at no bytes (0, 0), or at 2 bytes.
+    auto oneTextRecord = [](std::uint32_t cellLength, bool names) {
+        SetBytes set;
+        set.column(9);
+        set.rows = 1;
+        set.records = Bytes(8, 0);
+        set.records[4] = std::uint8_t(cellLength);
+        set.text = textArea("", {"t"});
+        Bytes bytes = set.bytes();
+        // Without names: 2 bytes into the text-area word, so that the
+        // record itself is taken (records are taken only when more bytes
+        // follow them).
+        bytes.resize(names ? bytes.size() - 4 : 4 + 12 + 4 + 8 + 2);
+        return bytes;
+    };
     const struct {
         const char* name;
         Bytes after;
         bool whole;
         std::size_t sets;
     } tails[] = {
+        // A set that counts no records lacks nothing, whatever words the
+        // body ends before: its count, its text-area length, its extension
+        // length.
+        {"one column and nothing after it", Bytes(noRecordsBytes.begin(), noRecordsBytes.begin() + 16), true, 3},
+        {"one column and a count of 0", Bytes(noRecordsBytes.begin(), noRecordsBytes.begin() + 20), true, 3},
+        {"one column, a count of 0 and 2 bytes", Bytes(noRecordsBytes.begin(), noRecordsBytes.begin() + 22),
+         true, 3},
+        // Without its extension length word a set reads an empty area, and
+        // a cell of length 0 reads the empty text either way.
+        {"a record whose text cell is (0, 0), no extension word", oneTextRecord(0, true), true, 3},
+        // Controls: a record needs the names its cells are read by, and a
+        // cell that points at bytes needs the area that holds them.
+        {"a record and no text-area word", oneTextRecord(0, false), false, 3},
+        {"a record whose cell points at 2 bytes, no extension word", oneTextRecord(2, true), false, 3},
         {"1 trailing byte", Bytes(1, 0xff), true, 2},
         {"3 trailing bytes", Bytes(3, 0xff), true, 2},
         {"4 zero bytes", Bytes(4, 0), true, 3},

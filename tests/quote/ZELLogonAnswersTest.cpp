@@ -504,7 +504,8 @@ TEST_F(LogonAnswersTest, AMenuAnswerWithoutMenusFailsWhileNoneAreHeld) {
 // a parameters set so cut gives no parameters. An answer whose body came cut
 // inside a set is used for its run as far as it goes, but neither it nor
 // such a copy of an earlier version (without digest) is used at a later
-// start: the menus are asked again.
+// start: the menus are asked again. A set that counts no records lacks
+// nothing whatever the body ends before: such a body is kept.
 TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
     auto& state = ZELLogonState::shared();
     auto& store = foundation::UserDefaults::standard();
@@ -523,6 +524,14 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
     const auto secondSet = B::areasOf(good, menusSet.end);
     const auto thirdSet = B::areasOf(good, secondSet.end);
     const auto threeSets = menuBody({{1, -1, "zxhq?field=1"}, {2, -1, "phlist"}, {3, 2, "px?a=1"}}, false);
+    // A parameters set of its two columns that counts no records and ends
+    // right after its count: it lacks nothing.
+    auto paramsWithoutRecords = threeSets;
+    {
+        auto params = B::body({B().column("sys_conf_key", B::Text).column("sys_conf_value", B::Text)});
+        params.resize(4 + 2 * 12 + 4);
+        paramsWithoutRecords.insert(paramsWithoutRecords.end(), params.begin(), params.end());
+    }
     using Damage = std::function<void(std::vector<std::uint8_t>&)>;
     const struct {
         const char* name;
@@ -575,15 +584,10 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
          {},
          false,
          false},
-        {"second set cut in its text area",
-         cutAt(secondSet.textWord + 5),
-         true,
-         false,
-         false,
-         {},
-         false,
-         false},
-        {"third set cut in its text area", cutAt(thirdSet.extWord - 1), true, false, false, {}, false, false},
+        // A set that counts no records lacks nothing, whatever the body
+        // ends before.
+        {"second set cut in its text area", cutAt(secondSet.textWord + 5), true, false, true, {}, true, true},
+        {"third set cut in its text area", cutAt(thirdSet.extWord - 1), true, false, true, {}, true, true},
         // Bytes after the third set that form no set end the answer there.
         {"parameters set cut in its column descriptors",
          cutAt(thirdSet.end + 8),
@@ -595,6 +599,8 @@ TEST_F(LogonAnswersTest, AMenuBodyIsReadAsTheRecordSetSplitReadsIt) {
          true},
         {"4 zero bytes after the last set", trailing({0, 0, 0, 0}), true, true, true, {}, true, true},
         {"a whole body of three sets", threeSets, true, false, true, {}, true, true},
+        {"a parameters set without records, ending after its count", paramsWithoutRecords, true, false, true, {},
+         true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

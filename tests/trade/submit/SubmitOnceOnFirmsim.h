@@ -368,6 +368,11 @@ protected:
                  body.insert(body.end(), {1, 0, 0, 0});
              },
              true},
+            {"an answer followed by a set of one column counting no records, its areas missing", false,
+             [](auto& body) {
+                 body.insert(body.end(), {1, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+             },
+             true},
             {"an answer behind a set without columns counting 1000 records", false,
              [](auto& body) {
                  body.insert(body.begin(), {0, 0, 0, 0, 0xe8, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
