@@ -48,6 +48,10 @@ struct RunLoop::State {
     // tests added since.
     double sleptAtStart = sleptSoFar();
     double sleptForTesting = 0;
+    // A test's boot-time and monotonic readings, and the sleep they told
+    // when they were given.
+    std::function<SuspendClocks()> suspendClocks;
+    double suspendClocksAtStart = 0;
 
     double realNow() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -59,12 +63,13 @@ struct RunLoop::State {
         timespec boot{}, awake{};
         if (clock_gettime(CLOCK_BOOTTIME, &boot) != 0 || clock_gettime(CLOCK_MONOTONIC, &awake) != 0)
             return 0;
-        const double slept = double(boot.tv_sec - awake.tv_sec) + double(boot.tv_nsec - awake.tv_nsec) * 1e-9;
-        return std::max(0.0, slept);
+        return slept({double(boot.tv_sec) + double(boot.tv_nsec) * 1e-9,
+                      double(awake.tv_sec) + double(awake.tv_nsec) * 1e-9});
 #else
         return 0;
 #endif
     }
+    static double slept(SuspendClocks readings) { return std::max(0.0, readings.boottime - readings.monotonic); }
 };
 
 RunLoop& RunLoop::main() {
@@ -89,12 +94,21 @@ double RunLoop::now() const {
 
 double RunLoop::nowCountingSleep() const {
     // The virtual clock knows only the sleeps a test makes.
-    const double slept = state_->virtualClock ? 0 : std::max(0.0, State::sleptSoFar() - state_->sleptAtStart);
-    return now() + slept + state_->sleptForTesting;
+    double slept = 0;
+    if (state_->suspendClocks)
+        slept = State::slept(state_->suspendClocks()) - state_->suspendClocksAtStart;
+    else if (!state_->virtualClock)
+        slept = State::sleptSoFar() - state_->sleptAtStart;
+    return now() + std::max(0.0, slept) + state_->sleptForTesting;
 }
 
 void RunLoop::sleepForTesting(double seconds) {
     state_->sleptForTesting += std::max(0.0, seconds);
+}
+
+void RunLoop::setSuspendClocksForTesting(std::function<SuspendClocks()> readings) {
+    state_->suspendClocks = std::move(readings);
+    state_->suspendClocksAtStart = state_->suspendClocks ? State::slept(state_->suspendClocks()) : 0;
 }
 
 void RunLoop::setVirtualClock(bool on) {

@@ -45,6 +45,16 @@ public:
     // Tests: the machine sleeps for seconds: nowCountingSleep() moves on by
     // them, now() and the timers do not.
     void sleepForTesting(double seconds);
+    // Tests: where nowCountingSleep() reads the time the machine has slept,
+    // in place of the system's boot-time and monotonic clocks (their
+    // difference is the sleep), also on the virtual clock; an empty one
+    // goes back to the system's. The sleep counts from the readings given
+    // at this call.
+    struct SuspendClocks {
+        double boottime = 0;
+        double monotonic = 0;
+    };
+    void setSuspendClocksForTesting(std::function<SuspendClocks()> readings);
 
     // Switches to the virtual clock (frozen at its current reading) or back.
     void setVirtualClock(bool on);

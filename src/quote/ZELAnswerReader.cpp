@@ -323,7 +323,7 @@ std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZE
     const std::string& key = request.idkey;
     if (startsWith(key, "ZELRequestRegister")) return ZELReadRegisterAnswer(sets);
     if (startsWith(key, "ZELRequestRegBackground")) return ZELReadRegBackgroundAnswer(sets);
-    if (startsWith(key, "ZELRequestLogonServer")) return ZELReadLogonAnswer(sets);
+    if (startsWith(key, "ZELRequestLogonServer")) return ZELReadLogonAnswer(sets, request.askedCountingSleep);
     if (startsWith(key, "ZELRequestLogonMenu")) return ZELReadMenuAnswer(body);
     if (startsWith(key, "ZELRequestSearch")) return readSearch(sets);
     if (startsWith(key, "ZELRequestPrice") || startsWith(key, "ZELRequestCyjj"))

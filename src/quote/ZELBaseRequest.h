@@ -29,6 +29,10 @@ public:
     std::shared_ptr<ZELBaseResponse> response;
     // When the manager queued it (seconds on the main run loop's clock).
     double askedAt = 0;
+    // The same moment on the clock that counts the machine's sleep
+    // (RunLoop::nowCountingSleep): whatever answers it was written after.
+    // 0 (the run's start) until queued.
+    double askedCountingSleep = 0;
     // When its observer began to wait for what it asks: askedAt, or, for a
     // question asked again while its earlier asking is unanswered, when
     // that was asked (ZELManager keeps the wait). The answer wait runs from

@@ -69,7 +69,7 @@ std::shared_ptr<ZELResponse_RegBackground> ZELReadRegBackgroundAnswer(const ZELT
     return std::make_shared<ZELResponse_RegBackground>();
 }
 
-std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List& sets) {
+std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List& sets, double askedAt) {
     auto result = std::make_shared<ZELResponse_LogonServer>();
     if (sets.empty() || !sets[0]) return result;
     ZELTCRS& first = *sets[0];
@@ -85,7 +85,7 @@ std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List&
         now = {local.tm_hour, local.tm_min, local.tm_sec};
     }
     auto& state = ZELLogonState::shared();
-    state.applyLogonAnswer(column, now);
+    state.applyLogonAnswer(column, now, askedAt);
     if (state.session && !state.session->empty() && hooks.setSessionToken)
         hooks.setSessionToken(*state.session);
 

@@ -26,8 +26,9 @@ std::shared_ptr<ZELResponse_Register> ZELReadRegisterAnswer(const ZELTCRS::List&
 std::shared_ptr<ZELResponse_RegBackground> ZELReadRegBackgroundAnswer(const ZELTCRS::List& sets);
 // Log-on answer: fills the log-on state, stores the branch-list version and
 // the sealed phone number, hands on session and server list, and updates the
-// user settings.
-std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List& sets);
+// user settings. askedAt: when its request was asked, on the clock that
+// counts the machine's sleep (ZELBaseRequest::askedCountingSleep).
+std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List& sets, double askedAt);
 // Menu answer: caches the plain body and reads the menu tree from it. While
 // no menus are held, an answer that gives none (no top-level menu, not even
 // one record set, or a menus set that did not come whole) is a failed answer

@@ -3,6 +3,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -11,7 +12,8 @@ ZELLogonState& ZELLogonState::shared() {
     return state;
 }
 
-void ZELLogonState::applyLogonAnswer(const std::function<std::string(const char*)>& column, Clock now) {
+void ZELLogonState::applyLogonAnswer(const std::function<std::string(const char*)>& column, Clock now,
+                                     double askedAt) {
     session = column("session");
     soft_version = column("newsoft_version");
     upgrade_info = column("upgrade_info");
@@ -32,14 +34,25 @@ void ZELLogonState::applyLogonAnswer(const std::function<std::string(const char*
     lockDesc = column("lockdesc");
     logonTime =
         std::to_string(now.hour) + ":" + std::to_string(now.minute) + ":" + std::to_string(now.second);
-    if (const auto at = serverMoment(*servdate, *servtime))
-        serverClock = ServerClock{*at, foundation::RunLoop::main().nowCountingSleep()};
+    if (const auto at = serverMoment(*servdate, *servtime)) serverTimeTold(*at, askedAt);
+}
+
+void ZELLogonState::serverTimeTold(foundation::Date at, double askedAt) {
+    const double read = foundation::RunLoop::main().nowCountingSleep();
+    serverClock = ServerClock{at, read, std::min(askedAt, read)};
+    if (!latestWhenFirstHeard) latestWhenFirstHeard = serverLatestNow();
 }
 
 std::optional<foundation::Date> ZELLogonState::serverNow() const {
     if (!serverClock) return std::nullopt;
     return serverClock->at.addingTimeInterval(foundation::RunLoop::main().nowCountingSleep() -
-                                              serverClock->steady);
+                                              serverClock->read);
+}
+
+std::optional<foundation::Date> ZELLogonState::serverLatestNow() const {
+    if (!serverClock) return std::nullopt;
+    return serverClock->at.addingTimeInterval(foundation::RunLoop::main().nowCountingSleep() -
+                                              serverClock->asked);
 }
 
 namespace {

@@ -37,26 +37,41 @@ struct ZELLogonState {
     std::optional<std::string> inviteText;
 
     // Fills the fields from a log-on answer row (a missing column reads "");
-    // `now` gives the local hour, minute and second for logonTime.
+    // `now` gives the local hour, minute and second for logonTime. askedAt:
+    // when the answer's request was asked, on the clock that counts the
+    // machine's sleep (RunLoop::nowCountingSleep).
     struct Clock {
         int hour = 0, minute = 0, second = 0;
     };
-    void applyLogonAnswer(const std::function<std::string(const char* column)>& column, Clock now);
+    void applyLogonAnswer(const std::function<std::string(const char* column)>& column, Clock now,
+                          double askedAt);
 
     // The server's clock as the last log-on answer of the run that told it
-    // set it: the server's moment then and the run's clock then, one that
-    // runs on while the machine sleeps (RunLoop::nowCountingSleep), so that
-    // the phone's clock set while the app runs changes nothing and a night
-    // the machine slept through is counted. An answer whose date or time
-    // does not read tells none and leaves an earlier one as it was.
+    // set it. The server wrote the answer's time after its request was
+    // asked and before the answer was read, so the server's time now lies
+    // between that time plus the time since the answer was read (earliest)
+    // and plus the time since the request was asked (latest), both on a
+    // clock that runs on while the machine sleeps (RunLoop::
+    // nowCountingSleep): the phone's clock set while the app runs changes
+    // nothing, and a sleep is counted wherever it falls, also while the
+    // answer was on its way. An answer whose date or time does not read
+    // tells none and leaves an earlier one as it was.
     struct ServerClock {
         foundation::Date at;
-        double steady = 0;
+        double read = 0;
+        double asked = 0;
     };
     std::optional<ServerClock> serverClock;
-    // The server's time now; nothing while no log-on answer of the run has
-    // told it.
+    // The latest server time at the moment the run first heard it: every
+    // request the run sent before then went by it.
+    std::optional<foundation::Date> latestWhenFirstHeard;
+    // A log-on answer read now tells the server's time at; its request was
+    // asked at askedAt (nowCountingSleep; a later reading counts as now).
+    void serverTimeTold(foundation::Date at, double askedAt);
+    // The server's time now at the earliest, and at the latest; nothing
+    // while no log-on answer of the run has told it.
     std::optional<foundation::Date> serverNow() const;
+    std::optional<foundation::Date> serverLatestNow() const;
     // The moment a log-on answer's servdate ("yyyyMMdd" or "yyyy-MM-dd") and
     // servtime ("HH:mm:ss", "H:m", "HHmmss" or "HHmm") name on the server's
     // clock, GMT+8; nothing when either does not read.

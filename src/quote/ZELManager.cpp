@@ -67,6 +67,7 @@ void ZELManager::SendRequest(std::shared_ptr<ZELBaseRequest> request) {
     if (!request || !bconnected_) return;
     const double now = foundation::RunLoop::main().now();
     request->askedAt = now;
+    request->askedCountingSleep = foundation::RunLoop::main().nowCountingSleep();
     request->waitingSince = waitFor(*request, now);
     requestQueue_.push_back(request);
     // A question asked again may come due before the requests ahead of it.

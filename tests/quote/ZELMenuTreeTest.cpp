@@ -107,7 +107,7 @@ TEST_F(MenuTreeTest, LogonAnswerFillsState) {
             if (c == "phoneNum") return "13800000000";
             return "";
         },
-        {9, 5, 7});
+        {9, 5, 7}, 0);
     EXPECT_EQ(state.session, "S1");
     EXPECT_EQ(state.config_id, "7");
     EXPECT_EQ(state.config_version, ""); // a missing column reads as the empty text

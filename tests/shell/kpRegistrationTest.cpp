@@ -401,7 +401,7 @@ TEST_F(RegistrationTest, RegistrationInfoShowsTheNewRegistrationAfterADeletion) 
                            std::string("7")})}));
     ASSERT_TRUE(sets);
     presented->sendLogin();
-    StartupTest::answer(*queued("ZELRequestLogonServer"), ZELReadLogonAnswer(*sets));
+    StartupTest::answer(*queued("ZELRequestLogonServer"), ZELReadLogonAnswer(*sets, 0));
     StartupTest::answer(*queued("ZELRequestLogonMenu"), std::make_shared<ZELResponse_LogonMenu>());
     advance(3.1);
     ASSERT_EQ(tabs->presentedViewController(), nullptr);

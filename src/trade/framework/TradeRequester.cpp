@@ -123,7 +123,7 @@ bool TradeRequester::go(const std::string& key, Pending pending) {
     }
     if (pending.submit) {
         pending.submit->sentAt = foundation::Date::now();
-        pending.submit->serverSentAt = ZELLogonState::shared().serverNow();
+        pending.submit->serverLatestSentAt = ZELLogonState::shared().serverLatestNow();
         pending.submit->login = TradeDataBase::sharedInstance().loginNumber();
         const TradeSubmit submit = *pending.submit;
         const std::string text = pending.text;

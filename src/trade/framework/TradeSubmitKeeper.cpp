@@ -59,13 +59,14 @@ namespace {
 TradeUnknownOutcome outcomeOf(const TradeSubmit& submit, std::string happened, bool answered) {
     return {submit.order,  {submit.note.what, submit.note.checkIn},
             submit.sentAt, std::move(happened),
-            answered,      submit.serverSentAt};
+            answered,      submit.serverLatestSentAt,
+            submit.serial};
 }
 
 bool isSameOutcome(const TradeUnknownOutcome& a, const TradeUnknownOutcome& b) {
     return a.order == b.order && a.note.what == b.note.what && a.note.checkIn == b.note.checkIn &&
            a.sentAt == b.sentAt && a.happened == b.happened && a.answered == b.answered &&
-           a.serverSentAt == b.serverSentAt;
+           a.serverLatestSentAt == b.serverLatestSentAt && a.serial == b.serial;
 }
 
 } // namespace

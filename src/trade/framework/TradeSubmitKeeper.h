@@ -32,8 +32,9 @@ struct TradeSubmit {
     bool fullWidthBrackets = false;
     // The login that sent it (TradeDataBase::loginNumber).
     std::uint64_t login = 0;
-    // When it went by the server's clock, when the run knows it.
-    std::optional<foundation::Date> serverSentAt = std::nullopt;
+    // The latest server time at which it may have gone
+    // (ZELLogonState::serverLatestNow), when the run knew the server's time.
+    std::optional<foundation::Date> serverLatestSentAt = std::nullopt;
 };
 
 // Who hears of a submit while its page lives (TradeRequester).

@@ -240,21 +240,28 @@ std::string TradeUnknownOutcomes::tradingDay(foundation::Date at) {
 namespace {
 
 // Whether an entry's trading day is over (see the header): by every clock
-// that dated it, the server's and the phone's; never while the server's
-// today is not known, nor for an entry that has not taken a server day yet.
+// that dated it, the server's (the latest server time at which it may have
+// gone, against the server's earliest now) and the phone's; never while the
+// server's today is not known, nor for an entry that has not been dated yet.
 bool dayIsOver(const TradeUnknownOutcome& entry, foundation::Date phoneNow,
                const std::optional<foundation::Date>& serverNow) {
-    if (!serverNow || !entry.serverSentAt) return false;
+    if (!serverNow || !entry.serverLatestSentAt) return false;
     using Outcomes = TradeUnknownOutcomes;
-    return Outcomes::tradingDay(*entry.serverSentAt) < Outcomes::tradingDay(*serverNow) &&
+    return Outcomes::tradingDay(*entry.serverLatestSentAt) < Outcomes::tradingDay(*serverNow) &&
            Outcomes::tradingDay(entry.sentAt) < Outcomes::tradingDay(phoneNow);
 }
 
-// An entry without the server's time takes the server's now (see the
-// header); true when it had none.
-bool takeServerDay(TradeUnknownOutcome& entry, foundation::Date serverNow) {
-    if (entry.serverSentAt) return false;
-    entry.serverSentAt = serverNow;
+// Dates an entry without the latest server time (see the header), once the
+// run has heard the server's time; true when it took one.
+bool date(TradeUnknownOutcome& entry, const ZELLogonState& state) {
+    if (entry.serverLatestSentAt) return false;
+    // A submit of this run that went before the run heard the server's
+    // time went by the time it first heard it; an entry of the file, before
+    // the run began.
+    const auto latest =
+        entry.serial != 0 && state.latestWhenFirstHeard ? state.latestWhenFirstHeard : state.serverLatestNow();
+    if (!latest) return false;
+    entry.serverLatestSentAt = latest;
     return true;
 }
 
@@ -407,12 +414,14 @@ void TradeUnknownOutcomes::keepForNextRun(TradeUnknownOutcome outcome) {
 void TradeUnknownOutcomes::keepIn(Entries& kept, Entries& other, TradeUnknownOutcome outcome) {
     reopen();
     forgetPastDays(foundation::Date::now());
-    // The server day the submit's entry took stays with it.
-    if (!outcome.serverSentAt)
+    // The date the submit's own entry took stays with it; another submit's
+    // of the order is never taken.
+    if (!outcome.serverLatestSentAt)
         for (const Entries* entries : {&kept, &other})
             if (const auto it = entries->find(outcome.order);
-                it != entries->end() && it->second.sentAt == outcome.sentAt && it->second.serverSentAt) {
-                outcome.serverSentAt = it->second.serverSentAt;
+                it != entries->end() && it->second.serial == outcome.serial &&
+                it->second.sentAt == outcome.sentAt && it->second.serverLatestSentAt) {
+                outcome.serverLatestSentAt = it->second.serverLatestSentAt;
                 break;
             }
     other.erase(outcome.order);
@@ -433,15 +442,21 @@ void TradeUnknownOutcomes::clear() {
     write();
 }
 
-bool TradeUnknownOutcomes::forgetPastDays(foundation::Date now) {
-    const auto serverNow = ZELLogonState::shared().serverNow();
-    if (!serverNow) return false;
+bool TradeUnknownOutcomes::dateEntries() {
+    const auto& state = ZELLogonState::shared();
     bool dated = false;
     for (auto* entries : {&outcomes_, &nextRun_})
         for (auto& [order, entry] : *entries)
-            dated = takeServerDay(entry, *serverNow) || dated;
+            dated = date(entry, state) || dated;
     for (auto& [name, entry] : earlier_)
-        dated = takeServerDay(entry.outcome, *serverNow) || dated;
+        dated = date(entry.outcome, state) || dated;
+    return dated;
+}
+
+bool TradeUnknownOutcomes::forgetPastDays(foundation::Date now) {
+    const auto serverNow = ZELLogonState::shared().serverNow();
+    if (!serverNow) return false;
+    const bool dated = dateEntries();
     auto past = [&](const TradeUnknownOutcome& entry) { return dayIsOver(entry, now, serverNow); };
     const bool forgotten =
         std::erase_if(nextRun_, [&](const auto& entry) { return past(entry.second); }) != 0;
@@ -540,10 +555,14 @@ void TradeUnknownOutcomes::read() {
         if (!order || !what || !checkIn || !sentAt || !happened || !answered ||
             order->stringValue().empty() || !sentAt->asDate())
             return unreadable();
-        // Fields of later versions: when there, of their type.
+        // Fields of later versions: when there, of their type. An entry
+        // without the latest server time is dated afresh, whatever server
+        // time an earlier version gave it.
         const auto* serverSentAt = entry.isDictionary() ? entry.find("serverSentAt") : nullptr;
+        const auto* serverLatestSentAt = entry.isDictionary() ? entry.find("serverLatestSentAt") : nullptr;
         const auto* takenAs = entry.isDictionary() ? entry.find("takenAs") : nullptr;
-        if (serverSentAt && !serverSentAt->asDate()) return unreadable();
+        if ((serverSentAt && !serverSentAt->asDate()) || (serverLatestSentAt && !serverLatestSentAt->asDate()))
+            return unreadable();
         if (takenAs && (!takenAs->isArray() ||
                         !std::all_of(takenAs->arrayPtr()->begin(), takenAs->arrayPtr()->end(),
                                      [](const foundation::Value& name) { return name.isString(); })))
@@ -553,7 +572,7 @@ void TradeUnknownOutcomes::read() {
                                     foundation::Date(*sentAt->asDate()),
                                     happened->stringValue(),
                                     answered->boolValue()};
-        if (serverSentAt) outcome.serverSentAt = foundation::Date(*serverSentAt->asDate());
+        if (serverLatestSentAt) outcome.serverLatestSentAt = foundation::Date(*serverLatestSentAt->asDate());
         if (foundation::text::hasPrefix(outcome.order, kOrderNaming)) {
             read.push_back(std::move(outcome));
             continue;
@@ -579,6 +598,9 @@ void TradeUnknownOutcomes::read() {
 
 bool TradeUnknownOutcomes::write() {
     if (path_.empty()) return true;
+    // Never kept undated when the run can date it: a later run would take
+    // it for one sent before it began.
+    dateEntries();
     if (outOfReach_) {
         whyNotKept_ = whyNotWritten(path_, EACCES);
         return false;
@@ -600,8 +622,13 @@ bool TradeUnknownOutcomes::write() {
             {"happened", outcome.happened},
             {"answered", outcome.answered},
         });
-        if (outcome.serverSentAt)
-            entry["serverSentAt"] = foundation::Value::date(outcome.serverSentAt->timeIntervalSince1970());
+        if (outcome.serverLatestSentAt) {
+            const auto latest = foundation::Value::date(outcome.serverLatestSentAt->timeIntervalSince1970());
+            entry["serverLatestSentAt"] = latest;
+            // What earlier versions read: a later time asks longer, never
+            // forgets too early.
+            entry["serverSentAt"] = latest;
+        }
         return entry;
     };
     auto kept = outcomes_;

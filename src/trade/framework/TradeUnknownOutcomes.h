@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,11 +28,15 @@ struct TradeUnknownOutcome {
     std::string happened;
     // The server answered it with a failure status whose text is happened.
     bool answered = false;
-    // When it was sent by the server's clock (ZELLogonState::serverNow):
-    // its trading day at the counter. None when the run had not heard the
-    // server's time, and in the entries of earlier versions, until the entry
-    // takes the server's time of the first run that reads it with one.
-    std::optional<foundation::Date> serverSentAt = std::nullopt;
+    // The latest server time at which it may have been sent
+    // (ZELLogonState::serverLatestNow): its trading day at the counter, or
+    // a later one. None when the run had not heard the server's time, and
+    // in the entries of earlier versions, until the entry is dated (see
+    // TradeUnknownOutcomes).
+    std::optional<foundation::Date> serverLatestSentAt = std::nullopt;
+    // The submit of this run it tells of (TradeSubmit::serial); 0 for an
+    // entry read from the file.
+    std::uint64_t serial = 0;
 };
 
 // The submits of one account whose outcome is unknown, by order. The next
@@ -44,15 +49,25 @@ struct TradeUnknownOutcome {
 // read or looked up. Two clocks date an entry, and either may have been
 // wrong at the submit: the phone's (sentAt; set a day behind or ahead, then
 // set right before the next start) and the server's as the run knew it
-// (serverSentAt; ZELLogonState::serverNow, carried forward from the run's
-// log-on answer). An entry is forgotten only when both its days are over:
-// the calendar day in GMT+8 of its server time before the server's today,
-// and that of its phone time before the phone's today. It may ask a day too
-// long; it never forgets too early. An entry without the server's time (sent
-// before the run heard it, or kept by an earlier version) takes the server's
-// time of the first run that reads it with one, and keeps it in the file;
-// from then on the same rule holds for it. While the run has not heard the
-// server's time nothing is forgotten.
+// (serverLatestSentAt). The run's copy of the server's clock may run behind
+// the server by the time its log-on answer was on the way (and any sleep
+// of the machine then), so it is read at both ends: an entry keeps the
+// latest server time at which it may have been sent
+// (ZELLogonState::serverLatestNow), and its day is over at the server only
+// when that time's calendar day in GMT+8 is before the day of the server's
+// earliest now (ZELLogonState::serverNow). An entry is forgotten only when
+// that holds and the calendar day of its phone time is before the phone's
+// today. It may ask a day too long; it never forgets too early. An entry
+// without the latest server time is dated when the run has heard the
+// server's time, and keeps the date in the file; from then on the same
+// rule holds for it: a submit of this run that went before the run heard it
+// with the latest server time at that first hearing
+// (ZELLogonState::latestWhenFirstHeard), whenever its entry is kept; one
+// read from the file (sent before the run began: kept by this version
+// before it heard the server's time, or by an earlier version, whatever
+// server time that wrote) with the server's latest now of the first run that
+// reads it with one. While the run has not heard the server's time nothing
+// is forgotten.
 //
 // Entries kept by an earlier version under an earlier naming of orders
 // (without the kOrderNaming prefix: "function|name=value&...[|side]", the
@@ -76,11 +91,15 @@ struct TradeUnknownOutcome {
 //
 //   { account: "logintype=0&orgid=0001&fundid=10018888",
 //     outcomes: [ { order, what, checkIn, sentAt (date), happened, answered,
-//                   serverSentAt (date, when known), takenAs (the names an
-//                   entry of an earlier naming was taken as, if any) }, ... ] }
+//                   serverLatestSentAt (date, when dated), serverSentAt (the
+//                   same date, which earlier versions read as the server's
+//                   time of the submit), takenAs (the names an entry of an
+//                   earlier naming was taken as, if any) }, ... ] }
 //
 // A version that knows only the first six fields reads such a file and
-// leaves the others aside.
+// leaves the others aside. An entry without serverLatestSentAt is of an
+// earlier version: its serverSentAt (a time by a copy of the server's clock
+// that may have run behind) is read for its type alone.
 //
 // It holds the order as the confirmation showed it, never a password. Each
 // change writes the file again atomically (a temporary file beside it, synced,
@@ -194,8 +213,11 @@ private:
     // False when the file was not written (without a path: nothing to write).
     bool write();
     // Forgets the entries whose trading day is over (see above); true when
-    // any went. now: the phone's time.
+    // any went or was dated. now: the phone's time.
     bool forgetPastDays(foundation::Date now);
+    // Dates the entries without the latest server time (see above), when
+    // the run has heard the server's time; true when any was.
+    bool dateEntries();
 
     std::string account_;
     std::string path_; // empty: memory only

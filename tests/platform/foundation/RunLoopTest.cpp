@@ -81,3 +81,30 @@ TEST(RunLoop, TicksSummedFromDecimalIntervalsFireAtTheTargetTime) {
         loop.reset();
     }
 }
+
+// The clock that counts the machine's sleep moves on by the time the
+// boot-time clock gains on the monotonic one (a suspend), on the real clock
+// and on the virtual one alike; the loop's own clock and its timers stand
+// still through it.
+TEST(RunLoop, TheClockCountingSleepMovesOnByTheTimeTheMachineSlept) {
+    auto& loop = RunLoop::main();
+    for (const bool virtualClock : {true, false}) {
+        SCOPED_TRACE(virtualClock ? "virtual clock" : "real clock");
+        loop.setVirtualClock(virtualClock);
+        RunLoop::SuspendClocks readings{5000, 4000}; // slept 1000 s before
+        loop.setSuspendClocksForTesting([&readings] { return readings; });
+        bool fired = false;
+        loop.schedule(60, [&] { fired = true; });
+        const double before = loop.now(), countingBefore = loop.nowCountingSleep();
+        readings.boottime += 14 * 3600; // a night asleep
+        EXPECT_NEAR(loop.nowCountingSleep() - countingBefore, 14 * 3600, 1);
+        EXPECT_NEAR(loop.now() - before, 0, 1);
+        EXPECT_FALSE(fired);
+        readings.boottime += 30; // awake: both clocks run
+        readings.monotonic += 30;
+        EXPECT_NEAR(loop.nowCountingSleep() - countingBefore, 14 * 3600, 1);
+        loop.setSuspendClocksForTesting(nullptr);
+        loop.reset();
+    }
+    loop.setVirtualClock(true);
+}

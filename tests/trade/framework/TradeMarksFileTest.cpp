@@ -248,6 +248,157 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverAtTheCounter)
     }
 }
 
+// The run's copy of the counter's clock runs behind the counter by the time
+// its log-on answer was on the way, a sleep of the machine then included: a
+// buy left unknown just after the counter's midnight, dated by that copy
+// alone, would look like one of the day before. An entry is dated by the
+// latest counter time at which it may have gone, and asks while that day
+// lasts at the counter by the earliest time it may be now, in the run and
+// after a restart; on the counter's next day it goes at once.
+TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverHoweverLateTheLogOnAnswerCame) {
+    constexpr double kDay = 24 * 3600;
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    // The counter's midnight after kInSession: 2026-12-11 00:00:00.
+    const double midnight = kInSession + 9.5 * 3600;
+    const struct {
+        const char* name;
+        // From midnight, on the counter's clock: when the log-on request
+        // went (its answer tells that time), and when the buy went.
+        double asked;
+        double buy;
+        // Seconds the answer was on the way, and of them with the machine
+        // asleep.
+        double held;
+        double slept;
+        // How far the phone's clock is behind the counter's until the app
+        // starts again.
+        double phoneBehind;
+        // The same buy later that counter day: in the run, and after a
+        // restart with both clocks right.
+        bool asks;
+    } cases[] = {
+        {"a log-on answer held 12 s, the phone 30 s behind", -60, 6, 12, 0, 30, true},
+        {"a log-on answer held 3 s, the phone 10 s behind", -60, 2, 3, 0, 10, true},
+        {"a night's sleep while the log-on answer was on the way, the phone a day behind", -4 * 3600,
+         10 * 3600 + 10, 14 * 3600 + 1, 14 * 3600, kDay, true},
+        // Controls.
+        {"the answer not held, the phone 30 s behind", -60, 6, 0, 0, 30, true},
+        {"a buy 30 s before midnight, the answer held 12 s", -60, -30, 12, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        tradetest::SuspendClocks machine;
+        auto phoneAt = [&](double counter) { foundation::WallClock::useRunLoop(midnight + counter - c.phoneBehind); };
+        phoneAt(c.asked);
+        restart(std::nullopt);
+        logIn(zhang);
+        {
+            tradetest::LogonRequest logon;
+            foundation::RunLoop::main().advance(c.held - c.slept);
+            machine.sleep(c.slept);
+            phoneAt(c.asked + c.held); // the phone's clock ran on through the sleep
+            logon.answer(midnight + c.asked);
+        }
+        foundation::RunLoop::main().advance(c.buy - c.asked - c.held);
+        lose();
+        foundation::RunLoop::main().advance(60);
+        EXPECT_EQ(asks(), c.asks) << "in the run";
+        if (!c.asks) continue;
+        foundation::WallClock::useRunLoop(midnight + c.buy + 3600);
+        restart(midnight + c.buy + 3600);
+        logIn(zhang);
+        EXPECT_TRUE(asks()) << "after a restart that day";
+        foundation::WallClock::useRunLoop(midnight + kDay + 3600);
+        restart(midnight + kDay + 3600);
+        logIn(zhang);
+        EXPECT_FALSE(asks()) << "on the counter's next day";
+    }
+}
+
+// A submit that went while the run's first log-on answer was on its way,
+// before the run heard the counter's time, went by the latest counter time
+// of that first hearing: its entry keeps that date whenever and however it
+// is kept again, never another submit's of the order. Here it went a minute
+// before the counter's midnight and its outcome was kept again after it:
+// its day is over once the next start hears the counter's time.
+TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDayOfItsFirstHearing) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const double midnight = kInSession + 9.5 * 3600;
+    const ZELError lost{ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown};
+    // The same buy again: the first one's counter day is over, so it goes
+    // at once.
+    auto copy = [&] {
+        modals.clear();
+        const std::size_t sent = net.count("Order");
+        ASSERT_TRUE(orders->order("600100"));
+        EXPECT_EQ(modals.question(), "");
+        EXPECT_EQ(net.count("Order"), sent + 1);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> afterMidnight;
+    } cases[] = {
+        {"its line lost", [&] { ASSERT_TRUE(net.fail("Order", lost)); }},
+        {"a copy refused, then its line lost",
+         [&] {
+             copy();
+             ASSERT_TRUE(net.replyError("Order", "资金不足"));
+             ASSERT_TRUE(net.fail("Order", lost));
+         }},
+        {"a copy booked while it waits: kept for the next start",
+         [&] {
+             copy();
+             ASSERT_TRUE(net.reply("Order", {}));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        foundation::WallClock::useRunLoop(midnight - 70);
+        restart(std::nullopt);
+        logIn(zhang);
+        {
+            tradetest::LogonRequest logon;
+            foundation::RunLoop::main().advance(5);
+            ASSERT_TRUE(orders->order("600100"));
+            foundation::RunLoop::main().advance(5);
+            logon.answer(midnight - 70);
+        }
+        foundation::RunLoop::main().advance(80);
+        c.afterMidnight();
+        modals.closeAll();
+        foundation::WallClock::useRunLoop(midnight + 600);
+        restart(midnight + 600);
+        logIn(zhang);
+        EXPECT_FALSE(asks()) << "its counter day is over";
+    }
+}
+
+// An entry an earlier version kept holds the server's time by a copy of the
+// counter's clock that may have run behind (a day, after a night the machine
+// slept through): it is dated afresh by the first run that reads it with the
+// counter's time, and asks while that day lasts.
+TEST_F(TradeResubmitTest, AnEntryOfAnEarlierVersionIsDatedByTheRunThatReadsIt) {
+    constexpr double kDay = 24 * 3600;
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string account = "logintype=0&orgid=0001&fundid=10018888";
+    // The fixture's buy of 600100.
+    const std::string order =
+        TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&" + zhang + "&stkcode=600100&qty=100");
+    restart(kInSession);
+    tradetest::writeMarksFile(account, {tradetest::markEntry(order, kInSession - kDay, kInSession - kDay + 60)});
+    logIn(zhang);
+    EXPECT_TRUE(asks()) << "read on the counter's day of its run";
+    restart(kInSession + 3600);
+    logIn(zhang);
+    EXPECT_TRUE(asks()) << "kept with the date it took";
+    foundation::WallClock::useRunLoop(kInSession + kDay);
+    restart(kInSession + kDay);
+    logIn(zhang);
+    EXPECT_FALSE(asks()) << "the next day";
+}
+
 // A marks file that is there but cannot be read stops no login and is never
 // written over while it cannot be read: no submit goes meanwhile, since its
 // mark cannot be kept, and the customer is told why. Once the file can be
@@ -501,11 +652,12 @@ TEST_F(TradeResubmitTest, AHeldSubmitIsRememberedByWhenItWent) {
 }
 
 // The marks file read again as a new start reads it. An entry's trading day
-// is over once the server's today is a later day than the server's day of
-// its submit and the phone's today a later day than the phone's day of it;
-// one of an earlier version, dated by the phone alone, takes the server's
-// day of the first start that reads it with one, and keeps it; nothing is
-// over while the run has heard no server time.
+// is over once the server's today is a later day than the day of the latest
+// server time at which its submit may have gone, and the phone's today a
+// later day than the phone's day of it; one of an earlier version (without
+// that time, whatever server time it holds) takes the server's day of the
+// first start that reads it with one, and keeps it; nothing is over while
+// the run has heard no server time.
 // An entry that does not read whole (a field of another type, or missing)
 // makes the file one that does not open: it is kept aside and the account's
 // submits ask first.
@@ -526,6 +678,12 @@ TEST(TradeUnknownOutcomesTest,
     };
     Value missing = tradetest::markEntry(order, now - 60);
     missing.dictionaryPtr()->erase("answered");
+    // As this version writes an entry.
+    auto latest = [&](double sentAt, double serverLatestSentAt) {
+        Value e = tradetest::markEntry(order, sentAt, serverLatestSentAt);
+        e["serverLatestSentAt"] = Value::date(serverLatestSentAt);
+        return e;
+    };
     // A new start on the phone's day and the server's (days from now's;
     // nothing: no log-on answer yet), and whether the order asks then.
     struct Start {
@@ -563,8 +721,16 @@ TEST(TradeUnknownOutcomesTest,
          tradetest::markEntry(order, now + kDay, now - 60),
          false,
          {{0, 0, true}, {1, 0, true}, {1, 1, true}, {2, 2, false}}},
+        // This version's: the latest counter time at which it may have gone.
+        {"an entry of yesterday at the counter and by the phone", latest(now - kDay, now - kDay), false,
+         {{0, 0, false}}},
+        {"an entry of today at the counter, of yesterday by the phone", latest(now - kDay, now - 60), false,
+         {{-1, -1, true}, {0, 0, true}, {0, 1, false}}},
+        {"an entry of an earlier version, its server time yesterday", tradetest::markEntry(order, now - kDay, now - kDay),
+         false, {{0, 0, true}, {1, 1, false}}},
         {"sentAt a text", changed("sentAt", "2026-12-15 14:29:00"), true, {}},
         {"serverSentAt a text", changed("serverSentAt", "2026-12-15 14:29:00"), true, {}},
+        {"serverLatestSentAt a text", changed("serverLatestSentAt", "2026-12-15 14:29:00"), true, {}},
         {"takenAs a text", changed("takenAs", "2:500/6|stkcode=600100"), true, {}},
         {"order a number", changed("order", Value(std::int64_t{600100})), true, {}},
         {"a field missing", missing, true, {}},

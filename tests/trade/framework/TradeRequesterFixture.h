@@ -13,6 +13,7 @@
 #include "quote/RecordSetBuilder.h"
 #include "quote/ZELLogonState.h"
 #include "quote/ZELManager.h"
+#include "quote/ZELRequestsConfig.h"
 #include "support/PhoneWindow.h"
 #include "support/UnopenableFile.h"
 #include "trade/framework/LockScreenView.h"
@@ -46,13 +47,72 @@ public:
     ~ServerTime() { forget(); }
     ServerTime(const ServerTime&) = delete;
     ServerTime& operator=(const ServerTime&) = delete;
-    // A log-on answer comes now, telling this time.
+    // A log-on answer comes now, telling this time, its request asked just
+    // before.
     static void tell(double secondsSince1970) {
-        ZELLogonState::shared().serverClock = ZELLogonState::ServerClock{
-            foundation::Date(secondsSince1970), foundation::RunLoop::main().nowCountingSleep()};
+        ZELLogonState::shared().serverTimeTold(foundation::Date(secondsSince1970),
+                                               foundation::RunLoop::main().nowCountingSleep());
     }
     // A new run: no log-on answer yet.
-    static void forget() { ZELLogonState::shared().serverClock.reset(); }
+    static void forget() {
+        ZELLogonState::shared().serverClock.reset();
+        ZELLogonState::shared().latestWhenFirstHeard.reset();
+    }
+};
+
+// The machine's boot-time and monotonic clocks as the run loop reads them,
+// standing still (the loop's clock is the virtual one); sleep() is a
+// suspend: the boot-time clock runs on alone.
+class SuspendClocks {
+public:
+    SuspendClocks() {
+        foundation::RunLoop::main().setSuspendClocksForTesting([this] { return readings_; });
+    }
+    ~SuspendClocks() { foundation::RunLoop::main().setSuspendClocksForTesting(nullptr); }
+    SuspendClocks(const SuspendClocks&) = delete;
+    SuspendClocks& operator=(const SuspendClocks&) = delete;
+    void sleep(double seconds) { readings_.boottime += seconds; }
+
+private:
+    foundation::RunLoop::SuspendClocks readings_{1000, 1000};
+};
+
+// The quote service's log-on request, asked through its manager now; its
+// answer, when it comes, tells the server's time (written when the server
+// answered) as the manager reads it.
+class LogonRequest {
+public:
+    LogonRequest() {
+        auto& manager = ZELManager::sharedZELManager();
+        manager.resetForTesting();
+        manager.setSender([](ZELRequestObserver& observer, const std::string& key, std::uint32_t) {
+            observer.requestStringForIndentifier(key);
+        });
+        manager.setDeviceTextsSource([] {
+            ZELDeviceTexts texts;
+            texts.userKey = "UK";
+            texts.seal = [](const std::string& text) { return text; };
+            return texts;
+        });
+        manager.setBconnected(true);
+        manager.SendRequest(request_);
+    }
+    ~LogonRequest() { ZELManager::sharedZELManager().resetForTesting(); }
+    LogonRequest(const LogonRequest&) = delete;
+    LogonRequest& operator=(const LogonRequest&) = delete;
+    void answer(double serverTime) {
+        static const foundation::DateFormatter day("yyyyMMdd"), time("HH:mm:ss");
+        const foundation::Date at(serverTime);
+        const auto body = RecordSetBuilder::body({RecordSetBuilder()
+                                                      .column("servdate", RecordSetBuilder::Text)
+                                                      .column("servtime", RecordSetBuilder::Text)
+                                                      .row({day.stringFromDate(at), time.stringFromDate(at)})});
+        ZELManager::sharedZELManager().respondWithRecordSetForIndentifierWithData(
+            ZELTCRS::buildMuTableTCRSWithData(body), request_->idkey, body);
+    }
+
+private:
+    std::shared_ptr<ZELRequest_LogonServer> request_ = ZELRequest_LogonServer::requestWithObserver(nullptr);
 };
 
 // An entry of the marks file as the app keeps it.
