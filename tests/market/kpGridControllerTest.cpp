@@ -552,6 +552,41 @@ TEST_F(GridControllerTest, EditButtonIsAPictureWithoutTitle) {
     EXPECT_FALSE(edit->titleForState(ui::ControlState::Normal));
 }
 
+// On a slow line: the watch list still waits for its answer and draws its
+// stored entries when the customer adds a stock from its page. The stock
+// goes in at the front of the stored list, whose entries move; coming back,
+// the list used to draw the entries where they had been (freed memory).
+TEST_F(GridControllerTest, AStockAddedWhileTheListsAnswerIsLateIsDrawnWhenItComes) {
+    auto first = holdNextReply("31000", "2");
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() == 1; }));
+    render("late_waiting");
+
+    auto page = kpShowGoodsController::initWithStock(
+        std::make_shared<stockSelf>("600100", 2, 0, std::string("华辰科技")));
+    nav->pushViewController(page, false);
+    ASSERT_TRUE(waitFor([&] { return page->titleQuoteView()->quoteResult() != nullptr; }));
+    phone->window->layoutTree();
+    ASSERT_TRUE(phone->driver->tap(page->bottomButton(kpShowGoodsController::kWatchTag)));
+    ASSERT_NE(phone->driver->findByText("添加自选成功!"), nullptr);
+    ASSERT_TRUE(phone->driver->tapModalButton(0));
+    auto second = holdNextReply("31000", "2");
+    phone->window->layoutTree();
+    ASSERT_TRUE(phone->driver->tap(page->titleBar()->viewWithTag(kpShowGoodsController::kBackTag)));
+    page.reset();
+    foundation::RunLoop::main().poll();
+    ASSERT_EQ(nav->viewControllers().size(), 1u);
+    render("late_back");
+
+    first->open();
+    second->open();
+    ASSERT_TRUE(waitRows(3));
+    ASSERT_TRUE(testsupport::waitForIdle());
+    render("late_answered");
+    EXPECT_EQ(rowName(0), "华辰科技");
+    ASSERT_NE(phone->driver->findByText("华辰科技"), nullptr);
+}
+
 TEST_F(GridControllerTest, WatchListEditingDeletesMovesAndReseeds) {
     AddStockToList("600100", 2, std::string("华辰科技"), true, false, false);
     open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
