@@ -1,7 +1,8 @@
 // The quote list screen against the demo server: the request of each kind
 // of list, sorting, paging, style switching and watch-list editing.
-#include "support/ClientWait.h"
 #include "GridFirmsimSupport.h"
+#include "quote/RecordSetBuilder.h"
+#include "support/ClientWait.h"
 
 #include "market/RukRefreshTableHeaderView.h"
 #include "market/kpGridController.h"
@@ -291,6 +292,34 @@ TEST_F(GridControllerTest, AnAnswerForASortOrPageLeftBehindIsNotShown) {
         nav.reset();
         grid.reset();
         phone->window->setRootViewController(nullptr);
+    }
+}
+
+// A server may answer with a set of no columns that counts a record for
+// each byte that follows: such records take no bytes and hold no cell. The
+// list used to make a row of each (a million rows of nothing, hundreds of
+// megabytes); it shows none.
+TEST_F(GridControllerTest, AnAnswerOfAMillionRecordsWithoutColumnsShowsNoRows) {
+    for (const bool watchList : {false, true}) {
+        SCOPED_TRACE(watchList ? "the watch list" : "a ranking");
+        firmsim::Fault columnless(firmsim::FaultMode::Reshaped);
+        columnless.reshape = [](std::vector<std::uint8_t>& body) {
+            body = RecordSetBuilder::columnless(1'000'000, 1'000'000);
+        };
+        server.faults().add(firmsim::FaultPlan::Entry{columnless, "31000", "2", 1, false});
+        const std::size_t before = listRequests().size();
+        open(watchList ? kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true)
+                       : kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+        ASSERT_TRUE(waitFor([&] { return listRequests().size() > before && grid->bResponded(); }));
+        ASSERT_TRUE(testsupport::waitForIdle());
+        phone->window->layoutTree();
+        EXPECT_TRUE(grid->stockArray().empty());
+        EXPECT_EQ(grid->recvLines(), 0);
+        EXPECT_TRUE(grid->valueTable()->visibleCells().empty());
+        render(watchList ? "columnless_watchlist" : "columnless_ranking");
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        grid.reset();
     }
 }
 
