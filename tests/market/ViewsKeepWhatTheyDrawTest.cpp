@@ -48,44 +48,39 @@ kpGridColumnLayout listLayout(bool graph) {
     return layout;
 }
 
+// Gives a view data whose only other holder is `owner`; answers how to
+// draw the view.
+using Maker = std::function<Drawer(std::shared_ptr<void>& owner)>;
+
 struct Case {
     const char* view;
     double w, h;
-    // Gives a view data whose only other holder is `owner`; answers how to
-    // draw the view.
-    std::function<Drawer(std::shared_ptr<void>& owner)> make;
+    Maker make;
 };
+
+Drawer drawing(const std::shared_ptr<ui::View>& view) {
+    return [view](gfx::Context& ctx) { view->drawRect(ctx, view->bounds()); };
+}
+
+// A row view of the quote list given a row of the last answer.
+template <class RowView>
+Maker quoteListRow(double w, double h, bool graph) {
+    return [=](std::shared_ptr<void>& owner) {
+        auto row = quoteRow();
+        owner = row;
+        auto view = ui::View::create<RowView>(gfx::Rect{0, 0, w, h});
+        view->setGrid(listLayout(graph));
+        view->setBasicPrice(row);
+        return drawing(view);
+    };
+}
 
 TEST(ViewsKeepWhatTheyDrawTest, AViewDrawsTheSameAfterTheOwnerOfItsDataLetItGo) {
     markettest::PhoneWindow phone;
     const Case cases[] = {
-        {"kpGridPriceView in list style", 320, 40,
-         [](std::shared_ptr<void>& owner) -> Drawer {
-             auto row = quoteRow();
-             owner = row;
-             auto view = ui::View::create<kpGridPriceView>(gfx::Rect{0, 0, 320, 40});
-             view->setGrid(listLayout(false));
-             view->setBasicPrice(row);
-             return [view](gfx::Context& ctx) { view->drawRect(ctx, view->bounds()); };
-         }},
-        {"kpGridPriceView as a graph card", 136, 46,
-         [](std::shared_ptr<void>& owner) -> Drawer {
-             auto row = quoteRow();
-             owner = row;
-             auto view = ui::View::create<kpGridPriceView>(gfx::Rect{0, 0, 136, 46});
-             view->setGrid(listLayout(true));
-             view->setBasicPrice(row);
-             return [view](gfx::Context& ctx) { view->drawRect(ctx, view->bounds()); };
-         }},
-        {"kpGridNameView", 90, 40,
-         [](std::shared_ptr<void>& owner) -> Drawer {
-             auto row = quoteRow();
-             owner = row;
-             auto view = ui::View::create<kpGridNameView>(gfx::Rect{0, 0, 90, 40});
-             view->setGrid(listLayout(false));
-             view->setBasicPrice(row);
-             return [view](gfx::Context& ctx) { view->drawRect(ctx, view->bounds()); };
-         }},
+        {"kpGridPriceView in list style", 320, 40, quoteListRow<kpGridPriceView>(320, 40, false)},
+        {"kpGridPriceView as a graph card", 136, 46, quoteListRow<kpGridPriceView>(136, 46, true)},
+        {"kpGridNameView", 90, 40, quoteListRow<kpGridNameView>(90, 40, false)},
         {"kpField kept by its drawer", 120, 30,
          [](std::shared_ptr<void>& owner) -> Drawer {
              auto row = quoteRow();
@@ -106,7 +101,7 @@ TEST(ViewsKeepWhatTheyDrawTest, AViewDrawsTheSameAfterTheOwnerOfItsDataLetItGo) 
              view->setRowIndex(5);
              view->setQuoteResult(quoteRow());
              view->setStock(stock);
-             return [view](gfx::Context& ctx) { view->drawRect(ctx, view->bounds()); };
+             return drawing(view);
          }},
         {"kpQuoteWudangView", 120, 264,
          [](std::shared_ptr<void>& owner) -> Drawer {
@@ -139,7 +134,7 @@ TEST(ViewsKeepWhatTheyDrawTest, AViewDrawsTheSameAfterTheOwnerOfItsDataLetItGo) 
              page->first = 0;
              page->pages = 3;
              page->perDayWidth = 6;
-             return [page](gfx::Context& ctx) { page->drawRect(ctx, page->bounds()); };
+             return drawing(page);
          }},
     };
     for (const Case& c : cases) {
