@@ -1,20 +1,49 @@
 #include "AllocationCounter.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<std::size_t> allocations{0};
+std::atomic<std::size_t> inUse{0};
+std::atomic<std::size_t> peak{0};
 
 void* countedAllocation(std::size_t size) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
+    void* p = std::malloc(size ? size : 1);
+    if (p) {
+        const std::size_t block = malloc_usable_size(p);
+        const std::size_t now = inUse.fetch_add(block, std::memory_order_relaxed) + block;
+        std::size_t seen = peak.load(std::memory_order_relaxed);
+        while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+        }
+    }
+    return p;
+}
+
+void countedRelease(void* p) noexcept {
+    if (p) inUse.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
 }
 } // namespace
 
 std::size_t benchsupport::allocationCount() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+std::size_t benchsupport::bytesInUse() {
+    return inUse.load(std::memory_order_relaxed);
+}
+
+std::size_t benchsupport::peakBytes() {
+    return peak.load(std::memory_order_relaxed);
+}
+
+void benchsupport::resetPeakBytes() {
+    peak.store(inUse.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 // Every plain form of new and delete is replaced, the array and no-throw
@@ -41,21 +70,21 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 #pragma GCC diagnostic pop

@@ -154,12 +154,22 @@ std::shared_ptr<ZELTCRS> ZELTCRS::initWithFields(FieldList fields, RecordList re
     return set;
 }
 
+int ZELTCRS::recordsWithCells() const {
+    if (nAllFields_ <= 0) return 0;
+    if (body_ && !rowsMaterialized_ && recordWidth_ == 0) return 0;
+    return nAllRecords_;
+}
+
 // ---- cursor ----
 
 bool ZELTCRS::fetchFirst() {
     if (nAllRecords_ <= 0) return false;
     nCurrRecord_ = 0;
     return true;
+}
+
+bool ZELTCRS::fetchFirstWithCells() {
+    return recordsWithCells() > 0 && fetchFirst();
 }
 
 bool ZELTCRS::fetchLast() {
@@ -226,7 +236,7 @@ ZELTCRS::Row ZELTCRS::rowAt(int index) const {
     return Row{std::uint32_t(index), nullptr};
 }
 
-ZELTCRSCell ZELTCRS::wireCell(std::uint32_t wireRow, int column) const {
+ZELTCRSCell ZELTCRS::wireCell(std::uint32_t wireRow, int column, std::size_t textLimit) const {
     const WireColumn& wc = wireColumns_[std::size_t(column)];
     const std::uint8_t* p = body_->data() + recordsOffset_ + std::size_t(wireRow) * recordWidth_ + wc.offset;
     const std::uint8_t* ext = body_->data() + extOffset_;
@@ -257,8 +267,12 @@ ZELTCRSCell ZELTCRS::wireCell(std::uint32_t wireRow, int column) const {
             return std::vector<std::uint8_t>(ext + offset, ext + offset + length);
         }
         if (!inside) return std::string();
-        if (wc.type == ZELTCRSTypeText) return ZELTCRSByteText(ext + offset, std::size_t(length));
-        auto text = ZELStringEncode::stringWithUnicodeBytes(ext + offset, std::size_t(length));
+        // Each byte of an 8-bit text, and each unit of a UTF-16 one, gives at
+        // least a byte of the text (one unit more: a pair is not split).
+        std::size_t take = std::size_t(length);
+        if (wc.type == ZELTCRSTypeText) return ZELTCRSByteText(ext + offset, std::min(take, textLimit));
+        if (take % 2 == 0 && take / 2 > textLimit) take = 2 * (textLimit + 1);
+        auto text = ZELStringEncode::stringWithUnicodeBytes(ext + offset, take);
         return text ? std::move(*text) : std::string();
     }
     default:
@@ -356,6 +370,23 @@ std::string ZELTCRS::toStringAtIndex(int index) const {
     if (!cell) return std::string();
     if (auto* text = std::get_if<std::string>(&*cell)) return std::move(*text);
     return cellText(*cell);
+}
+
+std::string ZELTCRS::toStringAtIndex(int index, std::size_t maxBytes) const {
+    std::string text;
+    const bool onWire =
+        onRecord() && index >= 0 && std::size_t(index) < wireColumns_.size() && !rowAt(nCurrRecord_).cells;
+    const std::int32_t type = onWire ? wireColumns_[std::size_t(index)].type : 0;
+    if (type == ZELTCRSTypeText || type == ZELTCRSTypeWideText)
+        text = std::get<std::string>(wireCell(rowAt(nCurrRecord_).wire, index, maxBytes));
+    else
+        text = toStringAtIndex(index);
+    if (text.size() <= maxBytes) return text;
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (std::uint8_t(text[cut]) & 0xc0) == 0x80)
+        --cut;
+    text.resize(cut);
+    return text;
 }
 
 std::string ZELTCRS::toStringWithFieldName(std::string_view name) const {

@@ -105,6 +105,10 @@ public:
 
     // Cursor.
     bool fetchFirst();
+    // fetchFirst for a reader that builds an object per record: false, the
+    // cursor unchanged, also when the records hold no cell (see
+    // recordsWithCells).
+    bool fetchFirstWithCells();
     bool fetchLast();
     bool fetchNext();
     bool fetchPrev();
@@ -117,6 +121,16 @@ public:
     // Reading.
     int fieldCount() const { return nAllFields_; }
     int rowsAffected() const { return nAllRecords_; }
+    // The records that hold a cell of the reply: none for a set without
+    // columns, nor for one read from a reply whose records take none of its
+    // bytes (columns of unknown types only, every cell the empty text);
+    // else rowsAffected(). Such a set may count as many records as bytes
+    // follow its count: a reader that builds an object per record builds
+    // none for them.
+    int recordsWithCells() const;
+    // The length of the reply body the set was read from (0 for a set made
+    // otherwise).
+    std::size_t bodyLength() const { return body_ ? body_->size() : 0; }
     const std::optional<std::string>& RecordsetInfo() const { return szResInfo_; }
     // Whether the set came with every area its records need: the records it
     // counts, its text area (the column names) and, when a cell points into
@@ -140,6 +154,9 @@ public:
     std::optional<ZELTCRSCell> fieldValueAtIndex(int index) const;
     std::optional<ZELTCRSCell> fieldValueWithName(std::string_view name) const;
     std::string toStringAtIndex(int index) const;
+    // The same cut to its first `maxBytes` bytes (whole characters): a long
+    // text in the extension area is read no further.
+    std::string toStringAtIndex(int index, std::size_t maxBytes) const;
     std::string toStringWithFieldName(std::string_view name) const;
     std::int32_t toIntAtIndex(int index) const;
     std::int32_t toIntWithFieldName(std::string_view name) const;
@@ -190,7 +207,9 @@ private:
     void materializeRows();
     void materializeAllCells();
     Row rowAt(int index) const;
-    ZELTCRSCell wireCell(std::uint32_t wireRow, int column) const;
+    // textLimit: a text cell reads no more of the extension area than a
+    // text of that many bytes needs.
+    ZELTCRSCell wireCell(std::uint32_t wireRow, int column, std::size_t textLimit = std::string::npos) const;
     std::shared_ptr<ZELTCRS> emptySibling() const;
     int columnIndex(std::string_view name) const;
     std::int32_t fieldType(int index) const;

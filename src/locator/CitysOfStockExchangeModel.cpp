@@ -155,7 +155,7 @@ bool CitysOfStockExchangeModel::respondWithRecordSet(const RecordSets& recordSet
         // time.
         auto& list = *sets[1];
         LBSCityList cities;
-        for (bool row = list.fetchFirst(); row; row = list.fetchNext())
+        for (bool row = list.fetchFirstWithCells(); row; row = list.fetchNext())
             cities.push_back(group(list.toStringWithFieldName("province"), list.toStringWithFieldName("city")));
         cityArray_ = std::move(cities);
         version_ = newVersion;

@@ -17,15 +17,17 @@ void kpBargainCellView::setDataInfo(std::shared_ptr<ZELStock> row) {
     setNeedsDisplay();
 }
 
-kpBargainCellView::Volume kpBargainCellView::volumeOf(const ZELStock& row, std::int64_t threshold) {
+kpBargainCellView::Volume kpBargainCellView::volumeOf(const std::shared_ptr<const ZELStock>& row,
+                                                      std::int64_t threshold) {
+    if (!row) return {{}, MyColor::rgbVolumn()};
     kpField field;
-    field.setValue(&row, "cjsl");
+    field.setValue(row, "cjsl");
     std::string text = field.getString().value_or("");
     // Whole lots: the decimals go unless the text carries a unit.
     if (text.find("亿") == std::string::npos && text.find("万") == std::string::npos && text.size() >= 3)
         text.erase(text.size() - 3);
     std::int64_t shares = 0;
-    if (const ZELField* f = row.fieldNamed("cjsl"); f && f->value)
+    if (const ZELField* f = row->fieldNamed("cjsl"); f && f->value)
         std::from_chars(f->value->data(), f->value->data() + f->value->size(), shares);
     return {text, shares >= threshold ? bigOrderColor() : MyColor::rgbVolumn()};
 }
@@ -41,13 +43,13 @@ void kpBargainCellView::drawRect(gfx::Context& context, const gfx::Rect&) {
     DrawTextAt(row.fields->front().value, 1, 3, 0, MyColor::rgbText(), kFontType);
     // Every text of the row in the same font as the time.
     kpField price;
-    price.setValue(&row, "zjcj");
+    price.setValue(dataInfo_, "zjcj");
     price.setFont(kFontType);
     if (isZS_)
         price.drawAt(std::int32_t(w / 2 + 4), 3, kAnchorRight);
     else
         price.drawAt(std::int32_t(w / 3), 3, 0);
-    const Volume volume = volumeOf(row, Settings().bigDealLimit);
+    const Volume volume = volumeOf(dataInfo_, Settings().bigDealLimit);
     // An index has no direction column: price and volume stand on either
     // side of the middle.
     if (isZS_)
@@ -63,7 +65,7 @@ void kpBargainCellView::drawRect(gfx::Context& context, const gfx::Rect&) {
             DrawTextAt(std::string("S"), std::int32_t(w * 4 / 5), std::int32_t(h / 2 - 10), 0, gfx::Color::green(), 1);
     }
     kpField trades;
-    trades.setValue(&row, "tcount");
+    trades.setValue(dataInfo_, "tcount");
     trades.setFont(kFontType);
     trades.drawAt(std::int32_t(w), 3, kAnchorRight);
 }

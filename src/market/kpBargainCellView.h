@@ -29,7 +29,7 @@ public:
         std::string text;
         gfx::Color color;
     };
-    static Volume volumeOf(const ZELStock& row, std::int64_t threshold);
+    static Volume volumeOf(const std::shared_ptr<const ZELStock>& row, std::int64_t threshold);
 
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
 

@@ -29,7 +29,7 @@ void kpGridColumnLayout::fitNameColumn(const std::vector<std::shared_ptr<ZELStoc
     for (const auto& row : rows) {
         if (!row || !row->fields || index >= row->fields->size()) continue;
         kpField f;
-        f.setQuoteValue(row.get(), (*row->fields)[index].textId);
+        f.setQuoteValue(row, (*row->fields)[index].textId);
         const auto text = f.getString();
         const double width = SizeOfText(text, 2).width;
         if (width > widest) {
@@ -79,7 +79,7 @@ void kpGridColumnLayout::fitValueColumns(const std::vector<std::shared_ptr<ZELSt
         for (const auto& row : rows) {
             if (!row || !row->fields || i >= row->fields->size()) continue;
             kpField f;
-            f.setQuoteValue(row.get(), (*row->fields)[i].textId);
+            f.setQuoteValue(row, (*row->fields)[i].textId);
             width = std::max(width, SizeOfText(f.getString(), 18).width);
         }
         // The badge lies behind the whole value: the column holds it, so it

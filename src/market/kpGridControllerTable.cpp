@@ -30,10 +30,14 @@ std::shared_ptr<ui::TableViewCell> kpGridController::cellForRowAtIndexPath(ui::T
                                                                            ui::IndexPath indexPath) {
     const int row = indexPath.row;
     const auto& rows = model_.stockArray();
-    const ZELStock* data = row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)].get() : nullptr;
+    std::shared_ptr<const ZELStock> data =
+        row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)] : nullptr;
     const kpGridColumnLayout layout = columnLayout();
+    // Before its row comes, a watch-list row shows its stored entry; the cell
+    // keeps a copy (the stored list moves its entries as it changes).
     const stockSelf* entry = nullptr;
-    if (!data && isWatchList() && row < int(WatchList().size())) entry = &WatchList()[std::size_t(row)];
+    if (!data && isWatchList() && row >= 0 && row < int(WatchList().size()))
+        entry = &WatchList()[std::size_t(row)];
     if (&tableView == nameTable_.get()) {
         auto cell = std::dynamic_pointer_cast<kpGridNameViewCell>(
             tableView.dequeueReusableCellWithIdentifier(kpGridNameViewCell::kReuseId));
@@ -43,7 +47,7 @@ std::shared_ptr<ui::TableViewCell> kpGridController::cellForRowAtIndexPath(ui::T
         if (data || !entry)
             cell->setValue(data, groupId_, layout);
         else
-            cell->setValue2(entry, groupId_, layout);
+            cell->setValue2(*entry, groupId_, layout);
         return cell;
     }
     if (isFashionStyle_) {
@@ -55,7 +59,7 @@ std::shared_ptr<ui::TableViewCell> kpGridController::cellForRowAtIndexPath(ui::T
         if (data || !entry)
             cell->setGrid(layout, data);
         else
-            cell->setGrid2(layout, entry);
+            cell->setGrid2(layout, *entry);
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<kpGridTraditionPriceViewCell>(

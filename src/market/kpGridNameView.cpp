@@ -9,7 +9,7 @@
 namespace {
 
 // The field of a row at index, prepared for drawing.
-bool fieldAt(const ZELStock* row, std::size_t index, kpField& out) {
+bool fieldAt(const std::shared_ptr<const ZELStock>& row, std::size_t index, kpField& out) {
     if (!row || !row->fields || index >= row->fields->size()) return false;
     out.setQuoteValue(row, (*row->fields)[index].textId);
     return true;

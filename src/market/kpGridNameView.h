@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "market/kpGridColumnLayout.h"
 #include "quote/ZELStock.h"
@@ -13,10 +15,13 @@ class kpGridNameView : public ui::View {
 public:
     explicit kpGridNameView(const gfx::Rect& frame = {});
 
-    const ZELStock* basicPrice() const { return basicPrice_; }
-    void setBasicPrice(const ZELStock* row) { basicPrice_ = row; }
-    const stockSelf* selfPrice() const { return selfPrice_; }
-    void setSelfPrice(const stockSelf* entry) { selfPrice_ = entry; }
+    // The row drawn, shared with the list that took it from the answer.
+    const std::shared_ptr<const ZELStock>& basicPrice() const { return basicPrice_; }
+    void setBasicPrice(std::shared_ptr<const ZELStock> row) { basicPrice_ = std::move(row); }
+    // The stored watch-list entry drawn before the row comes: a copy, since
+    // the stored list moves its entries when a stock goes in or out.
+    const std::optional<stockSelf>& selfPrice() const { return selfPrice_; }
+    void setSelfPrice(std::optional<stockSelf> entry) { selfPrice_ = std::move(entry); }
     std::int32_t groupId() const { return groupId_; }
     void setGroupId(std::int32_t id) { groupId_ = id; }
     // The list's column layout the row is drawn by.
@@ -28,8 +33,8 @@ public:
     std::string displayedText() const override;
 
 private:
-    const ZELStock* basicPrice_ = nullptr; // not owned
-    const stockSelf* selfPrice_ = nullptr; // not owned
+    std::shared_ptr<const ZELStock> basicPrice_;
+    std::optional<stockSelf> selfPrice_;
     std::int32_t groupId_ = 0;
     kpGridColumnLayout grid_;
 };

@@ -76,7 +76,7 @@ void kpGridPriceView::drawList(gfx::Context& context) {
         return;
     }
 
-    const ZELStock* row = basicPrice_;
+    const ZELStock* row = basicPrice_.get();
     std::optional<std::string> close = fieldText(row, "zrsp");
     if (!close) close = fieldText(row, "PRECLOSE");
     if (!close) close = fieldText(row, "ZJS");
@@ -93,7 +93,7 @@ void kpGridPriceView::drawList(gfx::Context& context) {
         end += widths[std::size_t(column)] + space;
         const std::string& name = fields[std::size_t(i)].textId;
         kpField field;
-        field.setQuoteValue(row, name);
+        field.setQuoteValue(basicPrice_, name);
         field.setFont(18);
         if (name == "m5zdf" || name == "wb") {
             field.setZrsp(fields[std::size_t(i)].value);
@@ -129,7 +129,7 @@ kpGridPriceView::FashionPrice kpGridPriceView::fashionPrice(const std::optional<
 void kpGridPriceView::drawFashion(gfx::Context& context) {
     GraphicsContextScope scope(context);
     const double w = bounds().width(), h = bounds().height();
-    const ZELStock* row = basicPrice_ && basicPrice_->fields ? basicPrice_ : nullptr;
+    const ZELStock* row = basicPrice_ && basicPrice_->fields ? basicPrice_.get() : nullptr;
     if (!row && grid_.fieldsCount <= 0) return;
     const auto zdf = fieldText(row, "zdf");
     drawImage(context, fashionBackground(zdf), {0, 0, w, h}, true);
@@ -140,12 +140,12 @@ void kpGridPriceView::drawFashion(gfx::Context& context) {
     const std::int32_t e = std::int32_t(w / 2 + 5), d = std::int32_t(h / 2);
     const char* priceName = fieldText(row, "zjcj") ? "zjcj" : "zxj";
     kpField priceField;
-    priceField.setQuoteValue(row, priceName);
+    priceField.setQuoteValue(basicPrice_, priceName);
     const FashionPrice price = fashionPrice(priceField.getString(), e);
     auto draw = [&](const char* name, std::int32_t font, std::int32_t x, std::int32_t y,
                     std::int32_t anchor) {
         kpField f;
-        f.setQuoteValue(row, name);
+        f.setQuoteValue(basicPrice_, name);
         DrawTextAt(f.getString(), x, y, anchor, MyColor::rgbText(), font);
     };
     draw("zgcj", 0, e - 2, d - 8, kAnchorRight | kAnchorBottom);

@@ -36,15 +36,16 @@ kpGridNameViewCell::kpGridNameViewCell(std::string reuseIdentifier)
     contentView().addSubview(nameView_);
 }
 
-void kpGridNameViewCell::setValue(const ZELStock* row, std::int32_t group, const kpGridColumnLayout& layout) {
-    nameView_->setBasicPrice(row);
-    nameView_->setSelfPrice(nullptr);
+void kpGridNameViewCell::setValue(std::shared_ptr<const ZELStock> row, std::int32_t group,
+                                  const kpGridColumnLayout& layout) {
+    nameView_->setBasicPrice(std::move(row));
+    nameView_->setSelfPrice(std::nullopt);
     nameView_->setGroupId(group);
     nameView_->setGrid(layout);
     nameView_->setNeedsDisplay();
 }
 
-void kpGridNameViewCell::setValue2(const stockSelf* entry, std::int32_t group,
+void kpGridNameViewCell::setValue2(const stockSelf& entry, std::int32_t group,
                                    const kpGridColumnLayout& layout) {
     nameView_->setBasicPrice(nullptr);
     nameView_->setSelfPrice(entry);
@@ -75,10 +76,11 @@ kpGridTraditionPriceViewCell::kpGridTraditionPriceViewCell(std::string reuseIden
     contentView().addSubview(priceView_);
 }
 
-void kpGridTraditionPriceViewCell::setGrid(const kpGridColumnLayout& layout, const ZELStock* row) {
+void kpGridTraditionPriceViewCell::setGrid(const kpGridColumnLayout& layout,
+                                           std::shared_ptr<const ZELStock> row) {
     priceView_->setGrid(layout);
-    priceView_->setBasicPrice(row);
-    priceView_->setSelfPrice(nullptr);
+    priceView_->setBasicPrice(std::move(row));
+    priceView_->setSelfPrice(std::nullopt);
     priceView_->setNeedsDisplay();
 }
 
@@ -114,29 +116,30 @@ kpGridFashionPriceViewCell::kpGridFashionPriceViewCell(std::string reuseIdentifi
         contentView().addSubview(v);
 }
 
-void kpGridFashionPriceViewCell::setGrid(const kpGridColumnLayout& layout, const ZELStock* row) {
+void kpGridFashionPriceViewCell::setGrid(const kpGridColumnLayout& layout,
+                                         std::shared_ptr<const ZELStock> row) {
     nameView_->setGrid(layout);
     nameView_->setBasicPrice(row);
-    nameView_->setSelfPrice(nullptr);
+    nameView_->setSelfPrice(std::nullopt);
     nameView_->setGroupId(layout.groupId);
     priceView_->setGrid(layout);
     priceView_->setBasicPrice(row);
-    priceView_->setSelfPrice(nullptr);
+    priceView_->setSelfPrice(std::nullopt);
     if (auto stock = row ? row->toStockSelf() : nullptr) setChartStock(stock->strCode, stock->market);
-    chartView_->setKlnMinsResult(row);
+    chartView_->setKlnMinsResult(row.get());
     chartView_->updateResult();
     nameView_->setNeedsDisplay();
     priceView_->setNeedsDisplay();
 }
 
-void kpGridFashionPriceViewCell::setGrid2(const kpGridColumnLayout& layout, const stockSelf* entry) {
+void kpGridFashionPriceViewCell::setGrid2(const kpGridColumnLayout& layout, const stockSelf& entry) {
     nameView_->setGrid(layout);
     nameView_->setBasicPrice(nullptr);
     nameView_->setSelfPrice(entry);
     priceView_->setGrid(layout);
     priceView_->setBasicPrice(nullptr);
     priceView_->setSelfPrice(entry);
-    if (entry) setChartStock(entry->strCode, entry->market);
+    setChartStock(entry.strCode, entry.market);
     nameView_->setNeedsDisplay();
     priceView_->setNeedsDisplay();
 }

@@ -30,7 +30,7 @@ public:
     void setTouchDelegate(TableViewCellTouchDelegate* delegate) { touchDelegate_ = delegate; }
     TableViewCellTouchDelegate* touchDelegate() const { return touchDelegate_; }
     // Shows a row laid out by the list's column layout.
-    virtual void setGrid(const kpGridColumnLayout& layout, const ZELStock* row) {}
+    virtual void setGrid(const kpGridColumnLayout& layout, std::shared_ptr<const ZELStock> row) {}
     // The list's column layout changed (widths, gaps, style): redraws the
     // same row by it.
     virtual void setColumnLayout(const kpGridColumnLayout& layout) {}
@@ -53,8 +53,9 @@ public:
     static constexpr const char* kReuseId = "gridcell_name";
     explicit kpGridNameViewCell(std::string reuseIdentifier = kReuseId);
 
-    void setValue(const ZELStock* row, std::int32_t group, const kpGridColumnLayout& layout);
-    void setValue2(const stockSelf* entry, std::int32_t group, const kpGridColumnLayout& layout);
+    void setValue(std::shared_ptr<const ZELStock> row, std::int32_t group, const kpGridColumnLayout& layout);
+    // A stored watch-list entry before its row comes (the view keeps a copy).
+    void setValue2(const stockSelf& entry, std::int32_t group, const kpGridColumnLayout& layout);
     void setColumnLayout(const kpGridColumnLayout& layout) override;
     kpGridNameView& nameView() const { return *nameView_; }
     void layoutSubviews() override;
@@ -69,7 +70,7 @@ public:
     static constexpr const char* kReuseId = "gridcell_price2";
     explicit kpGridTraditionPriceViewCell(std::string reuseIdentifier = kReuseId);
 
-    void setGrid(const kpGridColumnLayout& layout, const ZELStock* row) override;
+    void setGrid(const kpGridColumnLayout& layout, std::shared_ptr<const ZELStock> row) override;
     void setColumnLayout(const kpGridColumnLayout& layout) override;
     kpGridPriceView& priceView() const { return *priceView_; }
     void layoutSubviews() override;
@@ -84,8 +85,9 @@ public:
     static constexpr const char* kReuseId = "gridcell_price";
     explicit kpGridFashionPriceViewCell(std::string reuseIdentifier = kReuseId);
 
-    void setGrid(const kpGridColumnLayout& layout, const ZELStock* row) override;
-    void setGrid2(const kpGridColumnLayout& layout, const stockSelf* entry);
+    void setGrid(const kpGridColumnLayout& layout, std::shared_ptr<const ZELStock> row) override;
+    // A stored watch-list entry before its row comes (the views keep a copy).
+    void setGrid2(const kpGridColumnLayout& layout, const stockSelf& entry);
     void setColumnLayout(const kpGridColumnLayout& layout) override;
 
     kpGridNameView& nameView() const { return *nameView_; }

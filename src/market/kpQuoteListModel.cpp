@@ -115,7 +115,7 @@ kpQuoteListModel::Rows kpQuoteListModel::sortArray(const Rows& rows) const {
     keyed.reserve(out.size());
     for (auto& row : out) {
         kpField f;
-        f.setQuoteValue(row.get(), field);
+        f.setQuoteValue(row, field);
         keyed.emplace_back(localSortValue(f.getString()), row);
     }
     const bool ascending = sordId_ > 0;

@@ -204,7 +204,7 @@ void kpSearchController::responds(ZELBaseRequest& request) {
             stockArray_.reset();
             if (searchBar_) searchBar_->clearInput();
             if (tableView_) tableView_->reloadData();
-            if (row) backZXG(*row);
+            if (row) backZXG(row);
             close();
         } else if (tableView_) {
             const gfx::Point offset = tableView_->contentOffset();
@@ -264,7 +264,7 @@ std::optional<kpSearchController::RowTexts> kpSearchController::rowTexts(std::si
     if (row >= shownCount()) return std::nullopt;
     RowTexts texts;
     if (stockArray_) {
-        const ZELStock* stock = (*stockArray_)[row].get();
+        const auto& stock = (*stockArray_)[row];
         if (!stock) return std::nullopt;
         kpField field;
         auto read = [&](const char* name) {
@@ -351,10 +351,10 @@ void kpSearchController::addZxg(ui::Button& button) {
     if (auto texts = rowTexts(std::size_t(row))) doAddZXG(texts->name, texts->code, texts->market);
 }
 
-void kpSearchController::backZXG(const ZELStock& row) {
+void kpSearchController::backZXG(std::shared_ptr<const ZELStock> row) {
     kpField field;
     auto read = [&](const char* name) {
-        field.setValue(&row, name);
+        field.setValue(row, name);
         return field.getString().value_or("");
     };
     doAddZXG(read("name"), fromFirstDigit(read("code")), read("exchid"));

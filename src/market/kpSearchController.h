@@ -86,7 +86,7 @@ public:
     void resignKeyboard() override;
     void textFieldDidChange();
     void addZxg(ui::Button& button);
-    void backZXG(const ZELStock& row);
+    void backZXG(std::shared_ptr<const ZELStock> row);
     void doAddZXG(const std::string& name, const std::string& code, const std::string& market);
     void searchBarCancelButtonClicked();
     void searchBarSearchButtonClicked();

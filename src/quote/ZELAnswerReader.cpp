@@ -7,6 +7,7 @@
 #include "quote/ZELNewsFavInfo.h"
 #include "quote/ZELNewsInfo.h"
 #include "quote/ZELRequest_Price.h"
+#include "quote/ZELRequestsQuote.h"
 #include "quote/ZELShellBridge.h"
 #include "quote/ZELStockNewsInfo.h"
 #include "quote/ZELStockReportsContent.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -25,17 +27,61 @@ bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+// Whether set `index` has records that hold a cell (a set without columns
+// gives no object, however many records it counts).
 bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
-    return index < sets.size() && sets[index] && sets[index]->rowsAffected() > 0;
+    return index < sets.size() && sets[index] && sets[index]->recordsWithCells() > 0;
 }
 
-// Calls `each` once per record of the set, the cursor on that record.
+// What the objects read from one answer may hold: twice the answer's bytes
+// and a mebibyte more (a page of quotes holds tens of kilobytes). Reading
+// stops at the record that would take more; the records before it are the
+// answer. So no answer, whatever its shape, has the client hold more than
+// a small multiple of its size.
+class ReadAllowance {
+public:
+    explicit ReadAllowance(std::size_t answerBytes) : left_(2 * answerBytes + kFloor) {}
+    // Takes `bytes`; false, now and from then on, once they do not fit.
+    bool take(std::size_t bytes) {
+        if (spent_ || bytes > left_) {
+            spent_ = true;
+            return false;
+        }
+        left_ -= bytes;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kFloor = std::size_t(1) << 20;
+    std::size_t left_;
+    bool spent_ = false;
+};
+
+// The bytes a text adds to what holds it.
+std::size_t textBytes(const std::optional<std::string>& text) {
+    return text ? text->size() : 0;
+}
+
+std::size_t fieldBytes(const ZELField& field) {
+    return sizeof(ZELField) + field.textId.size() + textBytes(field.value);
+}
+
+// Calls `each` once per record of the set, the cursor on that record, while
+// `each` answers true (it answers false when the allowance is spent or the
+// records it wants are read). Records that hold no cell give nothing.
 template <class F>
 void forEachRecord(ZELTCRS& set, F each) {
-    if (!set.fetchFirst()) return;
+    if (!set.fetchFirstWithCells()) return;
     do {
-        each(set);
+        if (!each(set)) return;
     } while (set.fetchNext());
+}
+
+// Appends an entry read from a record, when it fits the allowance.
+bool takeEntry(ZELInfoList& list, ZELInfoDictionary entry, ReadAllowance& allowance) {
+    if (!allowance.take(entry.byteSize())) return false;
+    list.push_back(std::move(entry));
+    return true;
 }
 
 std::string infoText(const ZELTCRS& set) {
@@ -57,74 +103,102 @@ std::int64_t scaled(const std::string& text, std::int32_t magnification) {
     return ZELClampToInt64(v);
 }
 
+// A quote row keeps its first 64 fields (the list shows 30 value columns,
+// the request knows 30 field ids) and of a field's text its first 255
+// bytes (a cell shows a few dozen): the list reads, lays out and draws the
+// rows of any answer in little time.
+constexpr int kRowFieldsLimit = 64;
+constexpr std::size_t kRowTextLimit = 255;
+
 ZELField plainField(const ZELTCRS& set, int column) {
     ZELField f;
     f.textId = set.getFieldNameAtIndex(column);
-    f.value = ZELColumnText(set, column);
+    f.value = ZELColumnText(set, column, kRowTextLimit);
     return f;
 }
 
-std::shared_ptr<ZELBaseResponse> readSearch(const ZELTCRS::List& sets) {
+// The rows a list asked for: a page its count of rows, the watch list its
+// stocks. A server that sends more gets no more read (nor shown).
+int wantedRows(std::int32_t count) {
+    return count > 0 ? count : std::numeric_limits<int>::max();
+}
+
+// Reads the fields of the current record into a row, each through `shape`
+// (which may set a field aside and answers whether the row keeps it); false
+// when the allowance is spent before the row is whole.
+template <class Shape>
+bool readRowFields(ZELTCRS& set, ZELStock& stock, bool descriptors, ReadAllowance& allowance, Shape shape) {
+    if (!allowance.take(sizeof(ZELStock) + sizeof(std::shared_ptr<ZELStock>))) return false;
+    stock.fields.emplace();
+    if (descriptors) stock.fieldDes.emplace();
+    for (int i = 0; i < std::min(set.fieldCount(), kRowFieldsLimit); ++i) {
+        if (descriptors) {
+            if (!allowance.take(sizeof(std::shared_ptr<TCRSField>))) return false;
+            stock.fieldDes->push_back(set.fieldDescAtIndex(i));
+        }
+        ZELField f = plainField(set, i);
+        if (!allowance.take(fieldBytes(f))) return false;
+        if (shape(i, f)) stock.fields->push_back(std::move(f));
+    }
+    return true;
+}
+
+std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTCRS::List& sets,
+                                            ReadAllowance& allowance) {
     auto result = ZELResponse_Price::make();
     if (!hasRecords(sets, 0)) return result;
+    auto* search = dynamic_cast<ZELRequest_Search*>(&request);
+    const int wanted = wantedRows(search ? search->count : 0);
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
-        stock->fields.emplace();
-        for (int i = 0; i < set.fieldCount(); ++i)
-            stock->fields->push_back(plainField(set, i));
+        if (!readRowFields(set, *stock, false, allowance, [](int, ZELField&) { return true; })) return false;
         result->stockArray->push_back(stock);
+        return int(result->stockArray->size()) < wanted;
     });
     return result;
 }
 
-std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCRS::List& sets) {
+std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCRS::List& sets,
+                                           ReadAllowance& allowance) {
     auto result = ZELResponse_Price::make();
     if (!hasRecords(sets, 0)) return result;
     auto* price = dynamic_cast<ZELRequest_Price*>(&request);
     const std::vector<std::string> hidden = price ? price->hiddenColumns() : std::vector<std::string>{};
+    const int wanted = wantedRows(price ? price->count : 0);
     result->stockArray.emplace();
-    bool first = true;
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
-        stock->fields.emplace();
-        stock->fieldDes.emplace();
         std::optional<ZELField> exchid, classid;
-        for (int i = 0; i < set.fieldCount(); ++i) {
-            if (first) stock->fieldDes->push_back(set.fieldDescAtIndex(i));
-            ZELField f = plainField(set, i);
-            f.bsort = price ? price->sortWithIndex(i) : false;
-            f.sortId = price ? price->fieldWithIndex(i) : 0;
-            if (std::find(hidden.begin(), hidden.end(), f.textId) != hidden.end()) {
+        const bool whole =
+            readRowFields(set, *stock, result->stockArray->empty(), allowance, [&](int i, ZELField& f) {
+                f.bsort = price ? price->sortWithIndex(i) : false;
+                f.sortId = price ? price->fieldWithIndex(i) : 0;
+                if (std::find(hidden.begin(), hidden.end(), f.textId) == hidden.end()) return true;
                 if (f.textId == "exchid")
                     exchid = std::move(f);
                 else if (f.textId == "classid")
                     classid = std::move(f);
-                continue;
-            }
-            stock->fields->push_back(std::move(f));
-        }
+                return false;
+            });
+        if (!whole) return false;
         if (exchid) stock->fields->push_back(std::move(*exchid));
         if (classid) stock->fields->push_back(std::move(*classid));
-        first = false;
         result->stockArray->push_back(stock);
+        return int(result->stockArray->size()) < wanted;
     });
     return result;
 }
 
-std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets) {
+std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, ReadAllowance& allowance) {
     auto result = ZELResponse_Simplekmins::make();
     if (!hasRecords(sets, 0)) return result;
     ZELTCRS& head = *sets[0];
     head.fetchFirst();
     auto stock = std::make_shared<ZELStock>();
-    stock->fields.emplace();
-    stock->fieldDes.emplace();
     std::int32_t magnification = 1;
     std::optional<std::string> close;
-    for (int i = 0; i < head.fieldCount(); ++i) {
-        stock->fieldDes->push_back(head.fieldDescAtIndex(i));
-        ZELField f = plainField(head, i);
+    const bool whole = readRowFields(head, *stock, true, allowance, [&](int, ZELField& f) {
         if (f.textId == "precision") {
             // 10 to the power precision + 1; a precision outside 0..8 keeps the default.
             const std::int32_t precision = foundation::text::intValue(f.value.value_or(""));
@@ -134,14 +208,16 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets) {
         } else if (f.textId == "zrsp") {
             close = f.value.value_or(""); // packed decimals as decimals, not as their packed integer
         }
-        stock->fields->push_back(std::move(f));
-    }
+        return true;
+    });
+    if (!whole) return result;
     if (magnification == 1) magnification = 10000;
     const std::int64_t closeValue = close ? scaled(*close, magnification) : 0;
     result->stock = stock;
     if (!hasRecords(sets, 1)) return result;
     stock->simplekmins.emplace();
     forEachRecord(*sets[1], [&](ZELTCRS& set) {
+        if (!allowance.take(sizeof(ZELSimplekmin))) return false;
         ZELSimplekmin point;
         point.time = set.toIntWithFieldName("hqtm");
         point.priceValue = scaled(ZELColumnText(set, set.fieldsIndexWithName("zjcj")), magnification);
@@ -149,6 +225,7 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets) {
         point.magnification = magnification;
         point.closeValue = closeValue;
         stock->simplekmins->push_back(point);
+        return true;
     });
     return result;
 }
@@ -175,25 +252,28 @@ std::shared_ptr<ZELBaseResponse> readKline(const ZELTCRS::List& sets) {
     return result;
 }
 
-// A result whose `infolistArray` holds one dictionary per record of set 0,
-// each read into its record class and turned into its dictionary.
+// The entries of set 0, one per record, each read into its record class and
+// turned into its dictionary by `entry`.
+template <class Entry>
+void readEntries(const ZELTCRS::List& sets, ZELInfoList& list, ReadAllowance& allowance, Entry entry) {
+    if (sets.empty() || !sets[0]) return;
+    forEachRecord(*sets[0], [&](ZELTCRS& set) { return takeEntry(list, entry(set), allowance); });
+}
+
+// A result whose `infolistArray` holds one dictionary per record of set 0.
 template <class Result, class Record>
-std::shared_ptr<Result> readInfoList(const ZELTCRS::List& sets) {
+std::shared_ptr<Result> readInfoList(const ZELTCRS::List& sets, ReadAllowance& allowance) {
     auto result = Result::make();
-    if (sets.empty() || !sets[0]) return result;
-    forEachRecord(*sets[0], [&](ZELTCRS& set) {
-        result->infolistArray.push_back(Record::fromRecord(set).toDictionary());
-    });
+    readEntries(sets, result->infolistArray, allowance,
+                [](const ZELTCRS& set) { return Record::fromRecord(set).toDictionary(); });
     return result;
 }
 
 template <class Result>
-std::shared_ptr<Result> readErInt(const ZELTCRS::List& sets, const char* key) {
+std::shared_ptr<Result> readErInt(const ZELTCRS::List& sets, const char* key, ReadAllowance& allowance) {
     auto result = Result::make();
-    if (sets.empty() || !sets[0]) return result;
-    forEachRecord(*sets[0], [&](ZELTCRS& set) {
-        result->infolistArray.push_back(ZELNewsErInt::fromRecord(set).toDictionary(key));
-    });
+    readEntries(sets, result->infolistArray, allowance,
+                [key](const ZELTCRS& set) { return ZELNewsErInt::fromRecord(set).toDictionary(key); });
     return result;
 }
 
@@ -232,44 +312,49 @@ std::shared_ptr<ZELBaseResponse> readDownLoad(const ZELTCRS::List& sets) {
     return result;
 }
 
-std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets) {
+std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets, ReadAllowance& allowance) {
     auto result = ZELResponse_List::make();
     if (!hasRecords(sets, 0)) return result;
     result->mainTitles.emplace();
-    forEachRecord(*sets[0],
-                  [&](ZELTCRS& set) { result->mainTitles->push_back(set.toStringWithFieldName("F_SNAME")); });
-    return result;
-}
-
-std::shared_ptr<ZELBaseResponse> readF10(const ZELTCRS::List& sets) {
-    if (!sets.empty() && sets[0] && infoText(*sets[0]) == "get xxld")
-        return readInfoList<ZELResponse_XXLD, ZELXXLDInfo>(sets);
-    auto result = ZELResponse_F10::make();
-    if (sets.empty() || !sets[0]) return result;
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
-        result->infoContent.push_back(ZELF10Info::fromRecord(set).toDictionary());
+        std::string title = set.toStringWithFieldName("F_SNAME");
+        if (!allowance.take(sizeof(std::string) + title.size())) return false;
+        result->mainTitles->push_back(std::move(title));
+        return true;
     });
     return result;
 }
 
-std::shared_ptr<ZELBaseResponse> readReports(const ZELTCRS::List& sets) {
+std::shared_ptr<ZELBaseResponse> readF10(const ZELTCRS::List& sets, ReadAllowance& allowance) {
+    if (!sets.empty() && sets[0] && infoText(*sets[0]) == "get xxld")
+        return readInfoList<ZELResponse_XXLD, ZELXXLDInfo>(sets, allowance);
+    auto result = ZELResponse_F10::make();
+    readEntries(sets, result->infoContent, allowance,
+                [](const ZELTCRS& set) { return ZELF10Info::fromRecord(set).toDictionary(); });
+    return result;
+}
+
+std::shared_ptr<ZELBaseResponse> readReports(const ZELTCRS::List& sets, ReadAllowance& allowance) {
     if (!sets.empty() && sets[0] && infoText(*sets[0]) == "get GongSiYanJiuSuLan")
-        return readInfoList<ZELResponse_StockReports, ZELStockReportsInfo>(sets);
-    return readInfoList<ZELResponse_StockReportsNews, ZELStockReportsContent>(sets);
+        return readInfoList<ZELResponse_StockReports, ZELStockReportsInfo>(sets, allowance);
+    return readInfoList<ZELResponse_StockReportsNews, ZELStockReportsContent>(sets, allowance);
 }
 
 // Null for a diagnosis answer of another kind.
-std::shared_ptr<ZELBaseResponse> readZhenduan(const ZELTCRS::List& sets) {
+std::shared_ptr<ZELBaseResponse> readZhenduan(const ZELTCRS::List& sets, ReadAllowance& allowance) {
     const std::string info = !sets.empty() && sets[0] ? infoText(*sets[0]) : std::string();
     if (info == "get GeGuZhenDuanDeFen")
-        return readInfoList<ZELResponse_StockZhenduan, ZELStockZhenduanDeFen>(sets);
+        return readInfoList<ZELResponse_StockZhenduan, ZELStockZhenduanDeFen>(sets, allowance);
     if (info == "get GeGuZhenDuan")
-        return readInfoList<ZELResponse_StockZhenduanDetailed, ZELStockZhenduanInfo>(sets);
+        return readInfoList<ZELResponse_StockZhenduanDetailed, ZELStockZhenduanInfo>(sets, allowance);
     return nullptr;
 }
 
-std::shared_ptr<ZELBaseResponse> readCJMX(const ZELTCRS::List& sets) {
+std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS::List& sets,
+                                          ReadAllowance& allowance) {
     auto result = ZELResponse_StockCJMX::make();
+    auto* ticks = dynamic_cast<ZELRequest_StockCJMX*>(&request);
+    const int wanted = wantedRows(ticks ? ticks->count : 0);
     std::vector<std::shared_ptr<ZELStock>> stocks;
     std::optional<ZELField> close;
     for (std::size_t index = 0; index < sets.size(); ++index) {
@@ -286,15 +371,21 @@ std::shared_ptr<ZELBaseResponse> readCJMX(const ZELTCRS::List& sets) {
                 std::snprintf(time, sizeof time, "%02i:%02i", t / 100, t % 100);
                 stock->fields->push_back({"fbtm", std::string(time)});
                 stock->fields->push_back({"zjcj", decimalText(s, "zjcj")});
-                stock->fields->push_back({"cjsl", s.toStringWithFieldName("cjsl")});
+                stock->fields->push_back(
+                    {"cjsl", s.toStringAtIndex(s.fieldsIndexWithName("cjsl"), kRowTextLimit)});
                 stock->fields->push_back({"direct", std::to_string(s.toIntWithFieldName("direct"))});
                 stock->fields->push_back({"tcount", std::to_string(s.toIntWithFieldName("tcount"))});
                 stock->fields->push_back({close->textId, close->value});
+                std::size_t bytes = sizeof(ZELStock) + sizeof(stock);
+                for (const auto& f : *stock->fields)
+                    bytes += fieldBytes(f);
+                if (!allowance.take(bytes)) return false;
                 stocks.push_back(stock);
+                return int(stocks.size()) < wanted;
             });
             continue;
         }
-        if (index == 0 && set->rowsAffected() > 0) {
+        if (index == 0 && hasRecords(sets, 0)) {
             if (auto zrsp = set->toZELFloatWithFieldName("zrsp")) close = ZELField{"zrsp", zrsp->toString()};
         }
         result->zelArray.push_back(set);
@@ -305,13 +396,13 @@ std::shared_ptr<ZELBaseResponse> readCJMX(const ZELTCRS::List& sets) {
 
 } // namespace
 
-std::string ZELColumnText(const ZELTCRS& set, int column) {
+std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes) {
     auto desc = set.fieldDescAtIndex(column);
     if (desc && desc->fieldType() == ZELTCRSTypePacked) {
         auto value = set.toZELFloatAtIndex(column);
         return value ? value->toString() : std::string();
     }
-    return set.toStringAtIndex(column);
+    return set.toStringAtIndex(column, maxBytes);
 }
 
 std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZELTCRS::List& sets,
@@ -320,31 +411,37 @@ std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZE
         sets[0]->fetchFirst();
         return ZELBaseResponse::failure(sets[0]->getError());
     }
+    std::size_t answerBytes = body.size();
+    for (const auto& set : sets)
+        if (set) answerBytes = std::max(answerBytes, set->bodyLength());
+    ReadAllowance allowance(answerBytes);
     const std::string& key = request.idkey;
     if (startsWith(key, "ZELRequestRegister")) return ZELReadRegisterAnswer(sets);
     if (startsWith(key, "ZELRequestRegBackground")) return ZELReadRegBackgroundAnswer(sets);
     if (startsWith(key, "ZELRequestLogonServer")) return ZELReadLogonAnswer(sets, request.askedCountingSleep);
     if (startsWith(key, "ZELRequestLogonMenu")) return ZELReadMenuAnswer(body);
-    if (startsWith(key, "ZELRequestSearch")) return readSearch(sets);
+    if (startsWith(key, "ZELRequestSearch")) return readSearch(request, sets, allowance);
     if (startsWith(key, "ZELRequestPrice") || startsWith(key, "ZELRequestCyjj"))
-        return readPrice(request, sets);
-    if (startsWith(key, "ZELRequestSimplekmins")) return readSimplekmins(sets);
+        return readPrice(request, sets, allowance);
+    if (startsWith(key, "ZELRequestSimplekmins")) return readSimplekmins(sets, allowance);
     if (startsWith(key, "ZELRequestkline")) return readKline(sets);
     if (startsWith(key, "ZELRequestNewsFavorited"))
-        return readInfoList<ZELResponse_News_Favorited, ZELNewsFavInfo>(sets);
+        return readInfoList<ZELResponse_News_Favorited, ZELNewsFavInfo>(sets, allowance);
     if (startsWith(key, "ZELRequestNewsAddFavorited"))
-        return readErInt<ZELResponse_News_AddFavorited>(sets, "fkey");
+        return readErInt<ZELResponse_News_AddFavorited>(sets, "fkey", allowance);
     if (startsWith(key, "ZELRequestNewsDelFavorited"))
-        return readErInt<ZELResponse_News_DelFavorited>(sets, "dkey");
-    if (startsWith(key, "ZELRequestNewsScore")) return readErInt<ZELResponse_News_Score>(sets, "skey");
+        return readErInt<ZELResponse_News_DelFavorited>(sets, "dkey", allowance);
+    if (startsWith(key, "ZELRequestNewsScore"))
+        return readErInt<ZELResponse_News_Score>(sets, "skey", allowance);
     if (startsWith(key, "ZELRequestUpLoad")) return readUpLoad(sets);
     if (startsWith(key, "ZELRequestDownLoad")) return readDownLoad(sets);
-    if (startsWith(key, "ZELRequestList")) return readList(sets);
-    if (startsWith(key, "ZELRequestNews")) return readInfoList<ZELResponse_News, ZELNewsInfo>(sets);
-    if (startsWith(key, "ZELRequestF10")) return readF10(sets);
+    if (startsWith(key, "ZELRequestList")) return readList(sets, allowance);
+    if (startsWith(key, "ZELRequestNews"))
+        return readInfoList<ZELResponse_News, ZELNewsInfo>(sets, allowance);
+    if (startsWith(key, "ZELRequestF10")) return readF10(sets, allowance);
     if (startsWith(key, "ZELRequestStockNews"))
-        return readInfoList<ZELResponse_StockNews, ZELStockNewsInfo>(sets);
-    if (startsWith(key, "ZELRequestStockReports")) return readReports(sets);
+        return readInfoList<ZELResponse_StockNews, ZELStockNewsInfo>(sets, allowance);
+    if (startsWith(key, "ZELRequestStockReports")) return readReports(sets, allowance);
     if (startsWith(key, "ZELRequestStockCurData")) {
         auto result = ZELResponse_StockCurData::make();
         if (!sets.empty()) result->zelResult = sets[0];
@@ -355,7 +452,7 @@ std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZE
         result->zelSet = sets;
         return result;
     }
-    if (startsWith(key, "ZELRequestStockCJMX")) return readCJMX(sets);
-    if (startsWith(key, "ZELRequestStockZhenduan")) return readZhenduan(sets);
+    if (startsWith(key, "ZELRequestStockCJMX")) return readCJMX(request, sets, allowance);
+    if (startsWith(key, "ZELRequestStockZhenduan")) return readZhenduan(sets, allowance);
     return nullptr;
 }

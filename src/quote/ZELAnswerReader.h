@@ -15,5 +15,6 @@ std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZE
                                                const std::vector<std::uint8_t>& body = {});
 
 // The text of column i of the current record: the decimal text for packed
-// decimals (type 102), the column's text otherwise.
-std::string ZELColumnText(const ZELTCRS& set, int column);
+// decimals (type 102), the column's text otherwise; at most `maxBytes`
+// bytes of it (whole characters).
+std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes = std::string::npos);

@@ -26,8 +26,19 @@ public:
         return it->second;
     }
     std::size_t size() const { return texts_.size() + bytes_.size(); }
+    // About the memory the entry holds: its keys, texts and bytes, and a
+    // map node for each.
+    std::size_t byteSize() const {
+        std::size_t bytes = sizeof(*this);
+        for (const auto& [key, text] : texts_)
+            bytes += kNodeBytes + key.size() + text.size();
+        for (const auto& [key, block] : bytes_)
+            bytes += kNodeBytes + key.size() + block.size();
+        return bytes;
+    }
 
 private:
+    static constexpr std::size_t kNodeBytes = 32 + 2 * sizeof(std::string);
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::vector<std::uint8_t>> bytes_;
 };

@@ -19,8 +19,9 @@ foundation::UserDefaults& store() {
     return foundation::UserDefaults::standard();
 }
 
+// Whether set `index` has records that hold a cell.
 bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
-    return index < sets.size() && sets[index] && sets[index]->rowsAffected() > 0;
+    return index < sets.size() && sets[index] && sets[index]->recordsWithCells() > 0;
 }
 
 } // namespace
@@ -147,7 +148,7 @@ std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
     MenuBody read;
     read.cut = !sets.cameWhole();
     ZELTCRS& menus = *(*sets)[0];
-    if (menus.isWhole() && menus.fetchFirst()) {
+    if (menus.isWhole() && menus.fetchFirstWithCells()) {
         do {
             ZELMenuInfo m;
             m.cm_menu_name = menus.toStringWithFieldName("cm_menu_name");
@@ -163,7 +164,7 @@ std::optional<MenuBody> readMenuBody(const std::vector<std::uint8_t>& body) {
         ZELTCRS& params = *(*sets)[3];
         if (params.isWhole()) {
             read.params.emplace();
-            if (params.fetchFirst()) {
+            if (params.fetchFirstWithCells()) {
                 do {
                     read.params->push_back({params.toStringWithFieldName("sys_conf_key"),
                                             params.toStringWithFieldName("sys_conf_value")});

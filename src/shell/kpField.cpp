@@ -115,19 +115,20 @@ const NameTraits& traitsOf(const std::string& name) {
 
 } // namespace
 
-void kpField::setValue(const ZELStock* row, const std::string& name) {
+void kpField::setValue(std::shared_ptr<const ZELStock> row, const std::string& name) {
     fieldsId_ = name;
-    basicPrice_ = row;
+    basicPrice_ = std::move(row);
 }
 
-void kpField::setQuoteValue(const ZELStock* row, const std::string& name) {
+void kpField::setQuoteValue(std::shared_ptr<const ZELStock> row, const std::string& name) {
     fieldsId_ = name;
-    basicPrice_ = row;
+    basicPrice_ = std::move(row);
     valText_.reset();
-    if (!hasFields(row)) return;
+    const ZELStock* shown = basicPrice_.get();
+    if (!hasFields(shown)) return;
     const NameTraits& traits = traitsOf(name);
     if (!traits.preparedPrice && !traits.levelVolume && !traits.outerInner) return;
-    const ZELField* field = findExact(row, name);
+    const ZELField* field = findExact(shown, name);
     if (traits.preparedPrice) {
         if (field) valText_ = field->value;
         return;
@@ -145,7 +146,7 @@ void kpField::setQuoteValue(const ZELStock* row, const std::string& name) {
 std::optional<std::string> kpField::getString() const {
     if (!basicPrice_) return valText_;
     const std::string name = fieldsId_.value_or("");
-    const ZELField* field = findIgnoringCase(basicPrice_, name);
+    const ZELField* field = findIgnoringCase(basicPrice_.get(), name);
     if (!field) return std::nullopt;
     if (equalIgnoringCase(name, "zdf") || equalIgnoringCase(name, "m5zdf") || equalIgnoringCase(name, "wb"))
         return field->value.value_or("") + "%";
@@ -175,7 +176,7 @@ gfx::Color kpField::getColor() const {
             if (v < c) return gfx::Color::green();
             return gfx::Color::whiteColor();
         }
-        return againstRowClose(basicPrice_, *valText_);
+        return againstRowClose(basicPrice_.get(), *valText_);
     }
     case Latest: {
         if (zdf_) return signColor(zdf_);
@@ -197,13 +198,13 @@ gfx::Color kpField::getColor() const {
         return MyColor::rgbVolumn();
     case BidAsk: {
         if (isZS_) return MyColor::rgbEqual();
-        if (!hasFields(basicPrice_)) return MyColor::rgbText();
+        if (!hasFields(basicPrice_.get())) return MyColor::rgbText();
         if (!valText_ || valText_->empty()) return signColor(zdf_);
-        return againstRowClose(basicPrice_, *valText_);
+        return againstRowClose(basicPrice_.get(), *valText_);
     }
     case Imbalance: {
-        if (!hasFields(basicPrice_)) return MyColor::rgbText();
-        const ZELField* wb = findExact(basicPrice_, "wb");
+        if (!hasFields(basicPrice_.get())) return MyColor::rgbText();
+        const ZELField* wb = findExact(basicPrice_.get(), "wb");
         const long long k = wb ? static_cast<long long>(
                                      std::trunc(foundation::text::doubleValue(wb->value.value_or("")) * 100))
                                : 0;

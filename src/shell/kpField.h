@@ -5,19 +5,22 @@
 #include "gfx/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 class ZELStock;
 
 // One field of a quote row: its display text and colour chosen by the
-// server's field name, comparing prices with the previous close.
+// server's field name, comparing prices with the previous close. The field
+// shares the row it reads, so that it can be kept and drawn after the row's
+// owner took a newer one.
 class kpField {
 public:
     // Name and row; the prepared text stays.
-    void setValue(const ZELStock* row, const std::string& name);
+    void setValue(std::shared_ptr<const ZELStock> row, const std::string& name);
     // Name and row, then the text prepared by the name.
-    void setQuoteValue(const ZELStock* row, const std::string& name);
+    void setQuoteValue(std::shared_ptr<const ZELStock> row, const std::string& name);
 
     std::optional<std::string> getString() const;
     gfx::Color getColor() const;
@@ -31,8 +34,8 @@ public:
 
     const std::optional<std::string>& fieldsId() const { return fieldsId_; }
     void setFieldsId(std::optional<std::string> id) { fieldsId_ = std::move(id); }
-    const ZELStock* basic_price() const { return basicPrice_; }
-    void setBasic_price(const ZELStock* row) { basicPrice_ = row; }
+    const std::shared_ptr<const ZELStock>& basic_price() const { return basicPrice_; }
+    void setBasic_price(std::shared_ptr<const ZELStock> row) { basicPrice_ = std::move(row); }
     const std::optional<std::string>& valText() const { return valText_; }
     void setValText(std::optional<std::string> text) { valText_ = std::move(text); }
     const std::optional<std::string>& zdf() const { return zdf_; }
@@ -56,7 +59,7 @@ public:
 
 private:
     std::optional<std::string> fieldsId_;
-    const ZELStock* basicPrice_ = nullptr; // not owned
+    std::shared_ptr<const ZELStock> basicPrice_;
     std::optional<std::string> valText_;
     std::optional<std::string> zdf_;
     std::optional<std::string> zrsp_;

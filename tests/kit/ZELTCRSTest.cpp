@@ -695,6 +695,79 @@ TEST(ZELTCRSGetters, TextIntegersAndDecimals) {
     EXPECT_FALSE(set->toZELFloatWithFieldName("nosuch"));
 }
 
+// A reader that builds an object per record builds none for records that
+// hold no cell: a set without columns, or whose columns hold nothing (an
+// unknown type of no width), counts records that take no bytes.
+TEST(ZELTCRSGetters, RecordsWithCells) {
+    SetBytes bare;
+    bare.rows = 5;
+    bare.text = Bytes(8, 'x');
+    SetBytes empty;
+    empty.column(50, 0);
+    empty.rows = 5;
+    empty.text = Bytes(8, 'x');
+    const struct {
+        const char* set;
+        std::shared_ptr<ZELTCRS> read;
+        int counted, withCells;
+    } cases[] = {
+        {"no columns", only(bare.bytes()), 5, 0},
+        {"a column of an unknown type and no width", only(empty.bytes()), 5, 0},
+        {"numbers and texts", numbers(3), 3, 3},
+        {"no records", numbers(0), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        ASSERT_TRUE(c.read);
+        EXPECT_EQ(c.read->rowsAffected(), c.counted);
+        EXPECT_EQ(c.read->recordsWithCells(), c.withCells);
+        EXPECT_EQ(c.read->fetchFirstWithCells(), c.withCells > 0);
+    }
+    // Records put in by hand hold cells.
+    auto edited = numbers(0);
+    edited->newEmptyRecord();
+    EXPECT_EQ(edited->recordsWithCells(), 1);
+}
+
+// A text read for a cell of a few hundred bytes stops at that many bytes,
+// on a whole character, however long the text in the extension area.
+TEST(ZELTCRSGetters, ATextCutShortEndsOnAWholeCharacter) {
+    SetBytes s;
+    s.column(9).column(101).column(101).column(4);
+    s.rows = 1;
+    Bytes latin = {'a', 0xe9, 'b'};                                    // é is two bytes of UTF-8
+    Bytes wide = {'a', 0, 0x2d, 0x4e, 0x3d, 0xd8, 0x00, 0xde, 'z', 0}; // a, 中, 😀, z
+    append(s.ext, latin);
+    append(s.ext, wide);
+    append(s.ext, Bytes{'a', 0, 'b'}); // an odd UTF-16 length reads as nothing
+    auto put = [&](std::uint32_t a, std::uint32_t b) {
+        foundation::appendLe32(s.records, a);
+        foundation::appendLe32(s.records, b);
+    };
+    put(0, 3);
+    put(3, 10);
+    put(13, 3);
+    foundation::appendLe32(s.records, 123456);
+    s.text = textArea("", {"latin", "wide", "odd", "n"});
+    auto set = only(s.bytes());
+    ASSERT_TRUE(set);
+    const struct {
+        int column;
+        std::size_t maxBytes;
+        const char* text;
+    } cases[] = {
+        {0, 1, "a"},   {0, 2, "a"},   {0, 3, "aé"},   {0, 100, "aéb"},   {1, 1, "a"}, {1, 3, "a"},
+        {1, 4, "a中"}, {1, 7, "a中"}, {1, 8, "a中😀"}, {1, 100, "a中😀z"}, {2, 2, ""},  {3, 2, "12"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(set->toStringAtIndex(c.column, c.maxBytes), c.text) << c.column << " " << c.maxBytes;
+        EXPECT_EQ(set->toStringAtIndex(c.column).substr(0, std::strlen(c.text)), c.text);
+    }
+    // Decoded records are cut alike.
+    set->replaceFiledValue(std::string("a中z"), 0, 0);
+    EXPECT_EQ(set->toStringAtIndex(0, 3), "a");
+}
+
 TEST(ZELTCRSEdit, RecordsAndFields) {
     auto set = ZELTCRS::initWithFields({TCRSField::TCRSFieldWithName("a", "", 4),
                                         TCRSField::TCRSFieldWithName("b", "", 9),

@@ -288,11 +288,11 @@ TEST(BargainCellTest, BigOrdersAndVolumeTexts) {
         bool big;
     } cases[] = {{std::to_string(limit), true}, {std::to_string(limit - 1), false}, {"100", false}};
     for (const auto& c : cases) {
-        const auto v = kpBargainCellView::volumeOf(*tick("09:31", c.shares), limit);
+        const auto v = kpBargainCellView::volumeOf(tick("09:31", c.shares), limit);
         EXPECT_EQ(v.color, c.big ? kpBargainCellView::bigOrderColor() : MyColor::rgbVolumn()) << c.shares;
     }
-    EXPECT_EQ(kpBargainCellView::volumeOf(*tick("09:31", "1200"), limit).text, "12");
-    const std::string wan = kpBargainCellView::volumeOf(*tick("09:31", "123456700"), limit).text;
+    EXPECT_EQ(kpBargainCellView::volumeOf(tick("09:31", "1200"), limit).text, "12");
+    const std::string wan = kpBargainCellView::volumeOf(tick("09:31", "123456700"), limit).text;
     EXPECT_NE(wan.find("万"), std::string::npos) << wan;
     EXPECT_NE(wan.find("."), std::string::npos) << wan;
 }

@@ -1,7 +1,8 @@
 // The quote list screen against the demo server: the request of each kind
 // of list, sorting, paging, style switching and watch-list editing.
-#include "support/ClientWait.h"
 #include "GridFirmsimSupport.h"
+#include "quote/RecordSetBuilder.h"
+#include "support/ClientWait.h"
 
 #include "market/RukRefreshTableHeaderView.h"
 #include "market/kpGridController.h"
@@ -294,6 +295,34 @@ TEST_F(GridControllerTest, AnAnswerForASortOrPageLeftBehindIsNotShown) {
     }
 }
 
+// A server may answer with a set of no columns that counts a record for
+// each byte that follows: such records take no bytes and hold no cell. The
+// list used to make a row of each (a million rows of nothing, hundreds of
+// megabytes); it shows none.
+TEST_F(GridControllerTest, AnAnswerOfAMillionRecordsWithoutColumnsShowsNoRows) {
+    for (const bool watchList : {false, true}) {
+        SCOPED_TRACE(watchList ? "the watch list" : "a ranking");
+        firmsim::Fault columnless(firmsim::FaultMode::Reshaped);
+        columnless.reshape = [](std::vector<std::uint8_t>& body) {
+            body = RecordSetBuilder::columnless(1'000'000, 1'000'000);
+        };
+        server.faults().add(firmsim::FaultPlan::Entry{columnless, "31000", "2", 1, false});
+        const std::size_t before = listRequests().size();
+        open(watchList ? kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true)
+                       : kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+        ASSERT_TRUE(waitFor([&] { return listRequests().size() > before && grid->bResponded(); }));
+        ASSERT_TRUE(testsupport::waitForIdle());
+        phone->window->layoutTree();
+        EXPECT_TRUE(grid->stockArray().empty());
+        EXPECT_EQ(grid->recvLines(), 0);
+        EXPECT_TRUE(grid->valueTable()->visibleCells().empty());
+        render(watchList ? "columnless_watchlist" : "columnless_ranking");
+        phone->window->setRootViewController(nullptr);
+        nav.reset();
+        grid.reset();
+    }
+}
+
 TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {
     open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
     ASSERT_TRUE(waitRows(15));
@@ -550,6 +579,41 @@ TEST_F(GridControllerTest, EditButtonIsAPictureWithoutTitle) {
     EXPECT_EQ(edit->titleForState(ui::ControlState::Normal), "完成");
     grid->editZxg();
     EXPECT_FALSE(edit->titleForState(ui::ControlState::Normal));
+}
+
+// On a slow line: the watch list still waits for its answer and draws its
+// stored entries when the customer adds a stock from its page. The stock
+// goes in at the front of the stored list, whose entries move; coming back,
+// the list used to draw the entries where they had been (freed memory).
+TEST_F(GridControllerTest, AStockAddedWhileTheListsAnswerIsLateIsDrawnWhenItComes) {
+    auto first = holdNextReply("31000", "2");
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() == 1; }));
+    render("late_waiting");
+
+    auto page = kpShowGoodsController::initWithStock(
+        std::make_shared<stockSelf>("600100", 2, 0, std::string("华辰科技")));
+    nav->pushViewController(page, false);
+    ASSERT_TRUE(waitFor([&] { return page->titleQuoteView()->quoteResult() != nullptr; }));
+    phone->window->layoutTree();
+    ASSERT_TRUE(phone->driver->tap(page->bottomButton(kpShowGoodsController::kWatchTag)));
+    ASSERT_NE(phone->driver->findByText("添加自选成功!"), nullptr);
+    ASSERT_TRUE(phone->driver->tapModalButton(0));
+    auto second = holdNextReply("31000", "2");
+    phone->window->layoutTree();
+    ASSERT_TRUE(phone->driver->tap(page->titleBar()->viewWithTag(kpShowGoodsController::kBackTag)));
+    page.reset();
+    foundation::RunLoop::main().poll();
+    ASSERT_EQ(nav->viewControllers().size(), 1u);
+    render("late_back");
+
+    first->open();
+    second->open();
+    ASSERT_TRUE(waitRows(3));
+    ASSERT_TRUE(testsupport::waitForIdle());
+    render("late_answered");
+    EXPECT_EQ(rowName(0), "华辰科技");
+    ASSERT_NE(phone->driver->findByText("华辰科技"), nullptr);
 }
 
 TEST_F(GridControllerTest, WatchListEditingDeletesMovesAndReseeds) {

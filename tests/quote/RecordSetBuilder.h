@@ -112,6 +112,46 @@ public:
         return out;
     }
 
+    // A set without columns counting `records` records, followed by
+    // `following` bytes of its own (a text area, then an empty extension
+    // area): records without columns take no bytes, and the reader keeps as
+    // many as bytes follow their count.
+    static Bytes columnless(std::uint32_t records, std::size_t following) {
+        Bytes out;
+        put32(out, 0);
+        put32(out, records);
+        const std::size_t text = following >= 8 ? following - 8 : 0;
+        put32(out, static_cast<std::uint32_t>(text));
+        out.resize(out.size() + text, 'x');
+        if (text > 0) out[12] = '0'; // the information text, in 8-bit characters
+        put32(out, 0);
+        return out;
+    }
+
+    // A set of one 8-bit text column whose `records` cells all point at the
+    // same text of `textBytes` bytes in the extension area.
+    static Bytes oneTextForAll(const std::string& name, std::uint32_t records, std::size_t textBytes) {
+        Bytes out;
+        put32(out, 1);
+        put32(out, Text);
+        put32(out, 8);
+        put32(out, 0);
+        put32(out, records);
+        for (std::uint32_t r = 0; r < records; ++r) {
+            put32(out, 0);
+            put32(out, static_cast<std::uint32_t>(textBytes));
+        }
+        Bytes text = {'0', 0, 0};
+        text.insert(text.end(), name.begin(), name.end());
+        text.push_back(0);
+        text.push_back(0);
+        put32(out, static_cast<std::uint32_t>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+        put32(out, static_cast<std::uint32_t>(textBytes));
+        out.resize(out.size() + textBytes, 'a');
+        return out;
+    }
+
     // Where the areas of the set that starts at `start` of a body lie: the
     // word that gives the length of its text area, the one of its extension
     // area, and its end. The set must have a column and be whole.

@@ -269,3 +269,105 @@ TEST_F(AnswerReaderTest, WatchListTransfer) {
     EXPECT_FALSE(
         ZELReadAnswer(*upload, sets({B().column("ER_String", B::Text).row({std::string("ok")})}))->bsucess);
 }
+
+// A set without columns may count a record for each byte that follows its
+// count: such records take no bytes and hold no cell. Each reader that makes
+// an object per record made one of each (hundreds of bytes for one byte of
+// answer); none makes any now.
+TEST_F(AnswerReaderTest, RecordsWithoutCellsGiveNoObjects) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=11|12")});
+    InfolistMenuId = 40;
+    const auto columnless = *ZELTCRS::buildMuTableTCRSWithData(B::columnless(100'000, 100'000));
+    ASSERT_EQ(columnless.front()->rowsAffected(), 100'000);
+    auto withClose = sets({B().column("zrsp", B::Packed).row({B::packed(1020, 2)})});
+    withClose.push_back(columnless.front());
+    struct Case {
+        const char* answer;
+        std::shared_ptr<ZELBaseRequest> request;
+        ZELTCRS::List sets;
+        std::function<std::size_t(const ZELBaseResponse&)> objects;
+    };
+    auto rows = [](const ZELBaseResponse& r) {
+        auto& price = dynamic_cast<const ZELResponse_Price&>(r);
+        return price.stockArray ? price.stockArray->size() : 0;
+    };
+    auto entries = [](const ZELBaseResponse& r) {
+        if (auto* f10 = dynamic_cast<const ZELResponse_F10*>(&r)) return f10->infoContent.size();
+        return dynamic_cast<const ZELResponse_News&>(r).infolistArray.size();
+    };
+    const Case cases[] = {
+        {"quote list", ZELRequest_Price::requestWithObserver(nullptr, 3), columnless, rows},
+        {"search", ZELRequest_Search::requestWithObserver(nullptr, "600"), columnless, rows},
+        {"news list", ZELRequest_News::requestWithObserver(nullptr, 40, 1, 12), columnless, entries},
+        {"F10", ZELRequest_F10_XXLD_Content::requestWithObserver(nullptr, "600000", 1, "9", "d"), columnless,
+         entries},
+        {"column titles", ZELRequest_List::requestWithObserver(nullptr, 40), columnless,
+         [](const ZELBaseResponse& r) {
+             auto& list = dynamic_cast<const ZELResponse_List&>(r);
+             return list.mainTitles ? list.mainTitles->size() : 0;
+         }},
+        {"mini intraday points", ZELRequest_Simplekmins::requestWithObserver(nullptr), withClose,
+         [](const ZELBaseResponse& r) {
+             auto& mins = dynamic_cast<const ZELResponse_Simplekmins&>(r);
+             return mins.stock && mins.stock->simplekmins ? mins.stock->simplekmins->size() : 0;
+         }},
+        {"ticks", ZELRequest_StockCJMX::requestWithObserver(nullptr, "600000", 1, 20, 0), withClose,
+         [](const ZELBaseResponse& r) {
+             auto& ticks = dynamic_cast<const ZELResponse_StockCJMX&>(r);
+             return ticks.fieldArray ? ticks.fieldArray->size() : 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        if (auto* price = dynamic_cast<ZELRequest_Price*>(c.request.get())) price->makeURL();
+        auto result = ZELReadAnswer(*c.request, c.sets);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->bsucess);
+        EXPECT_EQ(c.objects(*result), 0u);
+    }
+}
+
+// What an answer builds stays in proportion to its bytes: a page holds the
+// rows it asked for, a row what a list can show, and records whose cells
+// all name one long text build no more than twice the answer's bytes and a
+// mebibyte (each used to copy the text: 2000 records of 64 KiB made 128 MiB
+// of a 80 KiB answer).
+TEST_F(AnswerReaderTest, WhatAnAnswerBuildsStaysInProportionToItsBytes) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=11")});
+    auto page = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    page->count = 15;
+    page->makeURL();
+    B many;
+    many.column("code", B::Text);
+    for (int r = 0; r < 40; ++r)
+        many.row({std::to_string(600000 + r) + ".1"});
+    auto rows = as<ZELResponse_Price>(ZELReadAnswer(*page, sets({many})));
+    ASSERT_TRUE(rows->stockArray);
+    EXPECT_EQ(rows->stockArray->size(), 15u);
+    // A row keeps its first 64 fields, and 255 bytes of a text.
+    B wide;
+    std::vector<B::Cell> cells = {std::string(1000, 'n')};
+    wide.column("name", B::Text);
+    for (int c = 1; c < 100; ++c) {
+        wide.column("c" + std::to_string(c), B::Int32);
+        cells.emplace_back(std::int64_t{c});
+    }
+    auto widest = as<ZELResponse_Price>(ZELReadAnswer(*page, sets({wide.row(cells)})));
+    ASSERT_TRUE(widest->stockArray);
+    const ZELStock& row = *widest->stockArray->front();
+    ASSERT_EQ(row.fields->size(), 64u);
+    EXPECT_EQ(row.fieldDes->size(), 64u);
+    EXPECT_EQ(value(row, 0), std::string(255, 'n'));
+    EXPECT_EQ(value(row, 63), "63");
+
+    InfolistMenuId = 40;
+    const auto body = B::oneTextForAll("title", 2000, 64 * 1024);
+    auto news = as<ZELResponse_News>(ZELReadAnswer(*ZELRequest_News::requestWithObserver(nullptr, 40, 1, 12),
+                                                   *ZELTCRS::buildMuTableTCRSWithData(body)));
+    ASSERT_FALSE(news->infolistArray.empty());
+    EXPECT_EQ(news->infolistArray.front().text("title").size(), 64u * 1024);
+    std::size_t held = 0;
+    for (const auto& entry : news->infolistArray)
+        held += entry.byteSize();
+    EXPECT_LE(held, 2 * body.size() + (std::size_t(1) << 20));
+}

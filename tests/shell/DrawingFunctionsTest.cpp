@@ -56,15 +56,15 @@ TEST(DrawingFunctionsTest, TextDrawsOnTheCurrentContextOnly) {
     {
         GraphicsContextScope scope(ctx);
         EXPECT_EQ(CurrentGraphicsContext(), &ctx);
-        ZELStock row;
-        row.fields.emplace();
-        row.fields->push_back({"zjcj", std::string("10.35")});
+        auto row = std::make_shared<ZELStock>();
+        row->fields.emplace();
+        row->fields->push_back({"zjcj", std::string("10.35")});
         kpField field;
         field.setFont(1);
-        field.setValue(&row, "name"); // no such field: draws nothing
+        field.setValue(row, "name"); // no such field: draws nothing
         field.drawAt(0, 0, 0);
         EXPECT_EQ(inkedPixels(surface), 0);
-        field.setValue(&row, "zjcj");
+        field.setValue(row, "zjcj");
         EXPECT_GT(field.getStringWidth(), 0);
         field.drawAt(0, 0, 0);
         EXPECT_GT(inkedPixels(surface), 0);

@@ -7,11 +7,11 @@
 
 namespace {
 
-ZELStock row(std::vector<std::pair<std::string, std::string>> fields) {
-    ZELStock s;
-    s.fields.emplace();
+std::shared_ptr<const ZELStock> row(std::vector<std::pair<std::string, std::string>> fields) {
+    auto s = std::make_shared<ZELStock>();
+    s->fields.emplace();
     for (auto& [id, v] : fields)
-        s.fields->push_back({id, v});
+        s->fields->push_back({id, v});
     return s;
 }
 
@@ -22,14 +22,14 @@ TEST(kpFieldTest, TextsWithAndWithoutRow) {
     f.setValText("abc");
     EXPECT_EQ(f.getString(), "abc");
     auto r = row({{"zdf", "1.5"}, {"cjsl", "1234567"}, {"zjcj", "10.35"}});
-    f.setValue(&r, "name");
+    f.setValue(r, "name");
     EXPECT_FALSE(f.getString()); // no such field
-    f.setValue(&r, "ZDF");
+    f.setValue(r, "ZDF");
     EXPECT_EQ(f.getString(), "1.5%"); // case ignored when finding
-    f.setValue(&r, "cjsl");
+    f.setValue(r, "cjsl");
     EXPECT_EQ(f.getString(), FormatBigFloat(12345.67f));
     EXPECT_EQ(f.getString(), "1.23万");
-    f.setValue(&r, "zjcj");
+    f.setValue(r, "zjcj");
     EXPECT_EQ(f.getString(), "10.35");
 }
 
@@ -48,12 +48,12 @@ TEST(kpFieldTest, PreparedLevelTexts) {
     for (const auto& c : cases) {
         auto r = row({{c.name, c.value}});
         kpField f;
-        f.setQuoteValue(&r, c.name);
+        f.setQuoteValue(r, c.name);
         EXPECT_EQ(f.getString(), c.text) << c.name;
     }
     auto r = row({{"bl1", "12345"}});
     kpField f;
-    f.setQuoteValue(&r, "bl1");
+    f.setQuoteValue(r, "bl1");
     f.setValue(std::int64_t{7}); // forgets the prepared text
     EXPECT_EQ(f.getString(), "");
 }
@@ -63,11 +63,11 @@ TEST(kpFieldTest, IndexRowsHideBidAndAsk) {
     kpField f;
     f.setIsZS(true);
     for (const char* name : {"bj1", "sj5"}) {
-        f.setQuoteValue(&r, name);
+        f.setQuoteValue(r, name);
         EXPECT_EQ(f.getString(), "--");
         EXPECT_EQ(f.getColor(), MyColor::rgbEqual());
     }
-    f.setQuoteValue(&r, "sl1");
+    f.setQuoteValue(r, "sl1");
     EXPECT_EQ(f.getString(), "5");
 }
 
@@ -75,7 +75,7 @@ TEST(kpFieldTest, Colours) {
     using gfx::Color;
     struct Case {
         const char* what;
-        ZELStock r;
+        std::shared_ptr<const ZELStock> r;
         const char* name;
         std::optional<std::string> valText, zdf, zrsp;
         Color expected;
@@ -121,7 +121,7 @@ TEST(kpFieldTest, Colours) {
     };
     for (const auto& c : cases) {
         kpField f;
-        f.setValue(&c.r, c.name);
+        f.setValue(c.r, c.name);
         f.setValText(c.valText);
         f.setZdf(c.zdf);
         f.setZrsp(c.zrsp);

@@ -6,6 +6,7 @@
 #include "gfx/Color.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +70,11 @@ public:
     void setMax(std::int64_t v) { max_ = v; }
     std::int64_t min() const { return min_; }
     void setMin(std::int64_t v) { min_ = v; }
-    const kpIndDictionary* kIndArray() const { return kIndArray_; }
-    void setKIndArray(const kpIndDictionary* dictionary) { kIndArray_ = dictionary; }
+    // The chart's indicator lists, shared with the chart that reads them in.
+    const std::shared_ptr<const kpIndDictionary>& kIndArray() const { return kIndArray_; }
+    void setKIndArray(std::shared_ptr<const kpIndDictionary> dictionary) {
+        kIndArray_ = std::move(dictionary);
+    }
     kpIndCalcDelegate* indCalcDelegate() const { return delegate_; }
     void setIndCalcDelegate(kpIndCalcDelegate* delegate) { delegate_ = delegate; }
     std::int32_t goodsId() const { return goodsId_; }
@@ -101,7 +105,7 @@ protected:
     std::int64_t min_ = 0;
     bool calcMMed_ = false;
     bool hasRange_ = false;
-    const kpIndDictionary* kIndArray_ = nullptr; // not owned
+    std::shared_ptr<const kpIndDictionary> kIndArray_;
     kpIndCalcDelegate* delegate_ = nullptr;      // not owned
     std::int32_t goodsId_ = 0;
     std::int32_t field_ = 0;

@@ -50,7 +50,7 @@ void kpIndScrollView::setGoodsInfo(const kpLineGoodsInfo* info) {
         page->setgoodsInfo(0, info ? info->magnification() : 0, info ? info->precision() : 0);
 }
 
-void kpIndScrollView::setkIndArray(const kpIndDictionary* dictionary) {
+void kpIndScrollView::setkIndArray(const std::shared_ptr<const kpIndDictionary>& dictionary) {
     for (auto& page : pages_)
         page->setKlineArray(dictionary);
     if (contentOffset().x < std::floor(bounds().width())) adjustOffset();

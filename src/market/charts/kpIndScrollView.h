@@ -40,7 +40,7 @@ public:
     kpIndView& page(std::size_t i) const { return *pages_[i]; }
 
     void setGoodsInfo(const kpLineGoodsInfo* info);
-    void setkIndArray(const kpIndDictionary* dictionary);
+    void setkIndArray(const std::shared_ptr<const kpIndDictionary>& dictionary);
     void setLeftPos(std::int32_t left, std::int32_t first, std::int32_t end, std::int32_t width);
     void setCheckPos(std::int32_t bar);
     void drawCheck(gfx::Context& ctx, std::int32_t x, std::int32_t y, std::int32_t bar) const;

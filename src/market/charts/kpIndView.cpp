@@ -86,8 +86,8 @@ void kpIndView::setIndType(std::int32_t id) {
     setNeedsDisplay();
 }
 
-void kpIndView::setKlineArray(const kpIndDictionary* dictionary) {
-    if (ind_) ind_->setKIndArray(dictionary);
+void kpIndView::setKlineArray(std::shared_ptr<const kpIndDictionary> dictionary) {
+    if (ind_) ind_->setKIndArray(std::move(dictionary));
     setNeedsDisplay();
 }
 

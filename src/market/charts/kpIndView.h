@@ -18,7 +18,7 @@ public:
     // dictionary of the old one.
     void setIndType(std::int32_t id);
     kpInd* ind() const { return ind_.get(); }
-    void setKlineArray(const kpIndDictionary* dictionary);
+    void setKlineArray(std::shared_ptr<const kpIndDictionary> dictionary);
     void setgoodsInfo(std::int32_t goodsId, std::int32_t magnification, std::int32_t precision);
 
     std::int32_t value2X(std::int32_t slot) const override;

@@ -15,7 +15,7 @@ std::vector<kpDay> kpReadKlineBars(ZELTCRS& set, std::int32_t m) {
     const kpNumberColumn previous(set, set.fieldsIndexWithName("zrsp"));
     const kpNumberColumn volume(set, set.fieldsIndexWithName("cjsl")),
         amount(set, set.fieldsIndexWithName("cjje"));
-    const int rows = set.rowsAffected();
+    const int rows = set.recordsWithCells();
     std::vector<kpDay> bars;
     if (rows <= 0) return bars;
     bars.reserve(std::size_t(rows));
@@ -38,7 +38,7 @@ std::vector<kpDay> kpReadKlineBars(ZELTCRS& set, std::int32_t m) {
 
 kpIndList kpReadIndicatorValues(ZELTCRS& set, std::int32_t m) {
     kpIndList list;
-    const int rows = set.rowsAffected();
+    const int rows = set.recordsWithCells();
     std::vector<kpNumberColumn> columns;
     for (int k = 0; k < std::min(set.fieldCount(), 4); ++k)
         columns.emplace_back(set, k);
@@ -61,7 +61,7 @@ kpIndList kpReadVolumeAverages(ZELTCRS& set, const std::vector<kpDay>& bars) {
     const kpNumberColumn averages[3] = {{set, set.fieldsIndexWithName("AVOLMA0")},
                                         {set, set.fieldsIndexWithName("AVOLMA1")},
                                         {set, set.fieldsIndexWithName("AVOLMA2")}};
-    const int rows = set.rowsAffected();
+    const int rows = set.recordsWithCells();
     list.reserve(std::size_t(std::max(rows, 0)));
     set.fetchFirst();
     for (int i = 0; i < rows; ++i, set.fetchNext()) {

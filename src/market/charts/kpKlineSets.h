@@ -10,7 +10,8 @@ class ZELTCRS;
 
 // How the K-line chart reads the record sets of its answer: the bars, and
 // the values of an indicator per bar. Prices are scaled by the stock's
-// magnification; each reader starts at the set's first record.
+// magnification; each reader starts at the set's first record, and reads
+// nothing of a set whose records hold no cell (ZELTCRS::recordsWithCells).
 
 // The bars of a "hq.kx" set, oldest first (none for a set without rows).
 std::vector<kpDay> kpReadKlineBars(ZELTCRS& set, std::int32_t magnification);

@@ -68,7 +68,7 @@ bool kpLocalData::updataCurData(const std::shared_ptr<ZELTCRS>& set) {
         curData_ = set;
         return true;
     }
-    if (set->rowsAffected() == 0) return true;
+    if (set->recordsWithCells() == 0) return true;
     if (!sameColumns(*curData_, *set)) {
         curData_.reset();
         return false;
@@ -87,7 +87,7 @@ void kpLocalData::setXXLDData(const std::shared_ptr<ZELTCRS>& set) {
         xxldData_ = set;
         return;
     }
-    if (!set->fetchFirst()) return;
+    if (!set->fetchFirstWithCells()) return;
     do {
         appendCurrentRecord(*xxldData_, *set);
     } while (set->fetchNext());

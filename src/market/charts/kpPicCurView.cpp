@@ -190,7 +190,7 @@ void kpPicCurView::setMinData(ZELTCRS* set) {
     const int time = set->fieldsIndexWithName("hqtm");
     const kpNumberColumn price(*set, set->fieldsIndexWithName("zjcj")), volume(*set, set->fieldsIndexWithName("cjsl"));
     const kpNumberColumn average(*set, set->fieldsIndexWithName("cjjj"));
-    const int rows = set->rowsAffected();
+    const int rows = set->recordsWithCells();
     minsResult_->reserve(std::size_t(std::max(rows, 0)));
     set->fetchFirst();
     for (int i = 0; i < rows; ++i) {
@@ -218,7 +218,7 @@ void kpPicCurView::updateResult() {
 
 void kpPicCurView::setXXDLData(ZELTCRS* set) {
     if (!set || set->RecordsetInfo().value_or("") != "get xxld") return;
-    if (set->rowsAffected() == 0) {
+    if (set->recordsWithCells() == 0) {
         xxldArray_.clear();
         placeMarkerButtons(false, std::nullopt);
         return;

@@ -94,7 +94,7 @@ kpPicHisView::kpPicHisView(const gfx::Rect& frame)
     setKeepsDrawing(true);
     indMA_->setIndCalcDelegate(this);
     indMA_->setField(kpFieldVal::kPrice);
-    indMA_->setKIndArray(kIndArray_.get());
+    indMA_->setKIndArray(kIndArray_);
 
     periodButton_ = toolButton("blackbutton.png", kPeriodButtonTag);
     periodButton_->setTitle(std::string(periodTitle(periodIndex_)), ui::ControlState::Normal);
@@ -102,7 +102,7 @@ kpPicHisView::kpPicHisView(const gfx::Rect& frame)
     periodButton_->addTarget(this, &kpPicHisView::changePeriod, ui::ControlEvents::TouchUpInside);
     scrollView_ = ui::View::create<kpIndScrollView>(gfx::Rect{});
     scrollView_->setOwner(this);
-    scrollView_->setkIndArray(kIndArray_.get());
+    scrollView_->setkIndArray(kIndArray_);
     tempIndIndex_ = scrollView_->currIndex;
     indicatorButton_ = toolButton("blackbutton.png", kIndicatorButtonTag);
     indicatorButton_->setTitle(std::string(kpIndicatorTitle(scrollView_->currIndex)), ui::ControlState::Normal);
@@ -304,8 +304,8 @@ void kpPicHisView::updateResult() {
         }
         return;
     }
-    indMA_->setKIndArray(kIndArray_.get());
-    scrollView_->setkIndArray(kIndArray_.get());
+    indMA_->setKIndArray(kIndArray_);
+    scrollView_->setkIndArray(kIndArray_);
     calcMM();
     redraw();
 }

@@ -38,7 +38,7 @@ void kpPicCurController::loadView() {
     wudangView_ = ui::View::create<kpQuoteWudangView>();
     wudangView_->setBackgroundColor(gfx::Color::clear());
     wudangView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    wudangView_->setStock(stock_.get());
+    wudangView_->setStock(stock_);
     wudangView_->setScrollView(scrollView_);
     wudangView_->setBsDelegate(bsDelegate_);
     root->addSubview(wudangView_);
@@ -50,7 +50,7 @@ void kpPicCurController::setStock(std::shared_ptr<stockSelf> stock) {
     if (!isViewLoaded()) return;
     curView_->setStock(stock_);
     quoteView_->setStock(stock_);
-    wudangView_->setStock(stock_.get());
+    wudangView_->setStock(stock_);
     if (another) {
         // The landscape levels were another stock's.
         wudangView_->setQuoteResult(nullptr);

@@ -38,7 +38,7 @@ std::optional<std::string> kpQuotePankouView::valueText(std::size_t row) const {
     const std::string_view field = rows()[row].field;
     if ((field == "zt" || field == "dt") && !hasPriceLimits(stock_.get(), *quoteResult_)) return std::string("--");
     kpField value;
-    value.setQuoteValue(quoteResult_.get(), rows()[row].field);
+    value.setQuoteValue(quoteResult_, rows()[row].field);
     return value.getString();
 }
 
@@ -51,7 +51,7 @@ void kpQuotePankouView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
         const int y = int(i) * pitch;
         DrawTextAt(std::string(rows()[i].label), 2, y, 0, MyColor::rgbText(), 1);
         if (quoteResult_) {
-            field.setQuoteValue(quoteResult_.get(), rows()[i].field);
+            field.setQuoteValue(quoteResult_, rows()[i].field);
             DrawTextAt(valueText(i), width - 2, y, kAnchorRight, field.getColor(), 1);
         } else {
             DrawTextAt(std::string("- -"), width - 2, y - 2, kAnchorRight, MyColor::rgbText(), 1);

@@ -72,7 +72,7 @@ void kpQuoteView::setStock(std::shared_ptr<stockSelf> stock) {
     pankouView_->setQuoteResult(nullptr);
     wudangView_->setQuoteResult(nullptr);
     pankouView_->setStock(stock_);
-    wudangView_->setStock(stock_.get());
+    wudangView_->setStock(stock_);
     doChangeView(isIndexOrSector(stock_.get()) ? pankouTab_.get() : wudangTab_.get());
     refreshPanels();
 }

@@ -33,11 +33,11 @@ void kpQuoteWDCellView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     const int width = int(bounds().width());
     DrawTextAt(std::string(row.label), 2, 2, 0, MyColor::rgbText(), 1);
     kpField field;
-    field.setIsZS(stock_ && (KTGoods::isZELZS(stock_) || KTGoods::isZELBK(stock_)));
+    field.setIsZS(stock_ && (KTGoods::isZELZS(stock_.get()) || KTGoods::isZELBK(stock_.get())));
     if (quoteResult_) {
         const int font = rowIndex_ == 0 ? 0 : 1;
         const int y = rowIndex_ == 0 ? 5 : 2;
-        field.setQuoteValue(quoteResult_.get(), row.price);
+        field.setQuoteValue(quoteResult_, row.price);
         const auto price = field.getString();
         const bool aShare = stock_ && (stock_->market == 1 || stock_->market == 2);
         if (aShare && rowIndex_ >= 1 && isEmptyPrice(price))
@@ -45,7 +45,7 @@ void kpQuoteWDCellView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
         else
             DrawTextAt(price, 40, y, 0, field.getColor(), font);
         if (row.volume) {
-            field.setQuoteValue(quoteResult_.get(), row.volume);
+            field.setQuoteValue(quoteResult_, row.volume);
             DrawTextAt(field.getString(), width - 1, y, kAnchorRight, field.getColor(), font);
         }
     } else {

@@ -25,8 +25,8 @@ public:
 
     const std::shared_ptr<ZELStock>& quoteResult() const { return quoteResult_; }
     void setQuoteResult(std::shared_ptr<ZELStock> row) { quoteResult_ = std::move(row); }
-    stockSelf* stock() const { return stock_; }
-    void setStock(stockSelf* stock) { stock_ = stock; }
+    const std::shared_ptr<stockSelf>& stock() const { return stock_; }
+    void setStock(std::shared_ptr<stockSelf> stock) { stock_ = std::move(stock); }
     int rowIndex() const { return rowIndex_; }
     void setRowIndex(int index) { rowIndex_ = index; }
 
@@ -37,6 +37,6 @@ public:
 
 private:
     std::shared_ptr<ZELStock> quoteResult_;
-    stockSelf* stock_ = nullptr; // not owned
+    std::shared_ptr<stockSelf> stock_;
     int rowIndex_ = 0;
 };

@@ -56,7 +56,7 @@ std::shared_ptr<ui::TableViewCell> kpQuoteWudangView::cellForRowAtIndexPath(ui::
 }
 
 std::optional<std::string> kpQuoteWudangView::tradePriceOfRow(int row) const {
-    if (!stock_ || KTGoods::isZELZS(stock_) || KTGoods::isZELBK(stock_)) return std::nullopt;
+    if (!stock_ || KTGoods::isZELZS(stock_.get()) || KTGoods::isZELBK(stock_.get())) return std::nullopt;
     if (row < 1 || row > 10 || !quoteResult_ || !quoteResult_->fields || quoteResult_->fields->empty())
         return std::nullopt;
     const std::string code = row <= 5 ? "sj" + std::to_string(6 - row) : "bj" + std::to_string(row - 5);

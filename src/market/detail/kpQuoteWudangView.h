@@ -26,8 +26,8 @@ public:
 
     const std::shared_ptr<ZELStock>& quoteResult() const { return quoteResult_; }
     void setQuoteResult(std::shared_ptr<ZELStock> row) { quoteResult_ = std::move(row); }
-    stockSelf* stock() const { return stock_; }
-    void setStock(stockSelf* stock) { stock_ = stock; }
+    const std::shared_ptr<stockSelf>& stock() const { return stock_; }
+    void setStock(std::shared_ptr<stockSelf> stock) { stock_ = std::move(stock); }
     ui::ScrollView* scrollView() const { return scrollView_; }
     void setScrollView(ui::ScrollView* view) { scrollView_ = view; }
     kpQuoteBSDelegate* bsDelegate() const { return bsDelegate_; }
@@ -47,7 +47,7 @@ public:
 
 private:
     std::shared_ptr<ZELStock> quoteResult_;
-    stockSelf* stock_ = nullptr;               // not owned
+    std::shared_ptr<stockSelf> stock_;
     ui::ScrollView* scrollView_ = nullptr;     // not owned, only kept
     kpQuoteBSDelegate* bsDelegate_ = nullptr;  // not owned
     double laidOutHeight_ = -1;

@@ -139,12 +139,12 @@ int kpTitleQuoteView::changeSign(const std::optional<std::string>& zhd) {
     return units > 0 ? 1 : units < 0 ? -1 : 0;
 }
 
-const ZELStock* kpTitleQuoteView::shownRow() const {
-    return isDrawCheck_ ? checkResult_.get() : quoteResult_.get();
+const std::shared_ptr<ZELStock>& kpTitleQuoteView::shownRow() const {
+    return isDrawCheck_ ? checkResult_ : quoteResult_;
 }
 
 std::string kpTitleQuoteView::plateImageName() const {
-    const ZELStock* row = shownRow();
+    const auto& row = shownRow();
     if (!row) return "quoteequalbg.png";
     const ZELField* zhd = row->fieldNamed("zhd");
     const int s = zhd ? changeSign(zhd->value) : 0;
@@ -155,7 +155,7 @@ int kpTitleQuoteView::valueCentreX() const {
     auto plate = gfx::Image::named(plateImageName());
     const double w = plate ? plate->size().width : 0;
     int x = int(bounds().width() - w + w / 2 + 20);
-    const ZELStock* row = shownRow();
+    const auto& row = shownRow();
     const ZELField* price = row ? row->fieldNamed("zjcj") : nullptr;
     if (price && price->value && leadingNumber(*price->value) > 10000) x += 10;
     return x;
@@ -172,7 +172,7 @@ void kpTitleQuoteView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     GraphicsContextScope scope(ctx);
     if (!stock_) return;
     const double width = bounds().width();
-    const ZELStock* row = shownRow();
+    const auto& row = shownRow();
     if (!row) {
         if (auto plate = gfx::Image::named("quoteequalbg.png"))
             plate->drawAtPoint(ctx, {width - plate->size().width - 2, 2});

@@ -81,5 +81,5 @@ private:
     std::optional<std::string> checkTime_;
     std::shared_ptr<ui::Button> researchButton_, diagnosisButton_;
 
-    const ZELStock* shownRow() const;
+    const std::shared_ptr<ZELStock>& shownRow() const;
 };

@@ -6,7 +6,7 @@
 
 std::vector<SurveyQuestion> SurveyAnswerString::groupQuestions(ZELTCRS& set) {
     std::vector<SurveyQuestion> questions;
-    if (!set.fetchFirst()) return questions;
+    if (!set.fetchFirstWithCells()) return questions;
     do {
         const std::string col = set.toStringWithFieldName("SURVEY_COL");
         SurveyQuestion::Option option{set.toStringWithFieldName("SURVEY_CELL"),

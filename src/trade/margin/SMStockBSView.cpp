@@ -52,7 +52,7 @@ void SMStockBSView::askPickList(const std::string& key, const TradeRequestText& 
     requests().send(key, TradeNetwork::kQueryTries, text,
                     [this](const ZELTCRS::List& sets) {
                         std::vector<CCInfo> rows;
-                        if (ZELTCRS* set = trade::setAt(sets, 0))
+                        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->recordsWithCells() > 0)
                             trade::forEachRow(*set, [&](ZELTCRS& row) {
                                 rows.push_back({"", row.toStringWithFieldName("stkcode"),
                                                 row.toStringWithFieldName("stkname"), ""});

@@ -26,6 +26,7 @@ std::string ProductFormView::fieldOf(const Record& record, const std::string& na
 
 std::vector<ProductFormView::Record> ProductFormView::readRecords(ZELTCRS& set) {
     std::vector<Record> list;
+    if (set.recordsWithCells() == 0) return list; // records that hold no cell give no record
     trade::forEachRow(set, [&](ZELTCRS& row) {
         Record record;
         for (int i = 0; i < row.fieldCount(); ++i) record[row.getFieldNameAtIndex(i)] = row.toStringAtIndex(i);

@@ -49,7 +49,7 @@ void DelistingPermissionView::prepareSomething() {
 
 void DelistingPermissionView::showPermissions(const ZELTCRS::List& sets) {
     permissionArray_.clear();
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
+    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirstWithCells()) {
         do {
             Row row;
             for (const char* name : {"rightname", "right", "rightshowfunc", "rightfunc"})
@@ -110,7 +110,7 @@ void DelistingPermissionView::PermissionClick(int index) {
 std::vector<DelistingPermissionView::Agreement> DelistingPermissionView::readAgreements(const ZELTCRS::List& sets) {
     std::vector<Agreement> pages;
     ZELTCRS* set = trade::setAt(sets, 0);
-    if (!set || !set->fetchFirst()) return pages;
+    if (!set || !set->fetchFirstWithCells()) return pages;
     do {
         Agreement page;
         page.type = set->toStringWithFieldName("type");
@@ -126,7 +126,7 @@ std::vector<DelistingPermissionView::Agreement> DelistingPermissionView::readAgr
                     page.answers = SurveyAnswerString::groupQuestions(*survey);
                     // The number of the record that opened the last question.
                     std::string sn;
-                    if (survey->fetchFirst()) {
+                    if (survey->fetchFirstWithCells()) {
                         std::vector<std::string> seen;
                         do {
                             const std::string col = survey->toStringWithFieldName("SURVEY_COL");

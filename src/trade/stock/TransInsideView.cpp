@@ -79,7 +79,7 @@ void TransInsideView::prepareSomething() {
 void TransInsideView::loadBankLinks(const ZELTCRS::List& sets) {
     auto& db = TradeDataBase::sharedInstance();
     db.removeFundTransferAllData();
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
+    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirstWithCells()) {
         do {
             FundTransferInfo entry;
             entry.bankcode = set->toStringWithFieldName("bankcode");

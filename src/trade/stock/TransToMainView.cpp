@@ -57,7 +57,7 @@ void TransToMainView::prepareSomething() {
 
 void TransToMainView::loadFundAccounts(const ZELTCRS::List& sets) {
     showMoneyArray_.clear();
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirst()) {
+    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirstWithCells()) {
         do {
             Row row;
             for (int i = 0; i < set->fieldCount(); ++i) row[set->getFieldNameAtIndex(i)] = set->toStringAtIndex(i);

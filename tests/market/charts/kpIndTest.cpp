@@ -36,14 +36,15 @@ struct Titled : Ind {
 };
 
 TEST(kpIndTest, RangeOverTheVisibleBarsWithItsFloors) {
-    kpIndDictionary dictionary;
+    auto held = std::make_shared<kpIndDictionary>();
+    kpIndDictionary& dictionary = *held;
     dictionary["KDJ"] = values({{20000, 20000, 20000}, {20000, 20000, 20000}});
     dictionary["SAR"] = values({{20000}, {20000}});
     dictionary["VMA"] = values({{5000000, 4000000, 4500000}, {6000000, 999999999, 4800000}});
     dictionary["MACD"] = values({{100, 50, -1}, {120, 60, 0}, {900, 800, 700}});
 
     kpInd_KDJ kdj;
-    kdj.setKIndArray(&dictionary);
+    kdj.setKIndArray(held);
     kdj.calcMM(0, 2);
     EXPECT_EQ(kdj.min(), 20000);
     EXPECT_EQ(kdj.max(), 20010);
@@ -52,20 +53,20 @@ TEST(kpIndTest, RangeOverTheVisibleBarsWithItsFloors) {
     EXPECT_EQ(kdj.min(), 0);
 
     kpInd_SAR sar;
-    sar.setKIndArray(&dictionary);
+    sar.setKIndArray(held);
     sar.calcMM(0, 2);
     EXPECT_EQ(sar.min(), 20000);
     EXPECT_EQ(sar.max(), 20100);
 
     kpInd_VMA volume;
-    volume.setKIndArray(&dictionary);
+    volume.setKIndArray(held);
     volume.calcMM(0, 2);
     EXPECT_EQ(volume.min(), 0); // the bars stand on zero
     EXPECT_EQ(volume.max(), 6000000);
 
     // Only the visible bars count; a window without values starts afresh.
     kpInd_MACD macd;
-    macd.setKIndArray(&dictionary);
+    macd.setKIndArray(held);
     macd.calcMM(0, 2);
     EXPECT_EQ(macd.min(), -1);
     EXPECT_EQ(macd.max(), 120);
@@ -75,11 +76,12 @@ TEST(kpIndTest, RangeOverTheVisibleBarsWithItsFloors) {
 }
 
 TEST(kpIndTest, ValuesOfMissingListsAndBarsAreZero) {
-    kpIndDictionary dictionary;
+    auto held = std::make_shared<kpIndDictionary>();
+    kpIndDictionary& dictionary = *held;
     dictionary["MA"] = values({{10000, 10100, 999999999}, {10200, 10300, 10400}});
     kpInd_MA ma;
     EXPECT_EQ(ma.getExpValue(1, 0), 0); // no dictionary
-    ma.setKIndArray(&dictionary);
+    ma.setKIndArray(held);
     EXPECT_EQ(ma.getExpValue(1, 2), 10400);
     EXPECT_EQ(ma.getExpFirst(1, 2), 1);
     EXPECT_EQ(ma.getExpValue(0, 0), 0); // the first bar has none
@@ -87,7 +89,7 @@ TEST(kpIndTest, ValuesOfMissingListsAndBarsAreZero) {
     EXPECT_EQ(ma.getExpValue(-1, 0), 0);
     EXPECT_EQ(ma.getExpValue(7, 0), 0);
     kpInd_KDJ kdj;
-    kdj.setKIndArray(&dictionary);
+    kdj.setKIndArray(held);
     EXPECT_EQ(kdj.getExpValue(1, 0), 0); // no "KDJ" list
 }
 
@@ -95,13 +97,14 @@ TEST(kpIndTest, ValuesOfMissingListsAndBarsAreZero) {
 // server sent, whatever its size or sign, and 0 only where it sent none.
 TEST(kpIndTest, TitleRowShowsEachLinesValueAtTheBar) {
     ResetIndicatorParameters();
-    kpIndDictionary dictionary;
+    auto held = std::make_shared<kpIndDictionary>();
+    kpIndDictionary& dictionary = *held;
     dictionary["KDJ"] = values({{20000, 30000, 40000}, {55300, 999999999, -12500}});
     dictionary["MA"] = values({{10000, 10100, 10200}, {10250, 10300, 10400}});
     Titled<kpInd_KDJ> kdj;
     Titled<kpInd_MA> ma;
     for (kpInd* ind : std::initializer_list<kpInd*>{&kdj, &ma}) {
-        ind->setKIndArray(&dictionary);
+        ind->setKIndArray(held);
         ind->setMagnification(1000);
         ind->setPrecision(2);
     }
@@ -123,7 +126,8 @@ TEST(kpIndTest, MovingAverageLabelsComeFromTheParameterTable) {
 TEST(kpIndTest, PaneLabelsStayInsideThePage) {
     // Every indicator's lowest level is written on the page's bottom line;
     // drawn on a taller canvas, no ink of the labels may fall below the page.
-    kpIndDictionary dictionary;
+    auto held = std::make_shared<kpIndDictionary>();
+    kpIndDictionary& dictionary = *held;
     dictionary["MACD"] = values({{-1180, 1490, -900}, {930, 850, 170}});
     dictionary["VMA"] = values({{13000, 9000, 9600}, {9010, 9089, 9629}});
     dictionary["SAR"] = values({{39560}, {48140}});
@@ -132,7 +136,7 @@ TEST(kpIndTest, PaneLabelsStayInsideThePage) {
         kpIndView page(gfx::Rect{0, 0, 320, double(h)});
         page.setIndType(id);
         page.setgoodsInfo(0, 1000, 2);
-        page.setKlineArray(&dictionary);
+        page.setKlineArray(held);
         page.left = 61;
         page.first = 0;
         page.pages = 2;
@@ -150,11 +154,12 @@ TEST(kpIndTest, PaneLabelsStayInsideThePage) {
 }
 
 TEST(kpIndTest, PanePageMapsValuesBelowItsTitleBand) {
-    kpIndDictionary dictionary;
+    auto held = std::make_shared<kpIndDictionary>();
+    kpIndDictionary& dictionary = *held;
     dictionary["KDJ"] = values({{0, 50000, 100000}});
     kpIndView page(gfx::Rect{0, 0, 320, 115});
     page.setIndType(3);
-    page.setKlineArray(&dictionary);
+    page.setKlineArray(held);
     page.left = 61;
     page.perDayWidth = 6;
     page.ind()->calcMM(0, 1);
@@ -169,7 +174,7 @@ TEST(kpIndTest, PanePageMapsValuesBelowItsTitleBand) {
     EXPECT_TRUE(page.drawV1);
     // A new indicator keeps the dictionary; the volume one writes volumes.
     page.setIndType(1);
-    EXPECT_EQ(page.ind()->kIndArray(), &dictionary);
+    EXPECT_EQ(page.ind()->kIndArray(), held);
     EXPECT_EQ(page.ind()->field(), 10);
     page.setIndType(6);
     EXPECT_FALSE(page.drawV1);

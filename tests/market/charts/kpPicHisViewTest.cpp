@@ -142,7 +142,7 @@ TEST_F(kpPicHisViewTest, VolumeAveragesShowEachItsOwnColumn) {
     struct TitledVolume : kpInd_VMA {
         using kpInd_VMA::titleTexts;
     } volume;
-    volume.setKIndArray(&chart->kIndArray());
+    volume.setKIndArray(std::make_shared<const kpIndDictionary>(chart->kIndArray()));
     volume.setField(10);
     const auto texts = volume.titleTexts(0);
     ASSERT_EQ(texts.size(), 4u);

@@ -219,7 +219,7 @@ TEST(kpQuoteWudangViewTest, ATapTradesAtTheRowsPriceButNotOnEmptyLevelsOrTheImba
     auto stock = plainStock();
     kpQuoteWudangView table({0, 0, 120, 280});
     RecordingTrade trade;
-    table.setStock(stock.get());
+    table.setStock(stock);
     table.setBsDelegate(&trade);
     table.setQuoteResult(rowOf({{"wb", std::string("12.5%")},
                                 {"sj5", std::string("4.58")},
@@ -230,7 +230,7 @@ TEST(kpQuoteWudangViewTest, ATapTradesAtTheRowsPriceButNotOnEmptyLevelsOrTheImba
         table.didSelectRowAtIndexPath(table, ui::IndexPath{0, row});
     EXPECT_EQ(trade.calls, (std::vector<std::string>{"sell 4.58", "buy 4.53"}));
     auto index = indexStock();
-    table.setStock(index.get());
+    table.setStock(index);
     table.didSelectRowAtIndexPath(table, ui::IndexPath{0, 1});
     EXPECT_EQ(trade.calls.size(), 2u);
 }
@@ -258,7 +258,7 @@ TEST(kpQuoteWDCellViewTest, EachLevelShowsItsOwnVolume) {
         const std::string lots = std::to_string(level * (row <= 5 ? 1100 : 2300));
         kpQuoteWDCellView cell({0, 0, w, h});
         cell.setRowIndex(row);
-        cell.setStock(stock.get());
+        cell.setStock(stock);
         cell.setQuoteResult(quote);
         const auto shown = drawn([&](gfx::Context& ctx) { cell.drawRect(ctx, cell.bounds()); });
         const auto expected = drawn([&](gfx::Context& ctx) {

@@ -324,6 +324,53 @@ TEST_F(DetailPageTest, QuickTradeHandsNameCodePriceAndSideToTheTradeLogin) {
     QuorvelServices::shared().callQuickTrade = nullptr;
 }
 
+// A finger on each of the ten levels, upright (the side panel's "五档行情")
+// and sideways (the book beside the chart): the five asks sell, from
+// "卖五" at the fifth ask down to "卖一" at the first; the five bids buy,
+// from "买一" at the first bid.
+TEST_F(DetailPageTest, ATapOnEachLevelTradesOnItsSideAtItsPrice) {
+    std::vector<std::pair<int, std::optional<std::string>>> calls; // side, price
+    QuorvelServices::shared().callQuickTrade = [&](const std::string&, const std::string&,
+                                                    const std::optional<std::string>& price, int side) {
+        calls.emplace_back(side, price);
+    };
+    open(threeRows(), 0);
+    ASSERT_TRUE(waitFor([&] { return cur()->wudangView()->quoteResult() != nullptr; }));
+    const auto quote = cur()->wudangView()->quoteResult();
+    struct Level {
+        int row;
+        const char* price;
+        int side; // 0 buy, 1 sell
+    };
+    const Level levels[] = {{1, "sj5", 1}, {2, "sj4", 1}, {3, "sj3", 1}, {4, "sj2", 1}, {5, "sj1", 1},
+                            {6, "bj1", 0}, {7, "bj2", 0}, {8, "bj3", 0}, {9, "bj4", 0}, {10, "bj5", 0}};
+    for (const auto orientation :
+         {ui::InterfaceOrientation::Portrait, ui::InterfaceOrientation::LandscapeLeft}) {
+        phone->driver->rotate(orientation);
+        foundation::RunLoop::main().poll();
+        phone->window->layoutTree();
+        const bool upright = orientation == ui::InterfaceOrientation::Portrait;
+        kpQuoteWudangView& book = upright ? *cur()->quoteView()->wudangView() : *cur()->wudangView();
+        ASSERT_FALSE(book.isHidden());
+        for (const Level& level : levels) {
+            SCOPED_TRACE(std::string(upright ? "upright, " : "sideways, ") + level.price);
+            const ZELField* price = quote->fieldNamed(level.price);
+            ASSERT_TRUE(price && price->value && *price->value != "0.00");
+            auto* cell = static_cast<ui::TableView&>(book).cellForRowAtIndexPath(ui::IndexPath{0, level.row});
+            ASSERT_NE(cell, nullptr);
+            calls.clear();
+            ASSERT_TRUE(phone->driver->tap(cell));
+            foundation::RunLoop::main().poll();
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].first, level.side);
+            EXPECT_EQ(calls[0].second, price->value);
+            // The trade tab is not in this window: the page stays.
+            phone->window->layoutTree();
+        }
+    }
+    QuorvelServices::shared().callQuickTrade = nullptr;
+}
+
 TEST_F(DetailPageTest, RotationShowsTheVerticalBarAndTheFullWidthChartAndBack) {
     open(threeRows(), 0);
     phone->driver->rotate(ui::InterfaceOrientation::LandscapeLeft);

@@ -16,7 +16,7 @@ std::vector<EContractRecord> fillEContractGrid(KTRichTableView& grid, ZELTCRS& s
         }
     std::vector<std::vector<std::string>> rows;
     std::vector<EContractRecord> records;
-    if (set.fetchFirst()) do {
+    if (set.fetchFirstWithCells()) do {
             std::vector<std::string> row = {set.toStringWithFieldName(nameField), set.toStringWithFieldName(codeField)};
             for (int i : shown) row.push_back(set.toStringAtIndex(i));
             rows.push_back(std::move(row));

@@ -151,7 +151,7 @@ void EContractProcessOpenAccountView::readCustomer(const ZELTCRS::List& sets) {
         read("sex", [&](const std::string& v) { gender_ = v; });
     }
     std::vector<Choice> times, ways;
-    if (sets.size() > 1 && sets[1]->fetchFirst()) {
+    if (sets.size() > 1 && sets[1]->fetchFirstWithCells()) {
         ZELTCRS& choices = *sets[1];
         do {
             const std::string id = choices.toStringWithFieldName("id");

@@ -22,7 +22,7 @@ void EContractProcessSignView::prepareSomething() {
                     TradeRequestText().functions(500, 246).session().pair("ofcode", ofcode_),
                     [this](const ZELTCRS::List& sets) {
                         documents_.clear();
-                        if (!sets.empty() && sets[0]->fetchFirst()) do {
+                        if (!sets.empty() && sets[0]->fetchFirstWithCells()) do {
                                 documents_.push_back({sets[0]->toStringWithFieldName("title"),
                                                       sets[0]->toStringWithFieldName("webaddr")});
                             } while (sets[0]->fetchNext());

@@ -33,7 +33,7 @@ void WholeSetQueryView::fill(KTRichTableView& table, ZELTCRS& set, int alignment
     std::vector<std::string> titles;
     for (int i = 0; i < fields; ++i) titles.push_back(set.getFieldDescAtIndex(i));
     std::vector<std::vector<std::string>> rows;
-    if (set.fetchFirst()) do {
+    if (set.fetchFirstWithCells()) do {
             std::vector<std::string> row;
             for (int i = 0; i < fields; ++i) row.push_back(set.toStringAtIndex(i));
             rows.push_back(std::move(row));
