@@ -45,7 +45,7 @@ TradeGridRows readGridRows(ZELTCRS& set, const TradeGridRecipe& recipe) {
     for (std::size_t i = 0; i < columns; ++i) out.alignments[i] = int(i) < recipe.leftAligned ? 0 : 2;
     int colorIndex = -1;
     if (!recipe.colorField.empty()) colorIndex = set.fieldsIndexWithName(recipe.colorField);
-    const std::size_t expected = set.rowsAffected() > 0 ? std::size_t(set.rowsAffected()) : 0;
+    const std::size_t expected = std::size_t(std::max(set.recordsWithCells(), 0));
     out.rows.reserve(expected);
     out.colors.reserve(expected);
     out.records.reserve(expected);

@@ -14,10 +14,11 @@ ZELTCRS* setAt(const ZELTCRS::List& sets, std::size_t index);
 // The message of the first error set ("error" information), if any.
 std::optional<std::string> errorText(const ZELTCRS::List& sets);
 // Calls visit with the set on each of its records in order (the set's
-// cursor moves; its readers give the current record's values).
+// cursor moves; its readers give the current record's values). Records that
+// hold no cell (a set without columns) are not visited.
 template <class Visit>
 void forEachRow(ZELTCRS& set, Visit&& visit) {
-    if (!set.fetchFirst()) return;
+    if (!set.fetchFirstWithCells()) return;
     do {
         visit(set);
     } while (set.fetchNext());

@@ -4,6 +4,7 @@
 
 #include "ExamplePages.h"
 #include "market/RukRefreshTableHeaderView.h"
+#include "quote/RecordSetBuilder.h"
 #include "support/PhoneWindow.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/framework/TradeDataBase.h"
@@ -97,4 +98,18 @@ TEST_F(SMTradeQueryViewTest, CheckMarkedRowsAndTheirRecords) {
     EXPECT_EQ(page->markedRows().size(), 230u);
     page->grid().setFlagAllSelected(false);
     EXPECT_TRUE(page->markedRows().empty());
+}
+
+// A set without columns may count a record for each byte that follows its
+// count: such records hold no cell, and the list shows no row for them.
+TEST_F(SMTradeQueryViewTest, RecordsWithoutCellsGiveNoRows) {
+    auto page = std::make_shared<ExampleOrdersQuery>(gfx::Rect{0, 46, 320, 370});
+    phone.window->addSubview(page);
+    const auto body = RecordSetBuilder::columnless(1000000, 1000000 + 8);
+    const auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+    ASSERT_TRUE(sets);
+    ASSERT_EQ(sets->front()->rowsAffected(), 1000000);
+    ASSERT_TRUE(net.reply("QueryRequestWTQuery", *sets));
+    EXPECT_EQ(page->rowCount(), 0);
+    EXPECT_EQ(page->grid().rowCount(), 0);
 }
