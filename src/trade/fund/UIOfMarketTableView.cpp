@@ -102,15 +102,12 @@ void UIOfMarketTableView::showReply(const ZELTCRS::List& sets, bool holdings) {
         dataArray_.clear();
     else
         table_->showMoreStyle(set->rowsAffected() >= kPageCount ? 1 : 0);
-    if (set->recordsWithCells() > 0) {
-        trade::forEachRow(*set, [&](ZELTCRS& row) {
-            FundRecord record;
-            for (int i = 0; i < row.fieldCount(); ++i)
-                record[row.getFieldNameAtIndex(i)] = row.toStringAtIndex(i);
-            addFundListByTaname(fundField(record, "taname"), fundField(record, "tacode"));
-            dataArray_.push_back(std::move(record));
-        });
-    }
+    trade::forEachRow(*set, [&](ZELTCRS& row) {
+        FundRecord record;
+        for (int i = 0; i < row.fieldCount(); ++i) record[row.getFieldNameAtIndex(i)] = row.toStringAtIndex(i);
+        addFundListByTaname(fundField(record, "taname"), fundField(record, "tacode"));
+        dataArray_.push_back(std::move(record));
+    });
     if (companies_.empty()) companies_.push_back({"全部基金", "all"});
     setTableDataByTacode(companies_.front().tacode);
 }

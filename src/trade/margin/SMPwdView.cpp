@@ -155,21 +155,18 @@ void SMPwdView::readFundids(const ZELTCRS::List& sets) {
     if (!set) return;
     _fundidArray.clear();
     std::size_t mains = 0;
-    if (set->recordsWithCells() > 0) {
-        trade::forEachRow(*set, [&](ZELTCRS& row) {
-            Record record;
-            for (int i = 0; i < row.fieldCount(); ++i)
-                record[row.getFieldNameAtIndex(i)] = row.toStringAtIndex(i);
-            const std::string fundid = fieldOf(record, "fundid");
-            if (std::any_of(_fundidArray.begin(), _fundidArray.end(),
-                            [&](const Record& r) { return fieldOf(r, "fundid") == fundid; }))
-                return;
-            if (fieldOf(record, "fundseq") == "0")
-                _fundidArray.insert(_fundidArray.begin() + std::ptrdiff_t(mains++), std::move(record));
-            else
-                _fundidArray.push_back(std::move(record));
-        });
-    }
+    trade::forEachRow(*set, [&](ZELTCRS& row) {
+        Record record;
+        for (int i = 0; i < row.fieldCount(); ++i) record[row.getFieldNameAtIndex(i)] = row.toStringAtIndex(i);
+        const std::string fundid = fieldOf(record, "fundid");
+        if (std::any_of(_fundidArray.begin(), _fundidArray.end(),
+                        [&](const Record& r) { return fieldOf(r, "fundid") == fundid; }))
+            return;
+        if (fieldOf(record, "fundseq") == "0")
+            _fundidArray.insert(_fundidArray.begin() + std::ptrdiff_t(mains++), std::move(record));
+        else
+            _fundidArray.push_back(std::move(record));
+    });
     m_nBankIndex_ = 0;
     resetFundidButtonData();
 }

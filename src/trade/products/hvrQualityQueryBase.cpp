@@ -29,14 +29,11 @@ void hvrQualityQueryBase::prepareSomething() {
                         std::vector<std::string> titles;
                         for (int i = 0; i < set->fieldCount(); ++i) titles.push_back(set->getFieldDescAtIndex(i));
                         std::vector<std::vector<std::string>> rows;
-                        if (set->recordsWithCells() > 0) {
-                            trade::forEachRow(*set, [&](ZELTCRS& s) {
-                                std::vector<std::string> row;
-                                for (int i = 0; i < s.fieldCount(); ++i)
-                                    row.push_back(s.toStringAtIndex(i));
-                                rows.push_back(std::move(row));
-                            });
-                        }
+                        trade::forEachRow(*set, [&](ZELTCRS& s) {
+                            std::vector<std::string> row;
+                            for (int i = 0; i < s.fieldCount(); ++i) row.push_back(s.toStringAtIndex(i));
+                            rows.push_back(std::move(row));
+                        });
                         std::vector<std::uint8_t> alignments(
                             std::min<std::size_t>(titles.size(), KTRichTableView::kMaxFields), 2);
                         alignments[0] = 1;

@@ -15,19 +15,14 @@ std::vector<hvrRecord> hvrFillGrid(KTRichTableView& grid, ZELTCRS& set, const st
     }
     std::vector<std::vector<std::string>> rows;
     std::vector<hvrRecord> records;
-    if (set.recordsWithCells() > 0) {
-        trade::forEachRow(set, [&](ZELTCRS& s) {
-            std::vector<std::string> row = {s.toStringWithFieldName("prodname"),
-                                            s.toStringWithFieldName("prodcode")};
-            for (int i : shown)
-                row.push_back(s.toStringAtIndex(i));
-            rows.push_back(std::move(row));
-            hvrRecord record;
-            for (int i = 0; i < s.fieldCount(); ++i)
-                record[s.getFieldNameAtIndex(i)] = s.toStringAtIndex(i);
-            records.push_back(std::move(record));
-        });
-    }
+    trade::forEachRow(set, [&](ZELTCRS& s) {
+        std::vector<std::string> row = {s.toStringWithFieldName("prodname"), s.toStringWithFieldName("prodcode")};
+        for (int i : shown) row.push_back(s.toStringAtIndex(i));
+        rows.push_back(std::move(row));
+        hvrRecord record;
+        for (int i = 0; i < s.fieldCount(); ++i) record[s.getFieldNameAtIndex(i)] = s.toStringAtIndex(i);
+        records.push_back(std::move(record));
+    });
     std::vector<std::uint8_t> alignments(std::min<std::size_t>(titles.size(), KTRichTableView::kMaxFields), 2);
     for (std::size_t i = 0; i < alignments.size() && i < 2; ++i) alignments[i] = 0;
     grid.setTextAlignments(alignments);

@@ -11,7 +11,7 @@ TradeRequestText NewSharesList::requestText() {
 
 NewSharesList NewSharesList::read(const ZELTCRS::List& sets) {
     NewSharesList list;
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->recordsWithCells() > 0) {
+    if (ZELTCRS* set = trade::setAt(sets, 0)) {
         trade::forEachRow(*set, [&](ZELTCRS& record) {
             Entry entry;
             for (int i = 0; i < record.fieldCount(); ++i)

@@ -19,7 +19,7 @@ TradeRequestText positionsText() {
 
 std::vector<CCInfo> positionsOf(const ZELTCRS::List& sets) {
     std::vector<CCInfo> rows;
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->recordsWithCells() > 0) {
+    if (ZELTCRS* set = trade::setAt(sets, 0)) {
         trade::forEachRow(*set, [&](ZELTCRS& row) {
             rows.push_back({row.toStringWithFieldName("secuid"), row.toStringWithFieldName("stkcode"),
                             row.toStringWithFieldName("stkname"), row.toStringWithFieldName("stkavl")});
