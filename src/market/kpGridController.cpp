@@ -231,14 +231,21 @@ void kpGridController::askList(std::shared_ptr<ZELRequest_Price> request) {
     // words that told of a failure stay until the answer.
     if (!model_.bResponded() && !sign_.showsWords() && !sign_.isWaiting() && isViewLoaded())
         showWaitingOverlay(*view(), kTitleBarHeight);
+    lastListAsk_ = request;
     askAboutShown(std::move(request));
 }
 
 std::string kpGridController::shownSubject(const ZELBaseRequest&) const {
     std::string subject = std::to_string(groupId_) + "|" + std::to_string(bkId_) + "|" +
                           std::to_string(menuType_) + "|" + groupName_;
-    if (isWatchList() || isRecentList()) return subject;
-    return subject + "|" + std::to_string(model_.sordId()) + "|" + std::to_string(model_.offset());
+    if (!isWatchList() && !isRecentList())
+        return subject + "|" + std::to_string(model_.sordId()) + "|" + std::to_string(model_.offset());
+    // A list of the customer's own: its stocks in their order, as the
+    // request carries them. An answer asked before a delete, a move, an add
+    // or a download answers another list.
+    for (const auto& stock : isWatchList() ? WatchList() : RecentList())
+        subject += "|" + stock.quoteCode();
+    return subject;
 }
 
 // ---- Replies
@@ -247,7 +254,12 @@ void kpGridController::responds(ZELBaseRequest& request) {
     // The answer to another list, sort or page is dropped, failed or not:
     // the request for the one shown is out, and it keeps the refresh going.
     const bool price = dynamic_cast<ZELRequest_Price*>(&request) != nullptr;
-    if (price && !answersShown(request)) return;
+    if (price && !answersShown(request)) {
+        // The customer's own list changed under its last question (another
+        // sort or page has asked already): it asks for what it shows now.
+        if ((isWatchList() || isRecentList()) && lastListAsk_.lock().get() == &request) sendPackage();
+        return;
+    }
     kpBaseController::responds(request);
     if (preReleased()) return;
     if (price) {

@@ -283,6 +283,9 @@ private:
     // Delayed work
     foundation::RunLoop::TimerId pageEndTimer_ = 0;
     foundation::RunLoop::TimerId edgeTimer_ = 0;
+    // The list's latest question, to tell whether an answer dropped as
+    // asked about another list leaves the list without one under way.
+    std::weak_ptr<const ZELBaseRequest> lastListAsk_;
 
     // Hands the list's request to the quote service.
     void askList(std::shared_ptr<ZELRequest_Price> request);

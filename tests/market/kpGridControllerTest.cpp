@@ -686,6 +686,104 @@ TEST_F(GridControllerTest, DownloadedWatchListIsRequestedAtOnce) {
     ASSERT_TRUE(testsupport::waitForAnswer([&] { return listRequests().size() > before; }));
 }
 
+// The watch list draws an answer only for the stocks it shows now, in
+// their order: one asked before the customer changed the list is dropped,
+// and the list asks again for what it shows.
+TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int r = 0; r < int(grid->stockArray().size()); ++r)
+            out.push_back(rowName(r));
+        return out;
+    };
+    auto rowOf = [&](const char* code) {
+        for (int i = 0; i < int(grid->stockArray().size()); ++i)
+            if (grid->stockArray()[std::size_t(i)]->toStockSelf()->strCode == code) return i;
+        return -1;
+    };
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        Names shown; // the list after the edit, as its next answer draws it
+        bool changes = true;
+    };
+    const Case cases[] = {
+        {"a delete", [&] { ASSERT_TRUE(grid->deleteRow(rowOf("600100"))); }, {"江临银行", "上证指数"}},
+        {"a move", [&] { grid->moveRow(2, 0); }, {"上证指数", "华辰科技", "江临银行"}},
+        {"a download that changes the list",
+         [&] {
+             WatchList() = {stockSelf("600114", 2, 0, std::string("江临银行")),
+                            stockSelf("600128", 2, 0, std::string("远川电气"))};
+             foundation::NotificationCenter::defaultCenter().post(kUpdateZxgNotification);
+         },
+         {"江临银行", "远川电气"}},
+        {"an add from a stock's page",
+         [&] {
+             auto page = kpShowGoodsController::initWithStock(
+                 std::make_shared<stockSelf>("600128", 2, 0, std::string("远川电气")));
+             nav->pushViewController(page, false);
+             ASSERT_TRUE(waitFor([&] { return page->titleQuoteView()->quoteResult() != nullptr; }));
+             phone->window->layoutTree();
+             ASSERT_TRUE(phone->driver->tap(page->bottomButton(kpShowGoodsController::kWatchTag)));
+             ASSERT_TRUE(phone->driver->tapModalButton(0));
+             phone->window->layoutTree();
+             ASSERT_TRUE(phone->driver->tap(page->titleBar()->viewWithTag(kpShowGoodsController::kBackTag)));
+             foundation::RunLoop::main().poll();
+         },
+         {"远川电气", "华辰科技", "江临银行", "上证指数"}},
+        {"no change (control)", [] {}, {"华辰科技", "江临银行", "上证指数"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchList() = {stockSelf("600100", 2, 0, std::string("华辰科技")),
+                       stockSelf("600114", 2, 0, std::string("江临银行")),
+                       stockSelf("000001", 2, 0, std::string("上证指数"))};
+        open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
+        ASSERT_TRUE(waitRows(3));
+        ASSERT_TRUE(testsupport::waitForIdle());
+
+        // A refresh goes out and its answer is held; the list changes
+        // meanwhile, and what the list asks then is held too.
+        auto late = holdNextReply("31000", "2");
+        std::size_t asked = listRequests().size();
+        grid->sendPackage();
+        ASSERT_TRUE(waitFor([&] { return listRequests().size() > asked; }));
+        const auto lateRequest = manager.requestQueue().back();
+        auto next = std::make_shared<firmsim::Gate>();
+        firmsim::Fault hold(firmsim::FaultMode::Delay);
+        hold.gate = next;
+        server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "2", 2, false});
+        asked = listRequests().size();
+        c.edit();
+        if (HasFatalFailure()) return;
+        const bool reasks = c.changes && listRequests().size() == asked;
+        asked = listRequests().size();
+        const auto edited = grid->stockArray();
+
+        // The late answer arrives; a list left without a question under
+        // way asks for what it shows.
+        late->open();
+        const auto& queue = manager.requestQueue();
+        EXPECT_TRUE(waitFor([&] {
+            return std::find(queue.begin(), queue.end(), lateRequest) == queue.end() &&
+                   listRequests().size() == asked + (reasks ? 1 : 0);
+        })) << "asked again once";
+        // A drawn answer makes new rows.
+        EXPECT_EQ(grid->stockArray() != edited, !c.changes) << "drawn: " << (grid->stockArray() != edited);
+        next->open();
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(names(), c.shown);
+        EXPECT_TRUE(grid->bResponded());
+        server.faults().clear();
+        late.reset();
+        next.reset();
+        nav.reset();
+        grid.reset();
+        phone->window->setRootViewController(nullptr);
+    }
+}
+
 TEST_F(GridControllerTest, RefreshesWhileTheMarketIsOpenOnly) {
     Settings().refreshInterval = 5;
     manager.setRefresh(std::string("1"));
