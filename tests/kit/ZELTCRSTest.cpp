@@ -465,20 +465,21 @@ TEST(ZELTCRSReader, ABodyTellsWhetherItCameWholeByOneRule) {
     SetBytes noRecords;
     noRecords.column(4);
     const Bytes noRecordsBytes = noRecords.bytes();
-    // One text column and one record, the body ending before its extension
-    // length word: its cell points at no bytes (0, 0), or at 2 bytes.
-    auto oneTextRecord = [](std::uint32_t cellLength, bool names) {
+    // One text column and a record per cell length, the body ending before
+    // its extension length word: a cell points at no bytes (0, 0), or at 2.
+    auto textRecords = [](std::vector<std::uint8_t> cellLengths, bool names) {
         SetBytes set;
         set.column(9);
-        set.rows = 1;
-        set.records = Bytes(8, 0);
-        set.records[4] = std::uint8_t(cellLength);
+        set.rows = std::uint32_t(cellLengths.size());
+        set.records = Bytes(8 * cellLengths.size(), 0);
+        for (std::size_t k = 0; k < cellLengths.size(); ++k)
+            set.records[8 * k + 4] = cellLengths[k];
         set.text = textArea("", {"t"});
         Bytes bytes = set.bytes();
         // Without names: 2 bytes into the text-area word, so that the
-        // record itself is taken (records are taken only when more bytes
-        // follow them).
-        bytes.resize(names ? bytes.size() - 4 : 4 + 12 + 4 + 8 + 2);
+        // records themselves are taken (records are taken only when more
+        // bytes follow them).
+        bytes.resize(names ? bytes.size() - 4 : 4 + 12 + 4 + set.records.size() + 2);
         return bytes;
     };
     const struct {
@@ -496,11 +497,14 @@ TEST(ZELTCRSReader, ABodyTellsWhetherItCameWholeByOneRule) {
          true, 3},
         // Without its extension length word a set reads an empty area, and
         // a cell of length 0 reads the empty text either way.
-        {"a record whose text cell is (0, 0), no extension word", oneTextRecord(0, true), true, 3},
+        {"a record whose text cell is (0, 0), no extension word", textRecords({0}, true), true, 3},
         // Controls: a record needs the names its cells are read by, and a
         // cell that points at bytes needs the area that holds them.
-        {"a record and no text-area word", oneTextRecord(0, false), false, 3},
-        {"a record whose cell points at 2 bytes, no extension word", oneTextRecord(2, true), false, 3},
+        {"a record and no text-area word", textRecords({0}, false), false, 3},
+        {"a record whose cell points at 2 bytes, no extension word", textRecords({2}, true), false, 3},
+        // Any record's cell, not only the first one's.
+        {"three records, the last one's cell points at 2 bytes, no extension word", textRecords({0, 0, 2}, true),
+         false, 3},
         {"1 trailing byte", Bytes(1, 0xff), true, 2},
         {"3 trailing bytes", Bytes(3, 0xff), true, 2},
         {"4 zero bytes", Bytes(4, 0), true, 3},

@@ -2,14 +2,17 @@
 // a server.
 #include <gtest/gtest.h>
 
+#include "DrawnInk.h"
 #include "MarketTestSupport.h"
 #include "market/OrderTitleView.h"
 #include "market/kpGridController.h"
+#include "market/kpGridNameView.h"
 #include "market/kpGridPriceView.h"
 #include "market/kpGridViewCell.h"
 #include "market/kpMarketTabRoots.h"
 #include "quote/ZELMenuTree.h"
 #include "shell/DrawingFunctions.h"
+#include "shell/MyColor.h"
 #include "shell/WatchList.h"
 #include "shell/kpTabRoots.h"
 
@@ -231,6 +234,77 @@ TEST_F(GridViewsTest, MoveWhileSortedMovesTheShownStockInTheStoredList) {
         stored += s.strCode.substr(5);
     EXPECT_EQ(stored, "021");
     EXPECT_TRUE(grid->needSave());
+}
+
+// A list row as ink: each value column shows its own field, right-aligned
+// at the column's end, and the name cell shows the name and, below it, the
+// code. Lists whose values start at field 2 keep the code and the name in
+// fields 0 and 1; those whose values start at field 1 keep the name in
+// field 0 and the code in a field of its own.
+TEST_F(GridViewsTest, EachCellDrawsItsOwnFieldsInTheirPlaces) {
+    using markettest::drawnOn;
+    using markettest::inkIn;
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"hsl", "1.23"}, {"lb", "45.6"}, {"syl", "789"}};
+    auto codeFirst = row("600100", "甲乙", values);
+    auto nameFirst = std::make_shared<ZELStock>(*codeFirst);
+    std::rotate(nameFirst->fields->begin(), nameFirst->fields->begin() + 1, nameFirst->fields->end());
+    const struct {
+        const char* list;
+        std::shared_ptr<ZELStock> row;
+        std::int32_t startIndex;
+    } cases[] = {{"values from field 2", codeFirst, 2}, {"values from field 1", nameFirst, 1}};
+    kpGridColumnLayout layout;
+    layout.fieldsWidths[0] = 40, layout.fieldsWidths[1] = 56, layout.fieldsWidths[2] = 72;
+    layout.xSpace = 16;
+    layout.nameWidth = 110;
+    const double w = layout.columnsWidth(3), h = layout.rowHeight(), nameW = layout.nameWidth;
+    ASSERT_EQ(h, 40);
+    const double y = (h - 32) / 2;
+    auto anyInk = [](const std::vector<float>& ink) {
+        return std::any_of(ink.begin(), ink.end(), [](float v) { return v > 0.5f; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        layout.startIndex = c.startIndex;
+        layout.fieldsCount = c.startIndex + 3;
+
+        auto prices = ui::View::create<kpGridPriceView>(gfx::Rect{0, 0, w, h});
+        prices->setGrid(layout);
+        prices->setBasicPrice(c.row);
+        const auto shown = drawnOn(w, h, [&](gfx::Context& ctx) { prices->drawRect(ctx, prices->bounds()); });
+        const auto expected = drawnOn(w, h, [&](gfx::Context& ctx) {
+            GraphicsContextScope scope(ctx);
+            std::int32_t end = 0;
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                end += layout.fieldsWidths[k] + layout.xSpace;
+                DrawTextAt(values[k].second, end, 8, kAnchorRight, MyColor::rgbVolumn(), 18);
+            }
+        });
+        ASSERT_TRUE(anyInk(inkIn(*expected, 0, w, 0, h)));
+        EXPECT_TRUE(inkIn(*shown, 0, w, 0, h) == inkIn(*expected, 0, w, 0, h)) << "the value columns";
+
+        auto name = ui::View::create<kpGridNameView>(gfx::Rect{0, 0, nameW, h});
+        name->setGrid(layout);
+        name->setBasicPrice(c.row);
+        EXPECT_EQ(name->displayedText(), "甲乙");
+        const auto shownName = drawnOn(nameW, h, [&](gfx::Context& ctx) { name->drawRect(ctx, name->bounds()); });
+        const auto expectedName = drawnOn(nameW, h, [&](gfx::Context& ctx) {
+            GraphicsContextScope scope(ctx);
+            if (c.startIndex == 1) {
+                DrawTextAt(std::string("甲乙"), 8, std::int32_t(y), 0, MyColor::rgbName(), 2);
+                DrawTextAt(std::string("600100"), std::int32_t(nameW / 2), std::int32_t(y + 20), kAnchorHCenter,
+                           MyColor::rgbText(), 1);
+            } else {
+                DrawTextAt(std::string("甲乙"), std::int32_t(nameW / 2), std::int32_t(y), kAnchorHCenter,
+                           MyColor::rgbName(), 2);
+                DrawTextAt(std::string("600100"), std::int32_t(nameW / 2), std::int32_t(y + 18), kAnchorHCenter,
+                           MyColor::rgbText(), 1);
+            }
+        });
+        ASSERT_TRUE(anyInk(inkIn(*expectedName, 0, nameW, 0, h)));
+        EXPECT_TRUE(inkIn(*shownName, 0, nameW, 0, h) == inkIn(*expectedName, 0, nameW, 0, h)) << "the name cell";
+    }
 }
 
 TEST_F(GridViewsTest, ExchidColumnIsHiddenAndLongNamesWrap) {

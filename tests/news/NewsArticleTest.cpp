@@ -40,8 +40,12 @@ protected:
 
 TEST_F(NewsArticleTest, ShowsTheTextRatingsAndTheShortTitle) {
     openColumn(0);
+    // The date is shown whole to the second, without the fraction the
+    // server writes.
+    (*list->data())[2]->date = "2026-12-12 09:45:37.0";
     auto article = openArticle(*list, 2);
     ASSERT_NE(article, nullptr);
+    EXPECT_EQ(article->timeLabel()->text(), "2026-12-12 09:45:37");
     const auto& sent = server.log().entriesFor("504", "2");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.back().envelope.value("newsid"), "1002");
@@ -516,11 +520,13 @@ TEST_F(NewsArticleTest, ADragFromARatingFaceScrollsAndVotesNothing) {
 TEST_F(NewsArticleTest, ArrowsAndThePopoverStepThroughTheList) {
     openColumn(2); // 市场评论: eight headlines
     ASSERT_EQ(list->data()->size(), 8u);
+    (*list->data())[0]->date = "2026-12-11 23:59:08";
     auto article = openArticle(*list, 7);
     ASSERT_NE(article, nullptr);
     article->nextNews();
     EXPECT_EQ(article->index(), 0);
     EXPECT_EQ(article->newsTitle()->nID, "3000");
+    EXPECT_EQ(article->timeLabel()->text(), "2026-12-11 23:59:08");
     article->prevNews();
     EXPECT_EQ(article->index(), 7);
     ASSERT_TRUE(testsupport::waitForAnswer([&] { return server.log().entriesFor("504", "6").back().envelope.value("newsid") == "3007"; }));

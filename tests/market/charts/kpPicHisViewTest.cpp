@@ -130,6 +130,41 @@ TEST_F(kpPicHisViewTest, IndicatorValuesAreScaledAndMissingOnesFlagged) {
     EXPECT_EQ(v.plInd[2], -12500);
 }
 
+// A bar takes each figure from the column of its name, wherever the answer
+// puts that column, and each bar from its own record.
+TEST_F(kpPicHisViewTest, EachBarTakesEveryFigureFromItsOwnColumn) {
+    auto chart = kline(demoStock("600114", 2), {});
+    ASSERT_EQ(chart->goodsInfo()->magnification(), 1000);
+    RecordSet bars("hq.kx");
+    bars.column("cjje", FieldType::Int64).column("zdcj", FieldType::Packed).column("hqtm", FieldType::Int32);
+    bars.column("zgcj", FieldType::Packed).column("zrsp", FieldType::Packed).column("cjsl", FieldType::Int64);
+    bars.column("jrkp", FieldType::Packed).column("hqda", FieldType::Int32).column("zjcj", FieldType::Packed);
+    using firmsim::packDecimal;
+    bars.row({std::int64_t{777000}, packDecimal(9.81, 2), std::int64_t{1030}, packDecimal(10.42, 2),
+              packDecimal(10.05, 2), std::int64_t{5500}, packDecimal(10.11, 2), std::int64_t{20261208},
+              packDecimal(10.23, 2)});
+    bars.row({std::int64_t{888000}, packDecimal(10.01, 2), std::int64_t{1100}, packDecimal(10.62, 2),
+              packDecimal(10.23, 2), std::int64_t{6600}, packDecimal(10.24, 2), std::int64_t{20261209},
+              packDecimal(10.35, 2)});
+    chart->setHisData(readSet(bars).get());
+    const auto& read = chart->klineArray();
+    ASSERT_EQ(read.size(), 2u);
+    const kpDay expected[] = {{20261208, 1030, 10110, 10420, 9810, 10230, 10050, 5500, 777000},
+                              {20261209, 1100, 10240, 10620, 10010, 10350, 10230, 6600, 888000}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].day, expected[i].day);
+        EXPECT_EQ(read[i].time, expected[i].time);
+        EXPECT_EQ(read[i].open, expected[i].open);
+        EXPECT_EQ(read[i].high, expected[i].high);
+        EXPECT_EQ(read[i].low, expected[i].low);
+        EXPECT_EQ(read[i].close, expected[i].close);
+        EXPECT_EQ(read[i].yestodayClose, expected[i].yestodayClose);
+        EXPECT_EQ(read[i].volume, expected[i].volume);
+        EXPECT_EQ(read[i].amount, expected[i].amount);
+    }
+}
+
 // The volume pane's title row: "MA5=" shows the answer's first average
 // column and "MA10=" its second, each in lots; the third is carried only.
 TEST_F(kpPicHisViewTest, VolumeAveragesShowEachItsOwnColumn) {
@@ -611,6 +646,25 @@ TEST_F(kpPicHisViewTest, PickersChooseThePeriodAndTheIndicator) {
     EXPECT_EQ(driver().findByTag(kpPicHisView::kIndicatorButtonTag)->displayedText(), "RSI");
     EXPECT_EQ(chart->scrollView().page(1).ind()->indType(), 4);
     EXPECT_EQ(lastRequest()->ind, 4);
+}
+
+// Each period asks for its own bars: the high byte the unit (five minutes,
+// day, week, month), the low byte the multiple.
+TEST_F(kpPicHisViewTest, EachPeriodAsksForItsOwnCode) {
+    auto chart = kline(demoStock("600114", 2), {});
+    const struct {
+        const char* title;
+        std::int32_t code;
+    } periods[] = {{"5分", 0x101},  {"15分", 0x103}, {"30分", 0x106}, {"60分", 0x10c},
+                   {"日线", 0x201}, {"周线", 0x301}, {"月线", 0x401}};
+    for (std::int32_t index = 6; index >= 0; --index) {
+        SCOPED_TRACE(periods[index].title);
+        chart->setPeriodIndex(index);
+        chart->sendPackage();
+        ASSERT_TRUE(lastRequest());
+        EXPECT_EQ(lastRequest()->klnPeriod, periods[index].code);
+        EXPECT_EQ(driver().findByTag(kpPicHisView::kPeriodButtonTag)->displayedText(), periods[index].title);
+    }
 }
 
 TEST_F(kpPicHisViewTest, LandscapeHidesThePickersButtons) {
