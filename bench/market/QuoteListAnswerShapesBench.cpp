@@ -44,9 +44,9 @@ Bytes narrowRecords() {
     return out;
 }
 
-// Fifteen records of as many unnamed 4-byte columns as fit.
-Bytes manyColumns() {
-    const std::uint32_t columns = std::uint32_t(kAnswerBytes / (12 + 15 * 4 + 2));
+// `records` records of as many unnamed 4-byte columns as fit.
+Bytes manyColumns(std::uint32_t records) {
+    const std::uint32_t columns = std::uint32_t(kAnswerBytes / (12 + records * 4 + 2));
     Bytes out;
     put32(out, columns);
     for (std::uint32_t c = 0; c < columns; ++c) {
@@ -54,8 +54,8 @@ Bytes manyColumns() {
         put32(out, 4);
         put32(out, 4 * c);
     }
-    put32(out, 15);
-    out.resize(out.size() + std::size_t(15) * 4 * columns, 1);
+    put32(out, records);
+    out.resize(out.size() + std::size_t(records) * 4 * columns, 1);
     Bytes text = {'0', 0, 0};
     text.resize(text.size() + 2 * std::size_t(columns), 0);
     put32(out, std::uint32_t(text.size()));
@@ -74,8 +74,9 @@ const Shape kShapes[] = {
      [] { return RecordSetBuilder::columnless(kAnswerBytes, kAnswerBytes - 8); }},
     {"one 1-byte column, a record per byte", narrowRecords},
     {"quote rows of 13 columns", [] { return benchmarket::quoteListAnswer(int(kAnswerBytes / 84)); }},
-    {"15 records of as many 4-byte columns as fit", manyColumns},
+    {"15 records of as many 4-byte columns as fit", [] { return manyColumns(15); }},
     {"every cell one 7 MiB text", [] { return RecordSetBuilder::oneTextForAll("name", 131072, 7u << 20); }},
+    {"300 rows of as many 4-byte columns as fit", [] { return manyColumns(300); }},
 };
 
 void BM_QuoteListAnswerOf8MiB(benchmark::State& state) {

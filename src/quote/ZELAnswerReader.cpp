@@ -34,12 +34,18 @@ bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
 }
 
 // What the objects read from one answer may hold: twice the answer's bytes
-// and a mebibyte more (a page of quotes holds tens of kilobytes). Reading
-// stops at the record that would take more; the records before it are the
-// answer. So no answer, whatever its shape, has the client hold more than
-// a small multiple of its size.
+// (a text of the extension area takes up to twice its bytes once read) and
+// 4 MiB more. The largest answers a server sends fit in the 4 MiB whatever
+// their bytes: the watch list's 100 stocks of 200 columns hold about 2 MiB
+// (80 bytes a field and its texts, against 4 on the wire), a mini chart's
+// head of a few hundred columns and its day of minutes some 40 KiB. An
+// answer whose objects need more is read no further and gives a failure
+// (ZELReadAnswer), never the objects read before it: no answer, whatever
+// its shape, has the client hold more than a small multiple of its size.
 class ReadAllowance {
 public:
+    static constexpr std::size_t kFloor = std::size_t(4) << 20;
+
     explicit ReadAllowance(std::size_t answerBytes) : left_(2 * answerBytes + kFloor) {}
     // Takes `bytes`; false, now and from then on, once they do not fit.
     bool take(std::size_t bytes) {
@@ -50,20 +56,26 @@ public:
         left_ -= bytes;
         return true;
     }
+    // The most a text read now may hold and still fit, and one byte more:
+    // a longer text is read no further than that.
+    std::size_t textLimit() const { return spent_ ? 0 : left_ + 1; }
+    bool spent() const { return spent_; }
 
 private:
-    static constexpr std::size_t kFloor = std::size_t(1) << 20;
     std::size_t left_;
     bool spent_ = false;
 };
 
-// The bytes a text adds to what holds it.
-std::size_t textBytes(const std::optional<std::string>& text) {
-    return text ? text->size() : 0;
+// The bytes a text holds beside its own object (a short one is held inside).
+std::size_t heapBytes(const std::string& text) {
+    static const std::size_t inside = std::string().capacity();
+    return text.capacity() > inside ? text.capacity() + 1 : 0;
 }
 
-std::size_t fieldBytes(const ZELField& field) {
-    return sizeof(ZELField) + field.textId.size() + textBytes(field.value);
+// A field's texts beside it; the field itself is counted where the row's
+// list of fields is made.
+std::size_t fieldTextBytes(const ZELField& field) {
+    return heapBytes(field.textId) + (field.value ? heapBytes(*field.value) : 0);
 }
 
 // Calls `each` once per record of the set, the cursor on that record, while
@@ -103,17 +115,12 @@ std::int64_t scaled(const std::string& text, std::int32_t magnification) {
     return ZELClampToInt64(v);
 }
 
-// A quote row keeps its first 64 fields (the list shows 30 value columns,
-// the request knows 30 field ids) and of a field's text its first 255
-// bytes (a cell shows a few dozen): the list reads, lays out and draws the
-// rows of any answer in little time.
-constexpr int kRowFieldsLimit = 64;
-constexpr std::size_t kRowTextLimit = 255;
-
-ZELField plainField(const ZELTCRS& set, int column) {
+// A field of a quote row: its column's whole text (read no further than
+// `maxBytes`, beyond which it cannot be kept).
+ZELField plainField(const ZELTCRS& set, int column, std::size_t maxBytes) {
     ZELField f;
     f.textId = set.getFieldNameAtIndex(column);
-    f.value = ZELColumnText(set, column, kRowTextLimit);
+    f.value = ZELColumnText(set, column, maxBytes);
     return f;
 }
 
@@ -123,22 +130,27 @@ int wantedRows(std::int32_t count) {
     return count > 0 ? count : std::numeric_limits<int>::max();
 }
 
-// Reads the fields of the current record into a row, each through `shape`
+// Reads every field of the current record into a row, each through `shape`
 // (which may set a field aside and answers whether the row keeps it); false
 // when the allowance is spent before the row is whole.
 template <class Shape>
 bool readRowFields(ZELTCRS& set, ZELStock& stock, bool descriptors, ReadAllowance& allowance, Shape shape) {
-    if (!allowance.take(sizeof(ZELStock) + sizeof(std::shared_ptr<ZELStock>))) return false;
-    stock.fields.emplace();
-    if (descriptors) stock.fieldDes.emplace();
-    for (int i = 0; i < std::min(set.fieldCount(), kRowFieldsLimit); ++i) {
-        if (descriptors) {
-            if (!allowance.take(sizeof(std::shared_ptr<TCRSField>))) return false;
-            stock.fieldDes->push_back(set.fieldDescAtIndex(i));
-        }
-        ZELField f = plainField(set, i);
-        if (!allowance.take(fieldBytes(f))) return false;
-        if (shape(i, f)) stock.fields->push_back(std::move(f));
+    // The row (made shared), its place in its list, and its lists of fields
+    // and descriptors, made at their full size at once.
+    const std::size_t columns = std::size_t(std::max(set.fieldCount(), 0));
+    const std::size_t perColumn = sizeof(ZELField) + (descriptors ? sizeof(std::shared_ptr<TCRSField>) : 0);
+    if (!allowance.take(sizeof(ZELStock) + 2 * sizeof(std::shared_ptr<ZELStock>) + columns * perColumn))
+        return false;
+    stock.fields.emplace().reserve(columns);
+    if (descriptors) {
+        stock.fieldDes.emplace().reserve(columns);
+        for (std::size_t i = 0; i < columns; ++i)
+            stock.fieldDes->push_back(set.fieldDescAtIndex(int(i)));
+    }
+    for (std::size_t i = 0; i < columns; ++i) {
+        ZELField f = plainField(set, int(i), allowance.textLimit());
+        if (!allowance.take(fieldTextBytes(f))) return false;
+        if (shape(int(i), f)) stock.fields->push_back(std::move(f));
     }
     return true;
 }
@@ -215,9 +227,10 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     const std::int64_t closeValue = close ? scaled(*close, magnification) : 0;
     result->stock = stock;
     if (!hasRecords(sets, 1)) return result;
-    stock->simplekmins.emplace();
+    const std::size_t points = std::size_t(sets[1]->recordsWithCells());
+    if (!allowance.take(points * sizeof(ZELSimplekmin))) return result;
+    stock->simplekmins.emplace().reserve(points);
     forEachRecord(*sets[1], [&](ZELTCRS& set) {
-        if (!allowance.take(sizeof(ZELSimplekmin))) return false;
         ZELSimplekmin point;
         point.time = set.toIntWithFieldName("hqtm");
         point.priceValue = scaled(ZELColumnText(set, set.fieldsIndexWithName("zjcj")), magnification);
@@ -372,13 +385,14 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
                 stock->fields->push_back({"fbtm", std::string(time)});
                 stock->fields->push_back({"zjcj", decimalText(s, "zjcj")});
                 stock->fields->push_back(
-                    {"cjsl", s.toStringAtIndex(s.fieldsIndexWithName("cjsl"), kRowTextLimit)});
+                    {"cjsl", s.toStringAtIndex(s.fieldsIndexWithName("cjsl"), allowance.textLimit())});
                 stock->fields->push_back({"direct", std::to_string(s.toIntWithFieldName("direct"))});
                 stock->fields->push_back({"tcount", std::to_string(s.toIntWithFieldName("tcount"))});
                 stock->fields->push_back({close->textId, close->value});
-                std::size_t bytes = sizeof(ZELStock) + sizeof(stock);
+                std::size_t bytes =
+                    sizeof(ZELStock) + 2 * sizeof(stock) + stock->fields->capacity() * sizeof(ZELField);
                 for (const auto& f : *stock->fields)
-                    bytes += fieldBytes(f);
+                    bytes += fieldTextBytes(f);
                 if (!allowance.take(bytes)) return false;
                 stocks.push_back(stock);
                 return int(stocks.size()) < wanted;
@@ -405,16 +419,10 @@ std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes) 
     return set.toStringAtIndex(column, maxBytes);
 }
 
-std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZELTCRS::List& sets,
-                                               const std::vector<std::uint8_t>& body) {
-    if (!sets.empty() && sets[0] && sets[0]->isError()) {
-        sets[0]->fetchFirst();
-        return ZELBaseResponse::failure(sets[0]->getError());
-    }
-    std::size_t answerBytes = body.size();
-    for (const auto& set : sets)
-        if (set) answerBytes = std::max(answerBytes, set->bodyLength());
-    ReadAllowance allowance(answerBytes);
+namespace {
+
+std::shared_ptr<ZELBaseResponse> readWithin(ZELBaseRequest& request, const ZELTCRS::List& sets,
+                                            const std::vector<std::uint8_t>& body, ReadAllowance& allowance) {
     const std::string& key = request.idkey;
     if (startsWith(key, "ZELRequestRegister")) return ZELReadRegisterAnswer(sets);
     if (startsWith(key, "ZELRequestRegBackground")) return ZELReadRegBackgroundAnswer(sets);
@@ -455,4 +463,23 @@ std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZE
     if (startsWith(key, "ZELRequestStockCJMX")) return readCJMX(request, sets, allowance);
     if (startsWith(key, "ZELRequestStockZhenduan")) return readZhenduan(sets, allowance);
     return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZELTCRS::List& sets,
+                                               const std::vector<std::uint8_t>& body) {
+    if (!sets.empty() && sets[0] && sets[0]->isError()) {
+        sets[0]->fetchFirst();
+        return ZELBaseResponse::failure(sets[0]->getError());
+    }
+    std::size_t answerBytes = body.size();
+    for (const auto& set : sets)
+        if (set) answerBytes = std::max(answerBytes, set->bodyLength());
+    ReadAllowance allowance(answerBytes);
+    auto result = readWithin(request, sets, body, allowance);
+    // An answer whose objects would not fit was not read whole: it is no
+    // answer, and nothing read of it is kept.
+    if (allowance.spent()) return ZELBaseResponse::failure(ZELErrorTextIllegalData);
+    return result;
 }

@@ -10,7 +10,9 @@
 // answers also change the quote service's state, see ZELLogonAnswers; the
 // menu answer needs the plain body). Answers null when the key names no
 // answer, or for a diagnosis answer of an unknown kind. A first set that is
-// an error set gives a failed plain result.
+// an error set gives a failed plain result; so does an answer whose objects
+// would take more than twice its bytes and 4 MiB (every answer a server
+// sends fits: none of it is kept).
 std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZELTCRS::List& sets,
                                                const std::vector<std::uint8_t>& body = {});
 

@@ -12,6 +12,8 @@
 #include "ui/Animation.h"
 #include "ui/PickerView.h"
 
+#include <set>
+
 namespace {
 
 using markettest::GridFirmsimTest;
@@ -321,6 +323,50 @@ TEST_F(GridControllerTest, AnAnswerOfAMillionRecordsWithoutColumnsShowsNoRows) {
         nav.reset();
         grid.reset();
     }
+}
+
+// The full watch list of 100 stocks, answered with 200 columns a row (some
+// 80 KiB whose fields take 2 MiB), shows every stock with every column;
+// exchid and classid, set aside by the link after the 64th column, end
+// each row.
+TEST_F(GridControllerTest, AFullWatchListOfTwoHundredColumnsShowsEveryStock) {
+    for (int i = 0; WatchList().size() < 100; ++i)
+        AddStockToList(std::to_string(600000 + i), 1, std::nullopt, true, false, false);
+    using B = RecordSetBuilder;
+    B rows;
+    rows.column("code", B::Text).column("name", B::WText);
+    for (int c = 2; c < 200; ++c) {
+        const std::string name = c == 150 ? "exchid" : c == 151 ? "classid" : "f" + std::to_string(c);
+        rows.column(name, c == 150 || c == 151 ? B::Int32 : B::Packed);
+    }
+    for (const stockSelf& stock : WatchList()) {
+        std::vector<B::Cell> cells = {stock.strCode, std::string("演示股份")};
+        for (int c = 2; c < 200; ++c)
+            cells.emplace_back(c == 150   ? std::int64_t{stock.market}
+                               : c == 151 ? std::int64_t{1}
+                                          : B::packed(1000 + c, 2));
+        rows.row(cells);
+    }
+    firmsim::Fault wide(firmsim::FaultMode::Reshaped);
+    wide.reshape = [body = B::body({rows})](std::vector<std::uint8_t>& reply) { reply = body; };
+    server.faults().add(firmsim::FaultPlan::Entry{wide, "31000", "2", 1, false});
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
+    ASSERT_TRUE(waitRows(100));
+    EXPECT_EQ(sent("count"), "100");
+    ASSERT_EQ(grid->stockArray().size(), 100u);
+    EXPECT_EQ(grid->recvLines(), 100);
+    EXPECT_EQ(grid->numberOfRowsInSection(*grid->valueTable(), 0), 100);
+    std::set<std::string> shown, watched;
+    for (const auto& row : grid->stockArray()) {
+        ASSERT_EQ(row->fields->size(), 200u);
+        EXPECT_EQ(row->fields->at(198).textId, "exchid");
+        EXPECT_EQ(row->fields->at(199).textId, "classid");
+        if (auto stock = row->toStockSelf())
+            shown.insert(stock->strCode + "." + std::to_string(stock->market));
+    }
+    for (const stockSelf& stock : WatchList())
+        watched.insert(stock.strCode + "." + std::to_string(stock.market));
+    EXPECT_EQ(shown, watched);
 }
 
 TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {

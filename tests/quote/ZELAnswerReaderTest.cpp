@@ -220,13 +220,14 @@ TEST_F(AnswerReaderTest, DiagnosisDetailKinds) {
 
 TEST_F(AnswerReaderTest, TicksNeedThePreviousClose) {
     auto request = ZELRequest_StockCJMX::requestWithObserver(nullptr, "600000", 1, 20, 0);
-    auto ticks = B().column("fbtm", B::Int32)
-                     .column("zjcj", B::Packed)
+    // Each field of a tick row comes from its own column, wherever it stands.
+    auto ticks = B().column("tcount", B::Int32)
                      .column("cjsl", B::Int32)
                      .column("direct", B::Int32)
-                     .column("tcount", B::Int32)
-                     .row({std::int64_t{931}, B::packed(1035, 2), std::int64_t{300}, std::int64_t{1},
-                           std::int64_t{4}});
+                     .column("zjcj", B::Packed)
+                     .column("fbtm", B::Int32)
+                     .row({std::int64_t{4}, std::int64_t{300}, std::int64_t{2}, B::packed(1035, 2),
+                           std::int64_t{931}});
     auto without = as<ZELResponse_StockCJMX>(
         ZELReadAnswer(*request, sets({B().column("code", B::Text).row({std::string("600000")}), ticks})));
     EXPECT_FALSE(without->fieldArray);
@@ -238,9 +239,14 @@ TEST_F(AnswerReaderTest, TicksNeedThePreviousClose) {
     ASSERT_TRUE(with->fieldArray);
     const ZELStock& row = *with->fieldArray->front();
     ASSERT_EQ(row.fields->size(), 6u);
+    const char* const names[] = {"fbtm", "zjcj", "cjsl", "direct", "tcount", "zrsp"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(row.fields->at(i).textId, names[i]);
     EXPECT_EQ(value(row, 0), "09:31");
     EXPECT_EQ(value(row, 1), "10.35");
-    EXPECT_EQ(row.fields->at(5).textId, "zrsp");
+    EXPECT_EQ(value(row, 2), "300");
+    EXPECT_EQ(value(row, 3), "2");
+    EXPECT_EQ(value(row, 4), "4");
     EXPECT_EQ(value(row, 5), "10.20");
     EXPECT_EQ(with->zelArray.size(), 2u); // sets 0 and 2
 }
@@ -270,6 +276,31 @@ TEST_F(AnswerReaderTest, WatchListTransfer) {
         ZELReadAnswer(*upload, sets({B().column("ER_String", B::Text).row({std::string("ok")})}))->bsucess);
 }
 
+namespace {
+
+// Counts of the objects of a result (rows, entries, points) for the tables
+// over the readers.
+std::size_t rowsOf(const ZELBaseResponse& r) {
+    auto* price = dynamic_cast<const ZELResponse_Price*>(&r);
+    return price && price->stockArray ? price->stockArray->size() : 0;
+}
+std::size_t entriesOf(const ZELBaseResponse& r) {
+    if (auto* f10 = dynamic_cast<const ZELResponse_F10*>(&r)) return f10->infoContent.size();
+    if (auto* list = dynamic_cast<const ZELResponse_List*>(&r))
+        return list->mainTitles ? list->mainTitles->size() : 0;
+    return dynamic_cast<const ZELInfoListResponse&>(r).infolistArray.size();
+}
+std::size_t pointsOf(const ZELBaseResponse& r) {
+    auto& mins = dynamic_cast<const ZELResponse_Simplekmins&>(r);
+    return mins.stock && mins.stock->simplekmins ? mins.stock->simplekmins->size() : 0;
+}
+std::size_t ticksOf(const ZELBaseResponse& r) {
+    auto& ticks = dynamic_cast<const ZELResponse_StockCJMX&>(r);
+    return ticks.fieldArray ? ticks.fieldArray->size() : 0;
+}
+
+} // namespace
+
 // A set without columns may count a record for each byte that follows its
 // count: such records take no bytes and hold no cell. Each reader that makes
 // an object per record made one of each (hundreds of bytes for one byte of
@@ -281,41 +312,35 @@ TEST_F(AnswerReaderTest, RecordsWithoutCellsGiveNoObjects) {
     ASSERT_EQ(columnless.front()->rowsAffected(), 100'000);
     auto withClose = sets({B().column("zrsp", B::Packed).row({B::packed(1020, 2)})});
     withClose.push_back(columnless.front());
+    auto columnlessHead = columnless;
+    columnlessHead.push_back(sets({B().column("hqtm", B::Int32).row({std::int64_t{931}})}).front());
     struct Case {
         const char* answer;
         std::shared_ptr<ZELBaseRequest> request;
         ZELTCRS::List sets;
         std::function<std::size_t(const ZELBaseResponse&)> objects;
     };
-    auto rows = [](const ZELBaseResponse& r) {
-        auto& price = dynamic_cast<const ZELResponse_Price&>(r);
-        return price.stockArray ? price.stockArray->size() : 0;
-    };
-    auto entries = [](const ZELBaseResponse& r) {
-        if (auto* f10 = dynamic_cast<const ZELResponse_F10*>(&r)) return f10->infoContent.size();
-        return dynamic_cast<const ZELResponse_News&>(r).infolistArray.size();
-    };
     const Case cases[] = {
-        {"quote list", ZELRequest_Price::requestWithObserver(nullptr, 3), columnless, rows},
-        {"search", ZELRequest_Search::requestWithObserver(nullptr, "600"), columnless, rows},
-        {"news list", ZELRequest_News::requestWithObserver(nullptr, 40, 1, 12), columnless, entries},
+        {"quote list", ZELRequest_Price::requestWithObserver(nullptr, 3), columnless, rowsOf},
+        {"search", ZELRequest_Search::requestWithObserver(nullptr, "600"), columnless, rowsOf},
+        {"news list", ZELRequest_News::requestWithObserver(nullptr, 40, 1, 12), columnless, entriesOf},
+        {"news favourites", ZELRequest_News_Favorited::requestWithObserver(nullptr), columnless, entriesOf},
+        {"favourite added", ZELRequest_News_AddFavorited::requestWithObserver(nullptr, "1", "t", "x"),
+         columnless, entriesOf},
+        {"stock news", ZELRequest_StockNews::requestWithObserver(nullptr, 20, "600000"), columnless,
+         entriesOf},
+        {"research text", ZELRequest_StockReportsNews::requestWithObserver(nullptr, 26, "9"), columnless,
+         entriesOf},
         {"F10", ZELRequest_F10_XXLD_Content::requestWithObserver(nullptr, "600000", 1, "9", "d"), columnless,
-         entries},
-        {"column titles", ZELRequest_List::requestWithObserver(nullptr, 40), columnless,
+         entriesOf},
+        {"column titles", ZELRequest_List::requestWithObserver(nullptr, 40), columnless, entriesOf},
+        // A head without columns gives no stock (nor its points).
+        {"mini intraday head", ZELRequest_Simplekmins::requestWithObserver(nullptr), columnlessHead,
          [](const ZELBaseResponse& r) {
-             auto& list = dynamic_cast<const ZELResponse_List&>(r);
-             return list.mainTitles ? list.mainTitles->size() : 0;
+             return dynamic_cast<const ZELResponse_Simplekmins&>(r).stock ? std::size_t(1) : 0;
          }},
-        {"mini intraday points", ZELRequest_Simplekmins::requestWithObserver(nullptr), withClose,
-         [](const ZELBaseResponse& r) {
-             auto& mins = dynamic_cast<const ZELResponse_Simplekmins&>(r);
-             return mins.stock && mins.stock->simplekmins ? mins.stock->simplekmins->size() : 0;
-         }},
-        {"ticks", ZELRequest_StockCJMX::requestWithObserver(nullptr, "600000", 1, 20, 0), withClose,
-         [](const ZELBaseResponse& r) {
-             auto& ticks = dynamic_cast<const ZELResponse_StockCJMX&>(r);
-             return ticks.fieldArray ? ticks.fieldArray->size() : 0;
-         }},
+        {"mini intraday points", ZELRequest_Simplekmins::requestWithObserver(nullptr), withClose, pointsOf},
+        {"ticks", ZELRequest_StockCJMX::requestWithObserver(nullptr, "600000", 1, 20, 0), withClose, ticksOf},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -327,12 +352,172 @@ TEST_F(AnswerReaderTest, RecordsWithoutCellsGiveNoObjects) {
     }
 }
 
-// What an answer builds stays in proportion to its bytes: a page holds the
-// rows it asked for, a row what a list can show, and records whose cells
-// all name one long text build no more than twice the answer's bytes and a
-// mebibyte (each used to copy the text: 2000 records of 64 KiB made 128 MiB
-// of a 80 KiB answer).
-TEST_F(AnswerReaderTest, WhatAnAnswerBuildsStaysInProportionToItsBytes) {
+// The largest answers a server sends are read whole, whatever their objects
+// take beside their bytes (a quote field some 80 bytes against 4 on the
+// wire): every row, every column, every point.
+TEST_F(AnswerReaderTest, TheLargestAnswersAServerSendsAreReadWhole) {
+    // The watch list: 100 stocks of 200 columns; the link sets exchid and
+    // classid aside, and they stand after the 64th column.
+    std::string fields = "field=1";
+    for (int c = 2; c <= 30; ++c)
+        fields += "|" + std::to_string(c);
+    ZELMenuTree::shared().loadMenuRecords(
+        {menu(3, -1, "zxhq?type=1&" + fields + "&unlist=x|exchid|classid")});
+    auto watch = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    B quotes;
+    quotes.column("code", B::Text).column("name", B::WText);
+    for (int c = 2; c < 200; ++c) {
+        const std::string name = c == 150 ? "exchid" : c == 151 ? "classid" : "f" + std::to_string(c);
+        quotes.column(name, c == 150 || c == 151 || c % 2 ? B::Int32 : B::Packed);
+    }
+    for (int r = 0; r < 100; ++r) {
+        std::vector<B::Cell> cells = {std::to_string(600000 + r), std::string("演示股份")};
+        for (int c = 2; c < 200; ++c)
+            cells.emplace_back(c == 150   ? std::int64_t{1}
+                               : c == 151 ? std::int64_t{2}
+                                          : B::packed(1000 + c, 2));
+        quotes.row(cells);
+        watch->stockArray.emplace_back(std::to_string(600000 + r), 1, 0);
+    }
+    watch->count = 100;
+    watch->makeURL();
+
+    // A mini chart: a head of 300 columns, "precision" and "zrsp" last, and
+    // a day of minutes.
+    B head, minutes;
+    std::vector<B::Cell> headCells;
+    for (int c = 0; c < 298; ++c) {
+        head.column("h" + std::to_string(c), B::Int32);
+        headCells.emplace_back(std::int64_t{c});
+    }
+    head.column("precision", B::Int32).column("zrsp", B::Packed);
+    headCells.emplace_back(std::int64_t{2});
+    headCells.emplace_back(B::packed(1050, 2));
+    minutes.column("hqtm", B::Int32).column("zjcj", B::Packed).column("cjsl", B::Int64);
+    for (int m = 0; m < 242; ++m)
+        minutes.row({std::int64_t{930 + m}, B::packed(1040 + m % 20, 2), std::int64_t{100}});
+
+    // A search: 100 rows.
+    B found;
+    found.column("code", B::Text).column("name", B::WText).column("py", B::Text).column("exchid", B::Int32);
+    for (int r = 0; r < 100; ++r)
+        found.row(
+            {std::to_string(600000 + r), std::string("演示股份"), std::string("YSGF"), std::int64_t{1}});
+
+    // News: 20 pages of 12 entries with a summary of 300 characters; an F10
+    // page and a research text of 100,000 characters each.
+    InfolistMenuId = 40;
+    B news;
+    news.column("title", B::WText)
+        .column("pid", B::Int32)
+        .column("pdate", B::Text)
+        .column("digest", B::WText);
+    for (int r = 0; r < 240; ++r)
+        news.row(
+            {std::string(30, 'T'), std::int64_t{r}, std::string("2024-01-02 09:30"), std::string(300, 'S')});
+    std::string page;
+    for (int i = 0; i < 100'000 / 4; ++i)
+        page += "公司概况";
+    B f10, research;
+    f10.column("content", B::WText).row({page});
+    research.column("ptitle", B::WText).column("psummurize", B::WText).row({std::string("研报"), page});
+
+    struct Case {
+        const char* answer;
+        std::shared_ptr<ZELBaseRequest> request;
+        ZELTCRS::List sets;
+        std::function<std::size_t(const ZELBaseResponse&)> objects;
+        std::size_t whole;
+    };
+    const Case cases[] = {
+        {"watch list", watch, sets({quotes}), rowsOf, 100},
+        {"mini chart", ZELRequest_Simplekmins::requestWithObserver(nullptr),
+         sets({head.row(headCells), minutes}), pointsOf, 242},
+        {"search", ZELRequest_Search::requestWithObserver(nullptr, "600"), sets({found}), rowsOf, 100},
+        {"news list", ZELRequest_News::requestWithObserver(nullptr, 40, 1, 240), sets({news}), entriesOf,
+         240},
+        {"F10", ZELRequest_F10_XXLD_Content::requestWithObserver(nullptr, "600000", 1, "9", "d"), sets({f10}),
+         entriesOf, 1},
+        {"research text", ZELRequest_StockReportsNews::requestWithObserver(nullptr, 26, "9"),
+         sets({research}), entriesOf, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto result = ZELReadAnswer(*c.request, c.sets);
+        ASSERT_TRUE(result);
+        ASSERT_TRUE(result->bsucess);
+        EXPECT_EQ(c.objects(*result), c.whole);
+    }
+
+    // Every row of the watch list keeps its 200 columns, exchid and classid
+    // at its end.
+    auto list = as<ZELResponse_Price>(ZELReadAnswer(*watch, cases[0].sets));
+    for (const auto& row : *list->stockArray) {
+        ASSERT_EQ(row->fields->size(), 200u);
+        EXPECT_EQ(row->fields->at(198).textId, "exchid");
+        EXPECT_EQ(row->fields->at(199).textId, "classid");
+        EXPECT_EQ(value(*row, 199), "2");
+    }
+    EXPECT_EQ(list->stockArray->front()->fieldDes->size(), 200u);
+    EXPECT_EQ(list->stockArray->back()->toStockSelf()->market, 1);
+    // The chart's head keeps its columns; its scale comes from the last two.
+    auto chart = as<ZELResponse_Simplekmins>(ZELReadAnswer(*cases[1].request, cases[1].sets));
+    EXPECT_EQ(chart->stock->fields->size(), 300u);
+    EXPECT_EQ(chart->stock->simplekmins->front().magnification, 1000);
+    EXPECT_EQ(chart->stock->simplekmins->front().closeValue, 10500);
+    // Texts are kept whole.
+    auto f10Page = as<ZELResponse_F10>(ZELReadAnswer(*cases[4].request, cases[4].sets));
+    EXPECT_EQ(f10Page->infoContent.front().text("nr"), page);
+}
+
+// An answer may build more than its bytes: twice its bytes and 4 MiB, and
+// not a byte more. An answer whose objects need more gives a failure, never
+// the entries read before (records whose cells all name one long text, each
+// entry a copy of it).
+TEST_F(AnswerReaderTest, AnAnswerBuildsUpToTwiceItsBytesAndFourMebibytes) {
+    InfolistMenuId = 40;
+    auto request = ZELRequest_News::requestWithObserver(nullptr, 40, 1, 12);
+    auto read = [&](const B::Bytes& body) {
+        return ZELReadAnswer(*request, *ZELTCRS::buildMuTableTCRSWithData(body), body);
+    };
+    // What an entry holds beside its title.
+    auto probe = as<ZELResponse_News>(read(B::oneTextForAll("title", 1, 100)));
+    ASSERT_EQ(probe->infolistArray.size(), 1u);
+    const std::size_t entry = probe->infolistArray.front().byteSize() - 100;
+    const std::size_t floor = std::size_t(4) << 20;
+    // n entries of one title, the answer padded by a second set (which the
+    // reader does not read) to the bytes by which the entries need `beyond`
+    // bytes more than twice the answer and the floor.
+    auto answer = [&](std::uint32_t n, std::size_t beyond) {
+        const std::size_t s = B::oneTextForAll("title", n, 0).size();
+        std::size_t t = (floor + 2 * s + 64 - n * entry) / (n - 2) + 1;
+        if ((n * (entry + t) - beyond) % 2) ++t;
+        const std::size_t pad = (n * (entry + t) - floor - beyond) / 2 - s - t;
+        auto body = B::oneTextForAll("title", n, t);
+        const auto padding = B::columnless(0, pad - 8);
+        body.insert(body.end(), padding.begin(), padding.end());
+        EXPECT_EQ(n * (entry + t), 2 * body.size() + floor + beyond);
+        return body;
+    };
+    const auto fits = answer(64, 0);
+    auto whole = read(fits);
+    ASSERT_TRUE(whole->bsucess);
+    const auto& entries = as<ZELResponse_News>(whole)->infolistArray;
+    ASSERT_EQ(entries.size(), 64u);
+    std::size_t held = 0;
+    for (const auto& e : entries)
+        held += e.byteSize();
+    EXPECT_GT(held, fits.size());             // more than the answer's bytes...
+    EXPECT_EQ(held, 2 * fits.size() + floor); // ...up to the last byte it may take
+
+    auto beyond = read(answer(65, 1));
+    EXPECT_FALSE(beyond->bsucess);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_News>(beyond));
+}
+
+// A page holds the rows it asked for; an answer whose rows would need more
+// than it may build is a failure, not the rows that fitted.
+TEST_F(AnswerReaderTest, APageHoldsItsRowsAndNoneOfAnAnswerThatDoesNotFit) {
     ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=11")});
     auto page = ZELRequest_Price::requestWithObserver(nullptr, 3);
     page->count = 15;
@@ -344,30 +529,18 @@ TEST_F(AnswerReaderTest, WhatAnAnswerBuildsStaysInProportionToItsBytes) {
     auto rows = as<ZELResponse_Price>(ZELReadAnswer(*page, sets({many})));
     ASSERT_TRUE(rows->stockArray);
     EXPECT_EQ(rows->stockArray->size(), 15u);
-    // A row keeps its first 64 fields, and 255 bytes of a text.
+
+    // 15 rows of 20,000 columns: 1.2 MiB of answer, 24 MiB of fields.
     B wide;
-    std::vector<B::Cell> cells = {std::string(1000, 'n')};
-    wide.column("name", B::Text);
-    for (int c = 1; c < 100; ++c) {
+    std::vector<B::Cell> cells;
+    for (int c = 0; c < 20'000; ++c) {
         wide.column("c" + std::to_string(c), B::Int32);
         cells.emplace_back(std::int64_t{c});
     }
-    auto widest = as<ZELResponse_Price>(ZELReadAnswer(*page, sets({wide.row(cells)})));
-    ASSERT_TRUE(widest->stockArray);
-    const ZELStock& row = *widest->stockArray->front();
-    ASSERT_EQ(row.fields->size(), 64u);
-    EXPECT_EQ(row.fieldDes->size(), 64u);
-    EXPECT_EQ(value(row, 0), std::string(255, 'n'));
-    EXPECT_EQ(value(row, 63), "63");
-
-    InfolistMenuId = 40;
-    const auto body = B::oneTextForAll("title", 2000, 64 * 1024);
-    auto news = as<ZELResponse_News>(ZELReadAnswer(*ZELRequest_News::requestWithObserver(nullptr, 40, 1, 12),
-                                                   *ZELTCRS::buildMuTableTCRSWithData(body)));
-    ASSERT_FALSE(news->infolistArray.empty());
-    EXPECT_EQ(news->infolistArray.front().text("title").size(), 64u * 1024);
-    std::size_t held = 0;
-    for (const auto& entry : news->infolistArray)
-        held += entry.byteSize();
-    EXPECT_LE(held, 2 * body.size() + (std::size_t(1) << 20));
+    for (int r = 0; r < 15; ++r)
+        wide.row(cells);
+    auto refused = ZELReadAnswer(*page, sets({wide}));
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->bsucess);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_Price>(refused));
 }

@@ -87,27 +87,58 @@ TEST(kpSimplePicCurViewTest, RowsWithAndWithoutPoints) {
     EXPECT_FALSE(view->minArray());
 }
 
+// The mini intraday answer: a head row with a packed previous close of 10.50
+// and a precision of 2 among the server's columns, wherever they stand (past
+// the 64th too), and packed minute prices: the line is drawn about the
+// previous close, from the top of the scale to its bottom and back to the
+// middle.
 TEST(kpSimplePicCurViewTest, PackedPricesOfTheMiniAnswerReadAsDecimals) {
-    // The mini intraday answer: a head row with a packed previous close of
-    // 10.50 and packed minute prices.
     using firmsim::FieldType;
-    firmsim::RecordSet head("hq.zx");
-    head.column("code", FieldType::Text).column("zrsp", FieldType::Packed).column("precision", FieldType::Int32);
-    head.row({std::string("600100.2"), firmsim::packDecimal(10.50, 2), std::int64_t{2}});
-    firmsim::RecordSet points("hq.fs");
-    points.column("hqtm", FieldType::Int32).column("zjcj", FieldType::Packed);
-    points.row({std::int64_t{931}, firmsim::packDecimal(10.52, 2)});
-    auto result = std::dynamic_pointer_cast<ZELResponse_Simplekmins>(ZELReadAnswer(
-        *ZELRequest_Simplekmins::requestWithObserver(nullptr), readSets({head, points})));
-    ASSERT_TRUE(result && result->stock && result->stock->simplekmins);
-    const ZELSimplekmin& p = result->stock->simplekmins->front();
-    EXPECT_EQ(p.magnification, 1000);
-    EXPECT_EQ(p.closeValue, 10500);
-    EXPECT_EQ(p.priceValue, 10520);
+    struct Case {
+        int columns, zrsp, precision;
+    };
+    const Case cases[] = {{7, 1, 2}, {65, 62, 63}, {73, 70, 71}, {300, 298, 299}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        firmsim::RecordSet head("hq.zx");
+        std::vector<firmsim::Cell> cells;
+        for (int i = 0; i < c.columns; ++i) {
+            if (i == 0) {
+                head.column("code", FieldType::Text);
+                cells.emplace_back(std::string("600100.2"));
+            } else if (i == c.zrsp) {
+                head.column("zrsp", FieldType::Packed);
+                cells.emplace_back(firmsim::packDecimal(10.50, 2));
+            } else if (i == c.precision) {
+                head.column("precision", FieldType::Int32);
+                cells.emplace_back(std::int64_t{2});
+            } else {
+                head.column("h" + std::to_string(i), FieldType::Int32);
+                cells.emplace_back(std::int64_t{i});
+            }
+        }
+        head.row(cells);
+        firmsim::RecordSet points("hq.fs");
+        points.column("hqtm", FieldType::Int32).column("zjcj", FieldType::Packed);
+        for (double price : {10.52, 10.48, 10.50})
+            points.row({std::int64_t{931}, firmsim::packDecimal(price, 2)});
+        auto result = std::dynamic_pointer_cast<ZELResponse_Simplekmins>(
+            ZELReadAnswer(*ZELRequest_Simplekmins::requestWithObserver(nullptr), readSets({head, points})));
+        ASSERT_TRUE(result && result->stock && result->stock->simplekmins);
+        const auto& mins = *result->stock->simplekmins;
+        ASSERT_EQ(mins.size(), 3u);
+        EXPECT_EQ(mins[0].magnification, 1000);
+        EXPECT_EQ(mins[0].closeValue, 10500);
+        EXPECT_EQ(mins[0].priceValue, 10520);
 
-    auto view = mini();
-    view->setKlnMinsResult(result->stock.get());
-    EXPECT_EQ(view->close, 10500);
+        auto view = mini();
+        view->setKlnMinsResult(result->stock.get());
+        EXPECT_EQ(view->close, 10500);
+        view->calcMM();
+        EXPECT_EQ(view->price2Y(std::int32_t(mins[0].priceValue)), view->topP + 2);
+        EXPECT_EQ(view->price2Y(std::int32_t(mins[1].priceValue)), view->bottomP);
+        EXPECT_EQ(view->price2Y(std::int32_t(mins[2].priceValue)), (view->topP + 2 + view->bottomP) / 2);
+    }
 }
 
 TEST(kpSimplePicHisViewTest, AFixedScaleOverTheLastDays) {
