@@ -379,13 +379,56 @@ TEST_F(TradeResubmitTest, ASubmitTheKitMayWriteAfterTheCountersMidnightAsksThrou
     }
 }
 
+// The run's copy of the counter's clock is read at its two ends: an entry
+// is forgotten once the counter's next day has begun by the earliest time
+// it may be now (by the latest alone it may not have), and a sleep of the
+// machine before the log-on request is no time its answer was on the way.
+TEST_F(TradeResubmitTest, AnEntryIsForgottenOnceTheCountersEarliestTimeIsOnTheNextDay) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const double midnight = kInSession + 9.5 * 3600;
+    const struct {
+        const char* name;
+        // Seconds the machine slept before the log-on request, and that its
+        // answer was on the way; how far the phone's clock runs ahead.
+        double sleptBefore;
+        double held;
+        double phoneAhead;
+    } cases[] = {
+        {"the log-on answer held 12 s, the phone 30 s ahead", 0, 12, 30},
+        {"a night's sleep before the log-on request", 10 * 3600, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        tradetest::SuspendClocks machine;
+        restart(std::nullopt);
+        logIn(zhang);
+        machine.sleep(c.sleptBefore);
+        // The counter's earliest time from the log-on answer on, from
+        // midnight; the phone runs on with it.
+        foundation::WallClock::useRunLoop(midnight - 7200 + c.phoneAhead);
+        {
+            tradetest::LogonRequest logon;
+            foundation::RunLoop::main().advance(c.held);
+            logon.answer(midnight - 7200);
+        }
+        ASSERT_TRUE(ZELLogonState::shared().serverClock) << "the answer was read";
+        foundation::RunLoop::main().advance(3600);
+        lose();
+        foundation::RunLoop::main().advance(3590);
+        EXPECT_TRUE(asks()) << "10 s before midnight by the earliest time";
+        foundation::RunLoop::main().advance(20);
+        EXPECT_FALSE(asks()) << "10 s after it";
+    }
+}
+
 // A submit that went while the run's first log-on answer was on its way,
 // before the run heard the counter's time, went by the latest counter time
 // of that first hearing: its entry keeps that date whenever and however it
-// is kept again, never another submit's of the order. Here it went a
-// quarter of an hour before the counter's midnight and its outcome was kept
-// again after it: its day is over once the next start hears the counter's
-// time.
+// is kept again, never another submit's of the order, nor the time a later
+// log-on answer tells. Here it went a quarter of an hour before the
+// counter's midnight and its outcome was kept again after it: its day is
+// over once the next start hears the counter's time.
 TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDayOfItsFirstHearing) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     const double midnight = kInSession + 9.5 * 3600;
@@ -402,8 +445,12 @@ TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDay
     const struct {
         const char* name;
         std::function<void()> afterMidnight;
+        // A log-on answer after midnight tells the counter's time again
+        // before the entry is dated.
+        bool answeredAgain = false;
     } cases[] = {
         {"its line lost", [&] { ASSERT_TRUE(net.fail("Order", lost)); }},
+        {"its line lost after a later log-on answer", [&] { ASSERT_TRUE(net.fail("Order", lost)); }, true},
         {"a copy refused, then its line lost",
          [&] {
              copy();
@@ -430,6 +477,11 @@ TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDay
             logon.answer(midnight - 900);
         }
         foundation::RunLoop::main().advance(910);
+        if (c.answeredAgain) {
+            tradetest::LogonRequest logon;
+            foundation::RunLoop::main().advance(5);
+            logon.answer(midnight + 20);
+        }
         c.afterMidnight();
         modals.closeAll();
         foundation::WallClock::useRunLoop(midnight + 600);
