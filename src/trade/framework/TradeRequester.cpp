@@ -123,7 +123,11 @@ bool TradeRequester::go(const std::string& key, Pending pending) {
     }
     if (pending.submit) {
         pending.submit->sentAt = foundation::Date::now();
-        pending.submit->serverLatestSentAt = ZELLogonState::shared().serverLatestNow();
+        // The kit may write it later than now, and the line hold it longer.
+        if (const auto latest = ZELLogonState::shared().serverLatestNow())
+            pending.submit->serverLatestSentAt = TradeUnknownOutcomes::latestReachOf(*latest);
+        else
+            pending.submit->serverLatestSentAt.reset();
         pending.submit->login = TradeDataBase::sharedInstance().loginNumber();
         const TradeSubmit submit = *pending.submit;
         const std::string text = pending.text;

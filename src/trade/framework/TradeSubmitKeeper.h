@@ -32,8 +32,9 @@ struct TradeSubmit {
     bool fullWidthBrackets = false;
     // The login that sent it (TradeDataBase::loginNumber).
     std::uint64_t login = 0;
-    // The latest server time at which it may have gone
-    // (ZELLogonState::serverLatestNow), when the run knew the server's time.
+    // The latest server time at which it may reach the counter
+    // (TradeUnknownOutcomes::latestReachOf), when the run knew the server's
+    // time as it went.
     std::optional<foundation::Date> serverLatestSentAt = std::nullopt;
 };
 

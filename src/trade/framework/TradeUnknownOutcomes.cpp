@@ -8,6 +8,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/Text.h"
 #include "kit/ZELLocalCrypt.h"
+#include "kit/ZELNetwork.h"
 #include "quote/ZELLogonState.h"
 
 #include <algorithm>
@@ -261,7 +262,7 @@ bool date(TradeUnknownOutcome& entry, const ZELLogonState& state) {
     const auto latest =
         entry.serial != 0 && state.latestWhenFirstHeard ? state.latestWhenFirstHeard : state.serverLatestNow();
     if (!latest) return false;
-    entry.serverLatestSentAt = latest;
+    entry.serverLatestSentAt = TradeUnknownOutcomes::latestReachOf(*latest);
     return true;
 }
 
@@ -338,6 +339,10 @@ bool standsFor(const NameParts& earlier, const NameParts& order) {
 }
 
 } // namespace
+
+foundation::Date TradeUnknownOutcomes::latestReachOf(foundation::Date latestNow) {
+    return latestNow.addingTimeInterval(ZELNetwork::longestRequestHold() + kLineHoldsBytesSeconds);
+}
 
 std::string TradeUnknownOutcomes::pathFor(const std::string& account) {
     if (account.empty()) return {};

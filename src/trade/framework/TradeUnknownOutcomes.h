@@ -28,11 +28,11 @@ struct TradeUnknownOutcome {
     std::string happened;
     // The server answered it with a failure status whose text is happened.
     bool answered = false;
-    // The latest server time at which it may have been sent
-    // (ZELLogonState::serverLatestNow): its trading day at the counter, or
-    // a later one. None when the run had not heard the server's time, and
-    // in the entries of earlier versions, until the entry is dated (see
-    // TradeUnknownOutcomes).
+    // The latest server time at which its request may reach the counter
+    // (TradeUnknownOutcomes::latestReachOf): its trading day at the
+    // counter, or a later one. None when the run had not heard the server's
+    // time, and in the entries of earlier versions, until the entry is
+    // dated (see TradeUnknownOutcomes).
     std::optional<foundation::Date> serverLatestSentAt = std::nullopt;
     // The submit of this run it tells of (TradeSubmit::serial); 0 for an
     // entry read from the file.
@@ -52,8 +52,10 @@ struct TradeUnknownOutcome {
 // (serverLatestSentAt). The run's copy of the server's clock may run behind
 // the server by the time its log-on answer was on the way (and any sleep
 // of the machine then), so it is read at both ends: an entry keeps the
-// latest server time at which it may have been sent
-// (ZELLogonState::serverLatestNow), and its day is over at the server only
+// latest server time at which its request may reach the counter (the
+// server's latest now when the page hands it to the network,
+// ZELLogonState::serverLatestNow, with what the kit and the line may hold
+// it after that: latestReachOf), and its day is over at the server only
 // when that time's calendar day in GMT+8 is before the day of the server's
 // earliest now (ZELLogonState::serverNow). An entry is forgotten only when
 // that holds and the calendar day of its phone time is before the phone's
@@ -61,13 +63,16 @@ struct TradeUnknownOutcome {
 // without the latest server time is dated when the run has heard the
 // server's time, and keeps the date in the file; from then on the same
 // rule holds for it: a submit of this run that went before the run heard it
-// with the latest server time at that first hearing
+// by the latest server time at that first hearing
 // (ZELLogonState::latestWhenFirstHeard), whenever its entry is kept; one
 // read from the file (sent before the run began: kept by this version
 // before it heard the server's time, or by an earlier version, whatever
-// server time that wrote) with the server's latest now of the first run that
-// reads it with one. While the run has not heard the server's time nothing
-// is forgotten.
+// server time that wrote) by the server's latest now of the first run that
+// reads it with one; either with what the kit and the line may hold it
+// after that (latestReachOf). While the run has not heard the server's time
+// nothing is forgotten. An entry this version's predecessor kept holds the
+// latest server time at which its submit was handed to the network, without
+// that hold, and keeps it.
 //
 // Entries kept by an earlier version under an earlier naming of orders
 // (without the kOrderNaming prefix: "function|name=value&...[|side]", the
@@ -152,6 +157,17 @@ public:
     static constexpr std::string_view kOrderNaming = "2:";
     // The trading day of a moment: "yyyyMMdd" in GMT+8.
     static std::string tradingDay(foundation::Date at);
+    // Bytes a line still holds after the kit gave up on them may reach the
+    // counter this long after (a stalled line that moves again, or a socket
+    // the system still sends from after the app ended).
+    static constexpr double kLineHoldsBytesSeconds = 5 * 60;
+    // The latest server time at which a submit may reach the counter when
+    // the server's latest now was latestNow as it was handed to the network:
+    // the longest the kit may hold it or wait on it
+    // (ZELNetwork::longestRequestHold) and what the line may hold after
+    // that. A submit made in the last minutes of a counter day asks through
+    // the next day as well.
+    static foundation::Date latestReachOf(foundation::Date latestNow);
     // The file that keeps the account's entries; empty for an account that
     // cannot be named (none, or no seal).
     static std::string pathFor(const std::string& account);

@@ -2,6 +2,7 @@
 
 #include "trade/support/DamagedFile.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
@@ -283,7 +284,7 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverHoweverLateTh
          10 * 3600 + 10, 14 * 3600 + 1, 14 * 3600, kDay, true},
         // Controls.
         {"the answer not held, the phone 30 s behind", -60, 6, 0, 0, 30, true},
-        {"a buy 30 s before midnight, the answer held 12 s", -60, -30, 12, 0, 0, false},
+        {"a buy 10 minutes before midnight, the answer held 12 s", -660, -600, 12, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +303,8 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverHoweverLateTh
         }
         foundation::RunLoop::main().advance(c.buy - c.asked - c.held);
         lose();
-        foundation::RunLoop::main().advance(60);
+        // A minute later on the counter's next day.
+        foundation::RunLoop::main().advance(std::max(c.buy, 0.0) + 60 - c.buy);
         EXPECT_EQ(asks(), c.asks) << "in the run";
         if (!c.asks) continue;
         foundation::WallClock::useRunLoop(midnight + c.buy + 3600);
@@ -316,12 +318,117 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverHoweverLateTh
     }
 }
 
+// The kit may write a submit, and the counter read it, a while after the
+// page handed it over: after a session renewal answered late (the copy
+// rebuilt for the new session), from the outbox once a new line is up, or
+// off a line that stalled; the app may be killed meanwhile. A buy tapped in
+// the last seconds of a counter day may so be booked on the next one: its
+// entry asks through that day too, in the run and after a new start, and
+// is forgotten on the day after. Here each case is the time from the tap to
+// the buy's end. A buy tapped minutes before midnight goes at once on the
+// counter's next day; one tapped after midnight asks, as always.
+TEST_F(TradeResubmitTest, ASubmitTheKitMayWriteAfterTheCountersMidnightAsksThroughItsNextDay) {
+    constexpr double kDay = 24 * 3600;
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const double midnight = kInSession + 9.5 * 3600;
+    enum class End { NoRows, LineLost, Killed };
+    const struct {
+        const char* name;
+        // From midnight on the counter's clock (the phone's right).
+        double tapped;
+        // Seconds from the tap to the end.
+        double held;
+        End end;
+        bool asks;
+    } cases[] = {
+        {"a renewal answered 9 s late, the rebuilt buy answered without rows", -7, 10, End::NoRows, true},
+        {"written from the outbox 15 s late, its line lost", -14, 17, End::LineLost, true},
+        {"a line stalled 12 s, then answered without rows", -6, 12, End::NoRows, true},
+        {"the app killed 1 s after the rebuilt buy was written", -7, 11, End::Killed, true},
+        // Controls.
+        {"tapped 10 minutes before midnight, its line stalled 12 s", -600, 12, End::NoRows, false},
+        {"tapped 6 s after midnight, answered at once without rows", 6, 0, End::NoRows, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        foundation::WallClock::useRunLoop(midnight + c.tapped);
+        restart(midnight + c.tapped);
+        logIn(zhang);
+        ASSERT_TRUE(orders->orderReading("600100"));
+        foundation::RunLoop::main().advance(c.held);
+        if (c.end == End::NoRows) {
+            ASSERT_TRUE(net.reply("Order", {}));
+        } else if (c.end == End::LineLost) {
+            ASSERT_TRUE(net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+        }
+        modals.closeAll();
+        foundation::RunLoop::main().advance(std::max(c.tapped + c.held, 0.0) + 40 - c.tapped - c.held);
+        if (c.end != End::Killed) {
+            EXPECT_EQ(asks(), c.asks) << "in the run, 40 s later";
+        }
+        foundation::WallClock::useRunLoop(midnight + 3600);
+        restart(midnight + 3600);
+        logIn(zhang);
+        EXPECT_EQ(asks(), c.asks) << "after a new start that day";
+        if (!c.asks) continue;
+        foundation::WallClock::useRunLoop(midnight + kDay + 3600);
+        restart(midnight + kDay + 3600);
+        logIn(zhang);
+        EXPECT_FALSE(asks()) << "on the counter's day after";
+    }
+}
+
+// The run's copy of the counter's clock is read at its two ends: an entry
+// is forgotten once the counter's next day has begun by the earliest time
+// it may be now (by the latest alone it may not have), and a sleep of the
+// machine before the log-on request is no time its answer was on the way.
+TEST_F(TradeResubmitTest, AnEntryIsForgottenOnceTheCountersEarliestTimeIsOnTheNextDay) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const double midnight = kInSession + 9.5 * 3600;
+    const struct {
+        const char* name;
+        // Seconds the machine slept before the log-on request, and that its
+        // answer was on the way; how far the phone's clock runs ahead.
+        double sleptBefore;
+        double held;
+        double phoneAhead;
+    } cases[] = {
+        {"the log-on answer held 12 s, the phone 30 s ahead", 0, 12, 30},
+        {"a night's sleep before the log-on request", 10 * 3600, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        tradetest::SuspendClocks machine;
+        restart(std::nullopt);
+        logIn(zhang);
+        machine.sleep(c.sleptBefore);
+        // The counter's earliest time from the log-on answer on, from
+        // midnight; the phone runs on with it.
+        foundation::WallClock::useRunLoop(midnight - 7200 + c.phoneAhead);
+        {
+            tradetest::LogonRequest logon;
+            foundation::RunLoop::main().advance(c.held);
+            logon.answer(midnight - 7200);
+        }
+        ASSERT_TRUE(ZELLogonState::shared().serverClock) << "the answer was read";
+        foundation::RunLoop::main().advance(3600);
+        lose();
+        foundation::RunLoop::main().advance(3590);
+        EXPECT_TRUE(asks()) << "10 s before midnight by the earliest time";
+        foundation::RunLoop::main().advance(20);
+        EXPECT_FALSE(asks()) << "10 s after it";
+    }
+}
+
 // A submit that went while the run's first log-on answer was on its way,
 // before the run heard the counter's time, went by the latest counter time
 // of that first hearing: its entry keeps that date whenever and however it
-// is kept again, never another submit's of the order. Here it went a minute
-// before the counter's midnight and its outcome was kept again after it:
-// its day is over once the next start hears the counter's time.
+// is kept again, never another submit's of the order, nor the time a later
+// log-on answer tells. Here it went a quarter of an hour before the
+// counter's midnight and its outcome was kept again after it: its day is
+// over once the next start hears the counter's time.
 TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDayOfItsFirstHearing) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     const double midnight = kInSession + 9.5 * 3600;
@@ -338,8 +445,12 @@ TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDay
     const struct {
         const char* name;
         std::function<void()> afterMidnight;
+        // A log-on answer after midnight tells the counter's time again
+        // before the entry is dated.
+        bool answeredAgain = false;
     } cases[] = {
         {"its line lost", [&] { ASSERT_TRUE(net.fail("Order", lost)); }},
+        {"its line lost after a later log-on answer", [&] { ASSERT_TRUE(net.fail("Order", lost)); }, true},
         {"a copy refused, then its line lost",
          [&] {
              copy();
@@ -355,7 +466,7 @@ TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDay
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TradeDataBase::sharedInstance().resetForTesting();
-        foundation::WallClock::useRunLoop(midnight - 70);
+        foundation::WallClock::useRunLoop(midnight - 900);
         restart(std::nullopt);
         logIn(zhang);
         {
@@ -363,9 +474,14 @@ TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDay
             foundation::RunLoop::main().advance(5);
             ASSERT_TRUE(orders->order("600100"));
             foundation::RunLoop::main().advance(5);
-            logon.answer(midnight - 70);
+            logon.answer(midnight - 900);
         }
-        foundation::RunLoop::main().advance(80);
+        foundation::RunLoop::main().advance(910);
+        if (c.answeredAgain) {
+            tradetest::LogonRequest logon;
+            foundation::RunLoop::main().advance(5);
+            logon.answer(midnight + 20);
+        }
         c.afterMidnight();
         modals.closeAll();
         foundation::WallClock::useRunLoop(midnight + 600);
