@@ -751,19 +751,21 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
     struct Case {
         const char* name;
         std::function<void()> edit;
-        Names shown; // the list after the edit, as its next answer draws it
+        Names shown;       // the list after the edit, as its next answer draws it
+        std::size_t asks;  // the list requests the edit makes itself
         bool changes = true;
     };
     const Case cases[] = {
-        {"a delete", [&] { ASSERT_TRUE(grid->deleteRow(rowOf("600100"))); }, {"江临银行", "上证指数"}},
-        {"a move", [&] { grid->moveRow(2, 0); }, {"上证指数", "华辰科技", "江临银行"}},
+        {"a delete", [&] { ASSERT_TRUE(grid->deleteRow(rowOf("600100"))); }, {"江临银行", "上证指数"}, 0},
+        {"a move", [&] { grid->moveRow(2, 0); }, {"上证指数", "华辰科技", "江临银行"}, 0},
         {"a download that changes the list",
          [&] {
              WatchList() = {stockSelf("600114", 2, 0, std::string("江临银行")),
                             stockSelf("600128", 2, 0, std::string("远川电气"))};
              foundation::NotificationCenter::defaultCenter().post(kUpdateZxgNotification);
          },
-         {"江临银行", "远川电气"}},
+         {"江临银行", "远川电气"},
+         1},
         {"an add from a stock's page",
          [&] {
              auto page = kpShowGoodsController::initWithStock(
@@ -777,8 +779,9 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
              ASSERT_TRUE(phone->driver->tap(page->titleBar()->viewWithTag(kpShowGoodsController::kBackTag)));
              foundation::RunLoop::main().poll();
          },
-         {"远川电气", "华辰科技", "江临银行", "上证指数"}},
-        {"no change (control)", [] {}, {"华辰科技", "江临银行", "上证指数"}, false},
+         {"远川电气", "华辰科技", "江临银行", "上证指数"},
+         2}, // on coming back: as it appears and once it has
+        {"no change (control)", [] {}, {"华辰科技", "江临银行", "上证指数"}, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -803,8 +806,9 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
         asked = listRequests().size();
         c.edit();
         if (HasFatalFailure()) return;
-        const bool reasks = c.changes && listRequests().size() == asked;
-        asked = listRequests().size();
+        ASSERT_TRUE(waitFor([&] { return listRequests().size() == asked + c.asks; }));
+        const bool reasks = c.changes && c.asks == 0;
+        asked += c.asks;
         const auto edited = grid->stockArray();
 
         // The late answer arrives; a list left without a question under
