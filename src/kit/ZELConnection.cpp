@@ -186,8 +186,14 @@ void ZELConnection::nextRequest() {
     queueIsRunning_ = true;
     if (writing_) return;
     writing_ = true;
-    if (context_->sendWritePackageThrowsSocket(*this)) return;
-    // A rebuilt request gave no bytes: try the next one shortly.
+    // A package told instead of written calls the target, which may release
+    // the connection and its context.
+    auto keep = weak_from_this().lock();
+    auto context = context_;
+    if (context->sendWritePackageThrowsSocket(*this)) return;
+    if (!context_) return;
+    // A rebuilt request gave no bytes, or one was told instead of written:
+    // try the next one shortly.
     writing_ = false;
     if (!checkQueueTimer_) {
         checkQueueTimer_ = foundation::Timer::scheduled(kRetryInterval, false,

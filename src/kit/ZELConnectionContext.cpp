@@ -1,6 +1,7 @@
 #include "kit/ZELConnectionContext.h"
 
 #include "kit/ZELConnection.h"
+#include "kit/ZELNetwork.h"
 
 #include <algorithm>
 
@@ -92,6 +93,21 @@ std::size_t ZELConnectionContext::dropWritePackage(Package package) {
 }
 
 bool ZELConnectionContext::sendWritePackageThrowsSocket(ZELConnection& connection) {
+    // A single-try package handed over longer ago than the kit may hold one
+    // before its last write, by the clock that runs on while the machine
+    // sleeps (the loop's stamps stood still), is not written: it is told
+    // alone that it timed out, as the sweep tells one that never left.
+    const double latestHandOff = ZELNetMessageNowCountingSleep() - ZELNetwork::longestHoldBeforeLastWrite();
+    auto overdue = [&](const Package& p) { return p && p->isSingleTry() && p->handedOverAt < latestHandOff; };
+    while (!roughDraftBox_.empty() && overdue(roughDraftBox_.back())) {
+        const PackageList one{std::move(roughDraftBox_.back())};
+        roughDraftBox_.pop_back();
+        if (!delegate_) continue;
+        delegate_->contextResponseErrorWithPackages(*this, ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout},
+                                                    &one);
+        // The target let the queue go meanwhile: nothing more is written.
+        if (!delegate_) return false;
+    }
     if (roughDraftBox_.empty()) return false;
     Package package = std::move(roughDraftBox_.back());
     roughDraftBox_.pop_back();
@@ -102,6 +118,7 @@ bool ZELConnectionContext::sendWritePackageThrowsSocket(ZELConnection& connectio
             // Still a submit: never resent, and rebuilt once only.
             rebuilt->tryTimes = package->tryTimes;
             rebuilt->renewedAfterExpiry = package->renewedAfterExpiry;
+            rebuilt->handedOverAt = package->handedOverAt;
         }
         package = std::move(rebuilt);
     }

@@ -8,6 +8,10 @@ double ZELNetMessageNow() {
     return foundation::RunLoop::main().now();
 }
 
+double ZELNetMessageNowCountingSleep() {
+    return foundation::RunLoop::main().nowCountingSleep();
+}
+
 std::shared_ptr<ZELNetMessage> ZELNetMessage::messageWithData(Bytes data, std::int32_t packageid) {
     auto message = std::make_shared<ZELNetMessage>();
     message->packageID = packageid;

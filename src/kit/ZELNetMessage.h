@@ -79,3 +79,6 @@ public:
 
 // The main run loop's clock, in seconds: what time stamps are made of.
 double ZELNetMessageNow();
+// The main run loop's clock that runs on while the machine sleeps
+// (RunLoop::nowCountingSleep), in seconds: what hand-off stamps are made of.
+double ZELNetMessageNowCountingSleep();

@@ -53,18 +53,26 @@ ZELNetworkSettings& ZELNetwork::settings() {
     return settings;
 }
 
-double ZELNetwork::longestRequestHold() {
+double ZELNetwork::answerWait() {
     // A request's time stamp is set when it is queued and when a copy is
     // made again after an expiry; the sweep takes it out once the stamp is
-    // older than the answer wait.
-    const double wait = ZELConnection::kRequestTimeout + ZELConnection::kTimeoutCheckInterval;
+    // older than the answer time-out.
+    return ZELConnection::kRequestTimeout + ZELConnection::kTimeoutCheckInterval;
+}
+
+double ZELNetwork::longestHoldBeforeLastWrite() {
+    const double wait = answerWait();
     // A renewal that blocks the loop holds the sweep too: the copy is
     // written when it ends, or after the retry when it gave no bytes.
     const double renewal = ZELConnection::kRenewDelay +
                            std::max(1, settings().renewalAttempts) * settings().renewalTimeout +
                            ZELConnection::kRetryInterval;
+    return wait + std::max(wait, renewal);
+}
+
+double ZELNetwork::longestRequestHold() {
     // A single try is made again once only: a second expiry ends it.
-    return wait + std::max(wait, renewal) + wait;
+    return longestHoldBeforeLastWrite() + answerWait();
 }
 
 ZELNetwork& ZELNetwork::network() {

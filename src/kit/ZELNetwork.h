@@ -127,16 +127,24 @@ public:
     static ZELNetworkHooks& hooks();
     static ZELNetworkSettings& settings();
     // The longest the kit may hold a request it was handed, or wait on it,
-    // before its last write and until it gives up on it, in seconds on the
-    // loop's clock (RunLoop::now; a sleep of the machine comes on top): the
-    // wait from its queueing to its answer (in the outbox for a new line or
-    // behind other requests, then for the answer, which may say the session
-    // expired), the renewal (its delay, then every attempt at once up to its
-    // time-out, the copy rebuilt for the new session waiting in the outbox
-    // meanwhile) and the wait for the answer to that copy. Each wait ends at
-    // the first time-out sweep after the answer wait. Bytes a line still
-    // holds may reach the server later.
+    // before its last write and until it gives up on it, in seconds: the
+    // hold before its last write (longestHoldBeforeLastWrite) and the wait
+    // for the answer to that write (answerWait). Bytes a line still holds
+    // may reach the server later.
     static double longestRequestHold();
+    // The longest from its queueing to its last write: the wait from its
+    // queueing to its answer (in the outbox for a new line or behind other
+    // requests, then for the answer, which may say the session expired),
+    // or the renewal if longer (its delay, then every attempt at once up to
+    // its time-out, then the retry when the copy rebuilt for the new session
+    // gave no bytes). A single-try request is never written later than this
+    // after it was handed over, a sleep of the machine counted: once past
+    // it, it is told that it timed out, as one that never left.
+    static double longestHoldBeforeLastWrite();
+    // The wait for an answer, on the loop's clock (RunLoop::now: a sleep of
+    // the machine comes on top): the answer time-out, ended at the first
+    // time-out sweep after it.
+    static double answerWait();
 
     // ---- Requests
     // Drops the observer's requests under the key (every one for an empty

@@ -9,6 +9,7 @@ std::shared_ptr<ZELWritePackage> ZELWritePackage::make(Bytes framed, std::int32_
     package->data = std::move(framed);
     package->packageID = packageId;
     package->timeStamp = ZELNetMessageNow();
+    package->handedOverAt = ZELNetMessageNowCountingSleep();
     package->builder = builder;
     package->parser = parser;
     package->identifier = std::move(identifier);

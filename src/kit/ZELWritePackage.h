@@ -33,6 +33,11 @@ public:
     // session and that was rebuilt for the new one: a second expiry leaves
     // its outcome unknown.
     bool renewedAfterExpiry = false;
+    // When it was first made, on the clock that counts the machine's sleep
+    // (ZELNetMessageNowCountingSleep); a copy rebuilt after a session
+    // renewal keeps it. The loop's time stamp stands still while the
+    // machine sleeps; this one does not.
+    double handedOverAt = 0;
 
     // When it was last written, and on which stream of its connection (0:
     // not written yet): a written request waits for its answer on that

@@ -3,6 +3,7 @@
 
 #include "foundation/RunLoop.h"
 #include "kit/ZELHttpConnectionContext.h"
+#include "kit/ZELNetwork.h"
 #include "kit/support/FakeNetwork.h"
 #include "kit/support/LoopbackPeer.h"
 
@@ -178,6 +179,54 @@ TEST_F(ZELConnectionTest, ASingleTryThatNeverLeftIsToldItTimedOut) {
     EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout}));
     EXPECT_EQ(network.failures[1].identifiers, (std::vector<std::string>{"k1"}));
     EXPECT_TRUE(context->isIdle());
+}
+
+// The loop's clock stands still while the machine sleeps, and so do the
+// time stamps the sweep reads: a submit that waited in the outbox through a
+// sleep would be written on the wake, however long ago it was handed over.
+// It is written only within the kit's hold before a last write, the sleep
+// counted; past it, it is told on its own that it timed out, and the query
+// behind it goes.
+TEST_F(ZELConnectionTest, ASingleTryHeldInTheOutboxThroughASleepPastTheHoldIsNeverWritten) {
+    const double hold = ZELNetwork::longestHoldBeforeLastWrite();
+    const struct {
+        const char* name;
+        double slept;
+        bool written;
+    } cases[] = {
+        {"a night's sleep", 8 * 3600, false},
+        {"a sleep just past the hold", hold + 0.5, false},
+        // Controls.
+        {"no sleep", 0, true},
+        {"a sleep just within the hold", hold - 0.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        LoopbackPeer counter;
+        ASSERT_TRUE(connection->connectToHost(counter.hostPort(), 10));
+        connection->sendReuqestWithBuilder(&b, &b, 1, "k1"); // a submit, package 1
+        connection->sendReuqestWithBuilder(&a, &a, 3, "k2"); // a query, package 2
+        loop().sleepForTesting(c.slept);
+        ASSERT_TRUE(counter.waitForRequests(c.written ? 2 : 1));
+        drain();
+        counter.send(httpReply("0,2,0,0", "query"));
+        if (c.written) counter.send(httpReply("0,1,0,0", "submit"));
+        ASSERT_TRUE(waitForReplies(c.written ? 2 : 1));
+        loop().advance(60);
+        const auto requests = counter.requests();
+        ASSERT_EQ(requests.size(), c.written ? 2u : 1u);
+        EXPECT_EQ(envelopePairs(requests.back().body)["tc_sfuncno"], "2") << "the query";
+        if (c.written) {
+            EXPECT_TRUE(network.failures.empty());
+        } else {
+            ASSERT_EQ(network.failures.size(), 1u);
+            EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout}));
+            EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k1"}));
+        }
+        EXPECT_TRUE(context->isIdle());
+    }
 }
 
 TEST_F(ZELConnectionTest, AWrittenSingleTryWithoutReplyIsToldItsOutcomeIsUnknown) {

@@ -7,6 +7,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "kit/ZELNetMessage.h"
+#include "quote/ZELLogonState.h"
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
@@ -122,6 +123,14 @@ void TradeSubmitKeeper::markUnknown(const TradeSubmit& submit, std::string happe
     if (entry->state == Track::State::Awaiting) entry->settled = false;
     entry->state = Track::State::Unknown;
     entry->outcome = outcomeOf(submit, std::move(happened), answered);
+    // Given up unanswered: the machine may have slept while the answer was
+    // awaited, on a clock that stood still meanwhile, so the request may
+    // reach the counter as late as it might had it been handed over now.
+    // The date only ever moves later.
+    auto& date = entry->outcome.serverLatestSentAt;
+    if (!answered && date)
+        if (const auto latest = ZELLogonState::shared().serverLatestNow())
+            date = std::max(*date, TradeUnknownOutcomes::latestReachOf(*latest));
     keeper.settle({submit.account, submit.order});
 }
 

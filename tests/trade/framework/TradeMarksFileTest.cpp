@@ -379,6 +379,59 @@ TEST_F(TradeResubmitTest, ASubmitTheKitMayWriteAfterTheCountersMidnightAsksThrou
     }
 }
 
+// The kit waits for a written submit's answer on the loop's clock, which
+// stands still while the machine sleeps: a buy written before the counter's
+// midnight may be read by a line that moves again after the wake, on the
+// counter's next day. When the kit gives up on it, its entry asks through
+// the day of the latest counter time it may reach the counter by then, in
+// the run and after a new start, and is forgotten on the day after. Without
+// a sleep, a buy ten minutes before midnight goes at once after it.
+TEST_F(TradeResubmitTest, ASubmitWhoseAnswerWaitSpansASleepPastMidnightAsksOnTheCountersNextDay) {
+    constexpr double kDay = 24 * 3600;
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const double midnight = kInSession + 9.5 * 3600;
+    const double tapped = -600;
+    const struct {
+        const char* name;
+        // Seconds the machine slept while the answer was awaited.
+        double slept;
+        bool asks;
+    } cases[] = {
+        {"an hour's sleep, given up after the wake", 3600, true},
+        {"a sleep of 9 minutes 30 s, given up 13 s before midnight", 570, true},
+        // Control.
+        {"no sleep", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        tradetest::SuspendClocks machine;
+        foundation::WallClock::useRunLoop(midnight + tapped);
+        restart(midnight + tapped);
+        logIn(zhang);
+        ASSERT_TRUE(orders->orderReading("600100"));
+        machine.sleep(c.slept);
+        // The phone's clock ran on through the sleep.
+        foundation::WallClock::useRunLoop(midnight + tapped + c.slept);
+        foundation::RunLoop::main().advance(17);
+        ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+        modals.closeAll();
+        // A minute into the counter's next day.
+        const double given = tapped + c.slept + 17;
+        foundation::RunLoop::main().advance(std::max(given, 0.0) + 60 - given);
+        EXPECT_EQ(asks(), c.asks) << "in the run";
+        if (!c.asks) continue;
+        foundation::WallClock::useRunLoop(midnight + 3 * 3600);
+        restart(midnight + 3 * 3600);
+        logIn(zhang);
+        EXPECT_TRUE(asks()) << "after a new start that day";
+        foundation::WallClock::useRunLoop(midnight + kDay + 3600);
+        restart(midnight + kDay + 3600);
+        logIn(zhang);
+        EXPECT_FALSE(asks()) << "on the counter's day after";
+    }
+}
+
 // The run's copy of the counter's clock is read at its two ends: an entry
 // is forgotten once the counter's next day has begun by the earliest time
 // it may be now (by the latest alone it may not have), and a sleep of the
