@@ -67,6 +67,7 @@ Bytes manyColumns(std::uint32_t records) {
 struct Shape {
     const char* name;
     std::function<Bytes()> make;
+    std::int32_t rows = kpQuoteListModel::kPageRows; // the rows the list asks for
 };
 
 const Shape kShapes[] = {
@@ -77,6 +78,7 @@ const Shape kShapes[] = {
     {"15 records of as many 4-byte columns as fit", [] { return manyColumns(15); }},
     {"every cell one 7 MiB text", [] { return RecordSetBuilder::oneTextForAll("name", 131072, 7u << 20); }},
     {"300 rows of as many 4-byte columns as fit", [] { return manyColumns(300); }},
+    {"a watch list's 100 rows of as many 4-byte columns as fit", [] { return manyColumns(100); }, 100},
 };
 
 void BM_QuoteListAnswerOf8MiB(benchmark::State& state) {
@@ -84,8 +86,8 @@ void BM_QuoteListAnswerOf8MiB(benchmark::State& state) {
     state.SetLabel(shape.name);
     Settings().screenWidth = 320;
     Settings().screenHeight = 480;
-    // A ranking list, asking for a page of rows.
-    benchmarket::QuoteListScreen list(21, kpQuoteListModel::kPageRows);
+    // A ranking list, asking for a page of rows (or a watch list's stocks).
+    benchmarket::QuoteListScreen list(21, shape.rows);
     ui::Renderer renderer(*list.window, 1);
     renderer.renderAll();
     const Bytes body = shape.make();
@@ -102,8 +104,11 @@ void BM_QuoteListAnswerOf8MiB(benchmark::State& state) {
         peak = std::max(peak, double(benchsupport::peakBytes()) - double(before));
     }
     const double size = double(body.size());
-    if (held > 4 * size || peak > 8 * size)
-        state.SkipWithError("the answer made the client hold more than a small multiple of its size");
+    // What the list holds of an answer is what the answer reader may build
+    // for it, the most an answer of the record-set format's columns builds.
+    const double most = double(ZELAnswerCosts::quoteListMostHeld(body.size()));
+    if (held > most || peak > 2 * most)
+        state.SkipWithError("the answer made the client hold more than its bytes allow");
     state.counters["answer_MiB"] = size / (1 << 20);
     state.counters["held_x"] = held / size;
     state.counters["peak_x"] = peak / size;

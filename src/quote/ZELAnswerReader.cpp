@@ -33,49 +33,69 @@ bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
     return index < sets.size() && sets[index] && sets[index]->recordsWithCells() > 0;
 }
 
-// What the objects read from one answer may hold: twice the answer's bytes
-// (a text of the extension area takes up to twice its bytes once read) and
-// 4 MiB more. The largest answers a server sends fit in the 4 MiB whatever
-// their bytes: the watch list's 100 stocks of 200 columns hold about 2 MiB
-// (80 bytes a field and its texts, against 4 on the wire), a mini chart's
-// head of a few hundred columns and its day of minutes some 40 KiB. An
-// answer whose objects need more is read no further and gives a failure
-// (ZELReadAnswer), never the objects read before it: no answer, whatever
-// its shape, has the client hold more than a small multiple of its size.
-class ReadAllowance {
-public:
-    static constexpr std::size_t kFloor = std::size_t(4) << 20;
-
-    explicit ReadAllowance(std::size_t answerBytes) : left_(2 * answerBytes + kFloor) {}
-    // Takes `bytes`; false, now and from then on, once they do not fit.
-    bool take(std::size_t bytes) {
-        if (spent_ || bytes > left_) {
-            spent_ = true;
-            return false;
-        }
-        left_ -= bytes;
-        return true;
-    }
-    // The most a text read now may hold and still fit, and one byte more:
-    // a longer text is read no further than that.
-    std::size_t textLimit() const { return spent_ ? 0 : left_ + 1; }
-    bool spent() const { return spent_; }
-
-private:
-    std::size_t left_;
-    bool spent_ = false;
-};
-
-// The bytes a text holds beside its own object (a short one is held inside).
+// What a text holds beside its own object (a short one is held inside).
 std::size_t heapBytes(const std::string& text) {
     static const std::size_t inside = std::string().capacity();
     return text.capacity() > inside ? text.capacity() + 1 : 0;
 }
 
-// A field's texts beside it; the field itself is counted where the row's
-// list of fields is made.
-std::size_t fieldTextBytes(const ZELField& field) {
-    return heapBytes(field.textId) + (field.value ? heapBytes(*field.value) : 0);
+// What the objects read from one answer may hold, in two parts, each in
+// proportion to the answer's bytes (and 4 MiB more):
+// - texts: what the texts hold beyond their first kCellText bytes, up to
+//   twice the answer's bytes (a byte of an 8-bit text gives up to two of
+//   UTF-8, two bytes of a UTF-16 text up to three, and a text read holds
+//   at most twice its UTF-16 bytes);
+// - objects: what is built for each record and each column (rows, fields,
+//   their names and numbers, entries, points, titles), up to the reader's
+//   figure per byte of the answer (ZELAnswerCosts): the most that one
+//   record and its columns build over the bytes they take on the wire.
+// An answer of the record-set format's column types, whatever its rows and
+// columns, fits. One that needs more, which only a faulty server sends
+// (columns laid over one another, cells that all name one text, columns of
+// unknown types), is read no further and gives a failure (ZELReadAnswer),
+// never the objects read before it.
+class ReadAllowance {
+public:
+    static constexpr std::size_t kFloor = ZELAnswerCosts::kFloor;
+
+    explicit ReadAllowance(std::size_t answerBytes)
+        : answerBytes_(answerBytes), textsLeft_(ZELAnswerCosts::kTextsPerByte * answerBytes + kFloor) {}
+    // Sets the objects' part by the reader's figure, before it takes any.
+    void objectsPerByte(std::size_t perByte) { objectsLeft_ = perByte * answerBytes_ + kFloor; }
+    // Takes `objects` and `texts` bytes; false, now and from then on, once
+    // they do not fit.
+    bool take(std::size_t objects, std::size_t texts = 0) {
+        if (spent_ || objects > objectsLeft_ || texts > textsLeft_) {
+            spent_ = true;
+            return false;
+        }
+        objectsLeft_ -= objects;
+        textsLeft_ -= texts;
+        return true;
+    }
+    // Takes what a text holds beside its object: its first kCellText bytes
+    // as the cell's (a number's text never holds more), the rest as texts.
+    bool takeText(const std::string& text) {
+        const std::size_t held = heapBytes(text);
+        const std::size_t cell = std::min(held, ZELAnswerCosts::kCellText);
+        return take(cell, held - cell);
+    }
+    // The most a text read now may hold and still fit, and one byte more:
+    // a longer text is read no further than that.
+    std::size_t textLimit() const { return spent_ ? 0 : textsLeft_ + ZELAnswerCosts::kCellText + 1; }
+    bool spent() const { return spent_; }
+
+private:
+    std::size_t answerBytes_;
+    std::size_t objectsLeft_ = kFloor;
+    std::size_t textsLeft_;
+    bool spent_ = false;
+};
+
+// Takes a field's texts: its name as the cell's, its value as a text. The
+// field itself is counted where the row's list of fields is made.
+bool takeFieldTexts(const ZELField& field, ReadAllowance& allowance) {
+    return allowance.take(heapBytes(field.textId)) && (!field.value || allowance.takeText(*field.value));
 }
 
 // Calls `each` once per record of the set, the cursor on that record, while
@@ -89,9 +109,13 @@ void forEachRecord(ZELTCRS& set, F each) {
     } while (set.fetchNext());
 }
 
-// Appends an entry read from a record, when it fits the allowance.
+// Appends an entry read from a record, when it fits the allowance: what it
+// holds up to the most an entry's keys and numbers take as its objects, the
+// rest (its long texts) as texts.
 bool takeEntry(ZELInfoList& list, ZELInfoDictionary entry, ReadAllowance& allowance) {
-    if (!allowance.take(entry.byteSize())) return false;
+    const std::size_t held = entry.byteSize();
+    const std::size_t objects = std::min(held, ZELAnswerCosts::entryObjects());
+    if (!allowance.take(objects, held - objects)) return false;
     list.push_back(std::move(entry));
     return true;
 }
@@ -139,8 +163,7 @@ bool readRowFields(ZELTCRS& set, ZELStock& stock, bool descriptors, ReadAllowanc
     // and descriptors, made at their full size at once.
     const std::size_t columns = std::size_t(std::max(set.fieldCount(), 0));
     const std::size_t perColumn = sizeof(ZELField) + (descriptors ? sizeof(std::shared_ptr<TCRSField>) : 0);
-    if (!allowance.take(sizeof(ZELStock) + 2 * sizeof(std::shared_ptr<ZELStock>) + columns * perColumn))
-        return false;
+    if (!allowance.take(ZELAnswerCosts::kRow + columns * perColumn)) return false;
     stock.fields.emplace().reserve(columns);
     if (descriptors) {
         stock.fieldDes.emplace().reserve(columns);
@@ -149,7 +172,7 @@ bool readRowFields(ZELTCRS& set, ZELStock& stock, bool descriptors, ReadAllowanc
     }
     for (std::size_t i = 0; i < columns; ++i) {
         ZELField f = plainField(set, int(i), allowance.textLimit());
-        if (!allowance.take(fieldTextBytes(f))) return false;
+        if (!takeFieldTexts(f, allowance)) return false;
         if (shape(int(i), f)) stock.fields->push_back(std::move(f));
     }
     return true;
@@ -159,6 +182,7 @@ std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTC
                                             ReadAllowance& allowance) {
     auto result = ZELResponse_Price::make();
     if (!hasRecords(sets, 0)) return result;
+    allowance.objectsPerByte(ZELAnswerCosts::kQuoteRowsPerByte);
     auto* search = dynamic_cast<ZELRequest_Search*>(&request);
     const int wanted = wantedRows(search ? search->count : 0);
     result->stockArray.emplace();
@@ -175,6 +199,7 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
                                            ReadAllowance& allowance) {
     auto result = ZELResponse_Price::make();
     if (!hasRecords(sets, 0)) return result;
+    allowance.objectsPerByte(ZELAnswerCosts::kQuoteRowsPerByte);
     auto* price = dynamic_cast<ZELRequest_Price*>(&request);
     const std::vector<std::string> hidden = price ? price->hiddenColumns() : std::vector<std::string>{};
     const int wanted = wantedRows(price ? price->count : 0);
@@ -205,6 +230,7 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
 std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, ReadAllowance& allowance) {
     auto result = ZELResponse_Simplekmins::make();
     if (!hasRecords(sets, 0)) return result;
+    allowance.objectsPerByte(ZELAnswerCosts::kQuoteRowsPerByte); // its points take less
     ZELTCRS& head = *sets[0];
     head.fetchFirst();
     auto stock = std::make_shared<ZELStock>();
@@ -270,6 +296,7 @@ std::shared_ptr<ZELBaseResponse> readKline(const ZELTCRS::List& sets) {
 template <class Entry>
 void readEntries(const ZELTCRS::List& sets, ZELInfoList& list, ReadAllowance& allowance, Entry entry) {
     if (sets.empty() || !sets[0]) return;
+    allowance.objectsPerByte(ZELAnswerCosts::entryObjects() / ZELAnswerCosts::kNarrowestCell);
     forEachRecord(*sets[0], [&](ZELTCRS& set) { return takeEntry(list, entry(set), allowance); });
 }
 
@@ -328,10 +355,11 @@ std::shared_ptr<ZELBaseResponse> readDownLoad(const ZELTCRS::List& sets) {
 std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets, ReadAllowance& allowance) {
     auto result = ZELResponse_List::make();
     if (!hasRecords(sets, 0)) return result;
+    allowance.objectsPerByte(ZELAnswerCosts::kTitlesPerByte);
     result->mainTitles.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
-        std::string title = set.toStringWithFieldName("F_SNAME");
-        if (!allowance.take(sizeof(std::string) + title.size())) return false;
+        std::string title = set.toStringAtIndex(set.fieldsIndexWithName("F_SNAME"), allowance.textLimit());
+        if (!allowance.take(sizeof(std::string)) || !allowance.takeText(title)) return false;
         result->mainTitles->push_back(std::move(title));
         return true;
     });
@@ -368,6 +396,7 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
     auto result = ZELResponse_StockCJMX::make();
     auto* ticks = dynamic_cast<ZELRequest_StockCJMX*>(&request);
     const int wanted = wantedRows(ticks ? ticks->count : 0);
+    allowance.objectsPerByte(ZELAnswerCosts::kTicksPerByte);
     std::vector<std::shared_ptr<ZELStock>> stocks;
     std::optional<ZELField> close;
     for (std::size_t index = 0; index < sets.size(); ++index) {
@@ -378,7 +407,7 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
             if (!close) break;
             forEachRecord(*set, [&](ZELTCRS& s) {
                 auto stock = std::make_shared<ZELStock>();
-                stock->fields.emplace();
+                stock->fields.emplace().reserve(6);
                 const std::int32_t t = s.toIntWithFieldName("fbtm");
                 char time[32];
                 std::snprintf(time, sizeof time, "%02i:%02i", t / 100, t % 100);
@@ -389,11 +418,10 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
                 stock->fields->push_back({"direct", std::to_string(s.toIntWithFieldName("direct"))});
                 stock->fields->push_back({"tcount", std::to_string(s.toIntWithFieldName("tcount"))});
                 stock->fields->push_back({close->textId, close->value});
-                std::size_t bytes =
-                    sizeof(ZELStock) + 2 * sizeof(stock) + stock->fields->capacity() * sizeof(ZELField);
+                if (!allowance.take(ZELAnswerCosts::kRow + stock->fields->capacity() * sizeof(ZELField)))
+                    return false;
                 for (const auto& f : *stock->fields)
-                    bytes += fieldTextBytes(f);
-                if (!allowance.take(bytes)) return false;
+                    if (!takeFieldTexts(f, allowance)) return false;
                 stocks.push_back(stock);
                 return int(stocks.size()) < wanted;
             });
@@ -409,6 +437,16 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
 }
 
 } // namespace
+
+std::size_t ZELAnswerCosts::entryObjects() {
+    static const std::size_t most = [] {
+        ZELInfoDictionary entry;
+        for (char k = 0; k < 8; ++k)
+            entry.set(std::string(16, char('a' + k)), std::string(kCellText, '0'));
+        return entry.byteSize();
+    }();
+    return most;
+}
 
 std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes) {
     auto desc = set.fieldDescAtIndex(column);

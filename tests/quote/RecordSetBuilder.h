@@ -152,6 +152,33 @@ public:
         return out;
     }
 
+    // A set laid out as given, as a faulty server may send one too: each
+    // column's type, width and offset (the record as wide as the last
+    // column reaches), `records` records whose every byte is `fill`,
+    // unnamed columns and an empty extension area.
+    struct Layout {
+        std::int32_t type;
+        std::uint32_t width, offset;
+    };
+    static Bytes laidOut(const std::vector<Layout>& columns, std::uint32_t records, std::uint8_t fill) {
+        Bytes out;
+        put32(out, static_cast<std::uint32_t>(columns.size()));
+        for (const auto& c : columns) {
+            put32(out, static_cast<std::uint32_t>(c.type));
+            put32(out, c.width);
+            put32(out, c.offset);
+        }
+        const std::size_t width = columns.empty() ? 0 : columns.back().offset + columns.back().width;
+        put32(out, records);
+        out.resize(out.size() + width * records, fill);
+        Bytes text = {'0', 0, 0};
+        text.resize(text.size() + 2 * columns.size(), 0);
+        put32(out, static_cast<std::uint32_t>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+        put32(out, 0);
+        return out;
+    }
+
     // Where the areas of the set that starts at `start` of a body lie: the
     // word that gives the length of its text area, the one of its extension
     // area, and its end. The set must have a column and be whole.

@@ -1,6 +1,7 @@
 #include "QuoteTestState.h"
 #include "RecordSetBuilder.h"
 
+#include "kit/ZELHTTPResponse.h"
 #include "quote/ZELAnswerReader.h"
 #include "quote/ZELRequest_Price.h"
 #include "quote/ZELRequestsConfig.h"
@@ -470,33 +471,111 @@ TEST_F(AnswerReaderTest, TheLargestAnswersAServerSendsAreReadWhole) {
     EXPECT_EQ(f10Page->infoContent.front().text("nr"), page);
 }
 
-// An answer may build more than its bytes: twice its bytes and 4 MiB, and
-// not a byte more. An answer whose objects need more gives a failure, never
-// the entries read before (records whose cells all name one long text, each
-// entry a copy of it).
-TEST_F(AnswerReaderTest, AnAnswerBuildsUpToTwiceItsBytesAndFourMebibytes) {
+// A watch list of 100 stocks of 1,000 columns (code, name, three prices,
+// 4-byte columns, exchid and classid among them), some 400 KB, reads whole:
+// a field holds some 80 bytes against 4 on the wire.
+TEST_F(AnswerReaderTest, AWatchListOfAThousandColumnsReadsWhole) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "zxhq?type=1&field=1|2|3&unlist=x|exchid|classid")});
+    auto watch = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    B quotes;
+    quotes.column("code", B::Text).column("name", B::WText);
+    for (const char* p : {"zjcj", "zrsp", "zhd"})
+        quotes.column(p, B::Packed);
+    for (int c = 5; c < 1000; ++c)
+        quotes.column(c == 500 ? "exchid" : c == 501 ? "classid" : "f" + std::to_string(c), B::Int32);
+    for (int r = 0; r < 100; ++r) {
+        std::vector<B::Cell> cells = {std::to_string(600000 + r), std::string("演示股份")};
+        for (int c = 2; c < 5; ++c)
+            cells.emplace_back(B::packed(1000 + c, 2));
+        for (int c = 5; c < 1000; ++c)
+            cells.emplace_back(std::int64_t{c == 500 ? 1 : c == 501 ? 2 : c});
+        quotes.row(cells);
+        watch->stockArray.emplace_back(std::to_string(600000 + r), 1, 0);
+    }
+    watch->count = 100;
+    watch->makeURL();
+
+    auto list = as<ZELResponse_Price>(ZELReadAnswer(*watch, sets({quotes})));
+    ASSERT_TRUE(list && list->stockArray);
+    ASSERT_EQ(list->stockArray->size(), 100u);
+    for (const auto& row : *list->stockArray) {
+        ASSERT_EQ(row->fields->size(), 1000u);
+        EXPECT_EQ(row->fields->at(998).textId, "exchid");
+        EXPECT_EQ(row->fields->at(999).textId, "classid");
+        EXPECT_EQ(value(*row, 500), "502"); // the column after them moved up
+        EXPECT_EQ(value(*row, 997), "999");
+    }
+    EXPECT_EQ(list->stockArray->back()->toStockSelf()->strCode, "600099");
+}
+
+// The most cells of each width that a reply of the largest size carries to
+// a list of 100 rows read whole: columns of 1-, 2-, 4- and 8-byte numbers,
+// as many as fit in 8 MiB.
+TEST_F(AnswerReaderTest, EveryCellWidthAtItsLargestCountReadsWhole) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1")});
+    auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    request->count = 100;
+    request->makeURL();
+    struct Case {
+        std::int32_t type;
+        std::uint32_t width;
+        const char* value; // of a cell whose every byte is 1
+    };
+    const Case cases[] = {
+        {1, 1, "1"}, {3, 2, "257"}, {4, 4, "16843009"}, {7, 8, "7.748604185489348e-304"}};
+    const std::size_t replyLimit = ZELReplyLimits{}.maxBodyBytes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        // Each column: a descriptor, an unnamed entry in the text area and
+        // 100 cells; 19 bytes of counts and lengths.
+        const std::uint32_t columns = std::uint32_t((replyLimit - 19) / (12 + 2 + 100 * c.width));
+        std::vector<B::Layout> layout;
+        for (std::uint32_t i = 0; i < columns; ++i)
+            layout.push_back({c.type, c.width, i * c.width});
+        const auto body = B::laidOut(layout, 100, 1);
+        ASSERT_LE(body.size(), replyLimit);
+        ASSERT_GT(body.size() + 12 + 2 + 100 * c.width, replyLimit); // a column more would not fit
+        layout.clear();
+
+        auto result = ZELReadAnswer(*request, *ZELTCRS::buildMuTableTCRSWithData(body), body);
+        ASSERT_TRUE(result->bsucess) << result->error.value_or("");
+        auto rows = as<ZELResponse_Price>(result);
+        ASSERT_EQ(rows->stockArray->size(), 100u);
+        for (const auto& row : *rows->stockArray)
+            ASSERT_EQ(row->fields->size(), columns);
+        EXPECT_EQ(value(*rows->stockArray->back(), columns - 1), c.value);
+    }
+}
+
+// Texts may hold twice the answer's bytes and 4 MiB beyond what their
+// entries keep of them as objects, and not a byte more. An answer whose
+// texts need more gives a failure, never the entries read before (records
+// whose cells all name one long text, each entry a copy of it).
+TEST_F(AnswerReaderTest, TextsTakeUpToTwiceTheAnswerAndFourMebibytes) {
     InfolistMenuId = 40;
     auto request = ZELRequest_News::requestWithObserver(nullptr, 40, 1, 12);
     auto read = [&](const B::Bytes& body) {
         return ZELReadAnswer(*request, *ZELTCRS::buildMuTableTCRSWithData(body), body);
     };
-    // What an entry holds beside its title.
+    // What an entry holds beside its title, and what of the title the entry
+    // keeps as its objects.
     auto probe = as<ZELResponse_News>(read(B::oneTextForAll("title", 1, 100)));
     ASSERT_EQ(probe->infolistArray.size(), 1u);
     const std::size_t entry = probe->infolistArray.front().byteSize() - 100;
-    const std::size_t floor = std::size_t(4) << 20;
+    const std::size_t kept = ZELAnswerCosts::entryObjects() - entry;
+    const std::size_t floor = ZELAnswerCosts::kFloor;
     // n entries of one title, the answer padded by a second set (which the
-    // reader does not read) to the bytes by which the entries need `beyond`
+    // reader does not read) to the bytes by which their texts need `beyond`
     // bytes more than twice the answer and the floor.
     auto answer = [&](std::uint32_t n, std::size_t beyond) {
         const std::size_t s = B::oneTextForAll("title", n, 0).size();
-        std::size_t t = (floor + 2 * s + 64 - n * entry) / (n - 2) + 1;
-        if ((n * (entry + t) - beyond) % 2) ++t;
-        const std::size_t pad = (n * (entry + t) - floor - beyond) / 2 - s - t;
+        std::size_t t = (floor + 2 * s + 64 + n * kept) / (n - 2) + 1;
+        if ((n * (t - kept) - beyond) % 2) ++t;
+        const std::size_t pad = (n * (t - kept) - floor - beyond) / 2 - s - t;
         auto body = B::oneTextForAll("title", n, t);
         const auto padding = B::columnless(0, pad - 8);
         body.insert(body.end(), padding.begin(), padding.end());
-        EXPECT_EQ(n * (entry + t), 2 * body.size() + floor + beyond);
+        EXPECT_EQ(n * (t - kept), 2 * body.size() + floor + beyond);
         return body;
     };
     const auto fits = answer(64, 0);
@@ -504,20 +583,19 @@ TEST_F(AnswerReaderTest, AnAnswerBuildsUpToTwiceItsBytesAndFourMebibytes) {
     ASSERT_TRUE(whole->bsucess);
     const auto& entries = as<ZELResponse_News>(whole)->infolistArray;
     ASSERT_EQ(entries.size(), 64u);
-    std::size_t held = 0;
+    std::size_t texts = 0;
     for (const auto& e : entries)
-        held += e.byteSize();
-    EXPECT_GT(held, fits.size());             // more than the answer's bytes...
-    EXPECT_EQ(held, 2 * fits.size() + floor); // ...up to the last byte it may take
+        texts += e.byteSize() - ZELAnswerCosts::entryObjects();
+    EXPECT_EQ(texts, 2 * fits.size() + floor); // up to the last byte they may take
 
     auto beyond = read(answer(65, 1));
     EXPECT_FALSE(beyond->bsucess);
     EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_News>(beyond));
 }
 
-// A page holds the rows it asked for; an answer whose rows would need more
-// than it may build is a failure, not the rows that fitted.
-TEST_F(AnswerReaderTest, APageHoldsItsRowsAndNoneOfAnAnswerThatDoesNotFit) {
+// A page holds the rows it asked for, each whole however many columns the
+// answer has.
+TEST_F(AnswerReaderTest, APageHoldsItsRowsWhole) {
     ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=11")});
     auto page = ZELRequest_Price::requestWithObserver(nullptr, 3);
     page->count = 15;
@@ -530,17 +608,51 @@ TEST_F(AnswerReaderTest, APageHoldsItsRowsAndNoneOfAnAnswerThatDoesNotFit) {
     ASSERT_TRUE(rows->stockArray);
     EXPECT_EQ(rows->stockArray->size(), 15u);
 
-    // 15 rows of 20,000 columns: 1.2 MiB of answer, 24 MiB of fields.
+    // 40 rows of 20,000 columns: 3.3 MiB of answer, 24 MiB of fields read.
     B wide;
     std::vector<B::Cell> cells;
     for (int c = 0; c < 20'000; ++c) {
         wide.column("c" + std::to_string(c), B::Int32);
         cells.emplace_back(std::int64_t{c});
     }
-    for (int r = 0; r < 15; ++r)
+    for (int r = 0; r < 40; ++r)
         wide.row(cells);
-    auto refused = ZELReadAnswer(*page, sets({wide}));
-    ASSERT_TRUE(refused);
-    EXPECT_FALSE(refused->bsucess);
-    EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_Price>(refused));
+    auto read = as<ZELResponse_Price>(ZELReadAnswer(*page, sets({wide})));
+    ASSERT_TRUE(read && read->stockArray);
+    ASSERT_EQ(read->stockArray->size(), 15u);
+    EXPECT_EQ(read->stockArray->back()->fields->size(), 20'000u);
+    EXPECT_EQ(value(*read->stockArray->back(), 19'999), "19999");
+}
+
+// Shapes that only a faulty server sends build more than an answer of the
+// record-set format's column types can: their rows are never held, the
+// answer is a failure once what they build passes what its bytes allow.
+TEST_F(AnswerReaderTest, FaultyShapesGiveAFailureWithinTheAllowance) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1")});
+    auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    request->count = 100;
+    request->makeURL();
+    std::vector<B::Layout> overlaid, unknown;
+    for (std::uint32_t c = 0; c < 10'000; ++c) {
+        overlaid.push_back({4, 4, 0}); // every column on the record's 4 bytes
+        unknown.push_back({200, 0, 0}); // a type without width
+    }
+    unknown.push_back({1, 1, 0});
+    struct Case {
+        const char* shape;
+        B::Bytes body;
+    };
+    const Case cases[] = {
+        {"columns laid over one another", B::laidOut(overlaid, 100, 1)},
+        {"columns of an unknown type", B::laidOut(unknown, 100, 1)},
+        {"every cell naming one text", B::oneTextForAll("name", 100, 100'000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        auto result = ZELReadAnswer(*request, *ZELTCRS::buildMuTableTCRSWithData(c.body), c.body);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->bsucess);
+        EXPECT_EQ(result->error.value_or(""), ZELErrorTextIllegalData);
+        EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_Price>(result));
+    }
 }
