@@ -152,7 +152,9 @@ bool kpGridController::isZgzsList() const {
 }
 
 std::int32_t kpGridController::placeholderColumns() const {
-    if (isWatchList() && !model_.bResponded()) return kWatchListFixedColumns;
+    // The watch list's four fixed titles stand until an answer brings the
+    // columns, a failed one too.
+    if (isWatchList() && model_.fieldDescArray().empty()) return kWatchListFixedColumns;
     return std::max(0, model_.fieldsCount() - model_.startIndex());
 }
 
@@ -195,6 +197,7 @@ void kpGridController::schedule(foundation::RunLoop::TimerId& id, double seconds
 
 void kpGridController::sendPackage() {
     if (preReleased()) return;
+    followStoredList();
     if (!bAppear_ && !isWatchList() && !isZgzsList()) return;
     if (auto* tabs = tabBar();
         tabs && tabs->selectedIndex() > kLastRefreshingTabIndex && model_.bResponded() && !forceRefresh_)
@@ -236,16 +239,44 @@ void kpGridController::askList(std::shared_ptr<ZELRequest_Price> request) {
 }
 
 std::string kpGridController::shownSubject(const ZELBaseRequest&) const {
-    std::string subject = std::to_string(groupId_) + "|" + std::to_string(bkId_) + "|" +
-                          std::to_string(menuType_) + "|" + groupName_;
+    const std::string subject = std::to_string(groupId_) + "|" + std::to_string(bkId_) + "|" +
+                                std::to_string(menuType_) + "|" + groupName_;
     if (!isWatchList() && !isRecentList())
         return subject + "|" + std::to_string(model_.sordId()) + "|" + std::to_string(model_.offset());
     // A list of the customer's own: its stocks in their order, as the
     // request carries them. An answer asked before a delete, a move, an add
     // or a download answers another list.
-    for (const auto& stock : isWatchList() ? WatchList() : RecentList())
-        subject += "|" + stock.quoteCode();
-    return subject;
+    return subject + ownListStocks();
+}
+
+const std::vector<stockSelf>& kpGridController::ownList() const {
+    return isRecentList() ? RecentList() : WatchList();
+}
+
+std::string kpGridController::ownListStocks() const {
+    std::string stocks;
+    for (const auto& stock : ownList())
+        stocks += "|" + stock.quoteCode();
+    return stocks;
+}
+
+void kpGridController::followStoredList() {
+    if (!isWatchList() && !isRecentList()) return;
+    if (shownStocks_ && *shownStocks_ != ownListStocks()) showStoredEntries();
+}
+
+void kpGridController::showStoredEntries() {
+    // The rows of the stocks the list held go, whatever their answer does;
+    // the list waits for its new one as a list not answered yet.
+    shownStocks_ = ownListStocks();
+    model_.awaitEntries(std::int32_t(ownList().size()));
+    if (isWatchList()) {
+        model_.resetColumns(kWatchListFixedColumns);
+        if (orderTitlesView_) setOrderButtonsZxg();
+    }
+    if (sign_.showsWords()) sign_.hide(); // they told of the stocks shown before
+    if (view()) view()->setNeedsLayout();
+    reloadData();
 }
 
 // ---- Replies
@@ -303,6 +334,9 @@ void kpGridController::handlePriceReply(const ZELResponse_Price& result) {
         return;
     }
     model_.takeReply(result, isWatchList());
+    // Answered for the stocks the list holds now (an answer for others is
+    // dropped before it comes here).
+    if (isWatchList() || isRecentList()) shownStocks_ = ownListStocks();
     setOrderButtons();
     updateData();
     if (reloading_) schedule(pageEndTimer_, 0.1, [this] { dataSourceDidFinishLoadingNewData(); });
@@ -311,7 +345,8 @@ void kpGridController::handlePriceReply(const ZELResponse_Price& result) {
 }
 
 void kpGridController::handleFailedPriceReply(const std::string& words) {
-    if (!isWatchList() && model_.stockArray().empty()) {
+    // The customer's own lists keep their stored entries under the words.
+    if (!isWatchList() && !isRecentList() && model_.stockArray().empty()) {
         clearRows();
         setOrderButtons();
         if (view()) view()->setNeedsLayout();
@@ -441,6 +476,8 @@ void kpGridController::firstAppearOfGroupSet() {
 void kpGridController::viewWillAppear(bool) {
     if (auto* root = dynamic_cast<DelegatingView*>(view())) root->setDelegate(this);
     bAppear_ = true;
+    // Back from a page that changed the stored list: its entries show first.
+    followStoredList();
     if (isZgzsList() && showsStyleButton()) isFashionStyle_ = LoadStockListType();
     if (auto* tabs = tabBar(); tabs && !(valueTable_ && valueTable_->isEditing()))
         tabs->makeTabBarHidden(false);

@@ -286,6 +286,22 @@ private:
     // The list's latest question, to tell whether an answer dropped as
     // asked about another list leaves the list without one under way.
     std::weak_ptr<const ZELBaseRequest> lastListAsk_;
+    // The stocks of the customer's own list, in their order, that the rows
+    // (or the stored entries shown before them) stand for; unset while the
+    // list shows none.
+    std::optional<std::string> shownStocks_;
+
+    // The watch list or the recently viewed list, as stored now.
+    const std::vector<stockSelf>& ownList() const;
+    // Its stocks in their order, as a request carries them.
+    std::string ownListStocks() const;
+    // A stored list that no longer holds what the rows stand for (a
+    // download, an add or a delete made elsewhere, a stock opened moving to
+    // the front of the recently viewed list) takes their place at once.
+    void followStoredList();
+    // The stored entries in their order, values as placeholders, until the
+    // list's answer.
+    void showStoredEntries();
 
     // Hands the list's request to the quote service.
     void askList(std::shared_ptr<ZELRequest_Price> request);

@@ -117,6 +117,7 @@ void kpGridController::downLoadZxg() {
 
 void kpGridController::updateZxg(const foundation::Notification&) {
     if (!isWatchList()) return;
+    followStoredList();
     forceRefresh_ = true;
     sendPackage();
 }
@@ -137,9 +138,10 @@ bool kpGridController::deleteRow(int row) {
         // The cells below the deleted row show the rows by index: give them
         // their new rows and tags.
         reloadData();
+        shownStocks_ = ownListStocks(); // the rows left stand for the list
         return true;
     case kpWatchListEditor::Deleted::Reseeded:
-        reloadData();
+        showStoredEntries();
         sendPackage();
         return true;
     }
@@ -148,6 +150,7 @@ bool kpGridController::deleteRow(int row) {
 
 void kpGridController::moveRow(int from, int to) {
     editor_.moveRow(model_, from, to);
+    shownStocks_ = ownListStocks(); // the table moved the row itself
 }
 
 bool kpGridController::canMoveRowAtIndexPath(ui::TableView& tableView, ui::IndexPath) {

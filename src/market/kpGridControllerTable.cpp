@@ -33,11 +33,12 @@ std::shared_ptr<ui::TableViewCell> kpGridController::cellForRowAtIndexPath(ui::T
     std::shared_ptr<const ZELStock> data =
         row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)] : nullptr;
     const kpGridColumnLayout layout = columnLayout();
-    // Before its row comes, a watch-list row shows its stored entry; the cell
-    // keeps a copy (the stored list moves its entries as it changes).
+    // Before its row comes, a row of the customer's own list shows its
+    // stored entry; the cell keeps a copy (the stored list moves its entries
+    // as it changes).
     const stockSelf* entry = nullptr;
-    if (!data && isWatchList() && row >= 0 && row < int(WatchList().size()))
-        entry = &WatchList()[std::size_t(row)];
+    if (!data && (isWatchList() || isRecentList()) && row >= 0 && row < int(ownList().size()))
+        entry = &ownList()[std::size_t(row)];
     if (&tableView == nameTable_.get()) {
         auto cell = std::dynamic_pointer_cast<kpGridNameViewCell>(
             tableView.dequeueReusableCellWithIdentifier(kpGridNameViewCell::kReuseId));

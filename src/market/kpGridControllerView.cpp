@@ -79,6 +79,7 @@ void kpGridController::loadView() {
         // The stored entries show at once, their values as placeholders.
         setOrderButtonsZxg();
         model_.setRecvLines(std::int32_t(WatchList().size()));
+        shownStocks_ = ownListStocks();
     }
 }
 

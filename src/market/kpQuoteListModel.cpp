@@ -181,6 +181,18 @@ void kpQuoteListModel::eraseRow(int row) {
     recvLines_ = std::max(0, recvLines_ - 1);
 }
 
+void kpQuoteListModel::awaitEntries(std::int32_t lines) {
+    rows_.clear();
+    recvLines_ = lines;
+    responded_ = false;
+}
+
+void kpQuoteListModel::resetColumns(std::int32_t fieldsCount) {
+    fieldsCount_ = fieldsCount;
+    fieldDescs_.clear();
+    hideIndexs_.clear();
+}
+
 void kpQuoteListModel::moveRow(int from, int to) {
     if (from < 0 || to < 0 || from >= int(rows_.size()) || to >= int(rows_.size())) return;
     auto row = rows_[std::size_t(from)];

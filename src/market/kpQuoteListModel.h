@@ -102,6 +102,12 @@ public:
     void eraseRow(int row);
     // Drops the rows only (the columns stay as they were).
     void dropRows() { rows_.clear(); }
+    // The rows go: `lines` rows without data stand for entries not asked
+    // yet, and the list is unanswered. Columns, sort and page stay.
+    void awaitEntries(std::int32_t lines);
+    // The columns a list has before its first reply: no descriptors,
+    // `fieldsCount` fields a row. The sort's key row stays.
+    void resetColumns(std::int32_t fieldsCount);
     void moveRow(int from, int to);
 
 private:

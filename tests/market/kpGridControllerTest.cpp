@@ -6,6 +6,8 @@
 
 #include "market/RukRefreshTableHeaderView.h"
 #include "market/kpGridController.h"
+#include "market/kpGridNameView.h"
+#include "market/kpGridPriceView.h"
 #include "market/kpShowGoodsController.h"
 #include "quote/ZELRequest_Price.h"
 #include "shell/GlobalConfig.h"
@@ -734,7 +736,12 @@ TEST_F(GridControllerTest, DownloadedWatchListIsRequestedAtOnce) {
 
 // The watch list draws an answer only for the stocks it shows now, in
 // their order: one asked before the customer changed the list is dropped,
-// and the list asks again for what it shows.
+// and the list asks again for what it shows. A list whose stocks changed
+// under it (a download, an add from a stock's page, a stock opened from the
+// recently viewed list) shows its stored entries at once, values as
+// placeholders, until its answer: it used to keep drawing the stocks it no
+// longer held, for good when that answer failed. An unchanged list keeps
+// its rows while it is refreshed.
 TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
     auto names = [&] {
         std::vector<std::string> out;
@@ -742,30 +749,64 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
             out.push_back(rowName(r));
         return out;
     };
+    // What the screen shows row by row: the name, and " --" when the row's
+    // values are placeholders.
+    auto screen = [&] {
+        phone->window->layoutTree();
+        std::vector<std::string> out;
+        auto* table = grid->valueTable();
+        for (int r = 0; r < table->numberOfRowsInSection(0); ++r) {
+            const auto path = ui::IndexPath::indexPathForRow(r, 0);
+            const kpGridNameView* name = nullptr;
+            const kpGridPriceView* values = nullptr;
+            if (auto* card = dynamic_cast<kpGridFashionPriceViewCell*>(table->cellForRowAtIndexPath(path))) {
+                name = &card->nameView();
+                values = &card->priceView();
+            } else if (auto* cell = dynamic_cast<kpGridNameViewCell*>(grid->nameTable()->cellForRowAtIndexPath(path))) {
+                name = &cell->nameView();
+                if (auto* v = dynamic_cast<kpGridTraditionPriceViewCell*>(table->cellForRowAtIndexPath(path)))
+                    values = &v->priceView();
+            }
+            if (!name || !values) {
+                out.push_back("<no cell>");
+                continue;
+            }
+            out.push_back(name->displayedText() + (values->basicPrice() ? "" : " --"));
+        }
+        return out;
+    };
     auto rowOf = [&](const char* code) {
         for (int i = 0; i < int(grid->stockArray().size()); ++i)
             if (grid->stockArray()[std::size_t(i)]->toStockSelf()->strCode == code) return i;
         return -1;
     };
+    auto backFrom = [&](kpShowGoodsController& page) {
+        phone->window->layoutTree();
+        ASSERT_TRUE(phone->driver->tap(page.titleBar()->viewWithTag(kpShowGoodsController::kBackTag)));
+        foundation::RunLoop::main().poll();
+    };
+    auto download = [&] {
+        WatchList() = {stockSelf("600114", 2, 0, std::string("江临银行")),
+                       stockSelf("600128", 2, 0, std::string("远川电气"))};
+        foundation::NotificationCenter::defaultCenter().post(kUpdateZxgNotification);
+    };
     using Names = std::vector<std::string>;
     struct Case {
         const char* name;
         std::function<void()> edit;
+        Names meanwhile;   // what the screen shows until the list's answer (empty: not looked at)
         Names shown;       // the list after the edit, as its next answer draws it
         std::size_t asks;  // the list requests the edit makes itself
         bool changes = true;
+        bool fails = false;   // the list's answer after the edit fails
+        bool recent = false;  // the recently viewed list
     };
     const Case cases[] = {
-        {"a delete", [&] { ASSERT_TRUE(grid->deleteRow(rowOf("600100"))); }, {"江临银行", "上证指数"}, 0},
-        {"a move", [&] { grid->moveRow(2, 0); }, {"上证指数", "华辰科技", "江临银行"}, 0},
-        {"a download that changes the list",
-         [&] {
-             WatchList() = {stockSelf("600114", 2, 0, std::string("江临银行")),
-                            stockSelf("600128", 2, 0, std::string("远川电气"))};
-             foundation::NotificationCenter::defaultCenter().post(kUpdateZxgNotification);
-         },
-         {"江临银行", "远川电气"},
-         1},
+        {"a delete", [&] { ASSERT_TRUE(grid->deleteRow(rowOf("600100"))); }, {"江临银行", "上证指数"},
+         {"江临银行", "上证指数"}, 0},
+        {"a move", [&] { grid->moveRow(2, 0); }, {}, {"上证指数", "华辰科技", "江临银行"}, 0}, // the table moves its row
+        {"a download that changes the list", download, {"江临银行 --", "远川电气 --"}, {"江临银行", "远川电气"}, 1},
+        {"a download whose answer fails", download, {"江临银行 --", "远川电气 --"}, {}, 1, true, true},
         {"an add from a stock's page",
          [&] {
              auto page = kpShowGoodsController::initWithStock(
@@ -775,38 +816,72 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
              phone->window->layoutTree();
              ASSERT_TRUE(phone->driver->tap(page->bottomButton(kpShowGoodsController::kWatchTag)));
              ASSERT_TRUE(phone->driver->tapModalButton(0));
-             phone->window->layoutTree();
-             ASSERT_TRUE(phone->driver->tap(page->titleBar()->viewWithTag(kpShowGoodsController::kBackTag)));
-             foundation::RunLoop::main().poll();
+             backFrom(*page);
          },
+         {"远川电气 --", "华辰科技 --", "江临银行 --", "上证指数 --"},
          {"远川电气", "华辰科技", "江临银行", "上证指数"},
-         2}, // on coming back: as it appears and once it has
-        {"no change (control)", [] {}, {"华辰科技", "江临银行", "上证指数"}, 0, false},
+         1}, // once it has appeared: it came back without rows
+        {"three adds on the edit page",
+         [&] {
+             grid->editZxg();
+             for (const char* code : {"600128", "600142", "600156"}) {
+                 grid->listButtonPressed(); // "添加": the search, adding
+                 phone->advance(0.2);
+                 phone->window->layoutTree();
+                 phone->driver->type(code);
+                 ASSERT_TRUE(waitFor([&] { return grid->presentedViewController() == nullptr; })) << code;
+                 foundation::RunLoop::main().poll();
+             }
+         },
+         {"金穗农业 --", "海岚港务 --", "远川电气 --", "华辰科技 --", "江临银行 --", "上证指数 --"},
+         {"金穗农业", "海岚港务", "远川电气", "华辰科技", "江临银行", "上证指数"},
+         3}, // once back from each
+        {"a stock opened from the recently viewed list",
+         [&] {
+             grid->openRow(2); // to the front of the list
+             auto page = std::dynamic_pointer_cast<kpShowGoodsController>(nav->viewControllers().back());
+             ASSERT_NE(page, nullptr);
+             ASSERT_TRUE(waitFor([&] { return page->titleQuoteView()->quoteResult() != nullptr; }));
+             backFrom(*page);
+         },
+         {"上证指数 --", "华辰科技 --", "江临银行 --"},
+         {"上证指数", "华辰科技", "江临银行"},
+         1, true, false, true},
+        {"no change (control)", [] {}, {"华辰科技", "江临银行", "上证指数"}, {"华辰科技", "江临银行", "上证指数"}, 0,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WatchList() = {stockSelf("600100", 2, 0, std::string("华辰科技")),
-                       stockSelf("600114", 2, 0, std::string("江临银行")),
-                       stockSelf("000001", 2, 0, std::string("上证指数"))};
-        open(kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
+        const std::vector<stockSelf> stocks = {stockSelf("600100", 2, 0, std::string("华辰科技")),
+                                               stockSelf("600114", 2, 0, std::string("江临银行")),
+                                               stockSelf("000001", 2, 0, std::string("上证指数"))};
+        (c.recent ? RecentList() : WatchList()) = stocks;
+        open(c.recent ? kpGridController::init(ZELRecentListMenuId, "最近浏览", 0, false, true)
+                      : kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
         ASSERT_TRUE(waitRows(3));
         ASSERT_TRUE(testsupport::waitForIdle());
 
         // A refresh goes out and its answer is held; the list changes
-        // meanwhile, and what the list asks then is held too.
+        // meanwhile, and what the list asks then is held too, or fails.
         auto late = holdNextReply("31000", "2");
         std::size_t asked = listRequests().size();
         grid->sendPackage();
         ASSERT_TRUE(waitFor([&] { return listRequests().size() > asked; }));
         const auto lateRequest = manager.requestQueue().back();
         auto next = std::make_shared<firmsim::Gate>();
-        firmsim::Fault hold(firmsim::FaultMode::Delay);
-        hold.gate = next;
-        server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "2", 2, false});
+        firmsim::Fault hold(c.fails ? firmsim::FaultMode::Failure : firmsim::FaultMode::Delay);
+        if (!c.fails) hold.gate = next;
+        server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "2", c.fails ? 4 : 8, false});
         asked = listRequests().size();
         c.edit();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitFor([&] { return listRequests().size() == asked + c.asks; }));
+        if (!c.meanwhile.empty()) EXPECT_EQ(screen(), c.meanwhile) << "at once";
+        // A failed answer and the kit's three resends may come before the
+        // late answer or after it.
+        ASSERT_TRUE(waitFor([&] {
+            const std::size_t n = listRequests().size();
+            return c.fails ? n >= asked + c.asks : n == asked + c.asks;
+        })) << listRequests().size() - asked;
         const bool reasks = c.changes && c.asks == 0;
         asked += c.asks;
         const auto edited = grid->stockArray();
@@ -817,13 +892,24 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
         const auto& queue = manager.requestQueue();
         EXPECT_TRUE(waitFor([&] {
             return std::find(queue.begin(), queue.end(), lateRequest) == queue.end() &&
-                   listRequests().size() == asked + (reasks ? 1 : 0);
+                   listRequests().size() == asked + (reasks ? 1 : 0) + (c.fails ? 3 : 0);
         })) << "asked again once";
         // A drawn answer makes new rows.
         EXPECT_EQ(grid->stockArray() != edited, !c.changes) << "drawn: " << (grid->stockArray() != edited);
-        next->open();
-        ASSERT_TRUE(testsupport::waitForIdle());
-        EXPECT_EQ(names(), c.shown);
+        if (!c.meanwhile.empty()) EXPECT_EQ(screen(), c.meanwhile) << "after the late answer";
+        if (c.fails) {
+            // The failure says so over the entries, and brings back nothing.
+            ASSERT_TRUE(testsupport::waitForIdle());
+            EXPECT_TRUE(grid->waitingSign().showsWords());
+            EXPECT_EQ(screen(), c.meanwhile) << "after the failure";
+            EXPECT_EQ(grid->placeholderColumns(), int(grid->orderTitles().size())) << "\"--\" under every title";
+            render("changed_list_failed");
+        } else {
+            if (&c == &cases[2]) render("downloaded_list_held");
+            next->open();
+            ASSERT_TRUE(testsupport::waitForIdle());
+            EXPECT_EQ(names(), c.shown);
+        }
         EXPECT_TRUE(grid->bResponded());
         server.faults().clear();
         late.reset();
