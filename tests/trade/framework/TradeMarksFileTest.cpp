@@ -277,14 +277,20 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverHoweverLateTh
         // The same buy later that counter day: in the run, and after a
         // restart with both clocks right.
         bool asks;
+        // The server in front of the counter answered the buy with a
+        // failure status (else its line was lost: the kit gave up on it,
+        // and it is dated again by the latest time then).
+        bool answered = false;
     } cases[] = {
         {"a log-on answer held 12 s, the phone 30 s behind", -60, 6, 12, 0, 30, true},
         {"a log-on answer held 3 s, the phone 10 s behind", -60, 2, 3, 0, 10, true},
         {"a night's sleep while the log-on answer was on the way, the phone a day behind", -4 * 3600,
          10 * 3600 + 10, 14 * 3600 + 1, 14 * 3600, kDay, true},
         // Dated by the latest counter time at the buy, not the earliest:
-        // 5 min 50 s before midnight by the latest is within the hold.
-        {"a log-on answer held 40 s, a buy 5 min 50 s before midnight", -1000, -350, 40, 0, 0, true},
+        // 6 minutes before midnight by the latest is within the hold, 6
+        // minutes 12 s by the earliest is not.
+        {"a log-on answer held 12 s, a buy 6 minutes before midnight answered with a failure", -1000, -360,
+         12, 0, 0, true, true},
         // Controls.
         {"the answer not held, the phone 30 s behind", -60, 6, 0, 0, 30, true},
         {"a buy 10 minutes before midnight, the answer held 12 s", -660, -600, 12, 0, 0, false},
@@ -305,7 +311,13 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverHoweverLateTh
             logon.answer(midnight + c.asked);
         }
         foundation::RunLoop::main().advance(c.buy - c.asked - c.held);
-        lose();
+        if (c.answered) {
+            ASSERT_TRUE(orders->order("600100"));
+            ASSERT_TRUE(net.fail("Order", {"后台异常(7)", ZELErrorCodeServer}));
+            modals.closeAll();
+        } else {
+            lose();
+        }
         // A minute later on the counter's next day.
         foundation::RunLoop::main().advance(std::max(c.buy, 0.0) + 60 - c.buy);
         EXPECT_EQ(asks(), c.asks) << "in the run";
