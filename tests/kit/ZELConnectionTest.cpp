@@ -199,6 +199,9 @@ TEST_F(ZELConnectionTest, ASingleTryHeldInTheOutboxThroughASleepPastTheHoldIsNev
         // Controls.
         {"no sleep", 0, true},
         {"a sleep just within the hold", hold - 0.5, true},
+        // The hold itself, with the kit's default settings: 47.5 s.
+        {"a sleep of 47 s", 47, true},
+        {"a sleep of 48 s", 48, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +229,96 @@ TEST_F(ZELConnectionTest, ASingleTryHeldInTheOutboxThroughASleepPastTheHoldIsNev
             EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k1"}));
         }
         EXPECT_TRUE(context->isIdle());
+    }
+}
+
+// With the kit's default settings an answer is awaited 17 s (the time-out
+// and the sweep after it); a request is held at most 47.5 s before its last
+// write (that wait, then a renewal if longer: its delay, each of its three
+// attempts up to its time-out, and the retry) and 64.5 s in all (the wait
+// for the answer to that write added).
+TEST(ZELNetworkHoldTest, TheKitsHoldsWithItsDefaultSettings) {
+    ZELNetwork::settings() = {};
+    EXPECT_DOUBLE_EQ(ZELNetwork::answerWait(), 17);
+    EXPECT_DOUBLE_EQ(ZELNetwork::longestHoldBeforeLastWrite(), 47.5);
+    EXPECT_DOUBLE_EQ(ZELNetwork::longestRequestHold(), 64.5);
+}
+
+// A submit written under a session that expired is rebuilt for the new one
+// and written once more when the renewal ends, unless the page handed it
+// over longer ago than the kit's hold, a sleep of the machine counted
+// (during the renewal, or while its answer was awaited): then the copy is
+// never written; the submit is told that it timed out, and the query behind
+// it goes. The target may let the connection go, or its queue, when it is
+// told: nothing more is written or told, and nothing let go is touched.
+TEST_F(ZELConnectionTest, ASubmitRebuiltAfterARenewalIsNeverWrittenPastTheHold) {
+    enum class Lets { Nothing, Connection, Queue };
+    const struct {
+        const char* name;
+        double sleptAwaiting;
+        double sleptRenewing;
+        Lets lets;
+        bool written;
+    } cases[] = {
+        {"a night's sleep during the renewal", 0, 8 * 3600, Lets::Nothing, false},
+        {"a night's sleep while its answer was awaited", 8 * 3600, 0, Lets::Nothing, false},
+        {"the target lets the connection go when told", 0, 8 * 3600, Lets::Connection, false},
+        {"the target lets the queue go when told", 0, 8 * 3600, Lets::Queue, false},
+        // Control.
+        {"no sleep", 0, 0, Lets::Nothing, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        LoopbackPeer counter;
+        ASSERT_TRUE(connection->connectToHost(counter.hostPort(), 10));
+        connection->sendReuqestWithBuilder(&b, &b, 1, "k1"); // a submit, package 1
+        ASSERT_TRUE(counter.waitForRequests(1));
+        drain();
+        loop().sleepForTesting(c.sleptAwaiting);
+        network.startRenewal = [](ZELConnection&) { return true; };
+        counter.send(httpReply("100,1,0,0", ""));
+        ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+        loop().advance(0.2);
+        ASSERT_TRUE(connection->isRenewingSession());
+        connection->sendReuqestWithBuilder(&a, &a, 3, "k2"); // a query, behind it
+        loop().sleepForTesting(c.sleptRenewing);
+        if (c.lets == Lets::Connection) {
+            network.onFailure = [&] { // what the network's disconnect does
+                connection->setDelegate(nullptr);
+                context->setDelegate(nullptr);
+                connection->invalidate();
+                connection.reset();
+                context.reset();
+            };
+        } else if (c.lets == Lets::Queue) {
+            network.onFailure = [&] {
+                context->setDelegate(nullptr);
+                connection->invalidate();
+                context.reset();
+            };
+        }
+        ZELSetSessionToken("t1");
+        connection->sessionRenewed();
+        const std::size_t writes = c.written ? 3 : c.lets == Lets::Nothing ? 2 : 1;
+        ASSERT_TRUE(counter.waitForRequests(writes));
+        drain();
+        loop().advance(1);
+        drain();
+        const auto requests = counter.requests();
+        ASSERT_EQ(requests.size(), writes);
+        if (c.written) {
+            EXPECT_EQ(envelopePairs(requests[1].body)["TC_SESSION"], "{t1}") << "the rebuilt submit";
+            EXPECT_EQ(envelopePairs(requests[1].body)["tc_mfuncno"], "500");
+            EXPECT_TRUE(network.failures.empty());
+            continue;
+        }
+        if (writes == 2) EXPECT_EQ(envelopePairs(requests[1].body)["tc_sfuncno"], "2") << "the query";
+        ASSERT_EQ(network.failures.size(), 1u);
+        EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout}));
+        EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k1"}));
+        EXPECT_EQ(connection == nullptr, c.lets == Lets::Connection);
     }
 }
 

@@ -8,8 +8,10 @@
 #include "market/kpGridController.h"
 #include "market/kpGridNameView.h"
 #include "market/kpGridPriceView.h"
+#include "market/kpGridViewCell.h"
 #include "market/kpShowGoodsController.h"
 #include "quote/ZELRequest_Price.h"
+#include "quote/ZELRequestsQuote.h"
 #include "shell/GlobalConfig.h"
 #include "ui/Animation.h"
 #include "ui/PickerView.h"
@@ -335,6 +337,10 @@ TEST_F(GridControllerTest, AFullWatchListOfTwoHundredColumnsShowsEveryStock) {
     for (int i = 0; WatchList().size() < 100; ++i)
         AddStockToList(std::to_string(600000 + i), 1, std::nullopt, true, false, false);
     using B = RecordSetBuilder;
+    // The first stock's name: 300 bytes, shown whole.
+    std::string longName;
+    for (int i = 0; i < 25; ++i)
+        longName += "演示股份";
     B rows;
     rows.column("code", B::Text).column("name", B::WText);
     for (int c = 2; c < 200; ++c) {
@@ -342,7 +348,8 @@ TEST_F(GridControllerTest, AFullWatchListOfTwoHundredColumnsShowsEveryStock) {
         rows.column(name, c == 150 || c == 151 ? B::Int32 : B::Packed);
     }
     for (const stockSelf& stock : WatchList()) {
-        std::vector<B::Cell> cells = {stock.strCode, std::string("演示股份")};
+        std::vector<B::Cell> cells = {stock.strCode,
+                                      &stock == &WatchList().front() ? longName : std::string("演示股份")};
         for (int c = 2; c < 200; ++c)
             cells.emplace_back(c == 150   ? std::int64_t{stock.market}
                                : c == 151 ? std::int64_t{1}
@@ -369,6 +376,9 @@ TEST_F(GridControllerTest, AFullWatchListOfTwoHundredColumnsShowsEveryStock) {
     for (const stockSelf& stock : WatchList())
         watched.insert(stock.strCode + "." + std::to_string(stock.market));
     EXPECT_EQ(shown, watched);
+    ASSERT_TRUE(testsupport::waitForIdle());
+    phone->window->layoutTree();
+    EXPECT_NE(phone->driver->findByText(longName), nullptr) << "the name of 300 bytes, whole";
 }
 
 TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {
@@ -918,6 +928,131 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
         grid.reset();
         phone->window->setRootViewController(nullptr);
     }
+}
+
+// The recently viewed list, too, draws an answer only for the stocks it
+// holds now: one asked before a stock was viewed is dropped, and the list
+// asks again for what it shows.
+TEST_F(GridControllerTest, AnAnswerAskedBeforeTheRecentlyViewedListChangedIsNotDrawn) {
+    stockSelf first("600100", 2, 0, std::string("华辰科技"));
+    AddRecentStock(&first);
+    open(kpGridController::init(ZELRecentListMenuId, "最近浏览", 0, false, true));
+    ASSERT_TRUE(waitRows(1));
+    ASSERT_TRUE(testsupport::waitForIdle());
+
+    // A refresh goes out and its answer is held; a stock is viewed
+    // meanwhile, and what the list asks then is held too.
+    auto late = holdNextReply("31000", "2");
+    std::size_t asked = listRequests().size();
+    grid->sendPackage();
+    ASSERT_TRUE(waitFor([&] { return listRequests().size() > asked; }));
+    asked = listRequests().size();
+    const auto lateRequest = manager.requestQueue().back();
+    auto next = std::make_shared<firmsim::Gate>();
+    firmsim::Fault hold(firmsim::FaultMode::Delay);
+    hold.gate = next;
+    server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "2", 2, false});
+    stockSelf viewed("600114", 2, 0, std::string("江临银行"));
+    AddRecentStock(&viewed);
+    const auto before = grid->stockArray();
+
+    late->open();
+    const auto& queue = manager.requestQueue();
+    EXPECT_TRUE(waitFor([&] {
+        return std::find(queue.begin(), queue.end(), lateRequest) == queue.end() &&
+               listRequests().size() == asked + 1;
+    })) << "asked again once";
+    EXPECT_TRUE(grid->stockArray() == before) << "the late answer is not drawn";
+    EXPECT_EQ(sent("code"), "600114.2|600100.2");
+    next->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    ASSERT_EQ(grid->stockArray().size(), 2u);
+    EXPECT_EQ(rowName(0), "江临银行");
+    EXPECT_EQ(rowName(1), "华辰科技");
+    server.faults().clear();
+}
+
+// A watch list may hold one code in two markets (000001 of Shanghai, the
+// index, and of Shenzhen): a mini chart answer draws on its own market's
+// row and card only, and stays with that row over the list's next answer.
+TEST_F(GridControllerTest, AMiniChartAnswerDrawsOnItsOwnMarketsRowOnly) {
+    WatchList() = {stockSelf("000001", 2, 0, std::string("上证指数")),
+                   stockSelf("000001", 1, 0, std::string("平安银行"))};
+    // The demo knows the index only: the list's answer names both.
+    using B = RecordSetBuilder;
+    B rows;
+    rows.column("code", B::Text).column("name", B::WText).column("zjcj", B::Packed);
+    rows.column("exchid", B::Int32).column("classid", B::Int32);
+    rows.row({std::string("000001"), std::string("上证指数"), B::packed(321540, 2), std::int64_t{2},
+              std::int64_t{2}});
+    rows.row({std::string("000001"), std::string("平安银行"), B::packed(1150, 2), std::int64_t{1},
+              std::int64_t{0}});
+    firmsim::Fault both(firmsim::FaultMode::Reshaped);
+    both.reshape = [body = B::body({rows})](std::vector<std::uint8_t>& reply) { reply = body; };
+    server.faults().add(firmsim::FaultPlan::Entry{both, "31000", "2", -1, false});
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, true, true));
+    ASSERT_TRUE(waitRows(2));
+    ASSERT_TRUE(waitFor([&] { return grid->keptMiniCharts() == 1; })) << "the index's, from the demo";
+    ASSERT_TRUE(testsupport::waitForIdle());
+    auto rowOf = [&](std::int32_t market) -> std::shared_ptr<ZELStock> {
+        for (const auto& row : grid->stockArray())
+            if (auto stock = row->toStockSelf(); stock && stock->market == market) return row;
+        return nullptr;
+    };
+    auto cardOf = [&](std::int32_t market) -> kpGridFashionPriceViewCell* {
+        for (auto* cell : grid->valueTable()->visibleCells())
+            if (auto* card = dynamic_cast<kpGridFashionPriceViewCell*>(cell);
+                card && card->chartMarket() == market)
+                return card;
+        return nullptr;
+    };
+    auto points = [](const std::shared_ptr<ZELStock>& row) {
+        return row ? row->simplekmins.value_or(std::vector<ZELSimplekmin>{}).size() : 0;
+    };
+    auto drawn = [](kpGridFashionPriceViewCell* card) {
+        return card && card->chartView().minArray() ? card->chartView().minArray()->size() : 0;
+    };
+    ASSERT_TRUE(rowOf(1) && rowOf(2) && cardOf(1) && cardOf(2));
+    ASSERT_GT(points(rowOf(2)), 3u);
+    ASSERT_GT(drawn(cardOf(2)), 3u);
+    EXPECT_EQ(points(rowOf(1)), 0u);
+
+    // The Shenzhen stock's chart: three minutes.
+    auto request = ZELRequest_Simplekmins::requestWithObserver(grid.get());
+    request->strCode = "000001";
+    request->market = 1;
+    auto answer = ZELResponse_Simplekmins::make();
+    answer->stock = std::make_shared<ZELStock>();
+    answer->stock->simplekmins = std::vector<ZELSimplekmin>{
+        {930, 1150, 1150, 100, 1140}, {931, 1151, 1150, 100, 1140}, {932, 1152, 1151, 100, 1140}};
+    request->response = answer;
+    grid->responds(*request);
+    // Each row and card keeps its own market's chart.
+    auto check = [&] {
+        EXPECT_EQ(points(rowOf(1)), 3u);
+        EXPECT_GT(points(rowOf(2)), 3u);
+        EXPECT_EQ(drawn(cardOf(1)), 3u);
+        EXPECT_GT(drawn(cardOf(2)), 3u);
+    };
+    check();
+    EXPECT_EQ(grid->keptMiniCharts(), 2u);
+
+    // The list's next answer, the index's chart asked again held: each row
+    // takes its kept chart.
+    const auto shown = grid->stockArray();
+    auto charts = holdNextReply("31000", "100");
+    grid->sendPackage();
+    ASSERT_TRUE(waitFor([&] { return grid->stockArray() != shown; }));
+    {
+        SCOPED_TRACE("after the list's next answer");
+        EXPECT_EQ(grid->keptMiniCharts(), 2u);
+        check();
+    }
+    charts->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    SCOPED_TRACE("after the charts asked again");
+    check();
+    server.faults().clear();
 }
 
 TEST_F(GridControllerTest, RefreshesWhileTheMarketIsOpenOnly) {

@@ -365,6 +365,10 @@ TEST_F(AnswerReaderTest, TheLargestAnswersAServerSendsAreReadWhole) {
     ZELMenuTree::shared().loadMenuRecords(
         {menu(3, -1, "zxhq?type=1&" + fields + "&unlist=x|exchid|classid")});
     auto watch = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    // The first stock's name: 300 bytes.
+    std::string longName;
+    for (int i = 0; i < 25; ++i)
+        longName += "演示股份";
     B quotes;
     quotes.column("code", B::Text).column("name", B::WText);
     for (int c = 2; c < 200; ++c) {
@@ -372,7 +376,8 @@ TEST_F(AnswerReaderTest, TheLargestAnswersAServerSendsAreReadWhole) {
         quotes.column(name, c == 150 || c == 151 || c % 2 ? B::Int32 : B::Packed);
     }
     for (int r = 0; r < 100; ++r) {
-        std::vector<B::Cell> cells = {std::to_string(600000 + r), std::string("演示股份")};
+        std::vector<B::Cell> cells = {std::to_string(600000 + r),
+                                      r == 0 ? longName : std::string("演示股份")};
         for (int c = 2; c < 200; ++c)
             cells.emplace_back(c == 150   ? std::int64_t{1}
                                : c == 151 ? std::int64_t{2}
@@ -460,6 +465,7 @@ TEST_F(AnswerReaderTest, TheLargestAnswersAServerSendsAreReadWhole) {
         EXPECT_EQ(value(*row, 199), "2");
     }
     EXPECT_EQ(list->stockArray->front()->fieldDes->size(), 200u);
+    EXPECT_EQ(value(*list->stockArray->front(), 1), longName) << "a text of 300 bytes";
     EXPECT_EQ(list->stockArray->back()->toStockSelf()->market, 1);
     // The chart's head keeps its columns; its scale comes from the last two.
     auto chart = as<ZELResponse_Simplekmins>(ZELReadAnswer(*cases[1].request, cases[1].sets));

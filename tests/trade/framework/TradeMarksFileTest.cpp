@@ -277,11 +277,20 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverHoweverLateTh
         // The same buy later that counter day: in the run, and after a
         // restart with both clocks right.
         bool asks;
+        // The server in front of the counter answered the buy with a
+        // failure status (else its line was lost: the kit gave up on it,
+        // and it is dated again by the latest time then).
+        bool answered = false;
     } cases[] = {
         {"a log-on answer held 12 s, the phone 30 s behind", -60, 6, 12, 0, 30, true},
         {"a log-on answer held 3 s, the phone 10 s behind", -60, 2, 3, 0, 10, true},
         {"a night's sleep while the log-on answer was on the way, the phone a day behind", -4 * 3600,
          10 * 3600 + 10, 14 * 3600 + 1, 14 * 3600, kDay, true},
+        // Dated by the latest counter time at the buy, not the earliest:
+        // 6 minutes before midnight by the latest is within the hold, 6
+        // minutes 12 s by the earliest is not.
+        {"a log-on answer held 12 s, a buy 6 minutes before midnight answered with a failure", -1000, -360,
+         12, 0, 0, true, true},
         // Controls.
         {"the answer not held, the phone 30 s behind", -60, 6, 0, 0, 30, true},
         {"a buy 10 minutes before midnight, the answer held 12 s", -660, -600, 12, 0, 0, false},
@@ -302,7 +311,13 @@ TEST_F(TradeResubmitTest, AnOutcomeLeftUnknownAsksUntilItsDayIsOverHoweverLateTh
             logon.answer(midnight + c.asked);
         }
         foundation::RunLoop::main().advance(c.buy - c.asked - c.held);
-        lose();
+        if (c.answered) {
+            ASSERT_TRUE(orders->order("600100"));
+            ASSERT_TRUE(net.fail("Order", {"后台异常(7)", ZELErrorCodeServer}));
+            modals.closeAll();
+        } else {
+            lose();
+        }
         // A minute later on the counter's next day.
         foundation::RunLoop::main().advance(std::max(c.buy, 0.0) + 60 - c.buy);
         EXPECT_EQ(asks(), c.asks) << "in the run";
@@ -345,7 +360,12 @@ TEST_F(TradeResubmitTest, ASubmitTheKitMayWriteAfterTheCountersMidnightAsksThrou
         {"written from the outbox 15 s late, its line lost", -14, 17, End::LineLost, true},
         {"a line stalled 12 s, then answered without rows", -6, 12, End::NoRows, true},
         {"the app killed 1 s after the rebuilt buy was written", -7, 11, End::Killed, true},
+        // Past what the kit may hold it (64.5 s), within what a line may
+        // hold it after that (300 s more).
+        {"tapped 3 minutes before midnight, answered at once without rows", -180, 0, End::NoRows, true},
+        {"tapped 364 s before midnight, answered at once without rows", -364, 0, End::NoRows, true},
         // Controls.
+        {"tapped 365 s before midnight, answered at once without rows", -365, 0, End::NoRows, false},
         {"tapped 10 minutes before midnight, its line stalled 12 s", -600, 12, End::NoRows, false},
         {"tapped 6 s after midnight, answered at once without rows", 6, 0, End::NoRows, true},
     };
@@ -542,6 +562,38 @@ TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDay
         logIn(zhang);
         EXPECT_FALSE(asks()) << "its counter day is over";
     }
+}
+
+// A submit that went before the run heard the counter's time is dated by
+// the latest counter time of that first hearing with the same hold as any
+// other: what the kit and a line may hold it. Heard 3 minutes before the
+// counter's midnight, its entry asks through the counter's next day, in the
+// run and after a new start, and is forgotten on the day after.
+TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeIsHeldAsLongAsAnyOther) {
+    constexpr double kDay = 24 * 3600;
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const double midnight = kInSession + 9.5 * 3600;
+    foundation::WallClock::useRunLoop(midnight - 185);
+    restart(std::nullopt);
+    logIn(zhang);
+    {
+        tradetest::LogonRequest logon;
+        ASSERT_TRUE(orders->order("600100"));
+        foundation::RunLoop::main().advance(5);
+        logon.answer(midnight - 180);
+    }
+    ASSERT_TRUE(net.fail("Order", {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+    modals.closeAll();
+    foundation::RunLoop::main().advance(240);
+    EXPECT_TRUE(asks()) << "in the run, a minute into the counter's next day";
+    foundation::WallClock::useRunLoop(midnight + 3600);
+    restart(midnight + 3600);
+    logIn(zhang);
+    EXPECT_TRUE(asks()) << "after a new start that day";
+    foundation::WallClock::useRunLoop(midnight + kDay + 3600);
+    restart(midnight + kDay + 3600);
+    logIn(zhang);
+    EXPECT_FALSE(asks()) << "on the counter's day after";
 }
 
 // An entry an earlier version kept holds the server's time by a copy of the

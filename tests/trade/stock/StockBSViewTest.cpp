@@ -216,6 +216,22 @@ TEST_F(StockBSViewTest, TheSellFormPicksAPositionAndShowsItsQuantity) {
     EXPECT_EQ(position(after, "600100")->available, 700);
 }
 
+// A position partly bought today holds more shares than it may sell: the
+// picked position's most to sell is its sellable quantity, not its balance.
+TEST_F(StockBSViewTest, APositionBoughtTodayIsPickedWithItsSellableQuantity) {
+    books->with([](firmsim::counter::Counter& c) {
+        for (auto& p : c.customers().at(0).positions)
+            if (p.stkcode == "600100") p.available = 600;
+    });
+    auto form = open(1);
+    form->showCCPicker();
+    ASSERT_TRUE(waitFor([&] { return form->ccPicker() != nullptr; }));
+    form->ccPickerOK(); // row 0: 600100, 1000 held, 600 sellable
+    ASSERT_TRUE(waitFor([&] { return !form->m_stockNameLabel().text().empty(); }));
+    EXPECT_EQ(form->stockCode(), "600100");
+    EXPECT_EQ(form->m_maxVolumnLabel().text(), "600 股");
+}
+
 TEST_F(StockBSViewTest, ChoosingAnAccountShowsTheCountersMaximumToSell) {
     auto form = open(1);
     typeCode(*form, "600100");
