@@ -954,7 +954,6 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheRecentlyViewedListChangedIsNotD
     server.faults().add(firmsim::FaultPlan::Entry{hold, "31000", "2", 2, false});
     stockSelf viewed("600114", 2, 0, std::string("江临银行"));
     AddRecentStock(&viewed);
-    const auto before = grid->stockArray();
 
     late->open();
     const auto& queue = manager.requestQueue();
@@ -962,7 +961,9 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheRecentlyViewedListChangedIsNotD
         return std::find(queue.begin(), queue.end(), lateRequest) == queue.end() &&
                listRequests().size() == asked + 1;
     })) << "asked again once";
-    EXPECT_TRUE(grid->stockArray() == before) << "the late answer is not drawn";
+    // The late answer (华辰科技 alone) is not drawn: the list shows its
+    // stored entries, no answered row, until its own answer.
+    EXPECT_TRUE(grid->stockArray().empty()) << "the late answer is not drawn";
     EXPECT_EQ(sent("code"), "600114.2|600100.2");
     next->open();
     ASSERT_TRUE(testsupport::waitForIdle());
