@@ -49,9 +49,11 @@ LockScreenView::~LockScreenView() {
     if (logout_) logout_->removeTarget(this);
     if (password_) password_->setDelegate(nullptr);
     // A lock screen that goes without being unlocked or left takes the
-    // trade login with it.
-    if (end())
+    // trade login with it, and what it kept aside goes with its window.
+    if (end()) {
+        TradeAlerts::forgetKeptAside();
         if (auto* login = SMLoginViewController::getInstance(); login && login->m_bLogin) login->logoutTrade(false);
+    }
 }
 
 // ---- The lock ---------------------------------------------------------------------
@@ -65,13 +67,19 @@ void LockScreenView::setScreanStatus(bool on) {
 }
 
 void LockScreenView::sendLockTimeEvent() {
-    setScreanStatus(true);
-    auto screen = std::make_shared<LockScreenView>();
     SMLoginViewController* login = SMLoginViewController::getInstance();
-    if (ui::NavigationController* nav = login ? login->navigationController() : nullptr) {
-        nav->pushViewController(screen, false);
-        screen->ended_ = false;
-    }
+    ui::NavigationController* nav = login ? login->navigationController() : nullptr;
+    // Without a trade login on screen there is nothing to lock, and no lock
+    // screen would ever clear the flag.
+    if (!nav) return;
+    setScreanStatus(true);
+    // Nothing of the trade side stays over the lock screen: every question,
+    // confirmation, list or keypad open on a trade page goes as its cancel
+    // (nothing is sent); a notice comes back after the lock.
+    TradeAlerts::closeForLock();
+    auto screen = std::make_shared<LockScreenView>();
+    nav->pushViewController(screen, false);
+    screen->ended_ = false;
 }
 
 bool LockScreenView::end() {
@@ -86,6 +94,7 @@ void LockScreenView::sendUnLockTimeEvent() {
     auto keep = shared_from_this();
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(false);
     if (auto* delegate = AppDelegate()) delegate->resetTimer();
+    TradeAlerts::showKeptAside();
 }
 
 void LockScreenView::sendLockoutEvent() {
@@ -95,14 +104,17 @@ void LockScreenView::sendLockoutEvent() {
     // The login form is back on screen: the code it showed was used by the
     // login that just ended, so it gets a fresh one.
     if (auto* login = SMLoginViewController::getInstance()) login->logoutTrade(true);
+    TradeAlerts::showKeptAside();
 }
 
 void LockScreenView::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
     // Gone from the navigation stack (popped to the root by the tab bar,
     // for one) without an unlock: the login ends.
-    if (!parentViewController() && end())
+    if (!parentViewController() && end()) {
         if (auto* login = SMLoginViewController::getInstance(); login && login->m_bLogin) login->logoutTrade(false);
+        TradeAlerts::showKeptAside();
+    }
 }
 
 // ---- Screen -----------------------------------------------------------------------

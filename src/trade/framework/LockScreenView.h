@@ -22,6 +22,11 @@ class Label;
 // the masked customer number and takes the trade password, which it proves
 // with the login's re-login request (500/501); or it leaves trading.
 //
+// While the lock is up nothing of the trade side can send: the panels open
+// on the trade pages go when it comes (TradeAlerts::closeForLock) and a
+// submit is refused (TradeSubmitKeeper::kNotSentLocked) until the password
+// unlocks it.
+//
 // The lock is one process-wide flag (lockScreanStatus). Whenever the screen
 // leaves the navigation stack other than by unlocking, the trade login ends
 // (as "退出" would) and the flag is cleared, so the idle timer can arm

@@ -1,9 +1,13 @@
 #include "trade/framework/TradeAlerts.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "gfx/Text.h"
+#include "trade/framework/LockScreenView.h"
+#include "trade/framework/MenuListView.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -14,6 +18,24 @@ namespace {
 TradeAlerts::Observer& observer() {
     static TradeAlerts::Observer o;
     return o;
+}
+
+// The panels shown, while they may still be on screen.
+std::vector<std::weak_ptr<ui::ModalButtonPanel>>& openPanels() {
+    static std::vector<std::weak_ptr<ui::ModalButtonPanel>> panels;
+    return panels;
+}
+
+// The panels the lock took away unanswered, until it is over.
+std::vector<std::shared_ptr<ui::ModalButtonPanel>>& keptAside() {
+    static std::vector<std::shared_ptr<ui::ModalButtonPanel>> panels;
+    return panels;
+}
+
+// The lock screen's own alerts stand over it.
+bool isLockScreens(const ui::ModalButtonPanel& panel) {
+    const auto* alert = dynamic_cast<const ui::AlertView*>(&panel);
+    return alert && dynamic_cast<const LockScreenView*>(alert->delegate()) != nullptr;
 }
 
 // A line too long for the box (a bank account with its main mark "（主）")
@@ -53,7 +75,82 @@ void TradeAlerts::setObserver(Observer o) {
 }
 
 void TradeAlerts::shown(const std::shared_ptr<ui::ModalButtonPanel>& panel) {
+    auto& open = openPanels();
+    std::erase_if(open, [](const auto& weak) {
+        auto held = weak.lock();
+        return !held || !held->isVisible();
+    });
+    open.push_back(panel);
     if (observer()) observer()(panel);
+    if (!LockScreenView::lockScreanStatus() || !panel->isVisible() || isLockScreens(*panel)) return;
+    // Shown under the lock (a late reply's): it goes on the next turn, once
+    // its page has tagged it, so that the page hears its cancel as its own.
+    foundation::RunLoop::main().post([weak = std::weak_ptr<ui::ModalButtonPanel>(panel)] {
+        auto held = weak.lock();
+        if (held && held->isVisible() && LockScreenView::lockScreanStatus()) closeAsCancel(held);
+    });
+}
+
+// ---- The trade lock ------------------------------------------------------------------
+
+void TradeAlerts::closeAsCancel(const std::shared_ptr<ui::ModalButtonPanel>& panel) {
+    // A list: closed by its back button; its page closes the sheet.
+    for (const auto& sub : panel->subviews()) {
+        if (auto* list = dynamic_cast<MenuListView*>(sub.get())) {
+            list->closeView();
+            break;
+        }
+    }
+    if (!panel->isVisible()) return;
+    auto* alert = dynamic_cast<ui::AlertView*>(panel.get());
+    if (!alert) {
+        // A sheet (a keypad, a picker, a choice of actions): its cancel,
+        // as the page's own cancelActionSheet closes it, unanswered.
+        const int cancel = panel->cancelButtonIndex();
+        panel->dismissWithClickedButtonIndex(cancel >= 0 ? cancel : 1, false);
+        return;
+    }
+    const std::vector<std::string> buttons = alert->buttonTitles();
+    for (int i = 0; i < int(buttons.size()); ++i) {
+        if (buttons[std::size_t(i)] == kCancelButton || buttons[std::size_t(i)] == kBackButton) {
+            alert->tapButton(i);
+            return;
+        }
+    }
+    if (buttons.size() == 1 && buttons.front().empty()) {
+        // Content hosted over the alert's one blank button (a picker):
+        // closed as the page's dismissSheetView does.
+        alert->dismissWithClickedButtonIndex(1, false);
+        return;
+    }
+    // Nothing to cancel: kept, unanswered, until the lock is over.
+    alert->dismissWithClickedButtonIndex(-1, false);
+    keptAside().push_back(panel);
+}
+
+void TradeAlerts::closeForLock() {
+    // A page that hears its cancel may show something more: the next pass
+    // takes that too.
+    constexpr int kPasses = 8;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::vector<std::shared_ptr<ui::ModalButtonPanel>> up;
+        for (const auto& weak : openPanels())
+            if (auto panel = weak.lock(); panel && panel->isVisible() && !isLockScreens(*panel)) up.push_back(panel);
+        if (up.empty()) return;
+        for (auto it = up.rbegin(); it != up.rend(); ++it)
+            if ((*it)->isVisible()) closeAsCancel(*it);
+    }
+}
+
+void TradeAlerts::showKeptAside() {
+    for (const auto& panel : std::exchange(keptAside(), {})) {
+        auto* alert = dynamic_cast<ui::AlertView*>(panel.get());
+        if (alert && alert->show()) shown(panel);
+    }
+}
+
+void TradeAlerts::forgetKeptAside() {
+    keptAside().clear();
 }
 
 std::shared_ptr<ui::AlertView> TradeAlerts::showAlert(const std::string& title, const std::string& message,

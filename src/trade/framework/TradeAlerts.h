@@ -67,10 +67,31 @@ public:
                                                             std::vector<std::string> others,
                                                             std::optional<std::string> cancel);
 
+    // ---- The trade lock
+    // While the trade lock is up no panel of the trade side stands over the
+    // lock screen, so that nothing under the lock can be answered and the
+    // lock screen takes the password: closeForLock takes away every one on
+    // screen when the lock comes, and one shown while it is up goes the same
+    // way on the next turn of the run loop, once its page has tagged it (the
+    // lock screen's own stay). A panel with a cancel ("取消", "返回") is
+    // answered with it, as the customer would (a submit held for the question
+    // is dropped, a confirmation forgotten); a list is closed by its back
+    // button (nothing chosen); a hosted keypad or picker, and any sheet, go
+    // as their cancel without an answer. A notice or a choice of several has
+    // nothing to cancel and may tell an outcome: it is taken away unanswered
+    // and comes back, as it was, once the lock is over (showKeptAside).
+    static void closeForLock();
+    // The lock is over (unlocked, or trading left): the panels it took away
+    // unanswered come back, in the order they were shown.
+    static void showKeptAside();
+    // Forgets them (the lock ended with its window).
+    static void forgetKeptAside();
+
     // Told of every panel shown above (null clears).
     using Observer = std::function<void(const std::shared_ptr<ui::ModalButtonPanel>& panel)>;
     static void setObserver(Observer observer);
 
 private:
     static void shown(const std::shared_ptr<ui::ModalButtonPanel>& panel);
+    static void closeAsCancel(const std::shared_ptr<ui::ModalButtonPanel>& panel);
 };

@@ -6,6 +6,7 @@
 #include "foundation/Text.h"
 #include "quote/ZELLogonState.h"
 #include "quote/ZELManager.h"
+#include "trade/framework/LockScreenView.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
@@ -86,6 +87,11 @@ bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const
     if (built->empty()) return false;
     Pending pending{std::move(*built), std::move(onReply), std::move(options),
                     tryTimes,          std::nullopt,       0};
+    if (note && LockScreenView::lockScreanStatus()) {
+        // Not even asked about while the trade is locked: told as not sent.
+        failSubmit(pending, key, TradeSubmitKeeper::kNotSentLocked);
+        return false;
+    }
     if (note) {
         auto& store = TradeDataBase::sharedInstance();
         std::string order = TradeUnknownOutcomes::orderOf(pending.text, note->thing);

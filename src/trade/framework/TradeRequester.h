@@ -87,7 +87,8 @@ public:
 // the requester goes away first, or the login that sent it is over, the
 // keeper tells its outcome. A submit whose mark cannot be kept, or that no
 // connection takes, does not go: it fails with words that say so
-// (TradeSubmitKeeper::kNotSent).
+// (TradeSubmitKeeper::kNotSent); nor does one made while the trade lock is up,
+// which is not even held for the question (kNotSentLocked).
 class TradeRequester : public ZELRequestObserver, private TradeSubmitOwner, private TradeOutcomeListener {
 public:
     using ReplyHandler = std::function<void(const ZELTCRS::List& sets)>;

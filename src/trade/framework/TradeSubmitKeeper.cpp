@@ -8,6 +8,7 @@
 #include "foundation/Text.h"
 #include "kit/ZELNetMessage.h"
 #include "quote/ZELLogonState.h"
+#include "trade/framework/LockScreenView.h"
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
@@ -247,6 +248,11 @@ TradeSubmitKeeper& TradeSubmitKeeper::shared() {
 
 std::uint64_t TradeSubmitKeeper::send(TradeSubmitOwner& owner, const std::string& key, std::string text,
                                       bool encrypt, const TradeSubmit& submit, std::string& notSent) {
+    // Nobody has proved the trade password since the lock came.
+    if (LockScreenView::lockScreanStatus()) {
+        notSent = kNotSentLocked;
+        return 0;
+    }
     // Marked before it is written: whatever becomes of it, the next submit
     // of the order asks first until its outcome has been told. A mark that
     // cannot be kept stops it.

@@ -85,7 +85,8 @@ public:
 // (the app quit or killed, the line dropped) leaves it, and the next submit
 // of the same order asks first. A mark that cannot be written stops the
 // submit, and so does a network that does not take it: it is told as not
-// sent (kNotSent).
+// sent (kNotSent). While the trade lock is up no submit goes at all: it is
+// told as not sent, the order's mark left as it was (kNotSentLocked).
 //
 // The mark follows what is true of each submit of the order that may have
 // reached the counter, as it stands now. While submits of an order are under
@@ -127,6 +128,8 @@ public:
     static constexpr const char* kNotSent = "提交未发出：";
     // A submit the network did not take (no connection).
     static constexpr const char* kNotSentNoConnection = "提交未发出：网络未连接，请稍后重试";
+    // A submit made while the trade lock is up: refused before its mark.
+    static constexpr const char* kNotSentLocked = "提交未发出：交易已锁定，请解锁后重新提交";
     // A submit whose mark could not be kept, and why.
     static std::string notSentUnkept(const std::string& why);
 

@@ -1,7 +1,12 @@
 // The idle lock end to end on the virtual clock: the application delegate's
 // timer restarted by touches on the window, the lock screen over the trade
-// tab, unlocking with the password and leaving trading.
+// tab, unlocking with the password and leaving trading; what was open on a
+// trade page when the lock came.
 #include "TradeScreenFixture.h"
+
+#include "ExamplePages.h"
+#include "trade/framework/TradeAlerts.h"
+#include "trade/framework/TradeSubmitKeeper.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -22,6 +27,44 @@ protected:
         touch();
         advance(5 * 60);
         ASSERT_NE(lockScreen(), nullptr);
+        window->layoutIfNeeded();
+    }
+};
+
+// A buy form of 002111 on the trade tab, as the customer left it when the
+// lock came; its order's submit goes under the form's order key.
+class LockOverTradePageTest : public LockScreenViewTest {
+protected:
+    std::shared_ptr<ExampleBuyForm> form;
+    void SetUp() override {
+        LockScreenViewTest::SetUp();
+        touch(); // the last touch: the lock comes 300 seconds on
+        form = std::make_shared<ExampleBuyForm>(gfx::Rect{0, 46, 320, 370});
+        login->view()->addSubview(form);
+        window->layoutIfNeeded();
+        form->m_stockCodeField().becomeFirstResponder();
+        ASSERT_TRUE(driver->type("002111"));
+        auto info = recordSet({"market:int", "stkname", "price", "num", "fundavl", "precision:int"},
+                              {{"0", "华北制药", "8.50", "1000", "100000.00", "2"}});
+        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kStockInfoKey, {info}));
+        form->m_stockVolumnField().setText("100");
+    }
+    std::size_t orders() const { return net->count(SMTradeFunStockBSView::kOrderKey); }
+    // The customer starts the submit from the page: its confirmation, "买入".
+    void buy() {
+        form->verifyInput();
+        ASSERT_TRUE(modals.press("买入"));
+    }
+    void comesTheLock() {
+        advance(5 * 60);
+        ASSERT_NE(lockScreen(), nullptr);
+        window->layoutIfNeeded();
+    }
+    void unlock() {
+        typeInto(lockScreen()->passwordField(), "111111");
+        ASSERT_TRUE(driver->tap(&lockScreen()->loginButton()));
+        ASSERT_TRUE(net->reply(LockScreenView::kUnlockKey, {recordRow({{"ER_Int:int", "1"}})}));
+        ASSERT_EQ(lockScreen(), nullptr);
         window->layoutIfNeeded();
     }
 };
@@ -145,4 +188,108 @@ TEST(LockScreenMaskTest, CustomerNumbersAreStarredBeforeTheirLastTwo) {
         {"1234567", "*****67"}, {"12345678", "******78"}, {"001210018888", "0012******88"},
     };
     for (const Case& c : cases) EXPECT_EQ(LockScreenView::maskedCustomerNumber(c.number), c.shown);
+}
+
+// The question after a lost order is open when the lock comes: it goes as
+// its "取消" under the lock screen, which is on top and takes the password,
+// and "再次提交" can send nothing. After the unlock the same order asks
+// again, and with no lock "再次提交" sends it.
+TEST_F(LockOverTradePageTest, AQuestionOpenWhenTheLockComesSendsNothingAndAsksAgainAfterTheUnlock) {
+    buy();
+    ASSERT_TRUE(net->fail(SMTradeFunStockBSView::kOrderKey,
+                          {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+    modals.closeAll();
+    buy();
+    const std::string question = modals.question();
+    ASSERT_TRUE(question.starts_with("上一笔提交的结果未知（网络连接中断）：\n")) << question;
+    const auto asked = modals.top()->panel;
+
+    comesTheLock();
+    EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
+    shot("trade-lock-over-question");
+    EXPECT_FALSE(modals.press(SMTradeBaseView::kAskResubmitButton));
+    EXPECT_FALSE(asked->tapButton(0));
+    EXPECT_EQ(orders(), 1u);
+    EXPECT_TRUE(form->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey)) << "the mark stays";
+
+    unlock();
+    EXPECT_EQ(modals.top(), nullptr) << "nothing of the question comes back";
+    buy();
+    EXPECT_EQ(modals.question(), question) << "asks as before";
+    ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+    EXPECT_EQ(orders(), 2u);
+}
+
+// The order's confirmation is open when the lock comes: it goes as its
+// "取消"; and a submit that the page still makes under the lock (a late
+// callback) is refused, its words told once the lock is over. After the
+// unlock the customer's new confirmation sends the order, without a question.
+TEST_F(LockOverTradePageTest, AConfirmationOpenWhenTheLockComesSendsNothing) {
+    form->verifyInput();
+    const auto confirmation = modals.top()->panel;
+    ASSERT_EQ(confirmation->tag(), SMTradeFunStockBSView::kConfirmTag);
+
+    comesTheLock();
+    EXPECT_EQ(window->topModal(), nullptr);
+    EXPECT_FALSE(confirmation->tapButton(0));
+    form->alertView(dynamic_cast<ui::AlertView&>(*confirmation), 0);
+    form->verifyInput(); // shown under the lock: it goes as its "取消"
+    foundation::RunLoop::main().poll();
+    EXPECT_EQ(window->topModal(), nullptr);
+    form->alertView(*form->m_baseAlert(), 0);
+    EXPECT_FALSE(form->requests().submit(SMTradeFunStockBSView::kOrderKey, {"操作类别:买入委托", "委托查询"},
+                                         TradeRequestText().functions(500, 6).session().pair("stkcode", "002111"),
+                                         nullptr));
+    foundation::RunLoop::main().poll();
+    EXPECT_EQ(window->topModal(), nullptr) << "its words wait for the unlock";
+    EXPECT_EQ(orders(), 0u);
+    EXPECT_FALSE(form->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey)) << "no mark was written";
+
+    unlock();
+    ASSERT_NE(modals.top(), nullptr);
+    EXPECT_EQ(modals.top()->message(), TradeSubmitKeeper::kNotSentLocked);
+    modals.closeAll();
+    buy();
+    EXPECT_EQ(orders(), 1u);
+    EXPECT_TRUE(modals.question().empty());
+}
+
+// Whatever else is open on the page when the lock comes leaves the lock
+// screen on top: a list as by its back button (the page hears that nothing
+// was chosen), a hosted keypad as its cancel; a notice, which has nothing to
+// cancel, comes back once the lock is over, and so it does when the customer
+// leaves trading instead.
+TEST_F(LockOverTradePageTest, ListsKeypadsAndNoticesLeaveTheLockScreenOnTop) {
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "left" : "unlocked");
+        if (leave) {
+            touch();
+            form->m_stockVolumnField().becomeFirstResponder();
+        }
+        form->showAlertMsg(TradeAlerts::kTipTitle, "委托已提交,委托序号为1001", std::string());
+        form->showAccountList();
+        form->showActionSheet(ui::View::create(gfx::Rect{0, 0, 320, 200}), window.get());
+        ASSERT_NE(form->alertSheet(), nullptr);
+        ASSERT_NE(SMTradeBaseView::sharedActionSheet(), nullptr);
+
+        comesTheLock();
+        EXPECT_EQ(window->topModal(), nullptr);
+        EXPECT_EQ(form->alertSheet(), nullptr);
+        EXPECT_FALSE(SMTradeBaseView::sharedActionSheet() && SMTradeBaseView::sharedActionSheet()->isVisible());
+        typeInto(lockScreen()->passwordField(), "1");
+        EXPECT_EQ(lockScreen()->passwordField().text(), "1") << "the password field takes typing";
+        lockScreen()->passwordField().setText("");
+
+        if (leave) {
+            lockScreen()->clickLogout();
+            ASSERT_TRUE(modals.press("确认"));
+        } else {
+            unlock();
+        }
+        ASSERT_NE(modals.top(), nullptr);
+        EXPECT_EQ(modals.top()->message(), "委托已提交,委托序号为1001");
+        EXPECT_EQ(modals.top()->buttons(), std::vector<std::string>{"关闭"});
+        modals.closeAll();
+        EXPECT_EQ(window->topModal(), nullptr);
+    }
 }
