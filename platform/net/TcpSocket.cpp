@@ -12,6 +12,8 @@
 #include <deque>
 #include <utility>
 
+#include <sys/socket.h>
+
 namespace net {
 
 namespace {
@@ -75,7 +77,11 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
         f(*delegate, *keep);
     }
 
-    void closeInternal() {
+    // A close is an abort (see setLinger): the connection is reset, and
+    // what the system still held to send is dropped with it. deliver: the
+    // close that disconnectAfterWriting asked for, once all was written; the
+    // system sends the rest and ends the stream as usual.
+    void closeInternal(bool deliver = false) {
         ++generation;
         if (timeoutTimer) {
             foundation::RunLoop::main().cancel(timeoutTimer);
@@ -83,11 +89,29 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
         }
         resolver.cancel();
         std::error_code ignored;
-        socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        if (deliver) {
+            setLinger(false);
+            socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        }
         socket.close(ignored);
         writeQueue.clear();
         writing = false;
         closeAfterWriting = false;
+    }
+
+    // On (with a time of 0): closing the socket, by this code or by the
+    // system as the process ends, resets the connection and drops what the
+    // system holds unsent, so that nothing written leaves after the socket
+    // was let go. Set on the descriptor itself: asio, which did not set it,
+    // leaves it as it is when the socket object goes.
+    void setLinger(bool abortOnClose) {
+        if (!socket.is_open()) return;
+        ::linger option{};
+        option.l_onoff = abortOnClose ? 1 : 0;
+        option.l_linger = 0;
+        if (::setsockopt(socket.native_handle(), SOL_SOCKET, SO_LINGER, &option, sizeof option) != 0)
+            QV_LOG_WARN("socket " + host + ":" + std::to_string(port) +
+                        ": the close could not be made an abort");
     }
 
     void scheduleDidDisconnect() {
@@ -110,9 +134,9 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
         scheduleDidDisconnect();
     }
 
-    void closeQuietly() {
+    void closeQuietly(bool deliver = false) {
         if (state == State::Idle || state == State::Closing) return;
-        closeInternal();
+        closeInternal(deliver);
         scheduleDidDisconnect();
     }
 
@@ -136,6 +160,8 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
             timeoutTimer = 0;
         }
         state = State::Connected;
+        // Before the first byte is written.
+        setLinger(true);
         std::error_code ignored;
         socket.set_option(asio::ip::tcp::no_delay(true), ignored);
         const auto gen = generation;
@@ -190,7 +216,7 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
                               if (!self->writing && !self->writeQueue.empty()) {
                                   self->startWrite();
                               } else if (self->writeQueue.empty() && self->closeAfterWriting) {
-                                  self->closeQuietly();
+                                  self->closeQuietly(true);
                               }
                           });
     }
@@ -274,7 +300,7 @@ void TcpSocket::disconnectAfterWriting() {
         impl.closeAfterWriting = true;
         return;
     }
-    impl.closeQuietly();
+    impl.closeQuietly(true);
 }
 
 bool TcpSocket::isConnected() const {

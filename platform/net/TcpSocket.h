@@ -50,6 +50,11 @@ public:
 // Make it with create(); it may be released from inside any of its own
 // callbacks: the callback finishes first, then the socket closes quietly.
 // Releasing the last reference closes the connection without any callback.
+//
+// A connection ends by an abort, however it ends (disconnect, a failure,
+// the last reference let go, the process ending): the peer sees it reset,
+// and nothing written leaves after the socket was let go. Only
+// disconnectAfterWriting delivers first.
 class TcpSocket : public std::enable_shared_from_this<TcpSocket> {
 public:
     static std::shared_ptr<TcpSocket> create(TcpSocketDelegate* delegate);
@@ -70,10 +75,12 @@ public:
     // all written. Ignored (false) when not connected; empty bytes are
     // accepted and reported at their turn.
     bool write(Bytes bytes, long tag = 0);
-    // Closes now; unwritten data is dropped. socketDidDisconnect follows on
-    // a later turn when a connection was up or under way.
+    // Closes now by resetting the connection: unwritten data is dropped,
+    // and so is what the system still holds to send. socketDidDisconnect
+    // follows on a later turn when a connection was up or under way.
     void disconnect();
-    // Closes once the write queue is empty; no new writes are accepted.
+    // Closes once the write queue is empty, letting the system deliver what
+    // was written and end the stream as usual; no new writes are accepted.
     void disconnectAfterWriting();
 
     bool isConnected() const;

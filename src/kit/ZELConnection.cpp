@@ -235,14 +235,22 @@ void ZELConnection::checkPackageTimeOut() {
         }
         const bool partialReply = context->hasPartialReply();
         const std::size_t written = context->mailbox().size();
+        const bool givesUpWrittenSubmit = context->hasWrittenSingleTryOlderThan(kRequestTimeout);
         context->writePackagesTimeoutForInterval(kRequestTimeout);
         if (!context_) return; // released by the target meanwhile
+        // A written submit was given up (its wait counts from its queueing,
+        // so it may have been written too late for the silence rule): the
+        // line goes with it, so that the system retries it no more.
+        if (givesUpWrittenSubmit && isConnected()) {
+            failConnection("a written submit had no answer in time", DropReason::Silence);
+            if (!context_) return;
+        }
         // A written request ran out of time while a reply stands half
         // received: the stream has stalled (a server that trickles, or that
         // promised more than it sends). Everything behind that reply would
         // wait for ever, so the connection is dropped as a failed one.
         if (partialReply && context_->hasPartialReply() && context_->mailbox().size() < written &&
-            isConnected()) {
+            isConnected() && dropReason_ == DropReason::None) {
             failConnection("a reply stalled part-way", DropReason::UnreadableReply);
             if (!context_) return;
         }
@@ -406,6 +414,9 @@ double ZELConnection::silentFor() const {
     return ZELNetMessageNow() - std::max(*oldest, lastHeard_);
 }
 
+// Every way the connection lets its stream go ends in the socket's abort
+// (net::TcpSocket::disconnect): what the system still held of a written
+// request is dropped, never sent later.
 void ZELConnection::failConnection(const std::string& reason, DropReason why) {
     QV_LOG_WARN("dropping the connection to " + hostName_ + ": " + reason);
     auto keep = shared_from_this();

@@ -200,6 +200,13 @@ std::size_t ZELConnectionContext::writePackagesTimeoutForInterval(double seconds
     return told;
 }
 
+bool ZELConnectionContext::hasWrittenSingleTryOlderThan(double seconds) const {
+    const double now = ZELNetMessageNow();
+    return std::any_of(mailbox_.begin(), mailbox_.end(), [&](const Package& p) {
+        return p && p->parser && p->isSingleTry() && now - p->timeStamp > seconds;
+    });
+}
+
 void ZELConnectionContext::recyclingPackageInMailbox() {
     std::deque<Package> kept;
     for (auto& package : mailbox_) {

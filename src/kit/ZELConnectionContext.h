@@ -116,6 +116,9 @@ public:
     // A single-try package is reported on its own: with code 4 (outcome
     // unknown) when it was written, with code 3 when it never was.
     std::size_t writePackagesTimeoutForInterval(double seconds);
+    // A written single-try package that the sweep at this interval gives
+    // up on waits in the mailbox.
+    bool hasWrittenSingleTryOlderThan(double seconds) const;
     // After a session expiry or a disconnect: mailbox packages with a resend
     // left go back to the outbox, marked for rebuilding.
     void recyclingPackageInMailbox();

@@ -129,8 +129,9 @@ public:
     // The longest the kit may hold a request it was handed, or wait on it,
     // before its last write and until it gives up on it, in seconds: the
     // hold before its last write (longestHoldBeforeLastWrite) and the wait
-    // for the answer to that write (answerWait). Bytes a line still holds
-    // may reach the server later.
+    // for the answer to that write (answerWait). Bytes on their way then
+    // may reach the server within the network's transit; the system sends
+    // nothing more once the kit let the line go (ZELConnection).
     static double longestRequestHold();
     // The longest from its queueing to its last write: the wait from its
     // queueing to its answer (in the outbox for a new line or behind other

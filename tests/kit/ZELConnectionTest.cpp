@@ -337,6 +337,46 @@ TEST_F(ZELConnectionTest, AWrittenSingleTryWithoutReplyIsToldItsOutcomeIsUnknown
     EXPECT_EQ(peer.requests().size(), 2u);
 }
 
+// A submit queued while the line was being made, and written once it was,
+// is given up by the sweep (its wait counts from its queueing) before the
+// silence rule would drop the line, and the mailbox is empty after: the
+// line goes with it, so that the system sends it no more. A query given up
+// so leaves its line alone.
+TEST_F(ZELConnectionTest, ALineOnWhichTheSweepGaveUpAWrittenSubmitIsDropped) {
+    const struct {
+        const char* name;
+        TextObserver* page;
+        std::uint32_t tries;
+        bool dropped;
+    } cases[] = {
+        {"a submit", &b, 1, true},
+        {"a query", &a, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        LoopbackPeer counter;
+        connection->setDropsSilentStream(true);
+        connection->sendReuqestWithBuilder(c.page, c.page, c.tries, "k1"); // no server yet
+        loop().advance(10);
+        ASSERT_TRUE(connection->connectToHost(counter.hostPort(), 10));
+        ASSERT_TRUE(counter.waitForRequests(1));
+        loop().advance(6.5); // the sweep at 16 s of its wait, 6 s after its write
+        ASSERT_EQ(network.failures.size(), 1u);
+        EXPECT_TRUE(context->isIdle());
+        EXPECT_EQ(network.socketErrors, c.dropped ? std::vector<int>{-1} : std::vector<int>{});
+        if (c.dropped) {
+            EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+            ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
+            EXPECT_EQ(connection->lastDropReason(), ZELConnection::DropReason::Silence);
+        }
+        loop().advance(60);
+        EXPECT_EQ(network.disconnected, c.dropped ? 1 : 0);
+        EXPECT_EQ(counter.requests().size(), 1u) << "never written again";
+    }
+}
+
 TEST_F(ZELConnectionTest, WaitingForAConnectionCountsTowardsTheTimeOut) {
     peer.stopListening();
     connection->connectToHost(peer.hostPort(), 10);

@@ -1,16 +1,35 @@
 // The front's own rules, driven through its callbacks without a server:
 // envelope building and package ids, reply and failure delivery, the push
 // notification, the standing request list and the network's own requests.
+// Then how a line ends, against a counter on loopback that stops reading.
+#include "support/Wait.h"
 #include "kit/ZELNetwork.h"
 
 #include "device/Reachability.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/RunLoop.h"
 #include "kit/ZELNetworkTestObserver.h"
 #include "kit/ZELSessionKey.h"
 #include "kit/ZELWritePackage.h"
 #include "quote/RecordSetBuilder.h"
 
+#include <asio/io_context.hpp>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <arpa/inet.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -227,4 +246,192 @@ TEST_F(ZELNetworkFront, OwnRequestsCarryTheSameUserKeyAndStoreTheirAnswers) {
     deliver({}, ZELNetworkRefreshSession);
     deliver(oneRow("refresh", "1"), ZELNetworkRefreshTag);
     EXPECT_EQ(stored, (std::vector<std::string>{"session S1", "session ", "refresh 1"}));
+}
+
+// ---- How a line ends
+
+namespace {
+
+// A counter on loopback that takes a connection and reads nothing from it
+// until told: what a client writes beyond its small receive buffer stays in
+// the client's system, unsent.
+class StalledCounter {
+public:
+    StalledCounter() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 64 * 1024;
+        ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small); // taken by what it accepts
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "no listening socket";
+        port_ = ntohs(address.sin_port);
+    }
+    ~StalledCounter() {
+        if (line_ >= 0) ::close(line_);
+        ::close(listener_);
+    }
+    StalledCounter(const StalledCounter&) = delete;
+    StalledCounter& operator=(const StalledCounter&) = delete;
+
+    std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::uint16_t port() const { return port_; }
+    // Takes the first connection waiting, if any.
+    bool accept() {
+        if (line_ < 0) line_ = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK);
+        return line_ >= 0;
+    }
+    // Bytes the counter's system holds of the line, not read yet.
+    int held() const {
+        int n = -1;
+        ::ioctl(line_, FIONREAD, &n);
+        return n;
+    }
+    // Reads the line to its end: the bytes read and how it ended (0 for a
+    // stream ended as usual, else the error). Bounded by real time.
+    std::pair<std::size_t, int> readToTheEnd() {
+        std::size_t read = 0;
+        std::vector<char> buffer(64 * 1024);
+        for (int turns = 0; turns < 10000; ++turns) {
+            pollfd wait{line_, POLLIN, 0};
+            if (::poll(&wait, 1, 10000) <= 0) return {read, ETIMEDOUT};
+            const ssize_t n = ::recv(line_, buffer.data(), buffer.size(), 0);
+            if (n == 0) return {read, 0};
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EINTR) continue;
+                return {read, errno};
+            }
+            read += static_cast<std::size_t>(n);
+        }
+        return {read, ETIMEDOUT};
+    }
+
+private:
+    int listener_ = -1;
+    int line_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// This process's end of a line to the port (the first one found), or -1.
+int clientEndTo(std::uint16_t port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in far{};
+        socklen_t size = sizeof far;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&far), &size) == 0 && far.sin_family == AF_INET &&
+            ntohs(far.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
+
+// Bytes a socket's system holds that it has not sent yet.
+int unsent(int fd) {
+    int n = 0;
+    return fd >= 0 && ::ioctl(fd, SIOCOUTQNSD, &n) == 0 ? n : 0;
+}
+
+// A submit far larger than the system's buffers on both ends.
+std::string hugeSubmit() {
+    return "tc_mfuncno=500&tc_sfuncno=1&code=" + std::string(12u << 20, '7');
+}
+
+bool waitFor(const std::function<bool()>& done) {
+    return testsupport::waitUntil(done);
+}
+
+} // namespace
+
+// The app lets its line go while the system still holds what it wrote: the
+// line is reset, and the counter gets no byte more than it had then (a line
+// closed as usual would go on sending it, later, after a sleep too).
+TEST(ZELNetworkLineEnd, WhatTheSystemStillHeldIsDroppedWhenTheLineIsLetGo) {
+    device::Reachability::setOverride(device::NetworkStatus::ReachableViaWiFi);
+    const struct {
+        const char* name;
+        std::function<void(ZELNetwork&, const std::string&)> letGo;
+    } cases[] = {
+        {"to another server (failover)",
+         [](ZELNetwork& network, const std::string& host) { network.changeConnectToHost(host); }},
+        {"the silence rule",
+         [](ZELNetwork&, const std::string&) { foundation::RunLoop::main().advance(16); }},
+        {"the background", [](ZELNetwork& network, const std::string&) { network.enterToBackground(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StalledCounter counter, other;
+        auto network = ZELNetwork::initWithAddress(counter.hostPort());
+        ASSERT_TRUE(waitFor([&] { return network->isConnected(); }));
+        RecordingObserver page;
+        page.texts["s"] = hugeSubmit();
+        ASSERT_TRUE(network->sendRequestWithObserver(&page, "s", 1));
+        int client = -1;
+        ASSERT_TRUE(waitFor([&] {
+            if (client < 0) client = clientEndTo(counter.port());
+            return counter.accept() && unsent(client) > 0;
+        }));
+        c.letGo(*network, other.hostPort());
+        const int had = counter.held();
+        const auto [read, end] = counter.readToTheEnd();
+        EXPECT_LE(read, static_cast<std::size_t>(had));
+        EXPECT_EQ(end, ECONNRESET);
+        network.reset();
+    }
+    device::Reachability::clearOverride();
+}
+
+// The same when the process ends while the system holds what it wrote (the
+// app killed): nothing of it leaves after.
+TEST(ZELNetworkLineEnd, WhatTheSystemStillHeldIsDroppedWhenTheProcessEnds) {
+    device::Reachability::setOverride(device::NetworkStatus::ReachableViaWiFi);
+    StalledCounter counter;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    auto& io = foundation::RunLoop::main().context();
+    io.notify_fork(asio::execution_context::fork_prepare);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The app: writes its submit and, once its system holds bytes it
+        // cannot send, says so and waits to be killed.
+        ::alarm(60);
+        ::close(ready[0]);
+        io.notify_fork(asio::execution_context::fork_child);
+        auto network = ZELNetwork::initWithAddress(counter.hostPort());
+        RecordingObserver page;
+        page.texts["s"] = hugeSubmit();
+        if (!waitFor([&] { return network->isConnected(); }) ||
+            !network->sendRequestWithObserver(&page, "s", 1))
+            ::_exit(1);
+        int client = -1;
+        if (!waitFor([&] {
+                if (client < 0) client = clientEndTo(counter.port());
+                return unsent(client) > 0;
+            }))
+            ::_exit(1);
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    io.notify_fork(asio::execution_context::fork_parent);
+    ::close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool holding = ::poll(&wait, 1, 30000) == 1 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(holding) << "the app's system held nothing unsent";
+    ASSERT_TRUE(counter.accept());
+    const int had = counter.held();
+    const auto [read, end] = counter.readToTheEnd();
+    EXPECT_LE(read, static_cast<std::size_t>(had));
+    EXPECT_EQ(end, ECONNRESET);
+    device::Reachability::clearOverride();
 }

@@ -29,6 +29,9 @@ constexpr const char* kKeptAside = ".unreadable";
 // Files kept aside of one account, at most: beyond, the next one stays in
 // place (out of reach).
 constexpr int kMaxKeptAside = 100;
+// The mark of an entry whose serverLatestSentAt has the kit's and the
+// line's hold in it (see the header).
+constexpr const char* kDatedWithHold = "datedWithHold";
 
 // The non-empty "&"-joined pieces of a text, in order.
 std::vector<std::string_view> piecesOf(std::string_view text) {
@@ -546,6 +549,9 @@ void TradeUnknownOutcomes::read() {
     // would be an order the counter may hold, sent again unasked.
     std::vector<TradeUnknownOutcome> read;
     std::vector<Earlier> earlier;
+    // Entries of the predecessor whose date this reading widened: the file
+    // takes their new date and their mark.
+    bool widened = false;
     for (const auto& entry : *entries->arrayPtr()) {
         auto field = [&entry](const char* name, bool (foundation::Value::*is)() const) {
             const auto* value = entry.isDictionary() ? entry.find(name) : nullptr;
@@ -566,7 +572,10 @@ void TradeUnknownOutcomes::read() {
         const auto* serverSentAt = entry.isDictionary() ? entry.find("serverSentAt") : nullptr;
         const auto* serverLatestSentAt = entry.isDictionary() ? entry.find("serverLatestSentAt") : nullptr;
         const auto* takenAs = entry.isDictionary() ? entry.find("takenAs") : nullptr;
-        if ((serverSentAt && !serverSentAt->asDate()) || (serverLatestSentAt && !serverLatestSentAt->asDate()))
+        const auto* datedWithHold = entry.isDictionary() ? entry.find(kDatedWithHold) : nullptr;
+        if ((serverSentAt && !serverSentAt->asDate()) ||
+            (serverLatestSentAt && !serverLatestSentAt->asDate()) ||
+            (datedWithHold && !datedWithHold->isBool()))
             return unreadable();
         if (takenAs && (!takenAs->isArray() ||
                         !std::all_of(takenAs->arrayPtr()->begin(), takenAs->arrayPtr()->end(),
@@ -577,7 +586,15 @@ void TradeUnknownOutcomes::read() {
                                     foundation::Date(*sentAt->asDate()),
                                     happened->stringValue(),
                                     answered->boolValue()};
-        if (serverLatestSentAt) outcome.serverLatestSentAt = foundation::Date(*serverLatestSentAt->asDate());
+        if (serverLatestSentAt) {
+            outcome.serverLatestSentAt = foundation::Date(*serverLatestSentAt->asDate());
+            // Dated at hand-off by the predecessor: what the kit and the
+            // line may hold it after that is added, once.
+            if (!datedWithHold || !datedWithHold->boolValue()) {
+                outcome.serverLatestSentAt = latestReachOf(*outcome.serverLatestSentAt);
+                widened = true;
+            }
+        }
         if (foundation::text::hasPrefix(outcome.order, kOrderNaming)) {
             read.push_back(std::move(outcome));
             continue;
@@ -598,7 +615,7 @@ void TradeUnknownOutcomes::read() {
         std::string name = kept.outcome.order;
         earlier_.emplace(std::move(name), std::move(kept));
     }
-    if (forgetPastDays(foundation::Date::now())) write();
+    if (forgetPastDays(foundation::Date::now()) || widened) write();
 }
 
 bool TradeUnknownOutcomes::write() {
@@ -630,6 +647,9 @@ bool TradeUnknownOutcomes::write() {
         if (outcome.serverLatestSentAt) {
             const auto latest = foundation::Value::date(outcome.serverLatestSentAt->timeIntervalSince1970());
             entry["serverLatestSentAt"] = latest;
+            // Every date of the run has the hold in it: it is never widened
+            // again.
+            entry[kDatedWithHold] = true;
             // What earlier versions read: a later time asks longer, never
             // forgets too early.
             entry["serverSentAt"] = latest;

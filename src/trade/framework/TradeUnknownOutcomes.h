@@ -72,7 +72,10 @@ struct TradeUnknownOutcome {
 // after that (latestReachOf). While the run has not heard the server's time
 // nothing is forgotten. An entry this version's predecessor kept holds the
 // latest server time at which its submit was handed to the network, without
-// that hold, and keeps it.
+// what the kit and the line may hold it after that: the first run that reads
+// it adds that (latestReachOf) and marks it in the file as dated so
+// (datedWithHold, which every entry this version dates carries), so that its
+// date is widened once, never again.
 //
 // Entries kept by an earlier version under an earlier naming of orders
 // (without the kOrderNaming prefix: "function|name=value&...[|side]", the
@@ -96,15 +99,20 @@ struct TradeUnknownOutcome {
 //
 //   { account: "logintype=0&orgid=0001&fundid=10018888",
 //     outcomes: [ { order, what, checkIn, sentAt (date), happened, answered,
-//                   serverLatestSentAt (date, when dated), serverSentAt (the
-//                   same date, which earlier versions read as the server's
-//                   time of the submit), takenAs (the names an entry of an
-//                   earlier naming was taken as, if any) }, ... ] }
+//                   serverLatestSentAt (date, when dated), datedWithHold
+//                   (true, with serverLatestSentAt: the hold is in it),
+//                   serverSentAt (the same date, which earlier versions read
+//                   as the server's time of the submit), takenAs (the names
+//                   an entry of an earlier naming was taken as, if any) },
+//                   ... ] }
 //
 // A version that knows only the first six fields reads such a file and
 // leaves the others aside. An entry without serverLatestSentAt is of an
 // earlier version: its serverSentAt (a time by a copy of the server's clock
-// that may have run behind) is read for its type alone.
+// that may have run behind) is read for its type alone. One with
+// serverLatestSentAt and without datedWithHold is of this version's
+// predecessor (or was written again by it): its date is widened as it is
+// read (see above).
 //
 // It holds the order as the confirmation showed it, never a password. Each
 // change writes the file again atomically (a temporary file beside it, synced,
@@ -157,9 +165,10 @@ public:
     static constexpr std::string_view kOrderNaming = "2:";
     // The trading day of a moment: "yyyyMMdd" in GMT+8.
     static std::string tradingDay(foundation::Date at);
-    // Bytes a line still holds after the kit gave up on them may reach the
-    // counter this long after (a stalled line that moves again, or a socket
-    // the system still sends from after the app ended).
+    // Bytes on their way when the kit gave up on them may reach the counter
+    // this long after: the network's transit. The system sends nothing more
+    // of a line the kit let go (its lines end by an abort, and one on which
+    // a written submit was given up is dropped at once).
     static constexpr double kLineHoldsBytesSeconds = 5 * 60;
     // The latest server time at which a submit may reach the counter when
     // the server's latest now was latestNow as it was handed to the network:

@@ -232,7 +232,10 @@ TEST(TcpSocketTest, ReleasedInsideItsOwnCallbacks) {
         ASSERT_TRUE(waitFor([&] { return releaser.connected; }));
         server.send("data");
         ASSERT_TRUE(waitFor([&] { return !releaser.socket; }));
-        server.send("more");
+        // The released socket reset the line: this may fail, and nothing
+        // may come of it either way.
+        std::error_code reset;
+        asio::write(*server.peer, asio::buffer(std::string("more")), reset);
         RunLoop::main().advance(1);
         EXPECT_TRUE(weak.expired());
         EXPECT_EQ(releaser.events, (std::vector<std::string>{"connect 127.0.0.1", "released"}));

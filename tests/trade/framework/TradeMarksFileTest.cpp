@@ -1,5 +1,6 @@
 #include "trade/framework/TradeRequesterFixture.h"
 
+#include "kit/ZELNetwork.h"
 #include "trade/support/DamagedFile.h"
 
 #include <algorithm>
@@ -618,6 +619,69 @@ TEST_F(TradeResubmitTest, AnEntryOfAnEarlierVersionIsDatedByTheRunThatReadsIt) {
     restart(kInSession + kDay);
     logIn(zhang);
     EXPECT_FALSE(asks()) << "the next day";
+}
+
+// The previous version dated an entry by the latest counter time at which
+// its submit was handed over, without what the kit and the line may hold it
+// after that: the first reading adds that, once, and the entry asks as long
+// as one of this version. Here a buy handed over 5 s before the counter's
+// midnight may have been booked after it: its entry asks on the counter's
+// next day, and again after a second reading, which widens nothing more.
+// An entry this version wrote keeps its date.
+TEST_F(TradeResubmitTest, AnEntryOfThePreviousVersionAsksAsLongAsOneOfThisVersion) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const std::string account = "logintype=0&orgid=0001&fundid=10018888";
+    const std::string order =
+        TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&" + zhang + "&stkcode=600100&qty=100");
+    const double midnight = kInSession + 9.5 * 3600;
+    const double handedOver = midnight - 5;
+    // The date of the file's one entry, and whether it is marked as holding
+    // the hold.
+    auto kept = [&]() -> std::pair<double, bool> {
+        const auto sealed = foundation::readFile(TradeUnknownOutcomes::pathFor(account));
+        const auto plain = sealed ? ZELDecryptLocalData(*sealed) : std::nullopt;
+        const auto list = plain ? foundation::propertyListFromBytes(*plain) : std::nullopt;
+        if (!list || !(*list)["outcomes"].isArray() || (*list)["outcomes"].arrayPtr()->size() != 1)
+            return {0, false};
+        const auto& entry = (*list)["outcomes"].at(0);
+        const auto* marked = entry.find("datedWithHold");
+        EXPECT_EQ(entry["serverSentAt"].asDate(), entry["serverLatestSentAt"].asDate())
+            << "what earlier versions read";
+        return {entry["serverLatestSentAt"].asDate().value_or(0), marked && marked->boolValue()};
+    };
+    const struct {
+        const char* name;
+        bool previous;
+    } cases[] = {{"the previous version's", true}, {"this version's", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting();
+        foundation::WallClock::useRunLoop(handedOver);
+        restart(handedOver);
+        double date = 0;
+        if (c.previous) {
+            auto entry = tradetest::markEntry(order, handedOver, handedOver);
+            entry["serverLatestSentAt"] = foundation::Value::date(handedOver);
+            tradetest::writeMarksFile(account, {entry});
+            date =
+                handedOver + ZELNetwork::longestRequestHold() + TradeUnknownOutcomes::kLineHoldsBytesSeconds;
+        } else {
+            logIn(zhang);
+            lose();
+            date = kept().first;
+            EXPECT_TRUE(kept().second);
+            EXPECT_GT(date, midnight);
+        }
+        for (double after : {180.0, 240.0}) {
+            foundation::WallClock::useRunLoop(midnight + after);
+            restart(midnight + after);
+            logIn(zhang);
+            EXPECT_TRUE(asks()) << "on the counter's next day, " << after << " s past its midnight";
+            const auto [read, marked] = kept();
+            EXPECT_NEAR(read, date, 1e-3);
+            EXPECT_TRUE(marked);
+        }
+    }
 }
 
 // A marks file that is there but cannot be read stops no login and is never
