@@ -86,6 +86,20 @@ protected:
     }
 };
 
+// A page that asks about a marked order in its own way, with no panel that
+// the lock could answer: the customer's answer may come after the lock.
+class OwnQuestionBuyForm : public ExampleBuyForm {
+public:
+    using ExampleBuyForm::ExampleBuyForm;
+    bool tradeRequestAskBeforeResubmit(const std::string&, const TradeUnknownOutcome&) override { return true; }
+};
+
+// No trade login yet: each test sets up its own.
+class LockWithoutTradeTabTest : public LockScreenViewTest {
+protected:
+    void SetUp() override { TradeScreenTest::SetUp(); }
+};
+
 } // namespace
 
 TEST_F(LockScreenViewTest, LocksAfterTheSetMinutesCountedFromTheLastTouch) {
@@ -427,4 +441,77 @@ TEST_F(LockScreenViewTest, ALogOnWithNoTouchAfterItLocksAfterTheIdleTime) {
     advance(1);
     ASSERT_NE(lockScreen(), nullptr);
     EXPECT_TRUE(LockScreenView::lockScreanStatus());
+}
+
+// ---- The lock's two guards, each alone
+
+// The page makes a submit under the lock (it answers its confirmation late)
+// for an order whose outcome is unknown: it is refused before the question,
+// which nobody could answer, and the refusal is told after the unlock.
+TEST_F(LockOverTradePageTest, ASubmitUnderTheLockIsRefusedBeforeItsQuestion) {
+    buy();
+    ASSERT_TRUE(net->fail(SMTradeFunStockBSView::kOrderKey,
+                          {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+    modals.closeAll();
+    comesTheLock();
+    modals.clear();
+    form->verifyInput();
+    form->alertView(*form->m_baseAlert(), 0); // the page answers its confirmation itself
+    foundation::RunLoop::main().poll();
+    EXPECT_FALSE(form->requests().isHeld(SMTradeFunStockBSView::kOrderKey));
+    for (const auto& shown : modals.shown())
+        EXPECT_NE(shown.tag(), SMTradeBaseView::kAskResubmitTag) << "asked under the lock";
+
+    unlock();
+    ASSERT_NE(modals.top(), nullptr);
+    EXPECT_EQ(modals.top()->message(), TradeSubmitKeeper::kNotSentLocked);
+    EXPECT_EQ(orders(), 1u);
+}
+
+// A submit held for the page's own question, whose "再次提交" comes after
+// the lock: it does not go, and the refusal is told after the unlock.
+TEST_F(LockOverTradePageTest, AHeldSubmitSentUnderTheLockDoesNotGo) {
+    openForm(std::make_shared<OwnQuestionBuyForm>(gfx::Rect{0, 46, 320, 370}));
+    buy();
+    ASSERT_TRUE(net->fail(SMTradeFunStockBSView::kOrderKey,
+                          {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+    modals.closeAll();
+    buy();
+    ASSERT_TRUE(form->requests().isHeld(SMTradeFunStockBSView::kOrderKey));
+    comesTheLock();
+    ASSERT_TRUE(form->requests().isHeld(SMTradeFunStockBSView::kOrderKey)) << "no panel of the lock's held it";
+
+    form->requests().sendHeld(SMTradeFunStockBSView::kOrderKey);
+    foundation::RunLoop::main().poll();
+    EXPECT_EQ(orders(), 1u);
+    EXPECT_TRUE(form->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey)) << "the mark stays";
+    unlock();
+    ASSERT_NE(modals.top(), nullptr);
+    EXPECT_EQ(modals.top()->message(), TradeSubmitKeeper::kNotSentLocked);
+}
+
+// The lock time passes while the trade login is on no screen of its tab (no
+// navigation to push a lock screen on): the lock's flag stays down, and a
+// later log-on on the trade tab submits.
+TEST_F(LockWithoutTradeTabTest, TheLockTimeWithNoTradeLoginOnScreenLeavesTheFlagDown) {
+    login = SMLoginViewController::initWithNibName("LoginViewController");
+    window->setRootViewController(login);
+    window->layoutIfNeeded();
+    logIn();
+    touch();
+    ASSERT_TRUE(delegate.isLockTimerArmed());
+    advance(5 * 60);
+    EXPECT_FALSE(delegate.isLockTimerArmed()) << "the lock time passed";
+    EXPECT_FALSE(LockScreenView::lockScreanStatus());
+
+    window->setRootViewController(nullptr);
+    login.reset();
+    logIn();
+    ASSERT_NE(nav, nullptr);
+    openForm();
+    buy();
+    EXPECT_EQ(orders(), 1u);
+    ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1001"}})}));
+    ASSERT_NE(modals.top(), nullptr);
+    EXPECT_EQ(modals.top()->message(), "委托已提交,委托序号为1001");
 }
