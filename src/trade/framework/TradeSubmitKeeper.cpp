@@ -158,6 +158,17 @@ void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& to
     keeper.settle(key);
 }
 
+void TradeSubmitKeeper::keepUntold(const TradeSubmit& submit) {
+    auto& keeper = shared();
+    Track::Entry* entry = keeper.followed(submit);
+    if (!entry || entry->state != Track::State::Awaiting) return;
+    // Its mark stays as it went, owed: the counter may hold it, and nobody
+    // was told.
+    entry->state = Track::State::Unknown;
+    entry->settled = false;
+    keeper.settle({submit.account, submit.order});
+}
+
 void TradeSubmitKeeper::endUnsent(const TradeSubmit& submit) {
     auto& keeper = shared();
     const TrackKey key{submit.account, submit.order};
@@ -425,8 +436,13 @@ void TradeSubmitCourier::tellReply(const RecordSets& recordSets) {
     // A refusal is the counter's outcome too.
     const TradeSubmitAnswer answer = TradeSubmitKeeper::answerOf(submit_, sets);
     if (!answer.known) TradeSubmitKeeper::markUnknown(submit_, kReplyWithoutAnswer, false);
+    TradeAlerts::Telling telling;
     tell(answer.title, TradeSubmitKeeper::wordsFor(submit_, answer.message));
-    if (answer.known) TradeSubmitKeeper::endMark(submit_, answer.message, !refused);
+    // Answered once the customer has seen it told.
+    if (answer.known)
+        telling.end([submit = submit_, told = answer.message,
+                      booked = !refused] { TradeSubmitKeeper::endMark(submit, told, booked); },
+                    [submit = submit_] { TradeSubmitKeeper::keepUntold(submit); });
 }
 
 void TradeSubmitCourier::tellFailure(const ZELError& error) {
