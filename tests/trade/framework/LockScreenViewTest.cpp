@@ -443,6 +443,21 @@ TEST_F(LockScreenViewTest, ALogOnWithNoTouchAfterItLocksAfterTheIdleTime) {
     EXPECT_TRUE(LockScreenView::lockScreanStatus());
 }
 
+// The machine wakes past the lock time and the customer's first touch comes
+// before the lock's timer has looked: the touch meets the lock, and the form's
+// submit button under it does nothing (no confirmation of the account's order).
+TEST_F(LockOverTradePageTest, ATouchAtTheWakePastTheLockTimeMeetsTheLock) {
+    foundation::RunLoop::main().sleepForTesting(400);
+    EXPECT_TRUE(driver->tap(&form->m_funBtn()));
+    ASSERT_NE(lockScreen(), nullptr);
+    EXPECT_TRUE(LockScreenView::lockScreanStatus());
+    EXPECT_EQ(window->topModal(), nullptr) << "no confirmation";
+    EXPECT_EQ(orders(), 0u);
+    unlock();
+    ASSERT_TRUE(driver->tap(&form->m_funBtn()));
+    EXPECT_NE(window->topModal(), nullptr) << "after the unlock the button asks as before";
+}
+
 // ---- The lock's two guards, each alone
 
 // The page makes a submit under the lock (it answers its confirmation late)
