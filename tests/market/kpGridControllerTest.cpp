@@ -15,6 +15,8 @@
 #include "shell/GlobalConfig.h"
 #include "ui/Animation.h"
 #include "ui/PickerView.h"
+#include "foundation/PropertyList.h"
+#include "foundation/UserDefaults.h"
 
 #include <set>
 
@@ -756,6 +758,53 @@ TEST_F(GridControllerTest, WatchListEditingDeletesMovesAndReseeds) {
     EXPECT_FALSE(grid->isFashionStyle());
     EXPECT_EQ(Settings().stockListType, 2);
     EXPECT_TRUE(grid->zxgBar()->isHidden());
+}
+
+// Edits the phone could not store (the settings file cannot be written)
+// are not kept as if they were: "完成" says why, and the list shows the
+// stored entries again and asks for them; an upload of a list that could
+// not be stored is not sent.
+TEST_F(GridControllerTest, WatchListEditsThatCannotBeStoredSaySoAndShowTheStoredList) {
+    using Names = std::vector<std::string>;
+    WatchList() = {stockSelf("600100", 2, 0, std::string("华辰科技")), stockSelf("600114", 2, 0, std::string("江临银行")),
+                   stockSelf("000001", 2, 0, std::string("上证指数"))};
+    ASSERT_TRUE(SaveStockList(StockListWatch, "zxg"));
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, true, true));
+    ASSERT_TRUE(waitRows(3));
+    ASSERT_TRUE(testsupport::waitForIdle());
+    const std::string words = "本机无法保存自选股（存储空间已满），请处理后重试";
+    const std::string& path = foundation::UserDefaults::standard().path();
+    int uploads = 0;
+    foundation::NotificationCenter::defaultCenter().addObserver(this, kUploadZxgNotification, nullptr,
+                                                                [&](const foundation::Notification&) { ++uploads; });
+
+    grid->editZxg();
+    ASSERT_TRUE(grid->deleteRow(1));
+    EXPECT_EQ(shownRows(), (Names{"华辰科技", "上证指数"}));
+    foundation::failFileWritesForTesting(path, 1);
+    grid->upLoadZxg();
+    EXPECT_EQ(uploads, 0) << "not sent";
+    ASSERT_FALSE(phone->driver->modals().empty());
+    EXPECT_EQ(phone->driver->modals().back().message, words);
+    phone->driver->tapModalButton(0);
+    ASSERT_TRUE(testsupport::waitForIdle()); // the stored list asked for and drawn
+    EXPECT_EQ(shownRows(), (Names{"华辰科技", "江临银行", "上证指数"}));
+    ASSERT_TRUE(grid->deleteRow(0)); // 华辰科技 goes
+    auto next = holdNextReply("31000", "2");
+    const std::size_t asked = listRequests().size();
+    grid->editZxg(); // "完成"
+    foundation::failFileWritesForTesting(path, 0);
+    ASSERT_FALSE(phone->driver->modals().empty());
+    EXPECT_EQ(phone->driver->modals().back().message, words);
+    EXPECT_EQ(shownRows(), (Names{"华辰科技 --", "江临银行 --", "上证指数 --"})) << "the stored list";
+    render("watchlist_not_stored");
+    phone->driver->tapModalButton(0);
+    EXPECT_TRUE(waitFor([&] { return listRequests().size() == asked + 1; }));
+    next->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    EXPECT_EQ(shownRows(), (Names{"华辰科技", "江临银行", "上证指数"}));
+    EXPECT_EQ(listRequests().size(), asked + 1);
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 TEST_F(GridControllerTest, DownloadedWatchListIsRequestedAtOnce) {
