@@ -96,13 +96,16 @@ std::string& whyNotSaved() {
 }
 
 // The stored entries of a list in the newest layout: the count and every
-// record.
-Entries newestLayout(const std::vector<stockSelf>& list, const std::string& prefix) {
+// record; nothing when a record cannot be sealed (the count would claim
+// it).
+std::optional<Entries> newestLayout(const std::vector<stockSelf>& list, const std::string& prefix) {
     Entries entries;
     entries.emplace_back(prefix + "_countNewE", foundation::Value(static_cast<std::int64_t>(list.size())));
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (auto sealed = ZELEncryptLocalData(StockListRecord(list[i])))
-            entries.emplace_back(prefix + "_dataNewE" + std::to_string(i), foundation::Value(std::move(*sealed)));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto sealed = ZELEncryptLocalData(StockListRecord(list[i]));
+        if (!sealed) return std::nullopt;
+        entries.emplace_back(prefix + "_dataNewE" + std::to_string(i), foundation::Value(std::move(*sealed)));
+    }
     return entries;
 }
 
@@ -284,10 +287,9 @@ std::int32_t readStockList(std::int32_t listType, const std::string& prefix, boo
             const auto& list = listType == StockListWatch ? WatchList() : RecentList();
             if (listType == StockListNone || list.empty()) {
                 store.removeObjectForKey(prefix + "_count");
-            } else {
-                auto entries = newestLayout(list, prefix);
-                entries.emplace_back(prefix + "_count", foundation::Value());
-                storeTogether(store, entries);
+            } else if (auto entries = newestLayout(list, prefix)) {
+                entries->emplace_back(prefix + "_count", foundation::Value());
+                storeTogether(store, *entries);
             }
         }
         return clampToInt32(count);
@@ -306,7 +308,9 @@ bool SaveStockList(std::int32_t listType, const std::string& prefix) {
     if (store.isUnavailable() || listType == StockListNone) return true;
     const auto& list = listType == StockListWatch ? WatchList() : RecentList();
     if (list.empty()) return true;
-    if (storeTogether(store, newestLayout(list, prefix))) return true;
+    const auto entries = newestLayout(list, prefix);
+    if (entries && storeTogether(store, *entries)) return true;
+    if (!entries) whyNotSaved() = WhyNotWritten(store.path(), 0);
     readStoredListAgain(listType, prefix);
     return false;
 }
