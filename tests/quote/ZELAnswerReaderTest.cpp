@@ -636,7 +636,8 @@ TEST_F(AnswerReaderTest, EntriesOfOneByteRecordsAreHeldWithinTheirMultiple) {
         const auto* f10 = dynamic_cast<const ZELResponse_F10*>(result.get());
         const ZELInfoList& entries =
             f10 ? f10->infoContent : dynamic_cast<const ZELInfoListResponse&>(*result).infolistArray;
-        ASSERT_EQ(entries.size(), c.entries);
+        EXPECT_EQ(entries.size(), c.entries);
+        ASSERT_FALSE(entries.empty());
         EXPECT_EQ(entries.back().text(c.key), c.value);
         EXPECT_LE(held, 32 * body.size()) << held / body.size() << " times the answer";
     }
