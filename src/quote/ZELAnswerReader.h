@@ -43,11 +43,9 @@ struct ZELAnswerCosts {
     static constexpr std::size_t kTicksPerByte = (kRow + 6 * (sizeof(ZELField) + kCellText)) / kNarrowestCell;
     // Column titles: a text per record.
     static constexpr std::size_t kTitlesPerByte = (sizeof(std::string) + kCellText) / kNarrowestCell;
-    // An entry of the news, F10, research and diagnosis lists as its
-    // byteSize() counts it with eight keys of 16 bytes and texts of
-    // kCellText bytes (the largest entry, a research text's, has 7 keys of
-    // at most 10 bytes): what an entry keeps beside its long texts, per
-    // record.
+    // What an entry of the news, F10, research and diagnosis lists keeps per
+    // record: nothing, its list keeps the answer's record set and reads an
+    // entry's cells when asked (ZELInfoRows).
     static std::size_t entryObjects();
 
     // The most the objects read from a quote list answer of `answerBytes`
