@@ -1,0 +1,260 @@
+// The research page, the F10 page, the diagnosis page's pictures and a news
+// column's headline list handed an 8 MiB answer of two shapes each, as the
+// main loop hands one: the body split into record sets, the answer read, the
+// screen's responds, then the window laid out and drawn. Reported per screen and shape: the memory held
+// once the screen shows the answer and at the most while the step ran, as
+// multiples of the answer's size, and the time of the step.
+#include "../support/AllocationCounter.h"
+
+#include "foundation/RunLoop.h"
+#include "kit/ZELTCRS.h"
+#include "market/KTUIResearchInfoController.h"
+#include "market/kpF10Controller.h"
+#include "market/kpStockDiagnosisController.h"
+#include "news/KTUITitleNewsController.h"
+#include "quote/ZELAnswerReader.h"
+#include "quote/ZELMenuTree.h"
+#include "quote/ZELRequestsInfo.h"
+#include "quote/stockSelf.h"
+#include "shell/GlobalConfig.h"
+#include "ui/Renderer.h"
+#include "ui/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+// 8 MiB, the most a reply carries; QV_BENCH_ANSWER_MIB sets fewer (to
+// measure a screen that holds many times its answer without running the
+// machine out of memory).
+std::size_t answerBytes() {
+    const char* mib = std::getenv("QV_BENCH_ANSWER_MIB");
+    const long n = mib ? std::strtol(mib, nullptr, 10) : 0;
+    return std::size_t(n > 0 && n < 8 ? n : 8) << 20;
+}
+const std::size_t kAnswerBytes = answerBytes();
+constexpr double kMostHeldTimes = 32;
+
+void put32(Bytes& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+Bytes textArea(const std::string& info, const std::vector<std::string>& names) {
+    Bytes text = {'0'};
+    text.insert(text.end(), info.begin(), info.end());
+    text.push_back(0);
+    text.push_back(0);
+    for (const auto& n : names) {
+        text.insert(text.end(), n.begin(), n.end());
+        text.push_back(0);
+        text.push_back(0);
+    }
+    return text;
+}
+
+// One column of 1-byte integers named `name`, a record per byte.
+Bytes oneByteRecords(const std::string& info, const std::string& name) {
+    const Bytes text = textArea(info, {name});
+    Bytes out;
+    put32(out, 1);
+    put32(out, 1); // type 1: an 8-bit integer
+    put32(out, 1);
+    put32(out, 0);
+    const std::uint32_t records = std::uint32_t(kAnswerBytes - 4 * 7 - text.size());
+    put32(out, records);
+    out.resize(out.size() + records, 7);
+    put32(out, std::uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    put32(out, 0);
+    return out;
+}
+
+// One record of as many 1-byte integer columns as fit, the screen's own
+// columns first and then columns of 63-byte names.
+Bytes oneByteColumns(const std::string& info, const std::vector<std::string>& own) {
+    std::vector<std::string> names = own;
+    const std::size_t perColumn = 12 + 1 + 63 + 2;
+    const std::size_t columns = (kAnswerBytes - 64 - info.size()) / perColumn;
+    while (names.size() < columns) {
+        std::string name = "column" + std::to_string(names.size());
+        name.resize(63, 'x');
+        names.push_back(std::move(name));
+    }
+    const Bytes text = textArea(info, names);
+    Bytes out;
+    put32(out, std::uint32_t(columns));
+    for (std::uint32_t c = 0; c < columns; ++c) {
+        put32(out, 1);
+        put32(out, 1);
+        put32(out, c);
+    }
+    put32(out, 1);
+    out.resize(out.size() + columns, 7);
+    put32(out, std::uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    put32(out, 0);
+    return out;
+}
+
+// A screen in a phone-sized window, drawn once before the answer comes;
+// `request` makes the request whose answer it is handed.
+struct Screen {
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> controller;
+    std::function<std::shared_ptr<ZELBaseRequest>()> request;
+    std::function<std::size_t()> shown; // what the screen shows of the answer
+};
+
+struct ScreenKind {
+    const char* name;
+    std::string info;                 // the information text its answer carries
+    std::vector<std::string> columns; // the columns it reads, the first the one of the records
+    std::function<Screen()> make;
+};
+
+std::shared_ptr<stockSelf> demoStock() {
+    return stockSelf::stockSelfWithCode("600000", 1, 1, std::string("浦发银行"));
+}
+
+const ScreenKind kScreens[] = {
+    {"research page",
+     "get GongSiYanJiuSuLan",
+     {"title", "pid", "pdate", "psource", "typj"},
+     [] {
+         auto page = std::make_shared<KTUIResearchInfoController>();
+         page->setStock(demoStock());
+         auto* p = page.get();
+         return Screen{nullptr, page,
+                       [p] { return ZELRequest_StockReports::requestWithObserver(p, "600000"); },
+                       [p] { return p->tableView()->tableViewTitle().visibleCells().size(); }};
+     }},
+    {"F10 page",
+     "",
+     {"content"},
+     [] {
+         auto page = std::make_shared<kpF10Controller>();
+         page->setStock(demoStock());
+         auto* p = page.get();
+         return Screen{nullptr, page,
+                       [p] {
+                           return ZELRequest_F10_XXLD_Content::requestWithObserver(p, "600000", 1, "9",
+                                                                                   "20240102");
+                       },
+                       [p] { return p->textView()->text().size(); }};
+     }},
+    {"diagnosis page's pictures",
+     "get GeGuZhenDuan",
+     {"TPNR", "GPDM", "ZQLX", "SCLX", "CXLX", "TPGS"},
+     [] {
+         auto page = std::make_shared<kpStockDiagnosisController>();
+         page->setStockCode(std::string("600000"));
+         auto* p = page.get();
+         return Screen{nullptr, page,
+                       [p] {
+                           return ZELRequest_StockZhenduanDetailed::requestWithObserver(p, "600000",
+                                                                                       "link:x?a=1");
+                       },
+                       // Its three sections, each a picture or the words of its wait.
+                       [] { return std::size_t(3); }};
+     }},
+    {"news headline list (a page of 12)",
+     "",
+     {"title", "pid", "pdate", "digest"},
+     [] {
+         auto page = std::make_shared<KTUITitleNewsController>("要闻");
+         auto* p = page.get();
+         return Screen{nullptr, page,
+                       [p] {
+                           InfolistMenuId = 40;
+                           return ZELRequest_News::requestWithObserver(p, 40, 1, 12);
+                       },
+                       [p] { return p->data() ? p->data()->size() : 0; }};
+     }},
+};
+
+// Screen r (state.range(0) / 2) with shape s (state.range(0) % 2): one-byte
+// records, or one-byte columns.
+void BM_InfoScreenAnswerOf8MiB(benchmark::State& state) {
+    const ScreenKind& kind = kScreens[state.range(0) / 2];
+    const bool records = state.range(0) % 2 == 0;
+    state.SetLabel(std::string(kind.name) + ", " +
+                   (records ? "one 1-byte column, a record per byte" : "1-byte columns, 63-byte names"));
+    Settings().screenWidth = 320;
+    Settings().screenHeight = 480;
+    foundation::RunLoop::main().setVirtualClock(true);
+    const Bytes body = records ? oneByteRecords(kind.info, kind.columns.front())
+                               : oneByteColumns(kind.info, kind.columns);
+    double held = 0, peak = 0, longest = 0;
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each round a fresh screen, drawn once empty: what it holds then is
+        // what the app held before the answer.
+        Screen screen = kind.make();
+        screen.window = std::make_shared<ui::Window>(gfx::Rect{0, 0, 320, 480});
+        screen.window->setRootViewController(screen.controller);
+        screen.window->makeKeyAndVisible();
+        screen.window->layoutTree();
+        auto renderer = std::make_unique<ui::Renderer>(*screen.window, 1);
+        renderer->renderAll();
+        auto request = screen.request();
+        const std::size_t before = benchsupport::bytesInUse();
+        benchsupport::resetPeakBytes();
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        {
+            auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+            request->response = sets ? ZELReadAnswer(*request, *sets, body) : nullptr;
+        }
+        if (request->response) {
+            auto* controller = dynamic_cast<ZELQuoteObserver*>(screen.controller.get());
+            if (controller) controller->responds(*request);
+        }
+        request->response.reset();
+        screen.window->layoutTree();
+        benchmark::DoNotOptimize(renderer->render());
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+
+        state.PauseTiming();
+        longest = std::max(longest, spent.count());
+        held = std::max(held, double(benchsupport::bytesInUse()) - double(before));
+        peak = std::max(peak, double(benchsupport::peakBytes()) - double(before));
+        shown = screen.shown();
+        renderer.reset();
+        screen.window->setRootViewController(nullptr);
+        request.reset();
+        screen = {};
+        foundation::RunLoop::main().poll();
+        state.ResumeTiming();
+    }
+    const double size = double(body.size());
+    state.counters["answer_MiB"] = size / (1 << 20);
+    state.counters["held_x"] = held / size;
+    state.counters["peak_x"] = peak / size;
+    state.counters["longest_ms"] = longest * 1000;
+    state.counters["shown"] = double(shown);
+    if (shown == 0) {
+        state.SkipWithError("the screen shows nothing of the answer");
+    } else if (held > kMostHeldTimes * size || peak > 2 * kMostHeldTimes * size || longest > 1.0) {
+        const std::string figures = "held " + std::to_string(held / size) + "x, peak " +
+                                    std::to_string(peak / size) + "x, longest " +
+                                    std::to_string(longest * 1000) + " ms";
+        state.SkipWithError(("the screen took more than the answer's bytes allow: " + figures).c_str());
+    }
+}
+BENCHMARK(BM_InfoScreenAnswerOf8MiB)
+    ->DenseRange(0, 2 * int(std::size(kScreens)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
