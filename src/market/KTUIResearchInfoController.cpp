@@ -27,7 +27,7 @@ KTUIResearchInfoController::~KTUIResearchInfoController() {
 void KTUIResearchInfoController::setStock(std::shared_ptr<stockSelf> stock) {
     if (stock == stock_ || (stock && stock_ && stock->quoteCode() == stock_->quoteCode())) return;
     kpBaseController::setStock(std::move(stock));
-    data_.clear();
+    data_ = std::make_shared<StockResearchRecords>();
     hasData_ = false;
     listPending_ = false;
     selected_ = -1;
@@ -94,8 +94,8 @@ std::string KTUIResearchInfoController::shownSubject(const ZELBaseRequest& reque
     std::string subject = kpStockSubject(stock_.get());
     if (dynamic_cast<const ZELRequest_StockReportsNews*>(&request)) {
         subject += "|";
-        if (selected_ >= 0 && std::size_t(selected_) < data_.size())
-            subject += data_[std::size_t(selected_)]->rid.value_or("");
+        if (selected_ >= 0 && std::size_t(selected_) < data_->size())
+            subject += (*data_)[std::size_t(selected_)]->rid.value_or("");
     }
     return subject;
 }
@@ -103,8 +103,8 @@ std::string KTUIResearchInfoController::shownSubject(const ZELBaseRequest& reque
 void KTUIResearchInfoController::tableViewDidSelectRow(KTUITableView&, ui::TableView&, ui::IndexPath indexPath) {
     if (selected_ >= 0) return; // a text is on its way
     const int row = indexPath.row;
-    if (row < 0 || row >= int(data_.size())) return;
-    const auto& report = data_[std::size_t(row)];
+    if (row < 0 || std::size_t(row) >= data_->size()) return;
+    const auto report = (*data_)[std::size_t(row)];
     if (report->content) {
         showReport(*report);
         return;
@@ -148,23 +148,15 @@ void KTUIResearchInfoController::responds(ZELBaseRequest& request) {
         return;
     }
     if (list) {
-        data_.clear();
+        // The reports are the reply's entries; a report's record is made
+        // when its row is drawn or touched.
+        data_ = std::make_shared<StockResearchRecords>(items->infolistArray);
         selected_ = -1; // a text still on its way belongs to the old list
         hasData_ = true;
-        for (const auto& item : items->infolistArray) {
-            auto report = std::make_shared<StockResearchRecord>();
-            report->rid = item.text("id");
-            report->title = item.text("title");
-            report->date = item.text("Date");
-            report->level = item.text("pj");
-            report->source = item.text("pjjg");
-            if (item.has("sum")) report->sum = item.text("sum");
-            data_.push_back(report);
-        }
-    } else if (selected_ >= 0 && std::size_t(selected_) < data_.size() &&
-               data_[std::size_t(selected_)]->rid == text->newsID) {
+    } else if (selected_ >= 0 && std::size_t(selected_) < data_->size() &&
+               (*data_)[std::size_t(selected_)]->rid == text->newsID) {
         const auto& item = items->infolistArray.front();
-        auto& report = *data_[std::size_t(selected_)];
+        auto& report = *(*data_)[std::size_t(selected_)];
         report.content = item.text("Content");
         selected_ = -1;
         showReport(report);
@@ -175,9 +167,7 @@ void KTUIResearchInfoController::responds(ZELBaseRequest& request) {
 
 void KTUIResearchInfoController::UpdateData() {
     if (!tableView_) return;
-    auto records = std::make_shared<KTUITableRecords>();
-    for (const auto& report : data_) records->push_back(report);
-    tableView_->setData(records);
+    tableView_->setSource(data_);
     tableView_->UpdateTableView();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "market/KTUITableView.h"
+#include "market/StockResearchRecords.h"
 #include "market/kpStockOverlayController.h"
 
 // The research reports on one stock, over the stock page: title and the
@@ -20,7 +21,9 @@ public:
     KTUIResearchInfoController();
     ~KTUIResearchInfoController() override;
 
-    const std::vector<std::shared_ptr<StockResearchRecord>>& data() const { return data_; }
+    // The reports of the last list; a report's record is made when its row
+    // is drawn or touched.
+    const StockResearchRecords& data() const { return *data_; }
     bool hasData() const { return hasData_; }
     std::int32_t selected() const { return selected_; }
     KTUITableView* tableView() const { return tableView_.get(); }
@@ -44,7 +47,7 @@ public:
     void UpdateData();
 
 private:
-    std::vector<std::shared_ptr<StockResearchRecord>> data_;
+    std::shared_ptr<StockResearchRecords> data_ = std::make_shared<StockResearchRecords>();
     bool hasData_ = false;     // a list reply came for this stock
     bool listPending_ = false; // the list request is on its way
     std::int32_t selected_ = -1;

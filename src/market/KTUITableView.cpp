@@ -1,5 +1,6 @@
 #include "market/KTUITableView.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -40,7 +41,35 @@ std::shared_ptr<ui::TableView> makePane() {
     return pane;
 }
 
+// The rows of a list of records the owner keeps (and may change).
+class RecordList : public KTUITableRecordSource {
+public:
+    explicit RecordList(std::shared_ptr<KTUITableRecords> records) : records_(std::move(records)) {}
+    std::size_t count() const override { return records_->size(); }
+    KTUITableRecord record(std::size_t row) const override { return (*records_)[row]; }
+
+private:
+    std::shared_ptr<KTUITableRecords> records_;
+};
+
 } // namespace
+
+double KTUITableRecordSource::height(std::size_t row) const {
+    const KTUITableRecord r = record(row);
+    if (auto* research = std::get_if<std::shared_ptr<StockResearchRecord>>(&r); research && *research)
+        return (*research)->calcHeight();
+    return 40.0;
+}
+
+void KTUITableView::setData(std::shared_ptr<KTUITableRecords> data) {
+    data_ = std::move(data);
+    source_ = data_ ? std::make_shared<RecordList>(data_) : nullptr;
+}
+
+void KTUITableView::setSource(std::shared_ptr<KTUITableRecordSource> source) {
+    data_.reset();
+    source_ = std::move(source);
+}
 
 KTUITableView::KTUITableView(const gfx::Rect& frame, std::vector<KTUITableViewField> fields)
     : ui::View(frame), fields_(std::move(fields)) {
@@ -159,13 +188,13 @@ void KTUITableView::reloadData() {
 
 // ---- Panes
 
-const KTUITableRecord* KTUITableView::recordAt(int row) const {
-    if (!data_ || row < 0 || row >= int(data_->size())) return nullptr;
-    return &(*data_)[std::size_t(row)];
+KTUITableRecord KTUITableView::recordAt(int row) const {
+    if (!source_ || row < 0 || std::size_t(row) >= source_->count()) return {};
+    return source_->record(std::size_t(row));
 }
 
 int KTUITableView::numberOfRowsInSection(ui::TableView&, int) {
-    return data_ ? int(data_->size()) : 0;
+    return source_ ? int(std::min<std::size_t>(source_->count(), std::size_t(INT_MAX))) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> KTUITableView::cellForRowAtIndexPath(ui::TableView& tableView,
@@ -187,7 +216,8 @@ struct KTUITableView::RowSide {
 
 template <class IntentView, class ResearchView>
 std::shared_ptr<ui::TableViewCell> KTUITableView::rowCell(ui::TableView& tableView, int row, const RowSide& side) {
-    const KTUITableRecord* record = recordAt(row);
+    const KTUITableRecord held = recordAt(row);
+    const KTUITableRecord* record = std::holds_alternative<std::monostate>(held) ? nullptr : &held;
     auto cell = std::dynamic_pointer_cast<KTUIBaseTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(side.reuseId));
     const double width = tableView.bounds().width();
@@ -237,11 +267,9 @@ std::shared_ptr<ui::TableViewCell> KTUITableView::fieldCell(ui::TableView& table
 }
 
 std::optional<double> KTUITableView::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {
-    const KTUITableRecord* record = recordAt(indexPath.row);
-    if (record)
-        if (auto* research = std::get_if<std::shared_ptr<StockResearchRecord>>(record))
-            return std::floor((*research)->calcHeight());
-    return 40.0;
+    const int row = indexPath.row;
+    if (!source_ || row < 0 || std::size_t(row) >= source_->count()) return 40.0;
+    return std::floor(source_->height(std::size_t(row)));
 }
 
 std::optional<double> KTUITableView::heightForHeaderInSection(ui::TableView&, int) {

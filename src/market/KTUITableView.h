@@ -24,6 +24,19 @@ using KTUITableRecord = std::variant<std::monostate, std::shared_ptr<StockResear
                                      std::shared_ptr<IntentQuotedRecord>>;
 using KTUITableRecords = std::vector<KTUITableRecord>;
 
+// What a table shows: how many rows, and a row's record and height when the
+// table asks for them (it asks the heights of every row, the records of the
+// rows it draws).
+class KTUITableRecordSource {
+public:
+    virtual ~KTUITableRecordSource() = default;
+    virtual std::size_t count() const = 0;
+    // The record of a row below count().
+    virtual KTUITableRecord record(std::size_t row) const = 0;
+    // A research report's calcHeight, any other row 40.
+    virtual double height(std::size_t row) const;
+};
+
 // Told of a row tap, once per tap, with the pane that was tapped.
 class KTUITableViewDelegate {
 public:
@@ -54,7 +67,10 @@ public:
     // The records shown, one per row; the owner may keep and change the
     // same list and then call UpdateTableView.
     const std::shared_ptr<KTUITableRecords>& data() const { return data_; }
-    void setData(std::shared_ptr<KTUITableRecords> data) { data_ = std::move(data); }
+    void setData(std::shared_ptr<KTUITableRecords> data);
+    // Or a source that makes each row's record when it is asked for.
+    const std::shared_ptr<KTUITableRecordSource>& source() const { return source_; }
+    void setSource(std::shared_ptr<KTUITableRecordSource> source);
     void UpdateTableView() { reloadData(); }
     void reloadData();
 
@@ -116,6 +132,7 @@ private:
     std::shared_ptr<ui::ImageView> left_, right_;
     std::shared_ptr<RukRefreshTableHeaderView> refreshHeaderView_, refreshBottomView_;
     std::shared_ptr<KTUITableRecords> data_;
+    std::shared_ptr<KTUITableRecordSource> source_; // data_'s rows, or the owner's source
     KTUITableViewDelegate* delegate_ = nullptr; // not owned
     std::int32_t selected_ = 0;
     std::int32_t start_ = 0;
@@ -125,7 +142,7 @@ private:
     double laidOutWidth_ = 0; // the width the rows were last built for
     bool mirroring_ = false;
 
-    const KTUITableRecord* recordAt(int row) const;
+    KTUITableRecord recordAt(int row) const;
     struct RowSide;
     template <class IntentView, class ResearchView>
     std::shared_ptr<ui::TableViewCell> rowCell(ui::TableView& tableView, int row, const RowSide& side);

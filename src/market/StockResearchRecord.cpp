@@ -8,13 +8,20 @@ double StockResearchRecord::calcHeight() {
     const double screenWidth = ui::Screen::mainScreen().applicationFrame().width();
     if (cellHeight_ != 0 && screenWidth == measuredScreenWidth_) return cellHeight_;
     measuredScreenWidth_ = screenWidth;
+    double width = 0;
+    cellHeight_ = heightFor(title, screenWidth, &width);
+    textSize_ = {width, cellHeight_ - 22 - 8};
+    return cellHeight_;
+}
+
+double StockResearchRecord::heightFor(const std::optional<std::string>& title, double screenWidth,
+                                      double* wrapWidth) {
     const double width = screenWidth / 3 * 2 - 12;
+    if (wrapWidth) *wrapWidth = width;
     double height = 0;
     if (title && !title->empty())
         height = gfx::measureText(*title, gfx::Font::boldSystem(15), width, gfx::LineBreak::CharWrap).height;
-    textSize_ = {width, height};
-    cellHeight_ = height + 22 + 8;
-    return cellHeight_;
+    return height + 22 + 8;
 }
 
 std::optional<std::string> StockResearchRecord::valToText(int id) const {

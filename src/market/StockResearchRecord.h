@@ -22,6 +22,9 @@ public:
     // thirds of the screen less the label margins, plus room for the date
     // line. Cached for the screen's width: turning the phone measures anew.
     double calcHeight();
+    // That height for a title on a screen of the width, with the width the
+    // title wraps in (the title's own height is the result less 30).
+    static double heightFor(const std::optional<std::string>& title, double screenWidth, double* wrapWidth = nullptr);
     double cellHeight() const { return cellHeight_; }
     gfx::Size textSize() const { return textSize_; }
 

@@ -1,6 +1,8 @@
 // The research reports over the stock page, against the demo server.
 #include "detail/DetailTestSupport.h"
+#include "OneByteAnswers.h"
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -245,6 +247,53 @@ TEST_F(ResearchPageTest, TitlesStayWholeAfterTurningThePhone) {
     }
     // The demo's titles take more lines upright: the case is met.
     EXPECT_GT(wrapsDifferently, 0);
+}
+
+// A list of one 8-bit title column, a record per byte, builds the most per
+// byte. The page made a record per report and measured every title (some
+// 380 times the answer's bytes, seconds on the main loop at 1 MiB): the
+// reports are shown, as tall as their titles, and held within 32 times the
+// answer's bytes.
+TEST_F(ResearchPageTest, ALongListIsShownAndHeldWithinItsBytes) {
+    openResearch();
+    auto* p = research();
+    constexpr std::uint32_t kReports = 1 << 18;
+    const auto body = oneByteRecords("get GongSiYanJiuSuLan", "title", kReports);
+    auto list = ZELRequest_StockReports::requestWithObserver(p, "600100");
+    phone->driver->renderer().render(); // the window drawn once before
+    const std::size_t before = quotetest::heldBytes();
+    readInto(*list, body);
+    p->responds(*list);
+    list->response.reset();
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    const std::size_t after = quotetest::heldBytes();
+    const std::size_t held = after > before ? after - before : 0;
+
+    ui::TableView& pane = p->tableView()->tableViewTitle();
+    ASSERT_EQ(p->data().size(), kReports);
+    EXPECT_EQ(pane.numberOfRowsInSection(0), int(kReports));
+    EXPECT_EQ(p->tableView()->tableViewField().numberOfRowsInSection(0), int(kReports));
+    const auto cells = pane.visibleCells();
+    ASSERT_FALSE(cells.empty());
+    StockResearchRecord sample;
+    sample.title = "7";
+    const double rowHeight = std::floor(sample.calcHeight());
+    for (ui::TableViewCell* cell : cells) {
+        auto* row = dynamic_cast<ResearchTitleView*>(cell->contentView().viewWithTag(KTUITableView::kRowViewTag));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->title().text(), "7");
+        EXPECT_EQ(cell->bounds().height(), rowHeight);
+    }
+    const auto last = ui::IndexPath::indexPathForRow(int(kReports) - 1, 0);
+    EXPECT_EQ(pane.rectForRowAtIndexPath(last).maxY() - pane.rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)).y(),
+              rowHeight * kReports);
+    EXPECT_EQ(p->data()[kReports - 1]->title, "7");
+    EXPECT_LE(held, kMostHeldTimes * body.size()) << double(held) / double(body.size()) << " times";
+    auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(phone->driver->renderPng((dir / "research-long.png").string(), &error)) << error;
 }
 
 TEST_F(ResearchPageTest, Shot) {

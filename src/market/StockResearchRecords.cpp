@@ -1,0 +1,52 @@
+#include "market/StockResearchRecords.h"
+
+#include <cmath>
+
+#include "ui/Screen.h"
+
+StockResearchRecords::StockResearchRecords(ZELInfoList entries) : entries_(std::move(entries)), size_(entries_.size()) {
+    if (size_ > kMadeAtOnce) return;
+    for (std::size_t i = 0; i < size_; ++i)
+        (*this)[i];
+    entries_.clear();
+}
+
+std::shared_ptr<StockResearchRecord> StockResearchRecords::operator[](std::size_t i) const {
+    auto& record = made_[i];
+    if (record) return record;
+    const ZELInfoDictionary item = entries_[i];
+    record = std::make_shared<StockResearchRecord>();
+    record->rid = item.text("id");
+    record->title = item.text("title");
+    record->date = item.text("Date");
+    record->level = item.text("pj");
+    record->source = item.text("pjjg");
+    if (item.has("sum")) record->sum = item.text("sum");
+    return record;
+}
+
+double StockResearchRecords::height(std::size_t row) const {
+    if (!made_.empty())
+        if (auto it = made_.find(row); it != made_.end()) return it->second->calcHeight();
+    // A table asks the rows' heights from the first row on: the screen's
+    // width (turned, the phone gives another) is looked at there.
+    if (row == 0 || heights_.size() != size_) {
+        const double screenWidth = ui::Screen::mainScreen().applicationFrame().width();
+        if (screenWidth != heightsWidth_ || heights_.size() != size_) {
+            heights_.assign(size_, 0.0f);
+            heightsWidth_ = screenWidth;
+            titleHeights_.clear();
+        }
+    }
+    float& kept = heights_[row];
+    if (kept != 0) return kept;
+    std::string title = entries_[row].text("title");
+    auto it = titleHeights_.find(title);
+    if (it == titleHeights_.end()) {
+        if (titleHeights_.size() >= kMostTitlesKept) titleHeights_.clear();
+        const double height = std::floor(StockResearchRecord::heightFor(title, heightsWidth_));
+        it = titleHeights_.emplace(std::move(title), height).first;
+    }
+    kept = float(it->second);
+    return kept;
+}
