@@ -20,12 +20,14 @@ TextView::TextView(const gfx::Rect& frame) : ScrollView(frame), font_(gfx::Font:
 
 void TextView::setText(std::string text) {
     text_ = foundation::text::sanitizeUtf8(text);
+    forgetParagraphs();
     updateContentSize();
     setNeedsDisplay();
 }
 
 void TextView::setFont(gfx::Font font) {
     font_ = std::move(font);
+    forgetParagraphs();
     updateContentSize();
     setNeedsDisplay();
 }
@@ -48,7 +50,70 @@ void TextView::setEditable(bool on) {
 double TextView::textHeight() const {
     if (text_.empty()) return 0;
     const double w = std::max(1.0, bounds().width() - 2 * kInset);
+    if (laidOutByParagraphs()) {
+        layOutParagraphs(w);
+        return paragraphTops_.back();
+    }
     return gfx::measureText(text_, font_, w, gfx::LineBreak::WordWrap).height;
+}
+
+namespace {
+
+// Short texts compared without a call (most paragraphs of a long text are).
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 16) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+} // namespace
+
+void TextView::forgetParagraphs() {
+    paragraphStarts_ = {};
+    paragraphTops_ = {};
+    paragraphWidth_ = -1;
+}
+
+// Each paragraph wraps on its own: the text's lines are its paragraphs'
+// lines, one under another. Paragraphs of the same text (most often short
+// ones) are measured once.
+void TextView::layOutParagraphs(double width) const {
+    if (paragraphWidth_ == width && !paragraphTops_.empty()) return;
+    if (paragraphStarts_.empty()) {
+        paragraphStarts_.push_back(0);
+        for (std::size_t at = text_.find('\n'); at != std::string::npos; at = text_.find('\n', at + 1))
+            paragraphStarts_.push_back(std::uint32_t(at + 1));
+        paragraphStarts_.push_back(std::uint32_t(text_.size() + 1));
+        paragraphStarts_.shrink_to_fit();
+    }
+    constexpr std::size_t kMostKept = 4096;
+    std::unordered_map<std::string_view, double> measured;
+    const std::size_t count = paragraphStarts_.size() - 1;
+    paragraphTops_.assign(count + 1, 0);
+    double y = 0;
+    std::string_view last; // the paragraph measured last, and its height
+    double lastHeight = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        paragraphTops_[i] = y;
+        const std::string_view paragraph(text_.data() + paragraphStarts_[i],
+                                         paragraphStarts_[i + 1] - 1 - paragraphStarts_[i]);
+        if (i == 0 || !sameText(paragraph, last)) {
+            auto it = measured.find(paragraph);
+            if (it == measured.end()) {
+                if (measured.size() >= kMostKept) measured.clear();
+                it = measured
+                         .emplace(paragraph, gfx::measureText(paragraph, font_, width, gfx::LineBreak::WordWrap).height)
+                         .first;
+            }
+            last = paragraph;
+            lastHeight = it->second;
+        }
+        y += lastHeight;
+    }
+    paragraphTops_[count] = y;
+    paragraphWidth_ = width;
 }
 
 void TextView::updateContentSize() {
@@ -94,6 +159,7 @@ bool TextView::replace(TextRange range, const std::string& text) {
     if (textDelegate_ && !textDelegate_->shouldChangeTextInRange(*this, range, text)) return false;
     text_ = foundation::text::substringUtf16(text_, 0, range.location) + text +
             foundation::text::substringUtf16(text_, range.location + range.length);
+    forgetParagraphs();
     updateContentSize();
     setNeedsDisplay();
     if (textDelegate_) textDelegate_->textViewDidChange(*this);
@@ -135,6 +201,24 @@ void TextView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     if (text_.empty()) return;
     const gfx::Rect b = bounds();
     const double w = std::max(1.0, b.width() - 2 * kInset);
+    if (laidOutByParagraphs()) {
+        // The paragraphs that reach into the view, each where the whole
+        // text would put it.
+        layOutParagraphs(w);
+        const std::size_t count = paragraphStarts_.size() - 1;
+        const double top = b.y() - kInset, bottom = b.maxY() - kInset;
+        auto first = std::upper_bound(paragraphTops_.begin(), paragraphTops_.begin() + std::ptrdiff_t(count), top);
+        std::size_t i = first == paragraphTops_.begin() ? 0 : std::size_t(first - paragraphTops_.begin()) - 1;
+        for (; i < count && paragraphTops_[i] < bottom; ++i) {
+            const std::string_view paragraph(text_.data() + paragraphStarts_[i],
+                                             paragraphStarts_[i + 1] - 1 - paragraphStarts_[i]);
+            const double height = paragraphTops_[i + 1] - paragraphTops_[i];
+            if (paragraph.empty()) continue;
+            gfx::drawTextInRect(ctx, paragraph, {kInset, kInset + paragraphTops_[i], w, std::max(height, font_.lineHeight())},
+                                font_, textColor_, alignment_, gfx::LineBreak::WordWrap, 0);
+        }
+        return;
+    }
     gfx::drawTextInRect(ctx, text_, {kInset, kInset, w, std::max(textHeight(), font_.lineHeight())}, font_,
                         textColor_, alignment_, gfx::LineBreak::WordWrap, 0);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "gfx/Font.h"
 #include "ui/ScrollView.h"
@@ -30,7 +33,9 @@ public:
 
 // Several lines of text, wrapped by words to the view's width and scrolled
 // when longer than the view. Read-only unless editable; an editable view
-// takes typed text at the end (return types a line break).
+// takes typed text at the end (return types a line break). A long text is
+// laid out a paragraph (line-break to line-break) at a time, paragraphs of
+// the same text measured once, and only the paragraphs in view are drawn.
 class TextView : public ScrollView, public TextInput {
 public:
     TextView();
@@ -55,6 +60,8 @@ public:
     static constexpr double kInset = 8;
     // Height the text takes at the view's width (without the margins).
     double textHeight() const;
+    // Texts longer than this are laid out by paragraphs.
+    static constexpr std::size_t kParagraphTextBytes = 16 * 1024;
 
     bool canBecomeFirstResponder() const override { return editable_; }
     bool becomeFirstResponder() override;
@@ -81,8 +88,18 @@ private:
     bool editable_ = true;
     bool editing_ = false;
 
+    // A long text's paragraphs: where each begins in text_ (and the end),
+    // and its top from the text's top (and the text's height), for the
+    // wrap width paragraphWidth_ (negative: not laid out).
+    mutable std::vector<std::uint32_t> paragraphStarts_;
+    mutable std::vector<double> paragraphTops_;
+    mutable double paragraphWidth_ = -1;
+
     void updateContentSize();
     bool replace(TextRange range, const std::string& text);
+    bool laidOutByParagraphs() const { return text_.size() > kParagraphTextBytes; }
+    void layOutParagraphs(double width) const;
+    void forgetParagraphs();
 };
 
 } // namespace ui

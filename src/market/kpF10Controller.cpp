@@ -215,7 +215,7 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
                     text += "\n";
                 }
                 const bool blank = text.find_first_not_of("\n") == std::string::npos;
-                showAnswerOf(request, jsonArray_.empty() || blank ? kNoInfoText : text);
+                showAnswerOf(request, jsonArray_.empty() || blank ? std::string(kNoInfoText) : std::move(text));
             }
         } else if (auto* items = dynamic_cast<ZELResponse_XXLD*>(answer.get()); items && f10) {
             if (!items->infolistArray.empty()) {

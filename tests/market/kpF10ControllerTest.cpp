@@ -1,7 +1,10 @@
 // The company data page of the stock page against the demo server.
 #include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
+#include "DrawnInk.h"
+#include "OneByteAnswers.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -11,7 +14,9 @@
 #include "market/kpF10Controller.h"
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELRequestsInfo.h"
+#include "gfx/Text.h"
 #include "ui/Button.h"
+#include "ui/TextView.h"
 
 namespace markettest {
 namespace {
@@ -247,6 +252,59 @@ TEST_F(F10PageTest, FailuresAndEmptyAnswers) {
         reply(c.answer);
         EXPECT_EQ(text(), c.shown);
     }
+}
+
+// Blocks of one 8-bit column, a block per byte, make the most lines per
+// byte (a line each). The text view laid
+// the whole text out at once (hundreds of times its bytes, and minutes on
+// the main loop at 1 MiB): the text is shown whole, as tall as its lines,
+// its first lines drawn as the text alone draws them, and the page holds
+// it within 32 times the answer's bytes.
+TEST_F(F10PageTest, ALongTextIsShownAndHeldWithinItsBytes) {
+    openF10();
+    ASSERT_TRUE(waitText("成立日期"));
+    auto* p = f10();
+    constexpr std::uint32_t kBlocks = 1 << 15;
+    const auto body = oneByteRecords("", "content", kBlocks);
+    auto request = ZELRequest_F10_XXLD_Content::requestWithObserver(p, "600100", 2, "9", "20261212");
+    phone->driver->renderer().render(); // the window drawn once before
+    const std::size_t before = quotetest::heldBytes();
+    readInto(*request, body);
+    p->responds(*request);
+    request->response.reset();
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    const std::size_t after = quotetest::heldBytes();
+    const std::size_t held = after > before ? after - before : 0;
+
+    std::string whole;
+    for (std::uint32_t i = 0; i < kBlocks; ++i)
+        whole += "7\n";
+    ASSERT_EQ(text(), whole);
+    ui::TextView& view = *p->textView();
+    const gfx::Font& font = view.font();
+    // Each block's line, and the empty line after the last line feed.
+    EXPECT_DOUBLE_EQ(view.textHeight(), (kBlocks + 1) * font.lineHeight());
+    EXPECT_DOUBLE_EQ(view.contentSize().height, view.textHeight() + 2 * ui::TextView::kInset);
+    // What the view draws of its first lines is what they draw alone.
+    const double w = view.bounds().width(), h = view.bounds().height();
+    const double wrap = w - 2 * ui::TextView::kInset;
+    std::string firstLines;
+    for (int i = 0; i * font.lineHeight() < h + font.lineHeight(); ++i)
+        firstLines += "7\n";
+    auto drawn = drawnOn(w, h, [&](gfx::Context& ctx) { view.drawRect(ctx, view.bounds()); });
+    auto alone = drawnOn(w, h, [&](gfx::Context& ctx) {
+        gfx::drawTextInRect(ctx, firstLines, {ui::TextView::kInset, ui::TextView::kInset, wrap, h}, font,
+                            view.textColor(), view.textAlignment(), gfx::LineBreak::WordWrap, 0);
+    });
+    const auto ink = inkIn(*drawn, 0, w, 0, h);
+    EXPECT_EQ(ink, inkIn(*alone, 0, w, 0, h));
+    EXPECT_GT(*std::max_element(ink.begin(), ink.end()), 0.5f);
+    EXPECT_LE(held, kMostHeldTimes * body.size()) << double(held) / double(body.size()) << " times";
+    auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(phone->driver->renderPng((dir / "f10-long.png").string(), &error)) << error;
 }
 
 TEST_F(F10PageTest, Shot) {
