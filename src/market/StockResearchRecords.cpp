@@ -36,17 +36,22 @@ double StockResearchRecords::height(std::size_t row) const {
             heights_.assign(size_, 0.0f);
             heightsWidth_ = screenWidth;
             titleHeights_.clear();
+            lastTitle_.reset();
         }
     }
     float& kept = heights_[row];
     if (kept != 0) return kept;
     std::string title = entries_[row].text("title");
+    // Rows after rows of the same title, as long lists often have, take its
+    // height without looking it up.
+    if (lastTitle_ && title == *lastTitle_) return kept = lastHeight_;
     auto it = titleHeights_.find(title);
     if (it == titleHeights_.end()) {
         if (titleHeights_.size() >= kMostTitlesKept) titleHeights_.clear();
         const double height = std::floor(StockResearchRecord::heightFor(title, heightsWidth_));
-        it = titleHeights_.emplace(std::move(title), height).first;
+        it = titleHeights_.emplace(title, height).first;
     }
-    kept = float(it->second);
-    return kept;
+    lastTitle_ = std::move(title);
+    lastHeight_ = float(it->second);
+    return kept = lastHeight_;
 }

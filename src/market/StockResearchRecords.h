@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,4 +46,6 @@ private:
     mutable std::vector<float> heights_; // whole points per row, 0 not yet known
     mutable double heightsWidth_ = 0;    // the screen width heights_ are for
     mutable std::unordered_map<std::string, double> titleHeights_;
+    mutable std::optional<std::string> lastTitle_; // the title measured last, and its height
+    mutable float lastHeight_ = 0;
 };
