@@ -347,10 +347,14 @@ TEST_F(ZELConnectionTest, ALineOnWhichTheSweepGaveUpAWrittenSubmitIsDropped) {
         const char* name;
         TextObserver* page;
         std::uint32_t tries;
+        // A query sent on the line once it is made, still awaited when the
+        // submit is given up.
+        bool queryOut;
         bool dropped;
     } cases[] = {
-        {"a submit", &b, 1, true},
-        {"a query", &a, 0, false},
+        {"a submit", &b, 1, false, true},
+        {"a submit, a query waiting on the same line", &b, 1, true, true},
+        {"a query", &a, 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,9 +366,14 @@ TEST_F(ZELConnectionTest, ALineOnWhichTheSweepGaveUpAWrittenSubmitIsDropped) {
         loop().advance(10);
         ASSERT_TRUE(connection->connectToHost(counter.hostPort(), 10));
         ASSERT_TRUE(counter.waitForRequests(1));
+        if (c.queryOut) {
+            connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
+            ASSERT_TRUE(counter.waitForRequests(2));
+        }
         loop().advance(6.5); // the sweep at 16 s of its wait, 6 s after its write
         ASSERT_EQ(network.failures.size(), 1u);
-        EXPECT_TRUE(context->isIdle());
+        // The query goes back to the outbox, to be rebuilt for a new line.
+        EXPECT_EQ(context->isIdle(), !c.queryOut);
         EXPECT_EQ(network.socketErrors, c.dropped ? std::vector<int>{-1} : std::vector<int>{});
         if (c.dropped) {
             EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
@@ -373,7 +382,7 @@ TEST_F(ZELConnectionTest, ALineOnWhichTheSweepGaveUpAWrittenSubmitIsDropped) {
         }
         loop().advance(60);
         EXPECT_EQ(network.disconnected, c.dropped ? 1 : 0);
-        EXPECT_EQ(counter.requests().size(), 1u) << "never written again";
+        EXPECT_EQ(counter.requests().size(), c.queryOut ? 2u : 1u) << "never written again";
     }
 }
 
