@@ -93,9 +93,10 @@ public:
     // Why the connection itself dropped its last stream, as the target sees
     // it in connectionDidDisConnected (None when the socket closed by itself
     // or failed to connect). Silence also stands for a stream on which the
-    // time-out sweep gave up on a written single-try request: such a stream
-    // is dropped at once, whatever the silence rule says, so that the
-    // system does not go on sending the request.
+    // time-out sweep, or the first turn after a sleep of the machine, gave
+    // up on a written single-try request: such a stream is dropped at once,
+    // whatever the silence rule says, so that the system does not go on
+    // sending the request.
     enum class DropReason { None, UnreadableReply, Silence };
     DropReason lastDropReason() const { return lastDropReason_; }
     // Counts the streams connected; written requests carry the number of the

@@ -528,7 +528,8 @@ TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDay
         bool answeredAgain = false;
     } cases[] = {
         {"a failure status", [&] { ASSERT_TRUE(net.fail("Order", failure)); }},
-        {"a failure status after a later log-on answer", [&] { ASSERT_TRUE(net.fail("Order", failure)); }, true},
+        {"a failure status after a later log-on answer", [&] { ASSERT_TRUE(net.fail("Order", failure)); },
+         true},
         {"a copy refused, then a failure status",
          [&] {
              copy();

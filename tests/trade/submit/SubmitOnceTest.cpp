@@ -1202,7 +1202,8 @@ TEST_F(SubmitOnceTest, ABuyWaitingThroughASleepPastItsWaitIsGivenUpAtTheFirstTur
         enterOn(buyForm(), "600100");
         buyForm().m_stockVolumnField().setText("100");
         confirmOn(buyForm());
-        EXPECT_TRUE(asksAbout(modals.question(), unknown("15秒内未收到应答"), "\n证券代码:600100\n", "委托查询"))
+        EXPECT_TRUE(
+            asksAbout(modals.question(), unknown("15秒内未收到应答"), "\n证券代码:600100\n", "委托查询"))
             << modals.question();
         modals.press("取消");
         ASSERT_TRUE(settled());
