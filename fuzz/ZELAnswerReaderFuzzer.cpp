@@ -6,6 +6,7 @@
 #include "foundation/AppHome.h"
 #include "kit/ZELTCRS.h"
 #include "quote/ZELAnswerReader.h"
+#include "quote/ZELBaseResponse.h"
 #include "quote/ZELLogonState.h"
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELRequest_Price.h"
@@ -76,6 +77,29 @@ std::shared_ptr<ZELBaseRequest> makeRequest(std::uint8_t choice) {
     return std::make_shared<KeyedRequest>(kind);
 }
 
+// Every key an entry of the news, F10, research and diagnosis lists may
+// hold: an entry reads its cells from the answer when asked.
+const char* const kEntryKeys[] = {
+    "title", "id",   "Date",  "sum",  "fkey",       "dkey",    "skey",    "Zt",    "date",  "time",
+    "scode", "nr",   "Guid",  "pjjg", "pj",         "Content", "vgood",   "good",  "yiban", "nogood",
+    "flag",  "z",    "jb",    "js",   "jg",         "markettype", "imgtype", "imgdata", "itype",
+};
+
+void readEntries(const ZELBaseResponse* result) {
+    const ZELInfoList* list = nullptr;
+    if (auto* f10 = dynamic_cast<const ZELResponse_F10*>(result)) list = &f10->infoContent;
+    if (auto* infos = dynamic_cast<const ZELInfoListResponse*>(result)) list = &infos->infolistArray;
+    if (!list) return;
+    for (const auto& entry : *list) {
+        (void)entry.size();
+        for (const char* key : kEntryKeys) {
+            (void)entry.has(key);
+            (void)entry.text(key);
+            (void)entry.bytes(key);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -90,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sets) return 0;
     resetState();
     auto request = makeRequest(data[0]);
-    (void)ZELReadAnswer(*request, *sets, body);
+    readEntries(ZELReadAnswer(*request, *sets, body).get());
     resetState();
     return 0;
 }

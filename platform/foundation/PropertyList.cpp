@@ -419,9 +419,45 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
     return false;
 }
 
+namespace {
+
+struct WriteFaults {
+    std::mutex mutex;
+    std::string path; // as reachKey gives it; empty: none
+    std::size_t nth = 0;
+    std::size_t writes = 0;
+};
+
+WriteFaults& writeFaults() {
+    static auto* const faults = new WriteFaults;
+    return *faults;
+}
+
+// Whether this write of the file is one a test made fail.
+bool failsForTesting(const std::string& path) {
+    auto& faults = writeFaults();
+    std::lock_guard<std::mutex> lock(faults.mutex);
+    if (faults.path.empty() || faults.path != reachKey(path)) return false;
+    return ++faults.writes >= faults.nth;
+}
+
+} // namespace
+
+void failFileWritesForTesting(const std::string& path, std::size_t nth) {
+    auto& faults = writeFaults();
+    std::lock_guard<std::mutex> lock(faults.mutex);
+    faults.path = nth == 0 ? std::string() : reachKey(path);
+    faults.nth = nth;
+    faults.writes = 0;
+}
+
 bool writeFileAtomically(const std::string& path, const Bytes& bytes) {
     namespace fs = std::filesystem;
     if (isOutOfReach(path)) return false;
+    if (failsForTesting(path)) {
+        errno = ENOSPC;
+        return false;
+    }
     const fs::path target(path);
     if (target.has_parent_path()) AppHome::createPrivateFolder(target.parent_path().string());
     std::string temp = (target.has_parent_path() ? target.parent_path() / ("." + target.filename().string())

@@ -36,6 +36,11 @@ std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format 
 // is readable by its owner only. Refused (false, the file left as it is)
 // while the file is out of reach (isOutOfReach).
 bool writeFileAtomically(const std::string& path, const Bytes& bytes);
+// Tests: the atomic writes of the file at path, counted from this call,
+// fail from the nth on (1: every one) with errno ENOSPC, as on a storage
+// that is full (or in a process ended after the one before): the file
+// stays as it was. 0 lets them go again.
+void failFileWritesForTesting(const std::string& path, std::size_t nth);
 // Gives a file another name in the same folder, unless that name is taken
 // (nothing is written over): false, with both left as they were, when it
 // could not (errno says why: EEXIST when the name is taken).

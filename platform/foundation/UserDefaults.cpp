@@ -6,6 +6,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -68,7 +69,9 @@ struct UserDefaults::State {
         if (unavailable || fileOutOfReach) return false;
         if (!dirty) return true;
         if (!writePropertyList(path, Value(values), PlistFormat::Binary)) {
+            const int failed = errno; // for the caller to tell why
             logWarn("user defaults: could not write the settings file");
+            errno = failed;
             return false;
         }
         dirty = false;

@@ -56,7 +56,7 @@ public:
 
     // Writes pending changes to the file. False when unavailable, when the
     // file could not be opened at load, or when the write failed (the
-    // changes then stay pending).
+    // changes then stay pending; errno says why).
     bool synchronize();
 
     // Values used when a key has not been set (not persisted).

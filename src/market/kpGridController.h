@@ -302,6 +302,9 @@ private:
     // The stored entries in their order, values as placeholders, until the
     // list's answer.
     void showStoredEntries();
+    // The watch list's edits could not be written: says so, and shows and
+    // asks for the list as stored.
+    void tellNotSaved();
 
     // Hands the list's request to the quote service.
     void askList(std::shared_ptr<ZELRequest_Price> request);

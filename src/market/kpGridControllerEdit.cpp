@@ -4,6 +4,8 @@
 
 #include "gfx/Image.h"
 #include "shell/GlobalConfig.h"
+#include "shell/ShellFunctions.h"
+#include "shell/WatchList.h"
 #include "shell/kpMarketNavigator.h"
 #include "shell/kpParamSettingContoller.h"
 #include "shell/kpTabBarController.h"
@@ -91,7 +93,8 @@ void kpGridController::editZxg() {
         if (valueTable_) valueTable_->setEditing(true, true);
         return;
     }
-    const bool fashionBefore = editor_.end();
+    bool stored = true;
+    const bool fashionBefore = editor_.end(stored);
     setEditingLook(false);
     if (valueTable_) valueTable_->setEditing(false, true);
     if (!fashionBefore) {
@@ -101,14 +104,22 @@ void kpGridController::editZxg() {
     } else {
         reloadData();
     }
+    if (!stored) tellNotSaved();
 }
 
 void kpGridController::commitChangedZXG() {
-    editor_.commit();
+    if (!editor_.commit()) tellNotSaved();
 }
 
 void kpGridController::upLoadZxg() {
-    editor_.upload(this);
+    if (!editor_.upload(this)) tellNotSaved();
+}
+
+void kpGridController::tellNotSaved() {
+    // The edits are undone: the list shows the stored entries and asks
+    // for them (unless it did so already).
+    ShowMessageAlert("温馨提示", StockListNotSavedText());
+    if (shownStocks_ && *shownStocks_ != ownListStocks()) sendPackage();
 }
 
 void kpGridController::downLoadZxg() {

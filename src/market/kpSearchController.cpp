@@ -362,7 +362,8 @@ void kpSearchController::backZXG(std::shared_ptr<const ZELStock> row) {
 
 void kpSearchController::doAddZXG(const std::string& name, const std::string& code, const std::string& market) {
     AddStockToList(code, ZELLeadingInt(market), name, true, false, true);
-    SaveStockList(StockListWatch, "zxg");
+    // Not kept: the list is back as stored, and the customer is told.
+    if (!SaveStockList(StockListWatch, "zxg")) ShowMessageAlert("温馨提示", StockListNotSavedText());
     if (tableView_) tableView_->reloadData();
 }
 

@@ -352,18 +352,22 @@ void kpShowGoodsController::stepStock(int direction) {
 
 void kpShowGoodsController::addZxg() {
     if (!stock_) return;
-    if (IsInWatchList(stock_->strCode, stock_->market)) {
-        ShowMessageAlert("温馨提示", "删除自选成功!");
+    const bool removing = IsInWatchList(stock_->strCode, stock_->market);
+    if (removing) {
         RemoveFromWatchList(*stock_);
     } else if (WatchList().size() >= kWatchListLimit) {
         // A full list would stay as it is: say so instead of "added".
         ShowMessageAlert("温馨提示", foundation::format("自选股已满%d只，请先删除部分自选股。", int(kWatchListLimit)));
         return;
     } else {
-        ShowMessageAlert("温馨提示", "添加自选成功!");
         AddStockToList(stock_->strCode, stock_->market, stock_->goodsName, true, false, true);
     }
-    SaveStockList(StockListWatch, "zxg");
+    // A change the phone could not keep is not told as done: the list is
+    // back as stored, and the button with it.
+    if (SaveStockList(StockListWatch, "zxg"))
+        ShowMessageAlert("温馨提示", removing ? "删除自选成功!" : "添加自选成功!");
+    else
+        ShowMessageAlert("温馨提示", StockListNotSavedText());
     updateWatchButton();
 }
 

@@ -31,19 +31,22 @@ void kpWatchListEditor::begin(bool fashionStyle) {
     fashionBeforeEdit_ = fashionStyle;
 }
 
-bool kpWatchListEditor::end() {
+bool kpWatchListEditor::end(bool& stored) {
     editing_ = false;
-    commit();
+    stored = commit();
     return fashionBeforeEdit_;
 }
 
-void kpWatchListEditor::commit() {
-    if (needSave_) SaveStockList(StockListWatch, "zxg");
+bool kpWatchListEditor::commit() {
+    return !needSave_ || SaveStockList(StockListWatch, "zxg");
 }
 
-void kpWatchListEditor::upload(const void* sender) {
+bool kpWatchListEditor::upload(const void* sender) {
+    // Written first: a list the phone could not keep is not sent as the
+    // customer's list.
+    if (!SaveStockList(StockListWatch, "zxg")) return false;
     foundation::NotificationCenter::defaultCenter().post(kUploadZxgNotification, sender);
-    SaveStockList(StockListWatch, "zxg");
+    return true;
 }
 
 void kpWatchListEditor::download(const void* sender) {

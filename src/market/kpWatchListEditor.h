@@ -21,8 +21,9 @@ public:
     // Enters edit mode, remembering the style shown before.
     void begin(bool fashionStyle);
     // Leaves edit mode and writes the stored list when it changed; answers
-    // the style shown before editing.
-    bool end();
+    // the style shown before editing. stored: false when the list could not
+    // be written (it is back as stored).
+    bool end(bool& stored);
     // Leaves edit mode without writing (the style was switched away).
     void abandon() { editing_ = false; }
 
@@ -32,11 +33,12 @@ public:
     // the same stock next to the same neighbour.
     void moveRow(kpQuoteListModel& model, int from, int to);
 
-    // Writes the stored watch list when it changed.
-    void commit();
+    // Writes the stored watch list when it changed; false when it could
+    // not be written (the list is back as stored).
+    bool commit();
     // The bar's buttons: tell the tab bar to upload (the list is written
-    // first) or download.
-    void upload(const void* sender);
+    // first; false, and nothing sent, when it could not be) or download.
+    bool upload(const void* sender);
     void download(const void* sender);
 
 private:

@@ -7,6 +7,7 @@
 #include "quote/ZELNewsFavInfo.h"
 #include "quote/ZELNewsInfo.h"
 #include "quote/ZELRequest_Price.h"
+#include "quote/ZELRequestsInfo.h"
 #include "quote/ZELRequestsQuote.h"
 #include "quote/ZELShellBridge.h"
 #include "quote/ZELStockNewsInfo.h"
@@ -108,17 +109,6 @@ void forEachRecord(ZELTCRS& set, F each) {
     do {
         if (!each(set)) return;
     } while (set.fetchNext());
-}
-
-// Appends an entry read from a record, when it fits the allowance: what it
-// holds up to the most an entry's keys and numbers take as its objects, the
-// rest (its long texts) as texts.
-bool takeEntry(ZELInfoList& list, ZELInfoDictionary entry, ReadAllowance& allowance) {
-    const std::size_t held = entry.byteSize();
-    const std::size_t objects = std::min(held, ZELAnswerCosts::entryObjects());
-    if (!allowance.take(objects, held - objects)) return false;
-    list.push_back(std::move(entry));
-    return true;
 }
 
 std::string infoText(const ZELTCRS& set) {
@@ -394,29 +384,30 @@ std::shared_ptr<ZELBaseResponse> readKline(const ZELTCRS::List& sets) {
     return result;
 }
 
-// The entries of set 0, one per record, each read into its record class and
-// turned into its dictionary by `entry`.
-template <class Entry>
-void readEntries(const ZELTCRS::List& sets, ZELInfoList& list, ReadAllowance& allowance, Entry entry) {
-    if (sets.empty() || !sets[0]) return;
-    allowance.objectsPerByte(ZELAnswerCosts::entryObjects() / ZELAnswerCosts::kNarrowestCell);
-    forEachRecord(*sets[0], [&](ZELTCRS& set) { return takeEntry(list, entry(set), allowance); });
+// The entries of set 0, one per record, up to `wanted`: the list keeps the
+// set and reads an entry's keys from its record when asked (ZELInfoRows), so
+// that it holds nothing per record beyond the answer's own bytes. Records
+// that hold no cell give none.
+ZELInfoList entriesOf(const ZELTCRS::List& sets, ZELInfoLayout layout, int wanted = wantedRows(0)) {
+    if (sets.empty() || !sets[0]) return {};
+    const std::size_t records = std::size_t(std::max(sets[0]->recordsWithCells(), 0));
+    const std::size_t count = std::min(records, std::size_t(wanted));
+    if (count == 0) return {};
+    return ZELInfoList(std::make_shared<ZELInfoRows>(sets[0], std::move(layout), count));
 }
 
-// A result whose `infolistArray` holds one dictionary per record of set 0.
+// A result whose `infolistArray` holds one entry per record of set 0.
 template <class Result, class Record>
-std::shared_ptr<Result> readInfoList(const ZELTCRS::List& sets, ReadAllowance& allowance) {
+std::shared_ptr<Result> readInfoList(const ZELTCRS::List& sets, int wanted = wantedRows(0)) {
     auto result = Result::make();
-    readEntries(sets, result->infolistArray, allowance,
-                [](const ZELTCRS& set) { return Record::fromRecord(set).toDictionary(); });
+    result->infolistArray = entriesOf(sets, Record::layout(), wanted);
     return result;
 }
 
 template <class Result>
-std::shared_ptr<Result> readErInt(const ZELTCRS::List& sets, const char* key, ReadAllowance& allowance) {
+std::shared_ptr<Result> readErInt(const ZELTCRS::List& sets, const char* key) {
     auto result = Result::make();
-    readEntries(sets, result->infolistArray, allowance,
-                [key](const ZELTCRS& set) { return ZELNewsErInt::fromRecord(set).toDictionary(key); });
+    result->infolistArray = entriesOf(sets, ZELNewsErInt::layout(key));
     return result;
 }
 
@@ -474,28 +465,27 @@ std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets, ReadAllowan
     return result;
 }
 
-std::shared_ptr<ZELBaseResponse> readF10(const ZELTCRS::List& sets, ReadAllowance& allowance) {
+std::shared_ptr<ZELBaseResponse> readF10(const ZELTCRS::List& sets) {
     if (!sets.empty() && sets[0] && infoText(*sets[0]) == "get xxld")
-        return readInfoList<ZELResponse_XXLD, ZELXXLDInfo>(sets, allowance);
+        return readInfoList<ZELResponse_XXLD, ZELXXLDInfo>(sets);
     auto result = ZELResponse_F10::make();
-    readEntries(sets, result->infoContent, allowance,
-                [](const ZELTCRS& set) { return ZELF10Info::fromRecord(set).toDictionary(); });
+    result->infoContent = entriesOf(sets, ZELF10Info::layout());
     return result;
 }
 
-std::shared_ptr<ZELBaseResponse> readReports(const ZELTCRS::List& sets, ReadAllowance& allowance) {
+std::shared_ptr<ZELBaseResponse> readReports(const ZELTCRS::List& sets) {
     if (!sets.empty() && sets[0] && infoText(*sets[0]) == "get GongSiYanJiuSuLan")
-        return readInfoList<ZELResponse_StockReports, ZELStockReportsInfo>(sets, allowance);
-    return readInfoList<ZELResponse_StockReportsNews, ZELStockReportsContent>(sets, allowance);
+        return readInfoList<ZELResponse_StockReports, ZELStockReportsInfo>(sets);
+    return readInfoList<ZELResponse_StockReportsNews, ZELStockReportsContent>(sets);
 }
 
 // Null for a diagnosis answer of another kind.
-std::shared_ptr<ZELBaseResponse> readZhenduan(const ZELTCRS::List& sets, ReadAllowance& allowance) {
+std::shared_ptr<ZELBaseResponse> readZhenduan(const ZELTCRS::List& sets) {
     const std::string info = !sets.empty() && sets[0] ? infoText(*sets[0]) : std::string();
     if (info == "get GeGuZhenDuanDeFen")
-        return readInfoList<ZELResponse_StockZhenduan, ZELStockZhenduanDeFen>(sets, allowance);
+        return readInfoList<ZELResponse_StockZhenduan, ZELStockZhenduanDeFen>(sets);
     if (info == "get GeGuZhenDuan")
-        return readInfoList<ZELResponse_StockZhenduanDetailed, ZELStockZhenduanInfo>(sets, allowance);
+        return readInfoList<ZELResponse_StockZhenduanDetailed, ZELStockZhenduanInfo>(sets);
     return nullptr;
 }
 
@@ -557,13 +547,7 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
 } // namespace
 
 std::size_t ZELAnswerCosts::entryObjects() {
-    static const std::size_t most = [] {
-        ZELInfoDictionary entry;
-        for (char k = 0; k < 8; ++k)
-            entry.set(std::string(16, char('a' + k)), std::string(kCellText, '0'));
-        return entry.byteSize();
-    }();
-    return most;
+    return 0; // a list keeps its answer's record set and reads an entry's cells when asked
 }
 
 std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes) {
@@ -590,22 +574,25 @@ std::shared_ptr<ZELBaseResponse> readWithin(ZELBaseRequest& request, const ZELTC
     if (startsWith(key, "ZELRequestSimplekmins")) return readSimplekmins(sets, allowance);
     if (startsWith(key, "ZELRequestkline")) return readKline(sets);
     if (startsWith(key, "ZELRequestNewsFavorited"))
-        return readInfoList<ZELResponse_News_Favorited, ZELNewsFavInfo>(sets, allowance);
+        return readInfoList<ZELResponse_News_Favorited, ZELNewsFavInfo>(sets,
+                                                                        ZELRequest_News_Favorited::kSize);
     if (startsWith(key, "ZELRequestNewsAddFavorited"))
-        return readErInt<ZELResponse_News_AddFavorited>(sets, "fkey", allowance);
+        return readErInt<ZELResponse_News_AddFavorited>(sets, "fkey");
     if (startsWith(key, "ZELRequestNewsDelFavorited"))
-        return readErInt<ZELResponse_News_DelFavorited>(sets, "dkey", allowance);
-    if (startsWith(key, "ZELRequestNewsScore"))
-        return readErInt<ZELResponse_News_Score>(sets, "skey", allowance);
+        return readErInt<ZELResponse_News_DelFavorited>(sets, "dkey");
+    if (startsWith(key, "ZELRequestNewsScore")) return readErInt<ZELResponse_News_Score>(sets, "skey");
     if (startsWith(key, "ZELRequestUpLoad")) return readUpLoad(sets);
     if (startsWith(key, "ZELRequestDownLoad")) return readDownLoad(sets);
     if (startsWith(key, "ZELRequestList")) return readList(sets, allowance);
-    if (startsWith(key, "ZELRequestNews"))
-        return readInfoList<ZELResponse_News, ZELNewsInfo>(sets, allowance);
-    if (startsWith(key, "ZELRequestF10")) return readF10(sets, allowance);
+    if (startsWith(key, "ZELRequestNews")) {
+        // A page of the column: the entries it asked for.
+        auto* news = dynamic_cast<ZELRequest_News*>(&request);
+        return readInfoList<ZELResponse_News, ZELNewsInfo>(sets, wantedRows(news ? news->size : 0));
+    }
+    if (startsWith(key, "ZELRequestF10")) return readF10(sets);
     if (startsWith(key, "ZELRequestStockNews"))
-        return readInfoList<ZELResponse_StockNews, ZELStockNewsInfo>(sets, allowance);
-    if (startsWith(key, "ZELRequestStockReports")) return readReports(sets, allowance);
+        return readInfoList<ZELResponse_StockNews, ZELStockNewsInfo>(sets);
+    if (startsWith(key, "ZELRequestStockReports")) return readReports(sets);
     if (startsWith(key, "ZELRequestStockCurData")) {
         auto result = ZELResponse_StockCurData::make();
         if (!sets.empty()) result->zelResult = sets[0];
@@ -617,7 +604,7 @@ std::shared_ptr<ZELBaseResponse> readWithin(ZELBaseRequest& request, const ZELTC
         return result;
     }
     if (startsWith(key, "ZELRequestStockCJMX")) return readCJMX(request, sets, allowance);
-    if (startsWith(key, "ZELRequestStockZhenduan")) return readZhenduan(sets, allowance);
+    if (startsWith(key, "ZELRequestStockZhenduan")) return readZhenduan(sets);
     return nullptr;
 }
 

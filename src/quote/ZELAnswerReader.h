@@ -50,11 +50,9 @@ struct ZELAnswerCosts {
     // Column titles: a title takes its end (4 bytes) beside its text in one
     // block (ZELTextList); its text's first bytes counted as its own.
     static constexpr std::size_t kTitlesPerByte = (sizeof(std::uint32_t) + kCellText) / kNarrowestCell;
-    // An entry of the news, F10, research and diagnosis lists as its
-    // byteSize() counts it with eight keys of 16 bytes and texts of
-    // kCellText bytes (the largest entry, a research text's, has 7 keys of
-    // at most 10 bytes): what an entry keeps beside its long texts, per
-    // record.
+    // What an entry of the news, F10, research and diagnosis lists keeps per
+    // record: nothing, its list keeps the answer's record set and reads an
+    // entry's cells when asked (ZELInfoRows).
     static std::size_t entryObjects();
 
     // What the objects read from an answer of `answerBytes` hold at most

@@ -19,3 +19,10 @@ ZELF10Info ZELF10Info::fromDictionary(const ZELInfoDictionary& entry) {
     info.content = entry.text("nr");
     return info;
 }
+
+const ZELInfoLayout& ZELF10Info::layout() {
+    static const ZELInfoLayout keys = {
+        {"nr", "content", ZELInfoKey::Kind::Text},
+    };
+    return keys;
+}

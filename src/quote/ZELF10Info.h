@@ -18,5 +18,7 @@ public:
     static ZELF10Info fromRecord(const ZELTCRS& set);
     // "nr".
     ZELInfoDictionary toDictionary() const;
+    // The same keys read from the record when asked (ZELInfoRows).
+    static const ZELInfoLayout& layout();
     static ZELF10Info fromDictionary(const ZELInfoDictionary& entry);
 };

@@ -20,3 +20,7 @@ ZELNewsErInt ZELNewsErInt::fromDictionary(const ZELInfoDictionary& entry, const 
     info.erInt = foundation::text::intValue(entry.text(key));
     return info;
 }
+
+ZELInfoLayout ZELNewsErInt::layout(const std::string& key) {
+    return {{key, "ER_Int", ZELInfoKey::Kind::Integer}};
+}

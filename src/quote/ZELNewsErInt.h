@@ -20,5 +20,7 @@ public:
     // The number under the answer's own key: "fkey" (favourite added),
     // "dkey" (favourite removed) or "skey" (score).
     ZELInfoDictionary toDictionary(const std::string& key) const;
+    // The same key read from the record when asked (ZELInfoRows).
+    static ZELInfoLayout layout(const std::string& key);
     static ZELNewsErInt fromDictionary(const ZELInfoDictionary& entry, const std::string& key);
 };

@@ -29,3 +29,13 @@ ZELNewsFavInfo ZELNewsFavInfo::fromDictionary(const ZELInfoDictionary& entry) {
     info.psummurize = entry.text("sum");
     return info;
 }
+
+const ZELInfoLayout& ZELNewsFavInfo::layout() {
+    static const ZELInfoLayout keys = {
+        {"title", "title", ZELInfoKey::Kind::Text},
+        {"id", "zixunid", ZELInfoKey::Kind::Integer},
+        {"Date", "zixuntime", ZELInfoKey::Kind::Text},
+        {"sum", "psummurize", ZELInfoKey::Kind::Text},
+    };
+    return keys;
+}

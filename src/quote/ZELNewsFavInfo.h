@@ -22,5 +22,7 @@ public:
     static ZELNewsFavInfo fromRecord(const ZELTCRS& set);
     // "title", "id", "Date", "sum", as for a news column entry.
     ZELInfoDictionary toDictionary() const;
+    // The same keys read from the record when asked (ZELInfoRows).
+    static const ZELInfoLayout& layout();
     static ZELNewsFavInfo fromDictionary(const ZELInfoDictionary& entry);
 };

@@ -30,3 +30,13 @@ ZELNewsInfo ZELNewsInfo::fromDictionary(const ZELInfoDictionary& entry) {
     info.digest = entry.text("sum");
     return info;
 }
+
+const ZELInfoLayout& ZELNewsInfo::layout() {
+    static const ZELInfoLayout keys = {
+        {"title", "title", ZELInfoKey::Kind::Text},
+        {"id", "pid", ZELInfoKey::Kind::Integer},
+        {"Date", "pdate", ZELInfoKey::Kind::Text},
+        {"sum", "digest", ZELInfoKey::Kind::Text},
+    };
+    return keys;
+}

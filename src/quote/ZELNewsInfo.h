@@ -24,5 +24,7 @@ public:
     static ZELNewsInfo fromRecord(const ZELTCRS& set);
     // "title", "id", "Date", "sum": what the news list screens read.
     ZELInfoDictionary toDictionary() const;
+    // The same keys read from the record when asked (ZELInfoRows).
+    static const ZELInfoLayout& layout();
     static ZELNewsInfo fromDictionary(const ZELInfoDictionary& entry);
 };

@@ -35,6 +35,8 @@ public:
     static std::shared_ptr<ZELRequest_News_Favorited> requestWithObserver(ZELQuoteObserver* observer);
     const char* keyName() const override { return "ZELRequestNewsFavorited"; }
     std::optional<std::string> makeURL() override;
+    // The favourites its text asks for ("size=100").
+    static constexpr std::int32_t kSize = 100;
 };
 
 class ZELRequest_News_Score : public ZELBaseRequest {

@@ -22,3 +22,11 @@ ZELStockNewsInfo ZELStockNewsInfo::fromDictionary(const ZELInfoDictionary& entry
     info.pid = entry.text("Guid");
     return info;
 }
+
+const ZELInfoLayout& ZELStockNewsInfo::layout() {
+    static const ZELInfoLayout keys = {
+        {"Zt", "ptitle", ZELInfoKey::Kind::Text},
+        {"Guid", "pid", ZELInfoKey::Kind::Text},
+    };
+    return keys;
+}

@@ -19,5 +19,7 @@ public:
     static ZELStockNewsInfo fromRecord(const ZELTCRS& set);
     // "Zt", "Guid".
     ZELInfoDictionary toDictionary() const;
+    // The same keys read from the record when asked (ZELInfoRows).
+    static const ZELInfoLayout& layout();
     static ZELStockNewsInfo fromDictionary(const ZELInfoDictionary& entry);
 };

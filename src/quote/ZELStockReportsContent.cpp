@@ -39,3 +39,13 @@ ZELStockReportsContent ZELStockReportsContent::fromDictionary(const ZELInfoDicti
     info.isSc = intValue(entry.text("flag"));
     return info;
 }
+
+const ZELInfoLayout& ZELStockReportsContent::layout() {
+    static const ZELInfoLayout keys = {
+        {"title", "ptitle", ZELInfoKey::Kind::Text},   {"Content", "psummurize", ZELInfoKey::Kind::Text},
+        {"vgood", "vgood", ZELInfoKey::Kind::Integer}, {"good", "good", ZELInfoKey::Kind::Integer},
+        {"yiban", "yiban", ZELInfoKey::Kind::Integer}, {"nogood", "nogood", ZELInfoKey::Kind::Integer},
+        {"flag", "isSc", ZELInfoKey::Kind::Integer},
+    };
+    return keys;
+}

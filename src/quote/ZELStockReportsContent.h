@@ -29,5 +29,7 @@ public:
     static ZELStockReportsContent fromRecord(const ZELTCRS& set);
     // "title", "Content", "vgood", "good", "yiban", "nogood", "flag".
     ZELInfoDictionary toDictionary() const;
+    // The same keys read from the record when asked (ZELInfoRows).
+    static const ZELInfoLayout& layout();
     static ZELStockReportsContent fromDictionary(const ZELInfoDictionary& entry);
 };

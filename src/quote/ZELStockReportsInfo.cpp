@@ -32,3 +32,12 @@ ZELStockReportsInfo ZELStockReportsInfo::fromDictionary(const ZELInfoDictionary&
     info.level = entry.text("pj");
     return info;
 }
+
+const ZELInfoLayout& ZELStockReportsInfo::layout() {
+    static const ZELInfoLayout keys = {
+        {"title", "title", ZELInfoKey::Kind::Text}, {"id", "pid", ZELInfoKey::Kind::Integer},
+        {"Date", "pdate", ZELInfoKey::Kind::Text},  {"pjjg", "psource", ZELInfoKey::Kind::Text},
+        {"pj", "typj", ZELInfoKey::Kind::Text},
+    };
+    return keys;
+}

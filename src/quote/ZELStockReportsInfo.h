@@ -25,5 +25,7 @@ public:
     static ZELStockReportsInfo fromRecord(const ZELTCRS& set);
     // "title", "id", "Date", "pjjg", "pj".
     ZELInfoDictionary toDictionary() const;
+    // The same keys read from the record when asked (ZELInfoRows).
+    static const ZELInfoLayout& layout();
     static ZELStockReportsInfo fromDictionary(const ZELInfoDictionary& entry);
 };

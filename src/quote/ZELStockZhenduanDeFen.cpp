@@ -29,3 +29,13 @@ ZELStockZhenduanDeFen ZELStockZhenduanDeFen::fromDictionary(const ZELInfoDiction
     info.jgrtddf = entry.text("jg");
     return info;
 }
+
+const ZELInfoLayout& ZELStockZhenduanDeFen::layout() {
+    static const ZELInfoLayout keys = {
+        {"z", "zhdf", ZELInfoKey::Kind::Integer},
+        {"jb", "jbmdf", ZELInfoKey::Kind::Text},
+        {"js", "jsmdf", ZELInfoKey::Kind::Text},
+        {"jg", "jgrtddf", ZELInfoKey::Kind::Text},
+    };
+    return keys;
+}

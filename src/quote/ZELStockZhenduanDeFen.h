@@ -23,5 +23,7 @@ public:
     static ZELStockZhenduanDeFen fromRecord(const ZELTCRS& set);
     // "z", "jb", "js", "jg".
     ZELInfoDictionary toDictionary() const;
+    // The same keys read from the record when asked (ZELInfoRows).
+    static const ZELInfoLayout& layout();
     static ZELStockZhenduanDeFen fromDictionary(const ZELInfoDictionary& entry);
 };

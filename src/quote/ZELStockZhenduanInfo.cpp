@@ -45,3 +45,15 @@ ZELStockZhenduanInfo ZELStockZhenduanInfo::fromDictionary(const ZELInfoDictionar
     info.type = foundation::text::intValue(entry.text("itype"));
     return info;
 }
+
+const ZELInfoLayout& ZELStockZhenduanInfo::layout() {
+    static const ZELInfoLayout keys = {
+        {"scode", "GPDM", ZELInfoKey::Kind::Text},
+        {"markettype", "SCLX", ZELInfoKey::Kind::Text},
+        {"imgtype", "TPGS", ZELInfoKey::Kind::Text},
+        {"imgdata", "TPNR", ZELInfoKey::Kind::Block},
+        {"itype", "CXLX", ZELInfoKey::Kind::Text,
+         [](const std::string& cxlx) { return std::to_string(typeOfKind(cxlx)); }},
+    };
+    return keys;
+}

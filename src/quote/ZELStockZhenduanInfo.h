@@ -32,5 +32,7 @@ public:
     static ZELStockZhenduanInfo fromRecord(const ZELTCRS& set);
     // "scode", "markettype", "imgtype", "imgdata" (only with a picture), "itype".
     ZELInfoDictionary toDictionary() const;
+    // The same keys read from the record when asked (ZELInfoRows).
+    static const ZELInfoLayout& layout();
     static ZELStockZhenduanInfo fromDictionary(const ZELInfoDictionary& entry);
 };

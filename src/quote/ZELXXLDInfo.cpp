@@ -32,3 +32,12 @@ ZELXXLDInfo ZELXXLDInfo::fromDictionary(const ZELInfoDictionary& entry) {
     info.secucode = entry.text("scode");
     return info;
 }
+
+const ZELInfoLayout& ZELXXLDInfo::layout() {
+    static const ZELInfoLayout keys = {
+        {"Zt", "title", ZELInfoKey::Kind::Text},       {"id", "id", ZELInfoKey::Kind::Integer},
+        {"date", "date", ZELInfoKey::Kind::Text},      {"time", "time", ZELInfoKey::Kind::Integer},
+        {"scode", "secucode", ZELInfoKey::Kind::Text},
+    };
+    return keys;
+}

@@ -25,5 +25,7 @@ public:
     static ZELXXLDInfo fromRecord(const ZELTCRS& set);
     // "Zt", "id", "date", "time", "scode".
     ZELInfoDictionary toDictionary() const;
+    // The same keys read from the record when asked (ZELInfoRows).
+    static const ZELInfoLayout& layout();
     static ZELXXLDInfo fromDictionary(const ZELInfoDictionary& entry);
 };

@@ -5,11 +5,19 @@
 #include "ui/Touch.h"
 
 void KTWindow::sendEvent(const ui::Event& event) {
-    ui::Window::sendEvent(event);
     // An event without any touch counts as a new touch.
     ui::Touch* touch = event.anyTouch();
-    if (touch && touch->phase() != ui::TouchPhase::Began) return;
-    if (auto* delegate = AppDelegate()) {
+    const bool begins = !touch || touch->phase() == ui::TouchPhase::Began;
+    auto* delegate = AppDelegate();
+    // The machine can wake past the idle time before the lock's timer has
+    // looked: a touch then meets the lock, and reaches nothing under it.
+    if (begins && delegate && delegate->isIdleTimeOver()) {
+        delegate->showExpireTimeAlert();
+        return;
+    }
+    ui::Window::sendEvent(event);
+    if (!begins) return;
+    if (delegate) {
         delegate->stopTimer();
         delegate->startTimer();
     }

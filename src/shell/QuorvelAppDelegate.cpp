@@ -332,6 +332,10 @@ bool QuorvelAppDelegate::isLockTimerArmed() const {
     return timer && timer->isValid();
 }
 
+bool QuorvelAppDelegate::isIdleTimeOver() const {
+    return isLockTimerArmed() && foundation::RunLoop::main().nowCountingSleep() >= lockDeadline_ - 1e-3;
+}
+
 void QuorvelAppDelegate::showExpireTimeAlert() {
     stopTimer();
     auto& services = QuorvelServices::shared();

@@ -65,6 +65,11 @@ public:
     void resetTimer();
     void showExpireTimeAlert();
     bool isLockTimerArmed() const;
+    // How often the armed timer looks at the time slept.
+    static constexpr double kLockCheckSeconds = 1.0;
+    // The idle period is over and the lock comes at the timer's next look
+    // (within kLockCheckSeconds): the machine woke past it, say.
+    bool isIdleTimeOver() const;
 
     // ---- State
     KTWindow* ktWindow() const { return window_.get(); }
@@ -85,7 +90,6 @@ private:
     std::weak_ptr<foundation::Timer> expireTimer_;
     // When the idle period ends, on the clock that counts the machine's sleep.
     double lockDeadline_ = 0;
-    static constexpr double kLockCheckSeconds = 1.0;
     void armLockCheck();
 
     void showLoadingScreen(bool connected);

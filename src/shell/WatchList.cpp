@@ -1,11 +1,15 @@
 #include "shell/WatchList.h"
 
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
+#include "shell/StoreWriteFailure.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -81,6 +85,63 @@ void addLoaded(std::int32_t listType, const stockSelf& stock) {
         AddStockToList(stock.strCode, stock.market, stock.goodsName, true, false, false);
     if (listType == StockListRecent)
         AddStockToList(stock.strCode, stock.market, stock.goodsName, false, true, true);
+}
+
+using Entries = std::vector<std::pair<std::string, foundation::Value>>;
+
+// Why the last save failed, in the customer's words.
+std::string& whyNotSaved() {
+    static std::string why;
+    return why;
+}
+
+// The stored entries of a list in the newest layout: the count and every
+// record; nothing when a record cannot be sealed (the count would claim
+// it).
+std::optional<Entries> newestLayout(const std::vector<stockSelf>& list, const std::string& prefix) {
+    Entries entries;
+    entries.emplace_back(prefix + "_countNewE", foundation::Value(static_cast<std::int64_t>(list.size())));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto sealed = ZELEncryptLocalData(StockListRecord(list[i]));
+        if (!sealed) return std::nullopt;
+        entries.emplace_back(prefix + "_dataNewE" + std::to_string(i), foundation::Value(std::move(*sealed)));
+    }
+    return entries;
+}
+
+// Sets the entries (a null value removes its key) and writes the settings
+// file once, so that a kill or a full storage leaves the file with every
+// one of them or with none. When the write fails the entries go back to
+// what they were, so that the store holds what its file holds, and
+// whyNotSaved() says why.
+bool storeTogether(foundation::UserDefaults& store, const Entries& entries) {
+    Entries before;
+    for (const auto& [key, value] : entries) {
+        before.emplace_back(key, store.objectForKey(key).value_or(foundation::Value()));
+        store.setObject(key, value);
+    }
+    errno = 0;
+    if (store.synchronize()) return true;
+    const int failed = foundation::isOutOfReach(store.path()) ? EACCES : errno;
+    for (const auto& [key, value] : before)
+        store.setObject(key, value);
+    whyNotSaved() = WhyNotWritten(store.path(), failed);
+    return false;
+}
+
+std::int32_t readStockList(std::int32_t listType, const std::string& prefix, bool migrate);
+
+// Puts the list of the type back to what the store holds (the watch list
+// to its seeds when that is nothing), as the next start would read it.
+void readStoredListAgain(std::int32_t listType, const std::string& prefix) {
+    if (listType == StockListWatch) {
+        WatchList().clear();
+        readStockList(listType, prefix, false);
+        if (WatchList().empty()) ResetWatchListToSeeds();
+    } else if (listType == StockListRecent) {
+        RecentList().clear();
+        readStockList(listType, prefix, false);
+    }
 }
 
 } // namespace
@@ -180,6 +241,12 @@ std::optional<stockSelf> ParseStockListRecord(const std::vector<std::uint8_t>& r
 }
 
 std::int32_t LoadStockList(std::int32_t listType, const std::string& prefix) {
+    return readStockList(listType, prefix, true);
+}
+
+namespace {
+
+std::int32_t readStockList(std::int32_t listType, const std::string& prefix, bool migrate) {
     auto& store = foundation::UserDefaults::standard();
     if (store.isUnavailable()) return 0;
     std::int64_t count = store.integerForKey(prefix + "_countNewE");
@@ -213,7 +280,18 @@ std::int32_t LoadStockList(std::int32_t listType, const std::string& prefix) {
                                 static_cast<std::int32_t>(store.integerForKey(prefix + "_marketid" + n)), 0,
                                 store.stringForKey(prefix + "_name" + n)));
         }
-        store.removeObjectForKey(prefix + "_count");
+        if (migrate) {
+            // The layout is read once: its count goes. A list read from it
+            // is stored in the newest layout in the same write, so that a
+            // start ended before the next save still finds it.
+            const auto& list = listType == StockListWatch ? WatchList() : RecentList();
+            if (listType == StockListNone || list.empty()) {
+                store.removeObjectForKey(prefix + "_count");
+            } else if (auto entries = newestLayout(list, prefix)) {
+                entries->emplace_back(prefix + "_count", foundation::Value());
+                storeTogether(store, *entries);
+            }
+        }
         return clampToInt32(count);
     }
     if (prefix == "zxg" && count != static_cast<std::int64_t>(WatchList().size())) {
@@ -223,15 +301,20 @@ std::int32_t LoadStockList(std::int32_t listType, const std::string& prefix) {
     return clampToInt32(count);
 }
 
-void SaveStockList(std::int32_t listType, const std::string& prefix) {
+} // namespace
+
+bool SaveStockList(std::int32_t listType, const std::string& prefix) {
     auto& store = foundation::UserDefaults::standard();
-    if (store.isUnavailable() || listType == StockListNone) return;
+    if (store.isUnavailable() || listType == StockListNone) return true;
     const auto& list = listType == StockListWatch ? WatchList() : RecentList();
-    if (list.empty()) return;
-    store.setInteger(prefix + "_countNewE", static_cast<std::int64_t>(list.size()));
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (auto sealed = ZELEncryptLocalData(StockListRecord(list[i])))
-            store.setData(prefix + "_dataNewE" + std::to_string(i), *sealed);
-        store.synchronize();
-    }
+    if (list.empty()) return true;
+    const auto entries = newestLayout(list, prefix);
+    if (entries && storeTogether(store, *entries)) return true;
+    if (!entries) whyNotSaved() = WhyNotWritten(store.path(), 0);
+    readStoredListAgain(listType, prefix);
+    return false;
+}
+
+std::string StockListNotSavedText() {
+    return "本机无法保存自选股（" + whyNotSaved() + "），请处理后重试";
 }

@@ -33,8 +33,15 @@ void ResetWatchListToSeeds();
 // into the list of the type; answers the stored count, or the new length
 // after the watch list was reset to its seeds.
 std::int32_t LoadStockList(std::int32_t listType, const std::string& prefix);
-// Writes the list of the type in the newest layout.
-void SaveStockList(std::int32_t listType, const std::string& prefix);
+// Writes the list of the type in the newest layout: the count and every
+// record in one write of the settings file, so that a kill or a full
+// storage leaves the stored list as it was or as it is now, never a mix.
+// False when it could not be written: the list of the type is then put
+// back to what is stored, and StockListNotSavedText() tells the customer.
+// An unavailable store, list type 2 and an empty list write nothing (true).
+bool SaveStockList(std::int32_t listType, const std::string& prefix);
+// The words for a list that could not be saved, with why.
+std::string StockListNotSavedText();
 
 // A code number as text: zero-padded to 3 to 6 digits, else plain.
 std::string FormatCodeDigits(std::int64_t number, std::int64_t digits);

@@ -476,9 +476,11 @@ void kpTabBarController::responds(ZELBaseRequest& request) {
     const bool ok = request.response && request.response->bsucess;
     std::string message;
     if (ok && download && dynamic_cast<ZELResponse_DownLoad*>(request.response.get())) {
+        // A list the phone could not keep is not told as downloaded: the
+        // watch list is back as stored.
+        const bool stored = SaveStockList(StockListWatch, "zxg");
         foundation::NotificationCenter::defaultCenter().post(kUpdatedNotification, this);
-        SaveStockList(StockListWatch, "zxg");
-        message = "下载自选成功！";
+        message = stored ? "下载自选成功！" : StockListNotSavedText();
     } else if (ok) {
         message = download ? "下载自选成功！" : "上传自选成功！";
     } else if (!download && request.response && request.response->outcomeUnknown()) {

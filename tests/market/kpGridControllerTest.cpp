@@ -15,6 +15,8 @@
 #include "shell/GlobalConfig.h"
 #include "ui/Animation.h"
 #include "ui/PickerView.h"
+#include "foundation/PropertyList.h"
+#include "foundation/UserDefaults.h"
 
 #include <set>
 
@@ -52,6 +54,32 @@ protected:
         phone->window->layoutIfNeeded();
         std::string error;
         EXPECT_TRUE(phone->driver->renderPng("/tmp/grid_" + name + ".png", &error)) << error;
+    }
+    // What the screen shows row by row: the name, and " --" when the row's
+    // values are placeholders.
+    std::vector<std::string> shownRows() {
+        phone->window->layoutTree();
+        std::vector<std::string> out;
+        auto* table = grid->valueTable();
+        for (int r = 0; r < table->numberOfRowsInSection(0); ++r) {
+            const auto path = ui::IndexPath::indexPathForRow(r, 0);
+            const kpGridNameView* name = nullptr;
+            const kpGridPriceView* values = nullptr;
+            if (auto* card = dynamic_cast<kpGridFashionPriceViewCell*>(table->cellForRowAtIndexPath(path))) {
+                name = &card->nameView();
+                values = &card->priceView();
+            } else if (auto* cell = dynamic_cast<kpGridNameViewCell*>(grid->nameTable()->cellForRowAtIndexPath(path))) {
+                name = &cell->nameView();
+                if (auto* v = dynamic_cast<kpGridTraditionPriceViewCell*>(table->cellForRowAtIndexPath(path)))
+                    values = &v->priceView();
+            }
+            if (!name || !values) {
+                out.push_back("<no cell>");
+                continue;
+            }
+            out.push_back(name->displayedText() + (values->basicPrice() ? "" : " --"));
+        }
+        return out;
     }
     // Lets the reply of a page move arrive and its end signal pass.
     bool finishPageMove() { return testsupport::waitForClient([&] { return !grid->reloading(); }, 10.0); }
@@ -732,6 +760,53 @@ TEST_F(GridControllerTest, WatchListEditingDeletesMovesAndReseeds) {
     EXPECT_TRUE(grid->zxgBar()->isHidden());
 }
 
+// Edits the phone could not store (the settings file cannot be written)
+// are not kept as if they were: "完成" says why, and the list shows the
+// stored entries again and asks for them; an upload of a list that could
+// not be stored is not sent.
+TEST_F(GridControllerTest, WatchListEditsThatCannotBeStoredSaySoAndShowTheStoredList) {
+    using Names = std::vector<std::string>;
+    WatchList() = {stockSelf("600100", 2, 0, std::string("华辰科技")), stockSelf("600114", 2, 0, std::string("江临银行")),
+                   stockSelf("000001", 2, 0, std::string("上证指数"))};
+    ASSERT_TRUE(SaveStockList(StockListWatch, "zxg"));
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, true, true));
+    ASSERT_TRUE(waitRows(3));
+    ASSERT_TRUE(testsupport::waitForIdle());
+    const std::string words = "本机无法保存自选股（存储空间已满），请处理后重试";
+    const std::string& path = foundation::UserDefaults::standard().path();
+    int uploads = 0;
+    foundation::NotificationCenter::defaultCenter().addObserver(this, kUploadZxgNotification, nullptr,
+                                                                [&](const foundation::Notification&) { ++uploads; });
+
+    grid->editZxg();
+    ASSERT_TRUE(grid->deleteRow(1));
+    EXPECT_EQ(shownRows(), (Names{"华辰科技", "上证指数"}));
+    foundation::failFileWritesForTesting(path, 1);
+    grid->upLoadZxg();
+    EXPECT_EQ(uploads, 0) << "not sent";
+    ASSERT_FALSE(phone->driver->modals().empty());
+    EXPECT_EQ(phone->driver->modals().back().message, words);
+    phone->driver->tapModalButton(0);
+    ASSERT_TRUE(testsupport::waitForIdle()); // the stored list asked for and drawn
+    EXPECT_EQ(shownRows(), (Names{"华辰科技", "江临银行", "上证指数"}));
+    ASSERT_TRUE(grid->deleteRow(0)); // 华辰科技 goes
+    auto next = holdNextReply("31000", "2");
+    const std::size_t asked = listRequests().size();
+    grid->editZxg(); // "完成"
+    foundation::failFileWritesForTesting(path, 0);
+    ASSERT_FALSE(phone->driver->modals().empty());
+    EXPECT_EQ(phone->driver->modals().back().message, words);
+    EXPECT_EQ(shownRows(), (Names{"华辰科技 --", "江临银行 --", "上证指数 --"})) << "the stored list";
+    render("watchlist_not_stored");
+    phone->driver->tapModalButton(0);
+    EXPECT_TRUE(waitFor([&] { return listRequests().size() == asked + 1; }));
+    next->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    EXPECT_EQ(shownRows(), (Names{"华辰科技", "江临银行", "上证指数"}));
+    EXPECT_EQ(listRequests().size(), asked + 1);
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 TEST_F(GridControllerTest, DownloadedWatchListIsRequestedAtOnce) {
     open(kpGridController::init(ZxhqMenuId, "我的自选", 0, true, true));
     ASSERT_TRUE(waitRows(2));
@@ -759,32 +834,7 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheWatchListChangedIsNotDrawn) {
             out.push_back(rowName(r));
         return out;
     };
-    // What the screen shows row by row: the name, and " --" when the row's
-    // values are placeholders.
-    auto screen = [&] {
-        phone->window->layoutTree();
-        std::vector<std::string> out;
-        auto* table = grid->valueTable();
-        for (int r = 0; r < table->numberOfRowsInSection(0); ++r) {
-            const auto path = ui::IndexPath::indexPathForRow(r, 0);
-            const kpGridNameView* name = nullptr;
-            const kpGridPriceView* values = nullptr;
-            if (auto* card = dynamic_cast<kpGridFashionPriceViewCell*>(table->cellForRowAtIndexPath(path))) {
-                name = &card->nameView();
-                values = &card->priceView();
-            } else if (auto* cell = dynamic_cast<kpGridNameViewCell*>(grid->nameTable()->cellForRowAtIndexPath(path))) {
-                name = &cell->nameView();
-                if (auto* v = dynamic_cast<kpGridTraditionPriceViewCell*>(table->cellForRowAtIndexPath(path)))
-                    values = &v->priceView();
-            }
-            if (!name || !values) {
-                out.push_back("<no cell>");
-                continue;
-            }
-            out.push_back(name->displayedText() + (values->basicPrice() ? "" : " --"));
-        }
-        return out;
-    };
+    auto screen = [&] { return shownRows(); };
     auto rowOf = [&](const char* code) {
         for (int i = 0; i < int(grid->stockArray().size()); ++i)
             if (grid->stockArray()[std::size_t(i)]->toStockSelf()->strCode == code) return i;
@@ -971,6 +1021,65 @@ TEST_F(GridControllerTest, AnAnswerAskedBeforeTheRecentlyViewedListChangedIsNotD
     EXPECT_EQ(rowName(0), "江临银行");
     EXPECT_EQ(rowName(1), "华辰科技");
     server.faults().clear();
+}
+
+// The customer's own lists under a failed answer: its words stand over the
+// stored entries, for the recently viewed list as for the watch list; and
+// when the stored list changes, the words go with the entries they told of,
+// and the new entries wait under the sign for their own answer.
+TEST_F(GridControllerTest, AFailedAnswersWordsStandOverTheStoredEntriesUntilTheListChanges) {
+    using Names = std::vector<std::string>;
+    const stockSelf yuanchuan("600128", 2, 0, std::string("远川电气"));
+    const stockSelf hailan("600142", 2, 0, std::string("海岚港务"));
+    for (const bool recent : {false, true}) {
+        SCOPED_TRACE(recent ? "the recently viewed list" : "the watch list");
+        auto& list = recent ? RecentList() : WatchList();
+        list = {stockSelf("600100", 2, 0, std::string("华辰科技")), stockSelf("600114", 2, 0, std::string("江临银行"))};
+        // A stock viewed, or added and the list told (as a download tells it).
+        auto change = [&](const stockSelf& stock) {
+            if (recent) {
+                AddRecentStock(&stock);
+                grid->sendPackage();
+            } else {
+                AddStockToList(stock.strCode, stock.market, stock.goodsName, true, false, true);
+                foundation::NotificationCenter::defaultCenter().post(kUpdateZxgNotification);
+            }
+        };
+        open(recent ? kpGridController::init(ZELRecentListMenuId, "最近浏览", 0, false, true)
+                    : kpGridController::init(ZxhqMenuId, "我的自选", 0, false, true));
+        ASSERT_TRUE(waitRows(2));
+        ASSERT_TRUE(testsupport::waitForIdle());
+
+        // The list changes, and its answer fails (the kit's three resends too).
+        firmsim::Fault fail(firmsim::FaultMode::Failure);
+        fail.status = 7;
+        server.faults().add(firmsim::FaultPlan::Entry{fail, "31000", "2", 4, false});
+        change(yuanchuan);
+        ASSERT_TRUE(waitFor([&] { return grid->waitingSign().showsWords(); }));
+        ASSERT_TRUE(testsupport::waitForIdle());
+        const std::string words = grid->waitingSign().words();
+        EXPECT_EQ(shownRows(), (Names{"远川电气 --", "华辰科技 --", "江临银行 --"})) << "the entries under the words";
+        EXPECT_NE(phone->driver->findByText(words), nullptr);
+        render(recent ? "recent_list_failed" : "watch_list_failed");
+
+        // It changes again, its answer held: the words go at once.
+        server.faults().clear();
+        auto next = holdNextReply("31000", "2");
+        change(hailan);
+        EXPECT_FALSE(grid->waitingSign().showsWords());
+        EXPECT_EQ(phone->driver->findByText(words), nullptr);
+        EXPECT_TRUE(grid->waitingSign().isWaiting());
+        EXPECT_EQ(shownRows(), (Names{"海岚港务 --", "远川电气 --", "华辰科技 --", "江临银行 --"}));
+        next->open();
+        ASSERT_TRUE(waitRows(4));
+        EXPECT_EQ(shownRows(), (Names{"海岚港务", "远川电气", "华辰科技", "江临银行"}));
+        server.faults().clear();
+        next.reset();
+        nav.reset();
+        grid.reset();
+        phone->window->setRootViewController(nullptr);
+        list.clear();
+    }
 }
 
 // A watch list may hold one code in two markets (000001 of Shanghai, the

@@ -1,3 +1,4 @@
+#include "HeldBytes.h"
 #include "QuoteTestState.h"
 #include "RecordSetBuilder.h"
 
@@ -554,50 +555,109 @@ TEST_F(AnswerReaderTest, EveryCellWidthAtItsLargestCountReadsWhole) {
     }
 }
 
-// Texts may hold twice the answer's bytes and 4 MiB beyond what their
-// entries keep of them as objects, and not a byte more. An answer whose
-// texts need more gives a failure, never the entries read before (records
-// whose cells all name one long text, each entry a copy of it).
-TEST_F(AnswerReaderTest, TextsTakeUpToTwiceTheAnswerAndFourMebibytes) {
-    InfolistMenuId = 40;
-    auto request = ZELRequest_News::requestWithObserver(nullptr, 40, 1, 12);
-    auto read = [&](const B::Bytes& body) {
-        return ZELReadAnswer(*request, *ZELTCRS::buildMuTableTCRSWithData(body), body);
-    };
-    // What an entry holds beside its title, and what of the title the entry
-    // keeps as its objects.
-    auto probe = as<ZELResponse_News>(read(B::oneTextForAll("title", 1, 100)));
-    ASSERT_EQ(probe->infolistArray.size(), 1u);
-    const std::size_t entry = probe->infolistArray.front().byteSize() - 100;
-    const std::size_t kept = ZELAnswerCosts::entryObjects() - entry;
-    const std::size_t floor = ZELAnswerCosts::kFloor;
-    // n entries of one title, the answer padded by a second set (which the
-    // reader does not read) to the bytes by which their texts need `beyond`
-    // bytes more than twice the answer and the floor.
-    auto answer = [&](std::uint32_t n, std::size_t beyond) {
-        const std::size_t s = B::oneTextForAll("title", n, 0).size();
-        std::size_t t = (floor + 2 * s + 64 + n * kept) / (n - 2) + 1;
-        if ((n * (t - kept) - beyond) % 2) ++t;
-        const std::size_t pad = (n * (t - kept) - floor - beyond) / 2 - s - t;
-        auto body = B::oneTextForAll("title", n, t);
-        const auto padding = B::columnless(0, pad - 8);
-        body.insert(body.end(), padding.begin(), padding.end());
-        EXPECT_EQ(n * (t - kept), 2 * body.size() + floor + beyond);
-        return body;
-    };
-    const auto fits = answer(64, 0);
-    auto whole = read(fits);
-    ASSERT_TRUE(whole->bsucess);
-    const auto& entries = as<ZELResponse_News>(whole)->infolistArray;
-    ASSERT_EQ(entries.size(), 64u);
-    std::size_t texts = 0;
-    for (const auto& e : entries)
-        texts += e.byteSize() - ZELAnswerCosts::entryObjects();
-    EXPECT_EQ(texts, 2 * fits.size() + floor); // up to the last byte they may take
+namespace {
 
-    auto beyond = read(answer(65, 1));
-    EXPECT_FALSE(beyond->bsucess);
-    EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_News>(beyond));
+// One column of 8-bit integers named `column`, `records` records of one
+// byte each (7), and the information text `info`.
+B::Bytes oneByteRecords(const std::string& info, const std::string& column, std::uint32_t records) {
+    B::Bytes text = {'0'};
+    text.insert(text.end(), info.begin(), info.end());
+    text.insert(text.end(), {0, 0});
+    text.insert(text.end(), column.begin(), column.end());
+    text.insert(text.end(), {0, 0});
+    B::Bytes out;
+    auto put32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    for (std::uint32_t v : {1u, 1u, 1u, 0u, records})
+        put32(v);
+    out.resize(out.size() + records, 7);
+    put32(std::uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    put32(0);
+    return out;
+}
+
+// What an answer of `body` leaves held once read (its record sets split,
+// its result kept in `result`).
+std::size_t heldByReading(ZELBaseRequest& request, const B::Bytes& body,
+                          std::shared_ptr<ZELBaseResponse>& result) {
+    const std::size_t before = quotetest::heldBytes();
+    {
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        result = sets ? ZELReadAnswer(request, *sets, body) : nullptr;
+    }
+    const std::size_t after = quotetest::heldBytes();
+    return after > before ? after - before : 0;
+}
+
+} // namespace
+
+// An answer of one 8-bit column, a record per byte, builds the most entries
+// per byte. Each reader of entries built a dictionary of up to seven keys
+// per record, some 500 bytes per byte of answer; the entries are read whole
+// and held within 32 times the answer's bytes, and a news page keeps the
+// entries it asked for.
+TEST_F(AnswerReaderTest, EntriesOfOneByteRecordsAreHeldWithinTheirMultiple) {
+    InfolistMenuId = 40;
+    constexpr std::uint32_t kRecords = 256 * 1024;
+    auto mine = ZELRequest_F10_XXLD_Content::requestWithObserver(nullptr, "600000", 1, "9", "d");
+    auto diagnosis = ZELRequest_StockZhenduan::requestWithObserver(nullptr, "600000");
+    struct Case {
+        const char* answer;
+        std::shared_ptr<ZELBaseRequest> request;
+        std::string info, column, key, value;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"news page", ZELRequest_News::requestWithObserver(nullptr, 40, 1, 24), "", "pid", "id", "7", 24},
+        {"news favourites", ZELRequest_News_Favorited::requestWithObserver(nullptr), "", "zixunid", "id", "7",
+         100},
+        {"favourite added", ZELRequest_News_AddFavorited::requestWithObserver(nullptr, "1", "t", "x"), "",
+         "ER_Int", "fkey", "7", kRecords},
+        {"stock news", ZELRequest_StockNews::requestWithObserver(nullptr, 20, "600000"), "", "pid", "Guid",
+         "7", kRecords},
+        {"F10", mine, "", "content", "nr", "7", kRecords},
+        {"information mines", mine, "get xxld", "time", "time", "7", kRecords},
+        {"research list", ZELRequest_StockReports::requestWithObserver(nullptr, "600000"),
+         "get GongSiYanJiuSuLan", "pid", "id", "7", kRecords},
+        {"research text", ZELRequest_StockReportsNews::requestWithObserver(nullptr, 26, "9"), "", "isSc",
+         "flag", "7", kRecords},
+        {"diagnosis scores", diagnosis, "get GeGuZhenDuanDeFen", "zhdf", "z", "7", kRecords},
+        {"diagnosis pictures", diagnosis, "get GeGuZhenDuan", "CXLX", "itype", "0", kRecords},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const auto body = oneByteRecords(c.info, c.column, kRecords);
+        std::shared_ptr<ZELBaseResponse> result;
+        const std::size_t held = heldByReading(*c.request, body, result);
+        ASSERT_TRUE(result);
+        ASSERT_TRUE(result->bsucess);
+        const auto* f10 = dynamic_cast<const ZELResponse_F10*>(result.get());
+        const ZELInfoList& entries =
+            f10 ? f10->infoContent : dynamic_cast<const ZELInfoListResponse&>(*result).infolistArray;
+        EXPECT_EQ(entries.size(), c.entries);
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().text(c.key), c.value);
+        EXPECT_LE(held, 32 * body.size()) << held / body.size() << " times the answer";
+    }
+}
+
+// Records whose cells all name one long text (a shape only a faulty server
+// sends) made each entry a copy of it; the entries read it from the answer
+// when asked, each whole, and hold none of it.
+TEST_F(AnswerReaderTest, EntriesNamingOneTextShareIt) {
+    auto request = ZELRequest_StockReportsNews::requestWithObserver(nullptr, 26, "9");
+    const auto body = B::oneTextForAll("psummurize", 65, 100'000);
+    std::shared_ptr<ZELBaseResponse> result;
+    const std::size_t held = heldByReading(*request, body, result);
+    auto texts = as<ZELResponse_StockReportsNews>(result);
+    ASSERT_TRUE(texts);
+    ASSERT_EQ(texts->infolistArray.size(), 65u);
+    for (const auto& entry : texts->infolistArray)
+        EXPECT_EQ(entry.text("Content"), std::string(100'000, 'a'));
+    EXPECT_LE(held, 2 * body.size());
 }
 
 // A page holds the rows it asked for, each whole however many columns the

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using B = RecordSetBuilder;
 
 namespace {
@@ -164,4 +166,80 @@ TEST(InfoRecords, DiagnosisScoresAndPictures) {
     const ZELStockZhenduanInfo bare = ZELStockZhenduanInfo::fromRecord(*noPicture);
     EXPECT_FALSE(bare.tpnr);
     EXPECT_FALSE(bare.toDictionary().has("imgdata"));
+}
+
+// An entry read from its record when asked (ZELInfoRows) holds what its
+// record class makes of that record: every key, with the same text or
+// bytes, also when a column is missing and when a picture's cell is empty.
+TEST(InfoRecords, EntriesReadWhenAskedEqualTheirRecordsDictionaries) {
+    using Make = std::function<ZELInfoDictionary(const ZELTCRS&)>;
+    struct Kind {
+        const char* name;
+        ZELInfoLayout layout;
+        Make make;
+    };
+    const Kind kinds[] = {
+        {"news", ZELNewsInfo::layout(),
+         [](const ZELTCRS& s) { return ZELNewsInfo::fromRecord(s).toDictionary(); }},
+        {"favourites", ZELNewsFavInfo::layout(),
+         [](const ZELTCRS& s) { return ZELNewsFavInfo::fromRecord(s).toDictionary(); }},
+        {"scored", ZELNewsErInt::layout("skey"),
+         [](const ZELTCRS& s) { return ZELNewsErInt::fromRecord(s).toDictionary("skey"); }},
+        {"mines", ZELXXLDInfo::layout(),
+         [](const ZELTCRS& s) { return ZELXXLDInfo::fromRecord(s).toDictionary(); }},
+        {"F10", ZELF10Info::layout(),
+         [](const ZELTCRS& s) { return ZELF10Info::fromRecord(s).toDictionary(); }},
+        {"stock news", ZELStockNewsInfo::layout(),
+         [](const ZELTCRS& s) { return ZELStockNewsInfo::fromRecord(s).toDictionary(); }},
+        {"research list", ZELStockReportsInfo::layout(),
+         [](const ZELTCRS& s) { return ZELStockReportsInfo::fromRecord(s).toDictionary(); }},
+        {"research text", ZELStockReportsContent::layout(),
+         [](const ZELTCRS& s) { return ZELStockReportsContent::fromRecord(s).toDictionary(); }},
+        {"diagnosis scores", ZELStockZhenduanDeFen::layout(),
+         [](const ZELTCRS& s) { return ZELStockZhenduanDeFen::fromRecord(s).toDictionary(); }},
+        {"diagnosis pictures", ZELStockZhenduanInfo::layout(),
+         [](const ZELTCRS& s) { return ZELStockZhenduanInfo::fromRecord(s).toDictionary(); }},
+    };
+    for (const auto& kind : kinds) {
+        // Every column of the kind, then the same without its first column;
+        // each integer column as an 8-bit text of digits and letters, each
+        // text column as a number in one record and a text in the other.
+        for (std::size_t skip : {std::size_t(-1), std::size_t(0)}) {
+            SCOPED_TRACE(std::string(kind.name) + (skip == 0 ? ", first column missing" : ""));
+            B set;
+            std::vector<B::Cell> first, second;
+            for (std::size_t k = 0; k < kind.layout.size(); ++k) {
+                if (k == skip) continue;
+                const ZELInfoKey& key = kind.layout[k];
+                if (key.kind == ZELInfoKey::Kind::Block) {
+                    set.column(key.column, B::Block);
+                    first.emplace_back(B::Bytes{1, 2, 3});
+                    second.emplace_back(B::Bytes{});
+                } else if (key.kind == ZELInfoKey::Kind::Integer) {
+                    set.column(key.column, B::Text);
+                    first.emplace_back(std::string("123abc"));
+                    second.emplace_back(std::string("-7"));
+                } else {
+                    set.column(key.column, k % 2 ? B::Int32 : B::WText);
+                    first.emplace_back(k % 2 ? B::Cell(std::int64_t{10302}) : B::Cell(std::string("文本")));
+                    second.emplace_back(k % 2 ? B::Cell(std::int64_t{-1}) : B::Cell(std::string()));
+                }
+            }
+            set.row(first).row(second);
+            auto read = firstSet(set);
+            const ZELInfoList entries(std::make_shared<ZELInfoRows>(read, kind.layout, 2));
+            ASSERT_EQ(entries.size(), 2u);
+            for (int r = 0; r < 2; ++r) {
+                read->moveToIndex(r);
+                const ZELInfoDictionary made = kind.make(*read);
+                const ZELInfoDictionary asked = entries[std::size_t(r)];
+                EXPECT_EQ(asked.size(), made.size()) << "record " << r;
+                for (const auto& key : kind.layout) {
+                    EXPECT_EQ(asked.has(key.key), made.has(key.key)) << key.key << ", record " << r;
+                    EXPECT_EQ(asked.text(key.key), made.text(key.key)) << key.key << ", record " << r;
+                    EXPECT_EQ(asked.bytes(key.key), made.bytes(key.key)) << key.key << ", record " << r;
+                }
+            }
+        }
+    }
 }

@@ -49,11 +49,21 @@ TEST(KTGoodsTest, StockReferences) {
 }
 
 TEST(KTGoodsTest, VolumesInLots) {
-    const std::int32_t stock = 600'000, index = 1;
-    EXPECT_EQ(KTGoods::curVol2String(149, stock), "1");
-    EXPECT_EQ(KTGoods::curVol2String(150, stock), "2");
-    EXPECT_EQ(KTGoods::curVol2String(149, index), "149");
-    EXPECT_EQ(KTGoods::curVol2String(150, index), "150");
+    // Stocks are shown in lots of 100, rounded half up; indexes, warrants,
+    // bonds and GZ ids as the server sent them.
+    struct Case {
+        std::int32_t id;
+        std::int32_t volume;
+        const char* text;
+    };
+    const Case cases[] = {
+        {600'000, 149, "1"},     {600'000, 150, "2"},     {210'000, 150, "2"},   {1, 149, "149"},
+        {1, 150, "150"},         {9'001, 150, "150"},     {209'999, 150, "150"}, {1'080'000, 150, "150"},
+        {1'100'000, 150, "150"}, {1'139'999, 150, "150"}, {580'000, 150, "150"}, {4'000'000, 150, "150"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KTGoods::curVol2String(c.volume, c.id), c.text) << c.id << " volume " << c.volume;
+    const std::int32_t stock = 600'000;
     EXPECT_EQ(KTGoods::volumn2String(2'147'483'647, stock, 0), "21474836"); // no overflow near the limit
 }
 

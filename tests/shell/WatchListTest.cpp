@@ -1,8 +1,12 @@
 #include "shell/WatchList.h"
+#include "foundation/PropertyList.h"
+#include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "kit/ZELLocalCrypt.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -34,6 +38,25 @@ protected:
     static void putSealed(const std::string& key, const std::vector<std::uint8_t>& plain) {
         store().setData(key, *ZELEncryptLocalData(plain));
     }
+    // The watch list as the next start reads it from the settings file
+    // (what is in memory only is lost, as in a process that ended).
+    static std::vector<std::string> nextStart() {
+        store().reload();
+        WatchList().clear();
+        LoadStockList(StockListWatch, "zxg");
+        return codes(WatchList());
+    }
+};
+
+// The settings file's writes fail from the n-th on while it lives (0: none).
+class FailingWrites {
+public:
+    explicit FailingWrites(std::size_t nth) {
+        foundation::failFileWritesForTesting(foundation::UserDefaults::standard().path(), nth);
+    }
+    ~FailingWrites() { foundation::failFileWritesForTesting(foundation::UserDefaults::standard().path(), 0); }
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
 };
 
 } // namespace
@@ -174,4 +197,88 @@ TEST_F(WatchListTest, CodeDigits) {
         {1, 6, "000001"}, {1, 3, "001"}, {12, 5, "00012"}, {1, 2, "1"}, {1, 7, "1"}, {600000, 6, "600000"}};
     for (const auto& [n, d, text] : cases)
         EXPECT_EQ(FormatCodeDigits(n, d), text);
+}
+
+// A save of the watch list is one write of the settings file: cut short
+// anywhere (the file's writes fail from the n-th on, as on a storage that
+// fills, or in a process ended after the write before), the file holds the
+// list as it was or as the change made it, its count agreeing with its
+// records. A save that failed says so, with why, and puts the list in
+// memory back as stored. The list used to be written count first, then a
+// record at a time with a write after each: ended after the first write of
+// an add, the file counted five records and held four, and the next start
+// showed the two seeds.
+TEST_F(WatchListTest, ASaveCutShortLeavesTheStoredListWhole) {
+    const std::vector<stockSelf> four = {stockSelf("600100", 2, 0, std::string("华辰科技")),
+                                         stockSelf("600142", 2, 0, std::string("北岳能源")),
+                                         stockSelf("000001", 2, 0, std::string("上证指数")),
+                                         stockSelf("399001", 1, 0, std::string("深圳成指"))};
+    const std::vector<std::string> before = codes(four);
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> after;
+    };
+    const Change changes[] = {
+        {"an add at the front",
+         [] { AddStockToList("600114", 2, std::string("江临银行"), true, false, true); },
+         {"600114.2", "600100.2", "600142.2", "000001.2", "399001.1"}},
+        {"a delete", [] { RemoveFromWatchList(stockSelf("600142", 2, 0)); },
+         {"600100.2", "000001.2", "399001.1"}},
+    };
+    for (const auto& change : changes) {
+        for (std::size_t n = 0; n <= 6; ++n) { // 0: nothing fails (the control)
+            SCOPED_TRACE(std::string(change.name) + ", writes failing from the " + std::to_string(n) + "th");
+            WatchList() = four;
+            ASSERT_TRUE(SaveStockList(StockListWatch, "zxg"));
+            change.make();
+            bool saved = false;
+            {
+                FailingWrites failing(n);
+                saved = SaveStockList(StockListWatch, "zxg");
+            }
+            EXPECT_EQ(saved, n != 1);
+            const auto& stored = saved ? change.after : before;
+            EXPECT_EQ(codes(WatchList()), stored) << "in memory";
+            if (!saved) EXPECT_EQ(StockListNotSavedText(), "本机无法保存自选股（存储空间已满），请处理后重试");
+            EXPECT_EQ(nextStart(), stored) << "in the file";
+            EXPECT_EQ(store().integerForKey("zxg_countNewE"), std::int64_t(stored.size()))
+                << "the count agrees with the records";
+            clearStore("zxg");
+            store().synchronize();
+        }
+    }
+}
+
+// A list in the oldest layout is read once: its count goes, and the list
+// read is stored in the newest layout in the same write. A start ended
+// before the next save finds it (it used to find the records without their
+// count, and show the two seeds); a write that fails leaves the file as it
+// was, to be read again.
+TEST_F(WatchListTest, AListReadFromTheOldestLayoutOutlivesTheNextStart) {
+    auto storeOldest = [] {
+        store().setInteger("zxg_count", 2);
+        for (int i = 0; i < 2; ++i) {
+            const std::string n = std::to_string(i);
+            store().setInteger("zxg_id" + n, i == 0 ? 600100 : 1);
+            store().setInteger("zxg_idLen" + n, 6);
+            store().setInteger("zxg_marketid" + n, 2);
+            store().setString("zxg_name" + n, i == 0 ? "华辰科技" : "上证指数");
+        }
+        ASSERT_TRUE(store().synchronize());
+    };
+    const std::vector<std::string> list = {"600100.2", "000001.2"};
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the write fails" : "written");
+        storeOldest();
+        {
+            FailingWrites failing(fails ? 1 : 0);
+            EXPECT_EQ(nextStart(), list);
+            foundation::RunLoop::main().poll(); // the store's own write after a change
+        }
+        EXPECT_EQ(store().objectForKey("zxg_count").has_value(), fails);
+        EXPECT_EQ(nextStart(), list) << "the next start";
+        clearStore("zxg");
+        store().synchronize();
+    }
 }

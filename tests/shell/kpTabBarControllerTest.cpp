@@ -7,6 +7,8 @@
 #include "shell/kpParamSettingContoller.h"
 #include "shell/kpRegInfoController.h"
 #include "ui/AlertView.h"
+#include "foundation/PropertyList.h"
+#include "foundation/UserDefaults.h"
 
 namespace {
 
@@ -261,12 +263,23 @@ TEST_F(TabBarTest, WatchListTransferRequestsAndTheirAlerts) {
         const char* notification;
         bool ok;
         const char* message;
+        bool storeFails = false; // the settings file cannot be written
     } cases[] = {
         {"downloadzxg_content", true, "下载自选成功！"},
         {"downloadzxg_content", false, "下载自选失败！"},
+        // A downloaded list the phone could not keep is not told as
+        // downloaded: the watch list is back as stored.
+        {"downloadzxg_content", true, "本机无法保存自选股（存储空间已满），请处理后重试", true},
         {"uploadzxg_content", true, "上传自选成功！"},
         {"uploadzxg_content", false, "上传自选失败！"},
     };
+    auto codes = [] {
+        std::vector<std::string> out;
+        for (const auto& s : WatchList())
+            out.push_back(s.quoteCode());
+        return out;
+    };
+    const std::vector<std::string> stored = {"600128.2"}; // by the first download
     int updates = 0;
     foundation::NotificationCenter::defaultCenter().addObserver(this, "updateZxg_content", nullptr,
                                                                 [&](const foundation::Notification& n) {
@@ -283,10 +296,17 @@ TEST_F(TabBarTest, WatchListTransferRequestsAndTheirAlerts) {
             response = ZELBaseResponse::failure("x");
         } else if (download) {
             response = std::make_shared<ZELResponse_DownLoad>();
+            // What the reading of a download does to the list.
+            WatchList() = {c.storeFails ? stockSelf("600142", 2, 0, std::string("海岚港务"))
+                                        : stockSelf("600128", 2, 0, std::string("远川电气"))};
         } else {
             response = std::make_shared<ZELResponse_UpLoad>();
         }
+        if (c.storeFails) foundation::failFileWritesForTesting(foundation::UserDefaults::standard().path(), 1);
         answer(*request, response);
+        foundation::failFileWritesForTesting(foundation::UserDefaults::standard().path(), 0);
+        if (download && c.ok)
+            EXPECT_EQ(codes(), c.storeFails ? stored : std::vector<std::string>{"600128.2"});
         auto modals = driver->modals();
         ASSERT_FALSE(modals.empty());
         EXPECT_EQ(modals.back().title, "温馨提示");
@@ -294,7 +314,7 @@ TEST_F(TabBarTest, WatchListTransferRequestsAndTheirAlerts) {
         EXPECT_EQ(modals.back().buttons, std::vector<std::string>{"关闭"});
         driver->tapModalButton(0);
     }
-    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(updates, 2) << "the list shown follows the stored one";
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
 }
 

@@ -98,22 +98,24 @@ void LockScreenView::sendUnLockTimeEvent() {
 }
 
 void LockScreenView::sendLockoutEvent() {
+    // What the lock set aside is shown only to whoever proves the password.
+    TradeAlerts::dropKeptAside();
     end();
     auto keep = shared_from_this();
     if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(false);
     // The login form is back on screen: the code it showed was used by the
     // login that just ended, so it gets a fresh one.
     if (auto* login = SMLoginViewController::getInstance()) login->logoutTrade(true);
-    TradeAlerts::showKeptAside();
 }
 
 void LockScreenView::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
     // Gone from the navigation stack (popped to the root by the tab bar,
-    // for one) without an unlock: the login ends.
+    // for one) without an unlock: the login ends, and what the lock set
+    // aside goes unread.
     if (!parentViewController() && end()) {
+        TradeAlerts::dropKeptAside();
         if (auto* login = SMLoginViewController::getInstance(); login && login->m_bLogin) login->logoutTrade(false);
-        TradeAlerts::showKeptAside();
     }
 }
 

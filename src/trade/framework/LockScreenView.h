@@ -25,7 +25,8 @@ class Label;
 // While the lock is up nothing of the trade side can send: the panels open
 // on the trade pages go when it comes (TradeAlerts::closeForLock) and a
 // submit is refused (TradeSubmitKeeper::kNotSentLocked) until the password
-// unlocks it.
+// unlocks it. The notices it set aside come back only after that unlock;
+// leaving trading, or the screen going any other way, drops them unread.
 //
 // The lock is one process-wide flag (lockScreanStatus). Whenever the screen
 // leaves the navigation stack other than by unlocking, the trade login ends
@@ -52,7 +53,8 @@ public:
     static void sendLockTimeEvent();
     // Unlocked: the screen goes and a new idle period starts.
     void sendUnLockTimeEvent();
-    // Leaves trading: back to the login form, logged out.
+    // Leaves trading: back to the login form, logged out; what the lock set
+    // aside goes unread.
     void sendLockoutEvent();
 
     // ---- Actions

@@ -1,6 +1,7 @@
 #include "trade/framework/SMLoginViewController.h"
 
 #include "shell/MyColor.h"
+#include "shell/QuorvelAppDelegate.h"
 #include "device/DeviceInfo.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
@@ -510,6 +511,9 @@ void SMLoginViewController::intoTrade() {
             m_strStockName, m_strStockCode,
             m_strStockPrice.empty() ? std::nullopt : std::optional<std::string>(m_strStockPrice), m_bTradeFlag);
     m_bLogin = true;
+    // The idle period counts from the log-on's answer too: a customer who
+    // logs in and touches nothing more meets the lock after the set minutes.
+    if (auto* delegate = AppDelegate()) delegate->resetTimer();
     for (ui::TextField* field : form_->fields()) field->resignFirstResponder();
     auto& bullion = TradeDataBase::sharedInstance().bullion();
     if (!bullion.empty()) _tradeViewManagerController->showNoticeByArray(&bullion);

@@ -6,6 +6,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "gfx/Text.h"
+#include "shell/QuorvelAppDelegate.h"
 #include "trade/framework/LockScreenView.h"
 #include "trade/framework/MenuListView.h"
 #include "ui/ActionSheet.h"
@@ -30,6 +31,89 @@ std::vector<std::weak_ptr<ui::ModalButtonPanel>>& openPanels() {
 std::vector<std::shared_ptr<ui::ModalButtonPanel>>& keptAside() {
     static std::vector<std::shared_ptr<ui::ModalButtonPanel>> panels;
     return panels;
+}
+
+// An outcome whose notices wait with the lock (see TradeAlerts::Telling).
+struct Told {
+    std::function<void()> seen;
+    std::function<void()> unseen;
+    // Its notices not yet gone unread.
+    std::vector<std::weak_ptr<ui::ModalButtonPanel>> panels;
+    bool holds(const ui::ModalButtonPanel& panel) const {
+        return std::any_of(panels.begin(), panels.end(),
+                           [&](const auto& weak) { return weak.lock().get() == &panel; });
+    }
+    bool onScreen() const {
+        return std::any_of(panels.begin(), panels.end(), [](const auto& weak) {
+            auto held = weak.lock();
+            return held && held->isVisible();
+        });
+    }
+};
+
+std::vector<std::shared_ptr<Told>>& waitingTold() {
+    static std::vector<std::shared_ptr<Told>> told;
+    return told;
+}
+
+TradeAlerts::Telling*& innermostTelling() {
+    static TradeAlerts::Telling* telling = nullptr;
+    return telling;
+}
+
+// Takes out the waiting outcomes that pick() chooses (it may change them).
+std::vector<std::shared_ptr<Told>> takeTold(const std::function<bool(Told&)>& pick) {
+    std::vector<std::shared_ptr<Told>> taken;
+    auto& waiting = waitingTold();
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (pick(**it)) {
+            taken.push_back(*it);
+            it = waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
+// The panel is on screen with the trade open: the outcomes it tells are
+// seen.
+void seenOn(const ui::ModalButtonPanel& panel) {
+    for (const auto& told : takeTold([&](Told& t) { return t.holds(panel); })) told->seen();
+}
+
+// The panel went unread: an outcome none of whose notices is left is
+// unseen.
+void goneUnread(const ui::ModalButtonPanel& panel) {
+    for (const auto& told : takeTold([&](Told& t) {
+             std::erase_if(t.panels, [&](const auto& weak) {
+                 auto held = weak.lock();
+                 return !held || held.get() == &panel;
+             });
+             return t.panels.empty();
+         }))
+        told->unseen();
+}
+
+// The idle time has run out: the lock comes at the timer's next look.
+bool lockComing() {
+    const QuorvelAppDelegate* delegate = AppDelegate();
+    return delegate && delegate->isIdleTimeOver();
+}
+
+// An outcome told as the lock was about to come: once the lock had its
+// look, either it came (and decides), or the notice stood on screen with
+// the trade open.
+void lookAgain(const std::weak_ptr<Told>& weak) {
+    foundation::RunLoop::main().schedule(QuorvelAppDelegate::kLockCheckSeconds, [weak] {
+        auto told = weak.lock();
+        if (!told || LockScreenView::lockScreanStatus()) return;
+        if (lockComing()) {
+            lookAgain(weak);
+            return;
+        }
+        for (const auto& taken : takeTold([&](Told& t) { return &t == told.get(); })) taken->seen();
+    });
 }
 
 // The lock screen's own alerts stand over it.
@@ -81,8 +165,13 @@ void TradeAlerts::shown(const std::shared_ptr<ui::ModalButtonPanel>& panel) {
         return !held || !held->isVisible();
     });
     open.push_back(panel);
+    for (Telling* telling = innermostTelling(); telling; telling = telling->outer_) telling->shown_.push_back(panel);
     if (observer()) observer()(panel);
-    if (!LockScreenView::lockScreanStatus() || !panel->isVisible() || isLockScreens(*panel)) return;
+    if (!LockScreenView::lockScreanStatus()) {
+        if (panel->isVisible() && !lockComing()) seenOn(*panel);
+        return;
+    }
+    if (!panel->isVisible() || isLockScreens(*panel)) return;
     // Shown under the lock (a late reply's): it goes on the next turn, once
     // its page has tagged it, so that the page hears its cancel as its own.
     foundation::RunLoop::main().post([weak = std::weak_ptr<ui::ModalButtonPanel>(panel)] {
@@ -94,6 +183,11 @@ void TradeAlerts::shown(const std::shared_ptr<ui::ModalButtonPanel>& panel) {
 // ---- The trade lock ------------------------------------------------------------------
 
 void TradeAlerts::closeAsCancel(const std::shared_ptr<ui::ModalButtonPanel>& panel) {
+    // Closed by the lock, nobody read it.
+    if (!setAsideOrCancel(panel)) goneUnread(*panel);
+}
+
+bool TradeAlerts::setAsideOrCancel(const std::shared_ptr<ui::ModalButtonPanel>& panel) {
     // A list: closed by its back button; its page closes the sheet.
     for (const auto& sub : panel->subviews()) {
         if (auto* list = dynamic_cast<MenuListView*>(sub.get())) {
@@ -101,31 +195,32 @@ void TradeAlerts::closeAsCancel(const std::shared_ptr<ui::ModalButtonPanel>& pan
             break;
         }
     }
-    if (!panel->isVisible()) return;
+    if (!panel->isVisible()) return false;
     auto* alert = dynamic_cast<ui::AlertView*>(panel.get());
     if (!alert) {
         // A sheet (a keypad, a picker, a choice of actions): its cancel,
         // as the page's own cancelActionSheet closes it, unanswered.
         const int cancel = panel->cancelButtonIndex();
         panel->dismissWithClickedButtonIndex(cancel >= 0 ? cancel : 1, false);
-        return;
+        return false;
     }
     const std::vector<std::string> buttons = alert->buttonTitles();
     for (int i = 0; i < int(buttons.size()); ++i) {
         if (buttons[std::size_t(i)] == kCancelButton || buttons[std::size_t(i)] == kBackButton) {
             alert->tapButton(i);
-            return;
+            return false;
         }
     }
     if (buttons.size() == 1 && buttons.front().empty()) {
         // Content hosted over the alert's one blank button (a picker):
         // closed as the page's dismissSheetView does.
         alert->dismissWithClickedButtonIndex(1, false);
-        return;
+        return false;
     }
     // Nothing to cancel: kept, unanswered, until the lock is over.
     alert->dismissWithClickedButtonIndex(-1, false);
     keptAside().push_back(panel);
+    return true;
 }
 
 void TradeAlerts::closeForLock() {
@@ -145,12 +240,56 @@ void TradeAlerts::closeForLock() {
 void TradeAlerts::showKeptAside() {
     for (const auto& panel : std::exchange(keptAside(), {})) {
         auto* alert = dynamic_cast<ui::AlertView*>(panel.get());
-        if (alert && alert->show()) shown(panel);
+        if (alert && alert->show())
+            shown(panel); // on screen with the trade open: seen
+        else
+            goneUnread(*panel);
     }
+    // One the lock had not yet taken stands on screen too.
+    for (const auto& told : takeTold([](Told& t) { return t.onScreen(); })) told->seen();
+}
+
+void TradeAlerts::dropKeptAside() {
+    closeForLock();
+    forgetKeptAside();
 }
 
 void TradeAlerts::forgetKeptAside() {
-    keptAside().clear();
+    for (const auto& panel : std::exchange(keptAside(), {})) goneUnread(*panel);
+}
+
+// ---- An outcome told ------------------------------------------------------------------
+
+TradeAlerts::Telling::Telling() : outer_(innermostTelling()) {
+    innermostTelling() = this;
+}
+
+TradeAlerts::Telling::~Telling() {
+    innermostTelling() = outer_;
+}
+
+void TradeAlerts::Telling::end(std::function<void()> seen, std::function<void()> unseen) {
+    const bool locked = LockScreenView::lockScreanStatus();
+    const bool coming = !locked && lockComing();
+    if (shown_.empty() || (!locked && !coming)) {
+        // Nothing to wait for, or on screen with the trade open.
+        shown_.clear();
+        seen();
+        return;
+    }
+    auto told = std::make_shared<Told>();
+    for (const auto& weak : std::exchange(shown_, {}))
+        if (auto panel = weak.lock(); panel && panel->isVisible() && !isLockScreens(*panel))
+            told->panels.push_back(weak);
+    if (told->panels.empty()) {
+        // Gone already, under the lock: nobody read it.
+        unseen();
+        return;
+    }
+    told->seen = std::move(seen);
+    told->unseen = std::move(unseen);
+    waitingTold().push_back(told);
+    if (coming) lookAgain(told);
 }
 
 std::shared_ptr<ui::AlertView> TradeAlerts::showAlert(const std::string& title, const std::string& message,

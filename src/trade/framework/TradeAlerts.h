@@ -78,14 +78,46 @@ public:
     // is dropped, a confirmation forgotten); a list is closed by its back
     // button (nothing chosen); a hosted keypad or picker, and any sheet, go
     // as their cancel without an answer. A notice or a choice of several has
-    // nothing to cancel and may tell an outcome: it is taken away unanswered
-    // and comes back, as it was, once the lock is over (showKeptAside).
+    // nothing to cancel and may tell an outcome: it is set aside unanswered.
+    // It comes back, as it was, only to whoever unlocks with the trade
+    // password (showKeptAside); a lock that ends any other way (its "退出",
+    // the tab bar popping it, the screen going) drops it unread
+    // (dropKeptAside, forgetKeptAside).
     static void closeForLock();
-    // The lock is over (unlocked, or trading left): the panels it took away
-    // unanswered come back, in the order they were shown.
+    // Unlocked with the password: the panels the lock set aside come back,
+    // in the order they were shown.
     static void showKeptAside();
-    // Forgets them (the lock ended with its window).
+    // The lock ended without the password: what it had still to take is
+    // taken, and all it set aside goes unread.
+    static void dropKeptAside();
+    // Drops what was set aside unread (the lock ended with its window).
     static void forgetKeptAside();
+
+    // ---- An outcome told
+    // A submit's outcome ends its mark only once the customer has seen it
+    // told. A Telling gathers the panels shown while it lives (the notices a
+    // page makes of a submit's answer); end() then says what becomes of the
+    // outcome, seen or unseen, each at most once:
+    //  - nothing shown, or shown with the trade open: seen at once;
+    //  - shown under the lock, or when the idle time has run out and the
+    //    lock is about to come (the machine woke past it): the outcome waits
+    //    with its notices. It is seen once one of them is on screen after
+    //    the password unlocked the trade, or once it turns out that no lock
+    //    came; unseen when every one of them went unread: dropped with the
+    //    lock, or closed by it as its cancel.
+    class Telling {
+    public:
+        Telling();
+        ~Telling();
+        Telling(const Telling&) = delete;
+        Telling& operator=(const Telling&) = delete;
+        void end(std::function<void()> seen, std::function<void()> unseen);
+
+    private:
+        friend class TradeAlerts;
+        std::vector<std::weak_ptr<ui::ModalButtonPanel>> shown_;
+        Telling* outer_;
+    };
 
     // Told of every panel shown above (null clears).
     using Observer = std::function<void(const std::shared_ptr<ui::ModalButtonPanel>& panel)>;
@@ -94,4 +126,6 @@ public:
 private:
     static void shown(const std::shared_ptr<ui::ModalButtonPanel>& panel);
     static void closeAsCancel(const std::shared_ptr<ui::ModalButtonPanel>& panel);
+    // As closeAsCancel; true when the panel was set aside.
+    static bool setAsideOrCancel(const std::shared_ptr<ui::ModalButtonPanel>& panel);
 };

@@ -7,6 +7,7 @@
 #include "quote/ZELLogonState.h"
 #include "quote/ZELManager.h"
 #include "trade/framework/LockScreenView.h"
+#include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
@@ -274,15 +275,17 @@ bool TradeRequester::submitReplied(const std::string& key, const RecordSets& rec
     // leaves a page of another login out).
     if (!refusal && submit.note.apply) submit.note.apply(sets);
     // The counter answered (or refused). Told by the page (which may go
-    // meanwhile), the submit is answered, unless the page found the answer
-    // unreadable and marked it unknown.
+    // meanwhile), the submit is answered once the customer has seen it told,
+    // unless the page found the answer unreadable and marked it unknown.
+    TradeAlerts::Telling telling;
     {
         const TradeSubmitKeeper::Answering answering(this, key, submit);
         handle(pending, key, recordSets, body);
     }
-    TradeSubmitKeeper::endMark(submit,
-                               refusal ? refusal->getError() : TradeSubmitKeeper::answerOf(submit, sets).message,
-                               refusal == nullptr);
+    telling.end(
+        [submit, told = refusal ? refusal->getError() : TradeSubmitKeeper::answerOf(submit, sets).message,
+         booked = refusal == nullptr] { TradeSubmitKeeper::endMark(submit, told, booked); },
+        [submit] { TradeSubmitKeeper::keepUntold(submit); });
     return true;
 }
 

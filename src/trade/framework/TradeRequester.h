@@ -74,7 +74,8 @@ public:
 // whatever their tries, and never ask anything. A submit goes through the
 // TradeSubmitKeeper: its order (TradeUnknownOutcomes::orderOf, read from the
 // text) is marked for the account that sends it before it is written, and the
-// mark ends only once its outcome has been told. A failure after it was
+// mark ends only once its outcome has been shown on screen (a notice the
+// trade lock sets aside keeps it until the password unlock shows it). A failure after it was
 // written (a lost line, no reply, an unreadable reply, a failure status of
 // the server in front of the counter) keeps the mark with what happened, as
 // does a page that cannot read the counter's answer from a reply

@@ -127,11 +127,17 @@ void TradeSubmitKeeper::markUnknown(const TradeSubmit& submit, std::string happe
     // Given up unanswered: the machine may have slept while the answer was
     // awaited, on a clock that stood still meanwhile, so the request may
     // reach the counter as late as it might had it been handed over now.
-    // The date only ever moves later.
+    // The date only ever moves later. One that went before the run heard
+    // the counter's time is dated so too, when the run has heard it since:
+    // the date of that first hearing may be before the sleep.
     auto& date = entry->outcome.serverLatestSentAt;
-    if (!answered && date)
-        if (const auto latest = ZELLogonState::shared().serverLatestNow())
-            date = std::max(*date, TradeUnknownOutcomes::latestReachOf(*latest));
+    const auto& state = ZELLogonState::shared();
+    if (!answered)
+        if (const auto latest = state.serverLatestNow()) {
+            if (!date && state.latestWhenFirstHeard)
+                date = TradeUnknownOutcomes::latestReachOf(*state.latestWhenFirstHeard);
+            date = std::max(date.value_or(*latest), TradeUnknownOutcomes::latestReachOf(*latest));
+        }
     keeper.settle({submit.account, submit.order});
 }
 
@@ -156,6 +162,17 @@ void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& to
         }
     }
     keeper.settle(key);
+}
+
+void TradeSubmitKeeper::keepUntold(const TradeSubmit& submit) {
+    auto& keeper = shared();
+    Track::Entry* entry = keeper.followed(submit);
+    if (!entry || entry->state != Track::State::Awaiting) return;
+    // Its mark stays as it went, owed: the counter may hold it, and nobody
+    // was told.
+    entry->state = Track::State::Unknown;
+    entry->settled = false;
+    keeper.settle({submit.account, submit.order});
 }
 
 void TradeSubmitKeeper::endUnsent(const TradeSubmit& submit) {
@@ -425,8 +442,13 @@ void TradeSubmitCourier::tellReply(const RecordSets& recordSets) {
     // A refusal is the counter's outcome too.
     const TradeSubmitAnswer answer = TradeSubmitKeeper::answerOf(submit_, sets);
     if (!answer.known) TradeSubmitKeeper::markUnknown(submit_, kReplyWithoutAnswer, false);
+    TradeAlerts::Telling telling;
     tell(answer.title, TradeSubmitKeeper::wordsFor(submit_, answer.message));
-    if (answer.known) TradeSubmitKeeper::endMark(submit_, answer.message, !refused);
+    // Answered once the customer has seen it told.
+    if (answer.known)
+        telling.end([submit = submit_, told = answer.message,
+                      booked = !refused] { TradeSubmitKeeper::endMark(submit, told, booked); },
+                    [submit = submit_] { TradeSubmitKeeper::keepUntold(submit); });
 }
 
 void TradeSubmitCourier::tellFailure(const ZELError& error) {

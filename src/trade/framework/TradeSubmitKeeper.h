@@ -81,9 +81,11 @@ public:
 // (TradeSubmitNote::apply) is done only while the login that sent it is on.
 //
 // The order's mark is written before the request goes (markSent) and ends
-// only once its outcome has been told (endMark): whatever happens in between
-// (the app quit or killed, the line dropped) leaves it, and the next submit
-// of the same order asks first. A mark that cannot be written stops the
+// only once its outcome has been shown on screen to the customer (endMark,
+// TradeAlerts::Telling: a notice the trade lock sets aside waits for the
+// password unlock): whatever happens in between (the app quit or killed,
+// the line dropped, the notice dropped unread with the lock) leaves it, and
+// the next submit of the same order asks first. A mark that cannot be written stops the
 // submit, and so does a network that does not take it: it is told as not
 // sent (kNotSent). While the trade lock is up no submit goes at all: it is
 // told as not sent, the order's mark left as it was (kNotSentLocked).
@@ -144,6 +146,11 @@ public:
     // unless it was marked unknown since it went. booked: the counter took
     // it (not a refusal); what was owed on the order before it is settled.
     static void endMark(const TradeSubmit& submit, const std::string& told, bool booked);
+    // The submit was answered, and the notice that told it went unread (the
+    // trade lock set it aside and nobody unlocked): its mark stays as it
+    // went, its answer awaited, and the order asks before it goes again, in
+    // this run and the next.
+    static void keepUntold(const TradeSubmit& submit);
     // The submit never left: it drops out of its order's submits.
     static void endUnsent(const TradeSubmit& submit);
     // The words of a failure of a submit's request, and the mark it leaves.

@@ -10,6 +10,7 @@
 #include "kit/ZELLocalCrypt.h"
 #include "kit/ZELNetwork.h"
 #include "quote/ZELLogonState.h"
+#include "shell/StoreWriteFailure.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,27 +76,6 @@ std::string asNumber(std::string_view value) {
     std::string out = whole.empty() ? std::string("0") : std::string(whole);
     if (!fraction.empty()) out += "." + std::string(fraction);
     return out == "0" ? out : sign + out;
-}
-
-// Why the file could not be written, in the customer's words, from what
-// stands at its place and the error the write met (0: none known).
-std::string whyNotWritten(const std::string& path, int error) {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    const fs::path file(path);
-    const fs::path folder = file.parent_path();
-    if (error == ENOTDIR || error == EISDIR || fs::is_directory(file, ignored) ||
-        (fs::exists(folder, ignored) && !fs::is_directory(folder, ignored)))
-        return "存放位置被占用";
-    if (error == ENOSPC || error == EDQUOT) return "存储空间已满";
-    // The nearest folder that is there tells how much room is left.
-    fs::path there = folder;
-    while (!there.empty() && !fs::exists(there, ignored) && there != there.parent_path())
-        there = there.parent_path();
-    std::error_code failed;
-    if (const auto room = fs::space(there, failed); !failed && room.available == 0) return "存储空间已满";
-    if (error == EACCES || error == EPERM || error == EROFS) return "没有读写权限";
-    return "写入失败";
 }
 
 } // namespace
@@ -624,14 +604,14 @@ bool TradeUnknownOutcomes::write() {
     // it for one sent before it began.
     dateEntries();
     if (outOfReach_) {
-        whyNotKept_ = whyNotWritten(path_, EACCES);
+        whyNotKept_ = WhyNotWritten(path_, EACCES);
         return false;
     }
     if (outcomes_.empty() && nextRun_.empty() && earlier_.empty()) {
         std::error_code failed;
         std::filesystem::remove(path_, failed);
         if (!failed) return true;
-        whyNotKept_ = whyNotWritten(path_, failed.value());
+        whyNotKept_ = WhyNotWritten(path_, failed.value());
         return false;
     }
     foundation::Value::Array entries;
@@ -673,7 +653,7 @@ bool TradeUnknownOutcomes::write() {
     // A failed write leaves the file as it was.
     errno = 0;
     if (sealed && foundation::writeFileAtomically(path_, *sealed)) return true;
-    whyNotKept_ = whyNotWritten(path_, sealed ? errno : 0);
+    whyNotKept_ = WhyNotWritten(path_, sealed ? errno : 0);
     foundation::logWarn("unknown submit outcomes: the account's file could not be written (" + whyNotKept_ +
                         ")");
     return false;

@@ -20,6 +20,8 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TestDriver.h"
+#include "foundation/PropertyList.h"
+#include "foundation/UserDefaults.h"
 
 #include <set>
 
@@ -288,6 +290,47 @@ TEST_F(DetailPageTest, WatchListButtonAddsRemovesAndRefusesAFullList) {
     EXPECT_NE(phone->driver->findByText("自选股已满100只，请先删除部分自选股。"), nullptr);
     EXPECT_FALSE(IsInWatchList("600100", 2));
     EXPECT_EQ(WatchList().size(), kWatchListLimit);
+}
+
+// An add or a delete the phone could not store (the settings file cannot be
+// written: a full storage) is not told as done: the customer reads why, and
+// the list and the button stay as stored. It used to say "添加自选成功!"
+// over a list the next start would not show.
+TEST_F(DetailPageTest, WatchListButtonSaysSoWhenTheListCannotBeStored) {
+    open(threeRows(), 0);
+    auto* button = page->bottomButton(kpShowGoodsController::kWatchTag);
+    ASSERT_NE(button, nullptr);
+    auto codes = [] {
+        std::vector<std::string> out;
+        for (const auto& s : WatchList())
+            out.push_back(s.quoteCode());
+        return out;
+    };
+    const auto stored = codes();
+    const std::string words = "本机无法保存自选股（存储空间已满），请处理后重试";
+    const std::string& path = foundation::UserDefaults::standard().path();
+    foundation::failFileWritesForTesting(path, 1);
+    ASSERT_TRUE(phone->driver->tap(button));
+    EXPECT_EQ(phone->driver->findByText("添加自选成功!"), nullptr);
+    EXPECT_NE(phone->driver->findByText(words), nullptr);
+    std::string error;
+    EXPECT_TRUE(phone->driver->renderPng("/tmp/detail_watch_not_stored.png", &error)) << error;
+    EXPECT_FALSE(IsInWatchList("600100", 2));
+    EXPECT_EQ(codes(), stored);
+    EXPECT_EQ(button->currentBackgroundImage()->name(), "1_add.png");
+    phone->driver->tapModalButton(0);
+
+    foundation::failFileWritesForTesting(path, 0);
+    ASSERT_TRUE(phone->driver->tap(button)); // added and stored
+    phone->driver->tapModalButton(0);
+    foundation::failFileWritesForTesting(path, 1);
+    ASSERT_TRUE(phone->driver->tap(button));
+    EXPECT_EQ(phone->driver->findByText("删除自选成功!"), nullptr);
+    EXPECT_NE(phone->driver->findByText(words), nullptr);
+    EXPECT_TRUE(IsInWatchList("600100", 2));
+    EXPECT_EQ(button->currentBackgroundImage()->name(), "1_del.png");
+    phone->driver->tapModalButton(0);
+    foundation::failFileWritesForTesting(path, 0);
 }
 
 TEST_F(DetailPageTest, QuickTradeHandsNameCodePriceAndSideToTheTradeLogin) {

@@ -17,6 +17,7 @@ namespace {
 
 class LockScreenViewTest : public TradeScreenTest {
 protected:
+    std::shared_ptr<ExampleBuyForm> form;
     void SetUp() override {
         TradeScreenTest::SetUp();
         logIn();
@@ -29,17 +30,11 @@ protected:
         ASSERT_NE(lockScreen(), nullptr);
         window->layoutIfNeeded();
     }
-};
-
-// A buy form of 002111 on the trade tab, as the customer left it when the
-// lock came; its order's submit goes under the form's order key.
-class LockOverTradePageTest : public LockScreenViewTest {
-protected:
-    std::shared_ptr<ExampleBuyForm> form;
-    void SetUp() override {
-        LockScreenViewTest::SetUp();
-        touch(); // the last touch: the lock comes 300 seconds on
-        form = std::make_shared<ExampleBuyForm>(gfx::Rect{0, 46, 320, 370});
+    // A buy form of 002111 on the trade tab, 100 shares entered; its order's
+    // submit goes under the form's order key.
+    void openForm(std::shared_ptr<ExampleBuyForm> page = nullptr) {
+        if (form) form->removeFromSuperview();
+        form = page ? std::move(page) : std::make_shared<ExampleBuyForm>(gfx::Rect{0, 46, 320, 370});
         login->view()->addSubview(form);
         window->layoutIfNeeded();
         form->m_stockCodeField().becomeFirstResponder();
@@ -55,6 +50,11 @@ protected:
         form->verifyInput();
         ASSERT_TRUE(modals.press("买入"));
     }
+    // The counter's answer to the order.
+    void answer() {
+        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1001"}})}));
+        foundation::RunLoop::main().poll();
+    }
     void comesTheLock() {
         advance(5 * 60);
         ASSERT_NE(lockScreen(), nullptr);
@@ -67,12 +67,43 @@ protected:
         ASSERT_EQ(lockScreen(), nullptr);
         window->layoutIfNeeded();
     }
+    // Whether the account's marks file holds the form's order (its one
+    // entry).
+    static bool markedInTheFile() {
+        const std::string account = TradeDataBase::sharedInstance().outcomeAccount();
+        return !TradeUnknownOutcomes(account, TradeUnknownOutcomes::pathFor(account)).empty();
+    }
+};
+
+// A buy form of 002111 on the trade tab, as the customer left it when the
+// lock came.
+class LockOverTradePageTest : public LockScreenViewTest {
+protected:
+    void SetUp() override {
+        LockScreenViewTest::SetUp();
+        touch(); // the last touch: the lock comes 300 seconds on
+        openForm();
+    }
+};
+
+// A page that asks about a marked order in its own way, with no panel that
+// the lock could answer: the customer's answer may come after the lock.
+class OwnQuestionBuyForm : public ExampleBuyForm {
+public:
+    using ExampleBuyForm::ExampleBuyForm;
+    bool tradeRequestAskBeforeResubmit(const std::string&, const TradeUnknownOutcome&) override { return true; }
+};
+
+// No trade login yet: each test sets up its own.
+class LockWithoutTradeTabTest : public LockScreenViewTest {
+protected:
+    void SetUp() override { TradeScreenTest::SetUp(); }
 };
 
 } // namespace
 
 TEST_F(LockScreenViewTest, LocksAfterTheSetMinutesCountedFromTheLastTouch) {
-    EXPECT_FALSE(delegate.isLockTimerArmed()) << "a login starts no timer by itself";
+    EXPECT_TRUE(delegate.isLockTimerArmed()) << "the log-on's answer starts one";
     touch();
     EXPECT_TRUE(delegate.isLockTimerArmed());
     advance(299);
@@ -257,8 +288,8 @@ TEST_F(LockOverTradePageTest, AConfirmationOpenWhenTheLockComesSendsNothing) {
 // Whatever else is open on the page when the lock comes leaves the lock
 // screen on top: a list as by its back button (the page hears that nothing
 // was chosen), a hosted keypad as its cancel; a notice, which has nothing to
-// cancel, comes back once the lock is over, and so it does when the customer
-// leaves trading instead.
+// cancel, comes back after the password unlock, and is dropped unread when
+// the customer leaves trading instead.
 TEST_F(LockOverTradePageTest, ListsKeypadsAndNoticesLeaveTheLockScreenOnTop) {
     for (const bool leave : {false, true}) {
         SCOPED_TRACE(leave ? "left" : "unlocked");
@@ -283,13 +314,219 @@ TEST_F(LockOverTradePageTest, ListsKeypadsAndNoticesLeaveTheLockScreenOnTop) {
         if (leave) {
             lockScreen()->clickLogout();
             ASSERT_TRUE(modals.press("确认"));
-        } else {
-            unlock();
+            EXPECT_EQ(window->topModal(), nullptr) << "shown only to whoever unlocks";
+            logIn();
+            continue;
         }
+        unlock();
         ASSERT_NE(modals.top(), nullptr);
         EXPECT_EQ(modals.top()->message(), "委托已提交,委托序号为1001");
         EXPECT_EQ(modals.top()->buttons(), std::vector<std::string>{"关闭"});
         modals.closeAll();
         EXPECT_EQ(window->topModal(), nullptr);
     }
+}
+
+// ---- What the lock sets aside, and the mark of the order it tells of
+
+// The order's answer comes under the lock: the lock comes first, or the
+// answer comes at the wake from a sleep past the lock time, just before the
+// lock's timer looks. Its notice is set aside and its mark stays in the file
+// until the password unlock shows it; then the mark ends, and the order goes
+// again without a question.
+TEST_F(LockOverTradePageTest, AnAnswerUnderTheLockKeepsItsMarkUntilTheUnlockShowsIt) {
+    for (const bool atTheWake : {false, true}) {
+        SCOPED_TRACE(atTheWake ? "answered at the wake" : "answered under the lock");
+        touch();
+        openForm();
+        buy();
+        const std::size_t sent = orders();
+        if (atTheWake) {
+            foundation::RunLoop::main().sleepForTesting(400);
+            answer();
+            advance(1); // the lock's timer looks
+            ASSERT_NE(lockScreen(), nullptr);
+        } else {
+            comesTheLock();
+            answer();
+        }
+        EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
+        EXPECT_TRUE(markedInTheFile()) << "nobody has seen the answer";
+        EXPECT_TRUE(form->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey));
+
+        unlock();
+        ASSERT_NE(modals.top(), nullptr);
+        EXPECT_EQ(modals.top()->message(), "委托已提交,委托序号为1001");
+        EXPECT_FALSE(markedInTheFile()) << "shown: the mark ends";
+        modals.closeAll();
+        openForm();
+        buy();
+        EXPECT_TRUE(modals.question().empty());
+        EXPECT_EQ(orders(), sent + 1);
+        answer();
+        modals.closeAll();
+    }
+}
+
+// The app ends with the answer set aside under the lock: on the next start
+// the same order asks, in the words of an answer not come.
+TEST_F(LockOverTradePageTest, AnAnswerUnderTheLockAsksOnTheNextStart) {
+    buy();
+    comesTheLock();
+    answer();
+    // The process ends: nothing of the run is left but the home.
+    TradeDataBase::sharedInstance().restartForTesting();
+    window->setRootViewController(nullptr);
+    form->removeFromSuperview();
+    form.reset();
+    nav.reset();
+    login.reset();
+    foundation::RunLoop::main().poll();
+    LockScreenView::setScreanStatus(false);
+    delegate.stopTimer();
+    modals.clear();
+
+    logIn();
+    openForm();
+    const std::size_t sent = orders();
+    buy();
+    EXPECT_TRUE(modals.question().starts_with("上一笔提交的结果未知（尚未收到答复）：\n")) << modals.question();
+    EXPECT_EQ(orders(), sent);
+}
+
+// The lock ends without the password, by its "退出" or by the tab bar
+// popping it: the login form comes back with no notice over it, and the
+// order whose answer nobody saw asks before it goes again.
+TEST_F(LockOverTradePageTest, ALockLeftWithoutThePasswordDropsItsNoticesUnreadAndTheOrderAsks) {
+    for (const bool byTheTabBar : {false, true}) {
+        SCOPED_TRACE(byTheTabBar ? "the tab bar" : "退出");
+        touch();
+        openForm();
+        buy();
+        comesTheLock();
+        answer();
+        if (byTheTabBar) {
+            nav->popToRootViewControllerAnimated(false);
+        } else {
+            lockScreen()->clickLogout();
+            ASSERT_TRUE(modals.press("确认"));
+        }
+        foundation::RunLoop::main().poll();
+        ASSERT_EQ(nav->topViewController(), login.get());
+        EXPECT_FALSE(login->m_bLogin);
+        EXPECT_EQ(window->topModal(), nullptr) << "no notice over the login form";
+        if (!byTheTabBar) {
+            // As the customer sees it, the trade pages gone with the login.
+            form->removeFromSuperview();
+            giveCaptcha();
+            shot("trade-login-after-lock-left");
+        }
+
+        login->refreshVerifyCode(); // the customer taps the code's picture
+        logIn();
+        openForm();
+        buy();
+        EXPECT_TRUE(modals.question().starts_with("上一笔提交的结果未知（尚未收到答复）：\n")) << modals.question();
+        ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+        answer();
+        modals.closeAll();
+    }
+}
+
+// The log-on's answer starts the idle period: with no touch after it, the
+// lock comes after the set minutes.
+TEST_F(LockScreenViewTest, ALogOnWithNoTouchAfterItLocksAfterTheIdleTime) {
+    advance(299);
+    EXPECT_EQ(lockScreen(), nullptr);
+    advance(1);
+    ASSERT_NE(lockScreen(), nullptr);
+    EXPECT_TRUE(LockScreenView::lockScreanStatus());
+}
+
+// The machine wakes past the lock time and the customer's first touch comes
+// before the lock's timer has looked: the touch meets the lock, and the form's
+// submit button under it does nothing (no confirmation of the account's order).
+TEST_F(LockOverTradePageTest, ATouchAtTheWakePastTheLockTimeMeetsTheLock) {
+    foundation::RunLoop::main().sleepForTesting(400);
+    EXPECT_TRUE(driver->tap(&form->m_funBtn()));
+    ASSERT_NE(lockScreen(), nullptr);
+    EXPECT_TRUE(LockScreenView::lockScreanStatus());
+    EXPECT_EQ(window->topModal(), nullptr) << "no confirmation";
+    EXPECT_EQ(orders(), 0u);
+    unlock();
+    ASSERT_TRUE(driver->tap(&form->m_funBtn()));
+    EXPECT_NE(window->topModal(), nullptr) << "after the unlock the button asks as before";
+}
+
+// ---- The lock's two guards, each alone
+
+// The page makes a submit under the lock (it answers its confirmation late)
+// for an order whose outcome is unknown: it is refused before the question,
+// which nobody could answer, and the refusal is told after the unlock.
+TEST_F(LockOverTradePageTest, ASubmitUnderTheLockIsRefusedBeforeItsQuestion) {
+    buy();
+    ASSERT_TRUE(net->fail(SMTradeFunStockBSView::kOrderKey,
+                          {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+    modals.closeAll();
+    comesTheLock();
+    modals.clear();
+    form->verifyInput();
+    form->alertView(*form->m_baseAlert(), 0); // the page answers its confirmation itself
+    foundation::RunLoop::main().poll();
+    EXPECT_FALSE(form->requests().isHeld(SMTradeFunStockBSView::kOrderKey));
+    for (const auto& shown : modals.shown())
+        EXPECT_NE(shown.tag(), SMTradeBaseView::kAskResubmitTag) << "asked under the lock";
+
+    unlock();
+    ASSERT_NE(modals.top(), nullptr);
+    EXPECT_EQ(modals.top()->message(), TradeSubmitKeeper::kNotSentLocked);
+    EXPECT_EQ(orders(), 1u);
+}
+
+// A submit held for the page's own question, whose "再次提交" comes after
+// the lock: it does not go, and the refusal is told after the unlock.
+TEST_F(LockOverTradePageTest, AHeldSubmitSentUnderTheLockDoesNotGo) {
+    openForm(std::make_shared<OwnQuestionBuyForm>(gfx::Rect{0, 46, 320, 370}));
+    buy();
+    ASSERT_TRUE(net->fail(SMTradeFunStockBSView::kOrderKey,
+                          {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+    modals.closeAll();
+    buy();
+    ASSERT_TRUE(form->requests().isHeld(SMTradeFunStockBSView::kOrderKey));
+    comesTheLock();
+    ASSERT_TRUE(form->requests().isHeld(SMTradeFunStockBSView::kOrderKey)) << "no panel of the lock's held it";
+
+    form->requests().sendHeld(SMTradeFunStockBSView::kOrderKey);
+    foundation::RunLoop::main().poll();
+    EXPECT_EQ(orders(), 1u);
+    EXPECT_TRUE(form->requests().isOutcomeUnknown(SMTradeFunStockBSView::kOrderKey)) << "the mark stays";
+    unlock();
+    ASSERT_NE(modals.top(), nullptr);
+    EXPECT_EQ(modals.top()->message(), TradeSubmitKeeper::kNotSentLocked);
+}
+
+// The lock time passes while the trade login is on no screen of its tab (no
+// navigation to push a lock screen on): the lock's flag stays down, and a
+// later log-on on the trade tab submits.
+TEST_F(LockWithoutTradeTabTest, TheLockTimeWithNoTradeLoginOnScreenLeavesTheFlagDown) {
+    login = SMLoginViewController::initWithNibName("LoginViewController");
+    window->setRootViewController(login);
+    window->layoutIfNeeded();
+    logIn();
+    touch();
+    ASSERT_TRUE(delegate.isLockTimerArmed());
+    advance(5 * 60);
+    EXPECT_FALSE(delegate.isLockTimerArmed()) << "the lock time passed";
+    EXPECT_FALSE(LockScreenView::lockScreanStatus());
+
+    window->setRootViewController(nullptr);
+    login.reset();
+    logIn();
+    ASSERT_NE(nav, nullptr);
+    openForm();
+    buy();
+    EXPECT_EQ(orders(), 1u);
+    ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1001"}})}));
+    ASSERT_NE(modals.top(), nullptr);
+    EXPECT_EQ(modals.top()->message(), "委托已提交,委托序号为1001");
 }

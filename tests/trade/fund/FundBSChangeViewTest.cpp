@@ -86,7 +86,13 @@ TEST_F(FundOnFirmsimTest, AConversionIntoARiskierFundPromptsFirstAndMovesTheUnit
     EXPECT_TRUE(form->inturnofcode().text().empty());
 }
 
-TEST_F(FundOnFirmsimTest, ANewSourceCodeClearsTheTargetToo) {
+TEST_F(FundOnFirmsimTest, ANewSourceCodeClearsTheTargetAndShowsTheUnitsFreeToConvert) {
+    // 700 of the 1000 units are held by an open redemption: only 300 can go.
+    books->with([](firmsim::counter::Counter& c) {
+        auto* held = firmsim::counter::FundBook::of(c).of(c.customers().front()).holding("990201");
+        held->units = 1000000;
+        held->available = 300000;
+    });
     auto form = std::make_shared<FundBSChangeView>(gfx::Rect{0, 76, 320, 340});
     phone.window->addSubview(form);
     form->inturnofcode().setText("990102");
@@ -95,7 +101,8 @@ TEST_F(FundOnFirmsimTest, ANewSourceCodeClearsTheTargetToo) {
     EXPECT_TRUE(form->inturnofcode().text().empty());
     EXPECT_TRUE(form->inturnofname().text().empty());
     ASSERT_TRUE(phone.driver->type("990201"));
-    ASSERT_TRUE(waitFor([&] { return form->maxbsVol().text() == "2000.00"; }));
+    ASSERT_TRUE(waitFor([&] { return form->ofname().text() == "鹭岑消费行业"; }));
+    EXPECT_EQ(form->maxbsVol().text(), "300.00");
 }
 
 TEST_F(FundOnFirmsimTest, TheDividendMethodIsSetOnTheHolding) {
