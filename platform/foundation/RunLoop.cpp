@@ -14,6 +14,7 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace foundation {
 
@@ -29,6 +30,11 @@ constexpr int kMaxPollRounds = 10000;
 // rounding error away from the time a test advances to; on the virtual clock
 // a timer due within this much of the target counts as due.
 constexpr double kVirtualTolerance = 1e-6;
+
+// The boot-time and monotonic clocks are read one after the other, so the
+// sleep they tell wavers by the moment between the two readings; only more
+// than this counts as a sleep.
+constexpr double kSleepTolerance = 0.01;
 } // namespace
 
 struct RunLoop::State {
@@ -52,6 +58,12 @@ struct RunLoop::State {
     // when they were given.
     std::function<SuspendClocks()> suspendClocks;
     double suspendClocksAtStart = 0;
+
+    // The sleep seen when a turn last began, and who hears of a wake.
+    double sleptSeen = 0;
+    WakeWatchId nextWakeId = 1;
+    std::map<WakeWatchId, std::function<void()>> wakeWatchers;
+    bool tellingWake = false;
 
     double realNow() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -111,6 +123,39 @@ void RunLoop::setSuspendClocksForTesting(std::function<SuspendClocks()> readings
     state_->suspendClocksAtStart = state_->suspendClocks ? State::slept(state_->suspendClocks()) : 0;
 }
 
+RunLoop::WakeWatchId RunLoop::watchWakes(std::function<void()> fn) {
+    const WakeWatchId id = state_->nextWakeId++;
+    state_->wakeWatchers.emplace(id, std::move(fn));
+    return id;
+}
+
+void RunLoop::unwatchWakes(WakeWatchId id) {
+    state_->wakeWatchers.erase(id);
+}
+
+void RunLoop::turnBegins() {
+    // A watcher that runs the loop meanwhile is inside this turn still.
+    if (state_->tellingWake) return;
+    const double slept = nowCountingSleep() - now();
+    // A test's clocks may go back to the system's.
+    if (slept < state_->sleptSeen) state_->sleptSeen = slept;
+    if (slept <= state_->sleptSeen + kSleepTolerance) return;
+    state_->sleptSeen = slept;
+    if (state_->wakeWatchers.empty()) return;
+    state_->tellingWake = true;
+    // Each is called only while it still watches: one may end another.
+    std::vector<WakeWatchId> ids;
+    for (const auto& [id, fn] : state_->wakeWatchers)
+        ids.push_back(id);
+    for (const WakeWatchId id : ids) {
+        auto it = state_->wakeWatchers.find(id);
+        if (it == state_->wakeWatchers.end()) continue;
+        auto fn = it->second; // the watcher may unwatch itself
+        fn();
+    }
+    state_->tellingWake = false;
+}
+
 void RunLoop::setVirtualClock(bool on) {
     if (on == state_->virtualClock) return;
     if (on) {
@@ -159,7 +204,10 @@ bool RunLoop::nextDueTime(double& due) const {
 }
 
 void RunLoop::post(std::function<void()> fn) {
-    asio::post(state_->io, std::move(fn));
+    asio::post(state_->io, [this, fn = std::move(fn)] {
+        turnBegins();
+        fn();
+    });
 }
 
 bool RunLoop::isLoopThread() const {
@@ -179,6 +227,8 @@ void RunLoop::stop() {
 
 void RunLoop::fireDueTimers(double upTo, std::size_t& count) {
     while (!state_->timers.empty()) {
+        turnBegins();
+        if (state_->timers.empty()) break;
         auto first = state_->timers.begin();
         const double due = first->first.first;
         if (due > upTo) break;
@@ -194,6 +244,7 @@ void RunLoop::fireDueTimers(double upTo, std::size_t& count) {
 std::size_t RunLoop::poll() {
     std::size_t total = 0;
     for (int round = 0; round < kMaxPollRounds; ++round) {
+        turnBegins();
         if (state_->io.stopped()) state_->io.restart();
         std::size_t count = state_->io.poll();
         fireDueTimers(now(), count);
@@ -266,6 +317,7 @@ void RunLoop::armWakeTimer() {
     state_->wake.async_wait([this](const std::error_code& error) {
         if (error) return; // cancelled or re-armed
         state_->armedFor.reset();
+        turnBegins();
         std::size_t count = 0;
         fireDueTimers(now(), count);
         armWakeTimer();

@@ -56,6 +56,19 @@ public:
     };
     void setSuspendClocksForTesting(std::function<SuspendClocks()> readings);
 
+    // The machine woke from a sleep: fn is called at the start of the first
+    // turn of the loop after each sleep (nowCountingSleep() moved on past
+    // now()), before anything else that turn runs: a timer, posted work, a
+    // socket's completion. Returns an id that unwatchWakes() takes.
+    using WakeWatchId = std::uint64_t;
+    WakeWatchId watchWakes(std::function<void()> fn);
+    void unwatchWakes(WakeWatchId id);
+    // Where a turn begins: calls the wake watchers when the machine slept
+    // since the last look. The loop calls it before every timer and posted
+    // call it runs; a handler it does not dispatch itself (a socket's
+    // completion) calls it first.
+    void turnBegins();
+
     // Switches to the virtual clock (frozen at its current reading) or back.
     void setVirtualClock(bool on);
     bool isVirtualClock() const;

@@ -145,6 +145,7 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
         asio::async_connect(
             socket, endpoints,
             [self = shared_from_this(), gen](const std::error_code& ec, const asio::ip::tcp::endpoint&) {
+                foundation::RunLoop::main().turnBegins();
                 if (gen != self->generation || self->state != State::Connecting) return;
                 if (ec) {
                     self->fail(SocketError::SocketFailure, ec.message());
@@ -176,6 +177,8 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
         const auto gen = generation;
         socket.async_read_some(asio::buffer(readBuffer),
                                [self = shared_from_this(), gen](const std::error_code& ec, std::size_t size) {
+                                   // What the turn's wake asks comes first: it may let the stream go.
+                                   foundation::RunLoop::main().turnBegins();
                                    if (gen != self->generation || self->state != State::Connected) return;
                                    if (ec == asio::error::eof) {
                                        // The peer ended the stream cleanly.
@@ -202,6 +205,7 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
         const Bytes& front = writeQueue.front().first;
         asio::async_write(socket, asio::buffer(front),
                           [self = shared_from_this(), gen](const std::error_code& ec, std::size_t) {
+                              foundation::RunLoop::main().turnBegins();
                               if (gen != self->generation || self->state != State::Connected) return;
                               if (ec) {
                                   self->fail(SocketError::SocketFailure, ec.message());
@@ -272,6 +276,7 @@ bool TcpSocket::connect(const std::string& host, std::uint16_t port, double time
     impl.resolver.async_resolve(
         host, std::to_string(port),
         [self = impl_, gen](const std::error_code& error, asio::ip::tcp::resolver::results_type results) {
+            foundation::RunLoop::main().turnBegins();
             if (gen != self->generation || self->state != Impl::State::Connecting) return;
             if (error || results.empty()) {
                 self->fail(SocketError::SocketFailure, error ? error.message() : "host not found");

@@ -36,7 +36,12 @@ struct ZELConnection::SocketEvents : net::TcpSocketDelegate {
 };
 
 std::shared_ptr<ZELConnection> ZELConnection::initWithContext(std::shared_ptr<ZELConnectionContext> context) {
-    return std::shared_ptr<ZELConnection>(new ZELConnection(std::move(context)));
+    std::shared_ptr<ZELConnection> connection(new ZELConnection(std::move(context)));
+    connection->wakeWatch_ =
+        foundation::RunLoop::main().watchWakes([weak = std::weak_ptr<ZELConnection>(connection)] {
+            if (auto self = weak.lock()) self->machineWoke();
+        });
+    return connection;
 }
 
 ZELConnection::ZELConnection(std::shared_ptr<ZELConnectionContext> context)
@@ -53,6 +58,7 @@ void ZELConnection::stopTimer(std::shared_ptr<foundation::Timer>& timer) {
 
 void ZELConnection::invalidate() {
     closed_ = true;
+    if (wakeWatch_) foundation::RunLoop::main().unwatchWakes(std::exchange(wakeWatch_, 0));
     stopTimer(checkQueueTimer_);
     stopTimer(heartBeatTimer_);
     stopTimer(timeoutCheckTimer_);
@@ -263,6 +269,22 @@ void ZELConnection::checkPackageTimeOut() {
         }
     }
     if (context_->isIdle()) stopTimer(timeoutCheckTimer_);
+}
+
+void ZELConnection::machineWoke() {
+    auto keep = shared_from_this(); // the target may let the connection go
+    auto context = context_;
+    if (!context) return;
+    // The sweep counts a request's wait on the loop's clock, which stood
+    // still while the machine slept, and the system may send a written
+    // submit once the line moves again. One whose wait has passed, the
+    // sleep counted, is given up now, before anything else this turn
+    // (its page hears at once that its outcome is unknown), and its line
+    // goes with it, as when the sweep gives one up.
+    if (context->giveUpWrittenSingleTriesAfterSleep(kRequestTimeout) == 0) return;
+    if (!context_) return; // released by the target meanwhile
+    if (isConnected() && dropReason_ == DropReason::None)
+        failConnection("a written submit had no answer in time (the machine slept)", DropReason::Silence);
 }
 
 void ZELConnection::updateConnectionSession() {

@@ -93,9 +93,10 @@ public:
     // Why the connection itself dropped its last stream, as the target sees
     // it in connectionDidDisConnected (None when the socket closed by itself
     // or failed to connect). Silence also stands for a stream on which the
-    // time-out sweep gave up on a written single-try request: such a stream
-    // is dropped at once, whatever the silence rule says, so that the
-    // system does not go on sending the request.
+    // time-out sweep, or the first turn after a sleep of the machine, gave
+    // up on a written single-try request: such a stream is dropped at once,
+    // whatever the silence rule says, so that the system does not go on
+    // sending the request.
     enum class DropReason { None, UnreadableReply, Silence };
     DropReason lastDropReason() const { return lastDropReason_; }
     // Counts the streams connected; written requests carry the number of the
@@ -128,6 +129,10 @@ public:
     void nextRequest();
     // The time-out sweep (every 2 s while requests are pending).
     void checkPackageTimeOut();
+    // The machine woke from a sleep (the first turn of the loop after it):
+    // a written submit whose answer wait has passed, the sleep counted, is
+    // given up and told, and the stream is dropped.
+    void machineWoke();
     // The renewal after a session-expired reply.
     void updateConnectionSession();
     // A renewal the target ran in the background has ended with a new
@@ -185,6 +190,7 @@ private:
     DropReason dropReason_ = DropReason::None;
     DropReason lastDropReason_ = DropReason::None;
     std::uint64_t streamNumber_ = 0;
+    std::uint64_t wakeWatch_ = 0; // the run loop's wake watcher
     double lastHeard_ = 0; // when bytes last came (or the stream connected)
     ZELConnectionDelegate* delegate_ = nullptr;
     std::shared_ptr<foundation::Timer> checkQueueTimer_;

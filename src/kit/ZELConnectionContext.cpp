@@ -207,6 +207,23 @@ bool ZELConnectionContext::hasWrittenSingleTryOlderThan(double seconds) const {
     });
 }
 
+std::size_t ZELConnectionContext::giveUpWrittenSingleTriesAfterSleep(double seconds) {
+    const double now = ZELNetMessageNowCountingSleep();
+    std::size_t told = 0;
+    for (;;) {
+        if (!delegate_) break; // the target let the queue go meanwhile
+        auto package = takeFirst(mailbox_, [&](const Package& p) {
+            return p && p->parser && p->isSingleTry() && now - p->timeStampCountingSleep > seconds;
+        });
+        if (!package) break;
+        const PackageList one{std::move(package)};
+        ++told;
+        delegate_->contextResponseErrorWithPackages(
+            *this, ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}, &one);
+    }
+    return told;
+}
+
 void ZELConnectionContext::recyclingPackageInMailbox() {
     std::deque<Package> kept;
     for (auto& package : mailbox_) {
@@ -228,6 +245,7 @@ bool ZELConnectionContext::recyclingSingleTryAfterExpiry(const Package& package)
     package->renewedAfterExpiry = true;
     package->renewData = true;
     package->timeStamp = ZELNetMessageNow();
+    package->timeStampCountingSleep = ZELNetMessageNowCountingSleep();
     roughDraftBox_.push_front(package);
     return true;
 }

@@ -119,6 +119,12 @@ public:
     // A written single-try package that the sweep at this interval gives
     // up on waits in the mailbox.
     bool hasWrittenSingleTryOlderThan(double seconds) const;
+    // After a sleep of the machine: each written single-try package whose
+    // answer has been awaited longer than the interval by the clock that
+    // runs on while the machine sleeps (the loop's stood still) is taken out
+    // and told on its own, as the sweep tells one (code 4, no reply);
+    // answers how many.
+    std::size_t giveUpWrittenSingleTriesAfterSleep(double seconds);
     // After a session expiry or a disconnect: mailbox packages with a resend
     // left go back to the outbox, marked for rebuilding.
     void recyclingPackageInMailbox();

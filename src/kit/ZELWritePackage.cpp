@@ -10,6 +10,7 @@ std::shared_ptr<ZELWritePackage> ZELWritePackage::make(Bytes framed, std::int32_
     package->packageID = packageId;
     package->timeStamp = ZELNetMessageNow();
     package->handedOverAt = ZELNetMessageNowCountingSleep();
+    package->timeStampCountingSleep = package->handedOverAt;
     package->builder = builder;
     package->parser = parser;
     package->identifier = std::move(identifier);
@@ -23,5 +24,6 @@ bool ZELWritePackage::nextTry() {
     if (isSingleTry()) return false;
     if (tryCout > tryTimes) return false;
     timeStamp = ZELNetMessageNow();
+    timeStampCountingSleep = ZELNetMessageNowCountingSleep();
     return true;
 }

@@ -38,6 +38,9 @@ public:
     // renewal keeps it. The loop's time stamp stands still while the
     // machine sleeps; this one does not.
     double handedOverAt = 0;
+    // The time stamp on that clock: when it was made, or last resent or
+    // recycled. How long its answer has been awaited, a sleep counted.
+    double timeStampCountingSleep = 0;
 
     // When it was last written, and on which stream of its connection (0:
     // not written yet): a written request waits for its answer on that

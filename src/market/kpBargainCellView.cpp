@@ -27,8 +27,10 @@ kpBargainCellView::Volume kpBargainCellView::volumeOf(const std::shared_ptr<cons
     if (text.find("亿") == std::string::npos && text.find("万") == std::string::npos && text.size() >= 3)
         text.erase(text.size() - 3);
     std::int64_t shares = 0;
-    if (const ZELField* f = row->fieldNamed("cjsl"); f && f->value)
-        std::from_chars(f->value->data(), f->value->data() + f->value->size(), shares);
+    if (const ZELField* f = row->fieldNamed("cjsl"); f && f->value) {
+        const std::string_view digits = f->value.view();
+        std::from_chars(digits.data(), digits.data() + digits.size(), shares);
+    }
     return {text, shares >= threshold ? bigOrderColor() : MyColor::rgbVolumn()};
 }
 

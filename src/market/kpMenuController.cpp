@@ -96,7 +96,7 @@ void kpMenuController::responds(ZELBaseRequest& request) {
     if (!dynamic_cast<ZELRequest_List*>(&request)) return;
     auto* result = dynamic_cast<ZELResponse_List*>(response.get());
     if (!result) return;
-    tableTitles_jjlb_ = result->mainTitles.value_or(std::vector<std::string>{});
+    tableTitles_jjlb_ = result->mainTitles.value_or(ZELTextList{});
     if (tableView_) tableView_->reloadData();
 }
 

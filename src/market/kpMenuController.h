@@ -6,6 +6,7 @@
 
 #include "foundation/RunLoop.h"
 #include "quote/ZELMenuInfo.h"
+#include "quote/ZELTextList.h"
 #include "shell/kpBaseController.h"
 #include "ui/TableView.h"
 
@@ -22,7 +23,7 @@ public:
     void setMenuInfo(std::shared_ptr<ZELMenuInfo> info) { menuInfo_ = std::move(info); }
     const std::shared_ptr<ZELMenuInfo>& menuInfo() const { return menuInfo_; }
     const std::vector<std::shared_ptr<ZELMenuInfo>>& tableTitles() const { return tableTitles_; }
-    const std::vector<std::string>& tableTitles_jjlb() const { return tableTitles_jjlb_; }
+    const ZELTextList& tableTitles_jjlb() const { return tableTitles_jjlb_; }
     ui::TableView* tableView() const { return tableView_.get(); }
     bool isFundCompanyMenu() const;
 
@@ -46,7 +47,7 @@ public:
 private:
     std::shared_ptr<ZELMenuInfo> menuInfo_;
     std::vector<std::shared_ptr<ZELMenuInfo>> tableTitles_;
-    std::vector<std::string> tableTitles_jjlb_;
+    ZELTextList tableTitles_jjlb_;
     std::shared_ptr<ui::TableView> tableView_;
     foundation::RunLoop::TimerId listTimer_ = 0;
 };

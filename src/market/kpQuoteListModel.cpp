@@ -96,7 +96,7 @@ std::string kpQuoteListModel::sortFieldName(const Rows& rows) const {
     if (sordId_ == 0 || rows.empty() || !rows.front() || !rows.front()->fields) return {};
     const auto& fields = *rows.front()->fields;
     const int index = std::abs(int(sordId_)) + startIndex_ - 1;
-    return index >= startIndex_ && index < int(fields.size()) ? fields[std::size_t(index)].textId
+    return index >= startIndex_ && index < int(fields.size()) ? fields[std::size_t(index)].textId.str()
                                                               : std::string();
 }
 

@@ -18,6 +18,7 @@
 #include "quote/ZELXXLDInfo.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -61,8 +62,11 @@ public:
 
     explicit ReadAllowance(std::size_t answerBytes)
         : answerBytes_(answerBytes), textsLeft_(ZELAnswerCosts::kTextsPerByte * answerBytes + kFloor) {}
-    // Sets the objects' part by the reader's figure, before it takes any.
-    void objectsPerByte(std::size_t perByte) { objectsLeft_ = perByte * answerBytes_ + kFloor; }
+    // Sets the objects' part by the reader's figure, before it takes any,
+    // and `rows` more (what the rows a request asks for may build).
+    void objectsPerByte(std::size_t perByte, std::size_t rows = 0) {
+        objectsLeft_ = perByte * answerBytes_ + kFloor + rows;
+    }
     // Takes `objects` and `texts` bytes; false, now and from then on, once
     // they do not fit.
     bool take(std::size_t objects, std::size_t texts = 0) {
@@ -73,13 +77,6 @@ public:
         objectsLeft_ -= objects;
         textsLeft_ -= texts;
         return true;
-    }
-    // Takes what a text holds beside its object: its first kCellText bytes
-    // as the cell's (a number's text never holds more), the rest as texts.
-    bool takeText(const std::string& text) {
-        const std::size_t held = heapBytes(text);
-        const std::size_t cell = std::min(held, ZELAnswerCosts::kCellText);
-        return take(cell, held - cell);
     }
     // The most a text read now may hold and still fit, and one byte more:
     // a longer text is read no further than that.
@@ -93,10 +90,14 @@ private:
     bool spent_ = false;
 };
 
-// Takes a field's texts: its name as the cell's, its value as a text. The
-// field itself is counted where the row's list of fields is made.
-bool takeFieldTexts(const ZELField& field, ReadAllowance& allowance) {
-    return allowance.take(heapBytes(field.textId)) && (!field.value || allowance.takeText(*field.value));
+// Takes what a field's value holds beside the field (a text of more than 15
+// bytes): its first kCellText bytes as the cell's, the rest as texts. The
+// field itself is counted where the row's list of fields is made, its name
+// with its column's.
+bool takeValue(const ZELFieldValue& value, ReadAllowance& allowance) {
+    const std::size_t held = value.heapBytes();
+    const std::size_t cell = std::min(held, ZELAnswerCosts::kCellText);
+    return allowance.take(cell, held - cell);
 }
 
 // Calls `each` once per record of the set, the cursor on that record, while
@@ -123,19 +124,79 @@ float singleOf(const std::string& text) {
     return std::strtof(text.c_str(), nullptr);
 }
 
-std::int64_t scaled(const std::string& text, std::int32_t magnification) {
-    const float v = singleOf(text) * static_cast<float>(magnification);
+std::int64_t scaled(float single, std::int32_t magnification) {
+    const float v = single * static_cast<float>(magnification);
     if (!std::isfinite(v)) return 0;
     return ZELClampToInt64(v);
 }
 
-// A field of a quote row: its column's whole text (read no further than
-// `maxBytes`, beyond which it cannot be kept).
-ZELField plainField(const ZELTCRS& set, int column, std::size_t maxBytes) {
-    ZELField f;
-    f.textId = set.getFieldNameAtIndex(column);
-    f.value = ZELColumnText(set, column, maxBytes);
-    return f;
+std::int64_t scaled(const std::string& text, std::int32_t magnification) {
+    return scaled(singleOf(text), magnification);
+}
+
+bool isInteger(std::int32_t type) {
+    return type >= ZELTCRSTypeInt8 && type <= ZELTCRSTypeInt64;
+}
+
+// The integer of an integer cell (of types 1 to 5), if the cell is one.
+std::optional<std::int64_t> integerOf(const ZELTCRSCell& cell) {
+    if (auto* v = std::get_if<std::int8_t>(&cell)) return *v;
+    if (auto* v = std::get_if<std::int16_t>(&cell)) return *v;
+    if (auto* v = std::get_if<std::int32_t>(&cell)) return *v;
+    if (auto* v = std::get_if<std::int64_t>(&cell)) return *v;
+    return std::nullopt;
+}
+
+// Column `column` (of type `type`) of the current record, the text read as
+// a single-precision float. An integer's decimal text reads as the integer
+// rounded to a float, which it gives at once.
+float singleAt(const ZELTCRS& set, int column, std::int32_t type) {
+    if (isInteger(type)) {
+        const auto cell = set.fieldValueAtIndex(column);
+        if (!cell) return 0;
+        if (auto v = integerOf(*cell)) return float(*v);
+    }
+    return singleOf(ZELColumnText(set, column));
+}
+
+// The columns of a set as the fields of the rows read from it share them:
+// each column's name, one copy for all its fields, and its type.
+struct RowColumn {
+    ZELFieldName name;
+    std::int32_t type = 0;
+};
+
+// The set's columns, when they fit the allowance (each column's name once,
+// whatever the rows); nothing when they do not.
+std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowance& allowance) {
+    const std::size_t count = std::size_t(std::max(set.fieldCount(), 0));
+    if (!allowance.take(count * sizeof(RowColumn))) return std::nullopt;
+    std::vector<RowColumn> columns(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto desc = set.fieldDescAtIndex(int(i));
+        if (!desc) continue;
+        columns[i].type = desc->fieldType();
+        if (desc->fieldName().empty()) continue;
+        if (!allowance.take(ZELFieldName::kSharedBytes + heapBytes(desc->fieldName()))) return std::nullopt;
+        columns[i].name = ZELFieldName(desc->fieldName());
+    }
+    return columns;
+}
+
+// The value of column `column` of the current record: its whole text (read
+// no further than `maxBytes`, beyond which it cannot be kept) as
+// ZELColumnText gives it; an integer's decimal text is written at once.
+ZELFieldValue cellValue(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes) {
+    if (isInteger(type)) {
+        const auto cell = set.fieldValueAtIndex(column);
+        if (!cell) return ZELFieldValue(std::string_view());
+        if (auto v = integerOf(*cell)) {
+            char text[24];
+            const auto end = std::to_chars(text, text + sizeof text, *v).ptr;
+            return ZELFieldValue(std::string_view(text, std::size_t(end - text)).substr(0, maxBytes));
+        }
+    }
+    return ZELFieldValue(ZELColumnText(set, column, maxBytes));
 }
 
 // The rows a list asked for: a page its count of rows, the watch list its
@@ -144,25 +205,36 @@ int wantedRows(std::int32_t count) {
     return count > 0 ? count : std::numeric_limits<int>::max();
 }
 
+// The objects' part of quote rows: a cell of each byte, and the rows a
+// request asks for (`count`; for none, a row of each byte).
+void allowRows(ReadAllowance& allowance, std::int32_t count, const ZELTCRS& set) {
+    if (count > 0)
+        allowance.objectsPerByte(ZELAnswerCosts::kCellsPerByte,
+                                 std::size_t(std::min(count, set.recordsWithCells())) * ZELAnswerCosts::kRow);
+    else
+        allowance.objectsPerByte(ZELAnswerCosts::kQuoteRowsPerByte);
+}
+
 // Reads every field of the current record into a row, each through `shape`
 // (which may set a field aside and answers whether the row keeps it); false
 // when the allowance is spent before the row is whole.
 template <class Shape>
-bool readRowFields(ZELTCRS& set, ZELStock& stock, bool descriptors, ReadAllowance& allowance, Shape shape) {
+bool readRowFields(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns, bool descriptors,
+                   ReadAllowance& allowance, Shape shape) {
     // The row (made shared), its place in its list, and its lists of fields
     // and descriptors, made at their full size at once.
-    const std::size_t columns = std::size_t(std::max(set.fieldCount(), 0));
+    const std::size_t count = columns.size();
     const std::size_t perColumn = sizeof(ZELField) + (descriptors ? sizeof(std::shared_ptr<TCRSField>) : 0);
-    if (!allowance.take(ZELAnswerCosts::kRow + columns * perColumn)) return false;
-    stock.fields.emplace().reserve(columns);
+    if (!allowance.take(ZELAnswerCosts::kRow + count * perColumn)) return false;
+    stock.fields.emplace().reserve(count);
     if (descriptors) {
-        stock.fieldDes.emplace().reserve(columns);
-        for (std::size_t i = 0; i < columns; ++i)
+        stock.fieldDes.emplace().reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
             stock.fieldDes->push_back(set.fieldDescAtIndex(int(i)));
     }
-    for (std::size_t i = 0; i < columns; ++i) {
-        ZELField f = plainField(set, int(i), allowance.textLimit());
-        if (!takeFieldTexts(f, allowance)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        ZELField f{columns[i].name, cellValue(set, int(i), columns[i].type, allowance.textLimit())};
+        if (!takeValue(f.value, allowance)) return false;
         if (shape(int(i), f)) stock.fields->push_back(std::move(f));
     }
     return true;
@@ -172,13 +244,16 @@ std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTC
                                             ReadAllowance& allowance) {
     auto result = ZELResponse_Price::make();
     if (!hasRecords(sets, 0)) return result;
-    allowance.objectsPerByte(ZELAnswerCosts::kQuoteRowsPerByte);
     auto* search = dynamic_cast<ZELRequest_Search*>(&request);
+    allowRows(allowance, search ? search->count : 0, *sets[0]);
     const int wanted = wantedRows(search ? search->count : 0);
+    const auto columns = rowColumns(*sets[0], allowance);
+    if (!columns) return result;
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
-        if (!readRowFields(set, *stock, false, allowance, [](int, ZELField&) { return true; })) return false;
+        if (!readRowFields(set, *stock, *columns, false, allowance, [](int, ZELField&) { return true; }))
+            return false;
         result->stockArray->push_back(stock);
         return int(result->stockArray->size()) < wanted;
     });
@@ -189,25 +264,47 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
                                            ReadAllowance& allowance) {
     auto result = ZELResponse_Price::make();
     if (!hasRecords(sets, 0)) return result;
-    allowance.objectsPerByte(ZELAnswerCosts::kQuoteRowsPerByte);
     auto* price = dynamic_cast<ZELRequest_Price*>(&request);
+    allowRows(allowance, price ? price->count : 0, *sets[0]);
     const std::vector<std::string> hidden = price ? price->hiddenColumns() : std::vector<std::string>{};
     const int wanted = wantedRows(price ? price->count : 0);
+    const auto columns = rowColumns(*sets[0], allowance);
+    if (!columns) return result;
+    // Each column's sort data, and where its field goes: kept in place, set
+    // aside to the row's end (a hidden exchid or classid) or dropped (any
+    // other hidden column).
+    enum class Place : std::uint8_t { Kept, Exchid, Classid, Dropped };
+    struct Sorting {
+        bool bsort;
+        std::int32_t sortId;
+        Place place;
+    };
+    if (!allowance.take(columns->size() * sizeof(Sorting))) return result;
+    std::vector<Sorting> sorting;
+    sorting.reserve(columns->size());
+    for (std::size_t i = 0; i < columns->size(); ++i) {
+        const std::string& name = (*columns)[i].name;
+        Place place = Place::Kept;
+        if (std::find(hidden.begin(), hidden.end(), name) != hidden.end())
+            place = name == "exchid" ? Place::Exchid : name == "classid" ? Place::Classid : Place::Dropped;
+        sorting.push_back(
+            {price ? price->sortWithIndex(int(i)) : false, price ? price->fieldWithIndex(int(i)) : 0, place});
+    }
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
         std::optional<ZELField> exchid, classid;
-        const bool whole =
-            readRowFields(set, *stock, result->stockArray->empty(), allowance, [&](int i, ZELField& f) {
-                f.bsort = price ? price->sortWithIndex(i) : false;
-                f.sortId = price ? price->fieldWithIndex(i) : 0;
-                if (std::find(hidden.begin(), hidden.end(), f.textId) == hidden.end()) return true;
-                if (f.textId == "exchid")
-                    exchid = std::move(f);
-                else if (f.textId == "classid")
-                    classid = std::move(f);
-                return false;
-            });
+        const bool whole = readRowFields(set, *stock, *columns, result->stockArray->empty(), allowance,
+                                         [&](int i, ZELField& f) {
+                                             const Sorting& s = sorting[std::size_t(i)];
+                                             f.bsort = s.bsort;
+                                             f.sortId = s.sortId;
+                                             if (s.place == Place::Exchid)
+                                                 exchid = std::move(f);
+                                             else if (s.place == Place::Classid)
+                                                 classid = std::move(f);
+                                             return s.place == Place::Kept;
+                                         });
         if (!whole) return false;
         if (exchid) stock->fields->push_back(std::move(*exchid));
         if (classid) stock->fields->push_back(std::move(*classid));
@@ -220,13 +317,15 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
 std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, ReadAllowance& allowance) {
     auto result = ZELResponse_Simplekmins::make();
     if (!hasRecords(sets, 0)) return result;
-    allowance.objectsPerByte(ZELAnswerCosts::kQuoteRowsPerByte); // its points take less
+    allowance.objectsPerByte(ZELAnswerCosts::kCellsPerByte, ZELAnswerCosts::kRow); // a head, a point a record
     ZELTCRS& head = *sets[0];
     head.fetchFirst();
     auto stock = std::make_shared<ZELStock>();
     std::int32_t magnification = 1;
     std::optional<std::string> close;
-    const bool whole = readRowFields(head, *stock, true, allowance, [&](int, ZELField& f) {
+    const auto columns = rowColumns(head, allowance);
+    if (!columns) return result;
+    const bool whole = readRowFields(head, *stock, *columns, true, allowance, [&](int, ZELField& f) {
         if (f.textId == "precision") {
             // 10 to the power precision + 1; a precision outside 0..8 keeps the default.
             const std::int32_t precision = foundation::text::intValue(f.value.value_or(""));
@@ -246,10 +345,14 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     const std::size_t points = std::size_t(sets[1]->recordsWithCells());
     if (!allowance.take(points * sizeof(ZELSimplekmin))) return result;
     stock->simplekmins.emplace().reserve(points);
+    const int time = sets[1]->fieldsIndexWithName("hqtm");
+    const int price = sets[1]->fieldsIndexWithName("zjcj");
+    const auto priceColumn = sets[1]->fieldDescAtIndex(price);
+    const std::int32_t priceType = priceColumn ? priceColumn->fieldType() : 0;
     forEachRecord(*sets[1], [&](ZELTCRS& set) {
         ZELSimplekmin point;
-        point.time = set.toIntWithFieldName("hqtm");
-        point.priceValue = scaled(ZELColumnText(set, set.fieldsIndexWithName("zjcj")), magnification);
+        point.time = set.toIntAtIndex(time);
+        point.priceValue = price < 0 ? 0 : scaled(singleAt(set, price, priceType), magnification);
         point.avgPriceValue = point.priceValue;
         point.magnification = magnification;
         point.closeValue = closeValue;
@@ -347,13 +450,18 @@ std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets, ReadAllowan
     auto result = ZELResponse_List::make();
     if (!hasRecords(sets, 0)) return result;
     allowance.objectsPerByte(ZELAnswerCosts::kTitlesPerByte);
-    result->mainTitles.emplace();
+    const std::size_t records = std::size_t(sets[0]->recordsWithCells());
+    if (!allowance.take(records * sizeof(std::uint32_t))) return result;
+    result->mainTitles.emplace().reserve(records);
+    const int column = sets[0]->fieldsIndexWithName("F_SNAME");
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
-        std::string title = set.toStringAtIndex(set.fieldsIndexWithName("F_SNAME"), allowance.textLimit());
-        if (!allowance.take(sizeof(std::string)) || !allowance.takeText(title)) return false;
-        result->mainTitles->push_back(std::move(title));
+        const std::string title = set.toStringAtIndex(column, allowance.textLimit());
+        const std::size_t cell = std::min(title.size(), ZELAnswerCosts::kCellText);
+        if (!allowance.take(cell, title.size() - cell)) return false;
+        result->mainTitles->push_back(title);
         return true;
     });
+    result->mainTitles->shrink_to_fit();
     return result;
 }
 
@@ -385,8 +493,16 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
                                           ReadAllowance& allowance) {
     auto result = ZELResponse_StockCJMX::make();
     auto* ticks = dynamic_cast<ZELRequest_StockCJMX*>(&request);
-    const int wanted = wantedRows(ticks ? ticks->count : 0);
-    allowance.objectsPerByte(ZELAnswerCosts::kTicksPerByte);
+    const std::int32_t count = ticks ? ticks->count : 0;
+    const int wanted = wantedRows(count);
+    // The ticks asked for, or a tick of each byte for a request without a
+    // count.
+    if (count > 0) {
+        const int records = sets.size() > 1 && sets[1] ? sets[1]->recordsWithCells() : 0;
+        allowance.objectsPerByte(0, std::size_t(std::min(count, records)) * ZELAnswerCosts::kTick);
+    } else {
+        allowance.objectsPerByte(ZELAnswerCosts::kTicksPerByte);
+    }
     std::vector<std::shared_ptr<ZELStock>> stocks;
     std::optional<ZELField> close;
     for (std::size_t index = 0; index < sets.size(); ++index) {
@@ -395,23 +511,25 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
         set->fetchFirst();
         if (index == 1) {
             if (!close) break;
+            // The names every tick's fields share.
+            const ZELFieldName fbtm("fbtm"), zjcj("zjcj"), cjsl("cjsl"), direct("direct"), tcount("tcount");
+            const int cjslColumn = set->fieldsIndexWithName("cjsl");
             forEachRecord(*set, [&](ZELTCRS& s) {
                 auto stock = std::make_shared<ZELStock>();
                 stock->fields.emplace().reserve(6);
                 const std::int32_t t = s.toIntWithFieldName("fbtm");
                 char time[32];
                 std::snprintf(time, sizeof time, "%02i:%02i", t / 100, t % 100);
-                stock->fields->push_back({"fbtm", std::string(time)});
-                stock->fields->push_back({"zjcj", decimalText(s, "zjcj")});
-                stock->fields->push_back(
-                    {"cjsl", s.toStringAtIndex(s.fieldsIndexWithName("cjsl"), allowance.textLimit())});
-                stock->fields->push_back({"direct", std::to_string(s.toIntWithFieldName("direct"))});
-                stock->fields->push_back({"tcount", std::to_string(s.toIntWithFieldName("tcount"))});
+                stock->fields->push_back({fbtm, std::string(time)});
+                stock->fields->push_back({zjcj, decimalText(s, "zjcj")});
+                stock->fields->push_back({cjsl, s.toStringAtIndex(cjslColumn, allowance.textLimit())});
+                stock->fields->push_back({direct, std::to_string(s.toIntWithFieldName("direct"))});
+                stock->fields->push_back({tcount, std::to_string(s.toIntWithFieldName("tcount"))});
                 stock->fields->push_back({close->textId, close->value});
                 if (!allowance.take(ZELAnswerCosts::kRow + stock->fields->capacity() * sizeof(ZELField)))
                     return false;
                 for (const auto& f : *stock->fields)
-                    if (!takeFieldTexts(f, allowance)) return false;
+                    if (!takeValue(f.value, allowance)) return false;
                 stocks.push_back(stock);
                 return int(stocks.size()) < wanted;
             });

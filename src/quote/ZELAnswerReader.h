@@ -3,6 +3,8 @@
 #include "kit/ZELTCRS.h"
 #include "quote/ZELBaseRequest.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 // What the readers of ZELReadAnswer may build per byte of an answer. Every
@@ -11,6 +13,8 @@
 // least its type's width; a reader's figure is the most that one record
 // and its columns build over those bytes, so that no answer of the record
 // set format's column types, whatever its rows and columns, passes it.
+// Rows are made only up to the count a request asks for: a reader whose
+// request names one may build that many rows beside its figure.
 struct ZELAnswerCosts {
     // Added to each part of what an answer may build, whatever its bytes.
     static constexpr std::size_t kFloor = std::size_t(4) << 20;
@@ -24,37 +28,43 @@ struct ZELAnswerCosts {
     // The narrowest cell of a record: an 8-bit integer (types 1 and 2); the
     // other types take 2, 4 or 8 bytes, and one without a width holds none.
     static constexpr std::size_t kNarrowestCell = 1;
-    // A column's name as each row's field keeps it: at most 63 bytes on the
-    // wire, up to twice as many once read (a byte above 127 gives two of
-    // UTF-8), and the byte after them.
-    static constexpr std::size_t kName = 2 * 63 + 1;
     // A quote row: the row (made shared) and its place in its list (twice:
     // the list grows by doubling).
     static constexpr std::size_t kRow = sizeof(ZELStock) + 2 * sizeof(std::shared_ptr<ZELStock>);
-    // A column of a quote row: its field, its descriptor (first row), its
-    // name and its text's first bytes.
-    static constexpr std::size_t kColumn =
-        sizeof(ZELField) + sizeof(std::shared_ptr<TCRSField>) + kName + kCellText;
-    // Quote rows (lists, search, a mini chart's head): a row of one column of
-    // the narrowest cell builds the most per byte. A mini chart's points
-    // take less (sizeof(ZELSimplekmin) a record).
-    static constexpr std::size_t kQuoteRowsPerByte = (kRow + kColumn) / kNarrowestCell;
-    // The deals' ticks: a row of six fields per record.
-    static constexpr std::size_t kTicksPerByte = (kRow + 6 * (sizeof(ZELField) + kCellText)) / kNarrowestCell;
-    // Column titles: a text per record.
-    static constexpr std::size_t kTitlesPerByte = (sizeof(std::string) + kCellText) / kNarrowestCell;
+    // A cell of a quote row: its field (the column's name shared by the
+    // column's fields, a text of up to 15 bytes inside). A longer text's
+    // block is counted as a text's (its first kCellText bytes as the
+    // cell's: at most 8 bytes of a cell of 8). What a column holds once (its
+    // name, its descriptor) takes less than its 14 bytes on the wire.
+    static constexpr std::size_t kField = sizeof(ZELField);
+    // Quote rows (lists, search, a mini chart's head) and the mini chart's
+    // points (one a record): a cell of the narrowest width builds the most
+    // per byte, and so does a point of one.
+    static constexpr std::size_t kCellsPerByte = std::max(kField, sizeof(ZELSimplekmin)) / kNarrowestCell;
+    // Rows of a request that names no count: a row of one cell per record.
+    static constexpr std::size_t kQuoteRowsPerByte = (kRow + kField) / kNarrowestCell;
+    // A deal tick: a row of six fields, each text's first bytes.
+    static constexpr std::size_t kTick = kRow + 6 * (kField + kCellText);
+    // The deals' ticks of a request that names no count: a tick per record.
+    static constexpr std::size_t kTicksPerByte = kTick / kNarrowestCell;
+    // Column titles: a title takes its end (4 bytes) beside its text in one
+    // block (ZELTextList); its text's first bytes counted as its own.
+    static constexpr std::size_t kTitlesPerByte = (sizeof(std::uint32_t) + kCellText) / kNarrowestCell;
     // What an entry of the news, F10, research and diagnosis lists keeps per
     // record: nothing, its list keeps the answer's record set and reads an
     // entry's cells when asked (ZELInfoRows).
     static std::size_t entryObjects();
 
-    // The most the objects read from a quote list answer of `answerBytes`
-    // may hold.
-    static constexpr std::size_t quoteListMostHeld(std::size_t answerBytes) {
-        return (kQuoteRowsPerByte + kTextsPerByte) * answerBytes + 2 * kFloor;
+    // What the objects read from an answer of `answerBytes` hold at most
+    // when its request names the rows it asks for (every quote list, search
+    // and ticks request the screens send) or it builds no rows (titles,
+    // points): 32 times its bytes, and the floor of each part.
+    static constexpr std::size_t kMostHeldPerByte = 32;
+    static constexpr std::size_t mostHeld(std::size_t answerBytes) {
+        return kMostHeldPerByte * answerBytes + 2 * kFloor;
     }
 };
-static_assert(ZELAnswerCosts::kQuoteRowsPerByte >= sizeof(ZELSimplekmin));
+static_assert(ZELAnswerCosts::kCellsPerByte <= ZELAnswerCosts::kMostHeldPerByte);
 
 // Reads the record sets of an answer into the result object of its request,
 // chosen by the identifier key's beginning (the registration, log-on and menu

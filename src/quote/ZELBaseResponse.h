@@ -3,6 +3,7 @@
 #include "kit/ZELNetMessage.h"
 #include "quote/ZELInfoDictionary.h"
 #include "quote/ZELStock.h"
+#include "quote/ZELTextList.h"
 
 #include <memory>
 #include <optional>
@@ -103,7 +104,7 @@ public:
 class ZELResponse_List : public ZELBaseResponse {
 public:
     static std::shared_ptr<ZELResponse_List> make() { return std::make_shared<ZELResponse_List>(); }
-    std::optional<std::vector<std::string>> mainTitles;
+    std::optional<ZELTextList> mainTitles;
 };
 
 // Results that carry a list of dictionaries.

@@ -1,8 +1,102 @@
 #include "quote/ZELStock.h"
 
 #include "foundation/Text.h"
+#include <atomic>
 #include <cctype>
 #include <climits>
+#include <cstring>
+
+struct ZELFieldName::Shared {
+    std::atomic<std::size_t> refs{1};
+    std::string text;
+};
+ZELFieldName::ZELFieldName(std::string_view name) {
+    static_assert(sizeof(Shared) <= kSharedBytes);
+    if (!name.empty()) {
+        shared_ = new Shared;
+        shared_->text.assign(name);
+    }
+}
+
+ZELFieldName::ZELFieldName(const ZELFieldName& other) noexcept : shared_(other.shared_) {
+    if (shared_) shared_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+ZELFieldName::~ZELFieldName() {
+    if (shared_ && shared_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete shared_;
+}
+
+const std::string& ZELFieldName::str() const {
+    static const std::string empty;
+    return shared_ ? shared_->text : empty;
+}
+
+ZELFieldValue::ZELFieldValue(const std::optional<std::string>& text) {
+    if (text)
+        assign(*text);
+    else
+        none();
+}
+
+ZELFieldValue::ZELFieldValue(const ZELFieldValue& other) {
+    if (other.tag_ == kHeap)
+        assign(other.view());
+    else
+        std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+}
+
+ZELFieldValue::ZELFieldValue(ZELFieldValue&& other) noexcept {
+    std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+    other.none();
+}
+
+ZELFieldValue& ZELFieldValue::operator=(ZELFieldValue other) noexcept {
+    release();
+    std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+    other.none();
+    return *this;
+}
+
+void ZELFieldValue::reset() noexcept {
+    release();
+    none();
+}
+
+std::string_view ZELFieldValue::view() const {
+    if (tag_ == kHeap) return {heapBlock(), heapSize()};
+    if (tag_ <= kInside) return {inside_, tag_};
+    return {};
+}
+
+void ZELFieldValue::assign(std::string_view text) {
+    if (text.size() <= kInside) {
+        std::memcpy(inside_, text.data(), text.size());
+        tag_ = std::uint8_t(text.size());
+        return;
+    }
+    char* block = new char[text.size()];
+    std::memcpy(block, text.data(), text.size());
+    const auto size = std::uint32_t(text.size());
+    std::memcpy(inside_, &block, sizeof block);
+    std::memcpy(inside_ + sizeof block, &size, sizeof size);
+    tag_ = kHeap;
+}
+
+char* ZELFieldValue::heapBlock() const {
+    char* block;
+    std::memcpy(&block, inside_, sizeof block);
+    return block;
+}
+
+std::uint32_t ZELFieldValue::heapSize() const {
+    std::uint32_t size;
+    std::memcpy(&size, inside_ + sizeof(char*), sizeof size);
+    return size;
+}
+
+void ZELFieldValue::release() noexcept {
+    if (tag_ == kHeap) delete[] heapBlock();
+}
 
 const ZELField* ZELStock::fieldNamed(const std::string& textId) const {
     if (!fields) return nullptr;

@@ -180,7 +180,7 @@ gfx::Color kpField::getColor() const {
     }
     case Latest: {
         if (zdf_) return signColor(zdf_);
-        const std::optional<std::string>*close = nullptr, *last = nullptr;
+        const ZELFieldValue *close = nullptr, *last = nullptr;
         if (basicPrice_ && basicPrice_->fields) {
             for (const auto& f : *basicPrice_->fields) {
                 if (f.textId == "zrsp") close = &f.value;

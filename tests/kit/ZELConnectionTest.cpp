@@ -247,9 +247,10 @@ TEST(ZELNetworkHoldTest, TheKitsHoldsWithItsDefaultSettings) {
 // A submit written under a session that expired is rebuilt for the new one
 // and written once more when the renewal ends, unless the page handed it
 // over longer ago than the kit's hold, a sleep of the machine counted
-// (during the renewal, or while its answer was awaited): then the copy is
-// never written; the submit is told that it timed out, and the query behind
-// it goes. The target may let the connection go, or its queue, when it is
+// (during the renewal, and while its answer was awaited: shorter than its
+// answer wait there, or it is given up at the wake): then the copy is never
+// written; the submit is told that it timed out, and the query behind it
+// goes. The target may let the connection go, or its queue, when it is
 // told: nothing more is written or told, and nothing let go is touched.
 TEST_F(ZELConnectionTest, ASubmitRebuiltAfterARenewalIsNeverWrittenPastTheHold) {
     enum class Lets { Nothing, Connection, Queue };
@@ -261,7 +262,7 @@ TEST_F(ZELConnectionTest, ASubmitRebuiltAfterARenewalIsNeverWrittenPastTheHold) 
         bool written;
     } cases[] = {
         {"a night's sleep during the renewal", 0, 8 * 3600, Lets::Nothing, false},
-        {"a night's sleep while its answer was awaited", 8 * 3600, 0, Lets::Nothing, false},
+        {"a sleep while its answer was awaited, then one during the renewal", 14, 34, Lets::Nothing, false},
         {"the target lets the connection go when told", 0, 8 * 3600, Lets::Connection, false},
         {"the target lets the queue go when told", 0, 8 * 3600, Lets::Queue, false},
         // Control.
@@ -347,10 +348,14 @@ TEST_F(ZELConnectionTest, ALineOnWhichTheSweepGaveUpAWrittenSubmitIsDropped) {
         const char* name;
         TextObserver* page;
         std::uint32_t tries;
+        // A query sent on the line once it is made, still awaited when the
+        // submit is given up.
+        bool queryOut;
         bool dropped;
     } cases[] = {
-        {"a submit", &b, 1, true},
-        {"a query", &a, 0, false},
+        {"a submit", &b, 1, false, true},
+        {"a submit, a query waiting on the same line", &b, 1, true, true},
+        {"a query", &a, 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,9 +367,14 @@ TEST_F(ZELConnectionTest, ALineOnWhichTheSweepGaveUpAWrittenSubmitIsDropped) {
         loop().advance(10);
         ASSERT_TRUE(connection->connectToHost(counter.hostPort(), 10));
         ASSERT_TRUE(counter.waitForRequests(1));
+        if (c.queryOut) {
+            connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
+            ASSERT_TRUE(counter.waitForRequests(2));
+        }
         loop().advance(6.5); // the sweep at 16 s of its wait, 6 s after its write
         ASSERT_EQ(network.failures.size(), 1u);
-        EXPECT_TRUE(context->isIdle());
+        // The query goes back to the outbox, to be rebuilt for a new line.
+        EXPECT_EQ(context->isIdle(), !c.queryOut);
         EXPECT_EQ(network.socketErrors, c.dropped ? std::vector<int>{-1} : std::vector<int>{});
         if (c.dropped) {
             EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
@@ -373,7 +383,64 @@ TEST_F(ZELConnectionTest, ALineOnWhichTheSweepGaveUpAWrittenSubmitIsDropped) {
         }
         loop().advance(60);
         EXPECT_EQ(network.disconnected, c.dropped ? 1 : 0);
+        EXPECT_EQ(counter.requests().size(), c.queryOut ? 2u : 1u) << "never written again";
+    }
+}
+
+// The sweep counts a written request's wait on the loop's clock, which
+// stands still while the machine sleeps, and the system may send what the
+// line holds once it moves again. A written submit whose wait (15 s) has
+// passed by the clock that counts the sleep is given up at the first turn
+// of the loop after the wake, before anything else that turn does: it is
+// told that no reply came, its answer already on the line is never taken
+// for it, and the line is dropped (with the abort every line ends by), so
+// that nothing of it goes any more. A shorter sleep changes nothing: the
+// answer is read as usual.
+TEST_F(ZELConnectionTest, AWrittenSubmitWhoseWaitASleepPassedIsGivenUpAtTheFirstTurnAfterTheWake) {
+    const struct {
+        const char* name;
+        double slept;
+        bool givenUp;
+    } cases[] = {
+        {"a sleep of 15 minutes", 15 * 60, true},
+        {"a sleep just past its wait", 15.5, true},
+        // Controls.
+        {"a sleep shorter than its wait", 10, false},
+        {"no sleep", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        LoopbackPeer counter;
+        connection->setDropsSilentStream(true);
+        ASSERT_TRUE(connection->connectToHost(counter.hostPort(), 10));
+        connection->sendReuqestWithBuilder(&b, &b, 1, "k1"); // a submit, package 1
+        ASSERT_TRUE(counter.waitForRequests(1));
+        drain();
+        // Its answer reaches the phone while it sleeps.
+        counter.send(httpReply("0,1,0,0", "submit"));
+        loop().sleepForTesting(c.slept);
+        loop().poll(); // the first turn after the wake
+        if (c.givenUp) {
+            ASSERT_EQ(network.failures.size(), 1u);
+            EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+            EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k1"}));
+            EXPECT_EQ(network.socketErrors, std::vector<int>{-1}) << "its line dropped in that turn";
+            ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
+            EXPECT_EQ(connection->lastDropReason(), ZELConnection::DropReason::Silence);
+        } else {
+            ASSERT_TRUE(waitForReplies(1));
+            EXPECT_EQ(network.replies[0].parser, &b);
+            EXPECT_TRUE(network.failures.empty());
+        }
+        loop().advance(60);
+        drain();
+        EXPECT_EQ(network.replies.empty(), c.givenUp) << "the answer is never taken for it";
+        EXPECT_EQ(network.failures.size(), c.givenUp ? 1u : 0u);
+        EXPECT_EQ(network.disconnected, c.givenUp ? 1 : 0);
         EXPECT_EQ(counter.requests().size(), 1u) << "never written again";
+        EXPECT_TRUE(context->isIdle());
     }
 }
 

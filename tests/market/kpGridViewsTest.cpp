@@ -30,7 +30,7 @@ std::shared_ptr<ZELStock> row(const std::string& code, const std::string& name,
     if (descriptors) {
         stock->fieldDes.emplace();
         for (const auto& f : *stock->fields)
-            stock->fieldDes->push_back(TCRSField::TCRSFieldWithName(f.textId, "T" + f.textId, 0));
+            stock->fieldDes->push_back(TCRSField::TCRSFieldWithName(f.textId, "T" + f.textId.str(), 0));
     }
     return stock;
 }

@@ -20,7 +20,7 @@ std::shared_ptr<ZELStock> row(const std::string& code,
         stock->fields->push_back({id, value, sortable, key++});
     stock->fieldDes.emplace();
     for (const auto& f : *stock->fields)
-        stock->fieldDes->push_back(TCRSField::TCRSFieldWithName(f.textId, "T" + f.textId, 0));
+        stock->fieldDes->push_back(TCRSField::TCRSFieldWithName(f.textId, "T" + f.textId.str(), 0));
     return stock;
 }
 

@@ -2,6 +2,7 @@
 #include "QuoteTestState.h"
 #include "RecordSetBuilder.h"
 
+#include "AllocationCounter.h"
 #include "kit/ZELHTTPResponse.h"
 #include "quote/ZELAnswerReader.h"
 #include "quote/ZELRequest_Price.h"
@@ -721,4 +722,112 @@ TEST_F(AnswerReaderTest, FaultyShapesGiveAFailureWithinTheAllowance) {
         EXPECT_EQ(result->error.value_or(""), ZELErrorTextIllegalData);
         EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_Price>(result));
     }
+}
+
+namespace {
+
+// A set of `records` records of 1-byte integer columns named as given (""
+// for an unnamed column), every cell `fill`.
+B::Bytes int8Columns(const std::vector<std::string>& names, std::uint32_t records, std::uint8_t fill) {
+    auto put32 = [](B::Bytes& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    B::Bytes out;
+    put32(out, std::uint32_t(names.size()));
+    for (std::uint32_t c = 0; c < names.size(); ++c) {
+        put32(out, 1);
+        put32(out, 1);
+        put32(out, c);
+    }
+    put32(out, records);
+    out.resize(out.size() + std::size_t(records) * names.size(), fill);
+    B::Bytes text = {'0', 0, 0};
+    for (const auto& name : names) {
+        text.insert(text.end(), name.begin(), name.end());
+        text.push_back(0);
+        text.push_back(0);
+    }
+    put32(out, std::uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    put32(out, 0);
+    return out;
+}
+
+} // namespace
+
+// Each reader keeps an answer in a small multiple of its bytes, also for the
+// shape that builds the most per byte, and reads it whole: a quote row's
+// cell takes 32 bytes however narrow (its column's name shared by the
+// column, its text inside), so does a mini chart's point, and a title its
+// text and 4 bytes. Only the ticks asked for are built: the ticks keep the
+// sets they carry, and the body those read from.
+TEST_F(AnswerReaderTest, EachReaderHoldsAnAnswerInASmallMultipleOfItsBytes) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "zxhq?type=1&field=1|2|3&unlist=x|exchid|classid")});
+    auto watch = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    watch->count = 100;
+    watch->makeURL();
+    constexpr std::size_t kBytes = 1 << 20;
+    // 100 rows of as many unnamed 1-byte columns as fit in 1 MiB: a column
+    // takes its descriptor, two bytes of names and its 100 cells.
+    const auto columns = std::uint32_t((kBytes - 64) / (12 + 2 + 100));
+    const auto wide = int8Columns(std::vector<std::string>(columns), 100, 1);
+    // A chart's or the ticks' head, and a record of one 1-byte cell per byte
+    // left.
+    B head;
+    head.column("precision", B::Int32).column("zrsp", B::Packed).row({std::int64_t{2}, B::packed(1050, 2)});
+    auto headed = [&](const char* column, std::uint8_t fill) {
+        auto body = head.bytes();
+        const auto set = int8Columns({column}, std::uint32_t(kBytes - body.size() - 64), fill);
+        body.insert(body.end(), set.begin(), set.end());
+        return body;
+    };
+    const auto records = int8Columns({"F_SNAME"}, std::uint32_t(kBytes - 64), 0x80); // each "-128"
+    struct Case {
+        const char* answer;
+        std::shared_ptr<ZELBaseRequest> request;
+        B::Bytes body;
+        std::function<std::size_t(const ZELBaseResponse&)> objects;
+        std::size_t whole;
+        std::size_t multiple;
+    };
+    const Case cases[] = {
+        {"watch list", watch, wide, rowsOf, 100, ZELAnswerCosts::kMostHeldPerByte},
+        {"search", ZELRequest_Search::requestWithObserver(nullptr, "600"), wide, rowsOf, 100,
+         ZELAnswerCosts::kMostHeldPerByte},
+        {"mini chart points", ZELRequest_Simplekmins::requestWithObserver(nullptr), headed("zjcj", 1),
+         pointsOf, kBytes - head.bytes().size() - 64, ZELAnswerCosts::kMostHeldPerByte},
+        {"column titles", ZELRequest_List::requestWithObserver(nullptr, 40), records, entriesOf, kBytes - 64,
+         8},
+        {"ticks", ZELRequest_StockCJMX::requestWithObserver(nullptr, "600000", 1, 20, 0), headed("zjcj", 1),
+         ticksOf, 20, 2},
+    };
+    // Besides: the result and a row's or a chart's head.
+    constexpr double kOwn = 64 << 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_LE(c.body.size(), kBytes);
+        const double before = double(benchsupport::bytesInUse());
+        benchsupport::resetPeakBytes();
+        std::shared_ptr<ZELBaseResponse> result;
+        {
+            auto sets = ZELTCRS::buildMuTableTCRSWithData(c.body);
+            ASSERT_TRUE(sets);
+            result = ZELReadAnswer(*c.request, *sets, c.body);
+        }
+        const double held = double(benchsupport::bytesInUse()) - before;
+        const double peak = double(benchsupport::peakBytes()) - before;
+        ASSERT_TRUE(result && result->bsucess) << (result ? result->error.value_or("") : "no result");
+        EXPECT_EQ(c.objects(*result), c.whole);
+        const double most = double(c.multiple * c.body.size()) + kOwn;
+        EXPECT_LE(held, most) << held / double(c.body.size()) << " times the answer";
+        EXPECT_LE(peak, 2 * most) << peak / double(c.body.size()) << " times the answer";
+    }
+    // What was read reads as the answer.
+    auto titles =
+        as<ZELResponse_List>(ZELReadAnswer(*cases[3].request, *ZELTCRS::buildMuTableTCRSWithData(records)));
+    EXPECT_EQ(titles->mainTitles->back(), "-128");
+    auto rows = as<ZELResponse_Price>(ZELReadAnswer(*watch, *ZELTCRS::buildMuTableTCRSWithData(wide)));
+    EXPECT_EQ(rows->stockArray->back()->fields->size(), columns);
+    EXPECT_EQ(value(*rows->stockArray->back(), columns - 1), "1");
 }

@@ -127,11 +127,17 @@ void TradeSubmitKeeper::markUnknown(const TradeSubmit& submit, std::string happe
     // Given up unanswered: the machine may have slept while the answer was
     // awaited, on a clock that stood still meanwhile, so the request may
     // reach the counter as late as it might had it been handed over now.
-    // The date only ever moves later.
+    // The date only ever moves later. One that went before the run heard
+    // the counter's time is dated so too, when the run has heard it since:
+    // the date of that first hearing may be before the sleep.
     auto& date = entry->outcome.serverLatestSentAt;
-    if (!answered && date)
-        if (const auto latest = ZELLogonState::shared().serverLatestNow())
-            date = std::max(*date, TradeUnknownOutcomes::latestReachOf(*latest));
+    const auto& state = ZELLogonState::shared();
+    if (!answered)
+        if (const auto latest = state.serverLatestNow()) {
+            if (!date && state.latestWhenFirstHeard)
+                date = TradeUnknownOutcomes::latestReachOf(*state.latestWhenFirstHeard);
+            date = std::max(date.value_or(*latest), TradeUnknownOutcomes::latestReachOf(*latest));
+        }
     keeper.settle({submit.account, submit.order});
 }
 

@@ -108,3 +108,36 @@ TEST(RunLoop, TheClockCountingSleepMovesOnByTheTimeTheMachineSlept) {
     }
     loop.setVirtualClock(true);
 }
+
+// A wake of the machine is told once, at the start of the first turn of the
+// loop after the sleep, before that turn's posted work and timers; a turn
+// without a sleep tells nothing, and a watcher that stopped hears no more.
+TEST(RunLoop, AWakeIsToldAtTheFirstTurnAfterASleepBeforeAnythingElse) {
+    auto& loop = RunLoop::main();
+    for (const bool virtualClock : {true, false}) {
+        SCOPED_TRACE(virtualClock ? "virtual clock" : "real clock");
+        loop.setVirtualClock(virtualClock);
+        RunLoop::SuspendClocks readings{5000, 4000};
+        loop.setSuspendClocksForTesting([&readings] { return readings; });
+        loop.poll(); // what earlier tests left of the clocks is seen
+        std::vector<std::string> seen;
+        const auto watch = loop.watchWakes([&] { seen.push_back("wake"); });
+        auto turn = [&] {
+            seen.clear();
+            loop.post([&] { seen.push_back("posted"); });
+            loop.schedule(0, [&] { seen.push_back("timer"); });
+            loop.poll();
+            return seen;
+        };
+        EXPECT_EQ(turn(), (std::vector<std::string>{"posted", "timer"})) << "no sleep";
+        readings.boottime += 15 * 60;
+        EXPECT_EQ(turn(), (std::vector<std::string>{"wake", "posted", "timer"})) << "after a sleep";
+        EXPECT_EQ(turn(), (std::vector<std::string>{"posted", "timer"})) << "the next turn";
+        loop.unwatchWakes(watch);
+        readings.boottime += 15 * 60;
+        EXPECT_EQ(turn(), (std::vector<std::string>{"posted", "timer"})) << "no longer watched";
+        loop.setSuspendClocksForTesting(nullptr);
+        loop.reset();
+    }
+    loop.setVirtualClock(true);
+}

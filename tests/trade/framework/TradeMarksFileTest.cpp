@@ -498,15 +498,19 @@ TEST_F(TradeResubmitTest, AnEntryIsForgottenOnceTheCountersEarliestTimeIsOnTheNe
 
 // A submit that went while the run's first log-on answer was on its way,
 // before the run heard the counter's time, went by the latest counter time
-// of that first hearing: its entry keeps that date whenever and however it
-// is kept again, never another submit's of the order, nor the time a later
-// log-on answer tells. Here it went a quarter of an hour before the
+// of that first hearing: its entry keeps that date whenever it is kept
+// again, answered or settled, never another submit's of the order, nor the
+// time a later log-on answer tells. Here it went a quarter of an hour before the
 // counter's midnight and its outcome was kept again after it: its day is
 // over once the next start hears the counter's time.
 TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDayOfItsFirstHearing) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     const double midnight = kInSession + 9.5 * 3600;
-    const ZELError lost{ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown};
+    // The server in front of the counter answers it with a failure status:
+    // its outcome is still unknown, but the answer says it went no later.
+    // (One given up unanswered may have been on its way until then: it is
+    // dated when it is given up.)
+    const ZELError failure{"后台异常(7)", ZELErrorCodeServer};
     // The same buy again: the first one's counter day is over, so it goes
     // at once.
     auto copy = [&] {
@@ -523,13 +527,14 @@ TEST_F(TradeResubmitTest, ASubmitSentBeforeTheRunHeardTheCountersTimeKeepsTheDay
         // before the entry is dated.
         bool answeredAgain = false;
     } cases[] = {
-        {"its line lost", [&] { ASSERT_TRUE(net.fail("Order", lost)); }},
-        {"its line lost after a later log-on answer", [&] { ASSERT_TRUE(net.fail("Order", lost)); }, true},
-        {"a copy refused, then its line lost",
+        {"a failure status", [&] { ASSERT_TRUE(net.fail("Order", failure)); }},
+        {"a failure status after a later log-on answer", [&] { ASSERT_TRUE(net.fail("Order", failure)); },
+         true},
+        {"a copy refused, then a failure status",
          [&] {
              copy();
              ASSERT_TRUE(net.replyError("Order", "资金不足"));
-             ASSERT_TRUE(net.fail("Order", lost));
+             ASSERT_TRUE(net.fail("Order", failure));
          }},
         {"a copy booked while it waits: kept for the next start",
          [&] {

@@ -9,6 +9,7 @@
 #include "firmsim/counter/FundBook.h"
 #include "firmsim/counter/StockOrders.h"
 #include "foundation/Text.h"
+#include "quote/ZELLogonState.h"
 #include "support/UnopenableFile.h"
 #include "trade/framework/TradeSubmitKeeper.h"
 #include "trade/framework/TradeUnknownOutcomes.h"
@@ -1109,6 +1110,104 @@ TEST_F(SubmitOnceTest, TheSameStockAsksWhateverItsPriceOrQuantityAndAcrossAResta
         }
         ASSERT_TRUE(settled());
         EXPECT_EQ(orders() - booked, c.asks ? 0 : 1);
+    }
+}
+
+// The phone sleeps with the app in front while a buy waits for its answer,
+// the line down; the kit's answer wait runs on the loop's clock, which
+// stands still through the sleep, and the system may send the buy once the
+// line moves again. The buy goes ten minutes before the counter's midnight
+// and the sleep lasts 15 minutes: at the first turn of the loop after the
+// wake the buy is given up, before anything else: the customer is told that
+// no reply came, its line is dropped, and the marks file dates it from the
+// counter's latest time at the wake (with what the kit and a line may hold
+// it), also when the run heard the counter's time only after the buy went.
+// So a quit right after the wake leaves that date, and on the next start,
+// on the counter's next day, the same buy asks. A sleep shorter than the
+// answer wait changes nothing at the wake: the buy waits on, on the same
+// line, until the sweep gives it up.
+TEST_F(SubmitOnceTest, ABuyWaitingThroughASleepPastItsWaitIsGivenUpAtTheFirstTurnAfterTheWake) {
+    const double midnight = double(kCounterTime) + 9.5 * 3600; // the counter's, GMT+8
+    const struct {
+        const char* name;
+        double slept;
+        // The run hears the counter's time before the buy goes, else just
+        // after.
+        bool heardBefore;
+        bool givenUpAtTheWake;
+    } cases[] = {
+        {"a sleep of 15 minutes", 15 * 60, true, true},
+        {"a sleep of 15 minutes, the counter's time heard after the buy went", 15 * 60, false, true},
+        // Control.
+        {"a sleep of 5 s", 5, true, false},
+    };
+    auto& loop = foundation::RunLoop::main();
+    auto& logon = ZELLogonState::shared();
+    // What the run heard of the counter's time goes with the test.
+    struct Forget {
+        ~Forget() {
+            ZELLogonState::shared().serverClock.reset();
+            ZELLogonState::shared().latestWhenFirstHeard.reset();
+        }
+    } forget;
+    auto hear = [&](double counterTime) {
+        logon.serverClock.reset();
+        logon.latestWhenFirstHeard.reset();
+        logon.serverTimeTold(foundation::Date(counterTime), loop.nowCountingSleep());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(false);
+        const int failed = fatalFailures();
+        logon.serverClock.reset();
+        logon.latestWhenFirstHeard.reset();
+        if (c.heardBefore) hear(midnight - 600);
+        server.faults().add(
+            firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "500", "6", 1, false});
+        enterOn(buyForm(), "600100");
+        buyForm().m_stockVolumnField().setText("100");
+        confirmOn(buyForm());
+        if (fatalFailures() > failed) continue;
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 1; }));
+        if (!c.heardBefore) hear(midnight - 600);
+        modals.clear();
+        ASSERT_TRUE(ZELNetwork::network().isConnected());
+        const auto line = ZELNetwork::network().connection()->shared_from_this();
+        const auto stream = line->streamNumber();
+        auto sameLine = [&] {
+            return ZELNetwork::network().connection() == line.get() && line->isConnected() &&
+                   line->streamNumber() == stream;
+        };
+
+        loop.sleepForTesting(c.slept);
+        loop.poll(); // the first turn after the wake
+        if (!c.givenUpAtTheWake) {
+            EXPECT_FALSE(shows(ZELErrorTextNoReply)) << lastMessage();
+            EXPECT_TRUE(sameLine()) << "its line kept";
+            EXPECT_TRUE(waitAdvancing([&] { return shows(ZELErrorTextNoReply); })) << lastMessage();
+            ASSERT_TRUE(settled());
+            continue;
+        }
+        EXPECT_TRUE(shows(ZELErrorTextNoReply)) << lastMessage();
+        EXPECT_FALSE(sameLine()) << "its line dropped in that turn";
+
+        // Quit right after the wake; the next start is on the counter's next
+        // day, the phone's clock right.
+        foundation::WallClock::useRunLoop(midnight + 1800);
+        quitAndStartAgain();
+        if (fatalFailures() > failed) continue;
+        hear(midnight + 1800);
+        modals.clear();
+        const std::int64_t booked = orders();
+        enterOn(buyForm(), "600100");
+        buyForm().m_stockVolumnField().setText("100");
+        confirmOn(buyForm());
+        EXPECT_TRUE(
+            asksAbout(modals.question(), unknown("15秒内未收到应答"), "\n证券代码:600100\n", "委托查询"))
+            << modals.question();
+        modals.press("取消");
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(orders(), booked) << "booked once";
     }
 }
 
