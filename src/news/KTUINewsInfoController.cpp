@@ -326,14 +326,17 @@ void KTUINewsInfoController::textAnswered(ZELBaseRequest& request) {
         return;
     }
     auto* result = dynamic_cast<ZELResponse_StockReportsNews*>(response.get());
-    bool shown = false;
+    // Each record with a text would replace the one before it on the page:
+    // the last one is what stays, so only it is laid out.
     if (result)
-        for (const auto& record : result->infolistArray)
+        for (std::size_t i = result->infolistArray.size(); i-- > 0;) {
+            const auto record = result->infolistArray[i];
             if (record.has("Content")) {
                 showArticle(record);
-                shown = true;
+                return;
             }
-    if (!shown) showTextFailure(kNoTextText);
+        }
+    showTextFailure(kNoTextText);
 }
 
 void KTUINewsInfoController::showTextFailure(const std::string& text) {

@@ -195,6 +195,30 @@ TEST_F(NewsArticleTest, AFavouriteOfAnotherColumnOpensAfterAnyColumnAndOnAFreshS
 // A text that fails to come used to leave "正在下载信息..." for good. Its
 // failure's words take the text's place, the page stays usable, and its next
 // appearance asks again.
+// An answer of several texts: each would replace the one before it, so the
+// page shows the last, with its ratings.
+TEST_F(NewsArticleTest, AnAnswerOfSeveralTextsShowsTheLast) {
+    openColumn(0);
+    server.handlers().set("504", "2", [](const firmsim::Call&) {
+        firmsim::RecordSet set("get news content");
+        set.column("ptitle", firmsim::FieldType::Unicode).column("psummurize", firmsim::FieldType::Unicode);
+        for (const char* c : {"vgood", "good", "yiban", "nogood", "isSc"})
+            set.column(c, firmsim::FieldType::Int32);
+        set.row({std::string("一"), std::string("第一篇"), std::int64_t{1}, std::int64_t{1}, std::int64_t{1},
+                 std::int64_t{1}, std::int64_t{1}});
+        set.row({std::string("二"), std::string("第二篇"), std::int64_t{2}, std::int64_t{2}, std::int64_t{2},
+                 std::int64_t{2}, std::int64_t{0}});
+        return firmsim::Reply::ok({set});
+    });
+    auto article = openArticle(*list, 0);
+    ASSERT_NE(article, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden(); }));
+    EXPECT_NE(article->textView()->text().find("第二篇"), std::string::npos);
+    EXPECT_EQ(article->textView()->text().find("第一篇"), std::string::npos);
+    EXPECT_EQ(countOf(*article, 1), "2");
+    EXPECT_EQ(article->favorited()->currentTitle(), "收  藏");
+}
+
 TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppearance) {
     openColumn(0);
     const auto answers = *server.handlers().find("504", "2");
