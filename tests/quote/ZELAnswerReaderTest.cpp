@@ -1,4 +1,5 @@
 #include "HeldBytes.h"
+#include "OneByteRecords.h"
 #include "QuoteTestState.h"
 #include "RecordSetBuilder.h"
 
@@ -557,27 +558,7 @@ TEST_F(AnswerReaderTest, EveryCellWidthAtItsLargestCountReadsWhole) {
 
 namespace {
 
-// One column of 8-bit integers named `column`, `records` records of one
-// byte each (7), and the information text `info`.
-B::Bytes oneByteRecords(const std::string& info, const std::string& column, std::uint32_t records) {
-    B::Bytes text = {'0'};
-    text.insert(text.end(), info.begin(), info.end());
-    text.insert(text.end(), {0, 0});
-    text.insert(text.end(), column.begin(), column.end());
-    text.insert(text.end(), {0, 0});
-    B::Bytes out;
-    auto put32 = [&out](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(std::uint8_t(v >> (8 * i)));
-    };
-    for (std::uint32_t v : {1u, 1u, 1u, 0u, records})
-        put32(v);
-    out.resize(out.size() + records, 7);
-    put32(std::uint32_t(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
-    put32(0);
-    return out;
-}
+using quotetest::oneByteRecords;
 
 // What an answer of `body` leaves held once read (its record sets split,
 // its result kept in `result`).
