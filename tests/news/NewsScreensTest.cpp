@@ -222,6 +222,36 @@ TEST_F(NewsScreensTest, APullPastAColumnsLastPageStaysOnIt) {
     EXPECT_EQ(list->refreshHeaderView(), nullptr);
 }
 
+// A set that names its date column twice: every headline, and the time its
+// row shows, takes the first column of the name.
+TEST_F(NewsScreensTest, ADateColumnNamedTwiceGivesTheFirstOnesDate) {
+    const auto headlines = firmsim::news::columnHeadlines(3, firmsim::demo::now());
+    server.handlers().set("504", "3", [](const firmsim::Call&) {
+        firmsim::RecordSet set("get news");
+        set.column("title", firmsim::FieldType::Unicode).column("pid", firmsim::FieldType::Int32);
+        set.column("pdate", firmsim::FieldType::Text).column("digest", firmsim::FieldType::Unicode);
+        set.column("pdate", firmsim::FieldType::Text);
+        for (const auto& h : firmsim::news::columnHeadlines(3, firmsim::demo::now()))
+            set.row({h.title, std::int64_t{h.id}, h.date, h.digest, std::string("2001-02-03 04:05:06.0")});
+        return firmsim::Reply::ok({set});
+    });
+    auto root = showRoot();
+    auto list = openList(*root, 1);
+    ASSERT_NE(list, nullptr);
+    const auto& shown = *list->data();
+    ASSERT_EQ(shown.size(), 12u);
+    std::vector<std::string> times;
+    for (const auto& item : list->dataList()->items())
+        if (auto* f = dynamic_cast<KTUITitleNewsTableField*>(item.get())) times.push_back(f->time());
+    ASSERT_EQ(times.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i]->date, headlines[i].date);
+        EXPECT_EQ(times[i], KTUITitleNewsController::GetTimePast(headlines[i].date));
+    }
+    EXPECT_NE(times[0], KTUITitleNewsController::GetTimePast(std::string("2001-02-03 04:05:06.0")));
+}
+
 TEST_F(NewsScreensTest, ArrowsAndThePopoverSwitchColumns) {
     auto root = showRoot();
     auto list = openList(*root, 0);

@@ -180,4 +180,51 @@ TEST(kpIndTest, PanePageMapsValuesBelowItsTitleBand) {
     EXPECT_FALSE(page.drawV1);
 }
 
+// A SAR dot is drawn in the rising colour where the value rose or held, in
+// the falling colour where it fell, and the first bar's in the level colour.
+TEST(kpIndTest, SarDotsTakeTheColourOfTheirStep) {
+    enum Colour { Level, Rise, Fall };
+    struct Step {
+        std::int64_t value;
+        Colour colour;
+    };
+    const Step steps[] = {{10000, Level}, {12000, Rise}, {14000, Rise}, {13000, Fall},
+                          {11000, Fall},  {11000, Rise}, {15000, Rise}, {9000, Fall}};
+    const std::int32_t n = std::int32_t(std::size(steps));
+    std::vector<std::vector<std::int64_t>> rows;
+    for (const Step& s : steps)
+        rows.push_back({s.value});
+    auto held = std::make_shared<kpIndDictionary>();
+    (*held)["SAR"] = values(rows);
+    kpIndView page(gfx::Rect{0, 0, 320, 115});
+    page.setIndType(10);
+    page.setKlineArray(held);
+    page.left = 61;
+    page.first = 0;
+    page.pages = n;
+    page.perDayWidth = 12;
+    page.ind()->calcMM(0, n);
+    gfx::Surface surface(gfx::Size{320, 115}, 2);
+    gfx::Context ctx(surface);
+    page.ind()->draw(ctx, 0, n);
+
+    // The red and green ink within a dot's square.
+    const double r = page.perDayWidth / 2.0;
+    for (std::int32_t b = 0; b < n; ++b) {
+        SCOPED_TRACE(b);
+        const double x = page.value2X(b), y = page.value2Y(steps[b].value);
+        double red = 0, green = 0;
+        for (int py = int(2 * (y - r)); py < int(2 * (y + r)); ++py)
+            for (int px = int(2 * (x - r)); px < int(2 * (x + r)); ++px) {
+                const gfx::Color c = surface.pixel(px, py);
+                red += c.r * c.a;
+                green += c.g * c.a;
+            }
+        ASSERT_GT(red + green, 0.0) << "no dot";
+        const Colour seen = red > 2 * green ? Rise : green > 2 * red ? Fall : Level;
+        const char* const names[] = {"level", "rise", "fall"};
+        EXPECT_STREQ(names[seen], names[steps[b].colour]) << "red " << red << ", green " << green;
+    }
+}
+
 } // namespace

@@ -165,6 +165,42 @@ TEST_F(kpPicHisViewTest, EachBarTakesEveryFigureFromItsOwnColumn) {
     }
 }
 
+// Volumes and amounts come in 64-bit columns: a bar keeps them whole past
+// 32 bits, and the volume pane takes the same figures and the averages.
+TEST_F(kpPicHisViewTest, VolumesAndAmountsPastThirtyTwoBitsStayWhole) {
+    auto chart = kline(demoStock("600114", 2), {});
+    using firmsim::packDecimal;
+    struct Figures {
+        std::int64_t volume, amount, average;
+    };
+    const Figures figures[] = {{3000000000, 3000000000, 3000000000},
+                               {4294967296 + 5, 40000000000123, 2147483648},
+                               {2147483647, -3000000000, 1}};
+    RecordSet bars("hq.kx");
+    bars.column("hqda", FieldType::Int32).column("jrkp", FieldType::Packed).column("zjcj", FieldType::Packed);
+    bars.column("cjsl", FieldType::Int64).column("cjje", FieldType::Int64);
+    RecordSet averages("AVOLMA");
+    averages.column("AVOLMA0", FieldType::Int64).column("AVOLMA1", FieldType::Int64);
+    averages.column("AVOLMA2", FieldType::Int64);
+    for (const Figures& f : figures) {
+        bars.row({std::int64_t{20261208}, packDecimal(10.11, 2), packDecimal(10.23, 2), f.volume, f.amount});
+        averages.row({f.average, f.average + 1, f.average + 2});
+    }
+    chart->setHisData(readSet(bars).get());
+    chart->setHisData(readSet(averages).get());
+    const auto& read = chart->klineArray();
+    ASSERT_EQ(read.size(), std::size(figures));
+    const kpIndList& volumes = chart->kIndArray().at("VMA");
+    ASSERT_EQ(volumes.size(), std::size(figures));
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].volume, figures[i].volume);
+        EXPECT_EQ(read[i].amount, figures[i].amount);
+        EXPECT_EQ(volumes[i].plInd, (std::array<std::int64_t, 4>{figures[i].volume, figures[i].average,
+                                                                  figures[i].average + 1, figures[i].average + 2}));
+    }
+}
+
 // The volume pane's title row: "MA5=" shows the answer's first average
 // column and "MA10=" its second, each in lots; the third is carried only.
 TEST_F(kpPicHisViewTest, VolumeAveragesShowEachItsOwnColumn) {

@@ -8,6 +8,7 @@
 #include "trade/margin/SMTradeViewManagerController.h"
 #include "trade/framework/TradePageRegistry.h"
 #include "trade/stock/StockTradePages.h"
+#include "ui/Label.h"
 
 namespace margintest {
 
@@ -43,6 +44,17 @@ protected:
     }
     firmsim::counter::Customer marginCustomer() {
         return books->with([](firmsim::counter::Counter& c) { return marginCustomerOf(c); });
+    }
+    // What a form shows in the row of a caption ("可用资金:"): the text of the
+    // other label of that row.
+    std::string figureBeside(const std::string& caption) {
+        const auto captions = phone.driver->findAllByText(caption);
+        if (captions.size() != 1) return "<" + std::to_string(captions.size()) + " captions>";
+        const ui::View* row = captions[0]->superview();
+        for (const auto& view : row ? row->subviews() : std::vector<std::shared_ptr<ui::View>>{})
+            if (auto* label = dynamic_cast<ui::Label*>(view.get()); label && label != captions[0])
+                return label->text();
+        return "<no figure>";
     }
 };
 

@@ -61,6 +61,19 @@ TEST_F(SMStockRZBSViewTest, FinancingBuyShowsTheCreditLineAndOpensAContract) {
     shot("margin-financing-buy");
 }
 
+// The financing buy shows the credit line left and the most it may borrow
+// for, each in the row of its own caption.
+TEST_F(SMStockRZBSViewTest, FinancingBuyShowsEachFigureBesideItsCaption) {
+    auto form = open(0);
+    typeCode(*form, "600114");
+    ASSERT_TRUE(waitFor([&] {
+        return !form->m_canUseMoneyLabel().text().empty() && !form->m_maxVolumnLabel().text().empty();
+    }));
+    EXPECT_EQ(figureBeside("可用额度:"), "485000.00");
+    EXPECT_EQ(figureBeside("最大可融:"), form->m_maxVolumnLabel().text());
+    EXPECT_TRUE(form->m_maxVolumnLabel().text().ends_with(" 股")) << form->m_maxVolumnLabel().text();
+}
+
 TEST_F(SMStockRZBSViewTest, ShortSellChecksThenSellsBorrowedShares) {
     auto form = open(1);
     EXPECT_EQ(form->getFieldCount(), 7);

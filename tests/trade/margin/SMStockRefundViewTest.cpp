@@ -130,6 +130,21 @@ TEST_F(RefundFormsTest, BuyToReturnBuysAndReturnsTheFilledShares) {
     EXPECT_TRUE(form->m_needRefundLabel().text().empty());
 }
 
+// Buy to return shows the shares still owed and the most it may buy, each
+// in the row of its own caption.
+TEST_F(RefundFormsTest, BuyToReturnShowsEachFigureBesideItsCaption) {
+    auto form = open<SMStockRefundView>(0);
+    typeCode(*form, "600114");
+    ASSERT_TRUE(waitFor([&] {
+        return !form->m_needRefundLabel().text().empty() && !form->m_maxVolumnLabel().text().empty();
+    }));
+    EXPECT_EQ(form->m_needRefundLabel().text(), "500");
+    EXPECT_TRUE(form->m_maxVolumnLabel().text().ends_with(" 股")) << form->m_maxVolumnLabel().text();
+    EXPECT_EQ(figureBeside("需还数量:"), "500");
+    EXPECT_EQ(figureBeside("最大可买:"), form->m_maxVolumnLabel().text());
+    EXPECT_EQ(figureBeside("可用资金:"), form->m_canUseMoneyLabel().text());
+}
+
 TEST_F(RefundFormsTest, ReturnInKindPicksAContractAndGivesBackHeldShares) {
     auto form = open<SMStockRefundView>(1);
     EXPECT_EQ(form->getFieldCount(), 7);
