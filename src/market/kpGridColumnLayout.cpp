@@ -6,6 +6,8 @@
 #include "gfx/Text.h"
 #include "quote/ZELStock.h"
 #include "shell/DrawingFunctions.h"
+#include "shell/GlobalConfig.h"
+#include "shell/TextFilling.h"
 #include "shell/kpField.h"
 
 std::int32_t kpGridColumnLayout::rowHeight() const {
@@ -20,6 +22,22 @@ std::int32_t kpGridColumnLayout::columnsWidth(std::int32_t columns) const {
     return total;
 }
 
+namespace {
+
+// A value wider than this is measured by its start that passes it: the
+// column grows no further, and the rest of the text is never laid out.
+constexpr double kWidestValue = 2048;
+
+// One line of a value or name in the font of the type, measured no further
+// than `width` (a longer text by its start that passes it).
+double lineWidth(const std::optional<std::string>& text, std::int32_t fontType, double width) {
+    const auto font = FontForType(fontType);
+    if (!text || !font) return 0;
+    return gfx::measureText(TextFillingWidth(*text, *font, width), *font).width;
+}
+
+} // namespace
+
 void kpGridColumnLayout::fitNameColumn(const std::vector<std::shared_ptr<ZELStock>>& rows,
                                        std::int32_t screenWidth) {
     const std::int32_t limit = screenWidth / 3 + 30;
@@ -31,7 +49,8 @@ void kpGridColumnLayout::fitNameColumn(const std::vector<std::shared_ptr<ZELStoc
         kpField f;
         f.setQuoteValue(row, (*row->fields)[index].textId);
         const auto text = f.getString();
-        const double width = SizeOfText(text, 2).width;
+        // Past the limit every name wraps: a long one is measured no further.
+        const double width = lineWidth(text, 2, limit);
         if (width > widest) {
             widest = width;
             widestName = text;
@@ -45,10 +64,9 @@ void kpGridColumnLayout::fitNameColumn(const std::vector<std::shared_ptr<ZELStoc
     }
     nameWidth = limit;
     double wrapped = 0;
+    // A name of more lines than a screen holds shows its start.
     if (widestName && FontForType(2))
-        wrapped =
-            gfx::measureText(*widestName, *FontForType(2), screenWidth / 3 + 22, gfx::LineBreak::CharWrap)
-                .height;
+        wrapped = WrappedTextHeight(*widestName, *FontForType(2), screenWidth / 3 + 22, Settings().screenHeight);
     nameHeight = std::int32_t(wrapped) + 20;
 }
 
@@ -80,7 +98,7 @@ void kpGridColumnLayout::fitValueColumns(const std::vector<std::shared_ptr<ZELSt
             if (!row || !row->fields || i >= row->fields->size()) continue;
             kpField f;
             f.setQuoteValue(row, (*row->fields)[i].textId);
-            width = std::max(width, SizeOfText(f.getString(), 18).width);
+            width = std::max(width, lineWidth(f.getString(), 18, kWidestValue));
         }
         // The badge lies behind the whole value: the column holds it, so it
         // never reaches the values on its left.

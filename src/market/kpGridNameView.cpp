@@ -4,6 +4,7 @@
 #include "shell/DrawingFunctions.h"
 #include "shell/GlobalConfig.h"
 #include "shell/MyColor.h"
+#include "shell/TextFilling.h"
 #include "shell/kpField.h"
 
 namespace {
@@ -19,7 +20,8 @@ double wrappedHeight(const std::optional<std::string>& text, double width) {
     if (!text || text->empty()) return 0;
     auto font = FontForType(2);
     if (!font) return 0;
-    return gfx::measureText(*text, *font, width, gfx::LineBreak::CharWrap).height;
+    // As the name column measured it: up to the lines of a screen's height.
+    return WrappedTextHeight(*text, *font, width, Settings().screenHeight);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "foundation/Text.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
+#include "gfx/Text.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/MyColor.h"
+#include "shell/TextFilling.h"
 #include "shell/kpField.h"
 
 namespace {
@@ -122,7 +124,11 @@ kpGridPriceView::FashionPrice kpGridPriceView::fashionPrice(const std::optional<
     // The price ends clear of the arrow; a long one (an index's five digits)
     // takes the smaller font rather than run past the card's left edge.
     const std::int32_t right = arrowX - kArrowGap;
-    const std::int32_t font = SizeOfText(text, 2).width <= right - 2 ? 2 : 1;
+    // Measured no further than the room (a long text by its start).
+    const auto big = FontForType(2);
+    const double width =
+        text && big ? gfx::measureText(TextFillingWidth(*text, *big, right), *big).width : SizeOfText(text, 2).width;
+    const std::int32_t font = width <= right - 2 ? 2 : 1;
     return {font, right};
 }
 

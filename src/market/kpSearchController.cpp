@@ -9,6 +9,7 @@
 #include "quote/ZELRequestsQuote.h"
 #include "shell/DrawingFunctions.h"
 #include "shell/ShellFunctions.h"
+#include "shell/TextFilling.h"
 #include "shell/WatchList.h"
 #include "shell/kpMarketNavigator.h"
 #include "shell/kpField.h"
@@ -33,6 +34,13 @@ std::string upperCased(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return text;
+}
+
+// As much of a name as the row's label can show: its one line ends in "…"
+// within the label's width, so the start of a long name that reaches past
+// it draws the same as the whole name (and the code after it never shows).
+std::string shownName(const std::string& name, const gfx::Font& font, double width) {
+    return std::string(TextFillingWidth(name, font, width));
 }
 
 std::shared_ptr<ui::Label> rowLabel(gfx::Rect frame, int tag) {
@@ -329,7 +337,8 @@ std::shared_ptr<ui::TableViewCell> kpSearchController::cellForRowAtIndexPath(ui:
     auto* wide = dynamic_cast<ui::Button*>(subviews[subviews.size() - 2].get());
     auto* add = dynamic_cast<ui::Button*>(subviews.back().get());
     name->setFrame({10, 0, 240, kRowHeight});
-    name->setText(texts ? texts->name + "(" + texts->code + ")" : std::string());
+    name->setText(texts ? shownName(texts->name, name->font(), name->frame().width()) + "(" + texts->code + ")"
+                        : std::string());
     added->setFrame({W - 60, 0, 60, kRowHeight});
     add->setTag(row);
     add->setFrame({W - 50, 7, 30, 30});

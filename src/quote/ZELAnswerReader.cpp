@@ -164,21 +164,45 @@ float singleAt(const ZELTCRS& set, int column, std::int32_t type) {
 struct RowColumn {
     ZELFieldName name;
     std::int32_t type = 0;
+    int index = 0; // the set's column
+};
+
+// Which of a set's columns the rows read from it keep.
+enum class KeptColumns {
+    All,
+    // Only columns of the format's types: a column of a type it does not
+    // know reads as the empty text in every record, and a row that keeps
+    // none of them holds nothing for them, however many a reply carries.
+    KnownTypes,
 };
 
 // The set's columns, when they fit the allowance (each column's name once,
 // whatever the rows); nothing when they do not.
-std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowance& allowance) {
+std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowance& allowance,
+                                                 KeptColumns kept = KeptColumns::All) {
     const std::size_t count = std::size_t(std::max(set.fieldCount(), 0));
-    if (!allowance.take(count * sizeof(RowColumn))) return std::nullopt;
-    std::vector<RowColumn> columns(count);
+    auto keeps = [&](const std::shared_ptr<TCRSField>& desc) {
+        return kept == KeptColumns::All || (desc && ZELTCRS::getDataTypeLength(desc->fieldType()) > 0);
+    };
+    std::size_t keptCount = count;
+    if (kept != KeptColumns::All) {
+        keptCount = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            keptCount += keeps(set.fieldDescAtIndex(int(i))) ? 1 : 0;
+    }
+    if (!allowance.take(keptCount * sizeof(RowColumn))) return std::nullopt;
+    std::vector<RowColumn> columns;
+    columns.reserve(keptCount);
     for (std::size_t i = 0; i < count; ++i) {
         const auto desc = set.fieldDescAtIndex(int(i));
+        if (!keeps(desc)) continue;
+        RowColumn& column = columns.emplace_back();
+        column.index = int(i);
         if (!desc) continue;
-        columns[i].type = desc->fieldType();
+        column.type = desc->fieldType();
         if (desc->fieldName().empty()) continue;
         if (!allowance.take(ZELFieldName::kSharedBytes + heapBytes(desc->fieldName()))) return std::nullopt;
-        columns[i].name = ZELFieldName(desc->fieldName());
+        column.name = ZELFieldName(desc->fieldName());
     }
     return columns;
 }
@@ -230,12 +254,12 @@ bool readRowFields(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& 
     if (descriptors) {
         stock.fieldDes.emplace().reserve(count);
         for (std::size_t i = 0; i < count; ++i)
-            stock.fieldDes->push_back(set.fieldDescAtIndex(int(i)));
+            stock.fieldDes->push_back(set.fieldDescAtIndex(columns[i].index));
     }
     for (std::size_t i = 0; i < count; ++i) {
-        ZELField f{columns[i].name, cellValue(set, int(i), columns[i].type, allowance.textLimit())};
+        ZELField f{columns[i].name, cellValue(set, columns[i].index, columns[i].type, allowance.textLimit())};
         if (!takeValue(f.value, allowance)) return false;
-        if (shape(int(i), f)) stock.fields->push_back(std::move(f));
+        if (shape(columns[i].index, f)) stock.fields->push_back(std::move(f));
     }
     return true;
 }
@@ -247,7 +271,9 @@ std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTC
     auto* search = dynamic_cast<ZELRequest_Search*>(&request);
     allowRows(allowance, search ? search->count : 0, *sets[0]);
     const int wanted = wantedRows(search ? search->count : 0);
-    const auto columns = rowColumns(*sets[0], allowance);
+    // A search row is read by its names (code, name, market): a column of a
+    // type the format does not know would only give it an empty text.
+    const auto columns = rowColumns(*sets[0], allowance, KeptColumns::KnownTypes);
     if (!columns) return result;
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {

@@ -3,6 +3,7 @@
 #include "gfx/Context.h"
 #include "gfx/Text.h"
 #include "shell/GlobalConfig.h"
+#include "shell/TextFilling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +42,13 @@ void drawText(const std::optional<std::string>& text, gfx::Rect rect, std::int32
     ctx->setShouldAntialias(true);
     ctx->setFillColor(color);
     ctx->setStrokeColor(color);
-    gfx::drawTextInRect(*ctx, *text, rect, *font, color, alignmentOf(anchor), lineBreak,
-                        lineBreak == gfx::LineBreak::TailTruncation ? 1 : 0);
+    // One line cut at the rect's width, or as many wrapped lines as the rect
+    // holds: only the start of a long text that fills them is laid out.
+    const bool oneLine = lineBreak == gfx::LineBreak::TailTruncation;
+    const double lineH = font->lineHeight();
+    const double lines = oneLine || lineH <= 0 ? 1 : std::max(1.0, std::floor((rect.height() + 1e-6) / lineH));
+    const std::string_view shown = TextFillingWidth(*text, *font, lines * (rect.width() + 2 * font->size()));
+    gfx::drawTextInRect(*ctx, shown, rect, *font, color, alignmentOf(anchor), lineBreak, oneLine ? 1 : 0);
 }
 
 } // namespace

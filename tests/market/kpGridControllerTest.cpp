@@ -1,6 +1,7 @@
 // The quote list screen against the demo server: the request of each kind
 // of list, sorting, paging, style switching and watch-list editing.
 #include "GridFirmsimSupport.h"
+#include "OneByteAnswers.h"
 #include "quote/RecordSetBuilder.h"
 #include "support/ClientWait.h"
 
@@ -407,6 +408,52 @@ TEST_F(GridControllerTest, AFullWatchListOfTwoHundredColumnsShowsEveryStock) {
     ASSERT_TRUE(testsupport::waitForIdle());
     phone->window->layoutTree();
     EXPECT_NE(phone->driver->findByText(longName), nullptr) << "the name of 300 bytes, whole";
+}
+
+// One row whose cells are each a text of 100,000 bytes: the columns were
+// measured and the cells laid out and drawn with their whole texts (several
+// hundred times the answer's bytes, held by the text layouts, and seconds
+// on the main loop at the first scroll), the name column's row as tall as
+// its name's thousands of wrapped lines. The row shows, its cells drawn
+// from the starts of their texts that fill them; the name wraps in the
+// lines of a screen's height; the list holds the answer within a small
+// multiple of its bytes, scrolled across too.
+TEST_F(GridControllerTest, ARowOfLongTextsIsShownWithinItsBytes) {
+    using B = RecordSetBuilder;
+    B rows;
+    std::vector<B::Cell> cells;
+    for (const char* name : {"code", "name", "zjcj", "zhd", "zdf", "zrsp", "jrkp", "zgcj", "zdcj", "cjsl", "cjje",
+                             "exchid", "classid"}) {
+        rows.column(name, B::Text);
+        std::string text = name;
+        while (text.size() < 100000)
+            text += " Quorvel 600000";
+        cells.emplace_back(text);
+    }
+    const std::string name = std::get<std::string>(cells[1]);
+    rows.row(cells);
+    const auto body = B::body({rows});
+    firmsim::Fault longCells(firmsim::FaultMode::Reshaped);
+    longCells.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
+    server.faults().add(firmsim::FaultPlan::Entry{longCells, "31000", "2", 1, false});
+    phone->driver->renderer().render();
+    const std::size_t before = quotetest::heldBytes();
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(1));
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    auto* container = grid->valueContainer();
+    container->setContentOffset({container->bounds().width(), 0});
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    const std::size_t after = quotetest::heldBytes();
+    const std::size_t held = after > before ? after - before : 0;
+    EXPECT_LE(held, markettest::kMostHeldTimes * body.size()) << double(held) / double(body.size()) << " times";
+
+    EXPECT_EQ(shownRows(), std::vector<std::string>{name});
+    EXPECT_GT(grid->columnLayout().rowHeight(), 40);
+    EXPECT_LE(grid->columnLayout().rowHeight(), Settings().screenHeight + 64);
+    render("long_cells");
 }
 
 TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {

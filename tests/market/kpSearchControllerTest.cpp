@@ -4,6 +4,9 @@
 // page 0.
 #include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
+#include "DrawnInk.h"
+#include "OneByteAnswers.h"
+#include "quote/RecordSetBuilder.h"
 
 #include <filesystem>
 
@@ -13,8 +16,10 @@
 #include "market/detail/kpPageControl.h"
 #include "market/kpDetailSubPages.h"
 #include "market/kpSearchController.h"
+#include "quote/ZELRequestsQuote.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 
 namespace markettest {
 namespace {
@@ -367,6 +372,121 @@ TEST_F(SearchTest, AsTheStockPagesFirstPage) {
     EXPECT_EQ(page->currentPage(), kpShowGoodsController::PageIntraday);
     EXPECT_EQ(field(), "");
     EXPECT_EQ(page->stockArray().size(), 3u) << "the page keeps walking its own list";
+}
+
+// Ten securities whose names run to 200,000 bytes: each row's label laid
+// out its whole name (several hundred times its bytes, held by the text
+// layouts, and seconds on the main loop). Each row shows the start of its
+// name as the whole name draws, the screen holds the answer within a small
+// multiple of its bytes, and a row added to the watch list takes its whole
+// name.
+TEST_F(SearchTest, LongNamesAreShownAsTheyDrawWithinTheirBytes) {
+    using B = RecordSetBuilder;
+    B rows;
+    rows.column("code", B::Text).column("name", B::WText).column("exchid", B::Int32);
+    std::vector<std::string> names;
+    for (int r = 0; r < 10; ++r) {
+        std::string name = std::to_string(r) + "号";
+        while (name.size() < 200000)
+            name += "演示股份有限公司 Demo Holdings ";
+        names.push_back(name);
+        rows.row({std::string("60010" + std::to_string(r)), name, std::int64_t{1}});
+    }
+    const auto body = B::body({rows});
+    present();
+    search->SearchBar()->textField()->setText("600100");
+    auto request = ZELRequest_Search::requestWithObserver(search.get(), "600100");
+    request->count = kpSearchController::kSearchCount;
+    phone->driver->renderer().render(); // the screen drawn once before
+    const std::size_t before = quotetest::heldBytes();
+    readInto(*request, body);
+    search->responds(*request);
+    request->response.reset();
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    search->TableView()->setContentOffset({0, search->TableView()->contentSize().height});
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    const std::size_t after = quotetest::heldBytes();
+    const std::size_t held = after > before ? after - before : 0;
+    EXPECT_LE(held, kMostHeldTimes * body.size()) << double(held) / double(body.size()) << " times";
+
+    ASSERT_TRUE(search->stockArray());
+    ASSERT_EQ(search->shownCount(), 10u);
+    auto* label = dynamic_cast<ui::Label*>(cell(3)->contentView().viewWithTag(kpSearchController::kNameLabelTag));
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->text().size(), 4096u);
+    EXPECT_EQ(names[3].compare(0, label->text().size() - std::string("(600103)").size(),
+                               label->text(), 0, label->text().size() - std::string("(600103)").size()),
+              0)
+        << "the name's start";
+    auto whole = ui::View::create<ui::Label>(label->frame());
+    whole->setFont(label->font());
+    whole->setTextColor(label->textColor());
+    whole->setBackgroundColor(label->backgroundColor());
+    whole->setText(names[3] + "(600103)");
+    const double w = label->bounds().width(), h = label->bounds().height();
+    const auto shown = drawnOn(w, h, [&](gfx::Context& ctx) { label->drawRect(ctx, label->bounds()); });
+    const auto alone = drawnOn(w, h, [&](gfx::Context& ctx) { whole->drawRect(ctx, whole->bounds()); });
+    EXPECT_EQ(inkIn(*shown, 0, w, 0, h), inkIn(*alone, 0, w, 0, h)) << "drawn as the whole name draws";
+
+    phone->driver->tap(addButton(3));
+    EXPECT_EQ(WatchList().front().strCode, "600103");
+    EXPECT_EQ(WatchList().front().goodsName.value_or(""), names[3]);
+}
+
+// A search answered with rows of many more columns of a type the record
+// set's format does not know than rows: each reads as the empty text, and
+// every row shows (the reader refused the answer for what its columns
+// would build, showing the error row).
+TEST_F(SearchTest, ColumnsOfAnUnknownTypeAreReadAsEmptyAndEveryRowShows) {
+    std::vector<std::uint8_t> body;
+    auto put = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    constexpr std::uint32_t kRows = 100, kUnknown = 20000, kWidth = 20;
+    std::string ext;
+    put(3 + kUnknown);
+    // code and name: 8-bit texts; exchid: a 32-bit integer; then columns of
+    // type 50 at the records' end.
+    for (std::uint32_t v : {9u, 8u, 0u, 9u, 8u, 8u, 4u, 4u, 16u})
+        put(v);
+    for (std::uint32_t c = 0; c < kUnknown; ++c) {
+        put(50);
+        put(4);
+        put(kWidth - 4);
+    }
+    put(kRows);
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        const std::string code = std::to_string(600000 + r), name = "Demo" + std::to_string(r);
+        put(std::uint32_t(ext.size()));
+        put(std::uint32_t(code.size()));
+        put(std::uint32_t(ext.size() + code.size()));
+        put(std::uint32_t(name.size()));
+        put(1);
+        ext += code + name;
+    }
+    std::string text = std::string("0") + '\0' + '\0' + "code" + '\0' + '\0' + "name" + '\0' + '\0' + "exchid" +
+                       '\0' + '\0';
+    for (std::uint32_t c = 0; c < kUnknown; ++c)
+        text += "u" + std::to_string(c) + '\0' + '\0';
+    put(std::uint32_t(text.size()));
+    body.insert(body.end(), text.begin(), text.end());
+    put(std::uint32_t(ext.size()));
+    body.insert(body.end(), ext.begin(), ext.end());
+
+    firmsim::Fault wide(firmsim::FaultMode::Reshaped);
+    wide.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
+    server.faults().add(firmsim::FaultPlan::Entry{wide, "31000", "10", 1, false});
+    present();
+    phone->driver->type("600");
+    phone->advance(2.1);
+    ASSERT_TRUE(waitResults());
+    EXPECT_FALSE(search->bSearchErrorStatus());
+    ASSERT_EQ(search->shownCount(), kRows);
+    EXPECT_EQ(rowText(0), "Demo0(600000)");
+    EXPECT_EQ(rowText(99), "Demo99(600099)");
 }
 
 TEST_F(SearchTest, Shot) {
