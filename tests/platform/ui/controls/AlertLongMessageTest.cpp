@@ -136,6 +136,7 @@ TEST(AlertLongMessageTest, DragAndWheelShowLaterTextAndKeepTheButtonsInPlace) {
     window->layoutIfNeeded();
     AlertMessageView& message = alert->messageScrollView();
     const gfx::Rect area = onScreen(message);
+    ASSERT_GE(area.height(), message.font().lineHeight()) << "the message has room in view";
     const gfx::Rect button = onScreen(*alert->buttonAtIndex(0));
     const gfx::Rect title = onScreen(alert->titleLabel());
     Renderer renderer(*window.window);
