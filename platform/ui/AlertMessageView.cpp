@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "gfx/Context.h"
 #include "gfx/Surface.h" // before Context.h, which names PixelFormat
@@ -20,6 +21,8 @@ AlertMessageView::AlertMessageView() : font_(gfx::Font::system(15)) {
 void AlertMessageView::setText(std::string text) {
     text_ = foundation::text::sanitizeUtf8(text);
     laidOutWidth_ = -1;
+    laidOutTo_ = 0;
+    lineStarts_.clear();
     updateContentSize();
     setNeedsDisplay();
 }
@@ -27,7 +30,6 @@ void AlertMessageView::setText(std::string text) {
 void AlertMessageView::setStyle(const gfx::Font& font, gfx::Color color, TextAlignment alignment) {
     if (font.description() != font_.description()) {
         font_ = font;
-        laidOutWidth_ = -1;
         updateContentSize();
     }
     color_ = color;
@@ -35,35 +37,67 @@ void AlertMessageView::setStyle(const gfx::Font& font, gfx::Color color, TextAli
     setNeedsDisplay();
 }
 
+bool AlertMessageView::laidOutFor(double width) const {
+    return laidOutWidth_ == std::max(1.0, width) && laidOutFont_ == font_.description();
+}
+
 double AlertMessageView::heightForWidth(double width) const {
     if (text_.empty()) return 0;
-    layOut(width);
+    if (!laidOutFor(width)) layOut(width, kStepBytes);
     return double(lineStarts_.size()) * font_.lineHeight();
 }
 
 const std::vector<std::uint32_t>& AlertMessageView::lineStarts() const {
-    layOut(bounds().width());
+    if (!laidOutFor(bounds().width())) layOut(bounds().width(), kStepBytes);
     return lineStarts_;
+}
+
+bool AlertMessageView::layOutMore() {
+    const double width = bounds().width();
+    if (width <= 0 || text_.empty()) return false;
+    const bool fresh = !laidOutFor(width);
+    if (fresh || !isLaidOutWhole()) {
+        layOut(width, kStepBytes);
+        setContentSize({width, double(lineStarts_.size()) * font_.lineHeight()});
+        setNeedsDisplay();
+    }
+    return !isLaidOutWhole();
+}
+
+void AlertMessageView::continueLater() {
+    if (continuing_) return;
+    continuing_ = true;
+    foundation::RunLoop::main().post([weak = weak_from_this()] {
+        const auto held = weak.lock();
+        if (!held) return;
+        auto& self = static_cast<AlertMessageView&>(*held);
+        self.continuing_ = false;
+        if (self.layOutMore()) self.continueLater();
+    });
 }
 
 // Piece by piece: each piece's lines are kept but where a piece cut a
 // paragraph, whose last line may go on; the next piece starts at that line.
-void AlertMessageView::layOut(double width) const {
+void AlertMessageView::layOut(double width, std::size_t bytes) const {
     width = std::max(1.0, width);
-    if (laidOutWidth_ == width && laidOutFont_ == font_.description()) return;
-    lineStarts_.clear();
-    laidOutWidth_ = width;
-    laidOutFont_ = font_.description();
+    if (!laidOutFor(width)) {
+        lineStarts_.clear();
+        laidOutTo_ = 0;
+        laidOutWidth_ = width;
+        laidOutFont_ = font_.description();
+    }
     const std::size_t n = text_.size();
     const std::string_view text(text_);
-    std::size_t at = 0;
-    while (at < n) {
+    std::size_t at = laidOutTo_;
+    const std::size_t stop = at + std::min(bytes, n - at);
+    while (at < stop) {
         std::size_t end = std::min(n, at + kPieceBytes);
         const bool last = end == n;
         if (!last) {
-            const std::size_t feed = text.rfind('\n', end - 1);
-            if (feed != std::string_view::npos && feed >= at) {
-                end = feed + 1;
+            // (Looked for in the piece only: a long paragraph has none.)
+            const std::size_t feed = text.substr(at, end - at).rfind('\n');
+            if (feed != std::string_view::npos) {
+                end = at + feed + 1;
             } else {
                 while (end > at + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
                     --end;
@@ -75,6 +109,7 @@ void AlertMessageView::layOut(double width) const {
             // A text that ends in a line feed ends in an empty line.
             for (std::uint32_t s : starts)
                 lineStarts_.push_back(std::uint32_t(at + s));
+            at = n;
             break;
         }
         if (text[end - 1] == '\n') {
@@ -94,7 +129,8 @@ void AlertMessageView::layOut(double width) const {
             at = end;
         }
     }
-    lineStarts_.shrink_to_fit();
+    laidOutTo_ = at;
+    if (at >= n) lineStarts_.shrink_to_fit();
 }
 
 void AlertMessageView::updateContentSize() {
@@ -103,6 +139,7 @@ void AlertMessageView::updateContentSize() {
     setContentSize({width, width > 0 ? heightForWidth(width) : 0});
     const gfx::Point clamped = clampedOffset(contentOffset());
     if (!(clamped == contentOffset())) setContentOffset(clamped);
+    if (width > 0 && !isLaidOutWhole()) continueLater();
 }
 
 void AlertMessageView::setFrame(const gfx::Rect& frame) {

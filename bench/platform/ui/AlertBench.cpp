@@ -1,9 +1,9 @@
 // An alert with a message of 1 MB (short lines; one paragraph), shown as
-// the main loop shows one: made, laid out and drawn, then scrolled to its
-// end and drawn again. Reported per shape: the memory held while it is up
-// and at the most, as multiples of the message's bytes, and the longest of
-// the two steps.
-#include "../support/AllocationCounter.h"
+// the main loop shows one: made, measured and drawn; the rest of the
+// message laid out, a step a turn; then scrolled to its end and drawn
+// again. Reported per shape: the memory held while it is up and at the
+// most, as multiples of the message's bytes, and the longest of the steps.
+#include "../../support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +48,7 @@ void BM_AlertWithAMegabyteMessage(benchmark::State& state) {
     foundation::RunLoop::main().setVirtualClock(true);
     const std::string text = message(lines);
     double held = 0, peak = 0, longest = 0;
+    int steps = 0;
     {
         auto window = std::make_unique<Window>(gfx::Rect(0, 0, 320, 480));
         window->makeKeyAndVisible();
@@ -61,6 +62,7 @@ void BM_AlertWithAMegabyteMessage(benchmark::State& state) {
                 work();
                 const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
                 longest = std::max(longest, spent.count());
+                ++steps;
             };
             std::shared_ptr<AlertView> alert;
             step([&] {
@@ -69,8 +71,13 @@ void BM_AlertWithAMegabyteMessage(benchmark::State& state) {
                 window->layoutIfNeeded();
                 renderer.render();
             });
+            AlertMessageView& scroll = alert->messageScrollView();
+            for (bool more = true; more;)
+                step([&] {
+                    more = scroll.layOutMore();
+                    renderer.render();
+                });
             step([&] {
-                AlertMessageView& scroll = alert->messageScrollView();
                 scroll.setContentOffset(scroll.maximumContentOffset());
                 renderer.render();
             });
@@ -88,6 +95,7 @@ void BM_AlertWithAMegabyteMessage(benchmark::State& state) {
     state.counters["held_x"] = held / size;
     state.counters["peak_x"] = peak / size;
     state.counters["longest_ms"] = longest * 1000;
+    state.counters["steps"] = double(steps) / double(state.iterations());
     if (held > kMostHeldTimes * size || longest > kLongestStep) {
         const std::string figures = "held " + std::to_string(held / size) + "x, longest " +
                                     std::to_string(longest * 1000) + " ms";

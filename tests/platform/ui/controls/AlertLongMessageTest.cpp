@@ -229,8 +229,9 @@ TEST(AlertLongMessageTest, APieceByPieceLayoutBreaksLinesAsTheWholeText) {
 
 // A message of 1 MB (of short lines; of one paragraph) held its text
 // laid out whole, some 80 times its bytes, and stopped the main loop for
-// seconds. Shown and drawn, at the top and at the end, it is held within
-// 64 times its bytes.
+// seconds. It shows at once with a first step of it laid out, the rest
+// comes on the turns after; laid out whole and drawn, at the top and at the
+// end, it is held within 64 times its bytes.
 TEST(AlertLongMessageTest, AMessageOfAMegabyteIsHeldWithinItsBytes) {
     constexpr std::size_t kMostHeldTimes = 64;
     const std::pair<const char*, std::string> cases[] = {
@@ -248,6 +249,11 @@ TEST(AlertLongMessageTest, AMessageOfAMegabyteIsHeldWithinItsBytes) {
         renderer.render();
         AlertMessageView& message = alert->messageScrollView();
         ASSERT_FALSE(message.isHidden());
+        EXPECT_FALSE(message.isLaidOutWhole()) << "a step at a time";
+        EXPECT_GT(message.contentSize().height, message.bounds().height());
+        for (int turn = 0; turn < 1000 && !message.isLaidOutWhole(); ++turn)
+            foundation::RunLoop::main().poll();
+        ASSERT_TRUE(message.isLaidOutWhole());
         message.setContentOffset(message.maximumContentOffset());
         renderer.render();
         const std::size_t after = quotetest::heldBytes();
