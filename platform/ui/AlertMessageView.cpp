@@ -156,7 +156,8 @@ void AlertMessageView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     if (lineHeight <= 0 || starts.empty()) return;
     const double top = std::max(rect.y(), b.y()), bottom = std::min(rect.maxY(), b.maxY());
     const auto count = std::ptrdiff_t(starts.size());
-    const std::ptrdiff_t first = std::clamp(std::ptrdiff_t(std::floor(top / lineHeight)), std::ptrdiff_t(0), count);
+    const std::ptrdiff_t first =
+        std::clamp(std::ptrdiff_t(std::floor(top / lineHeight)), std::ptrdiff_t(0), count);
     const std::ptrdiff_t end = std::clamp(std::ptrdiff_t(std::ceil(bottom / lineHeight)) + 1, first, count);
     for (std::ptrdiff_t i = first; i < end; ++i) {
         const std::size_t from = starts[std::size_t(i)];

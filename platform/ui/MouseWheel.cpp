@@ -13,7 +13,8 @@ bool scrollByWheel(Window& window, gfx::Point point, double dy) {
         auto* scroll = dynamic_cast<ScrollView*>(v);
         if (!scroll || !scroll->isScrollEnabled() || scroll->isDragging()) continue;
         const gfx::Point at = scroll->contentOffset();
-        const double y = std::clamp(at.y + dy, scroll->minimumContentOffset().y, scroll->maximumContentOffset().y);
+        const double y =
+            std::clamp(at.y + dy, scroll->minimumContentOffset().y, scroll->maximumContentOffset().y);
         if (y == at.y) continue;
         scroll->setContentOffset({at.x, y});
         return true;

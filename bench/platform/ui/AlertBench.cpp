@@ -97,8 +97,8 @@ void BM_AlertWithAMegabyteMessage(benchmark::State& state) {
     state.counters["longest_ms"] = longest * 1000;
     state.counters["steps"] = double(steps) / double(state.iterations());
     if (held > kMostHeldTimes * size || longest > kLongestStep) {
-        const std::string figures = "held " + std::to_string(held / size) + "x, longest " +
-                                    std::to_string(longest * 1000) + " ms";
+        const std::string figures =
+            "held " + std::to_string(held / size) + "x, longest " + std::to_string(longest * 1000) + " ms";
         state.SkipWithError(("the alert cost more than its message allows: " + figures).c_str());
     }
 }

@@ -201,8 +201,8 @@ TEST(AlertLongMessageTest, APieceByPieceLayoutBreaksLinesAsTheWholeText) {
         view->setFrame({0, 0, 260, 300});
         view->setText(text);
         EXPECT_EQ(view->lineStarts(), gfx::wrappedLineStarts(text, font, 260));
-        EXPECT_NEAR(view->contentSize().height, gfx::measureText(text, font, 260, gfx::LineBreak::WordWrap).height,
-                    0.01);
+        EXPECT_NEAR(view->contentSize().height,
+                    gfx::measureText(text, font, 260, gfx::LineBreak::WordWrap).height, 0.01);
         if (!drawnAsWhole) continue;
         auto drawn = [&](const std::function<void(gfx::Context&)>& draw) {
             gfx::Surface surface({260, 300}, 2);
@@ -212,8 +212,8 @@ TEST(AlertLongMessageTest, APieceByPieceLayoutBreaksLinesAsTheWholeText) {
         };
         const auto view1 = drawn([&](gfx::Context& ctx) { view->drawRect(ctx, view->bounds()); });
         const auto whole = drawn([&](gfx::Context& ctx) {
-            gfx::drawTextInRect(ctx, text, {0, 0, 260, 300}, font, gfx::Color::whiteColor(), TextAlignment::Center,
-                                gfx::LineBreak::WordWrap, 0);
+            gfx::drawTextInRect(ctx, text, {0, 0, 260, 300}, font, gfx::Color::whiteColor(),
+                                TextAlignment::Center, gfx::LineBreak::WordWrap, 0);
         });
         // Above the scroll bar, the lines that show whole.
         const int lines = int(300 / font.lineHeight());
@@ -259,7 +259,8 @@ TEST(AlertLongMessageTest, AMessageOfAMegabyteIsHeldWithinItsBytes) {
         const std::size_t after = quotetest::heldBytes();
         const std::size_t held = after > before ? after - before : 0;
         EXPECT_LE(held, kMostHeldTimes * text.size()) << double(held) / double(text.size()) << " times";
-        EXPECT_EQ(message.contentSize().height, double(message.lineStarts().size()) * message.font().lineHeight());
+        EXPECT_EQ(message.contentSize().height,
+                  double(message.lineStarts().size()) * message.font().lineHeight());
         EXPECT_TRUE(inside(windowRect(*window.window), alert->frame()));
         alert->tapButton(0);
     }
@@ -276,16 +277,20 @@ TEST(AlertLongMessageTest, AShortAlertDrawsAsBefore) {
         std::function<std::shared_ptr<AlertView>()> make;
     };
     const Case cases[] = {
-        {"question", {320, 480},
+        {"question",
+         {320, 480},
          [] {
              return View::create<AlertView>("温馨提示", "确认要退出交易吗？", nullptr, std::string("确认"),
                                             std::vector<std::string>{"取消"});
          }},
-        {"report", {320, 480},
+        {"report",
+         {320, 480},
          [] { return View::create<AlertView>("研报", reportParagraph(100), nullptr, std::string("关闭")); }},
-        {"report-landscape", {480, 320},
+        {"report-landscape",
+         {480, 320},
          [] { return View::create<AlertView>("研报", reportParagraph(100), nullptr, std::string("关闭")); }},
-        {"listing", {320, 480},
+        {"listing",
+         {320, 480},
          [] {
              auto a = View::create<AlertView>("委托确认提示", "操作类别:买入\n证券代码:600000\n委托数量:100",
                                               nullptr, std::string("确认"), std::vector<std::string>{"取消"});
@@ -293,13 +298,15 @@ TEST(AlertLongMessageTest, AShortAlertDrawsAsBefore) {
              a->setMessageIndent(30);
              return a;
          }},
-        {"three-buttons", {320, 480},
+        {"three-buttons",
+         {320, 480},
          [] {
              return View::create<AlertView>("提示", "", nullptr, std::string("取消"),
                                             std::vector<std::string>{"拨打", "复制"});
          }},
         // Nearly as tall as fits upright.
-        {"tallest", {320, 480},
+        {"tallest",
+         {320, 480},
          [] { return View::create<AlertView>("研报", reportParagraph(640), nullptr, std::string("关闭")); }},
     };
     const auto references = std::filesystem::path(__FILE__).parent_path() / "alert-references";
@@ -313,7 +320,8 @@ TEST(AlertLongMessageTest, AShortAlertDrawsAsBefore) {
         Renderer renderer(*window.window);
         renderer.renderAll();
         const gfx::ImagePtr drawn = renderer.surface().image()->cropped(alert->frame());
-        const auto reference = gfx::Image::fromFile((references / (std::string(c.name) + ".png")).string(), 2);
+        const auto reference =
+            gfx::Image::fromFile((references / (std::string(c.name) + ".png")).string(), 2);
         bool same = reference && reference->pixelWidth() == drawn->pixelWidth() &&
                     reference->pixelHeight() == drawn->pixelHeight();
         for (int y = 0; same && y < drawn->pixelHeight(); ++y)
@@ -349,7 +357,8 @@ TEST(AlertLongMessageTest, Shots) {
             ASSERT_TRUE(alert->show());
             window->layoutIfNeeded();
             if (std::string(what) == "scrolled")
-                alert->messageScrollView().setContentOffset({0, 40 * alert->messageScrollView().font().lineHeight()});
+                alert->messageScrollView().setContentOffset(
+                    {0, 40 * alert->messageScrollView().font().lineHeight()});
             Renderer renderer(*window.window);
             std::string error;
             const auto path = shotsFolder() / (std::string("alert-") + what + "-" + orientation + ".png");
