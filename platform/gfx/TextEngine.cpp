@@ -78,6 +78,18 @@ PangoLayout* TextEngine::layout(const LayoutKey& key) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->second;
     }
+    PangoLayout* l = newLayout(key);
+    lru_.emplace_front(key, l);
+    layouts_.emplace(key, lru_.begin());
+    while (lru_.size() > kMaxLayouts) {
+        layouts_.erase(lru_.back().first);
+        g_object_unref(lru_.back().second);
+        lru_.pop_back();
+    }
+    return l;
+}
+
+PangoLayout* TextEngine::newLayout(const LayoutKey& key) {
     PangoLayout* l = pango_layout_new(context_);
     pango_layout_set_text(l, key.text.c_str(), int(key.text.size()));
     auto fit = fonts_.find(key.font);
@@ -88,13 +100,6 @@ PangoLayout* TextEngine::layout(const LayoutKey& key) {
     pango_layout_set_wrap(l, PangoWrapMode(key.wrap));
     pango_layout_set_ellipsize(l, PangoEllipsizeMode(key.ellipsize));
     pango_layout_set_alignment(l, PangoAlignment(key.align));
-    lru_.emplace_front(key, l);
-    layouts_.emplace(key, lru_.begin());
-    while (lru_.size() > kMaxLayouts) {
-        layouts_.erase(lru_.back().first);
-        g_object_unref(lru_.back().second);
-        lru_.pop_back();
-    }
     return l;
 }
 

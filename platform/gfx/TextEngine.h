@@ -36,6 +36,9 @@ public:
     // A layout for the text laid out as asked; owned by the cache, valid
     // until the next call.
     PangoLayout* layout(const LayoutKey& key);
+    // A layout made as layout() makes it, but kept by no cache: the caller
+    // owns it (g_object_unref). For texts laid out once and let go.
+    PangoLayout* newLayout(const LayoutKey& key);
     PangoFontDescription* fontDescription(const Font& font);
     bool hasFamily(const std::string& family);
     PangoContext* context() const { return context_; }

@@ -1,16 +1,19 @@
 #include "ui/AlertView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "foundation/NotificationCenter.h"
 #include "gfx/Context.h"
 #include "gfx/Surface.h" // before Context.h, which names PixelFormat
+#include "ui/AlertMessageView.h"
 #include "ui/Animation.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/KeyboardNotifications.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
 
@@ -56,8 +59,12 @@ void AlertView::init() {
     messageLabel_->setNumberOfLines(0);
     messageLabel_->setLineBreakMode(LineBreakMode::WordWrap);
     messageLabel_->setText(message_);
+    messageScroll_ = View::create<AlertMessageView>();
+    messageScroll_->setHidden(true);
+    messageScroll_->setText(message_);
     addSubview(titleLabel_);
     addSubview(messageLabel_);
+    addSubview(messageScroll_);
     setFrame({0, 0, kWidth, 120});
 }
 
@@ -70,6 +77,7 @@ void AlertView::setTitle(std::string title) {
 void AlertView::setMessage(std::string message) {
     message_ = std::move(message);
     messageLabel_->setText(message_);
+    messageScroll_->setText(message_);
     setNeedsLayout();
 }
 
@@ -89,7 +97,7 @@ int AlertView::addButtonWithTitle(std::string title) {
         this, [this, index](Control*) { tapButton(index); }, ControlEvents::TouchUpInside);
     buttons_.push_back(b);
     // The alert's own buttons stay under views a caller added.
-    insertSubview(b, 2 + static_cast<std::size_t>(index));
+    insertSubview(b, 3 + static_cast<std::size_t>(index));
     setNeedsLayout();
     return index;
 }
@@ -114,11 +122,11 @@ void AlertView::notifyDidPresent() {
     if (delegate_) delegate_->didPresentAlertView(*this);
 }
 
-double AlertView::contentHeight(double width) const {
+double AlertView::chromeHeight(double width) const {
     const double inner = width - 2 * kPad;
     double h = kPad;
     if (!title_.empty()) h += titleLabel_->sizeThatFits({inner, 0}).height + 6;
-    if (!message_.empty()) h += messageLabel_->sizeThatFits({inner - messageIndent_, 0}).height + 8;
+    if (!message_.empty()) h += 8;
     const int n = numberOfButtons();
     if (n == 2) {
         h += kButtonHeight + kPad;
@@ -128,21 +136,57 @@ double AlertView::contentHeight(double width) const {
     return h + kPad;
 }
 
+void AlertView::styleMessageScroll() const {
+    messageScroll_->setStyle(messageLabel_->font(), messageLabel_->textColor(), messageLabel_->textAlignment());
+}
+
+double AlertView::messageHeight(double width) const {
+    if (message_.empty()) return 0;
+    const double wrap = width - 2 * kPad - messageIndent_;
+    if (message_.size() <= kMeasuredWholeBytes) return messageLabel_->sizeThatFits({wrap, 0}).height;
+    styleMessageScroll();
+    return std::ceil(messageScroll_->heightForWidth(wrap));
+}
+
+double AlertView::roomHeight() const {
+    const Window* window = modalWindow();
+    if (!window) window = Application::sharedApplication().keyWindow();
+    const double height = window ? window->bounds().height() : Screen::mainScreen().bounds().height();
+    return height - 2 * kScreenMargin;
+}
+
 void AlertView::setMessageIndent(double indent) {
     messageIndent_ = std::clamp(indent, 0.0, kWidth / 2);
     setNeedsLayout();
 }
 
 gfx::Size AlertView::sizeThatFits(gfx::Size) const {
-    return {kWidth, contentHeight(kWidth)};
+    const double chrome = chromeHeight(kWidth);
+    const double message = messageHeight(kWidth);
+    const double room = roomHeight();
+    if (chrome + message <= room) return {kWidth, chrome + message};
+    // The message scrolls in what is left; a line of it at least.
+    const double line = std::ceil(messageLabel_->font().lineHeight());
+    return {kWidth, std::max(room, chrome + std::min(message, line))};
+}
+
+void AlertView::fit() {
+    Window* window = modalWindow();
+    fittedTo_ = window ? window->bounds().size : gfx::Size{};
+    fitting_ = true;
+    const gfx::Size s = sizeThatFits({});
+    View::setFrame({0, 0, s.width, s.height});
+    place(false);
+    fitting_ = false;
 }
 
 void AlertView::modalWillShow(Window& window) {
     setTransform(gfx::AffineTransform::identity());
-    const gfx::Size s = sizeThatFits({});
-    setFrame({0, 0, s.width, s.height});
     keyboard_ = Keyboard::shared().frame();
-    place(false);
+    // Kept in the middle as the window turns (see setFrame).
+    setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin | AutoresizingMask::FlexibleRightMargin |
+                        AutoresizingMask::FlexibleTopMargin | AutoresizingMask::FlexibleBottomMargin);
+    fit();
     layoutIfNeeded();
     auto& center = foundation::NotificationCenter::defaultCenter();
     center.addObserver(
@@ -206,6 +250,22 @@ void AlertView::keyboardMoved(const gfx::Rect& frame, double duration) {
     place(true, duration);
 }
 
+void AlertView::setFrame(const gfx::Rect& frame) {
+    View::setFrame(frame);
+    Window* window = modalWindow();
+    if (fitting_ || !window || window->bounds().size == fittedTo_) return;
+    // The window turned under the alert: it takes the new room, and a
+    // size set for hosted content stays.
+    if (message_.empty()) {
+        fittedTo_ = window->bounds().size;
+        fitting_ = true;
+        place(false);
+        fitting_ = false;
+    } else {
+        fit();
+    }
+}
+
 void AlertView::setBounds(const gfx::Rect& bounds) {
     // Keep the origin at zero so that hosted content lines up with the box.
     View::setBounds({0, 0, bounds.width(), bounds.height()});
@@ -225,11 +285,27 @@ void AlertView::layoutSubviews() {
         titleLabel_->setFrame({});
     }
     if (!message_.empty()) {
-        const double h = messageLabel_->sizeThatFits({inner - messageIndent_, 0}).height;
-        messageLabel_->setFrame({kPad + messageIndent_, y, inner - messageIndent_, h});
-        y += h + 8;
+        const double wrap = inner - messageIndent_;
+        const double h = messageHeight(w);
+        // The room the box leaves the message; a message taller than that
+        // scrolls in it.
+        const double room = std::max(0.0, bounds().height() - chromeHeight(w));
+        const bool scrolls = h > room + 0.5;
+        const gfx::Rect area{kPad + messageIndent_, y, wrap, scrolls ? room : h};
+        messageLabel_->setFrame(area);
+        messageLabel_->setHidden(scrolls);
+        messageScroll_->setHidden(!scrolls);
+        if (scrolls) {
+            styleMessageScroll();
+            messageScroll_->setFrame(area);
+        } else {
+            messageScroll_->setFrame({});
+        }
+        y += area.height() + 8;
     } else {
         messageLabel_->setFrame({});
+        messageScroll_->setHidden(true);
+        messageScroll_->setFrame({});
     }
     const int n = numberOfButtons();
     if (n == 2) {

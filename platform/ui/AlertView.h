@@ -9,6 +9,7 @@
 
 namespace ui {
 
+class AlertMessageView;
 class AlertView;
 class Button;
 class Label;
@@ -33,6 +34,12 @@ public:
 // Buttons keep the order given: the cancel button (when there is one) is
 // index 0, then the others. Two buttons sit side by side; one or three and
 // more are stacked.
+//
+// The box stays within the screen, whatever its size and orientation: a
+// message taller than the room the title and buttons leave scrolls inside
+// the box (by drag, or the mouse wheel), drawn with the message label's
+// font, colour and alignment, and laid out and drawn only as far as it
+// shows (see AlertMessageView). The title and buttons stay in view.
 //
 // The alert's own views are reachable for styling (titleLabel,
 // messageLabel, buttonAtIndex). Views added to the alert lie above its own;
@@ -66,7 +73,7 @@ public:
     Label& titleLabel() const { return *titleLabel_; }
     Label& messageLabel() const { return *messageLabel_; }
     // Moves the message right by this much; it wraps within what is left,
-    // and the alert grows to keep every line.
+    // and the alert grows to keep every line (up to the screen's room).
     void setMessageIndent(double indent);
     double messageIndent() const { return messageIndent_; }
 
@@ -80,13 +87,25 @@ public:
     void modalWillShow(Window& window) override;
     void modalDidDismiss() override;
 
+    void setFrame(const gfx::Rect& frame) override;
     void setBounds(const gfx::Rect& bounds) override;
+    // As tall as its content, at most the room of the window it shows in
+    // (the key window's, or the screen's, before it shows).
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
 
     static constexpr double kWidth = 284;
     static constexpr double kButtonHeight = 43;
+    // The least room the box leaves above and below it.
+    static constexpr double kScreenMargin = 20;
+    // Messages up to this long are measured whole (as the label draws them);
+    // longer ones by lines (see AlertMessageView).
+    static constexpr std::size_t kMeasuredWholeBytes = 4096;
+
+    // The view that scrolls a message taller than its room (hidden, and
+    // the message label shown, when the message fits).
+    AlertMessageView& messageScrollView() const { return *messageScroll_; }
 
 private:
     std::string title_;
@@ -94,7 +113,11 @@ private:
     AlertViewDelegate* delegate_ = nullptr;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> messageLabel_;
+    std::shared_ptr<AlertMessageView> messageScroll_;
     double messageIndent_ = 0;
+    // The window size the alert was last fitted to, while it is shown.
+    gfx::Size fittedTo_;
+    bool fitting_ = false;
     // Where the keyboard is (screen coordinates) while the alert is shown;
     // empty when it is hidden.
     gfx::Rect keyboard_;
@@ -104,7 +127,14 @@ private:
     // Puts the alert where it belongs in its window, given the keyboard.
     void place(bool animated, double duration = 0);
     void keyboardMoved(const gfx::Rect& frame, double duration);
-    double contentHeight(double width) const;
+    // Puts the alert at its size, for the window it shows in.
+    void fit();
+    // The height of everything but the message (with the gap under it).
+    double chromeHeight(double width) const;
+    // The message's height at the alert's width, every line.
+    double messageHeight(double width) const;
+    double roomHeight() const;
+    void styleMessageScroll() const;
     void notifyWillPresent() override;
     void notifyDidPresent() override;
     void notifyClicked(int buttonIndex) override;

@@ -311,6 +311,8 @@ void Window::showModal(std::shared_ptr<Modal> modal) {
     if (!modal || modal->shownIn_) return;
     modal->shownIn_ = this;
     auto backdrop = View::create<ModalBackdrop>(bounds());
+    // It dims the whole window as the window turns.
+    backdrop->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     backdrop->setBackgroundColor(
         gfx::Color::black().withAlpha(modal->modalKind() == ModalKind::Other ? 0 : 0.4));
     modals_.push_back(modal);

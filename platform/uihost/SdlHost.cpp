@@ -15,6 +15,7 @@
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "ui/KeyboardNotifications.h"
+#include "ui/MouseWheel.h"
 #include "ui/Renderer.h"
 #include "ui/TextInput.h"
 #include "ui/Touch.h"
@@ -50,6 +51,8 @@ struct SdlHost::Impl {
     }
 
     static constexpr double kScale = 2;
+    // How far one notch of the mouse wheel scrolls, in points.
+    static constexpr double kWheelStep = 40;
 
     gfx::Point toPoints(int x, int y) const { return {x / kScale, y / kScale}; }
 
@@ -117,6 +120,14 @@ struct SdlHost::Impl {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
                     sendTouch(TouchPhase::Ended, toPoints(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.y != 0 && !touch) {
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    const double notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                    scrollByWheel(window, toPoints(x, y), -notches * kWheelStep);
+                }
                 break;
             case SDL_TEXTINPUT:
                 if (TextInput* in = input()) in->insertText(e.text.text);

@@ -15,7 +15,8 @@ enum class MouseAction { Press, Move, Release };
 // as one finger (press, drag, release; a double click is a double tap), and
 // with the control key held as two fingers that pinch about the point
 // pressed (dragging away from it spreads them, towards it closes them);
-// typed text and the return and
+// the wheel scrolls what lies under the mouse (see scrollByWheel); typed
+// text and the return and
 // backspace keys go to the first responder, F1 rotates to landscape and back,
 // F2/F3 send the app to the background and back to the foreground. SDL
 // events are polled from the main run loop (every 16 ms), and the window is

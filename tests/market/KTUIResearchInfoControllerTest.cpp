@@ -9,6 +9,8 @@
 #include "gfx/Text.h"
 #include "market/KTUIResearchInfoController.h"
 #include "market/ResearchTitleView.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Renderer.h"
 #include "market/detail/kpDetailPages.h"
@@ -116,6 +118,45 @@ TEST_F(ResearchPageTest, AFailedTextLeavesTheReportsFreeAndAListReplyIsNotATextR
     ASSERT_EQ(p->data().size(), 1u);
     EXPECT_EQ(p->data()[0]->title, "新报告");
     EXPECT_FALSE(p->data()[0]->content.has_value());
+}
+
+// A report of 2,000 bytes in one paragraph (an ordinary one) made its alert
+// taller than the screen: "关闭" lay below the bottom edge, nothing
+// scrolled, and the customer could not leave the report. "关闭" shows on
+// screen and takes the tap, and the list is back for the next report.
+TEST_F(ResearchPageTest, ALongReportClosesFromItsButtonOnScreen) {
+    std::string text;
+    while (text.size() < 2000)
+        text += "公司业绩稳定增长，维持买入评级。";
+    server.handlers().set("504", "26", [text](const firmsim::Call&) {
+        firmsim::RecordSet set("get news content");
+        set.column("ptitle", firmsim::FieldType::Unicode).column("psummurize", firmsim::FieldType::Unicode);
+        set.row({std::string("研报"), text});
+        return firmsim::Reply::ok({set});
+    });
+    openResearch();
+    auto* p = research();
+    tapRow(0);
+    ASSERT_TRUE(waitFor([&] { return alertMessage() == text; }));
+    phone->advance(1);
+    auto* alert = dynamic_cast<ui::AlertView*>(phone->driver->topModal());
+    ASSERT_NE(alert, nullptr);
+    ui::Button* close = alert->buttonAtIndex(0);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->titleForState(ui::ControlState::Normal).value_or(""), "关闭");
+    const gfx::Rect screen = phone->window->bounds();
+    const gfx::Rect button = close->convertRectTo(close->bounds(), nullptr);
+    EXPECT_TRUE(button.minX() >= 0 && button.minY() >= 0 && button.maxX() <= screen.width() &&
+                button.maxY() <= screen.height())
+        << "关闭 on screen";
+    ASSERT_TRUE(phone->driver->tap(close));
+    phone->advance(1);
+    EXPECT_EQ(phone->driver->topModal(), nullptr);
+    // The list takes the next touch.
+    tapRow(1);
+    ASSERT_TRUE(waitFor([&] { return p->selected() == -1 && p->data()[1]->content.has_value(); }));
+    EXPECT_EQ(alertMessage(), text);
+    closeAlert();
 }
 
 // Report A is touched, its text fails while its request is still out, and
