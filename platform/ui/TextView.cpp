@@ -22,7 +22,7 @@ TextView::TextView(const gfx::Rect& frame) : ScrollView(frame), font_(gfx::Font:
 }
 
 void TextView::setText(std::string text) {
-    text_ = foundation::text::sanitizeUtf8(text);
+    text_ = foundation::text::isValidUtf8(text) ? std::move(text) : foundation::text::sanitizeUtf8(text);
     forgetParagraphs();
     updateContentSize();
     setNeedsDisplay();
@@ -170,8 +170,17 @@ void TextView::layOutPiece(double width) const {
 
 void TextView::layOutPieces(double width, double coverTo, double budgetSeconds) const {
     if (pieceWidth_ != width) {
+        // As many pieces as line breaks, and runs of long paragraphs at
+        // most: kept where they are laid out, never moved.
+        const std::size_t most = std::size_t(std::count(text_.begin(), text_.end(), '\n')) +
+                                 std::size_t(std::count(text_.begin(), text_.end(), '\r')) +
+                                 std::size_t(std::count(text_.begin(), text_.end(), '\xE2')) +
+                                 text_.size() / (kRunBytes - kLookaheadBytes) * 4 + 2;
         pieceStarts_.clear();
-        pieceTops_.assign(1, 0);
+        pieceStarts_.reserve(most);
+        pieceTops_.clear();
+        pieceTops_.reserve(most + 1);
+        pieceTops_.push_back(0);
         measured_.clear();
         measuredLast_ = false;
         nextPiece_ = 0;
@@ -192,8 +201,6 @@ void TextView::layOutPieces(double width, double coverTo, double budgetSeconds) 
         if (nextPiece_ - before > 256) sinceLook = 64;
     }
     if (piecesDone_) {
-        pieceStarts_.shrink_to_fit();
-        pieceTops_.shrink_to_fit();
         measured_ = {};
         measuredLast_ = false;
     }
