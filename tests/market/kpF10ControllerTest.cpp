@@ -265,7 +265,7 @@ TEST_F(F10PageTest, FailuresAndEmptyAnswers) {
 TEST_F(F10PageTest, ALongTextIsShownAndHeldWithinItsBytes) {
     std::string paragraph;
     for (int i = 0; paragraph.size() < (1u << 20); ++i)
-        paragraph += "公司主营业务为证券经纪、投资银行与资产管理，第" + std::to_string(i) + "年营业收入12,345.67万元。";
+        paragraph += "The company's revenue in year " + std::to_string(i) + " grew to 12,345.67 million yuan. ";
     constexpr std::uint32_t kBlocks = 1 << 15;
     std::string blocks;
     for (std::uint32_t i = 0; i < kBlocks; ++i)

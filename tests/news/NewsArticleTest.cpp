@@ -229,7 +229,7 @@ TEST_F(NewsArticleTest, AnAnswerOfSeveralTextsShowsTheLast) {
 TEST_F(NewsArticleTest, AOneParagraphTextIsShownWholeWithinItsBytes) {
     std::string paragraph;
     for (int i = 0; paragraph.size() < (1u << 20); ++i)
-        paragraph += "公司公告称，第" + std::to_string(i) + "期营业收入12,345.67万元，董事会建议每10股派发现金红利1.2元。";
+        paragraph += "The board proposes a dividend of 1.2 yuan a share for period " + std::to_string(i) + ". ";
     openColumn(0);
     server.handlers().set("504", "2", [paragraph](const firmsim::Call&) {
         firmsim::RecordSet set("get news content");
