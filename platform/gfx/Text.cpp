@@ -174,6 +174,27 @@ int lineCount(std::string_view text, const Font& font, double maxWidth, LineBrea
     return withLayout(key, font, [&](PangoLayout* l) { return pango_layout_get_line_count(l); });
 }
 
+LineStart lineStartAtOrBefore(std::string_view text, const Font& font, double maxWidth, LineBreak lineBreak,
+                              std::size_t at) {
+    if (text.empty() || !isWrapping(lineBreak)) return {};
+    TextEngine::LayoutKey key = keyFor(clean(text, false));
+    if (limited(maxWidth)) key.width = toPango(maxWidth);
+    key.wrap = pangoWrap(lineBreak);
+    return withLayout(key, font, [&](PangoLayout* l) {
+        LineStart found;
+        PangoLayoutIter* iter = pango_layout_get_iter(l);
+        while (pango_layout_iter_next_line(iter)) {
+            const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+            if (line->start_index <= 0 || std::size_t(line->start_index) > at) break;
+            int y0 = 0;
+            pango_layout_iter_get_line_yrange(iter, &y0, nullptr);
+            found = {std::size_t(line->start_index), double(y0) / PANGO_SCALE};
+        }
+        pango_layout_iter_free(iter);
+        return found;
+    });
+}
+
 void addTextToPath(Context& ctx, std::string_view text, Point point, const Font& font) {
     if (text.empty()) return;
     withLayout(keyFor(clean(text, true)), font, [&](PangoLayout* l) {

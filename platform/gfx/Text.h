@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,17 @@ Size measureText(std::string_view text, const Font& font, double maxWidth, LineB
 // Number of lines the text takes within maxWidth (1 for the one-line modes;
 // 0 for an empty text).
 int lineCount(std::string_view text, const Font& font, double maxWidth, LineBreak lineBreak);
+
+// Where a text wrapped within maxWidth (as measureText() and drawTextInRect()
+// wrap it) may be cut between its lines: the last line that begins after the
+// first and at or before byte `at`, as the byte where it begins and its top
+// below the text's top. {0, 0} when no such line.
+struct LineStart {
+    std::size_t index = 0;
+    double top = 0;
+};
+LineStart lineStartAtOrBefore(std::string_view text, const Font& font, double maxWidth, LineBreak lineBreak,
+                              std::size_t at);
 
 // Draws one line with its top-left corner at point; returns its size.
 Size drawText(Context& ctx, std::string_view text, Point point, const Font& font, Color color);

@@ -1,7 +1,10 @@
 #include "ui/TextView.h"
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 
+#include "foundation/RunLoop.h"
 #include "foundation/Text.h"
 #include "gfx/Context.h"
 #include "gfx/Surface.h" // before Context.h, which names PixelFormat
@@ -19,7 +22,7 @@ TextView::TextView(const gfx::Rect& frame) : ScrollView(frame), font_(gfx::Font:
 }
 
 void TextView::setText(std::string text) {
-    text_ = foundation::text::sanitizeUtf8(text);
+    text_ = foundation::text::isValidUtf8(text) ? std::move(text) : foundation::text::sanitizeUtf8(text);
     forgetParagraphs();
     updateContentSize();
     setNeedsDisplay();
@@ -47,17 +50,32 @@ void TextView::setEditable(bool on) {
     if (!on && isFirstResponder()) resignFirstResponder();
 }
 
+TextView::~TextView() {
+    if (layoutTimer_) foundation::RunLoop::main().cancel(layoutTimer_);
+}
+
+double TextView::wrapWidth() const {
+    return std::max(1.0, bounds().width() - 2 * kInset);
+}
+
 double TextView::textHeight() const {
     if (text_.empty()) return 0;
-    const double w = std::max(1.0, bounds().width() - 2 * kInset);
+    const double w = wrapWidth();
     if (laidOutByParagraphs()) {
-        layOutParagraphs(w);
-        return paragraphTops_.back();
+        layOutPieces(w, std::numeric_limits<double>::infinity(), 0);
+        return pieceTops_.back();
     }
     return gfx::measureText(text_, font_, w, gfx::LineBreak::WordWrap).height;
 }
 
+bool TextView::isLaidOut() const {
+    return !laidOutByParagraphs() || (pieceWidth_ == wrapWidth() && piecesDone_);
+}
+
 namespace {
+
+// How long a turn of the loop lays out a long text past what is in view.
+constexpr double kLayoutTurnSeconds = 0.04;
 
 // Short texts compared without a call (most paragraphs of a long text are).
 bool sameText(std::string_view a, std::string_view b) {
@@ -68,56 +86,152 @@ bool sameText(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The text a piece beginning at `start` lays out: its paragraph's rest and
+// the length of the line break after it (0 at the text's end), or, where
+// that is longer than a run, a run's bytes of it cut at a character
+// (`cut`). The breaks are the ones the whole text's layout breaks
+// paragraphs at: LF, CR, CR LF and U+2029.
+struct PieceText {
+    std::string_view text;
+    std::size_t breakBytes = 0;
+    bool cut = false;
+};
+
+PieceText pieceTextAt(std::string_view text, std::size_t start) {
+    const std::size_t limit = std::min(text.size(), start + TextView::kRunBytes);
+    for (std::size_t i = start; i < limit; ++i) {
+        const char c = text[i];
+        if (c == '\n') return {text.substr(start, i - start), 1, false};
+        if (c == '\r') return {text.substr(start, i - start), i + 1 < text.size() && text[i + 1] == '\n' ? 2u : 1u, false};
+        if (c == '\xE2' && text.substr(i + 1, 2) == "\x80\xA9") return {text.substr(start, i - start), 3, false};
+    }
+    if (limit == text.size()) return {text.substr(start), 0, false};
+    std::size_t end = limit;
+    while (end > start && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return {text.substr(start, end - start), 0, true};
+}
+
 } // namespace
 
 void TextView::forgetParagraphs() {
-    paragraphStarts_ = {};
-    paragraphTops_ = {};
-    paragraphWidth_ = -1;
+    pieceStarts_ = {};
+    pieceTops_ = {};
+    measured_ = {};
+    measuredLast_ = false;
+    nextPiece_ = 0;
+    piecesDone_ = false;
+    pieceWidth_ = -1;
 }
 
 // Each paragraph wraps on its own: the text's lines are its paragraphs'
 // lines, one under another. Paragraphs of the same text (most often short
-// ones) are measured once.
-void TextView::layOutParagraphs(double width) const {
-    if (paragraphWidth_ == width && !paragraphTops_.empty()) return;
-    if (paragraphStarts_.empty()) {
-        paragraphStarts_.push_back(0);
-        for (std::size_t at = text_.find('\n'); at != std::string::npos; at = text_.find('\n', at + 1))
-            paragraphStarts_.push_back(std::uint32_t(at + 1));
-        paragraphStarts_.push_back(std::uint32_t(text_.size() + 1));
-        paragraphStarts_.shrink_to_fit();
-    }
+// ones) are measured once. A long paragraph's run ends where the last of
+// its lines that begins kLookaheadBytes before the run's end begins: the
+// lines before it break as they would in the whole paragraph, having its
+// next characters after them.
+void TextView::layOutPiece(double width) const {
     constexpr std::size_t kMostKept = 4096;
-    std::unordered_map<std::string_view, double> measured;
-    const std::size_t count = paragraphStarts_.size() - 1;
-    paragraphTops_.assign(count + 1, 0);
-    double y = 0;
-    std::string_view last; // the paragraph measured last, and its height
-    double lastHeight = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        paragraphTops_[i] = y;
-        const std::string_view paragraph(text_.data() + paragraphStarts_[i],
-                                         paragraphStarts_[i + 1] - 1 - paragraphStarts_[i]);
-        if (i == 0 || !sameText(paragraph, last)) {
-            auto it = measured.find(paragraph);
-            if (it == measured.end()) {
-                if (measured.size() >= kMostKept) measured.clear();
-                it = measured
-                         .emplace(paragraph, gfx::measureText(paragraph, font_, width, gfx::LineBreak::WordWrap).height)
+    const std::size_t start = nextPiece_;
+    const PieceText piece = pieceTextAt(text_, start);
+    double height = 0;
+    if (!piece.cut) {
+        if (!measuredLast_ || !sameText(piece.text, lastParagraph_)) {
+            auto it = measured_.find(piece.text);
+            if (it == measured_.end()) {
+                if (measured_.size() >= kMostKept) measured_.clear();
+                it = measured_
+                         .emplace(piece.text,
+                                  gfx::measureText(piece.text, font_, width, gfx::LineBreak::WordWrap).height)
                          .first;
             }
-            last = paragraph;
-            lastHeight = it->second;
+            lastParagraph_ = piece.text;
+            lastParagraphHeight_ = it->second;
+            measuredLast_ = true;
         }
-        y += lastHeight;
+        height = lastParagraphHeight_;
+        nextPiece_ = start + piece.text.size() + piece.breakBytes;
+        piecesDone_ = piece.breakBytes == 0;
+    } else {
+        gfx::LineStart at = gfx::lineStartAtOrBefore(piece.text, font_, width, gfx::LineBreak::WordWrap,
+                                                     piece.text.size() - std::min(piece.text.size(), kLookaheadBytes));
+        // A run of fewer lines: the last line's beginning; a run of one line
+        // (of characters that take no room) ends where it is cut.
+        if (at.index == 0)
+            at = gfx::lineStartAtOrBefore(piece.text, font_, width, gfx::LineBreak::WordWrap, piece.text.size());
+        if (at.index == 0)
+            at = {piece.text.size(), gfx::measureText(piece.text, font_, width, gfx::LineBreak::WordWrap).height};
+        height = at.top;
+        nextPiece_ = start + at.index;
     }
-    paragraphTops_[count] = y;
-    paragraphWidth_ = width;
+    pieceStarts_.push_back(std::uint32_t(start));
+    pieceTops_.push_back(pieceTops_.back() + height);
+}
+
+void TextView::layOutPieces(double width, double coverTo, double budgetSeconds) const {
+    if (pieceWidth_ != width) {
+        // As many pieces as line breaks, and runs of long paragraphs at
+        // most: kept where they are laid out, never moved.
+        const std::size_t most = std::size_t(std::count(text_.begin(), text_.end(), '\n')) +
+                                 std::size_t(std::count(text_.begin(), text_.end(), '\r')) +
+                                 std::size_t(std::count(text_.begin(), text_.end(), '\xE2')) +
+                                 text_.size() / (kRunBytes - kLookaheadBytes) * 4 + 2;
+        pieceStarts_.clear();
+        pieceStarts_.reserve(most);
+        pieceTops_.clear();
+        pieceTops_.reserve(most + 1);
+        pieceTops_.push_back(0);
+        measured_.clear();
+        measuredLast_ = false;
+        nextPiece_ = 0;
+        piecesDone_ = false;
+        pieceWidth_ = width;
+    }
+    const auto began = std::chrono::steady_clock::now();
+    std::size_t sinceLook = 0;
+    while (!piecesDone_) {
+        if (pieceTops_.back() > coverTo && ++sinceLook >= 64) {
+            sinceLook = 0;
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+            if (spent.count() >= budgetSeconds) break;
+        }
+        const std::size_t before = nextPiece_;
+        layOutPiece(width);
+        // A run of lines costs as much as many short paragraphs.
+        if (nextPiece_ - before > 256) sinceLook = 64;
+    }
+    if (piecesDone_) {
+        measured_ = {};
+        measuredLast_ = false;
+    }
+}
+
+bool TextView::layOutLater() {
+    if (layoutTimer_ && foundation::RunLoop::main().isScheduled(layoutTimer_)) return true;
+    std::weak_ptr<View> self = weak_from_this();
+    if (self.expired()) return false; // not held where the loop could look
+    layoutTimer_ = foundation::RunLoop::main().schedule(0, [self] {
+        auto view = self.lock();
+        if (!view) return;
+        auto& text = static_cast<TextView&>(*view);
+        text.layoutTimer_ = 0;
+        text.updateContentSize();
+        if (text.textDelegate_) text.textDelegate_->textViewDidLayOutMore(text);
+    });
+    return true;
 }
 
 void TextView::updateContentSize() {
-    setContentSize({bounds().width(), textHeight() + 2 * kInset});
+    double height = 0;
+    if (laidOutByParagraphs()) {
+        const double w = wrapWidth();
+        layOutPieces(w, bounds().maxY() - kInset, kLayoutTurnSeconds);
+        if (!piecesDone_ && !layOutLater()) layOutPieces(w, std::numeric_limits<double>::infinity(), 0);
+        height = pieceTops_.back();
+    } else {
+        height = textHeight();
+    }
+    setContentSize({bounds().width(), height + 2 * kInset});
     const gfx::Point clamped = clampedOffset(contentOffset());
     if (!(clamped == contentOffset())) setContentOffset(clamped);
 }
@@ -202,19 +316,18 @@ void TextView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     const gfx::Rect b = bounds();
     const double w = std::max(1.0, b.width() - 2 * kInset);
     if (laidOutByParagraphs()) {
-        // The paragraphs that reach into the view, each where the whole
-        // text would put it.
-        layOutParagraphs(w);
-        const std::size_t count = paragraphStarts_.size() - 1;
+        // The pieces that reach into the view, each where the whole text
+        // would put it.
         const double top = b.y() - kInset, bottom = b.maxY() - kInset;
-        auto first = std::upper_bound(paragraphTops_.begin(), paragraphTops_.begin() + std::ptrdiff_t(count), top);
-        std::size_t i = first == paragraphTops_.begin() ? 0 : std::size_t(first - paragraphTops_.begin()) - 1;
-        for (; i < count && paragraphTops_[i] < bottom; ++i) {
-            const std::string_view paragraph(text_.data() + paragraphStarts_[i],
-                                             paragraphStarts_[i + 1] - 1 - paragraphStarts_[i]);
-            const double height = paragraphTops_[i + 1] - paragraphTops_[i];
-            if (paragraph.empty()) continue;
-            gfx::drawTextInRect(ctx, paragraph, {kInset, kInset + paragraphTops_[i], w, std::max(height, font_.lineHeight())},
+        layOutPieces(w, bottom, 0);
+        const std::size_t count = pieceStarts_.size();
+        auto first = std::upper_bound(pieceTops_.begin(), pieceTops_.begin() + std::ptrdiff_t(count), top);
+        std::size_t i = first == pieceTops_.begin() ? 0 : std::size_t(first - pieceTops_.begin()) - 1;
+        for (; i < count && pieceTops_[i] < bottom; ++i) {
+            const std::string_view piece = pieceTextAt(text_, pieceStarts_[i]).text;
+            const double height = pieceTops_[i + 1] - pieceTops_[i];
+            if (piece.empty()) continue;
+            gfx::drawTextInRect(ctx, piece, {kInset, kInset + pieceTops_[i], w, std::max(height, font_.lineHeight())},
                                 font_, textColor_, alignment_, gfx::LineBreak::WordWrap, 0);
         }
         return;

@@ -29,17 +29,28 @@ public:
         return true;
     }
     virtual void textViewDidChange(TextView& textView) {}
+    // A long text is laid out over several turns of the loop, the first
+    // screen of it at once: told each time more of it is laid out and the
+    // content size has grown.
+    virtual void textViewDidLayOutMore(TextView& textView) {}
 };
 
 // Several lines of text, wrapped by words to the view's width and scrolled
 // when longer than the view. Read-only unless editable; an editable view
 // takes typed text at the end (return types a line break). A long text is
-// laid out a paragraph (line-break to line-break) at a time, paragraphs of
-// the same text measured once, and only the paragraphs in view are drawn.
+// laid out in pieces: a paragraph (between line breaks: LF, CR, CR LF or a
+// paragraph separator) at a time, paragraphs of the same text measured once,
+// and a long paragraph a run of its lines at a time, each run cut where a
+// line begins and laid out with text to spare after it, so that its lines
+// break where the whole paragraph's would. Only the pieces in view are
+// drawn. What is in view is laid out at once, the rest a little on each
+// turn of the loop after it (the content size grows until it is all laid
+// out).
 class TextView : public ScrollView, public TextInput {
 public:
     TextView();
     explicit TextView(const gfx::Rect& frame);
+    ~TextView() override;
 
     TextViewDelegate* textViewDelegate() const { return textDelegate_; }
     void setTextViewDelegate(TextViewDelegate* delegate) { textDelegate_ = delegate; }
@@ -58,10 +69,17 @@ public:
 
     // Inner margin around the text.
     static constexpr double kInset = 8;
-    // Height the text takes at the view's width (without the margins).
+    // Height the text takes at the view's width (without the margins); a
+    // long text is laid out whole for it.
     double textHeight() const;
     // Texts longer than this are laid out by paragraphs.
     static constexpr std::size_t kParagraphTextBytes = 16 * 1024;
+    // Paragraphs longer than this are laid out a run of lines at a time,
+    // runs of about this many bytes less kLookaheadBytes.
+    static constexpr std::size_t kRunBytes = 1024;
+    static constexpr std::size_t kLookaheadBytes = 320;
+    // Whether the whole text is laid out (the content size is its own).
+    bool isLaidOut() const;
 
     bool canBecomeFirstResponder() const override { return editable_; }
     bool becomeFirstResponder() override;
@@ -88,17 +106,33 @@ private:
     bool editable_ = true;
     bool editing_ = false;
 
-    // A long text's paragraphs: where each begins in text_ (and the end),
-    // and its top from the text's top (and the text's height), for the
-    // wrap width paragraphWidth_ (negative: not laid out).
-    mutable std::vector<std::uint32_t> paragraphStarts_;
-    mutable std::vector<double> paragraphTops_;
-    mutable double paragraphWidth_ = -1;
+    // A long text's pieces laid out so far, for the wrap width pieceWidth_
+    // (negative: none): where each begins in text_, and its top from the
+    // text's top (one more: the bottom of the last). The next piece begins
+    // at nextPiece_ unless piecesDone_.
+    mutable std::vector<std::uint32_t> pieceStarts_;
+    mutable std::vector<double> pieceTops_;
+    mutable std::size_t nextPiece_ = 0;
+    mutable bool piecesDone_ = false;
+    mutable double pieceWidth_ = -1;
+    // Heights of paragraphs measured, by their text (a few thousand kept).
+    mutable std::unordered_map<std::string_view, double> measured_;
+    // The paragraph measured last, and its height.
+    mutable std::string_view lastParagraph_;
+    mutable double lastParagraphHeight_ = 0;
+    mutable bool measuredLast_ = false;
+    std::uint64_t layoutTimer_ = 0;
 
+    double wrapWidth() const;
     void updateContentSize();
     bool replace(TextRange range, const std::string& text);
     bool laidOutByParagraphs() const { return text_.size() > kParagraphTextBytes; }
-    void layOutParagraphs(double width) const;
+    // Lays out pieces until the text is laid out down to coverTo and, past
+    // it, for as long as budgetSeconds allow.
+    void layOutPieces(double width, double coverTo, double budgetSeconds) const;
+    void layOutPiece(double width) const;
+    // Lays out more on the loop's next turn; false where it cannot.
+    bool layOutLater();
     void forgetParagraphs();
 };
 

@@ -209,10 +209,11 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
                 textView_->setHidden(false);
                 jsonArray_ = content->infoContent;
                 std::string text;
+                text.reserve(2 * jsonArray_.size());
                 for (const auto& block : jsonArray_) {
-                    if (block.has("date")) text += block.text("date") + "\n";
-                    if (block.has("nr")) text += block.text("nr");
-                    text += "\n";
+                    if (block.has("date")) text.append(block.text("date")).push_back('\n');
+                    if (block.has("nr")) text.append(block.text("nr"));
+                    text.push_back('\n');
                 }
                 const bool blank = text.find_first_not_of("\n") == std::string::npos;
                 showAnswerOf(request, jsonArray_.empty() || blank ? std::string(kNoInfoText) : std::move(text));

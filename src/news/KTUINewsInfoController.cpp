@@ -68,7 +68,10 @@ KTUINewsInfoController::KTUINewsInfoController(std::shared_ptr<KTNewsTitle> head
 KTUINewsInfoController::~KTUINewsInfoController() {
     foundation::cancelPreviousPerformRequests(this);
     if (popController_) popController_->dismissPopoverAnimated(false);
-    if (textView_) textView_->setDelegate(nullptr);
+    if (textView_) {
+        textView_->setDelegate(nullptr);
+        textView_->setTextViewDelegate(nullptr);
+    }
 }
 
 std::string KTUINewsInfoController::shortTitle(const std::string& title) {
@@ -99,6 +102,7 @@ void KTUINewsInfoController::loadView() {
     textView_ = ui::View::create<ui::TextView>();
     textView_->setAutoresizesSubviews(true);
     textView_->setDelegate(this);
+    textView_->setTextViewDelegate(this);
     textView_->setBackgroundColor(gfx::Color::clear());
     textView_->setTextColor(gfx::Color::whiteColor());
     textView_->setFont(gfx::Font::system(17));
@@ -337,6 +341,10 @@ void KTUINewsInfoController::textAnswered(ZELBaseRequest& request) {
             }
         }
     showTextFailure(kNoTextText);
+}
+
+void KTUINewsInfoController::textViewDidLayOutMore(ui::TextView&) {
+    if (isViewLoaded()) view()->setNeedsLayout();
 }
 
 void KTUINewsInfoController::showTextFailure(const std::string& text) {

@@ -7,6 +7,7 @@
 #include "shell/RequestUnderWay.h"
 #include "shell/kpWaitingSign.h"
 #include "ui/PopoverController.h"
+#include "ui/TextView.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,9 @@ class TextView;
 // sent only to customers who have logged in to trading on this device; the
 // others are led to the trade login. A favourite or rating tap is answered
 // for the article it was made on, whichever article is shown by then.
-class KTUINewsInfoController : public KTUIBaseNewsController, public WqPopoverContentDelegate {
+class KTUINewsInfoController : public KTUIBaseNewsController,
+                               public WqPopoverContentDelegate,
+                               public ui::TextViewDelegate {
 public:
     static constexpr int kTitleLabelTag = 201;
     static constexpr int kPrevTag = 105;
@@ -89,6 +92,8 @@ public:
     void newsSelect();
     bool popoverTableViewDidSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    // A long text grows as it is laid out: the buttons under it move down.
+    void textViewDidLayOutMore(ui::TextView& textView) override;
 
     // The headline cut before its first "：" (or ":").
     static std::string shortTitle(const std::string& title);

@@ -3,6 +3,7 @@
 #include "detail/DetailTestSupport.h"
 #include "DrawnInk.h"
 #include "OneByteAnswers.h"
+#include "../quote/RecordSetBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -254,53 +255,74 @@ TEST_F(F10PageTest, FailuresAndEmptyAnswers) {
     }
 }
 
-// Blocks of one 8-bit column, a block per byte, make the most lines per
-// byte (a line each). The text view laid
-// the whole text out at once (hundreds of times its bytes, and minutes on
-// the main loop at 1 MiB): the text is shown whole, as tall as its lines,
-// its first lines drawn as the text alone draws them, and the page holds
-// it within 32 times the answer's bytes.
+// The answers that make the most of a long text per byte: blocks of one
+// 8-bit column, a block per byte (a line each), and one text in one
+// paragraph. The text view laid the whole text out at once (hundreds of
+// times its bytes, and minutes on the main loop at 1 MiB): the text is
+// shown whole, as tall as its lines once the loop has laid it out, its first
+// lines drawn as the text alone draws them, and the page holds it within 32
+// times the answer's bytes.
 TEST_F(F10PageTest, ALongTextIsShownAndHeldWithinItsBytes) {
+    std::string paragraph;
+    for (int i = 0; paragraph.size() < (1u << 20); ++i)
+        paragraph += "The company's revenue in year " + std::to_string(i) + " grew to 12,345.67 million yuan. ";
+    constexpr std::uint32_t kBlocks = 1 << 15;
+    std::string blocks;
+    for (std::uint32_t i = 0; i < kBlocks; ++i)
+        blocks += "7\n";
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> body;
+        std::string shown;
+        double height; // of the text, in lines (0: not counted)
+    } cases[] = {
+        // Each block's line, and the empty line after the last line feed.
+        {"a line per block", oneByteRecords("", "content", kBlocks), blocks, kBlocks + 1.0},
+        {"one paragraph",
+         RecordSetBuilder().column("content", RecordSetBuilder::WText).row({paragraph}).bytes(), paragraph + "\n",
+         0},
+    };
     openF10();
     ASSERT_TRUE(waitText("成立日期"));
     auto* p = f10();
-    constexpr std::uint32_t kBlocks = 1 << 15;
-    const auto body = oneByteRecords("", "content", kBlocks);
-    auto request = ZELRequest_F10_XXLD_Content::requestWithObserver(p, "600100", 2, "9", "20261212");
-    phone->driver->renderer().render(); // the window drawn once before
-    const std::size_t before = quotetest::heldBytes();
-    readInto(*request, body);
-    p->responds(*request);
-    request->response.reset();
-    phone->window->layoutTree();
-    phone->driver->renderer().render();
-    const std::size_t after = quotetest::heldBytes();
-    const std::size_t held = after > before ? after - before : 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = ZELRequest_F10_XXLD_Content::requestWithObserver(p, "600100", 2, "9", "20261212");
+        phone->driver->renderer().render(); // the window drawn once before
+        const std::size_t before = quotetest::heldBytes();
+        readInto(*request, c.body);
+        p->responds(*request);
+        request->response.reset();
+        phone->window->layoutTree();
+        phone->driver->renderer().render();
+        ui::TextView& view = *p->textView();
+        ASSERT_TRUE(waitFor([&] { return view.isLaidOut(); }));
+        phone->window->layoutTree();
+        phone->driver->renderer().render();
+        const std::size_t after = quotetest::heldBytes();
+        const std::size_t held = after > before ? after - before : 0;
 
-    std::string whole;
-    for (std::uint32_t i = 0; i < kBlocks; ++i)
-        whole += "7\n";
-    ASSERT_EQ(text(), whole);
-    ui::TextView& view = *p->textView();
-    const gfx::Font& font = view.font();
-    // Each block's line, and the empty line after the last line feed.
-    EXPECT_DOUBLE_EQ(view.textHeight(), (kBlocks + 1) * font.lineHeight());
-    EXPECT_DOUBLE_EQ(view.contentSize().height, view.textHeight() + 2 * ui::TextView::kInset);
-    // What the view draws of its first lines is what they draw alone.
-    const double w = view.bounds().width(), h = view.bounds().height();
-    const double wrap = w - 2 * ui::TextView::kInset;
-    std::string firstLines;
-    for (int i = 0; i * font.lineHeight() < h + font.lineHeight(); ++i)
-        firstLines += "7\n";
-    auto drawn = drawnOn(w, h, [&](gfx::Context& ctx) { view.drawRect(ctx, view.bounds()); });
-    auto alone = drawnOn(w, h, [&](gfx::Context& ctx) {
-        gfx::drawTextInRect(ctx, firstLines, {ui::TextView::kInset, ui::TextView::kInset, wrap, h}, font,
-                            view.textColor(), view.textAlignment(), gfx::LineBreak::WordWrap, 0);
-    });
-    const auto ink = inkIn(*drawn, 0, w, 0, h);
-    EXPECT_EQ(ink, inkIn(*alone, 0, w, 0, h));
-    EXPECT_GT(*std::max_element(ink.begin(), ink.end()), 0.5f);
-    EXPECT_LE(held, kMostHeldTimes * body.size()) << double(held) / double(body.size()) << " times";
+        ASSERT_EQ(text(), c.shown);
+        const gfx::Font& font = view.font();
+        if (c.height > 0) EXPECT_DOUBLE_EQ(view.textHeight(), c.height * font.lineHeight());
+        EXPECT_DOUBLE_EQ(view.contentSize().height, view.textHeight() + 2 * ui::TextView::kInset);
+        // What the view draws of its first lines is what they draw alone.
+        const double w = view.bounds().width(), h = view.bounds().height();
+        const double wrap = w - 2 * ui::TextView::kInset;
+        std::string firstLines = c.shown.substr(0, 4096);
+        while ((firstLines.back() & 0xC0) == 0x80)
+            firstLines.pop_back();
+        firstLines.pop_back();
+        auto drawn = drawnOn(w, h, [&](gfx::Context& ctx) { view.drawRect(ctx, view.bounds()); });
+        auto alone = drawnOn(w, h, [&](gfx::Context& ctx) {
+            gfx::drawTextInRect(ctx, firstLines, {ui::TextView::kInset, ui::TextView::kInset, wrap, h}, font,
+                                view.textColor(), view.textAlignment(), gfx::LineBreak::WordWrap, 0);
+        });
+        const auto ink = inkIn(*drawn, 0, w, 0, h);
+        EXPECT_EQ(ink, inkIn(*alone, 0, w, 0, h));
+        EXPECT_GT(*std::max_element(ink.begin(), ink.end()), 0.5f);
+        EXPECT_LE(held, kMostHeldTimes * c.body.size()) << double(held) / double(c.body.size()) << " times";
+    }
     auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
     std::filesystem::create_directories(dir);
     std::string error;

@@ -4,14 +4,18 @@
 
 #include "support/ClientWait.h"
 #include "NewsFirmsimSupport.h"
+#include "../quote/HeldBytes.h"
 
 #include "news/KTNewsTabRoots.h"
+#include "foundation/Text.h"
 #include "quote/ZELRequestsInfo.h"
 #include "shell/kpTabBarController.h"
 #include "shell/kpTabRoots.h"
 #include "ui/Animation.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Renderer.h"
+#include "ui/TextView.h"
 
 #include <functional>
 
@@ -217,6 +221,47 @@ TEST_F(NewsArticleTest, AnAnswerOfSeveralTextsShowsTheLast) {
     EXPECT_EQ(article->textView()->text().find("第一篇"), std::string::npos);
     EXPECT_EQ(countOf(*article, 1), "2");
     EXPECT_EQ(article->favorited()->currentTitle(), "收  藏");
+}
+
+// A text of one paragraph a megabyte long: shown whole once the loop has
+// laid it out a little at a time, the date, the favourite button and the
+// ratings under its end, and held within 32 times the answer's bytes.
+TEST_F(NewsArticleTest, AOneParagraphTextIsShownWholeWithinItsBytes) {
+    std::string paragraph;
+    for (int i = 0; paragraph.size() < (1u << 20); ++i)
+        paragraph += "The board proposes a dividend of 1.2 yuan a share for period " + std::to_string(i) + ". ";
+    openColumn(0);
+    server.handlers().set("504", "2", [paragraph](const firmsim::Call&) {
+        firmsim::RecordSet set("get news content");
+        set.column("ptitle", firmsim::FieldType::Unicode).column("psummurize", firmsim::FieldType::Unicode);
+        for (const char* c : {"vgood", "good", "yiban", "nogood", "isSc"})
+            set.column(c, firmsim::FieldType::Int32);
+        set.row({std::string("长文"), paragraph, std::int64_t{1}, std::int64_t{2}, std::int64_t{3}, std::int64_t{4},
+                 std::int64_t{0}});
+        return firmsim::Reply::ok({set});
+    });
+    phone->driver->renderer().render();
+    const std::size_t before = quotetest::heldBytes();
+    auto article = openArticle(*list, 0);
+    ASSERT_NE(article, nullptr);
+    ui::TextView& view = *article->textView();
+    ASSERT_TRUE(waitFor([&] { return !article->favorited()->isHidden() && view.isLaidOut(); }));
+    settle();
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    const std::size_t after = quotetest::heldBytes();
+    const std::size_t held = after > before ? after - before : 0;
+    const double answer = 2.0 * double(foundation::text::utf16Length(paragraph));
+
+    EXPECT_EQ(view.text(), paragraph + "\n\n\n\n\n\n");
+    const double content = view.contentSize().height;
+    EXPECT_DOUBLE_EQ(content, view.textHeight() + 2 * ui::TextView::kInset);
+    EXPECT_GT(content, 1000 * view.font().lineHeight());
+    // Under the text's end, where the blank lines after it leave room.
+    EXPECT_DOUBLE_EQ(article->timeLabel()->frame().y(), content - 88 - 52);
+    EXPECT_DOUBLE_EQ(article->favorited()->frame().y(), content - 88 - 32);
+    EXPECT_LE(double(held), 32 * answer) << double(held) / answer << " times";
+    shot("news-article-long");
 }
 
 TEST_F(NewsArticleTest, AFailedTextSaysWhatHappenedAndIsAskedAgainOnTheNextAppearance) {
