@@ -115,13 +115,13 @@ void TableView::computeGeometry() {
         s.footerHeight = std::max(0.0, footerH.value_or(hasFooterTitle ? sectionFooterHeight_ : 0));
         y += s.headerHeight;
         const int rows = std::max(0, dataSource_->numberOfRowsInSection(*this, i));
-        s.rowTops.resize(static_cast<std::size_t>(rows) + 1);
+        s.rowTops.start(y, static_cast<std::size_t>(rows));
         for (int r = 0; r < rows; ++r) {
-            s.rowTops[static_cast<std::size_t>(r)] = y;
             auto h = tableDelegate_ ? tableDelegate_->heightForRowAtIndexPath(*this, {i, r}) : std::nullopt;
-            y += std::max(0.0, h.value_or(rowHeight_));
+            const double height = std::max(0.0, h.value_or(rowHeight_));
+            y += height;
+            s.rowTops.add(height, y);
         }
-        s.rowTops[static_cast<std::size_t>(rows)] = y;
         y += s.footerHeight;
     }
     if (style_ == TableViewStyle::Grouped && count > 0) y += kGroupedSectionGap;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/TableRowTops.h"
 #include "ui/IndexPath.h"
 #include "ui/ScrollView.h"
 #include "ui/TableRowMotion.h"
@@ -233,7 +234,7 @@ private:
         double top = 0;
         double headerHeight = 0;
         double footerHeight = 0;
-        std::vector<double> rowTops; // one more than rows: the end
+        TableRowTops rowTops; // one more than rows: the end
         std::shared_ptr<View> header;
         std::shared_ptr<View> footer;
         bool headerAsked = false;

@@ -1,5 +1,6 @@
 #include "market/StockResearchRecords.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/Screen.h"
@@ -30,21 +31,43 @@ double StockResearchRecords::height(std::size_t row) const {
         if (auto it = made_.find(row); it != made_.end()) return it->second->calcHeight();
     // A table asks the rows' heights from the first row on: the screen's
     // width (turned, the phone gives another) is looked at there.
-    if (row == 0 || heights_.size() != size_) {
+    if (row == 0 || !heightsKnown_) {
         const double screenWidth = ui::Screen::mainScreen().applicationFrame().width();
-        if (screenWidth != heightsWidth_ || heights_.size() != size_) {
-            heights_.assign(size_, 0.0f);
+        if (screenWidth != heightsWidth_ || !heightsKnown_) {
+            heights_.clear();
+            uniformRows_ = 0;
             heightsWidth_ = screenWidth;
+            heightsKnown_ = true;
             titleHeights_.clear();
             lastTitle_.reset();
         }
     }
+    if (heights_.empty()) {
+        if (row < uniformRows_) return uniformHeight_;
+        const float height = titleHeight(row);
+        if (uniformRows_ == 0 || height == uniformHeight_) {
+            // The next row in order extends the rows alike; one further on
+            // is measured again when asked.
+            if (row == uniformRows_) {
+                uniformHeight_ = height;
+                ++uniformRows_;
+            }
+            return height;
+        }
+        heights_.assign(size_, 0.0f);
+        std::fill_n(heights_.begin(), uniformRows_, uniformHeight_);
+        return heights_[row] = height;
+    }
     float& kept = heights_[row];
     if (kept != 0) return kept;
+    return kept = titleHeight(row);
+}
+
+float StockResearchRecords::titleHeight(std::size_t row) const {
     std::string title = entries_[row].text("title");
     // Rows after rows of the same title, as long lists often have, take its
     // height without looking it up.
-    if (lastTitle_ && title == *lastTitle_) return kept = lastHeight_;
+    if (lastTitle_ && title == *lastTitle_) return lastHeight_;
     auto it = titleHeights_.find(title);
     if (it == titleHeights_.end()) {
         if (titleHeights_.size() >= kMostTitlesKept) titleHeights_.clear();
@@ -53,5 +76,5 @@ double StockResearchRecords::height(std::size_t row) const {
     }
     lastTitle_ = std::move(title);
     lastHeight_ = float(it->second);
-    return kept = lastHeight_;
+    return lastHeight_;
 }

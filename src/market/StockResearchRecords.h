@@ -43,9 +43,19 @@ private:
     ZELInfoList entries_; // empty once every record is made
     std::size_t size_ = 0;
     mutable std::unordered_map<std::size_t, std::shared_ptr<StockResearchRecord>> made_;
-    mutable std::vector<float> heights_; // whole points per row, 0 not yet known
-    mutable double heightsWidth_ = 0;    // the screen width heights_ are for
+    // Whole points per row, 0 not yet known; made only once two rows differ
+    // in height: till then the rows known are uniformRows_ rows of
+    // uniformHeight_ from the first on (a long list of short titles, one
+    // height for them all, keeps nothing per row).
+    mutable std::vector<float> heights_;
+    mutable std::size_t uniformRows_ = 0;
+    mutable float uniformHeight_ = 0;
+    mutable bool heightsKnown_ = false; // the heights are for heightsWidth_
+    mutable double heightsWidth_ = 0;   // the screen width the heights are for
     mutable std::unordered_map<std::string, double> titleHeights_;
     mutable std::optional<std::string> lastTitle_; // the title measured last, and its height
     mutable float lastHeight_ = 0;
+
+    // The height of a row's title, measured or looked up.
+    float titleHeight(std::size_t row) const;
 };

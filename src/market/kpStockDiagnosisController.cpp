@@ -1,8 +1,11 @@
 #include "market/kpStockDiagnosisController.h"
 
+#include <cmath>
+
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "gfx/Image.h"
+#include "gfx/PngToDraw.h"
 #include "market/kpCheckboxButton.h"
 #include "market/kpShowGoodsController.h"
 #include "quote/ZELManager.h"
@@ -12,6 +15,7 @@
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
+#include "ui/Screen.h"
 #include "ui/Toolbar.h"
 
 namespace {
@@ -369,9 +373,25 @@ std::shared_ptr<ui::TableViewCell> kpStockDiagnosisController::cellForRowAtIndex
     const int section = indexPath.section;
     if (section < 0 || section >= kSections) return cell;
     const bool shown = showsChart(section);
-    image->setImage(shown ? gfx::Image::fromPngBytes(imageSlots()[std::size_t(section)]->png) : nullptr);
+    image->setImage(shown ? chartImage(section, image->bounds().size) : nullptr);
     words->setText(shown ? std::string() : chartWords_[std::size_t(section)]);
     return cell;
+}
+
+std::shared_ptr<const gfx::Image> kpStockDiagnosisController::chartImage(int section, gfx::Size size) {
+    // A picture far larger than its area is decoded at about the area's
+    // pixels, not whole: the area shows no more of it.
+    const double scale = ui::Screen::mainScreen().scale();
+    const int width = int(std::ceil(size.width * scale)), height = int(std::ceil(size.height * scale));
+    if (width <= 0 || height <= 0) return nullptr; // not laid out yet: nothing to draw
+    const std::vector<std::uint8_t>& png = imageSlots()[std::size_t(section)]->png;
+    DrawnChart& drawn = drawnCharts_[std::size_t(section)];
+    if (drawn.width != width || drawn.height != height || drawn.png != png) {
+        drawn.image = gfx::decodePngToDraw(png, width, height);
+        drawn.png = png;
+        drawn.width = width, drawn.height = height;
+    }
+    return drawn.image;
 }
 
 // ---- Option picker

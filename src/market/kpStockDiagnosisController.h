@@ -132,6 +132,17 @@ private:
     std::map<int, std::shared_ptr<ui::View>> tableHeadViewArray_;
     std::string netscode_;
     std::array<std::string, kSections> chartWords_;
+    // Each section's chart as last drawn: the picture's bytes and the
+    // pixels it was decoded for, and the picture made of them.
+    struct DrawnChart {
+        std::vector<std::uint8_t> png;
+        int width = 0, height = 0;
+        std::shared_ptr<const gfx::Image> image;
+    };
+    std::array<DrawnChart, kSections> drawnCharts_;
+    // A section's chart decoded for an area of `size` points, made once
+    // for its bytes and size.
+    std::shared_ptr<const gfx::Image> chartImage(int section, gfx::Size size);
 
     void sendDetail(const std::string& code, const std::string& link);
     // The section whose options list `link`; -1 for none.

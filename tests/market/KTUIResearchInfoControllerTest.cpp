@@ -2,6 +2,7 @@
 #include "detail/DetailTestSupport.h"
 #include "OneByteAnswers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Renderer.h"
+#include "ui/Screen.h"
 #include "market/detail/kpDetailPages.h"
 #include "market/kpDetailSubPages.h"
 #include "quote/ZELRequestsInfo.h"
@@ -335,6 +337,46 @@ TEST_F(ResearchPageTest, ALongListIsShownAndHeldWithinItsBytes) {
     std::filesystem::create_directories(dir);
     std::string error;
     EXPECT_TRUE(phone->driver->renderPng((dir / "research-long.png").string(), &error)) << error;
+}
+
+// A long list keeps one height for rows alike and a height per row once
+// they differ: every row stands as tall as its own title, whichever comes
+// first, and after the phone is turned.
+TEST_F(ResearchPageTest, ALongListsRowsAreAsTallAsTheirOwnTitles) {
+    openResearch();
+    auto* p = research();
+    const std::string shortTitle = "短", longTitle = std::string(60, 'W') + "研究报告";
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> longRows; // the rest short
+    } cases[] = {{"alike", {}}, {"one differs midway", {150}}, {"the first and last differ", {0, 299}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answer = ZELResponse_StockReports::make();
+        for (std::size_t i = 0; i < 300; ++i) {
+            ZELInfoDictionary entry;
+            entry.set("id", std::to_string(i));
+            const bool isLong = std::find(c.longRows.begin(), c.longRows.end(), i) != c.longRows.end();
+            entry.set("title", isLong ? longTitle : shortTitle);
+            answer->infolistArray.push_back(entry);
+        }
+        auto list = ZELRequest_StockReports::requestWithObserver(p, "600100");
+        list->response = answer;
+        p->responds(*list);
+        for (auto orientation : {ui::InterfaceOrientation::LandscapeLeft, ui::InterfaceOrientation::Portrait}) {
+            phone->driver->rotate(orientation);
+            foundation::RunLoop::main().poll();
+            phone->window->layoutTree();
+            const double width = ui::Screen::mainScreen().applicationFrame().width();
+            for (std::size_t row : {0, 1, 149, 150, 151, 298, 299}) {
+                const bool isLong = std::find(c.longRows.begin(), c.longRows.end(), row) != c.longRows.end();
+                const double expected = std::floor(StockResearchRecord::heightFor(isLong ? longTitle : shortTitle, width));
+                for (ui::TableView* pane : {&p->tableView()->tableViewTitle(), &p->tableView()->tableViewField()})
+                    EXPECT_EQ(pane->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(int(row), 0)).height(), expected)
+                        << row << " at width " << width;
+            }
+        }
+    }
 }
 
 TEST_F(ResearchPageTest, Shot) {

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <zlib.h>
+
 #include "market/detail/kpDetailPages.h"
 #include "market/kpCheckboxButton.h"
 #include "market/kpDetailSubPages.h"
@@ -16,6 +18,8 @@
 #include "quote/ZELRequestsInfo.h"
 #include "quote/ZELStockZhenduanDeFen.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Screen.h"
 
 namespace markettest {
 namespace {
@@ -451,6 +455,92 @@ TEST_F(DiagnosisTest, RepliesOfEveryKind) {
     old->response = rows;
     d->responds(*old);
     EXPECT_TRUE(d->infoArray().empty());
+}
+
+// A grey PNG of side x side one-bit pixels, all alike: the largest picture a
+// reply may carry, in a few kilobytes.
+std::vector<std::uint8_t> largestGreyPng(std::uint32_t side) {
+    const std::size_t rowBytes = 1 + (side + 7) / 8;
+    std::vector<std::uint8_t> raw(rowBytes * side, 0x5a);
+    for (std::size_t y = 0; y < side; ++y)
+        raw[y * rowBytes] = 0;
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION);
+    packed.resize(packedSize);
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int i = 3; i >= 0; --i) out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        put32(png, std::uint32_t(data.size()));
+        const std::size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        put32(png, std::uint32_t(crc32(0L, png.data() + start, uInt(png.size() - start))));
+    };
+    std::vector<std::uint8_t> header;
+    put32(header, side);
+    put32(header, side);
+    header.insert(header.end(), {1, 0, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return png;
+}
+
+// Each chart picture was decoded whole, every time its row was drawn: three
+// of the largest side took more than a gigabyte. A picture is decoded once,
+// at about the pixels of its area; the firm's ordinary charts, smaller than
+// twice the area, still decode whole.
+TEST_F(DiagnosisTest, ALargePictureIsHeldAtTheSizeOfItsArea) {
+    openDiagnosis();
+    ASSERT_TRUE(waitFor([&] { return allImages(); }));
+    page->cancelRefresh();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    auto* d = diagnosis();
+    auto shownImage = [&](int section) -> std::shared_ptr<const gfx::Image> {
+        phone->window->layoutTree();
+        auto* cell = d->TableView()->cellForRowAtIndexPath({section, 0});
+        auto* view = cell ? dynamic_cast<ui::ImageView*>(cell->contentView().viewWithTag(kpStockDiagnosisController::kImageTag)) : nullptr;
+        return view ? view->image() : nullptr;
+    };
+    const auto ordinary = shownImage(0);
+    ASSERT_TRUE(ordinary);
+    EXPECT_EQ(std::pair(ordinary->pixelWidth(), ordinary->pixelHeight()), std::pair(160, 120));
+
+    const std::vector<std::uint8_t> picture = largestGreyPng(8192);
+    auto answer = ZELResponse_StockZhenduanDetailed::make();
+    for (const char* type : {"0", "1", "2"}) {
+        ZELInfoDictionary row;
+        row.set("scode", "600100");
+        row.set("itype", type);
+        row.setBytes("imgdata", picture);
+        answer->infolistArray.push_back(row);
+    }
+    auto request = ZELRequest_StockZhenduanDetailed::requestWithObserver(
+        d, "600100", kpStockDiagnosisController::optionsOf(0)->front().text("link"));
+    request->response = answer;
+    d->responds(*request);
+    const auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(phone->driver->renderPng((dir / "diagnosis-largest.png").string(), &error)) << error;
+    const double scale = ui::Screen::mainScreen().scale();
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        const auto image = shownImage(s);
+        ASSERT_TRUE(image);
+        auto* view = image ? d->TableView()->cellForRowAtIndexPath({s, 0})->contentView().viewWithTag(kpStockDiagnosisController::kImageTag) : nullptr;
+        // Fewer than twice the area's pixels each way, the picture's
+        // pixels within a small multiple of its bytes.
+        EXPECT_LT(image->pixelWidth(), 2 * view->bounds().width() * scale);
+        EXPECT_LT(image->pixelHeight(), 2 * view->bounds().height() * scale);
+        EXPECT_LT(4.0 * image->pixelWidth() * image->pixelHeight(), 64.0 * double(picture.size()));
+        // The same picture when the table is drawn again.
+        d->TableView()->reloadData();
+        EXPECT_EQ(shownImage(s), image);
+    }
 }
 
 TEST_F(DiagnosisTest, TheBackButtonClosesTheOverlay) {
