@@ -273,14 +273,18 @@ void ZELConnection::checkPackageTimeOut() {
 
 void ZELConnection::machineWoke() {
     auto keep = shared_from_this(); // the target may let the connection go
+    if (!context_) return;
+    // What the line received while the machine slept is read and handled
+    // first: an answer in hand is never taken for one that did not come.
+    if (auto socket = socket_; socket && socket->isConnected() && !closed_) socket->readArrived();
     auto context = context_;
-    if (!context) return;
+    if (!context) return; // released by the target meanwhile
     // The sweep counts a request's wait on the loop's clock, which stood
     // still while the machine slept, and the system may send a written
-    // submit once the line moves again. One whose wait has passed, the
-    // sleep counted, is given up now, before anything else this turn
-    // (its page hears at once that its outcome is unknown), and its line
-    // goes with it, as when the sweep gives one up.
+    // submit once the line moves again. One still unanswered whose wait
+    // has passed, the sleep counted, is given up now, before anything else
+    // this turn (its page hears at once that its outcome is unknown), and
+    // its line goes with it, as when the sweep gives one up.
     if (context->giveUpWrittenSingleTriesAfterSleep(kRequestTimeout) == 0) return;
     if (!context_) return; // released by the target meanwhile
     if (isConnected() && dropReason_ == DropReason::None)
