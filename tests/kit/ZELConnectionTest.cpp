@@ -487,7 +487,9 @@ TEST_F(ZELConnectionTest, IdleConnectionSendsAZeroByteEvery15Seconds) {
 
 // A server that keeps the line open and answers nothing: once written
 // requests have waited the answer wait with not a byte received, the stream is
-// dropped as a failed one; its queries go back to be rebuilt, a submit is told
+// dropped as a failed one. A query whose own wait has passed has timed out
+// and is never written again (a log-on would go twice with one captcha); one
+// written since goes back to be rebuilt for the next line; a submit is told
 // that its outcome is unknown. An idle line and a renewal owe nothing.
 TEST_F(ZELConnectionTest, AStreamSilentWhileRequestsWaitIsDroppedAsAFailedOne) {
     connection->setDropsSilentStream(true);
@@ -520,13 +522,17 @@ TEST_F(ZELConnectionTest, AStreamSilentWhileRequestsWaitIsDroppedAsAFailedOne) {
     ASSERT_TRUE(peer.waitForRequests(5));
     loop().advance(14);
     EXPECT_TRUE(network.socketErrors.empty());
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k4"); // 2 s before the drop
+    ASSERT_TRUE(peer.waitForRequests(6));
     loop().advance(2); // the check at 16 s
     EXPECT_EQ(network.socketErrors, std::vector<int>{-1});
     ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
     EXPECT_EQ(connection->lastDropReason(), ZELConnection::DropReason::Silence);
-    ASSERT_EQ(network.failures.size(), 2u); // the sweep's, then the submit's
-    EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
-    EXPECT_EQ(network.failures[1].identifiers, std::vector<std::string>{"k1"});
+    ASSERT_EQ(network.failures.size(), 3u); // the sweep's, k3's time-out, then the submit's
+    EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout}));
+    EXPECT_EQ(network.failures[1].identifiers, std::vector<std::string>{"k3"});
+    EXPECT_EQ(network.failures[2].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+    EXPECT_EQ(network.failures[2].identifiers, std::vector<std::string>{"k1"});
     ASSERT_EQ(context->roughDraftBox().size(), 1u);
     EXPECT_TRUE(context->roughDraftBox()[0]->renewData);
 
@@ -534,8 +540,8 @@ TEST_F(ZELConnectionTest, AStreamSilentWhileRequestsWaitIsDroppedAsAFailedOne) {
     ASSERT_TRUE(peer.waitForAccepted(2));
     ASSERT_TRUE(peer.waitForRequests(1));
     loop().poll();
-    ASSERT_EQ(peer.requests().size(), 1u) << "the submit is not written again";
-    EXPECT_EQ(envelopePairs(peer.requests()[0].body)["tc_sfuncno"], "3");
+    ASSERT_EQ(peer.requests().size(), 1u) << "neither the submit nor the query past its wait goes again";
+    EXPECT_EQ(envelopePairs(peer.requests()[0].body)["tc_sfuncno"], "4");
 }
 
 TEST_F(ZELConnectionTest, SessionExpirySuspendsRenewsAndRebuildsWrittenRequests) {
