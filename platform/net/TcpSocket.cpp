@@ -165,6 +165,8 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
         setLinger(true);
         std::error_code ignored;
         socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        // Reads never wait: a read finds what the system holds, or nothing.
+        socket.non_blocking(true, ignored);
         const auto gen = generation;
         notify([this](TcpSocketDelegate& d, TcpSocket& s) { d.socketDidConnect(s, host, port); });
         if (gen == generation && state == State::Connected) {
@@ -173,30 +175,46 @@ struct TcpSocket::Impl : std::enable_shared_from_this<TcpSocket::Impl> {
         }
     }
 
+    // Waits for bytes to arrive, then takes them itself (readOnce): what
+    // has arrived stays with the system until this code reads it, so that
+    // readArrived may take it at any moment, in order.
     void startRead() {
         const auto gen = generation;
-        socket.async_read_some(asio::buffer(readBuffer),
-                               [self = shared_from_this(), gen](const std::error_code& ec, std::size_t size) {
-                                   // What the turn's wake asks comes first: it may let the stream go.
-                                   foundation::RunLoop::main().turnBegins();
-                                   if (gen != self->generation || self->state != State::Connected) return;
-                                   if (ec == asio::error::eof) {
-                                       // The peer ended the stream cleanly.
-                                       self->closeQuietly();
-                                       return;
-                                   }
-                                   if (ec) {
-                                       self->fail(SocketError::SocketFailure, ec.message());
-                                       return;
-                                   }
-                                   if (size > 0) {
-                                       self->notify([&](TcpSocketDelegate& d, TcpSocket& s) {
-                                           d.socketDidRead(s, self->readBuffer.data(), size);
-                                       });
-                                   }
-                                   if (gen == self->generation && self->state == State::Connected)
-                                       self->startRead();
-                               });
+        socket.async_wait(asio::ip::tcp::socket::wait_read,
+                          [self = shared_from_this(), gen](const std::error_code& ec) {
+                              // What the turn's wake asks comes first: it may read what
+                              // arrived, or let the stream go.
+                              foundation::RunLoop::main().turnBegins();
+                              if (gen != self->generation || self->state != State::Connected) return;
+                              if (ec) {
+                                  self->fail(SocketError::SocketFailure, ec.message());
+                                  return;
+                              }
+                              self->readOnce();
+                              if (gen == self->generation && self->state == State::Connected)
+                                  self->startRead();
+                          });
+    }
+
+    // One read of what the system holds, without waiting: the bytes go to
+    // the delegate; the peer's end or a failure closes. The number of bytes
+    // read (0 when nothing was there or the stream closed).
+    std::size_t readOnce() {
+        std::error_code ec;
+        const std::size_t size = socket.read_some(asio::buffer(readBuffer), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) return 0;
+        if (ec == asio::error::eof) {
+            // The peer ended the stream cleanly.
+            closeQuietly();
+            return 0;
+        }
+        if (ec) {
+            fail(SocketError::SocketFailure, ec.message());
+            return 0;
+        }
+        if (size > 0)
+            notify([&](TcpSocketDelegate& d, TcpSocket& s) { d.socketDidRead(s, readBuffer.data(), size); });
+        return size;
     }
 
     void startWrite() {
@@ -297,6 +315,25 @@ bool TcpSocket::write(Bytes bytes, long tag) {
 
 void TcpSocket::disconnect() {
     impl_->closeQuietly();
+}
+
+std::size_t TcpSocket::readArrived() {
+    auto& impl = *impl_;
+    if (impl.state != Impl::State::Connected) return 0;
+    std::error_code ec;
+    // What is there now, and no more: bytes that keep coming meanwhile wait
+    // for the loop.
+    const std::size_t held = impl.socket.available(ec);
+    if (ec || held == 0) return 0;
+    auto keep = impl_;
+    const auto gen = impl.generation;
+    std::size_t read = 0;
+    while (read < held && gen == impl.generation && impl.state == Impl::State::Connected) {
+        const std::size_t size = impl.readOnce();
+        if (size == 0) break;
+        read += size;
+    }
+    return read;
 }
 
 void TcpSocket::disconnectAfterWriting() {

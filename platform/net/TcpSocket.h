@@ -79,6 +79,12 @@ public:
     // and so is what the system still holds to send. socketDidDisconnect
     // follows on a later turn when a connection was up or under way.
     void disconnect();
+    // Hands on now, through socketDidRead, what the system already holds of
+    // the stream, without waiting for more; the bytes read (0 when not
+    // connected or nothing was there). The peer's end or a failure met on
+    // the way closes as it does when the loop reads. The delegate may let
+    // the socket go meanwhile.
+    std::size_t readArrived();
     // Closes once the write queue is empty, letting the system deliver what
     // was written and end the stream as usual; no new writes are accepted.
     void disconnectAfterWriting();

@@ -231,9 +231,10 @@ void ZELConnection::checkPackageTimeOut() {
     if (dropReason_ != DropReason::None) return;
     if (!context->isIdle()) {
         // The server keeps the line open and has answered nothing for the
-        // answer wait: the stream is dropped instead of sweeping, so that
-        // what it held is resent or told on the next one by each request's
-        // rules.
+        // answer wait: the stream is dropped instead of sweeping. What it
+        // held is told or resent on the next one by each request's rules: a
+        // written request whose own wait has passed has timed out and is
+        // never written again; one written more recently goes again.
         if (dropsSilentStream_ && silentFor() >= kRequestTimeout) {
             failConnection("no answer on the line for " + std::to_string(int(kRequestTimeout)) + " s",
                            DropReason::Silence);
@@ -273,14 +274,18 @@ void ZELConnection::checkPackageTimeOut() {
 
 void ZELConnection::machineWoke() {
     auto keep = shared_from_this(); // the target may let the connection go
+    if (!context_) return;
+    // What the line received while the machine slept is read and handled
+    // first: an answer in hand is never taken for one that did not come.
+    if (auto socket = socket_; socket && socket->isConnected() && !closed_) socket->readArrived();
     auto context = context_;
-    if (!context) return;
+    if (!context) return; // released by the target meanwhile
     // The sweep counts a request's wait on the loop's clock, which stood
     // still while the machine slept, and the system may send a written
-    // submit once the line moves again. One whose wait has passed, the
-    // sleep counted, is given up now, before anything else this turn
-    // (its page hears at once that its outcome is unknown), and its line
-    // goes with it, as when the sweep gives one up.
+    // submit once the line moves again. One still unanswered whose wait
+    // has passed, the sleep counted, is given up now, before anything else
+    // this turn (its page hears at once that its outcome is unknown), and
+    // its line goes with it, as when the sweep gives one up.
     if (context->giveUpWrittenSingleTriesAfterSleep(kRequestTimeout) == 0) return;
     if (!context_) return; // released by the target meanwhile
     if (isConnected() && dropReason_ == DropReason::None)
@@ -462,10 +467,15 @@ void ZELConnection::didDisconnect() {
     queueIsRunning_ = false;
     connecting_ = false;
     auto keep = shared_from_this(); // observers called below may drop the connection
-    if (context_) {
+    if (auto context = context_) {
         // The dead connection's unread bytes must not reach the next one.
-        context_->resetReceiveState();
-        context_->recyclingPackageInMailbox();
+        context->resetReceiveState();
+        // A written request whose answer wait has passed has timed out,
+        // whatever ended its line (the silence rule, the sweep's drop, a
+        // wake, the peer): never written again on the next one. Those
+        // written more recently are resent there by their rules.
+        context->timeOutWrittenPastWait(kRequestTimeout);
+        if (context_ == context) context->recyclingPackageInMailbox();
     }
     // A submit is never written twice: its observer hears that the outcome
     // is unknown, and why, and asks the counter. One at a time, from the

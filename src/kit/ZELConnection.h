@@ -130,8 +130,9 @@ public:
     // The time-out sweep (every 2 s while requests are pending).
     void checkPackageTimeOut();
     // The machine woke from a sleep (the first turn of the loop after it):
-    // a written submit whose answer wait has passed, the sleep counted, is
-    // given up and told, and the stream is dropped.
+    // what the stream received meanwhile is read and handled first; then a
+    // written submit still unanswered whose answer wait has passed, the
+    // sleep counted, is given up and told, and the stream is dropped.
     void machineWoke();
     // The renewal after a session-expired reply.
     void updateConnectionSession();

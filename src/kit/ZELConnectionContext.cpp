@@ -224,6 +224,20 @@ std::size_t ZELConnectionContext::giveUpWrittenSingleTriesAfterSleep(double seco
     return told;
 }
 
+std::size_t ZELConnectionContext::timeOutWrittenPastWait(double seconds) {
+    const double now = ZELNetMessageNow();
+    auto past = [&](const Package& p) { return p && !p->isSingleTry() && now - p->timeStamp >= seconds; };
+    PackageList expired;
+    for (const auto& p : mailbox_)
+        if (past(p)) expired.push_back(p);
+    if (expired.empty()) return 0;
+    eraseFrom(mailbox_, past);
+    if (delegate_)
+        delegate_->contextResponseErrorWithPackages(*this, ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout},
+                                                    &expired);
+    return expired.size();
+}
+
 void ZELConnectionContext::recyclingPackageInMailbox() {
     std::deque<Package> kept;
     for (auto& package : mailbox_) {

@@ -125,6 +125,12 @@ public:
     // and told on its own, as the sweep tells one (code 4, no reply);
     // answers how many.
     std::size_t giveUpWrittenSingleTriesAfterSleep(double seconds);
+    // After a disconnect, before recycling: each written package (not a
+    // single try, which is told on its own) whose answer wait of the
+    // interval has passed, by the loop's clock as the sweep counts it, has
+    // timed out: it is taken out, never written again, and reported as the
+    // sweep reports one (code 3, all of them in one list); answers how many.
+    std::size_t timeOutWrittenPastWait(double seconds);
     // After a session expiry or a disconnect: mailbox packages with a resend
     // left go back to the outbox, marked for rebuilding.
     void recyclingPackageInMailbox();

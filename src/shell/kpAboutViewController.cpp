@@ -120,9 +120,9 @@ void kpAboutViewController::checkSoftWare() {
     // A second tap while the check is under way asks nothing more.
     if (foundation::pendingPerformRequests(this, kCheckOverAction) > 0) return;
     requestByIdentify(kVersionRequestKey);
-    // The kit asks a silent server again on a new line, and may take
-    // several of its own waits: the sign goes within the answer wait, and
-    // the check with it, so that it can be made again.
+    // The kit may take several of its own waits (a resend after a failure
+    // status): the sign goes within the answer wait, and the check with it,
+    // so that it can be made again.
     foundation::cancelPreviousPerformRequests(this, kCheckOverAction);
     foundation::performAfterDelay(this, kCheckOverAction, kAnswerSeconds, [this] {
         cancelRequests();
@@ -149,6 +149,9 @@ void kpAboutViewController::starNetworkActivityIndicatorForIndentifier(const std
 }
 
 void kpAboutViewController::stopNetworkActivityIndicatorForIndentifier(const std::string&) {
+    // The check has ended (answered, refused, or timed out in the kit): it
+    // can be made again at once.
+    foundation::cancelPreviousPerformRequests(this, kCheckOverAction);
     hideWait();
 }
 

@@ -389,57 +389,65 @@ TEST_F(ZELConnectionTest, ALineOnWhichTheSweepGaveUpAWrittenSubmitIsDropped) {
 
 // The sweep counts a written request's wait on the loop's clock, which
 // stands still while the machine sleeps, and the system may send what the
-// line holds once it moves again. A written submit whose wait (15 s) has
-// passed by the clock that counts the sleep is given up at the first turn
-// of the loop after the wake, before anything else that turn does: it is
-// told that no reply came, its answer already on the line is never taken
-// for it, and the line is dropped (with the abort every line ends by), so
-// that nothing of it goes any more. A shorter sleep changes nothing: the
-// answer is read as usual.
-TEST_F(ZELConnectionTest, AWrittenSubmitWhoseWaitASleepPassedIsGivenUpAtTheFirstTurnAfterTheWake) {
+// line holds once it moves again. At the first turn of the loop after the
+// wake, what the line received meanwhile is read and handled first: an
+// answer that came is taken, never told as missing. Then a written submit
+// still unanswered whose wait (15 s) has passed by the clock that counts the
+// sleep is given up, before anything else that turn does: it is told that no
+// reply came, and the line is dropped (with the abort every line ends by),
+// so that nothing of it goes any more. A shorter sleep changes nothing.
+TEST_F(ZELConnectionTest, AtAWakeTheAnswersOnTheLineAreReadThenTheSubmitsPastTheirWaitAreGivenUp) {
     const struct {
         const char* name;
         double slept;
-        bool givenUp;
+        // The counter's answers to the two submits, on the line at the wake.
+        bool firstAnswered, secondAnswered;
     } cases[] = {
-        {"a sleep of 15 minutes", 15 * 60, true},
-        {"a sleep just past its wait", 15.5, true},
+        {"15 minutes, one answer on the line", 15 * 60, true, false},
+        {"15 minutes, both answers on the line", 15 * 60, true, true},
+        {"15 minutes, no answer", 15 * 60, false, false},
+        {"just past the wait, one answer on the line", 15.5, false, true},
         // Controls.
-        {"a sleep shorter than its wait", 10, false},
-        {"no sleep", 0, false},
+        {"shorter than the wait, one answer on the line", 10, true, false},
+        {"no sleep, both answers on the line", 0, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        b.texts["k2"] = "tc_mfuncno=500&tc_sfuncno=2";
         LoopbackPeer counter;
         connection->setDropsSilentStream(true);
         ASSERT_TRUE(connection->connectToHost(counter.hostPort(), 10));
         connection->sendReuqestWithBuilder(&b, &b, 1, "k1"); // a submit, package 1
-        ASSERT_TRUE(counter.waitForRequests(1));
+        connection->sendReuqestWithBuilder(&b, &b, 1, "k2"); // a submit, package 2
+        ASSERT_TRUE(counter.waitForRequests(2));
         drain();
-        // Its answer reaches the phone while it sleeps.
-        counter.send(httpReply("0,1,0,0", "submit"));
+        // The answers reach the phone while it sleeps.
+        if (c.firstAnswered) counter.send(httpReply("0,1,0,0", "first"));
+        if (c.secondAnswered) counter.send(httpReply("0,2,0,0", "second"));
         loop().sleepForTesting(c.slept);
         loop().poll(); // the first turn after the wake
-        if (c.givenUp) {
-            ASSERT_EQ(network.failures.size(), 1u);
+        const std::size_t answered = std::size_t(c.firstAnswered) + std::size_t(c.secondAnswered);
+        const bool givenUp = c.slept >= ZELConnection::kRequestTimeout && answered < 2;
+        EXPECT_EQ(network.replies.size(), answered) << "each answer on the line taken in that turn";
+        if (givenUp) {
+            ASSERT_EQ(network.failures.size(), 2 - answered);
             EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
-            EXPECT_EQ(network.failures[0].identifiers, (std::vector<std::string>{"k1"}));
+            EXPECT_EQ(network.failures[0].identifiers,
+                      (std::vector<std::string>{c.firstAnswered ? "k2" : "k1"}));
             EXPECT_EQ(network.socketErrors, std::vector<int>{-1}) << "its line dropped in that turn";
             ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
             EXPECT_EQ(connection->lastDropReason(), ZELConnection::DropReason::Silence);
         } else {
-            ASSERT_TRUE(waitForReplies(1));
-            EXPECT_EQ(network.replies[0].parser, &b);
             EXPECT_TRUE(network.failures.empty());
+            EXPECT_TRUE(network.socketErrors.empty());
         }
         loop().advance(60);
         drain();
-        EXPECT_EQ(network.replies.empty(), c.givenUp) << "the answer is never taken for it";
-        EXPECT_EQ(network.failures.size(), c.givenUp ? 1u : 0u);
-        EXPECT_EQ(network.disconnected, c.givenUp ? 1 : 0);
-        EXPECT_EQ(counter.requests().size(), 1u) << "never written again";
+        EXPECT_EQ(network.replies.size(), answered) << "nothing else taken";
+        EXPECT_EQ(network.failures.size(), 2 - answered) << "each unanswered one told once";
+        EXPECT_EQ(counter.requests().size(), 2u) << "never written again";
         EXPECT_TRUE(context->isIdle());
     }
 }
@@ -479,7 +487,9 @@ TEST_F(ZELConnectionTest, IdleConnectionSendsAZeroByteEvery15Seconds) {
 
 // A server that keeps the line open and answers nothing: once written
 // requests have waited the answer wait with not a byte received, the stream is
-// dropped as a failed one; its queries go back to be rebuilt, a submit is told
+// dropped as a failed one. A query whose own wait has passed has timed out
+// and is never written again (a log-on would go twice with one captcha); one
+// written since goes back to be rebuilt for the next line; a submit is told
 // that its outcome is unknown. An idle line and a renewal owe nothing.
 TEST_F(ZELConnectionTest, AStreamSilentWhileRequestsWaitIsDroppedAsAFailedOne) {
     connection->setDropsSilentStream(true);
@@ -512,13 +522,17 @@ TEST_F(ZELConnectionTest, AStreamSilentWhileRequestsWaitIsDroppedAsAFailedOne) {
     ASSERT_TRUE(peer.waitForRequests(5));
     loop().advance(14);
     EXPECT_TRUE(network.socketErrors.empty());
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k4"); // 2 s before the drop
+    ASSERT_TRUE(peer.waitForRequests(6));
     loop().advance(2); // the check at 16 s
     EXPECT_EQ(network.socketErrors, std::vector<int>{-1});
     ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
     EXPECT_EQ(connection->lastDropReason(), ZELConnection::DropReason::Silence);
-    ASSERT_EQ(network.failures.size(), 2u); // the sweep's, then the submit's
-    EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
-    EXPECT_EQ(network.failures[1].identifiers, std::vector<std::string>{"k1"});
+    ASSERT_EQ(network.failures.size(), 3u); // the sweep's, k3's time-out, then the submit's
+    EXPECT_EQ(network.failures[1].error, (ZELError{ZELErrorTextTimeout, ZELErrorCodeTimeout}));
+    EXPECT_EQ(network.failures[1].identifiers, std::vector<std::string>{"k3"});
+    EXPECT_EQ(network.failures[2].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+    EXPECT_EQ(network.failures[2].identifiers, std::vector<std::string>{"k1"});
     ASSERT_EQ(context->roughDraftBox().size(), 1u);
     EXPECT_TRUE(context->roughDraftBox()[0]->renewData);
 
@@ -526,8 +540,8 @@ TEST_F(ZELConnectionTest, AStreamSilentWhileRequestsWaitIsDroppedAsAFailedOne) {
     ASSERT_TRUE(peer.waitForAccepted(2));
     ASSERT_TRUE(peer.waitForRequests(1));
     loop().poll();
-    ASSERT_EQ(peer.requests().size(), 1u) << "the submit is not written again";
-    EXPECT_EQ(envelopePairs(peer.requests()[0].body)["tc_sfuncno"], "3");
+    ASSERT_EQ(peer.requests().size(), 1u) << "neither the submit nor the query past its wait goes again";
+    EXPECT_EQ(envelopePairs(peer.requests()[0].body)["tc_sfuncno"], "4");
 }
 
 TEST_F(ZELConnectionTest, SessionExpirySuspendsRenewsAndRebuildsWrittenRequests) {

@@ -810,9 +810,10 @@ TEST_F(ZELNetworkWire, EveryFaultModeEndsInItsOutcome) {
         {FaultMode::Truncated, 0, "error q 5 解密错误", false},
         {FaultMode::SessionExpired, 3, "sets q 1", false},
         // Nothing more comes on the line for the answer wait: it is made
-        // again, and a query with resends left is written there once more.
-        {FaultMode::NoETag, 3, "sets q 1", true},
-        {FaultMode::NoReply, 3, "sets q 1", true},
+        // again, and a query whose wait has passed is not written there
+        // again, even with resends left: it timed out.
+        {FaultMode::NoETag, 3, "stop q", true},
+        {FaultMode::NoReply, 3, "stop q", true},
         {FaultMode::Close, 0, "stop q", true},
         // A single-try request (a submit) is never written twice: the server
         // may have acted on it before closing.

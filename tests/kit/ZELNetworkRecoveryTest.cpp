@@ -152,8 +152,10 @@ TEST_F(ZELNetworkRecoveryTest, BrokenStreamsAreGivenUpAndTheRequestAnsweredOnThe
 // A server that keeps the line open and stops answering. While only the
 // heartbeat goes out nothing is owed; once requests have waited the answer
 // wait with nothing received, the line is dropped and made again to the same
-// server: a query is written again and answered there, a submit is not
-// written again and hears that its outcome is unknown.
+// server. A query written 2 s before is written again and answered there; a
+// query whose own wait has passed has timed out and is never written again
+// (its page gives it up at its own pace); a submit is not written again and
+// hears that its outcome is unknown.
 TEST_F(ZELNetworkRecoveryTest, ASilentLineIsMadeAgainAndWhatItHeldIsResentOrTold) {
     server->faults().add(Fault(FaultMode::Silent));
     RecordingObserver gone;
@@ -166,8 +168,9 @@ TEST_F(ZELNetworkRecoveryTest, ASilentLineIsMadeAgainAndWhatItHeldIsResentOrTold
     loop().poll();
     EXPECT_TRUE(network->isConnected());
 
-    RecordingObserver query, submit;
+    RecordingObserver query, recent, submit;
     query.texts["q"] = quoteText("1");
+    recent.texts["r"] = quoteText("2");
     submit.texts["s"] = "tc_mfuncno=500&tc_sfuncno=1&code=2";
     network->sendRequestWithObserver(&query, "q", 3);
     network->sendRequestWithObserver(&submit, "s", 1);
@@ -176,13 +179,16 @@ TEST_F(ZELNetworkRecoveryTest, ASilentLineIsMadeAgainAndWhatItHeldIsResentOrTold
     loop().poll();
     EXPECT_TRUE(network->isConnected()) << "the answer wait has not passed";
     EXPECT_TRUE(submit.events == std::vector<std::string>{"start s"});
+    network->sendRequestWithObserver(&recent, "r", 3);
+    ASSERT_TRUE(waitFor([&] { return logged() == 3; }));
     loop().advance(2); // the check at 16 s
-    ASSERT_TRUE(waitFor([&] { return !query.replies.empty(); }));
-    EXPECT_EQ(query.events, (std::vector<std::string>{"start q", "start q", "stop q", "sets q 1"}));
+    ASSERT_TRUE(waitFor([&] { return !recent.replies.empty(); }));
+    EXPECT_EQ(recent.events, (std::vector<std::string>{"start r", "start r", "stop r", "sets r 1"}));
+    EXPECT_EQ(query.events, (std::vector<std::string>{"start q", "stop q"})) << "timed out, never resent";
     EXPECT_EQ(submit.events,
               (std::vector<std::string>{"start s", "stop s",
                                         "error s 4 15秒内未收到应答，请求结果未知，请查询后确认"}));
-    EXPECT_EQ(logged(), 3u);
+    EXPECT_EQ(logged(), 4u);
     EXPECT_EQ(logged("500", "1"), 1u);
     EXPECT_EQ(connected, 2);
     EXPECT_EQ(reconnected, 1);

@@ -97,7 +97,8 @@ TEST_F(AboutPageOnFirmsimTest, TheWaitingSignGoesOnEveryOutcomeOfTheVersionCheck
 
 // The server answers the check only after the page gave it up at the end of
 // its answer wait: the check is no longer under way once its sign is gone,
-// and the late answer, a version or a refusal, shows nothing.
+// it was written once, and the late answer, a version or a refusal, shows
+// nothing.
 TEST_F(AboutPageOnFirmsimTest, ACheckGivenUpShowsNothingOfItsLateAnswer) {
     firmsim::Fault refusal(firmsim::FaultMode::Failure);
     refusal.status = 7;
@@ -105,13 +106,10 @@ TEST_F(AboutPageOnFirmsimTest, ACheckGivenUpShowsNothingOfItsLateAnswer) {
         const char* name;
         firmsim::Fault fault;
     } cases[] = {{"a late version", firmsim::Fault(firmsim::FaultMode::Delay)}, {"a late refusal", refusal}};
-    auto readBytes = [] { return ZELWifiTrafficBytes + ZELCellularTrafficBytes; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(testsupport::connectKitTo(
             server, manager, [](const std::function<bool()>& done) { return testsupport::waitUntil(done); }));
-        // What the client reads is counted: the late answer's arrival shows.
-        ASSERT_NE(ZELNetwork::network().flowcount(), nullptr);
         auto gate = std::make_shared<firmsim::Gate>();
         auto held = c.fault;
         held.gate = gate;
@@ -124,12 +122,12 @@ TEST_F(AboutPageOnFirmsimTest, ACheckGivenUpShowsNothingOfItsLateAnswer) {
                                            [](const std::string&) { return true; }));
         // Given up: nothing of the page waits on the line any more.
         EXPECT_TRUE(testsupport::clientIdle());
-        const std::size_t replies = server.replyCount();
-        const auto read = readBytes();
+        // The held answer is for the line the check was written on, which
+        // was dropped when it went silent; the check, its wait passed, was
+        // never written again, so no answer of it is read.
         gate->open();
-        // The held answer reaches the client, which reads it.
-        ASSERT_TRUE(testsupport::waitUntil([&] { return server.replyCount() > replies && readBytes() > read; }));
         EXPECT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(asked(), before + 1) << "written once";
         EXPECT_FALSE(waiting());
         EXPECT_TRUE(driver->modals().empty());
         EXPECT_FALSE(page->newVersion());

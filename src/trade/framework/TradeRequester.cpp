@@ -282,10 +282,9 @@ bool TradeRequester::submitReplied(const std::string& key, const RecordSets& rec
         const TradeSubmitKeeper::Answering answering(this, key, submit);
         handle(pending, key, recordSets, body);
     }
-    telling.end(
-        [submit, told = refusal ? refusal->getError() : TradeSubmitKeeper::answerOf(submit, sets).message,
-         booked = refusal == nullptr] { TradeSubmitKeeper::endMark(submit, told, booked); },
-        [submit] { TradeSubmitKeeper::keepUntold(submit); });
+    const std::string told = refusal ? refusal->getError() : TradeSubmitKeeper::answerOf(submit, sets).message;
+    telling.end([submit, told, booked = refusal == nullptr] { TradeSubmitKeeper::endMark(submit, told, booked); },
+                [submit, told] { TradeSubmitKeeper::keepUntold(submit, told); });
     return true;
 }
 

@@ -164,14 +164,17 @@ void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& to
     keeper.settle(key);
 }
 
-void TradeSubmitKeeper::keepUntold(const TradeSubmit& submit) {
+void TradeSubmitKeeper::keepUntold(const TradeSubmit& submit, const std::string& told) {
     auto& keeper = shared();
     Track::Entry* entry = keeper.followed(submit);
     if (!entry || entry->state != Track::State::Awaiting) return;
-    // Its mark stays as it went, owed: the counter may hold it, and nobody
-    // was told.
+    // Its mark stays owed, dated as it went: the counter may hold it, and
+    // nobody was told. It carries the answer that came, which the question
+    // names: the answer was in hand, never to be asked about as not come.
     entry->state = Track::State::Unknown;
     entry->settled = false;
+    entry->outcome.happened = told;
+    entry->outcome.answered = true;
     keeper.settle({submit.account, submit.order});
 }
 
@@ -448,7 +451,7 @@ void TradeSubmitCourier::tellReply(const RecordSets& recordSets) {
     if (answer.known)
         telling.end([submit = submit_, told = answer.message,
                       booked = !refused] { TradeSubmitKeeper::endMark(submit, told, booked); },
-                    [submit = submit_] { TradeSubmitKeeper::keepUntold(submit); });
+                    [submit = submit_, told = answer.message] { TradeSubmitKeeper::keepUntold(submit, told); });
 }
 
 void TradeSubmitCourier::tellFailure(const ZELError& error) {

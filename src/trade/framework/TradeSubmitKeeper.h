@@ -146,11 +146,12 @@ public:
     // unless it was marked unknown since it went. booked: the counter took
     // it (not a refusal); what was owed on the order before it is settled.
     static void endMark(const TradeSubmit& submit, const std::string& told, bool booked);
-    // The submit was answered, and the notice that told it went unread (the
-    // trade lock set it aside and nobody unlocked): its mark stays as it
-    // went, its answer awaited, and the order asks before it goes again, in
-    // this run and the next.
-    static void keepUntold(const TradeSubmit& submit);
+    // The submit was answered in these words, and the notice that told it
+    // went unread (the trade lock set it aside and nobody unlocked): its
+    // mark stays, dated as it went, now holding the answer (answered, the
+    // words told), and the order asks before it goes again, naming that
+    // answer, in this run and the next.
+    static void keepUntold(const TradeSubmit& submit, const std::string& told);
     // The submit never left: it drops out of its order's submits.
     static void endUnsent(const TradeSubmit& submit);
     // The words of a failure of a submit's request, and the mark it leaves.

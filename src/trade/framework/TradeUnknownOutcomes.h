@@ -26,7 +26,9 @@ struct TradeUnknownOutcome {
     // What became of it: a few words ("网络连接中断"), or, when answered, the
     // server's text.
     std::string happened;
-    // The server answered it with a failure status whose text is happened.
+    // The server answered it with a failure status whose text is happened;
+    // or the counter answered it in the words happened holds, and the notice
+    // that told them went unread (the trade lock dropped it).
     bool answered = false;
     // The latest server time at which its request may reach the counter
     // (TradeUnknownOutcomes::latestReachOf): its trading day at the

@@ -637,16 +637,17 @@ TEST_F(DetailPageTest, AChartNeverAnsweredEndsInWordsHoweverOftenTheLineIsMadeAg
                                                ZELManager::kGiveUpSeconds + 1, swallowed));
             EXPECT_LE(loop.now() - asked, ZELManager::kGiveUpSeconds + 0.5);
             EXPECT_NE(phone->driver->findByText(kpPicView::kFailedText), nullptr);
-            // Asked again meanwhile, on a line made again (the server logs
-            // in its own time).
+            EXPECT_FALSE(testsupport::passUntil([&] { return chart->displayedText() != kpPicView::kFailedText; },
+                                                30, swallowed));
+            // Asked again meanwhile, at the page's own pace, on a line made
+            // again (the kit writes no query again past its answer wait; the
+            // server logs in its own time).
             EXPECT_TRUE(waitFor([&] {
                 std::set<std::uint64_t> lines;
                 for (const auto& entry : server.log().entriesFor("31000", c.kline ? "22" : "1"))
                     lines.insert(entry.connection);
                 return lines.size() >= 2;
             }));
-            EXPECT_FALSE(testsupport::passUntil([&] { return chart->displayedText() != kpPicView::kFailedText; },
-                                                30, swallowed));
 
             // The server answers again (a line it silenced stays silent: the
             // next one is answered).

@@ -141,3 +141,25 @@ TEST(RunLoop, AWakeIsToldAtTheFirstTurnAfterASleepBeforeAnythingElse) {
     }
     loop.setVirtualClock(true);
 }
+
+// The loop run as the app runs it (run(), its handlers dispatched by the
+// system's queue rather than by poll()): after a sleep, the wake is told
+// before the call posted meanwhile (a socket's posted disconnect, an HTTP
+// completion) and before the timer that falls due.
+TEST(RunLoop, RunningForRealAWakeIsToldBeforeThePostedCallAndTheTimer) {
+    RunLoop loop; // a private loop on the real clock
+    RunLoop::SuspendClocks readings{5000, 4000};
+    loop.setSuspendClocksForTesting([&readings] { return readings; });
+    std::vector<std::string> seen;
+    loop.watchWakes([&] { seen.push_back("wake"); });
+    readings.boottime += 15 * 60; // asleep, with a call posted and a timer due
+    loop.post([&] { seen.push_back("posted"); });
+    loop.schedule(0, [&] {
+        seen.push_back("timer");
+        loop.stop();
+    });
+    const auto guard = loop.schedule(5, [&] { loop.stop(); }); // never hangs
+    loop.run();
+    loop.cancel(guard);
+    EXPECT_EQ(seen, (std::vector<std::string>{"wake", "posted", "timer"}));
+}

@@ -60,6 +60,20 @@ protected:
         ASSERT_NE(lockScreen(), nullptr);
         window->layoutIfNeeded();
     }
+    // The process ends, nothing of the run left but the home; the lock and
+    // its timer with it.
+    void endTheRun() {
+        TradeDataBase::sharedInstance().restartForTesting();
+        window->setRootViewController(nullptr);
+        form->removeFromSuperview();
+        form.reset();
+        nav.reset();
+        login.reset();
+        foundation::RunLoop::main().poll();
+        LockScreenView::setScreanStatus(false);
+        delegate.stopTimer();
+        modals.clear();
+    }
     void unlock() {
         typeInto(lockScreen()->passwordField(), "111111");
         ASSERT_TRUE(driver->tap(&lockScreen()->loginButton()));
@@ -374,17 +388,7 @@ TEST_F(LockOverTradePageTest, AnAnswerUnderTheLockAsksOnTheNextStart) {
     buy();
     comesTheLock();
     answer();
-    // The process ends: nothing of the run is left but the home.
-    TradeDataBase::sharedInstance().restartForTesting();
-    window->setRootViewController(nullptr);
-    form->removeFromSuperview();
-    form.reset();
-    nav.reset();
-    login.reset();
-    foundation::RunLoop::main().poll();
-    LockScreenView::setScreanStatus(false);
-    delegate.stopTimer();
-    modals.clear();
+    endTheRun();
 
     logIn();
     openForm();
@@ -396,16 +400,27 @@ TEST_F(LockOverTradePageTest, AnAnswerUnderTheLockAsksOnTheNextStart) {
 
 // The lock ends without the password, by its "退出" or by the tab bar
 // popping it: the login form comes back with no notice over it, and the
-// order whose answer nobody saw asks before it goes again.
+// order whose answer nobody saw asks before it goes again, naming the
+// answer that came (it was in hand, never to be asked about as not come):
+// in the same run, and on the next start.
 TEST_F(LockOverTradePageTest, ALockLeftWithoutThePasswordDropsItsNoticesUnreadAndTheOrderAsks) {
-    for (const bool byTheTabBar : {false, true}) {
-        SCOPED_TRACE(byTheTabBar ? "the tab bar" : "退出");
+    const struct {
+        const char* name;
+        bool byTheTabBar;
+        bool nextStart;
+    } cases[] = {
+        {"退出", false, false},
+        {"the tab bar", true, false},
+        {"退出, then the next start", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         touch();
         openForm();
         buy();
         comesTheLock();
         answer();
-        if (byTheTabBar) {
+        if (c.byTheTabBar) {
             nav->popToRootViewControllerAnimated(false);
         } else {
             lockScreen()->clickLogout();
@@ -415,18 +430,22 @@ TEST_F(LockOverTradePageTest, ALockLeftWithoutThePasswordDropsItsNoticesUnreadAn
         ASSERT_EQ(nav->topViewController(), login.get());
         EXPECT_FALSE(login->m_bLogin);
         EXPECT_EQ(window->topModal(), nullptr) << "no notice over the login form";
-        if (!byTheTabBar) {
+        if (!c.byTheTabBar && !c.nextStart) {
             // As the customer sees it, the trade pages gone with the login.
             form->removeFromSuperview();
             giveCaptcha();
             shot("trade-login-after-lock-left");
         }
 
-        login->refreshVerifyCode(); // the customer taps the code's picture
+        if (c.nextStart)
+            endTheRun();
+        else
+            login->refreshVerifyCode(); // the customer taps the code's picture
         logIn();
         openForm();
         buy();
-        EXPECT_TRUE(modals.question().starts_with("上一笔提交的结果未知（尚未收到答复）：\n")) << modals.question();
+        EXPECT_TRUE(modals.question().starts_with("上一笔提交已收到答复：委托已提交,委托序号为1001\n"))
+            << modals.question();
         ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
         answer();
         modals.closeAll();

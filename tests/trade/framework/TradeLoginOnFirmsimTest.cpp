@@ -184,3 +184,53 @@ TEST_F(TradeLoginOnFirmsimTest, ReservedInformationChangeReachesTheCounter) {
     ASSERT_TRUE(login->m_bLogin);
     EXPECT_EQ(TradeDataBase::sharedInstance().getPrompt(), "秋月当空");
 }
+
+// The counter reads the log-on and says nothing (it answers only after the
+// line was given up, or never), or the server has stopped: the log-on is
+// written at most once (a second writing would spend the captcha again and
+// be refused as a wrong one), and the customer reads its time-out once, in
+// one alert. Closing it fetches a new captcha.
+TEST_F(TradeLoginOnFirmsimTest, ALogOnThatGoesUnansweredIsWrittenOnceAndToldOnce) {
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "the server stopped" : "the counter silent");
+        showTradeTab();
+        ASSERT_TRUE(waitFor([&] { return login->m_uVerifyCode.has_value(); }));
+        const std::size_t captchas = server.log().entriesFor("181", "1").size();
+        if (stopped)
+            server.stop();
+        else
+            server.faults().add(
+                firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::NoReply), "500", "500", 1, false});
+        modals.clear();
+        auto& f = form();
+        for (ui::TextField* field : f.fields()) field->setText("");
+        typeInto(*f.m_userNameField, "10018888");
+        typeInto(*f.m_passwordField, "111111");
+        typeInto(*f.m_verifyField, *login->m_uVerifyCode);
+        driver->pressReturn();
+        advance(0.3);
+        window->layoutIfNeeded();
+        ASSERT_TRUE(driver->tap(f.m_loginButton.get()));
+        if (!stopped)
+            ASSERT_TRUE(testsupport::waitUntil([&] { return server.log().entriesFor("500", "500").size() == 1; }));
+        advance(17); // past the answer wait: the silence rule drops the line
+        ASSERT_TRUE(waitFor([&] { return modals.top() != nullptr; }));
+        advance(60);
+        ASSERT_TRUE(waitFor([] { return true; }));
+        std::vector<std::string> told;
+        for (const auto& shown : modals.shown()) told.push_back(shown.message());
+        EXPECT_EQ(told, std::vector<std::string>{"请求超时 [3]"}) << "one alert";
+        EXPECT_FALSE(login->m_bLogin);
+        if (!stopped) EXPECT_EQ(server.log().entriesFor("500", "500").size(), 1u) << "written once";
+
+        modals.press(0); // closing the alert fetches a new captcha
+        if (!stopped) {
+            EXPECT_TRUE(waitForAnswer([&] { return server.log().entriesFor("181", "1").size() > captchas; }))
+                << "a new captcha";
+        }
+        window->setRootViewController(nullptr);
+        nav.reset();
+        login.reset();
+        modals.closeAll();
+    }
+}

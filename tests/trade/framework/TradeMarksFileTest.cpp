@@ -453,6 +453,48 @@ TEST_F(TradeResubmitTest, ASubmitWhoseAnswerWaitSpansASleepPastMidnightAsksOnThe
     }
 }
 
+// A buy that went while the run's first log-on answer was still on its way
+// (a slow one), before the run heard the counter's time, then waited through
+// a quarter of an hour of sleep that took the counter past its midnight: the
+// kit gives it up at the wake, when it may yet reach the counter on its next
+// day. Its entry is dated from the counter's latest time at the wake, not
+// from the first hearing before the sleep: after a quit, on a start on the
+// counter's next day, the same buy asks. Without the sleep, given up 17 s
+// after it went, it goes at once on the next day.
+TEST_F(TradeResubmitTest, ABuySentBeforeTheCountersTimeWasHeardAndGivenUpAtAWakePastMidnightAsksOnTheNextDay) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const double midnight = kInSession + 9.5 * 3600;
+    // The log-on request goes 10 minutes before the counter's midnight; its
+    // answer comes 8 s later, 3 s after the buy went.
+    const double asked = -600;
+    for (const double slept : {15.0 * 60, 0.0}) {
+        SCOPED_TRACE(slept > 0 ? "a sleep of 15 minutes" : "control: no sleep");
+        TradeDataBase::sharedInstance().resetForTesting();
+        tradetest::SuspendClocks machine;
+        foundation::WallClock::useRunLoop(midnight + asked);
+        restart(std::nullopt);
+        logIn(zhang);
+        {
+            tradetest::LogonRequest logon;
+            foundation::RunLoop::main().advance(5);
+            ASSERT_TRUE(orders->orderReading("600100"));
+            foundation::RunLoop::main().advance(3);
+            logon.answer(midnight + asked);
+        }
+        ASSERT_TRUE(ZELLogonState::shared().latestWhenFirstHeard) << "heard after the buy went";
+        machine.sleep(slept);
+        foundation::WallClock::useRunLoop(midnight + asked + 8 + slept); // the phone's clock ran on
+        foundation::RunLoop::main().advance(9);
+        ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+        modals.closeAll();
+        // Quit; the next start on the counter's next day, both clocks right.
+        foundation::WallClock::useRunLoop(midnight + 1800);
+        restart(midnight + 1800);
+        logIn(zhang);
+        EXPECT_EQ(asks(), slept > 0) << "the same buy on the counter's next day";
+    }
+}
+
 // The run's copy of the counter's clock is read at its two ends: an entry
 // is forgotten once the counter's next day has begun by the earliest time
 // it may be now (by the latest alone it may not have), and a sleep of the

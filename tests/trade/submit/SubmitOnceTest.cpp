@@ -10,6 +10,7 @@
 #include "firmsim/counter/StockOrders.h"
 #include "foundation/Text.h"
 #include "quote/ZELLogonState.h"
+#include "support/ReplyOnTheLine.h"
 #include "support/UnopenableFile.h"
 #include "trade/framework/TradeSubmitKeeper.h"
 #include "trade/framework/TradeUnknownOutcomes.h"
@@ -1209,6 +1210,48 @@ TEST_F(SubmitOnceTest, ABuyWaitingThroughASleepPastItsWaitIsGivenUpAtTheFirstTur
         ASSERT_TRUE(settled());
         EXPECT_EQ(orders(), booked) << "booked once";
     }
+}
+
+// The counter books a buy and answers it while the phone sleeps, its
+// answer unread in the line at the wake. A minute's sleep: at the first turn
+// after the wake the answer is read and shown before anything gives the buy
+// up, the line stays, and the same buy then goes at once, asking nothing.
+TEST_F(SubmitOnceTest, AnAnswerOnTheLineAtAWakeIsShownAndTheSameBuyGoesUnasked) {
+    auto& loop = foundation::RunLoop::main();
+    auto gate = std::make_shared<firmsim::Gate>();
+    firmsim::Fault held(firmsim::FaultMode::Delay);
+    held.gate = gate;
+    server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+    enterOn(buyForm(), "600100");
+    buyForm().m_stockVolumnField().setText("100");
+    confirmOn(buyForm());
+    ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 1; }));
+    modals.clear();
+    const auto line = ZELNetwork::network().connection()->shared_from_this();
+    const auto stream = line->streamNumber();
+
+    // The answer comes 3 s on, as the phone has gone to sleep for a minute.
+    loop.advance(3);
+    gate->open();
+    ASSERT_TRUE(testsupport::waitForWholeReplyOnTheLine(server.port()));
+    loop.sleepForTesting(60);
+    loop.poll(); // the first turn after the wake
+    EXPECT_TRUE(shows("委托已提交,委托序号为")) << lastMessage();
+    EXPECT_FALSE(shows(ZELErrorTextNoReply));
+    EXPECT_TRUE(ZELNetwork::network().connection() == line.get() && line->isConnected() &&
+                line->streamNumber() == stream)
+        << "its line kept";
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(orders(), 1);
+
+    modals.closeAll();
+    modals.clear();
+    enterOn(buyForm(), "600100");
+    buyForm().m_stockVolumnField().setText("100");
+    confirmOn(buyForm());
+    EXPECT_EQ(modals.question(), "") << "nothing owed on the order";
+    ASSERT_TRUE(waitFor([&] { return shows("委托已提交,委托序号为"); }));
+    EXPECT_EQ(orders(), 2);
 }
 
 // Each submit page's submit, booked by the counter while its answer waits:
