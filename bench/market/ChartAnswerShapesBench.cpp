@@ -219,7 +219,7 @@ Screen watchList(const Bytes& body) {
 
 // The demo's quote row, minutes and order book (sets 0 to 2 of the answer).
 std::vector<Bytes> demoIntradaySets() {
-    const auto* s = firmsim::demo::find("600100", 1);
+    const auto* s = firmsim::demo::find("600100", 2);
     std::vector<Bytes> out;
     for (const auto& set : firmsim::demo::intradaySets(*s, 0)) {
         out.push_back(firmsim::joinSets({set}));
@@ -260,7 +260,8 @@ Screen detailPage(const Bytes& body, bool markers) {
     manager.setBconnected(true);
     // The asks for the markers' texts queue as they would on a line.
     manager.setSender([](ZELRequestObserver&, const std::string&, std::uint32_t) {});
-    s->page = kpShowGoodsController::initWithStock(demoStock());
+    s->page =
+        kpShowGoodsController::initWithStock(stockSelf::stockSelfWithCode("600100", 2, 0, std::string("华辰科技")));
     s->window->makeKeyAndVisible();
     s->window->setRootViewController(s->page);
     s->window->layoutTree();
@@ -268,7 +269,7 @@ Screen detailPage(const Bytes& body, bool markers) {
     s->renderer->renderAll();
     s->page->sendPackage();
     auto step = [s, &body] {
-        auto request = ZELRequest_StockFschart::requestWithObserver(s->page.get(), "600100", 1, 0, 999999999);
+        auto request = ZELRequest_StockFschart::requestWithObserver(s->page.get(), "600100", 2, 0, 999999999);
         auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
         request->response = sets ? ZELReadAnswer(*request, *sets, body) : nullptr;
         sets.reset();

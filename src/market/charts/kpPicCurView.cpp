@@ -245,13 +245,12 @@ void kpPicCurView::setXXDLData(ZELTCRS* set) {
         marker.xxldID = set->toStringAtIndex(id);
         marker.title = set->toStringAtIndex(title);
         const std::size_t hash = markerHash(marker);
-        std::optional<std::uint32_t> held;
-        for (auto [it, end] = markerIndex_.equal_range(hash); it != end; ++it)
-            if (sameMarker(xxldArray_[it->second], marker)) held = it->second;
+        std::optional<std::uint32_t> held =
+            markerIndex_.find(hash, [&](std::uint32_t place) { return sameMarker(xxldArray_[place], marker); });
         if (!held) {
             held = std::uint32_t(xxldArray_.size());
             xxldArray_.push_back(std::move(marker));
-            markerIndex_.emplace(hash, *held);
+            markerIndex_.insert(hash, *held);
             textToAsk_.push_back(false);
         }
         // A known marker whose text is still missing is asked for again (the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "market/charts/kpMarkerIndex.h"
 #include "market/charts/kpMinute.h"
 #include "market/charts/kpPicView.h"
 #include "market/charts/kpXXLDData.h"
@@ -11,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class ZELRequest_F10_XXLD_Content;
@@ -133,7 +133,7 @@ private:
     std::deque<kpXXLDData> xxldArray_; // grows in blocks: never held twice
     // The markers by a hash of what tells them apart (id, title, date,
     // time): a set of any length is matched against them record by record.
-    std::unordered_multimap<std::size_t, std::uint32_t> markerIndex_;
+    kpMarkerIndex markerIndex_;
     // Markers whose text is to be asked for (each once), and the asks out.
     std::deque<std::uint32_t> textsToAsk_;
     std::vector<bool> textToAsk_; // per marker: it waits in textsToAsk_
