@@ -312,15 +312,17 @@ void kpGridController::responds(ZELBaseRequest& request) {
         // sector's "BK" prefix.
         auto identity = stockSelf::stockSelfWithCode(mini->strCode, mini->market, 0, std::nullopt);
         model_.setResponded(true);
-        model_.keepMiniChart(identity->strCode, identity->market, result->stock);
-        if (!valueTable_) return;
-        for (auto* cell : valueTable_->visibleCells()) {
-            auto* card = dynamic_cast<kpGridFashionPriceViewCell*>(cell);
-            if (card && card->chartCode() == identity->strCode && card->chartMarket() == identity->market) {
-                card->chartView().setKlnMinsResult(result->stock.get());
-                card->chartView().updateResult();
+        if (valueTable_) {
+            for (auto* cell : valueTable_->visibleCells()) {
+                auto* card = dynamic_cast<kpGridFashionPriceViewCell*>(cell);
+                if (card && card->chartCode() == identity->strCode && card->chartMarket() == identity->market) {
+                    card->chartView().setKlnMinsResult(result->stock.get());
+                    card->chartView().updateResult();
+                }
             }
         }
+        // Last: the rows take the reply's points over.
+        model_.keepMiniChart(identity->strCode, identity->market, result->stock);
     }
 }
 

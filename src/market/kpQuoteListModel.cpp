@@ -156,22 +156,33 @@ bool kpQuoteListModel::pageUp() {
 
 void kpQuoteListModel::keepMiniChart(const std::string& code, std::int32_t market,
                                      std::shared_ptr<ZELStock> reply) {
-    for (auto& row : rows_) {
-        auto s = row->toStockSelf();
-        if (s && s->strCode == code && s->market == market) row->simplekmins = reply->simplekmins;
-    }
     std::erase_if(kept_, [&](const KeptMiniChart& k) { return k.code == code && k.market == market; });
     kept_.push_back({code, market, std::move(reply)});
+    attachKeptMiniChart(kept_.back());
 }
 
 void kpQuoteListModel::attachKeptMiniCharts() {
-    for (const auto& kept : kept_) {
-        for (auto& row : rows_) {
-            auto s = row->toStockSelf();
-            if (s && s->strCode == kept.code && s->market == kept.market)
-                row->simplekmins = kept.row->simplekmins;
+    for (auto& kept : kept_)
+        attachKeptMiniChart(kept);
+}
+
+void kpQuoteListModel::attachKeptMiniChart(KeptMiniChart& kept) {
+    // The first row of the stock takes the points over and keeps them from
+    // then on; any other row of it gets a copy.
+    std::shared_ptr<ZELStock> holder;
+    for (auto& row : rows_) {
+        auto s = row->toStockSelf();
+        if (!s || s->strCode != kept.code || s->market != kept.market) continue;
+        if (holder) {
+            row->simplekmins = holder->simplekmins;
+        } else if (row != kept.row) {
+            row->simplekmins = std::move(kept.row->simplekmins);
+            holder = row;
+        } else {
+            holder = row;
         }
     }
+    if (holder) kept.row = holder;
 }
 
 // ---- Editing

@@ -93,8 +93,10 @@ public:
     bool endReached() const { return endReached_; }
 
     // ---- Mini intraday charts
-    // Gives the rows of that stock the reply's points and keeps the reply,
-    // in place of an earlier one for the same stock, for later rows.
+    // Gives the rows of that stock the reply's points and keeps them, in
+    // place of an earlier chart of the same stock, for later rows. The
+    // points are moved, not copied, to the first such row (the reply keeps
+    // none then): a chart of millions of points is held once.
     void keepMiniChart(const std::string& code, std::int32_t market, std::shared_ptr<ZELStock> reply);
     std::size_t keptMiniCharts() const { return kept_.size(); }
 
@@ -114,7 +116,7 @@ private:
     struct KeptMiniChart {
         std::string code;
         std::int32_t market = 0;
-        std::shared_ptr<ZELStock> row;
+        std::shared_ptr<ZELStock> row; // the reply, or the row its points went to
     };
 
     Rows rows_;
@@ -132,4 +134,5 @@ private:
     std::vector<KeptMiniChart> kept_;
 
     void attachKeptMiniCharts();
+    void attachKeptMiniChart(KeptMiniChart& kept);
 };

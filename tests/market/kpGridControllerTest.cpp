@@ -16,6 +16,7 @@
 #include "shell/GlobalConfig.h"
 #include "ui/Animation.h"
 #include "ui/PickerView.h"
+#include "ui/Renderer.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 
@@ -1209,6 +1210,61 @@ TEST_F(GridControllerTest, AMiniChartAnswerDrawsOnItsOwnMarketsRowOnly) {
     ASSERT_TRUE(testsupport::waitForIdle());
     SCOPED_TRACE("after the charts asked again");
     check();
+    server.faults().clear();
+}
+
+// A mini chart of a point per byte, zig-zagging: the card shows it whole,
+// and the answer, the drawing and the list's next answer (the row taking
+// the kept chart) leave the list holding less than 64 times its bytes.
+TEST_F(GridControllerTest, AMiniChartOfAPointPerByteIsShownWholeWithinItsBound) {
+    // The server's own charts stay out of the way.
+    firmsim::Fault none(firmsim::FaultMode::NoReply);
+    server.faults().add(firmsim::FaultPlan::Entry{none, "31000", "100", -1, false});
+    open(kpGridController::init(ZxhqMenuId, "我的自选", 0, true, true));
+    ASSERT_TRUE(waitRows(2));
+    auto card = [&]() -> kpGridFashionPriceViewCell* {
+        for (auto* cell : grid->valueTable()->visibleCells())
+            if (auto* c = dynamic_cast<kpGridFashionPriceViewCell*>(cell); c && c->chartMarket() == 1) return c;
+        return nullptr;
+    };
+    ASSERT_TRUE(card());
+    const std::string code = card()->chartCode();
+
+    using B = RecordSetBuilder;
+    B head;
+    head.column("precision", B::Int32).column("zrsp", B::Packed);
+    head.row({std::int64_t{2}, B::packed(50, 2)});
+    constexpr std::uint32_t kPoints = 1u << 20;
+    std::vector<std::uint8_t> body = head.bytes();
+    const std::size_t points = body.size() + 20;
+    const auto set = markettest::oneByteRecords("", "zjcj", kPoints);
+    body.insert(body.end(), set.begin(), set.end());
+    for (std::uint32_t i = 0; i < kPoints; ++i)
+        body[points + i] = std::uint8_t(i * 37 % 100);
+
+    const std::size_t before = quotetest::heldBytes();
+    {
+        auto request = ZELRequest_Simplekmins::requestWithObserver(grid.get());
+        request->strCode = code;
+        request->market = 1;
+        markettest::readInto(*request, body);
+        grid->responds(*request);
+    }
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    ASSERT_TRUE(card() && card()->chartView().minArray());
+    EXPECT_EQ(card()->chartView().minArray()->size(), kPoints);
+    const auto shown = grid->stockArray();
+    grid->sendPackage();
+    ASSERT_TRUE(waitFor([&] { return grid->stockArray() != shown; }));
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    const std::size_t after = quotetest::heldBytes();
+    ASSERT_TRUE(card() && card()->chartView().minArray());
+    EXPECT_EQ(card()->chartView().minArray()->size(), kPoints);
+    const std::size_t held = after > before ? after - before : 0;
+    EXPECT_LE(held, 64 * body.size()) << double(held) / double(body.size()) << " times";
+    render("watchlist_long_mini_chart");
     server.faults().clear();
 }
 

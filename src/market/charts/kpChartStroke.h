@@ -3,6 +3,7 @@
 #include "gfx/Color.h"
 #include "gfx/Path.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace gfx {
@@ -30,6 +31,8 @@ public:
     // Paints what was collected in the colour and starts afresh.
     void stroke(gfx::Color color);
     bool empty() const { return path_.isEmpty(); }
+    // The points collected so far.
+    std::size_t points() const { return path_.elements().size(); }
 
 private:
     gfx::Context& ctx_;

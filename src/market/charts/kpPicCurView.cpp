@@ -5,6 +5,7 @@
 #include "kit/ZELTCRS.h"
 #include "market/charts/kpChartNumbers.h"
 #include "market/charts/kpChartStroke.h"
+#include "market/charts/kpColumnLine.h"
 #include "market/charts/kpFieldVal.h"
 #include "market/kpTipView.h"
 #include "quote/ZELManager.h"
@@ -35,6 +36,15 @@ std::string priceText(std::int64_t value, const kpLineGoodsInfo& info) {
 
 bool sameMarker(const kpXXLDData& a, const kpXXLDData& b) {
     return a.xxldID == b.xxldID && a.title == b.title && a.date == b.date && a.time == b.time;
+}
+
+std::size_t markerHash(const kpXXLDData& m) {
+    std::size_t h = 0;
+    for (const auto* text : {&m.xxldID, &m.title, &m.date, &m.time}) {
+        const std::size_t one = text->has_value() ? std::hash<std::string_view>{}(text->view()) : 0x9e3779b9u;
+        h ^= one + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    return h;
 }
 
 } // namespace
@@ -172,7 +182,7 @@ void kpPicCurView::setStock(std::shared_ptr<stockSelf> stock) {
     minsResult_.reset();
     lastAnswer_ = LastAnswer::None;
     setGoodsInfo(nullptr);
-    xxldArray_.clear();
+    clearMarkers();
     for (auto& button : buttons_)
         button->setHidden(true);
     axePrice = {};
@@ -219,7 +229,7 @@ void kpPicCurView::updateResult() {
 void kpPicCurView::setXXDLData(ZELTCRS* set) {
     if (!set || set->RecordsetInfo().value_or("") != "get xxld") return;
     if (set->recordsWithCells() == 0) {
-        xxldArray_.clear();
+        clearMarkers();
         placeMarkerButtons(false, std::nullopt);
         return;
     }
@@ -234,24 +244,75 @@ void kpPicCurView::setXXDLData(ZELTCRS* set) {
         marker.time = set->toStringAtIndex(time);
         marker.xxldID = set->toStringAtIndex(id);
         marker.title = set->toStringAtIndex(title);
-        auto held = std::find_if(xxldArray_.begin(), xxldArray_.end(),
-                                 [&](const kpXXLDData& m) { return sameMarker(m, marker); });
-        if (held != xxldArray_.end()) {
-            // Known: fetched already, or asked again while its text is missing
-            // (the list does not take a second copy).
-            if (!held->content) reqXXLD(marker.xxldID.value_or(""), marker.date.value_or(""));
-            continue;
+        const std::size_t hash = markerHash(marker);
+        std::optional<std::uint32_t> held =
+            markerIndex_.find(hash, [&](std::uint32_t place) { return sameMarker(xxldArray_[place], marker); });
+        if (!held) {
+            held = std::uint32_t(xxldArray_.size());
+            xxldArray_.push_back(std::move(marker));
+            markerIndex_.insert(hash, *held);
+            textToAsk_.push_back(false);
         }
-        xxldArray_.push_back(marker);
-        reqXXLD(marker.xxldID.value_or(""), marker.date.value_or(""));
+        // A known marker whose text is still missing is asked for again (the
+        // list does not take a second copy); a fetched one is left as it is.
+        // However often a set names a marker, its text is asked once.
+        if (!xxldArray_[*held].content && !textToAsk_[*held]) {
+            textToAsk_[*held] = true;
+            textsToAsk_.push_back(*held);
+        }
+    }
+    askForTexts();
+}
+
+void kpPicCurView::clearMarkers() {
+    xxldArray_.clear();
+    markerIndex_.clear();
+    textsToAsk_.clear();
+    textToAsk_.clear();
+    // The asks out were for markers no longer listed: they hold back none
+    // of the next list's.
+    textAsks_.clear();
+}
+
+void kpPicCurView::askForTexts() {
+    std::erase_if(textAsks_, [](const std::weak_ptr<ZELBaseRequest>& ask) { return ask.expired(); });
+    while (textAsks_.size() < kTextAsksAtOnce && !textsToAsk_.empty()) {
+        const std::uint32_t index = textsToAsk_.front();
+        textsToAsk_.pop_front();
+        textToAsk_[index] = false;
+        const kpXXLDData& marker = xxldArray_[index];
+        if (marker.content) continue; // came meanwhile
+        if (auto ask = askForText(marker.xxldID.value_or(""), marker.date.value_or(""))) textAsks_.push_back(ask);
     }
 }
 
 void kpPicCurView::reqXXLD(const std::string& newsId, const std::string& date) {
-    if (xxldArray_.empty() || !stock()) return;
+    askForText(newsId, date);
+}
+
+std::shared_ptr<ZELBaseRequest> kpPicCurView::askForText(const std::string& newsId, const std::string& date) {
+    if (xxldArray_.empty() || !stock()) return nullptr;
     auto request =
         ZELRequest_F10_XXLD_Content::requestWithObserver(this, stock()->strCode, stock()->market, newsId, date);
     if (request) askAboutShown(request);
+    return request;
+}
+
+void kpPicCurView::takeText(ZELRequest_F10_XXLD_Content& text) {
+    // A text asked while another stock was shown is dropped.
+    if (!answersShown(text)) return;
+    auto* result = dynamic_cast<ZELResponse_F10*>(text.response.get());
+    if (!result || result->infoContent.empty()) return;
+    const ZELInfoDictionary& first = result->infoContent.front();
+    if (!first.has("nr") || !stock()) return;
+    const std::string& content = first.text("nr");
+    for (kpXXLDData& marker : xxldArray_) {
+        if (marker.xxldID && *marker.xxldID == text.newsID) {
+            marker.content = content;
+            setXxldTime(marker.time);
+            break;
+        }
+    }
 }
 
 std::string kpPicCurView::shownSubject(const ZELBaseRequest&) const {
@@ -266,20 +327,12 @@ void kpPicCurView::sendPackage() {
 
 void kpPicCurView::responds(ZELBaseRequest& request) {
     if (auto* text = dynamic_cast<ZELRequest_F10_XXLD_Content*>(&request)) {
-        // A text asked while another stock was shown is dropped.
-        if (!answersShown(request)) return;
-        auto* result = dynamic_cast<ZELResponse_F10*>(text->response.get());
-        if (!result || result->infoContent.empty()) return;
-        const ZELInfoDictionary& first = result->infoContent.front();
-        if (!first.has("nr") || !stock()) return;
-        const std::string& content = first.text("nr");
-        for (kpXXLDData& marker : xxldArray_) {
-            if (marker.xxldID && *marker.xxldID == text->newsID) {
-                marker.content = content;
-                setXxldTime(marker.time);
-                break;
-            }
-        }
+        takeText(*text);
+        // Answered or failed: the next text waiting may be asked for.
+        std::erase_if(textAsks_, [&](const std::weak_ptr<ZELBaseRequest>& ask) {
+            return ask.expired() || ask.lock().get() == &request;
+        });
+        askForTexts();
         return;
     }
     auto* minutes = dynamic_cast<ZELRequest_StockFschart*>(&request);
@@ -307,7 +360,7 @@ void kpPicCurView::placeMarkerButtons(bool showMatching, const std::optional<std
         const std::int32_t hhmm = m + (m / 60) * 40 + 1;
         const std::int32_t x = pos2X(KTGoods::min2Pos(std::int16_t(hhmm), hk));
         button.setCenter({double(x), double(topP + 20)});
-        if (showMatching && marker.time == time) button.setHidden(false);
+        if (showMatching && time && marker.time == *time) button.setHidden(false);
     }
 }
 
@@ -353,7 +406,7 @@ std::string kpPicCurView::statusText() const {
 
 bool kpPicCurView::cleanStockInfo() {
     lastAnswer_ = LastAnswer::None;
-    xxldArray_.clear();
+    clearMarkers();
     for (auto& button : buttons_)
         button->setHidden(true);
     ZELManager::sharedZELManager().removeObserver(this);
@@ -432,28 +485,63 @@ void kpPicCurView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
     if (minsResult_ && !minsResult_->empty()) {
         const auto& points = *minsResult_;
         const bool smooth = Settings().systemVersion <= 0 || Settings().systemVersion >= 4;
+        // However many minutes, a few per pixel column reach the paths, and
+        // none past the right edge after the first there.
+        const std::int32_t beyond = std::int32_t(bounds().width()) + 2;
         ctx.setLineWidth(1);
         kpChartStroke average(ctx, smooth), price(ctx, smooth);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const std::int32_t x = pos2X(std::int32_t(i));
-            average.lineTo(x, price2Y(points[i].avePrice));
+        {
+            kpColumnLine line(average, beyond);
+            for (std::size_t i = 0; i < points.size(); ++i)
+                if (!line.lineTo(pos2X(std::int32_t(i)), price2Y(points[i].avePrice))) break;
         }
         average.stroke(MyColor::rgbLine2());
-        for (std::size_t i = 0; i < points.size(); ++i)
-            price.lineTo(pos2X(std::int32_t(i)), price2Y(points[i].price));
+        {
+            kpColumnLine line(price, beyond);
+            for (std::size_t i = 0; i < points.size(); ++i)
+                if (!line.lineTo(pos2X(std::int32_t(i)), price2Y(points[i].price))) break;
+        }
         price.stroke(MyColor::rgbLine1());
 
+        // The volume lines of one x and colour all start at the bottom: the
+        // longest up and the longest down paint what all of them paint.
         kpChartStroke rise(ctx, false), fall(ctx, false), equal(ctx, false);
+        kpChartStroke* const strokes[3] = {&rise, &fall, &equal};
+        struct Reach {
+            bool any = false;
+            std::int32_t low = 0, high = 0;
+        } reach[3];
+        std::int32_t column = 0;
+        const auto flush = [&] {
+            for (int c = 0; c < 3; ++c) {
+                if (!reach[c].any) continue;
+                strokes[c]->segment(column, bottomV - 1, column, reach[c].low);
+                if (reach[c].high != reach[c].low) strokes[c]->segment(column, bottomV - 1, column, reach[c].high);
+                reach[c] = {};
+            }
+        };
         std::int32_t previous = axePrice[2];
         for (std::size_t i = 0; i < points.size(); ++i) {
             const kpMinute& m = points[i];
             if (m.volume > 0) {
                 const std::int32_t x = pos2X(std::int32_t(i));
-                kpChartStroke& s = m.price > previous ? rise : m.price < previous ? fall : equal;
-                s.segment(x, bottomV - 1, x, volumn2Y(m.volume));
+                if (x != column) {
+                    flush();
+                    if (x > beyond) break;
+                    column = x;
+                }
+                const int c = m.price > previous ? 0 : m.price < previous ? 1 : 2;
+                const std::int32_t y = volumn2Y(m.volume);
+                if (!reach[c].any) {
+                    reach[c] = {true, y, y};
+                } else {
+                    reach[c].low = std::min(reach[c].low, y);
+                    reach[c].high = std::max(reach[c].high, y);
+                }
             }
             previous = m.price;
         }
+        flush();
         rise.stroke(MyColor::rgbRise());
         fall.stroke(MyColor::rgbFall());
         equal.stroke(MyColor::rgbEqual());

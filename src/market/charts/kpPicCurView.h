@@ -1,16 +1,20 @@
 #pragma once
 
+#include "market/charts/kpMarkerIndex.h"
 #include "market/charts/kpMinute.h"
 #include "market/charts/kpPicView.h"
 #include "market/charts/kpXXLDData.h"
 #include "shell/kpShownSubject.h"
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class ZELRequest_F10_XXLD_Content;
 class ZELTCRS;
 class kpTipView;
 
@@ -53,7 +57,7 @@ public:
     void updateResult();
     const std::optional<std::vector<kpMinute>>& minsResult() const { return minsResult_; }
     void setMinsResult(std::vector<kpMinute> points) { minsResult_ = std::move(points); }
-    const std::vector<kpXXLDData>& xxldArray() const { return xxldArray_; }
+    const std::deque<kpXXLDData>& xxldArray() const { return xxldArray_; }
     // An answer for the minutes came, failed or not: a chart without
     // minutes then says which in place of its wait (statusText), until
     // the next answer or another stock.
@@ -80,6 +84,8 @@ public:
     static constexpr std::size_t kMarkerButtons = 10;
     static constexpr int kMarkerButtonTag = 100;
     static constexpr int kRotateTipTag = 6876;
+    // Marker texts asked at a time; the others wait for their answers.
+    static constexpr std::size_t kTextAsksAtOnce = 32;
 
     // ---- Page
     kpPicCurViewDelegate* delegate() const { return delegate_; }
@@ -124,7 +130,14 @@ public:
 
 private:
     std::optional<std::vector<kpMinute>> minsResult_;
-    std::vector<kpXXLDData> xxldArray_;
+    std::deque<kpXXLDData> xxldArray_; // grows in blocks: never held twice
+    // The markers by a hash of what tells them apart (id, title, date,
+    // time): a set of any length is matched against them record by record.
+    kpMarkerIndex markerIndex_;
+    // Markers whose text is to be asked for (each once), and the asks out.
+    std::deque<std::uint32_t> textsToAsk_;
+    std::vector<bool> textToAsk_; // per marker: it waits in textsToAsk_
+    std::vector<std::weak_ptr<ZELBaseRequest>> textAsks_;
     kpPicCurViewDelegate* delegate_ = nullptr; // not owned
     std::optional<std::string> xxldText_;
     bool bshowQuoted_ = false;
@@ -134,6 +147,12 @@ private:
     std::vector<std::shared_ptr<ui::Button>> buttons_;
 
     void placeMarkerButtons(bool showMatching, const std::optional<std::string>& time);
+    void clearMarkers();
+    // Asks for the texts waiting, while fewer than kTextAsksAtOnce are out.
+    void askForTexts();
+    std::shared_ptr<ZELBaseRequest> askForText(const std::string& newsId, const std::string& date);
+    // A marker's text come: the first marker of its id takes it.
+    void takeText(ZELRequest_F10_XXLD_Content& text);
     void showRotateHint();
     void placeRotateHint();
     // Tells the observer about the minute under the cross-hair (portrait).

@@ -2,6 +2,7 @@
 
 #include "gfx/Context.h"
 #include "market/charts/kpChartStroke.h"
+#include "market/charts/kpColumnLine.h"
 #include "market/charts/kpPicCurView.h"
 #include "quote/ZELStock.h"
 #include "shell/DrawingFunctions.h"
@@ -51,6 +52,8 @@ void kpSimplePicCurView::setKlnMinsResult(const ZELStock* row) {
         return;
     }
     if (row->simplekmins->empty()) return;
+    // The points before go first: a long chart is not held twice.
+    minArray_.reset();
     std::vector<kpSimpleMinute> points;
     points.reserve(row->simplekmins->size());
     for (const ZELSimplekmin& k : *row->simplekmins) {
@@ -131,8 +134,13 @@ void kpSimplePicCurView::drawRect(gfx::Context& ctx, const gfx::Rect&) {
     calcLineCount();
     calcMM();
     kpChartStroke line(ctx, true);
-    for (std::size_t i = 0; i < minArray_->size(); ++i)
-        line.lineTo(pos2X(std::int32_t(i)), price2Y(std::int32_t((*minArray_)[i].ival_price)));
+    {
+        // However many points, a few per pixel column reach the path, and
+        // none past the box's right edge after the first there.
+        kpColumnLine points(line, std::int32_t(bounds().width()) + 2);
+        for (std::size_t i = 0; i < minArray_->size(); ++i)
+            if (!points.lineTo(pos2X(std::int32_t(i)), price2Y(std::int32_t((*minArray_)[i].ival_price)))) break;
+    }
     ctx.setLineWidth(1);
     line.stroke(gfx::Color::whiteColor());
 }

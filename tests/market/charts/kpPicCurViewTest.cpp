@@ -2,13 +2,20 @@
 // the lunch break and Hong Kong hours, the cross-hair and its observer, and
 // the information-mine markers.
 #include "ChartTestSupport.h"
+#include "../DrawnInk.h"
+#include "../OneByteAnswers.h"
 
 #include "quote/ZELBaseResponse.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELRequestsInfo.h"
+#include "market/charts/kpChartStroke.h"
+#include "shell/DrawingFunctions.h"
 #include "shell/KTGoods.h"
+#include "shell/MyColor.h"
 #include "ui/Button.h"
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 namespace charttest {
@@ -128,6 +135,74 @@ TEST_F(kpPicCurViewTest, TheAverageLineFollowsTheAveragePriceNotThePrice) {
     EXPECT_TRUE(white.count(price) || white.count(price - 1)) << price;
     for (std::int32_t y : yellow)
         EXPECT_LE(std::abs(y - average), 1) << y;
+}
+
+// What the chart drew when every minute went into its lines and volume
+// lines: the frame and grid, each minute's segments, the time labels.
+void drawEveryMinute(kpPicCurView& chart, gfx::Context& ctx) {
+    chart.kpPicView::drawRect(ctx, chart.bounds());
+    GraphicsContextScope scope(ctx);
+    const auto& points = *chart.minsResult();
+    ctx.setLineWidth(1);
+    kpChartStroke average(ctx, true), price(ctx, true);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        average.lineTo(chart.pos2X(std::int32_t(i)), chart.price2Y(points[i].avePrice));
+    average.stroke(MyColor::rgbLine2());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        price.lineTo(chart.pos2X(std::int32_t(i)), chart.price2Y(points[i].price));
+    price.stroke(MyColor::rgbLine1());
+    kpChartStroke rise(ctx, false), fall(ctx, false), equal(ctx, false);
+    std::int32_t previous = chart.axePrice[2];
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const kpMinute& m = points[i];
+        if (m.volume > 0) {
+            const std::int32_t x = chart.pos2X(std::int32_t(i));
+            kpChartStroke& s = m.price > previous ? rise : m.price < previous ? fall : equal;
+            s.segment(x, chart.bottomV - 1, x, chart.volumn2Y(m.volume));
+        }
+        previous = m.price;
+    }
+    rise.stroke(MyColor::rgbRise());
+    fall.stroke(MyColor::rgbFall());
+    equal.stroke(MyColor::rgbEqual());
+    const auto labels = kpPicCurView::timeLabels(chart.goodsInfo().get());
+    const std::int32_t middle = chart.lunchX();
+    DrawTextAt(labels[0], chart.left, chart.bottomV, chart.right <= 300 ? kAnchorHCenter : 0, MyColor::rgbText(), 0);
+    DrawTextAt(labels[3], chart.right, chart.bottomV, kAnchorRight, MyColor::rgbText(), 0);
+    DrawTextAt(labels[1], middle - 2, chart.bottomV, kAnchorRight, MyColor::rgbText(), 0);
+    DrawTextAt(labels[2], middle + 2, chart.bottomV, 0, MyColor::rgbText(), 0);
+}
+
+// However many minutes, the chart paints what it painted when every minute
+// was stroked: a day of 240, a long answer, and minutes past the last slot.
+TEST_F(kpPicCurViewTest, DrawsTheSamePixelsAsEveryMinuteStroked) {
+    std::mt19937 random(108);
+    auto day = [&](int count, int slots) {
+        std::vector<Minute> points;
+        double price = 10.0;
+        for (int i = 0; i < count; ++i) {
+            price = std::clamp(price + 0.001 * (int(random() % 21) - 10), 9.90, 10.12);
+            const int minute = 570 + 240 * i / slots;
+            points.push_back({minute / 60 * 100 + minute % 60, price, 10.0 + (price - 10.0) / 2,
+                              std::int64_t(random() % 3 == 0 ? 0 : random() % 5000)});
+        }
+        return points;
+    };
+    struct Case {
+        const char* name;
+        int count, slots;
+    };
+    for (const Case& c : {Case{"a day of 240 minutes", 240, 240}, Case{"12,000 minutes in the day", 12000, 12000},
+                          Case{"3,000 minutes past the last slot", 3000, 240}}) {
+        SCOPED_TRACE(c.name);
+        auto chart = chartWith(1, day(c.count, c.slots));
+        ASSERT_EQ(chart->minsResult()->size(), std::size_t(c.count));
+        const double w = chart->bounds().width(), h = chart->bounds().height();
+        auto drawn = markettest::drawnOn(w, h, [&](gfx::Context& ctx) { chart->drawRect(ctx, chart->bounds()); });
+        auto whole = markettest::drawnOn(w, h, [&](gfx::Context& ctx) { drawEveryMinute(*chart, ctx); });
+        EXPECT_EQ(markettest::inkIn(*drawn, 0, w, 0, h), markettest::inkIn(*whole, 0, w, 0, h));
+        chart->removeFromSuperview();
+    }
 }
 
 TEST_F(kpPicCurViewTest, SlotsByMarketAndTheLunchBreak) {
@@ -286,6 +361,68 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
         chart->responds(*r);
         EXPECT_EQ(chart->xxldArray()[0].content.has_value(), r == own);
     }
+    manager.resetForTesting();
+}
+
+// A marker set of any length: a marker named in every record is one marker,
+// its text asked for once; many markers have their texts asked a few at a
+// time, the next as each answer or failure comes, each once.
+TEST_F(kpPicCurViewTest, LongMarkerSetsAskEachTextOnceAFewAtATime) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setBconnected(true);
+    std::size_t sent = 0;
+    manager.setSender([&](ZELRequestObserver&, const std::string&, std::uint32_t) { ++sent; });
+    auto chart = chartWith(1, {{931, 10, 10, 100}});
+
+    RecordSet same("get xxld");
+    same.column("id", FieldType::Int32).column("time", FieldType::Int32);
+    for (int i = 0; i < 100000; ++i)
+        same.row({std::int64_t{9000}, std::int64_t{600}});
+    chart->setXXDLData(readSet(same).get());
+    EXPECT_EQ(chart->xxldArray().size(), 1u);
+    EXPECT_EQ(sent, 1u);
+
+    RecordSet none("get xxld");
+    none.column("id", FieldType::Int32);
+    chart->setXXDLData(readSet(none).get());
+    RecordSet many("get xxld");
+    many.column("id", FieldType::Int32).column("time", FieldType::Int32);
+    for (int i = 0; i < 2000; ++i) // each marker named twice
+        many.row({std::int64_t{10000 + i % 1000}, std::int64_t{600 + i % 1000 % 300}});
+    sent = 0;
+    chart->setXXDLData(readSet(many).get());
+    EXPECT_EQ(chart->xxldArray().size(), 1000u);
+    EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
+
+    // Answered (every other one failing), one at a time: each answer lets
+    // one more ask out.
+    std::set<std::string> asked;
+    std::size_t answered = 0;
+    for (std::size_t k = 0; k < manager.requestQueue().size(); ++k) {
+        auto request = manager.requestQueue()[k];
+        auto* text = dynamic_cast<ZELRequest_F10_XXLD_Content*>(request.get());
+        ASSERT_TRUE(text);
+        if (text->newsID == "9000") continue; // the first set's
+        EXPECT_TRUE(asked.insert(text->newsID).second) << text->newsID;
+        if (k % 2) {
+            request->response = ZELBaseResponse::failure("failed");
+        } else {
+            auto result = std::make_shared<ZELResponse_F10>();
+            ZELInfoDictionary content;
+            content.set("nr", "全文" + text->newsID);
+            result->infoContent.push_back(content);
+            request->response = result;
+        }
+        chart->responds(*request);
+        ++answered;
+        EXPECT_LE(sent - answered, kpPicCurView::kTextAsksAtOnce);
+    }
+    EXPECT_EQ(asked.size(), 1000u);
+    EXPECT_EQ(sent, 1000u);
+    const auto fetched = std::count_if(chart->xxldArray().begin(), chart->xxldArray().end(),
+                                       [](const kpXXLDData& m) { return m.content && *m.content == "全文" + *m.xxldID; });
+    EXPECT_EQ(fetched, 500);
     manager.resetForTesting();
 }
 

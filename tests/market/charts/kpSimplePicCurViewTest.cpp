@@ -1,11 +1,15 @@
 // The mini intraday chart of the quote list: its scale, its slots, and how
 // a row's points and prices are taken; the small K-line box.
 #include "ChartTestSupport.h"
+#include "../DrawnInk.h"
 
 #include "market/charts/kpSimplePicCurView.h"
+#include "market/charts/kpChartStroke.h"
 #include "market/charts/kpSimplePicHisView.h"
 #include "quote/ZELBaseResponse.h"
 #include "quote/ZELRequestsQuote.h"
+
+#include <random>
 
 namespace charttest {
 namespace {
@@ -85,6 +89,40 @@ TEST(kpSimplePicCurViewTest, RowsWithAndWithoutPoints) {
     view->setKlnMinsResult(&noClose);
     view->setKlnMinsResult(nullptr);
     EXPECT_FALSE(view->minArray());
+}
+
+// What the mini chart drew when every point went into its line.
+void drawEveryPoint(kpSimplePicCurView& view, gfx::Context& ctx) {
+    kpDrawMiniChartGrid(ctx, view.bounds(), view.left, view.right, view.topP, view.bottomP);
+    view.calcLineCount();
+    view.calcMM();
+    kpChartStroke line(ctx, true);
+    const auto& points = *view.minArray();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        line.lineTo(view.pos2X(std::int32_t(i)), view.price2Y(std::int32_t(points[i].ival_price)));
+    ctx.setLineWidth(1);
+    line.stroke(gfx::Color::whiteColor());
+}
+
+// However many points, the mini chart paints what it painted when every
+// point was stroked: a day of 240 minutes, and thousands of points that run
+// far past its last slot.
+TEST(kpSimplePicCurViewTest, DrawsTheSamePixelsAsEveryPointStroked) {
+    std::mt19937 random(209);
+    for (int count : {240, 5000}) {
+        SCOPED_TRACE(count);
+        std::vector<std::int64_t> prices;
+        std::int64_t price = 10000;
+        for (int i = 0; i < count; ++i)
+            prices.push_back(price = std::clamp<std::int64_t>(price + std::int64_t(random() % 9) - 4, 9950, 10050));
+        auto view = mini();
+        const ZELStock row = rowWith({{"zrsp", "10.00"}, {"zgcj", "10.05"}, {"zdcj", "9.95"}}, prices);
+        view->setKlnMinsResult(&row);
+        const double w = view->bounds().width(), h = view->bounds().height();
+        auto drawn = markettest::drawnOn(w, h, [&](gfx::Context& ctx) { view->drawRect(ctx, view->bounds()); });
+        auto whole = markettest::drawnOn(w, h, [&](gfx::Context& ctx) { drawEveryPoint(*view, ctx); });
+        EXPECT_EQ(markettest::inkIn(*drawn, 0, w, 0, h), markettest::inkIn(*whole, 0, w, 0, h));
+    }
 }
 
 // The mini intraday answer: a head row with a packed previous close of 10.50
