@@ -49,6 +49,9 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
     if (remaining < 12 * std::uint64_t(n)) return nullptr;
 
     auto set = std::make_shared<ZELTCRS>();
+    // The descriptors live in one block, each shared through it: a set of
+    // many columns makes one allocation for them, not one per column.
+    auto block = std::make_shared<std::vector<TCRSField>>(n);
     set->fieldBuff_.reserve(n);
     set->wireColumns_.reserve(n);
     std::uint64_t width = 0;
@@ -57,10 +60,11 @@ std::shared_ptr<ZELTCRS> ZELTCRSReader::read(const std::shared_ptr<const ZELTCRS
         const std::uint32_t length = readWord(base + p + 4);
         const std::uint32_t offset = readWord(base + p + 8);
         p += 12;
-        auto field = TCRSField::TCRSFieldWithName({}, {}, type);
-        field->setDataLength(length);
-        field->setDataOff(offset);
-        set->fieldBuff_.push_back(std::move(field));
+        TCRSField& field = (*block)[i];
+        field.setFieldType(type);
+        field.setDataLength(length);
+        field.setDataOff(offset);
+        set->fieldBuff_.emplace_back(block, &field);
         set->wireColumns_.push_back({type, offset});
         width = std::uint64_t(offset) + length;
     }

@@ -865,4 +865,25 @@ TEST(ZELTCRSEdit, RenamedDescriptorIsFoundByItsNewName) {
     EXPECT_EQ(set->fieldsIndexWithName("text"), 1);
 }
 
+// A descriptor read from a body is the column's own: renaming it renames no
+// other, and one kept by a reader stays whole after its column is deleted
+// and its set is gone.
+TEST(ZELTCRSEdit, EachDescriptorIsItsOwnAndOutlivesItsSet) {
+    std::shared_ptr<TCRSField> kept;
+    {
+        auto set = numbers(1);
+        ASSERT_TRUE(set);
+        set->fieldDescAtIndex(0)->setFieldName("renamed");
+        EXPECT_EQ(set->getFieldNameAtIndex(1), "t");
+        EXPECT_EQ(set->fieldsIndexWithName("renamed"), 0);
+        kept = set->fieldDescAtIndex(1);
+        ASSERT_EQ(set->deleteFieldAtIndex(1), 0);
+        EXPECT_EQ(set->fieldCount(), 1);
+    }
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->fieldName(), "t");
+    EXPECT_EQ(kept->fieldType(), ZELTCRSTypeText);
+    EXPECT_EQ(kept->_dataOff(), 4u);
+}
+
 } // namespace
