@@ -64,7 +64,8 @@ double StockResearchRecords::height(std::size_t row) const {
 }
 
 float StockResearchRecords::titleHeight(std::size_t row) const {
-    std::string title = entries_[row].text("title");
+    static const std::string kTitle = "title";
+    std::string title = entries_.text(row, kTitle);
     // Rows after rows of the same title, as long lists often have, take its
     // height without looking it up.
     if (lastTitle_ && title == *lastTitle_) return lastHeight_;

@@ -157,6 +157,12 @@ public:
         return rows_ ? ZELInfoDictionary(rows_, i) : built_[i];
     }
     ZELInfoDictionary at(std::size_t i) const { return rows_ ? ZELInfoDictionary(rows_, i) : built_.at(i); }
+    // The text under `key` of entry i (i < size()), as (*this)[i].text(key)
+    // gives it, without making the entry: of a record only that key's cell
+    // is read.
+    std::string text(std::size_t i, const std::string& key) const {
+        return rows_ ? rows_->text(i, key) : built_[i].text(key);
+    }
     ZELInfoDictionary front() const { return (*this)[0]; }
     ZELInfoDictionary back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }

@@ -237,9 +237,39 @@ TEST(InfoRecords, EntriesReadWhenAskedEqualTheirRecordsDictionaries) {
                 for (const auto& key : kind.layout) {
                     EXPECT_EQ(asked.has(key.key), made.has(key.key)) << key.key << ", record " << r;
                     EXPECT_EQ(asked.text(key.key), made.text(key.key)) << key.key << ", record " << r;
+                    EXPECT_EQ(entries.text(std::size_t(r), key.key), made.text(key.key))
+                        << key.key << ", record " << r;
                     EXPECT_EQ(asked.bytes(key.key), made.bytes(key.key)) << key.key << ", record " << r;
                 }
             }
         }
+    }
+}
+
+// One key read from the list's entries, without making them: a column named
+// twice gives the first one's text, a key the kind does not have and a
+// column the set lacks give "", and a list of built entries reads the same.
+TEST(InfoRecords, ListReadsOneKeyOfEachEntry) {
+    auto set = firstSet(B("get GongSiYanJiuSuLan")
+                            .column("title", B::WText)
+                            .column("pid", B::Int32)
+                            .column("title", B::Text)
+                            .row({std::string("前"), std::int64_t{1}, std::string("later")})
+                            .row({std::string(""), std::int64_t{2}, std::string("later")}));
+    const ZELInfoList rows(std::make_shared<ZELInfoRows>(set, ZELStockReportsInfo::layout(), 2));
+    ZELInfoDictionary built;
+    built.set("title", "b");
+    const ZELInfoList builtList{built};
+    struct Case {
+        const ZELInfoList* list;
+        std::size_t entry;
+        const char* key;
+        const char* text;
+    };
+    for (const Case& c : {Case{&rows, 0, "title", "前"}, Case{&rows, 1, "title", ""}, Case{&rows, 1, "id", "2"},
+                          Case{&rows, 0, "Date", ""}, Case{&rows, 0, "nokey", ""},
+                          Case{&builtList, 0, "title", "b"}, Case{&builtList, 0, "id", ""}}) {
+        EXPECT_EQ(c.list->text(c.entry, c.key), c.text) << c.key << ", entry " << c.entry;
+        EXPECT_EQ(c.list->text(c.entry, c.key), (*c.list)[c.entry].text(c.key)) << c.key << ", entry " << c.entry;
     }
 }
