@@ -417,6 +417,11 @@ std::optional<ZELFloat> ZELTCRS::toZELFloatAtIndex(int index) const {
     if (!cell) return std::nullopt;
     const std::int32_t type = fieldType(index);
     if ((type >= ZELTCRSTypeInt8 && type <= ZELTCRSTypeInt32) || type == ZELTCRSTypeFloat) {
+        // An integer's decimal text has no point: the value as it is, with
+        // no text made for it (a chart reads one per point).
+        if (std::holds_alternative<std::int8_t>(*cell) || std::holds_alternative<std::int16_t>(*cell) ||
+            std::holds_alternative<std::int32_t>(*cell) || std::holds_alternative<std::int64_t>(*cell))
+            return ZELFloat(cellInt(*cell, type), 0);
         const std::string text = cellText(*cell);
         QV_LOG_DEBUG("fieldName = " + getFieldNameAtIndex(index) + " ; real4 data = " + text);
         const auto point = text.find('.');

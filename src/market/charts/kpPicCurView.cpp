@@ -20,6 +20,7 @@
 #include "ui/Button.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -34,14 +35,43 @@ std::string priceText(std::int64_t value, const kpLineGoodsInfo& info) {
     return buffer;
 }
 
-bool sameMarker(const kpXXLDData& a, const kpXXLDData& b) {
-    return a.xxldID == b.xxldID && a.title == b.title && a.date == b.date && a.time == b.time;
+// One column's text in the current record, as toStringAtIndex gives it; a
+// number's digits are written in place, no text made for them.
+class MarkerText {
+public:
+    std::string_view read(const ZELTCRS& set, int column) {
+        if (const auto cell = set.fieldValueAtIndex(column)) {
+            const auto digits = [&](auto v) {
+                const char* end = std::to_chars(digits_, digits_ + sizeof digits_, v).ptr;
+                return std::string_view(digits_, std::size_t(end - digits_));
+            };
+            if (auto* v = std::get_if<std::int8_t>(&*cell)) return digits(int(*v));
+            if (auto* v = std::get_if<std::int16_t>(&*cell)) return digits(int(*v));
+            if (auto* v = std::get_if<std::int32_t>(&*cell)) return digits(*v);
+            if (auto* v = std::get_if<std::int64_t>(&*cell)) return digits(*v);
+        }
+        text_ = set.toStringAtIndex(column);
+        return text_;
+    }
+
+private:
+    char digits_[24];
+    std::string text_;
+};
+
+// What tells markers apart: the id, title, date and time.
+struct MarkerKey {
+    std::string_view id, title, date, time;
+};
+
+bool sameMarker(const kpXXLDData& a, const MarkerKey& b) {
+    return a.xxldID == b.id && a.title == b.title && a.date == b.date && a.time == b.time;
 }
 
-std::size_t markerHash(const kpXXLDData& m) {
+std::size_t markerHash(const MarkerKey& m) {
     std::size_t h = 0;
-    for (const auto* text : {&m.xxldID, &m.title, &m.date, &m.time}) {
-        const std::size_t one = text->has_value() ? std::hash<std::string_view>{}(text->view()) : 0x9e3779b9u;
+    for (std::string_view text : {m.id, m.title, m.date, m.time}) {
+        const std::size_t one = std::hash<std::string_view>{}(text);
         h ^= one + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     }
     return h;
@@ -237,17 +267,22 @@ void kpPicCurView::setXXDLData(ZELTCRS* set) {
     const int code = set->fieldsIndexWithName("secucode"), date = set->fieldsIndexWithName("date");
     const int time = set->fieldsIndexWithName("time"), id = set->fieldsIndexWithName("id");
     const int title = set->fieldsIndexWithName("title");
+    MarkerText idText, titleText, dateText, timeText, codeText;
     for (; set->currentRecord() < set->rowsAffected(); set->fetchNext()) {
-        kpXXLDData marker;
-        marker.strCode = set->toStringAtIndex(code);
-        marker.date = set->toStringAtIndex(date);
-        marker.time = set->toStringAtIndex(time);
-        marker.xxldID = set->toStringAtIndex(id);
-        marker.title = set->toStringAtIndex(title);
-        const std::size_t hash = markerHash(marker);
+        // A marker already listed is found by its texts alone; only a new
+        // one is made.
+        const MarkerKey key{idText.read(*set, id), titleText.read(*set, title), dateText.read(*set, date),
+                            timeText.read(*set, time)};
+        const std::size_t hash = markerHash(key);
         std::optional<std::uint32_t> held =
-            markerIndex_.find(hash, [&](std::uint32_t place) { return sameMarker(xxldArray_[place], marker); });
+            markerIndex_.find(hash, [&](std::uint32_t place) { return sameMarker(xxldArray_[place], key); });
         if (!held) {
+            kpXXLDData marker;
+            marker.strCode = codeText.read(*set, code);
+            marker.date = key.date;
+            marker.time = key.time;
+            marker.xxldID = key.id;
+            marker.title = key.title;
             held = std::uint32_t(xxldArray_.size());
             xxldArray_.push_back(std::move(marker));
             markerIndex_.insert(hash, *held);

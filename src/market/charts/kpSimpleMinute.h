@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // One point of the mini intraday chart: price and average price scaled by
-// the magnification.
+// the magnification, as the chart draws them (32 bits: a point per byte of
+// a long answer is copied and held in 8 bytes).
 struct kpSimpleMinute {
-    std::int64_t ival_price = 0;
-    std::int64_t ival_average_price = 0;
+    std::int32_t ival_price = 0;
+    std::int32_t ival_average_price = 0;
 };

@@ -56,10 +56,9 @@ void kpSimplePicCurView::setKlnMinsResult(const ZELStock* row) {
     minArray_.reset();
     std::vector<kpSimpleMinute> points;
     points.reserve(row->simplekmins->size());
-    for (const ZELSimplekmin& k : *row->simplekmins) {
-        points.push_back({k.priceValue, k.avgPriceValue});
-        close = k.closeValue;
-    }
+    for (const ZELSimplekmin& k : *row->simplekmins)
+        points.push_back({std::int32_t(k.priceValue), std::int32_t(k.avgPriceValue)});
+    close = row->simplekmins->back().closeValue;
     const float m = float(row->simplekmins->back().magnification);
     minArray_ = std::move(points);
     if (!row->fields) return;

@@ -2,6 +2,7 @@
 // a row's points and prices are taken; the small K-line box.
 #include "ChartTestSupport.h"
 #include "../DrawnInk.h"
+#include "../../quote/HeldBytes.h"
 
 #include "market/charts/kpSimplePicCurView.h"
 #include "market/charts/kpChartStroke.h"
@@ -89,6 +90,27 @@ TEST(kpSimplePicCurViewTest, RowsWithAndWithoutPoints) {
     view->setKlnMinsResult(&noClose);
     view->setKlnMinsResult(nullptr);
     EXPECT_FALSE(view->minArray());
+}
+
+// A row of a point per byte of a long answer: the chart keeps a copy of
+// 8 bytes a point (the price and average as it draws them), the points
+// before let go first.
+TEST(kpSimplePicCurViewTest, HoldsEightBytesAPoint) {
+    constexpr std::size_t kPoints = std::size_t(1) << 20;
+    ZELStock row = rowWith({{"zrsp", "10.00"}}, {});
+    row.simplekmins->reserve(kPoints);
+    for (std::size_t i = 0; i < kPoints; ++i) {
+        const std::int64_t p = 9000 + std::int64_t(i % 2000);
+        row.simplekmins->push_back(ZELSimplekmin{931, p, p, 1000, 10000});
+    }
+    auto view = mini();
+    const std::size_t before = quotetest::heldBytes();
+    view->setKlnMinsResult(&row);
+    view->setKlnMinsResult(&row);
+    EXPECT_LE(quotetest::heldBytes(), before + 8 * kPoints + (std::size_t(1) << 16));
+    ASSERT_TRUE(view->minArray());
+    ASSERT_EQ(view->minArray()->size(), kPoints);
+    EXPECT_EQ(view->minArray()->back().ival_price, 9000 + std::int32_t((kPoints - 1) % 2000));
 }
 
 // What the mini chart drew when every point went into its line.
