@@ -268,7 +268,8 @@ TradeAlerts::Telling::~Telling() {
     innermostTelling() = outer_;
 }
 
-void TradeAlerts::Telling::end(std::function<void()> seen, std::function<void()> unseen) {
+void TradeAlerts::Telling::end(std::function<void()> seen, std::function<void()> unseen,
+                               std::function<void()> waiting) {
     const bool locked = LockScreenView::lockScreanStatus();
     const bool coming = !locked && lockComing();
     if (shown_.empty() || (!locked && !coming)) {
@@ -288,6 +289,7 @@ void TradeAlerts::Telling::end(std::function<void()> seen, std::function<void()>
     }
     told->seen = std::move(seen);
     told->unseen = std::move(unseen);
+    if (waiting) waiting();
     waitingTold().push_back(told);
     if (coming) lookAgain(told);
 }

@@ -104,14 +104,15 @@ public:
     //    with its notices. It is seen once one of them is on screen after
     //    the password unlocked the trade, or once it turns out that no lock
     //    came; unseen when every one of them went unread: dropped with the
-    //    lock, or closed by it as its cancel.
+    //    lock, or closed by it as its cancel. waiting is told at once, before
+    //    either: should the run end first, what waits is neither.
     class Telling {
     public:
         Telling();
         ~Telling();
         Telling(const Telling&) = delete;
         Telling& operator=(const Telling&) = delete;
-        void end(std::function<void()> seen, std::function<void()> unseen);
+        void end(std::function<void()> seen, std::function<void()> unseen, std::function<void()> waiting);
 
     private:
         friend class TradeAlerts;

@@ -284,7 +284,8 @@ bool TradeRequester::submitReplied(const std::string& key, const RecordSets& rec
     }
     const std::string told = refusal ? refusal->getError() : TradeSubmitKeeper::answerOf(submit, sets).message;
     telling.end([submit, told, booked = refusal == nullptr] { TradeSubmitKeeper::endMark(submit, told, booked); },
-                [submit, told] { TradeSubmitKeeper::keepUntold(submit, told); });
+                [submit, told] { TradeSubmitKeeper::keepUntold(submit, told); },
+                [submit, told] { TradeSubmitKeeper::answerWaits(submit, told); });
     return true;
 }
 

@@ -178,6 +178,18 @@ void TradeSubmitKeeper::keepUntold(const TradeSubmit& submit, const std::string&
     keeper.settle({submit.account, submit.order});
 }
 
+void TradeSubmitKeeper::answerWaits(const TradeSubmit& submit, const std::string& told) {
+    auto& keeper = shared();
+    Track::Entry* entry = keeper.followed(submit);
+    if (!entry || entry->state != Track::State::Awaiting) return;
+    // The answer is in hand while its notice waits to be seen: should the
+    // run end first, the mark names it, dated as it went. The submit still
+    // waits, to be ended once seen (endMark) or kept unseen (keepUntold).
+    entry->outcome.happened = told;
+    entry->outcome.answered = true;
+    keeper.settle({submit.account, submit.order});
+}
+
 void TradeSubmitKeeper::endUnsent(const TradeSubmit& submit) {
     auto& keeper = shared();
     const TrackKey key{submit.account, submit.order};
@@ -451,7 +463,8 @@ void TradeSubmitCourier::tellReply(const RecordSets& recordSets) {
     if (answer.known)
         telling.end([submit = submit_, told = answer.message,
                       booked = !refused] { TradeSubmitKeeper::endMark(submit, told, booked); },
-                    [submit = submit_, told = answer.message] { TradeSubmitKeeper::keepUntold(submit, told); });
+                    [submit = submit_, told = answer.message] { TradeSubmitKeeper::keepUntold(submit, told); },
+                    [submit = submit_, told = answer.message] { TradeSubmitKeeper::answerWaits(submit, told); });
 }
 
 void TradeSubmitCourier::tellFailure(const ZELError& error) {

@@ -152,6 +152,11 @@ public:
     // words told), and the order asks before it goes again, naming that
     // answer, in this run and the next.
     static void keepUntold(const TradeSubmit& submit, const std::string& told);
+    // The submit was answered in these words, and the notice that tells it
+    // waits with the trade lock: until it is seen or goes unread, its mark
+    // (dated as it went) holds the answer (answered, the words told), so
+    // that a run that ends meanwhile leaves the order asking with it.
+    static void answerWaits(const TradeSubmit& submit, const std::string& told);
     // The submit never left: it drops out of its order's submits.
     static void endUnsent(const TradeSubmit& submit);
     // The words of a failure of a submit's request, and the mark it leaves.

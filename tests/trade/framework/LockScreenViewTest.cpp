@@ -382,8 +382,9 @@ TEST_F(LockOverTradePageTest, AnAnswerUnderTheLockKeepsItsMarkUntilTheUnlockShow
     }
 }
 
-// The app ends with the answer set aside under the lock: on the next start
-// the same order asks, in the words of an answer not come.
+// The app ends with the answer set aside under the lock, neither seen nor
+// dropped: on the next start the same order asks, naming the answer that
+// came (it was in hand, never to be asked about as not come).
 TEST_F(LockOverTradePageTest, AnAnswerUnderTheLockAsksOnTheNextStart) {
     buy();
     comesTheLock();
@@ -394,7 +395,8 @@ TEST_F(LockOverTradePageTest, AnAnswerUnderTheLockAsksOnTheNextStart) {
     openForm();
     const std::size_t sent = orders();
     buy();
-    EXPECT_TRUE(modals.question().starts_with("上一笔提交的结果未知（尚未收到答复）：\n")) << modals.question();
+    EXPECT_TRUE(modals.question().starts_with("上一笔提交已收到答复：委托已提交,委托序号为1001\n"))
+        << modals.question();
     EXPECT_EQ(orders(), sent);
 }
 
