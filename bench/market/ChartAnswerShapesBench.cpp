@@ -60,6 +60,17 @@ constexpr bool kStepTimed = false;
 constexpr bool kStepTimed = true;
 #endif
 
+// Under the address sanitizer the resident size also counts its shadow of
+// every byte, the guard zones around each block and the freed blocks it
+// holds back from reuse: there the bound is held on what the screen keeps
+// (operator new's count), and on the resident size only where it is the
+// screen's own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentBounded = false;
+#else
+constexpr bool kResidentBounded = true;
+#endif
+
 // The resident size now and at the most since the last resetResidentPeak,
 // in bytes (0 where the system does not tell).
 std::size_t residentBytes() {
@@ -368,7 +379,8 @@ void BM_ChartScreenAnswer(benchmark::State& state) {
     state.counters["shown"] = double(shown);
     if (shown == 0) {
         state.SkipWithError("the screen shows nothing of the answer");
-    } else if (held > kMostTimes * size || peak > kMostTimes * size || residentGrowth > kMostTimes * size ||
+    } else if (held > kMostTimes * size || peak > kMostTimes * size ||
+               (kResidentBounded && residentGrowth > kMostTimes * size) ||
                (kStepTimed && longest > 1.0)) {
         const std::string figures = "held " + std::to_string(held / size) + "x, peak " +
                                     std::to_string(peak / size) + "x, resident peak " +
