@@ -389,6 +389,38 @@ std::string ZELTCRS::toStringAtIndex(int index, std::size_t maxBytes) const {
     return text;
 }
 
+void ZELTCRS::appendStringAtIndex(int index, std::string& out) const {
+    if (onRecord() && index >= 0 && std::size_t(index) < wireColumns_.size() && !rowsMaterialized_) {
+        const WireColumn& wc = wireColumns_[std::size_t(index)];
+        const std::uint8_t* p = body_->data() + recordsOffset_ + std::size_t(nCurrRecord_) * recordWidth_ + wc.offset;
+        char buffer[24];
+        std::to_chars_result written{};
+        switch (wc.type) {
+        case ZELTCRSTypeInt8:
+        case ZELTCRSTypeInt8B:
+            written = std::to_chars(buffer, buffer + sizeof buffer, int(std::int8_t(p[0])));
+            break;
+        case ZELTCRSTypeInt16:
+            written = std::to_chars(buffer, buffer + sizeof buffer, int(std::int16_t(std::uint16_t(p[0] | p[1] << 8))));
+            break;
+        case ZELTCRSTypeInt32:
+        case ZELTCRSTypePacked:
+        case ZELTCRSTypePackedB:
+            written = std::to_chars(buffer, buffer + sizeof buffer, std::int32_t(readWord(p)));
+            break;
+        case ZELTCRSTypeInt64:
+            written = std::to_chars(buffer, buffer + sizeof buffer, std::int64_t(readLong(p)));
+            break;
+        default:
+            out += toStringAtIndex(index);
+            return;
+        }
+        out.append(buffer, written.ptr);
+        return;
+    }
+    out += toStringAtIndex(index);
+}
+
 std::string ZELTCRS::toStringWithFieldName(std::string_view name) const {
     return toStringAtIndex(columnIndex(name));
 }

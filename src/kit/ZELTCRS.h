@@ -158,6 +158,9 @@ public:
     // text in the extension area is read no further.
     std::string toStringAtIndex(int index, std::size_t maxBytes) const;
     std::string toStringWithFieldName(std::string_view name) const;
+    // Appends toStringAtIndex(index) to `out`; an integer of a record still
+    // in the body is written straight from its bytes.
+    void appendStringAtIndex(int index, std::string& out) const;
     std::int32_t toIntAtIndex(int index) const;
     std::int32_t toIntWithFieldName(std::string_view name) const;
     std::optional<ZELFloat> toZELFloatAtIndex(int index) const;

@@ -64,8 +64,9 @@ double StockResearchRecords::height(std::size_t row) const {
 }
 
 float StockResearchRecords::titleHeight(std::size_t row) const {
-    static const std::string kTitle = "title";
-    std::string title = entries_.text(row, kTitle);
+    const ZELInfoList::KeyReader titles(entries_, "title");
+    std::string title;
+    titles.appendTo(row, title);
     // Rows after rows of the same title, as long lists often have, take its
     // height without looking it up.
     if (lastTitle_ && title == *lastTitle_) return lastHeight_;

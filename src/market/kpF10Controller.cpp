@@ -210,9 +210,10 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
                 jsonArray_ = content->infoContent;
                 std::string text;
                 text.reserve(2 * jsonArray_.size());
-                for (const auto& block : jsonArray_) {
-                    if (block.has("date")) text.append(block.text("date")).push_back('\n');
-                    if (block.has("nr")) text.append(block.text("nr"));
+                const ZELInfoList::KeyReader date(jsonArray_, "date"), content(jsonArray_, "nr");
+                for (std::size_t i = 0; i < jsonArray_.size(); ++i) {
+                    if (date.appendTo(i, text)) text.push_back('\n');
+                    content.appendTo(i, text);
                     text.push_back('\n');
                 }
                 const bool blank = text.find_first_not_of("\n") == std::string::npos;

@@ -110,6 +110,19 @@ std::string ZELInfoRows::text(std::size_t row, const std::string& key) const {
     return textOf(std::size_t(k));
 }
 
+bool ZELInfoRows::appendText(std::size_t row, int k, std::string& out) const {
+    if (k < 0 || !onRow(row)) return false;
+    const ZELInfoKey& key = layout_[std::size_t(k)];
+    const int column = columns_[std::size_t(k)];
+    if (key.kind == ZELInfoKey::Kind::Block) return blockOf(std::size_t(k)).has_value();
+    if (key.kind == ZELInfoKey::Kind::Text && !key.derive) {
+        if (column >= 0) set_->appendStringAtIndex(column, out);
+        return true;
+    }
+    out += textOf(std::size_t(k));
+    return true;
+}
+
 std::optional<std::vector<std::uint8_t>> ZELInfoRows::bytes(std::size_t row, const std::string& key) const {
     const int k = keyIndex(key);
     if (k < 0 || !onRow(row)) return std::nullopt;
@@ -134,6 +147,14 @@ void ZELInfoRows::copyTo(std::size_t row, std::map<std::string, std::string>& te
             bytes[layout_[k].key] = std::move(*block);
         }
     }
+}
+
+bool ZELInfoList::KeyReader::appendTo(std::size_t i, std::string& out) const {
+    if (list_.rows_) return list_.rows_->appendText(i, index_, out);
+    const ZELInfoDictionary& entry = list_.built_[i];
+    if (!entry.has(key_)) return false;
+    out += entry.text(key_);
+    return true;
 }
 
 void ZELInfoList::own() {

@@ -82,10 +82,13 @@ public:
     // Every key of the record, as set() and setBytes() would build them.
     void copyTo(std::size_t row, std::map<std::string, std::string>& texts,
                 std::map<std::string, std::vector<std::uint8_t>>& bytes) const;
-
-private:
     // The layout's index of a key, or -1.
     int keyIndex(const std::string& key) const;
+    // has(row, key) for the key of index k, and where it is true the key's
+    // text appended to `out` (what text(row, key) gives).
+    bool appendText(std::size_t row, int k, std::string& out) const;
+
+private:
     // The set's cursor on the record; false when there is no such record.
     bool onRow(std::size_t row) const;
     std::string textOf(std::size_t key) const;
@@ -163,6 +166,21 @@ public:
     std::string text(std::size_t i, const std::string& key) const {
         return rows_ ? rows_->text(i, key) : built_[i].text(key);
     }
+    // One key of many entries, looked up once: appendTo(i, out) is
+    // (*list)[i].has(key), and where it is true appends the entry's text
+    // under the key to `out`. The list stays as it is while the reader
+    // reads it.
+    class KeyReader {
+    public:
+        KeyReader(const ZELInfoList& list, std::string key)
+            : list_(list), key_(std::move(key)), index_(list.rows_ ? list.rows_->keyIndex(key_) : -1) {}
+        bool appendTo(std::size_t i, std::string& out) const;
+
+    private:
+        const ZELInfoList& list_;
+        std::string key_;
+        int index_;
+    };
     ZELInfoDictionary front() const { return (*this)[0]; }
     ZELInfoDictionary back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }

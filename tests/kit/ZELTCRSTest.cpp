@@ -162,6 +162,9 @@ TEST(ZELTCRSReader, EveryTypeReadsAsItsCell) {
     for (const auto& c : cases) {
         EXPECT_EQ(set->toStringWithFieldName(c.name), c.text) << c.name;
         EXPECT_EQ(set->toIntWithFieldName(c.name), c.integer) << c.name;
+        std::string appended = "<";
+        set->appendStringAtIndex(set->fieldsIndexWithName(c.name), appended);
+        EXPECT_EQ(appended, "<" + c.text) << c.name;
     }
     EXPECT_EQ(std::get<std::int8_t>(*set->fieldValueWithName("i8")), -5);
     EXPECT_EQ(std::get<float>(*set->fieldValueWithName("f")), 12.5f);
@@ -826,8 +829,12 @@ TEST(ZELTCRSEdit, WireRecordsTurnIntoCellsWhenEdited) {
     set->replaceFiledValue(std::int32_t(-1), 0, 1);
     set->moveToIndex(1);
     EXPECT_EQ(set->toIntAtIndex(0), -1);
+    std::string appended;
+    set->appendStringAtIndex(0, appended);
     set->moveToIndex(2);
     EXPECT_EQ(set->toIntAtIndex(0), 20);
+    set->appendStringAtIndex(0, appended);
+    EXPECT_EQ(appended, "-120");
 
     auto sub = set->subTCRSWithRange(1, 2);
     ASSERT_TRUE(sub);

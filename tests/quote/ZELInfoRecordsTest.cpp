@@ -240,6 +240,11 @@ TEST(InfoRecords, EntriesReadWhenAskedEqualTheirRecordsDictionaries) {
                     EXPECT_EQ(entries.text(std::size_t(r), key.key), made.text(key.key))
                         << key.key << ", record " << r;
                     EXPECT_EQ(asked.bytes(key.key), made.bytes(key.key)) << key.key << ", record " << r;
+                    std::string appended = "<";
+                    EXPECT_EQ(ZELInfoList::KeyReader(entries, key.key).appendTo(std::size_t(r), appended),
+                              made.has(key.key))
+                        << key.key << ", record " << r;
+                    EXPECT_EQ(appended, "<" + made.text(key.key)) << key.key << ", record " << r;
                 }
             }
         }
@@ -271,5 +276,10 @@ TEST(InfoRecords, ListReadsOneKeyOfEachEntry) {
                           Case{&builtList, 0, "title", "b"}, Case{&builtList, 0, "id", ""}}) {
         EXPECT_EQ(c.list->text(c.entry, c.key), c.text) << c.key << ", entry " << c.entry;
         EXPECT_EQ(c.list->text(c.entry, c.key), (*c.list)[c.entry].text(c.key)) << c.key << ", entry " << c.entry;
+        // The same read many times with the key looked up once.
+        std::string appended = "<";
+        const bool has = ZELInfoList::KeyReader(*c.list, c.key).appendTo(c.entry, appended);
+        EXPECT_EQ(has, (*c.list)[c.entry].has(c.key)) << c.key << ", entry " << c.entry;
+        EXPECT_EQ(appended, std::string("<") + c.text) << c.key << ", entry " << c.entry;
     }
 }
