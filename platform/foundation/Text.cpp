@@ -236,6 +236,14 @@ bool isValidUtf8(std::string_view text) {
     std::size_t i = 0;
     bool valid = true;
     while (i < text.size()) {
+        // ASCII, eight bytes at a time.
+        std::uint64_t word = 0;
+        while (text.size() - i >= sizeof word) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+            i += sizeof word;
+        }
+        if (i == text.size()) break;
         decodeUtf8(text, i, valid);
         if (!valid) return false;
     }

@@ -113,3 +113,19 @@ TEST(Text, PercentEscapeKeepsOnlyTheChosenCharacters) {
     EXPECT_EQ(text::percentUnescape("bad%2"), std::nullopt);
     EXPECT_EQ(text::percentUnescape("bad%zz"), std::nullopt);
 }
+
+// A bad byte is found wherever it sits in a run of ASCII: at each place in
+// the first words, and a sequence cut short at the end.
+TEST(Text, Utf8CheckFindsABadByteAnywhereInALongText) {
+    const std::string ascii(40, 'a');
+    EXPECT_TRUE(text::isValidUtf8(ascii));
+    EXPECT_TRUE(text::isValidUtf8(ascii + "中文" + ascii));
+    for (std::size_t at = 0; at < 20; ++at) {
+        for (const char* bad : {"\xFF", "\xE4\xB8", "\xC0\x80", "\x80"}) {
+            std::string text = ascii;
+            text.insert(at, bad);
+            EXPECT_FALSE(text::isValidUtf8(text)) << at;
+            EXPECT_FALSE(text::isValidUtf8(ascii.substr(0, at) + bad)) << at;
+        }
+    }
+}
