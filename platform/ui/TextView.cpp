@@ -126,32 +126,42 @@ void TextView::forgetParagraphs() {
 
 // Each paragraph wraps on its own: the text's lines are its paragraphs'
 // lines, one under another. Paragraphs of the same text (most often short
-// ones) are measured once. A long paragraph's run ends where the last of
-// its lines that begins kLookaheadBytes before the run's end begins: the
-// lines before it break as they would in the whole paragraph, having its
-// next characters after them.
-void TextView::layOutPiece(double width) const {
+// ones) are measured once.
+double TextView::paragraphHeight(std::string_view paragraph, double width) const {
     constexpr std::size_t kMostKept = 4096;
-    const std::size_t start = nextPiece_;
-    const PieceText piece = pieceTextAt(text_, start);
-    double height = 0;
-    if (!piece.cut) {
-        if (!measuredLast_ || !sameText(piece.text, lastParagraph_)) {
-            auto it = measured_.find(piece.text);
-            if (it == measured_.end()) {
-                if (measured_.size() >= kMostKept) measured_.clear();
-                it = measured_
-                         .emplace(piece.text,
-                                  gfx::measureText(piece.text, font_, width, gfx::LineBreak::WordWrap).height)
-                         .first;
-            }
-            lastParagraph_ = piece.text;
-            lastParagraphHeight_ = it->second;
-            measuredLast_ = true;
+    if (!measuredLast_ || !sameText(paragraph, lastParagraph_)) {
+        auto it = measured_.find(paragraph);
+        if (it == measured_.end()) {
+            if (measured_.size() >= kMostKept) measured_.clear();
+            it = measured_.emplace(paragraph, gfx::measureText(paragraph, font_, width, gfx::LineBreak::WordWrap).height)
+                     .first;
         }
-        height = lastParagraphHeight_;
-        nextPiece_ = start + piece.text.size() + piece.breakBytes;
-        piecesDone_ = piece.breakBytes == 0;
+        lastParagraph_ = paragraph;
+        lastParagraphHeight_ = it->second;
+        measuredLast_ = true;
+    }
+    return lastParagraphHeight_;
+}
+
+// A piece is whole paragraphs, up to kParagraphsPerPiece of them and about
+// kRunBytes, each under the one before (its top the sum of the heights
+// above it, added in order), or a run of a long paragraph's lines. A long
+// paragraph's run ends where the last of its lines that begins
+// kLookaheadBytes before the run's end begins: the lines before it break as
+// they would in the whole paragraph, having its next characters after them.
+void TextView::layOutPiece(double width) const {
+    const std::size_t start = nextPiece_;
+    PieceText piece = pieceTextAt(text_, start);
+    double top = pieceTops_.back();
+    if (!piece.cut) {
+        for (std::size_t paragraphs = 1;; ++paragraphs) {
+            top += paragraphHeight(piece.text, width);
+            nextPiece_ = std::size_t(piece.text.data() - text_.data()) + piece.text.size() + piece.breakBytes;
+            piecesDone_ = piece.breakBytes == 0;
+            if (piecesDone_ || paragraphs >= kParagraphsPerPiece || nextPiece_ - start >= kRunBytes) break;
+            piece = pieceTextAt(text_, nextPiece_);
+            if (piece.cut) break;
+        }
     } else {
         gfx::LineStart at = gfx::lineStartAtOrBefore(piece.text, font_, width, gfx::LineBreak::WordWrap,
                                                      piece.text.size() - std::min(piece.text.size(), kLookaheadBytes));
@@ -161,20 +171,20 @@ void TextView::layOutPiece(double width) const {
             at = gfx::lineStartAtOrBefore(piece.text, font_, width, gfx::LineBreak::WordWrap, piece.text.size());
         if (at.index == 0)
             at = {piece.text.size(), gfx::measureText(piece.text, font_, width, gfx::LineBreak::WordWrap).height};
-        height = at.top;
+        top += at.top;
         nextPiece_ = start + at.index;
     }
     pieceStarts_.push_back(std::uint32_t(start));
-    pieceTops_.push_back(pieceTops_.back() + height);
+    pieceTops_.push_back(top);
 }
 
 void TextView::layOutPieces(double width, double coverTo, double budgetSeconds) const {
     if (pieceWidth_ != width) {
-        // As many pieces as line breaks, and runs of long paragraphs at
-        // most: kept where they are laid out, never moved.
-        const std::size_t most = std::size_t(std::count(text_.begin(), text_.end(), '\n')) +
-                                 std::size_t(std::count(text_.begin(), text_.end(), '\r')) +
-                                 std::size_t(std::count(text_.begin(), text_.end(), '\xE2')) +
+        // As many pieces as the text's paragraphs fill, whole or in runs,
+        // at most: kept where they are laid out, never moved. (A piece of
+        // whole paragraphs ends at kParagraphsPerPiece of them, each a byte
+        // at least, at kRunBytes or before a long paragraph.)
+        const std::size_t most = text_.size() / kParagraphsPerPiece + 2 * (text_.size() / kRunBytes) +
                                  text_.size() / (kRunBytes - kLookaheadBytes) * 4 + 2;
         pieceStarts_.clear();
         pieceStarts_.reserve(most);
@@ -188,17 +198,14 @@ void TextView::layOutPieces(double width, double coverTo, double budgetSeconds) 
         pieceWidth_ = width;
     }
     const auto began = std::chrono::steady_clock::now();
-    std::size_t sinceLook = 0;
     while (!piecesDone_) {
-        if (pieceTops_.back() > coverTo && ++sinceLook >= 64) {
-            sinceLook = 0;
+        // A piece (a run of lines or many short paragraphs) is worth a look
+        // at the clock.
+        if (pieceTops_.back() > coverTo) {
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
             if (spent.count() >= budgetSeconds) break;
         }
-        const std::size_t before = nextPiece_;
         layOutPiece(width);
-        // A run of lines costs as much as many short paragraphs.
-        if (nextPiece_ - before > 256) sinceLook = 64;
     }
     if (piecesDone_) {
         measured_ = {};
@@ -323,12 +330,40 @@ void TextView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
         const std::size_t count = pieceStarts_.size();
         auto first = std::upper_bound(pieceTops_.begin(), pieceTops_.begin() + std::ptrdiff_t(count), top);
         std::size_t i = first == pieceTops_.begin() ? 0 : std::size_t(first - pieceTops_.begin()) - 1;
+        // Of whole paragraphs, those from the last that begins at or above
+        // the view's top (the first one at the text's top), each at its own
+        // top.
+        std::string_view measured;
+        double measuredHeight = 0;
         for (; i < count && pieceTops_[i] < bottom; ++i) {
-            const std::string_view piece = pieceTextAt(text_, pieceStarts_[i]).text;
-            const double height = pieceTops_[i + 1] - pieceTops_[i];
-            if (piece.empty()) continue;
-            gfx::drawTextInRect(ctx, piece, {kInset, kInset + pieceTops_[i], w, std::max(height, font_.lineHeight())},
-                                font_, textColor_, alignment_, gfx::LineBreak::WordWrap, 0);
+            const PieceText run = pieceTextAt(text_, pieceStarts_[i]);
+            if (run.cut) {
+                const double height = pieceTops_[i + 1] - pieceTops_[i];
+                gfx::drawTextInRect(ctx, run.text,
+                                    {kInset, kInset + pieceTops_[i], w, std::max(height, font_.lineHeight())}, font_,
+                                    textColor_, alignment_, gfx::LineBreak::WordWrap, 0);
+                continue;
+            }
+            const std::size_t end = i + 1 < count ? pieceStarts_[i + 1] : nextPiece_;
+            double paragraphTop = pieceTops_[i];
+            for (PieceText paragraph = run; paragraphTop < bottom;) {
+                if (measured.data() == nullptr || !sameText(paragraph.text, measured)) {
+                    measured = paragraph.text;
+                    measuredHeight = gfx::measureText(measured, font_, w, gfx::LineBreak::WordWrap).height;
+                }
+                const std::size_t next =
+                    std::size_t(paragraph.text.data() - text_.data()) + paragraph.text.size() + paragraph.breakBytes;
+                const bool last = next >= end || paragraph.breakBytes == 0;
+                const double nextTop = paragraphTop + measuredHeight;
+                const double height = nextTop - paragraphTop; // as the tops give it
+                if ((nextTop > top || (last && i + 1 == count)) && !paragraph.text.empty())
+                    gfx::drawTextInRect(ctx, paragraph.text,
+                                        {kInset, kInset + paragraphTop, w, std::max(height, font_.lineHeight())},
+                                        font_, textColor_, alignment_, gfx::LineBreak::WordWrap, 0);
+                if (last) break;
+                paragraphTop = nextTop;
+                paragraph = pieceTextAt(text_, next);
+            }
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +39,8 @@ public:
 // Several lines of text, wrapped by words to the view's width and scrolled
 // when longer than the view. Read-only unless editable; an editable view
 // takes typed text at the end (return types a line break). A long text is
-// laid out in pieces: a paragraph (between line breaks: LF, CR, CR LF or a
-// paragraph separator) at a time, paragraphs of the same text measured once,
+// laid out in pieces: paragraphs (between line breaks: LF, CR, CR LF or a
+// paragraph separator) a few at a time, paragraphs of the same text measured once,
 // and a long paragraph a run of its lines at a time, each run cut where a
 // line begins and laid out with text to spare after it, so that its lines
 // break where the whole paragraph's would. Only the pieces in view are
@@ -78,6 +79,8 @@ public:
     // runs of about this many bytes less kLookaheadBytes.
     static constexpr std::size_t kRunBytes = 1024;
     static constexpr std::size_t kLookaheadBytes = 320;
+    // Short paragraphs are laid out as pieces of up to this many.
+    static constexpr std::size_t kParagraphsPerPiece = 64;
     // Whether the whole text is laid out (the content size is its own).
     bool isLaidOut() const;
 
@@ -108,7 +111,8 @@ private:
 
     // A long text's pieces laid out so far, for the wrap width pieceWidth_
     // (negative: none): where each begins in text_, and its top from the
-    // text's top (one more: the bottom of the last). The next piece begins
+    // text's top (one more: the bottom of the last). A piece is a run of a
+    // long paragraph's lines or up to kParagraphsPerPiece whole paragraphs. The next piece begins
     // at nextPiece_ unless piecesDone_.
     mutable std::vector<std::uint32_t> pieceStarts_;
     mutable std::vector<double> pieceTops_;
@@ -131,6 +135,7 @@ private:
     // it, for as long as budgetSeconds allow.
     void layOutPieces(double width, double coverTo, double budgetSeconds) const;
     void layOutPiece(double width) const;
+    double paragraphHeight(std::string_view paragraph, double width) const;
     // Lays out more on the loop's next turn; false where it cannot.
     bool layOutLater();
     void forgetParagraphs();

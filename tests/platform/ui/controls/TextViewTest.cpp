@@ -183,6 +183,34 @@ TEST_F(TextViewTest, ALongParagraphBreaksItsLinesWhereTheWholeParagraphDoes) {
     }
 }
 
+// A long text of short lines (a byte each, empty ones, lines alike and
+// lines that differ, in runs of every length) is laid out several lines a
+// piece: it is as tall as the whole text, draws as it does wherever the
+// view's top falls (in a line, on a line's top, at a piece's first or last
+// line, at the end).
+TEST_F(TextViewTest, ShortLinesDrawAsTheWholeText) {
+    const auto lines = [](std::size_t total) {
+        std::string text;
+        for (int i = 0; text.size() < total; ++i) {
+            const int run = i % 97;
+            for (int k = 0; k < run; ++k)
+                text += "7\n";
+            text += i % 5 == 0   ? "\n"
+                    : i % 5 == 1 ? "公司 " + std::to_string(i) + "\r\n"
+                                 : std::string(std::size_t(i % 40), 'w') + "\r";
+        }
+        return text;
+    };
+    const std::string text = lines(TextView::kParagraphTextBytes + 12000);
+    const double line = view->font().lineHeight();
+    show(text);
+    const double height = view->textHeight();
+    ASSERT_DOUBLE_EQ(height, wholeHeight(text));
+    for (const double y : {0.0, 7.5, line * 64, line * 64 + TextView::kInset, std::floor(height / 3) + 0.25,
+                           std::floor(height / 2), line * 3000 - 1, height + 2 * TextView::kInset - kHeight})
+        EXPECT_EQ(drawnAt(y), wholeAt(text, y)) << y;
+}
+
 // What is in view is laid out at once and drawn; the rest on the loop's
 // turns after, the content growing until it is the whole text's, the
 // delegate told as it grows.
