@@ -415,7 +415,7 @@ void ZELTCRS::appendStringAtIndex(int index, std::string& out) const {
             out += toStringAtIndex(index);
             return;
         }
-        out.append(buffer, written.ptr);
+        out.append(buffer, std::size_t(written.ptr - buffer));
         return;
     }
     out += toStringAtIndex(index);
