@@ -182,10 +182,13 @@ void TextView::layOutPieces(double width, double coverTo, double budgetSeconds) 
     if (pieceWidth_ != width) {
         // As many pieces as the text's paragraphs fill, whole or in runs,
         // at most: kept where they are laid out, never moved. (A piece of
-        // whole paragraphs ends at kParagraphsPerPiece of them, each a byte
-        // at least, at kRunBytes or before a long paragraph.)
-        const std::size_t most = text_.size() / kParagraphsPerPiece + 2 * (text_.size() / kRunBytes) +
-                                 text_.size() / (kRunBytes - kLookaheadBytes) * 4 + 2;
+        // whole paragraphs ends at kParagraphsPerPiece of them, at kRunBytes
+        // or before a long paragraph.)
+        std::size_t breaks = 0;
+        for (const char c : text_)
+            breaks += (c == '\n') | (c == '\r') | (c == '\xE2');
+        const std::size_t most = breaks / kParagraphsPerPiece + 2 * (text_.size() / kRunBytes) +
+                                 text_.size() / (kRunBytes - kLookaheadBytes) * 4 + 3;
         pieceStarts_.clear();
         pieceStarts_.reserve(most);
         pieceTops_.clear();
