@@ -64,9 +64,10 @@ double StockResearchRecords::height(std::size_t row) const {
 }
 
 float StockResearchRecords::titleHeight(std::size_t row) const {
-    const ZELInfoList::KeyReader titles(entries_, "title");
+    // The title's column looked up once for the list (again in a copy).
+    if (!titles_ || !titles_->reads(entries_)) titles_.emplace(entries_, "title");
     std::string title;
-    titles.appendTo(row, title);
+    titles_->appendTo(row, title);
     // Rows after rows of the same title, as long lists often have, take its
     // height without looking it up.
     if (lastTitle_ && title == *lastTitle_) return lastHeight_;

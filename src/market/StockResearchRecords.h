@@ -53,7 +53,8 @@ private:
     mutable bool heightsKnown_ = false; // the heights are for heightsWidth_
     mutable double heightsWidth_ = 0;   // the screen width the heights are for
     mutable std::unordered_map<std::string, double> titleHeights_;
-    mutable std::optional<std::string> lastTitle_; // the title measured last, and its height
+    mutable std::optional<ZELInfoList::KeyReader> titles_; // the titles of entries_
+    mutable std::optional<std::string> lastTitle_;         // the title measured last, and its height
     mutable float lastHeight_ = 0;
 
     // The height of a row's title, measured or looked up.

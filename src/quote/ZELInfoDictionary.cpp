@@ -150,8 +150,8 @@ void ZELInfoRows::copyTo(std::size_t row, std::map<std::string, std::string>& te
 }
 
 bool ZELInfoList::KeyReader::appendTo(std::size_t i, std::string& out) const {
-    if (list_.rows_) return list_.rows_->appendText(i, index_, out);
-    const ZELInfoDictionary& entry = list_.built_[i];
+    if (list_->rows_) return list_->rows_->appendText(i, index_, out);
+    const ZELInfoDictionary& entry = list_->built_[i];
     if (!entry.has(key_)) return false;
     out += entry.text(key_);
     return true;

@@ -168,16 +168,17 @@ public:
     }
     // One key of many entries, looked up once: appendTo(i, out) is
     // (*list)[i].has(key), and where it is true appends the entry's text
-    // under the key to `out`. The list stays as it is while the reader
-    // reads it.
+    // under the key to `out`. The list stays where and as it is while the
+    // reader reads it; reads(list) tells whether the reader was made for it.
     class KeyReader {
     public:
         KeyReader(const ZELInfoList& list, std::string key)
-            : list_(list), key_(std::move(key)), index_(list.rows_ ? list.rows_->keyIndex(key_) : -1) {}
+            : list_(&list), key_(std::move(key)), index_(list.rows_ ? list.rows_->keyIndex(key_) : -1) {}
         bool appendTo(std::size_t i, std::string& out) const;
+        bool reads(const ZELInfoList& list) const { return list_ == &list; }
 
     private:
-        const ZELInfoList& list_;
+        const ZELInfoList* list_;
         std::string key_;
         int index_;
     };

@@ -379,6 +379,26 @@ TEST_F(ResearchPageTest, ALongListsRowsAreAsTallAsTheirOwnTitles) {
     }
 }
 
+// A copy of a long list's records measures its titles from its own
+// entries, also once the list it was copied from is gone.
+TEST_F(ResearchPageTest, ACopiedListReadsItsOwnTitles) {
+    openResearch();
+    const std::string shortTitle = "短", longTitle = std::string(60, 'W') + "研究报告";
+    ZELInfoList entries;
+    for (std::size_t i = 0; i < 300; ++i) {
+        ZELInfoDictionary entry;
+        entry.set("title", i == 150 ? longTitle : shortTitle);
+        entries.push_back(entry);
+    }
+    auto first = std::make_unique<StockResearchRecords>(entries);
+    const double width = ui::Screen::mainScreen().applicationFrame().width();
+    EXPECT_EQ(first->height(0), std::floor(StockResearchRecord::heightFor(shortTitle, width)));
+    const StockResearchRecords copy = *first;
+    first.reset();
+    EXPECT_EQ(copy.height(150), std::floor(StockResearchRecord::heightFor(longTitle, width)));
+    EXPECT_EQ(copy.height(151), std::floor(StockResearchRecord::heightFor(shortTitle, width)));
+}
+
 TEST_F(ResearchPageTest, Shot) {
     openResearch();
     auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
