@@ -217,13 +217,16 @@ std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowan
 // ZELColumnText gives it; an integer's decimal text is written at once.
 ZELFieldValue cellValue(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes) {
     if (isInteger(type)) {
+        auto decimal = [&](std::int64_t v) {
+            char text[24];
+            const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+            return ZELFieldValue(std::string_view(text, std::size_t(end - text)).substr(0, maxBytes));
+        };
+        // Straight from the record while it is on the wire.
+        if (const auto v = set.wireIntegerAtIndex(column)) return decimal(*v);
         const auto cell = set.fieldValueAtIndex(column);
         if (!cell) return ZELFieldValue(std::string_view());
-        if (auto v = integerOf(*cell)) {
-            char text[24];
-            const auto end = std::to_chars(text, text + sizeof text, *v).ptr;
-            return ZELFieldValue(std::string_view(text, std::size_t(end - text)).substr(0, maxBytes));
-        }
+        if (auto v = integerOf(*cell)) return decimal(*v);
     }
     return ZELFieldValue(ZELColumnText(set, column, maxBytes));
 }

@@ -48,11 +48,6 @@ ZELFieldValue::ZELFieldValue(const ZELFieldValue& other) {
         std::memcpy(static_cast<void*>(this), &other, sizeof *this);
 }
 
-ZELFieldValue::ZELFieldValue(ZELFieldValue&& other) noexcept {
-    std::memcpy(static_cast<void*>(this), &other, sizeof *this);
-    other.none();
-}
-
 ZELFieldValue& ZELFieldValue::operator=(ZELFieldValue other) noexcept {
     release();
     std::memcpy(static_cast<void*>(this), &other, sizeof *this);

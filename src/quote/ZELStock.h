@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -62,12 +63,22 @@ class ZELFieldValue {
 public:
     ZELFieldValue() noexcept { none(); }
     ZELFieldValue(std::nullopt_t) noexcept { none(); }
-    ZELFieldValue(std::string_view text) { assign(text); }
+    ZELFieldValue(std::string_view text) {
+        if (text.size() > kInside) {
+            assign(text);
+            return;
+        }
+        if (!text.empty()) std::memcpy(inside_, text.data(), text.size());
+        tag_ = std::uint8_t(text.size());
+    }
     ZELFieldValue(const std::string& text) { assign(text); }
     ZELFieldValue(const char* text) { assign(text); }
     ZELFieldValue(const std::optional<std::string>& text);
     ZELFieldValue(const ZELFieldValue& other);
-    ZELFieldValue(ZELFieldValue&& other) noexcept;
+    ZELFieldValue(ZELFieldValue&& other) noexcept {
+        std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+        other.none();
+    }
     ZELFieldValue& operator=(ZELFieldValue other) noexcept;
     ~ZELFieldValue() { release(); }
 
