@@ -118,6 +118,64 @@ Bytes unknownTypeColumns() {
     return out;
 }
 
+// A quote list's answer of `rows` rows (codes from 600000, market 1): code
+// and name, then as many unnamed columns of a type the format does not know
+// as the reply holds (each the empty text, 12 bytes on the wire, no name),
+// then seven prices, volume, amount, exchange and class.
+Bytes unknownTypeRows(std::uint32_t rows) {
+    const char* const names[] = {"code", "name", "zjcj", "zhd", "zdf", "zrsp", "jrkp",
+                                 "zgcj", "zdcj", "cjsl", "cjje", "exchid", "classid"};
+    const std::uint32_t types[] = {9, 9, 102, 102, 102, 102, 102, 102, 102, 5, 5, 4, 4};
+    std::string ext;
+    std::vector<std::uint32_t> at;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        at.push_back(std::uint32_t(ext.size()));
+        ext += std::to_string(600000 + r) + "Demo" + std::to_string(r);
+    }
+    Bytes text = {'0', 0, 0};
+    for (const char* name : names) {
+        text.insert(text.end(), name, name + std::char_traits<char>::length(name));
+        text.push_back(0);
+        text.push_back(0);
+    }
+    constexpr std::uint32_t width = 8 + 8 + 7 * 4 + 2 * 8 + 2 * 4;
+    const std::size_t fixed = 4 + 13 * 12 + 4 + rows * width + 4 + text.size() + 4 + ext.size();
+    const std::uint32_t unknown = std::uint32_t((kReplyBytes - fixed) / 12);
+    Bytes out;
+    put32(out, 13 + unknown);
+    std::uint32_t offset = 0;
+    for (std::size_t c = 0; c < 13; ++c) {
+        if (c == 2)
+            for (std::uint32_t u = 0; u < unknown; ++u)
+                for (std::uint32_t v : {50u, 0u, offset})
+                    put32(out, v);
+        const std::uint32_t w = types[c] == 9 || types[c] == 5 ? 8 : 4;
+        for (std::uint32_t v : {types[c], w, offset})
+            put32(out, v);
+        offset += w;
+    }
+    put32(out, rows);
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        const std::uint32_t codeBytes = std::uint32_t(std::to_string(600000 + r).size());
+        const std::uint32_t nameBytes = std::uint32_t(4 + std::to_string(r).size());
+        for (std::uint32_t v : {at[r], codeBytes, at[r] + codeBytes, nameBytes})
+            put32(out, v);
+        for (int p = 0; p < 7; ++p)
+            put32(out, std::uint32_t(B::packed(1000 + std::int32_t(r % 50) + p, 2)));
+        for (std::uint64_t v : {std::uint64_t(123456789 + r), std::uint64_t(987654321 + r)}) {
+            put32(out, std::uint32_t(v));
+            put32(out, std::uint32_t(v >> 32));
+        }
+        put32(out, 1);
+        put32(out, 0);
+    }
+    put32(out, std::uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    put32(out, std::uint32_t(ext.size()));
+    out.insert(out.end(), ext.begin(), ext.end());
+    return out;
+}
+
 // A quote list's answer of one row of 13 columns (as the demo server
 // names them), each a text of `cellBytes`; for the watch list, the row of
 // its stock 600000 (code, market and class as they come, the other cells
@@ -210,8 +268,9 @@ Run searchRun() {
     return run;
 }
 
-Run listRun(std::int32_t menuId) {
-    auto list = std::make_shared<benchmarket::QuoteListScreen>(menuId, 15);
+// A list asking for `count` rows (a page of 15, the watch list its stocks).
+Run listRun(std::int32_t menuId, std::int32_t count = 15) {
+    auto list = std::make_shared<benchmarket::QuoteListScreen>(menuId, count);
     Run run;
     run.window = list->window;
     run.answer = [list](const Bytes& body) { return list->reply(body) > 0; };
@@ -235,6 +294,17 @@ const ScreenKind kScreens[] = {
          WatchList().clear();
          WatchList().push_back(stockSelf("600000", 1, 0, std::string("浦发银行")));
          return listRun(ZxhqMenuId);
+     }},
+    {"quote list, 15 rows of columns of an unknown type filling the reply", [] { return unknownTypeRows(15); },
+     [] { return listRun(21); }},
+    {"watch list, 100 rows of columns of an unknown type filling the reply",
+     [] { return unknownTypeRows(100); },
+     [] {
+         ZxhqMenuId = 7;
+         WatchList().clear();
+         for (int r = 0; r < 100; ++r)
+             WatchList().push_back(stockSelf(std::to_string(600000 + r), 1, 0, "Demo" + std::to_string(r)));
+         return listRun(ZxhqMenuId, 100);
      }},
 };
 

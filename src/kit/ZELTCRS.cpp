@@ -439,6 +439,27 @@ std::int32_t ZELTCRS::toIntAtIndex(int index) const {
     return cell ? cellInt(*cell, fieldType(index)) : 0;
 }
 
+std::optional<std::int64_t> ZELTCRS::wireIntegerAtIndex(int index) const {
+    if (!onRecord() || index < 0 || std::size_t(index) >= wireColumns_.size()) return std::nullopt;
+    if (rowsMaterialized_ && rows_[std::size_t(nCurrRecord_)].cells) return std::nullopt;
+    const std::uint32_t wire = rowsMaterialized_ ? rows_[std::size_t(nCurrRecord_)].wire : std::uint32_t(nCurrRecord_);
+    const WireColumn& wc = wireColumns_[std::size_t(index)];
+    const std::uint8_t* p = body_->data() + recordsOffset_ + std::size_t(wire) * recordWidth_ + wc.offset;
+    switch (wc.type) {
+    case ZELTCRSTypeInt8:
+    case ZELTCRSTypeInt8B:
+        return std::int8_t(p[0]);
+    case ZELTCRSTypeInt16:
+        return std::int16_t(std::uint16_t(p[0] | p[1] << 8));
+    case ZELTCRSTypeInt32:
+        return std::int32_t(readWord(p));
+    case ZELTCRSTypeInt64:
+        return std::int64_t(readLong(p));
+    default:
+        return std::nullopt;
+    }
+}
+
 std::int32_t ZELTCRS::toIntWithFieldName(std::string_view name) const {
     return toIntAtIndex(columnIndex(name));
 }

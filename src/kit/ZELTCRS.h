@@ -162,6 +162,10 @@ public:
     // in the body is written straight from its bytes.
     void appendStringAtIndex(int index, std::string& out) const;
     std::int32_t toIntAtIndex(int index) const;
+    // The integer of column `index` of the current record, read straight
+    // from the record, when the column is of an integer type (1 to 5) and
+    // the record is still on the wire; nothing otherwise (read the cell).
+    std::optional<std::int64_t> wireIntegerAtIndex(int index) const;
     std::int32_t toIntWithFieldName(std::string_view name) const;
     std::optional<ZELFloat> toZELFloatAtIndex(int index) const;
     std::optional<ZELFloat> toZELFloatWithFieldName(std::string_view name) const;

@@ -52,10 +52,11 @@ std::size_t heapBytes(const std::string& text) {
 //   figure per byte of the answer (ZELAnswerCosts): the most that one
 //   record and its columns build over the bytes they take on the wire.
 // An answer of the record-set format's column types, whatever its rows and
-// columns, fits. One that needs more, which only a faulty server sends
-// (columns laid over one another, cells that all name one text, columns of
-// unknown types), is read no further and gives a failure (ZELReadAnswer),
-// never the objects read before it.
+// columns, fits, and so do columns of types it does not know (the rows of a
+// list share their fields, see readPrice; the search keeps none of them).
+// One that needs more, which only a faulty server sends (columns laid over
+// one another, cells that all name one text), is read no further and gives
+// a failure (ZELReadAnswer), never the objects read before it.
 class ReadAllowance {
 public:
     static constexpr std::size_t kFloor = ZELAnswerCosts::kFloor;
@@ -165,6 +166,9 @@ struct RowColumn {
     ZELFieldName name;
     std::int32_t type = 0;
     int index = 0; // the set's column
+    // A column of a type the format does not know: the empty text in every
+    // record.
+    bool blank = false;
 };
 
 // Which of a set's columns the rows read from it keep.
@@ -200,6 +204,7 @@ std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowan
         column.index = int(i);
         if (!desc) continue;
         column.type = desc->fieldType();
+        column.blank = ZELTCRS::getDataTypeLength(column.type) == 0;
         if (desc->fieldName().empty()) continue;
         if (!allowance.take(ZELFieldName::kSharedBytes + heapBytes(desc->fieldName()))) return std::nullopt;
         column.name = ZELFieldName(desc->fieldName());
@@ -212,13 +217,16 @@ std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowan
 // ZELColumnText gives it; an integer's decimal text is written at once.
 ZELFieldValue cellValue(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes) {
     if (isInteger(type)) {
+        auto decimal = [&](std::int64_t v) {
+            char text[24];
+            const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+            return ZELFieldValue(std::string_view(text, std::size_t(end - text)).substr(0, maxBytes));
+        };
+        // Straight from the record while it is on the wire.
+        if (const auto v = set.wireIntegerAtIndex(column)) return decimal(*v);
         const auto cell = set.fieldValueAtIndex(column);
         if (!cell) return ZELFieldValue(std::string_view());
-        if (auto v = integerOf(*cell)) {
-            char text[24];
-            const auto end = std::to_chars(text, text + sizeof text, *v).ptr;
-            return ZELFieldValue(std::string_view(text, std::size_t(end - text)).substr(0, maxBytes));
-        }
+        if (auto v = integerOf(*cell)) return decimal(*v);
     }
     return ZELFieldValue(ZELColumnText(set, column, maxBytes));
 }
@@ -239,29 +247,47 @@ void allowRows(ReadAllowance& allowance, std::int32_t count, const ZELTCRS& set)
         allowance.objectsPerByte(ZELAnswerCosts::kQuoteRowsPerByte);
 }
 
+// Reads the fields of the current record into `own`, each through `shape`
+// (which may set a field aside and answers whether the row keeps it): those
+// of the columns `read` lists (all of them without it; the rows share the
+// others' fields). False when the allowance is spent before the row is
+// whole.
+template <class Shape>
+bool readOwnFields(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns,
+                   const std::vector<std::uint32_t>* read, bool descriptors, ReadAllowance& allowance,
+                   std::vector<ZELField>& own, Shape shape) {
+    // The row (made shared), its place in its list, and its lists of fields
+    // and descriptors, made at their full size at once.
+    const std::size_t count = columns.size();
+    const std::size_t reading = read ? read->size() : count;
+    if (!allowance.take(ZELAnswerCosts::kRow + reading * sizeof(ZELField) +
+                        (descriptors ? count * sizeof(std::shared_ptr<TCRSField>) : 0)))
+        return false;
+    own.reserve(reading);
+    if (descriptors) {
+        stock.fieldDes.emplace().reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            stock.fieldDes->push_back(set.fieldDescAtIndex(columns[i].index));
+    }
+    for (std::size_t k = 0; k < reading; ++k) {
+        const RowColumn& column = columns[read ? (*read)[k] : k];
+        ZELField f{column.name, cellValue(set, column.index, column.type, allowance.textLimit())};
+        if (!takeValue(f.value, allowance)) return false;
+        if (shape(column.index, f)) own.push_back(std::move(f));
+    }
+    return true;
+}
+
 // Reads every field of the current record into a row, each through `shape`
 // (which may set a field aside and answers whether the row keeps it); false
 // when the allowance is spent before the row is whole.
 template <class Shape>
 bool readRowFields(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns, bool descriptors,
                    ReadAllowance& allowance, Shape shape) {
-    // The row (made shared), its place in its list, and its lists of fields
-    // and descriptors, made at their full size at once.
-    const std::size_t count = columns.size();
-    const std::size_t perColumn = sizeof(ZELField) + (descriptors ? sizeof(std::shared_ptr<TCRSField>) : 0);
-    if (!allowance.take(ZELAnswerCosts::kRow + count * perColumn)) return false;
-    stock.fields.emplace().reserve(count);
-    if (descriptors) {
-        stock.fieldDes.emplace().reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            stock.fieldDes->push_back(set.fieldDescAtIndex(columns[i].index));
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        ZELField f{columns[i].name, cellValue(set, columns[i].index, columns[i].type, allowance.textLimit())};
-        if (!takeValue(f.value, allowance)) return false;
-        if (shape(columns[i].index, f)) stock.fields->push_back(std::move(f));
-    }
-    return true;
+    std::vector<ZELField> own;
+    const bool whole = readOwnFields(set, stock, columns, nullptr, descriptors, allowance, own, shape);
+    stock.fields.emplace(std::move(own));
+    return whole;
 }
 
 std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTCRS::List& sets,
@@ -316,12 +342,54 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
         sorting.push_back(
             {price ? price->sortWithIndex(int(i)) : false, price ? price->fieldWithIndex(int(i)) : 0, place});
     }
+    // The kept columns of a type the format does not know read as the empty
+    // text in every record: the rows share one table of their fields, made
+    // once, and hold only their other fields, however many such columns an
+    // answer has.
+    auto inTable = [&](std::size_t i) { return (*columns)[i].blank && sorting[i].place == Place::Kept; };
+    std::size_t tableCount = 0;
+    for (std::size_t i = 0; i < columns->size(); ++i)
+        tableCount += inTable(i) ? 1 : 0;
+    std::shared_ptr<const ZELFields::Shared> shared;
+    std::vector<std::uint32_t> read; // the columns a row reads, with a table
+    if (tableCount > 0) {
+        const std::size_t readCount = columns->size() - tableCount;
+        if (!allowance.take(columns->size() * (sizeof(std::uint32_t) + sizeof(ZELFields::Shared::Named)) +
+                            tableCount * sizeof(ZELField) + readCount * 2 * sizeof(std::uint32_t)))
+            return result;
+        read.reserve(readCount);
+        for (std::size_t i = 0; i < columns->size(); ++i)
+            if (!inTable(i)) read.push_back(std::uint32_t(i));
+        auto table = std::make_shared<ZELFields::Shared>();
+        table->table.reserve(tableCount);
+        // A row's fields: the kept columns in order, then its exchid and its
+        // classid (each the last of its columns), which are never in the table.
+        std::uint32_t own = 0;
+        bool exchid = false, classid = false;
+        for (std::size_t i = 0; i < columns->size(); ++i) {
+            const Sorting& s = sorting[i];
+            exchid = exchid || s.place == Place::Exchid;
+            classid = classid || s.place == Place::Classid;
+            if (s.place != Place::Kept) continue;
+            if (!inTable(i)) {
+                table->places.push_back(own++);
+                continue;
+            }
+            table->places.push_back(ZELFields::Shared::kInTable | std::uint32_t(table->table.size()));
+            table->table.push_back({(*columns)[i].name, ZELFieldValue(std::string_view()), s.bsort, s.sortId});
+        }
+        if (exchid) table->places.push_back(own++);
+        if (classid) table->places.push_back(own++);
+        table->index();
+        shared = std::move(table);
+    }
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
         std::optional<ZELField> exchid, classid;
-        const bool whole = readRowFields(set, *stock, *columns, result->stockArray->empty(), allowance,
-                                         [&](int i, ZELField& f) {
+        std::vector<ZELField> own;
+        const bool whole = readOwnFields(set, *stock, *columns, shared ? &read : nullptr,
+                                         result->stockArray->empty(), allowance, own, [&](int i, ZELField& f) {
                                              const Sorting& s = sorting[std::size_t(i)];
                                              f.bsort = s.bsort;
                                              f.sortId = s.sortId;
@@ -332,8 +400,9 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
                                              return s.place == Place::Kept;
                                          });
         if (!whole) return false;
-        if (exchid) stock->fields->push_back(std::move(*exchid));
-        if (classid) stock->fields->push_back(std::move(*classid));
+        if (exchid) own.push_back(std::move(*exchid));
+        if (classid) own.push_back(std::move(*classid));
+        stock->fields.emplace(std::move(own), shared);
         result->stockArray->push_back(stock);
         return int(result->stockArray->size()) < wanted;
     });

@@ -1,10 +1,13 @@
 #include "quote/ZELStock.h"
 
 #include "foundation/Text.h"
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <stdexcept>
+#include <unordered_map>
 
 struct ZELFieldName::Shared {
     std::atomic<std::size_t> refs{1};
@@ -45,11 +48,6 @@ ZELFieldValue::ZELFieldValue(const ZELFieldValue& other) {
         std::memcpy(static_cast<void*>(this), &other, sizeof *this);
 }
 
-ZELFieldValue::ZELFieldValue(ZELFieldValue&& other) noexcept {
-    std::memcpy(static_cast<void*>(this), &other, sizeof *this);
-    other.none();
-}
-
 ZELFieldValue& ZELFieldValue::operator=(ZELFieldValue other) noexcept {
     release();
     std::memcpy(static_cast<void*>(this), &other, sizeof *this);
@@ -70,7 +68,7 @@ std::string_view ZELFieldValue::view() const {
 
 void ZELFieldValue::assign(std::string_view text) {
     if (text.size() <= kInside) {
-        std::memcpy(inside_, text.data(), text.size());
+        if (!text.empty()) std::memcpy(inside_, text.data(), text.size());
         tag_ = std::uint8_t(text.size());
         return;
     }
@@ -98,11 +96,101 @@ void ZELFieldValue::release() noexcept {
     if (tag_ == kHeap) delete[] heapBlock();
 }
 
+void ZELFields::Shared::index() {
+    named.clear();
+    ownPositions.clear();
+    // Each name once (most of a table's names are alike: often all empty).
+    std::unordered_map<std::string_view, std::size_t> at;
+    for (std::uint32_t position = 0; position < places.size(); ++position) {
+        const std::uint32_t place = places[position];
+        if (!(place & kInTable)) {
+            ownPositions.push_back(position);
+            continue;
+        }
+        const std::string_view name = table[place & ~kInTable].textId.str();
+        const auto [it, fresh] = at.try_emplace(name, named.size());
+        if (fresh)
+            named.push_back({name, position, position});
+        else
+            named[it->second].last = position;
+    }
+    std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
+    named.shrink_to_fit();
+}
+
+std::size_t ZELFields::Shared::bytes() const {
+    return sizeof(Shared) + table.capacity() * sizeof(ZELField) + places.capacity() * sizeof(std::uint32_t) +
+           named.capacity() * sizeof(Named) + ownPositions.capacity() * sizeof(std::uint32_t);
+}
+
+const ZELField& ZELFields::at(std::size_t i) const {
+    if (i >= size()) throw std::out_of_range("ZELFields::at");
+    return (*this)[i];
+}
+
+namespace {
+
+// The table's entry of a name, or null.
+const ZELFields::Shared::Named* tableEntry(const ZELFields::Shared& shared, std::string_view name) {
+    const auto it = std::lower_bound(shared.named.begin(), shared.named.end(), name,
+                                     [](const auto& entry, std::string_view n) { return entry.name < n; });
+    return it != shared.named.end() && it->name == name ? &*it : nullptr;
+}
+
+} // namespace
+
+const ZELField* ZELFields::named(std::string_view name) const {
+    std::size_t ownAt = own_.size();
+    for (std::size_t k = 0; k < own_.size(); ++k)
+        if (own_[k].textId.str() == name) {
+            ownAt = k;
+            break;
+        }
+    if (!shared_) return ownAt < own_.size() ? &own_[ownAt] : nullptr;
+    // The earlier of the row's own first field of that name and the table's.
+    std::size_t position = ownAt < own_.size() ? shared_->ownPositions[ownAt] : size();
+    if (const auto* entry = tableEntry(*shared_, name)) position = std::min(position, std::size_t(entry->first));
+    return position < size() ? &(*this)[position] : nullptr;
+}
+
+const ZELField* ZELFields::lastNamed(std::string_view name) const {
+    std::size_t ownAt = own_.size();
+    for (std::size_t k = own_.size(); k-- > 0;)
+        if (own_[k].textId.str() == name) {
+            ownAt = k;
+            break;
+        }
+    if (!shared_) return ownAt < own_.size() ? &own_[ownAt] : nullptr;
+    // The later of the row's own last field of that name and the table's.
+    std::size_t position = size();
+    if (ownAt < own_.size()) position = shared_->ownPositions[ownAt];
+    if (const auto* entry = tableEntry(*shared_, name))
+        position = position == size() ? entry->last : std::max(position, std::size_t(entry->last));
+    return position < size() ? &(*this)[position] : nullptr;
+}
+
+void ZELFields::ownAll() {
+    if (!shared_) return;
+    std::vector<ZELField> all;
+    all.reserve(size() + 1);
+    for (std::size_t i = 0; i < size(); ++i)
+        all.push_back((*this)[i]);
+    own_ = std::move(all);
+    shared_.reset();
+}
+
+ZELField& ZELFields::edit(std::size_t i) {
+    ownAll();
+    return own_.at(i);
+}
+
+void ZELFields::push_back(ZELField field) {
+    ownAll();
+    own_.push_back(std::move(field));
+}
+
 const ZELField* ZELStock::fieldNamed(const std::string& textId) const {
-    if (!fields) return nullptr;
-    for (const auto& f : *fields)
-        if (f.textId == textId) return &f;
-    return nullptr;
+    return fields ? fields->named(textId) : nullptr;
 }
 
 std::shared_ptr<stockSelf> ZELStock::toStockSelf() const {

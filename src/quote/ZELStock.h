@@ -4,7 +4,11 @@
 #include "kit/ZELTCRS.h"
 #include "quote/stockSelf.h"
 
+#include <compare>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,12 +63,22 @@ class ZELFieldValue {
 public:
     ZELFieldValue() noexcept { none(); }
     ZELFieldValue(std::nullopt_t) noexcept { none(); }
-    ZELFieldValue(std::string_view text) { assign(text); }
+    ZELFieldValue(std::string_view text) {
+        if (text.size() > kInside) {
+            assign(text);
+            return;
+        }
+        if (!text.empty()) std::memcpy(inside_, text.data(), text.size());
+        tag_ = std::uint8_t(text.size());
+    }
     ZELFieldValue(const std::string& text) { assign(text); }
     ZELFieldValue(const char* text) { assign(text); }
     ZELFieldValue(const std::optional<std::string>& text);
     ZELFieldValue(const ZELFieldValue& other);
-    ZELFieldValue(ZELFieldValue&& other) noexcept;
+    ZELFieldValue(ZELFieldValue&& other) noexcept {
+        std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+        other.none();
+    }
     ZELFieldValue& operator=(ZELFieldValue other) noexcept;
     ~ZELFieldValue() { release(); }
 
@@ -129,6 +143,120 @@ struct ZELField {
 };
 static_assert(sizeof(ZELField) == 32);
 
+// The fields of a quote row, read as a std::vector<ZELField> is: by
+// position, in order. The rows of one answer may share a table of the
+// fields that are the same in every row (the columns of a type the record
+// sets do not know, which read as the empty text in every record): a row
+// keeps only its own fields, and a position of the table answers from it.
+// A row is changed only through push_back, emplace_back and edit: on a row
+// that shares a table they first make the row's own copy of every field.
+class ZELFields {
+public:
+    // What the rows of one answer share: the fields that are the same in
+    // every row, and where each position of a row is found.
+    struct Shared {
+        static constexpr std::uint32_t kInTable = 0x80000000u;
+        std::vector<ZELField> table;
+        // Per position: kInTable | its index in `table`, or its index among
+        // a row's own fields.
+        std::vector<std::uint32_t> places;
+        // The first and the last position of each name in `table` (by the
+        // name's text), and the position of each of a row's own fields.
+        struct Named {
+            std::string_view name;
+            std::uint32_t first, last;
+        };
+        std::vector<Named> named; // sorted by name
+        std::vector<std::uint32_t> ownPositions;
+        // Fills firstNamed and ownPositions from table and places.
+        void index();
+        // What the table holds beside its fields' texts (names are counted
+        // with their columns).
+        std::size_t bytes() const;
+    };
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = ZELField;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const ZELField*;
+        using reference = const ZELField&;
+        const_iterator() = default;
+        const_iterator(const ZELFields* fields, std::size_t at) : fields_(fields), at_(at) {}
+        reference operator*() const { return (*fields_)[at_]; }
+        pointer operator->() const { return &(*fields_)[at_]; }
+        reference operator[](difference_type n) const { return (*fields_)[std::size_t(difference_type(at_) + n)]; }
+        const_iterator& operator++() { ++at_; return *this; }
+        const_iterator operator++(int) { auto was = *this; ++at_; return was; }
+        const_iterator& operator--() { --at_; return *this; }
+        const_iterator operator--(int) { auto was = *this; --at_; return was; }
+        const_iterator& operator+=(difference_type n) { at_ = std::size_t(difference_type(at_) + n); return *this; }
+        const_iterator& operator-=(difference_type n) { return *this += -n; }
+        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return difference_type(a.at_) - difference_type(b.at_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
+
+    private:
+        const ZELFields* fields_ = nullptr;
+        std::size_t at_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = ZELField;
+    using size_type = std::size_t;
+
+    ZELFields() = default;
+    ZELFields(std::vector<ZELField> fields) : own_(std::move(fields)) {}
+    ZELFields(std::initializer_list<ZELField> fields) : own_(fields) {}
+    // A row of `shared`'s shape from its own fields, in order.
+    ZELFields(std::vector<ZELField> own, std::shared_ptr<const Shared> shared)
+        : own_(std::move(own)), shared_(std::move(shared)) {}
+
+    std::size_t size() const { return shared_ ? shared_->places.size() : own_.size(); }
+    bool empty() const { return size() == 0; }
+    const ZELField& operator[](std::size_t i) const {
+        if (!shared_) return own_[i];
+        const std::uint32_t place = shared_->places[i];
+        return place & Shared::kInTable ? shared_->table[place & ~Shared::kInTable] : own_[place];
+    }
+    const ZELField& at(std::size_t i) const;
+    const ZELField& front() const { return (*this)[0]; }
+    const ZELField& back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    // The first field with this exact name, or null.
+    const ZELField* named(std::string_view name) const;
+    // The last field with this exact name, or null.
+    const ZELField* lastNamed(std::string_view name) const;
+
+    // The field at `i`, to be changed (the row's own copy first).
+    ZELField& edit(std::size_t i);
+    void push_back(ZELField field);
+    template <class... Args>
+    ZELField& emplace_back(Args&&... args) {
+        ownAll();
+        return own_.emplace_back(std::forward<Args>(args)...);
+    }
+    void reserve(std::size_t count) {
+        if (!shared_) own_.reserve(count);
+    }
+    // The fields the row holds itself.
+    std::size_t capacity() const { return own_.capacity(); }
+    // Whether the row shares a table with the other rows of its answer.
+    bool sharesTable() const { return shared_ != nullptr; }
+
+private:
+    void ownAll();
+
+    std::vector<ZELField> own_;
+    std::shared_ptr<const Shared> shared_;
+};
+
 // One point of a mini intraday chart: made from its fields in this order
 // (time, price, average, magnification, close); its two 32-bit fields
 // stand side by side, so a point takes 32 bytes.
@@ -152,7 +280,7 @@ static_assert(sizeof(ZELSimplekmin) == 32);
 class ZELStock {
 public:
     std::optional<std::vector<std::shared_ptr<TCRSField>>> fieldDes;
-    std::optional<std::vector<ZELField>> fields;
+    std::optional<ZELFields> fields;
     std::optional<std::vector<ZELSimplekmin>> simplekmins;
 
     // The stock the row describes, or nothing without a code or a market.

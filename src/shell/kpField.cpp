@@ -180,12 +180,11 @@ gfx::Color kpField::getColor() const {
     }
     case Latest: {
         if (zdf_) return signColor(zdf_);
+        // The last field of each name.
         const ZELFieldValue *close = nullptr, *last = nullptr;
         if (basicPrice_ && basicPrice_->fields) {
-            for (const auto& f : *basicPrice_->fields) {
-                if (f.textId == "zrsp") close = &f.value;
-                if (f.textId == "zjcj") last = &f.value;
-            }
+            if (const ZELField* f = basicPrice_->fields->lastNamed("zrsp")) close = &f->value;
+            if (const ZELField* f = basicPrice_->fields->lastNamed("zjcj")) last = &f->value;
         }
         if (!close || !*close) return MyColor::rgbText();
         if (!last || !*last) return MyColor::rgbEqual();

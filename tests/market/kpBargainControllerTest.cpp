@@ -354,8 +354,8 @@ struct RowInk {
 TEST(BargainCellTest, EveryTextInOneSizeAndAnIndexHasPriceAndVolumeBesideTheMiddle) {
     markettest::PhoneWindow phone;
     auto row = tick("09:31", "1200");
-    (*row->fields)[1].value = "10.50";
-    (*row->fields)[4].value = "38";
+    row->fields->edit(1).value = "10.50";
+    row->fields->edit(4).value = "38";
     const RowInk stock = RowInk::of(phone, row, false);
     const int time = stock.height(0, 60);
     ASSERT_GT(time, 5);
@@ -364,7 +364,7 @@ TEST(BargainCellTest, EveryTextInOneSizeAndAnIndexHasPriceAndVolumeBesideTheMidd
     EXPECT_NEAR(stock.height(180, 226), time, 1);  // volume, ending at 3w/4
 
     auto big = tick("09:31", "4100");
-    (*big->fields)[1].value = "3240.21";
+    big->fields->edit(1).value = "3240.21";
     const RowInk index = RowInk::of(phone, big, true);
     EXPECT_NEAR(index.height(90, 155), time, 1);
     // The price's ink ends by w/2 + 4; the volume's begins just after

@@ -457,6 +457,62 @@ TEST_F(GridControllerTest, ARowOfLongTextsIsShownWithinItsBytes) {
     render("long_cells");
 }
 
+// A page whose rows end in 300,000 columns of a type the record sets do not
+// know (each the empty text) was refused for what its rows would hold. The
+// rows show, their known values in their places and the other columns
+// blank, within a small multiple of the answer's bytes.
+TEST_F(GridControllerTest, ColumnsOfAnUnknownTypeShowAsBlanksWithinTheAnswersBytes) {
+    using B = RecordSetBuilder;
+    B rows;
+    const char* const known[] = {"code", "name", "zjcj", "zhd", "zdf", "exchid", "classid"};
+    for (const char* name : known)
+        rows.column(name, name == std::string("code") || name == std::string("name") ? B::Text : B::Int32);
+    for (int c = 0; c < 300'000; ++c)
+        rows.column("", B::Type(50));
+    for (int r = 0; r < 15; ++r)
+        rows.row({std::to_string(600000 + r), "Demo" + std::to_string(r), std::int64_t{1000 + r}, std::int64_t{-r},
+                  std::int64_t{r}, std::int64_t{1}, std::int64_t{0}});
+    const auto body = B::body({rows});
+    firmsim::Fault unknown(firmsim::FaultMode::Reshaped);
+    unknown.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
+    server.faults().add(firmsim::FaultPlan::Entry{unknown, "31000", "2", 1, false});
+    phone->driver->renderer().render();
+    const std::size_t before = quotetest::heldBytes();
+    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+    ASSERT_TRUE(waitRows(15));
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    auto* container = grid->valueContainer();
+    container->setContentOffset({container->bounds().width(), 0});
+    phone->window->layoutTree();
+    phone->driver->renderer().render();
+    const std::size_t after = quotetest::heldBytes();
+    const std::size_t held = after > before ? after - before : 0;
+    EXPECT_LE(held, markettest::kMostHeldTimes * body.size()) << double(held) / double(body.size()) << " times";
+
+    std::vector<std::string> names;
+    for (int r = 0; r < 15; ++r) {
+        names.push_back("Demo" + std::to_string(r));
+        const ZELStock& row = *grid->stockArray()[std::size_t(r)];
+        ASSERT_EQ(row.fields->size(), 300'007u);
+        EXPECT_EQ(row.fields->at(2).value, std::to_string(1000 + r));
+        EXPECT_EQ(row.fields->at(4).value, std::to_string(r));
+        EXPECT_EQ(row.fields->at(5).value, "");
+        EXPECT_EQ(row.fields->at(300'004).value, "");
+        EXPECT_EQ(row.fields->at(300'005).textId, "exchid");
+        EXPECT_EQ(row.fieldNamed("zdf")->value, std::to_string(r));
+    }
+    // The rows in view show their names (the others have no cell yet).
+    EXPECT_EQ(grid->numberOfRowsInSection(*grid->valueTable(), 0), 15);
+    const auto shown = shownRows();
+    ASSERT_EQ(shown.size(), 15u);
+    EXPECT_EQ(shown.front(), names.front());
+    for (std::size_t r = 0; r < shown.size(); ++r)
+        if (shown[r] != "<no cell>") EXPECT_EQ(shown[r], names[r]);
+    container->setContentOffset({0, 0});
+    render("unknown_columns");
+}
+
 TEST_F(GridControllerTest, PullingPagesDownAndUpWithRangeTexts) {
     open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
     ASSERT_TRUE(waitRows(15));

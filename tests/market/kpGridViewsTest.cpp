@@ -248,7 +248,9 @@ TEST_F(GridViewsTest, EachCellDrawsItsOwnFieldsInTheirPlaces) {
         {"hsl", "1.23"}, {"lb", "45.6"}, {"syl", "789"}};
     auto codeFirst = row("600100", "甲乙", values);
     auto nameFirst = std::make_shared<ZELStock>(*codeFirst);
-    std::rotate(nameFirst->fields->begin(), nameFirst->fields->begin() + 1, nameFirst->fields->end());
+    std::vector<ZELField> rotated(codeFirst->fields->begin(), codeFirst->fields->end());
+    std::rotate(rotated.begin(), rotated.begin() + 1, rotated.end());
+    nameFirst->fields = std::move(rotated);
     const struct {
         const char* list;
         std::shared_ptr<ZELStock> row;

@@ -203,7 +203,12 @@ private:
         std::string name;
         Type type;
     };
-    static std::uint32_t widthOf(Type type) { return type == Int32 || type == Packed ? 4 : 8; }
+    // A type the record sets do not know (a Type made from another number)
+    // takes no bytes of a record.
+    static std::uint32_t widthOf(Type type) {
+        if (type == Int32 || type == Packed) return 4;
+        return type == Int64 || type == Text || type == Block || type == WText ? 8 : 0;
+    }
     static void put32(Bytes& out, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));

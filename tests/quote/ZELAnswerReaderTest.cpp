@@ -680,19 +680,15 @@ TEST_F(AnswerReaderTest, FaultyShapesGiveAFailureWithinTheAllowance) {
     auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
     request->count = 100;
     request->makeURL();
-    std::vector<B::Layout> overlaid, unknown;
-    for (std::uint32_t c = 0; c < 10'000; ++c) {
+    std::vector<B::Layout> overlaid;
+    for (std::uint32_t c = 0; c < 10'000; ++c)
         overlaid.push_back({4, 4, 0}); // every column on the record's 4 bytes
-        unknown.push_back({200, 0, 0}); // a type without width
-    }
-    unknown.push_back({1, 1, 0});
     struct Case {
         const char* shape;
         B::Bytes body;
     };
     const Case cases[] = {
         {"columns laid over one another", B::laidOut(overlaid, 100, 1)},
-        {"columns of an unknown type", B::laidOut(unknown, 100, 1)},
         {"every cell naming one text", B::oneTextForAll("name", 100, 100'000)},
     };
     for (const auto& c : cases) {
@@ -703,6 +699,91 @@ TEST_F(AnswerReaderTest, FaultyShapesGiveAFailureWithinTheAllowance) {
         EXPECT_EQ(result->error.value_or(""), ZELErrorTextIllegalData);
         EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_Price>(result));
     }
+}
+
+// A column of a type the record sets do not know reads as the empty text in
+// every record: a list's rows show it so, in its place, and are found by
+// their names as before, however many such columns an answer has.
+TEST_F(AnswerReaderTest, ColumnsOfAnUnknownTypeReadAsEmptyTexts) {
+    ZELMenuTree::shared().loadMenuRecords(
+        {menu(3, -1, "px?type=1&field=11|12|13|14|15|16|17|18&unlist=zjcj|exchid|classid")});
+    setParams({{"sort", "11^12^"}});
+    auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    request->count = 100;
+    request->makeURL();
+    const auto unknown = B::Type(50);
+    B set;
+    set.column("exchid", B::Int32)
+        .column("u", unknown)
+        .column("code", B::Text)
+        .column("zjcj", B::Packed)
+        .column("", unknown)
+        .column("name", B::Text)
+        .column("u", unknown)
+        .column("classid", B::Int32);
+    for (int r = 0; r < 3; ++r)
+        set.row({std::int64_t{1}, std::int64_t{0}, std::to_string(600000 + r), B::packed(1035, 2),
+                 std::int64_t{0}, std::string("N") + char('a' + r), std::int64_t{0}, std::int64_t{2}});
+    auto result = as<ZELResponse_Price>(ZELReadAnswer(*request, sets({set})));
+    ASSERT_TRUE(result && result->stockArray);
+    ASSERT_EQ(result->stockArray->size(), 3u);
+    struct Place {
+        const char* name;
+        const char* value;
+        bool bsort;
+        std::int32_t sortId;
+    };
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const ZELStock& row = *(*result->stockArray)[std::size_t(r)];
+        const std::string code = std::to_string(600000 + r), name = std::string("N") + char('a' + r);
+        const Place places[] = {{"u", "", true, 12},        {"code", code.c_str(), false, 13},
+                                {"", "", false, 15},        {"name", name.c_str(), false, 16},
+                                {"u", "", false, 17},       {"exchid", "1", true, 11},
+                                {"classid", "2", false, 18}};
+        ASSERT_EQ(row.fields->size(), std::size(places));
+        std::size_t at = 0;
+        for (const ZELField& f : *row.fields) {
+            const Place& p = places[at++];
+            EXPECT_EQ(f.textId, p.name) << at;
+            EXPECT_EQ(f.value, p.value) << at;
+            EXPECT_EQ(f.bsort, p.bsort) << at;
+            EXPECT_EQ(f.sortId, p.sortId) << at;
+        }
+        EXPECT_EQ(row.fieldNamed("u"), &(*row.fields)[0]);
+        EXPECT_EQ(row.fieldNamed(""), &(*row.fields)[2]);
+        EXPECT_EQ(row.fieldNamed("name"), &(*row.fields)[3]);
+        EXPECT_EQ(row.fieldNamed("classid"), &(*row.fields)[6]);
+        EXPECT_EQ(row.fieldNamed("zjcj"), nullptr);
+        EXPECT_EQ(row.fields->lastNamed("u"), &(*row.fields)[4]);
+        EXPECT_EQ(row.fields->lastNamed("code"), &(*row.fields)[1]);
+        EXPECT_EQ(row.toStockSelf()->strCode, code);
+    }
+    // A row changed is changed alone.
+    ZELStock& first = *result->stockArray->front();
+    first.fields->edit(0).value = "x";
+    first.fields->push_back({"more", "y"});
+    EXPECT_EQ(first.fields->front().value, "x");
+    EXPECT_EQ(first.fields->back().value, "y");
+    EXPECT_EQ(first.fieldNamed("name")->value, "Na");
+    EXPECT_EQ(result->stockArray->back()->fields->front().value, "");
+    EXPECT_EQ(result->stockArray->back()->fields->size(), 7u);
+
+    // 100 rows of 10,000 such columns and one 8-bit integer: each row whole.
+    std::vector<B::Layout> columns(10'000, B::Layout{200, 0, 0}); // a type without width
+    columns.push_back({1, 1, 0});
+    const auto body = B::laidOut(columns, 100, 7);
+    std::shared_ptr<ZELBaseResponse> read;
+    const std::size_t held = heldByReading(*request, body, read);
+    auto rows = as<ZELResponse_Price>(read);
+    ASSERT_TRUE(rows && rows->stockArray);
+    ASSERT_EQ(rows->stockArray->size(), 100u);
+    for (const auto& row : *rows->stockArray) {
+        ASSERT_EQ(row->fields->size(), 10'001u);
+        EXPECT_EQ((*row->fields)[9'999].value, "");
+        EXPECT_EQ(row->fields->back().value, "7");
+    }
+    EXPECT_LE(held, 32 * body.size()) << held / body.size() << " times the answer";
 }
 
 namespace {
