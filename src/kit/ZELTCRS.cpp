@@ -5,6 +5,7 @@
 
 #include "foundation/Log.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -405,6 +406,31 @@ std::int32_t ZELTCRS::toIntAtIndex(int index) const {
     }
     auto cell = fieldValueAtIndex(index);
     return cell ? cellInt(*cell, fieldType(index)) : 0;
+}
+
+std::optional<ZELTCRS::WireInts> ZELTCRS::wireInts(int index) const {
+    if (rowsMaterialized_ || !body_ || index < 0 || std::size_t(index) >= wireColumns_.size()) return std::nullopt;
+    WireInts column;
+    switch (wireColumns_[std::size_t(index)].type) {
+    case ZELTCRSTypeInt8:
+    case ZELTCRSTypeInt8B:
+        column.bytes_ = 1;
+        break;
+    case ZELTCRSTypeInt16:
+        column.bytes_ = 2;
+        break;
+    case ZELTCRSTypeInt32:
+    case ZELTCRSTypePacked:
+    case ZELTCRSTypePackedB:
+        column.bytes_ = 4;
+        break;
+    default:
+        return std::nullopt;
+    }
+    column.first_ = body_->data() + recordsOffset_ + wireColumns_[std::size_t(index)].offset;
+    column.width_ = recordWidth_;
+    column.records_ = std::max(nAllRecords_, 0);
+    return column;
 }
 
 std::int32_t ZELTCRS::toIntWithFieldName(std::string_view name) const {
