@@ -48,6 +48,9 @@ private:
     std::optional<std::string> goodsId_;
     std::int32_t market_ = 0;
     std::optional<std::vector<kpSimpleMinute>> minArray_;
+    // The highest average of minArray_, and the lowest above 0 (0: none).
+    std::int32_t averageHigh_ = 0;
+    std::int32_t averageLow_ = 0;
 };
 
 // The frame and grid of the mini charts: a black box outlined in dark red

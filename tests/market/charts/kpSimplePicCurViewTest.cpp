@@ -201,6 +201,59 @@ TEST(kpSimplePicCurViewTest, PackedPricesOfTheMiniAnswerReadAsDecimals) {
     }
 }
 
+// The mini answer's minute prices, of whatever column type, read as their
+// text read as a float, times the magnification in single precision, cut
+// toward zero; the time as the column's integer.
+TEST(kpSimplePicCurViewTest, MiniPricesOfEveryColumnTypeReadAsTheirText) {
+    using firmsim::FieldType;
+    struct Case {
+        FieldType time, price;
+        firmsim::Cell value;
+    };
+    const Case cases[] = {
+        {FieldType::Int32, FieldType::Int8, std::int64_t{-5}},
+        {FieldType::Int16, FieldType::Char, std::int64_t{100}},
+        {FieldType::Int8, FieldType::Int16, std::int64_t{-300}},
+        {FieldType::Int32, FieldType::Int32, std::int64_t{123456}},
+        {FieldType::Int32, FieldType::Int32, std::int64_t{16777217}}, // past a float's digits
+        {FieldType::Int32, FieldType::Int32, std::int64_t{-2147483647}},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(10.55, 2)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(-0.05, 2)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(9.999, 3)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(1234, 0)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(20000000.5, 1)}, // past a float's digits
+        {FieldType::Int32, FieldType::Packed, std::int64_t{999999999}},              // the missing mark
+        {FieldType::Int32, FieldType::Packed2, std::int64_t{4201}},
+        {FieldType::Int32, FieldType::Int64, std::int64_t{5000000000}},
+        {FieldType::Int32, FieldType::Float, 12.5},
+        {FieldType::Int32, FieldType::Double, -0.25},
+        {FieldType::Text, FieldType::Text, std::string("10.57")},
+    };
+    firmsim::RecordSet head("hq.zx");
+    head.column("precision", FieldType::Int32).column("zrsp", FieldType::Packed);
+    head.row({std::int64_t{2}, firmsim::packDecimal(10.50, 2)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value));
+        firmsim::RecordSet points("hq.fs");
+        points.column("hqtm", c.time).column("zjcj", c.price);
+        for (int i = 0; i < 3; ++i)
+            points.row({c.time == FieldType::Text ? firmsim::Cell(std::string("0931")) : firmsim::Cell(std::int64_t{931}),
+                        c.value});
+        const auto sets = readSets({head, points});
+        auto result = std::dynamic_pointer_cast<ZELResponse_Simplekmins>(
+            ZELReadAnswer(*ZELRequest_Simplekmins::requestWithObserver(nullptr), sets));
+        ASSERT_TRUE(result && result->stock && result->stock->simplekmins);
+        const auto& mins = *result->stock->simplekmins;
+        ASSERT_EQ(mins.size(), 3u);
+        sets[1]->moveToIndex(2);
+        const float m = 1000;
+        const float product = std::strtof(ZELColumnText(*sets[1], 1).c_str(), nullptr) * m;
+        EXPECT_EQ(mins[2].priceValue, ZELClampToInt64(product));
+        EXPECT_EQ(mins[2].time, sets[1]->toIntAtIndex(0));
+        EXPECT_EQ(mins[2].closeValue, 10500);
+    }
+}
+
 TEST(kpSimplePicHisViewTest, AFixedScaleOverTheLastDays) {
     kpSimplePicHisView box(gfx::Rect{0, 0, 101, 40});
     box.setFrame({0, 0, 101, 40});
