@@ -228,6 +228,7 @@ void kpPicCurView::setMinData(ZELTCRS* set) {
     if (!minsResult_) minsResult_.emplace();
     minsResult_->clear();
     const int time = set->fieldsIndexWithName("hqtm");
+    const auto times = set->wireInts(time);
     const kpNumberColumn price(*set, set->fieldsIndexWithName("zjcj")), volume(*set, set->fieldsIndexWithName("cjsl"));
     const kpNumberColumn average(*set, set->fieldsIndexWithName("cjjj"));
     const int rows = set->recordsWithCells();
@@ -235,7 +236,8 @@ void kpPicCurView::setMinData(ZELTCRS* set) {
     set->fetchFirst();
     for (int i = 0; i < rows; ++i) {
         kpMinute point;
-        point.time = std::int16_t(set->toIntAtIndex(time));
+        if (times) point.time = std::int16_t(times->at(set->currentRecord()));
+        else if (time >= 0) point.time = std::int16_t(set->toIntAtIndex(time));
         point.price = price.scaled(*set, m);
         point.volume = volume.integer(*set);
         point.avePrice = average.scaled(*set, m);

@@ -205,6 +205,55 @@ TEST_F(kpPicCurViewTest, DrawsTheSamePixelsAsEveryMinuteStroked) {
     }
 }
 
+// A minute's fields of whatever column type: the time as the column's
+// integer, price and average as the decimal read as a float times the
+// magnification in single precision, cut toward zero, and the volume as its
+// text's integer; the same in every record.
+TEST_F(kpPicCurViewTest, MinutesOfEveryColumnTypeReadAsTheirDecimals) {
+    struct Case {
+        FieldType time, price;
+        firmsim::Cell value;
+    };
+    const Case cases[] = {
+        {FieldType::Int32, FieldType::Int8, std::int64_t{-5}},
+        {FieldType::Int16, FieldType::Char, std::int64_t{100}},
+        {FieldType::Int8, FieldType::Int16, std::int64_t{-300}},
+        {FieldType::Int32, FieldType::Int32, std::int64_t{123456}},
+        {FieldType::Int32, FieldType::Int32, std::int64_t{16777217}}, // past a float's digits
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(10.55, 2)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(-0.05, 3)},
+        {FieldType::Int32, FieldType::Packed, std::int64_t{999999999}}, // the missing mark
+        {FieldType::Int32, FieldType::Packed2, firmsim::packDecimal(9.99, 2)},
+        {FieldType::Int64, FieldType::Int64, std::int64_t{5000000000}},
+        {FieldType::Int32, FieldType::Float, 12.5},
+        {FieldType::Text, FieldType::Double, -0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value));
+        RecordSet set("hq.fs");
+        set.column("hqtm", c.time).column("zjcj", c.price).column("cjsl", c.price).column("cjjj", c.price);
+        const firmsim::Cell time =
+            c.time == FieldType::Text ? firmsim::Cell(std::string("1031")) : firmsim::Cell(std::int64_t{103});
+        for (int i = 0; i < 3; ++i)
+            set.row({time, c.value, c.value, c.value});
+        auto chart = ui::View::create<kpPicCurView>(gfx::Rect{0, 0, 320, 260});
+        chart->setStock(stockSelf::stockSelfWithCode("600000", 1, 0, std::string("样本")));
+        chart->setGoodsInfo(kpLineGoodsInfo::initWithClose(10000, 10000, 9000, 11000, 1000, 2, 1));
+        auto read = readSet(set);
+        chart->setMinData(read.get());
+        ASSERT_TRUE(chart->minsResult());
+        ASSERT_EQ(chart->minsResult()->size(), 3u);
+        read->moveToIndex(2);
+        const auto decimal = read->toZELFloatWithFieldName("zjcj");
+        const float product = decimal ? decimal->toFloat() * 1000.0f : 0.0f;
+        const kpMinute& m = chart->minsResult()->back();
+        EXPECT_EQ(m.price, ZELClampToInt32(product));
+        EXPECT_EQ(m.avePrice, m.price);
+        EXPECT_EQ(m.time, std::int16_t(read->toIntWithFieldName("hqtm")));
+        EXPECT_EQ(m.volume, std::strtoll(read->toStringWithFieldName("cjsl").c_str(), nullptr, 10));
+    }
+}
+
 TEST_F(kpPicCurViewTest, SlotsByMarketAndTheLunchBreak) {
     for (auto [market, slots] : {std::pair{1, 241}, std::pair{2, 241}, std::pair{99, 241}, std::pair{3, 331},
                                  std::pair{4, 271}, std::pair{7, 216}, std::pair{8, 226}, std::pair{5, 301}}) {
