@@ -56,7 +56,7 @@ void kpSimplePicCurView::setKlnMinsResult(const ZELStock* row) {
     // The points before make room for these: a long chart is not held
     // twice, and one as long as before is written over the pages it held.
     const ZELSimplekmins& mins = *row->simplekmins;
-    std::vector<kpSimpleMinute> points;
+    kpSimpleMinutes points;
     if (minArray_ && minArray_->capacity() >= mins.size() && minArray_->capacity() / 2 <= mins.size())
         points = std::move(*minArray_);
     minArray_.reset();

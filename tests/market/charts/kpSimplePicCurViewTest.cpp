@@ -92,9 +92,9 @@ TEST(kpSimplePicCurViewTest, RowsWithAndWithoutPoints) {
     EXPECT_FALSE(view->minArray());
 }
 
-// A row of a point per byte of a long answer: the chart keeps a copy of
-// 8 bytes a point (the price and average as it draws them), the points
-// before let go first.
+// A row of a point per byte of a long answer: the chart keeps a copy of at
+// most 8 bytes a point (the price and average as it draws them), the
+// points before let go first.
 TEST(kpSimplePicCurViewTest, HoldsEightBytesAPoint) {
     constexpr std::size_t kPoints = std::size_t(1) << 20;
     ZELStock row = rowWith({{"zrsp", "10.00"}}, {});
@@ -111,6 +111,29 @@ TEST(kpSimplePicCurViewTest, HoldsEightBytesAPoint) {
     ASSERT_TRUE(view->minArray());
     ASSERT_EQ(view->minArray()->size(), kPoints);
     EXPECT_EQ(view->minArray()->back().ival_price, 9000 + std::int32_t((kPoints - 1) % 2000));
+}
+
+// The chart's points read back as they were put in, an average of their
+// own or not.
+TEST(kpSimplePicCurViewTest, PointsReadBackWithTheirAverages) {
+    const std::vector<std::vector<kpSimpleMinute>> cases = {
+        {{10, 10}, {-3, -3}, {2147483647, 2147483647}},
+        {{10, 9}, {11, 11}},
+        {{10, 10}, {11, 11}, {12, 5}, {13, 13}},
+    };
+    for (const auto& points : cases) {
+        kpSimpleMinutes list;
+        for (const kpSimpleMinute& p : points)
+            list.push_back(p);
+        ASSERT_EQ(list.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(list[i].ival_price, points[i].ival_price) << i;
+            EXPECT_EQ(list[i].ival_average_price, points[i].ival_average_price) << i;
+        }
+        list.clear();
+        list.push_back({4, 4});
+        EXPECT_EQ(list.back().ival_average_price, 4);
+    }
 }
 
 // What the mini chart drew when every point went into its line.
