@@ -130,12 +130,41 @@ std::uint8_t zigzag(std::uint32_t r, std::uint32_t c) {
 }
 
 // A screen handed its answer: `steps` are the main loop's steps, each
-// measured; `shown` tells what it shows of the answer.
+// measured; `shown` tells what it shows of the answer. While `busy` holds
+// after a step, the screen goes on in later turns of the loop: each turn is
+// measured, and then the frame that draws it (`draw`).
 struct Screen {
     std::vector<std::function<void()>> steps;
     std::function<std::size_t()> shown;
     std::function<void()> end;
+    std::function<bool()> busy = {};
+    std::function<void()> draw = {};
 };
+
+// The turns of the loop while the screen is busy, each measured: a probe
+// queued behind each turn sees how long it took (ties run in the order
+// they were queued, and a turn queues the next before the probe queues
+// itself again). Then the frame that draws what they made.
+double longestTurn(const Screen& screen) {
+    if (!screen.busy || !screen.busy()) return 0;
+    auto& loop = foundation::RunLoop::main();
+    double longest = 0;
+    auto last = std::chrono::steady_clock::now();
+    std::function<void()> probe = [&] {
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - last;
+        longest = std::max(longest, spent.count());
+        if (screen.busy()) loop.schedule(0, probe);
+        last = std::chrono::steady_clock::now();
+    };
+    loop.schedule(0, probe);
+    while (screen.busy())
+        loop.poll();
+    loop.poll();
+    const auto start = std::chrono::steady_clock::now();
+    if (screen.draw) screen.draw();
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return std::max(longest, spent.count());
+}
 
 struct Row {
     const char* name;
@@ -307,6 +336,15 @@ Screen detailPage(const Bytes& body, bool markers) {
                       kpLocalData::clearEntries();
                       ZELManager::sharedZELManager().resetForTesting();
                       firmsim::demo::setFixedTime(std::nullopt);
+                  },
+                  // Long minutes are read over several turns.
+                  [chart] {
+                      auto* c = chart();
+                      return c && c->readingMinutes();
+                  },
+                  [s] {
+                      s->window->layoutTree();
+                      benchmark::DoNotOptimize(s->renderer->render());
                   }};
 }
 
@@ -359,6 +397,7 @@ void BM_ChartScreenAnswer(benchmark::State& state) {
             step();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
             longest = std::max(longest, spent.count());
+            longest = std::max(longest, longestTurn(screen));
         }
         state.PauseTiming();
         held = std::max(held, double(benchsupport::bytesInUse()) - double(before));

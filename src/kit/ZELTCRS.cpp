@@ -5,6 +5,7 @@
 
 #include "foundation/Log.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -458,6 +459,31 @@ std::optional<std::int64_t> ZELTCRS::wireIntegerAtIndex(int index) const {
     default:
         return std::nullopt;
     }
+}
+
+std::optional<ZELTCRS::WireInts> ZELTCRS::wireInts(int index) const {
+    if (rowsMaterialized_ || !body_ || index < 0 || std::size_t(index) >= wireColumns_.size()) return std::nullopt;
+    WireInts column;
+    switch (wireColumns_[std::size_t(index)].type) {
+    case ZELTCRSTypeInt8:
+    case ZELTCRSTypeInt8B:
+        column.bytes_ = 1;
+        break;
+    case ZELTCRSTypeInt16:
+        column.bytes_ = 2;
+        break;
+    case ZELTCRSTypeInt32:
+    case ZELTCRSTypePacked:
+    case ZELTCRSTypePackedB:
+        column.bytes_ = 4;
+        break;
+    default:
+        return std::nullopt;
+    }
+    column.first_ = body_->data() + recordsOffset_ + wireColumns_[std::size_t(index)].offset;
+    column.width_ = recordWidth_;
+    column.records_ = std::max(nAllRecords_, 0);
+    return column;
 }
 
 std::int32_t ZELTCRS::toIntWithFieldName(std::string_view name) const {

@@ -167,6 +167,38 @@ public:
     // the record is still on the wire; nothing otherwise (read the cell).
     std::optional<std::int64_t> wireIntegerAtIndex(int index) const;
     std::int32_t toIntWithFieldName(std::string_view name) const;
+
+    // A column of 8- to 32-bit integers or packed decimals read straight
+    // from the records in the body: record r's cell as toIntAtIndex reads
+    // it with the cursor on r (0 outside the records), with no cell made.
+    // For a reader of one value a record over a long set; valid while the
+    // set lives and is not edited.
+    class WireInts {
+    public:
+        std::int32_t at(int record) const {
+            if (record < 0 || record >= records_) return 0;
+            const std::uint8_t* p = first_ + std::size_t(record) * width_;
+            switch (bytes_) {
+            case 1:
+                return std::int8_t(p[0]);
+            case 2:
+                return std::int16_t(std::uint16_t(p[0] | p[1] << 8));
+            default:
+                return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                    std::uint32_t(p[3]) << 24);
+            }
+        }
+
+    private:
+        friend class ZELTCRS;
+        const std::uint8_t* first_ = nullptr;
+        std::size_t width_ = 0;
+        int records_ = 0;
+        int bytes_ = 4;
+    };
+    // Nothing when the column is of another type or the records were
+    // edited (read them with toIntAtIndex).
+    std::optional<WireInts> wireInts(int index) const;
     std::optional<ZELFloat> toZELFloatAtIndex(int index) const;
     std::optional<ZELFloat> toZELFloatWithFieldName(std::string_view name) const;
     void ZELLogField() const;

@@ -62,7 +62,7 @@ void kpShowGoodsController::feedChartFromCache(kpLocalData& entry) {
     if (!cur->isViewLoaded()) cur->view();
     kpPicCurView* chart = cur->curView();
     chart->setGoodsInfo(entry.getGoodsInfo());
-    chart->setMinData(entry.getCurData().get());
+    chart->setMinData(entry.getCurData());
     chart->updateResult();
 }
 
@@ -144,7 +144,8 @@ bool kpShowGoodsController::readIntraday(ZELResponse_StockFschart& answer) {
             if (isNotCacheTime_) {
                 cur->setStock(stock_);
                 chart->setGoodsInfo(info);
-                chart->setMinData(sets[i].get());
+                chart->setMinutesShown(nullptr);
+                chart->setMinData(sets[i]);
                 chart->updateResult();
             } else {
                 auto entry = kpLocalData::entryFor(*stock_);
@@ -156,15 +157,21 @@ bool kpShowGoodsController::readIntraday(ZELResponse_StockFschart& answer) {
                     kpLocalData::dropEntry(*stock_);
                     cur->setStock(stock_);
                     chart->setGoodsInfo(info);
-                    chart->setMinData(sets[i].get());
+                    chart->setMinutesShown(nullptr);
+                    chart->setMinData(sets[i]);
                     chart->updateResult();
                     continue;
                 }
                 cur->setStock(stock_);
                 chart->setGoodsInfo(entry->getGoodsInfo());
-                chart->setMinData(entry->getCurData().get());
+                // Minutes read over several turns give the day's highest
+                // volume once they are shown.
+                chart->setMinutesShown([kept = std::weak_ptr<kpLocalData>(entry), chart] {
+                    if (auto shown = kept.lock()) shown->setMaxVolume(chart->getMaxVolume());
+                });
+                chart->setMinData(entry->getCurData());
                 chart->updateResult();
-                entry->setMaxVolume(chart->getMaxVolume());
+                if (!chart->readingMinutes()) entry->setMaxVolume(chart->getMaxVolume());
             }
         } else if (i == 2) {
             for (int c = 0; c < set.fieldCount(); ++c)

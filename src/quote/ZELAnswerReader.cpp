@@ -160,6 +160,22 @@ float singleAt(const ZELTCRS& set, int column, std::int32_t type) {
     return singleOf(ZELColumnText(set, column));
 }
 
+// singleAt for an integer or packed cell read straight from its record
+// (raw: the cell's integer, a packed decimal's packed integer), with no
+// text made: an integer as it is; a packed decimal's text read as a float
+// is the float nearest the decimal, its digits over the power of ten
+// (both exact floats, one rounding) while the digits fit a float's 24 bits.
+std::optional<float> singleOfRaw(std::int32_t raw, std::int32_t type) {
+    if (type >= ZELTCRSTypeInt8 && type <= ZELTCRSTypeInt32) return float(raw);
+    if (type != ZELTCRSTypePacked) return std::nullopt;
+    const auto decimal = ZELFloat::floatWithLong(raw);
+    if (!decimal) return 0.0f; // the server's missing mark: no decimal, the empty text
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f};
+    if (decimal->value() > -(1 << 24) && decimal->value() < (1 << 24))
+        return float(decimal->value()) / kPowers[decimal->unit()];
+    return std::nullopt;
+}
+
 // The columns of a set as the fields of the rows read from it share them:
 // each column's name, one copy for all its fields, and its type.
 struct RowColumn {
@@ -438,20 +454,27 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     result->stock = stock;
     if (!hasRecords(sets, 1)) return result;
     const std::size_t points = std::size_t(sets[1]->recordsWithCells());
-    if (!allowance.take(points * sizeof(ZELSimplekmin))) return result;
-    stock->simplekmins.emplace().reserve(points);
+    if (!allowance.take(points * ZELSimplekmins::kPointBytes)) return result;
+    ZELSimplekmins& list = stock->simplekmins.emplace();
+    list.reserve(points);
+    list.setScale(magnification, closeValue);
     const int time = sets[1]->fieldsIndexWithName("hqtm");
     const int price = sets[1]->fieldsIndexWithName("zjcj");
     const auto priceColumn = sets[1]->fieldDescAtIndex(price);
     const std::int32_t priceType = priceColumn ? priceColumn->fieldType() : 0;
+    // A point a record: integer cells straight from the records where the
+    // columns allow it.
+    const auto times = sets[1]->wireInts(time);
+    const auto prices = sets[1]->wireInts(price);
     forEachRecord(*sets[1], [&](ZELTCRS& set) {
-        ZELSimplekmin point;
-        point.time = set.toIntAtIndex(time);
-        point.priceValue = price < 0 ? 0 : scaled(singleAt(set, price, priceType), magnification);
-        point.avgPriceValue = point.priceValue;
-        point.magnification = magnification;
-        point.closeValue = closeValue;
-        stock->simplekmins->push_back(point);
+        const int record = set.currentRecord();
+        std::int64_t value = 0;
+        if (price >= 0) {
+            std::optional<float> single;
+            if (prices) single = singleOfRaw(prices->at(record), priceType);
+            value = scaled(single ? *single : singleAt(set, price, priceType), magnification);
+        }
+        list.append(times ? times->at(record) : time < 0 ? 0 : set.toIntAtIndex(time), value);
         return true;
     });
     return result;

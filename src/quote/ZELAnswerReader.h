@@ -39,8 +39,8 @@ struct ZELAnswerCosts {
     static constexpr std::size_t kField = sizeof(ZELField);
     // Quote rows (lists, search, a mini chart's head) and the mini chart's
     // points (one a record): a cell of the narrowest width builds the most
-    // per byte, and so does a point of one.
-    static constexpr std::size_t kCellsPerByte = std::max(kField, sizeof(ZELSimplekmin)) / kNarrowestCell;
+    // per byte; a point of one builds less.
+    static constexpr std::size_t kCellsPerByte = std::max(kField, ZELSimplekmins::kPointBytes) / kNarrowestCell;
     // Rows of a request that names no count: a row of one cell per record.
     static constexpr std::size_t kQuoteRowsPerByte = (kRow + kField) / kNarrowestCell;
     // A deal tick: a row of six fields, each text's first bytes.

@@ -2,6 +2,7 @@
 
 #include "foundation/Text.h"
 #include "kit/ZELTCRS.h"
+#include "quote/ZELSimplekmins.h"
 #include "quote/stockSelf.h"
 
 #include <compare>
@@ -257,31 +258,13 @@ private:
     std::shared_ptr<const Shared> shared_;
 };
 
-// One point of a mini intraday chart: made from its fields in this order
-// (time, price, average, magnification, close); its two 32-bit fields
-// stand side by side, so a point takes 32 bytes.
-struct ZELSimplekmin {
-    ZELSimplekmin() = default;
-    ZELSimplekmin(std::int32_t time, std::int64_t priceValue, std::int64_t avgPriceValue,
-                  std::int32_t magnification, std::int64_t closeValue)
-        : time(time), magnification(magnification), priceValue(priceValue), avgPriceValue(avgPriceValue),
-          closeValue(closeValue) {}
-
-    std::int32_t time = 0;
-    std::int32_t magnification = 0;
-    std::int64_t priceValue = 0;
-    std::int64_t avgPriceValue = 0;
-    std::int64_t closeValue = 0;
-};
-static_assert(sizeof(ZELSimplekmin) == 32);
-
 // One quote row: the answer's column descriptors (first row only), its
 // fields and its mini intraday points.
 class ZELStock {
 public:
     std::optional<std::vector<std::shared_ptr<TCRSField>>> fieldDes;
     std::optional<ZELFields> fields;
-    std::optional<std::vector<ZELSimplekmin>> simplekmins;
+    std::optional<ZELSimplekmins> simplekmins;
 
     // The stock the row describes, or nothing without a code or a market.
     std::shared_ptr<stockSelf> toStockSelf() const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -862,6 +863,46 @@ TEST(ZELTCRSEdit, WireRecordsTurnIntoCellsWhenEdited) {
     ZELTCRSFilterTarget silent;
     EXPECT_EQ(set->fliterWithTarget(&silent)->rowsAffected(), 6);
     EXPECT_EQ(set->fliterWithTarget(nullptr)->rowsAffected(), 6);
+}
+
+// A column read straight from the body reads every record as the cursor's
+// getter does, for each integer width and the packed types, and is not
+// offered for the other types or once the records are edited.
+TEST(ZELTCRSGetters, WireIntegersReadAsTheCursorReadsThem) {
+    SetBytes s;
+    const std::vector<std::int32_t> types = {1, 2, 3, 4, 102, 103, 5, 6, 9};
+    for (std::int32_t type : types)
+        s.column(type);
+    s.rows = 40;
+    std::uint32_t seed = 137;
+    for (std::uint32_t r = 0; r < s.rows; ++r)
+        for (std::uint32_t b = 0; b < s.width(); ++b) {
+            seed = seed * 1103515245u + 12345u;
+            s.records.push_back(std::uint8_t(seed >> 16));
+        }
+    // The text cells point at nothing (length 0).
+    const std::uint32_t text = s.columns.back().offset;
+    for (std::uint32_t r = 0; r < s.rows; ++r)
+        std::fill_n(s.records.begin() + r * s.width() + text, 8, 0);
+    s.text = textArea("", {"i8", "c", "i16", "i32", "p", "pb", "i64", "f", "t"});
+    auto set = only(s.bytes());
+    ASSERT_TRUE(set);
+    for (int c = 0; c < int(types.size()); ++c) {
+        SCOPED_TRACE(types[std::size_t(c)]);
+        const auto column = set->wireInts(c);
+        ASSERT_EQ(bool(column), c < 6);
+        if (!column) continue;
+        for (int r = 0; r < set->rowsAffected(); ++r) {
+            set->moveToIndex(r);
+            EXPECT_EQ(column->at(r), set->toIntAtIndex(c)) << r;
+        }
+        EXPECT_EQ(column->at(-1), 0);
+        EXPECT_EQ(column->at(set->rowsAffected()), 0);
+    }
+    EXPECT_FALSE(set->wireInts(-1));
+    EXPECT_FALSE(set->wireInts(int(types.size())));
+    set->replaceFiledValue(std::int32_t(-1), 3, 1);
+    EXPECT_FALSE(set->wireInts(3));
 }
 
 TEST(ZELTCRSEdit, RenamedDescriptorIsFoundByItsNewName) {

@@ -916,7 +916,7 @@ TEST_F(GridControllerTest, DownloadedWatchListIsRequestedAtOnce) {
     ASSERT_TRUE(waitRows(2));
     // Each visible card asks for its mini chart.
     ASSERT_TRUE(waitFor([&] { return grid->keptMiniCharts() == 2; }));
-    EXPECT_FALSE(grid->stockArray()[0]->simplekmins.value_or(std::vector<ZELSimplekmin>{}).empty());
+    EXPECT_FALSE(grid->stockArray()[0]->simplekmins.value_or(ZELSimplekmins{}).empty());
     render("watchlist_graph");
     const std::size_t before = listRequests().size();
     foundation::NotificationCenter::defaultCenter().post(kUpdateZxgNotification);
@@ -1221,7 +1221,7 @@ TEST_F(GridControllerTest, AMiniChartAnswerDrawsOnItsOwnMarketsRowOnly) {
         return nullptr;
     };
     auto points = [](const std::shared_ptr<ZELStock>& row) {
-        return row ? row->simplekmins.value_or(std::vector<ZELSimplekmin>{}).size() : 0;
+        return row ? row->simplekmins.value_or(ZELSimplekmins{}).size() : 0;
     };
     auto drawn = [](kpGridFashionPriceViewCell* card) {
         return card && card->chartView().minArray() ? card->chartView().minArray()->size() : 0;
@@ -1237,7 +1237,7 @@ TEST_F(GridControllerTest, AMiniChartAnswerDrawsOnItsOwnMarketsRowOnly) {
     request->market = 1;
     auto answer = ZELResponse_Simplekmins::make();
     answer->stock = std::make_shared<ZELStock>();
-    answer->stock->simplekmins = std::vector<ZELSimplekmin>{
+    answer->stock->simplekmins = ZELSimplekmins{
         {930, 1150, 1150, 100, 1140}, {931, 1151, 1150, 100, 1140}, {932, 1152, 1151, 100, 1140}};
     request->response = answer;
     grid->responds(*request);
@@ -1271,7 +1271,7 @@ TEST_F(GridControllerTest, AMiniChartAnswerDrawsOnItsOwnMarketsRowOnly) {
 
 // A mini chart of a point per byte, zig-zagging: the card shows it whole,
 // and the answer, the drawing and the list's next answer (the row taking
-// the kept chart) leave the list holding less than 64 times its bytes.
+// the kept chart) leave the list holding less than 24 times its bytes.
 TEST_F(GridControllerTest, AMiniChartOfAPointPerByteIsShownWholeWithinItsBound) {
     // The server's own charts stay out of the way.
     firmsim::Fault none(firmsim::FaultMode::NoReply);
@@ -1319,7 +1319,8 @@ TEST_F(GridControllerTest, AMiniChartOfAPointPerByteIsShownWholeWithinItsBound) 
     ASSERT_TRUE(card() && card()->chartView().minArray());
     EXPECT_EQ(card()->chartView().minArray()->size(), kPoints);
     const std::size_t held = after > before ? after - before : 0;
-    EXPECT_LE(held, 64 * body.size()) << double(held) / double(body.size()) << " times";
+    // The row's points in 12 bytes each and the chart's copy in 8.
+    EXPECT_LE(held, 24 * body.size()) << double(held) / double(body.size()) << " times";
     render("watchlist_long_mini_chart");
     server.faults().clear();
 }

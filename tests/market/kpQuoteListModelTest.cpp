@@ -83,7 +83,7 @@ TEST(QuoteListModel, PagingAndKeptMiniCharts) {
     EXPECT_EQ(model.offset(), 15);
 
     auto points = std::make_shared<ZELStock>();
-    points->simplekmins = std::vector<ZELSimplekmin>{{930, 1000, 1000, 1000, 990}};
+    points->simplekmins = ZELSimplekmins{{930, 1000, 1000, 1000, 990}};
     model.keepMiniChart("600000", 1, points);
     model.keepMiniChart("600000", 1, points);
     EXPECT_EQ(model.keptMiniCharts(), 1u);

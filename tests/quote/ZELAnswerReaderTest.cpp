@@ -857,8 +857,9 @@ TEST_F(AnswerReaderTest, EachReaderHoldsAnAnswerInASmallMultipleOfItsBytes) {
         {"watch list", watch, wide, rowsOf, 100, ZELAnswerCosts::kMostHeldPerByte},
         {"search", ZELRequest_Search::requestWithObserver(nullptr, "600"), wide, rowsOf, 100,
          ZELAnswerCosts::kMostHeldPerByte},
+        // A point in 12 bytes: its time and price.
         {"mini chart points", ZELRequest_Simplekmins::requestWithObserver(nullptr), headed("zjcj", 1),
-         pointsOf, kBytes - head.bytes().size() - 64, ZELAnswerCosts::kMostHeldPerByte},
+         pointsOf, kBytes - head.bytes().size() - 64, 12},
         {"column titles", ZELRequest_List::requestWithObserver(nullptr, 40), records, entriesOf, kBytes - 64,
          8},
         {"ticks", ZELRequest_StockCJMX::requestWithObserver(nullptr, "600000", 1, 20, 0), headed("zjcj", 1),

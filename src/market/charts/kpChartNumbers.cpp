@@ -31,24 +31,29 @@ std::int64_t kpColumnInteger(const ZELTCRS& set, int column) {
 kpNumberColumn::kpNumberColumn(const ZELTCRS& set, int column) : column_(column) {
     if (auto field = set.fieldDescAtIndex(column)) type_ = field->fieldType();
     packed_ = type_ == ZELTCRSTypePacked || type_ == ZELTCRSTypePackedB;
-    narrow_ = packed_ || (type_ >= ZELTCRSTypeInt8 && type_ <= ZELTCRSTypeInt32);
+    integral_ = type_ >= ZELTCRSTypeInt8 && type_ <= ZELTCRSTypeInt32;
+    narrow_ = packed_ || integral_;
+    if (narrow_) wire_ = set.wireInts(column);
 }
 
 std::int32_t kpNumberColumn::scaled(const ZELTCRS& set, std::int32_t magnification) const {
-    if (packed_) return kpScaledDecimal(kpUnpack(set.toIntAtIndex(column_)), magnification);
+    if (column_ < 0) return 0; // no such column: no decimal
+    if (packed_) return kpScaledDecimal(kpUnpack(raw(set)), magnification);
+    // An integer's decimal has no places: the integer itself, read straight.
+    if (integral_) return kpScaledDecimal(ZELFloat(raw(set), 0), magnification);
     return kpScaledDecimal(set.toZELFloatAtIndex(column_), magnification);
 }
 
 std::int64_t kpNumberColumn::integer(const ZELTCRS& set) const {
     if (column_ < 0) return 0;
-    if (narrow_) return set.toIntAtIndex(column_);
+    if (narrow_) return raw(set);
     return kpColumnInteger(set, column_);
 }
 
 kpNumberColumn::Both kpNumberColumn::both(const ZELTCRS& set, std::int32_t magnification) const {
     if (packed_) {
-        const std::int32_t raw = set.toIntAtIndex(column_);
-        return {raw, kpScaledDecimal(kpUnpack(raw), magnification)};
+        const std::int32_t packed = raw(set);
+        return {packed, kpScaledDecimal(kpUnpack(packed), magnification)};
     }
     return {integer(set), scaled(set, magnification)};
 }

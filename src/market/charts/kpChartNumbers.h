@@ -1,11 +1,10 @@
 #pragma once
 
 #include "kit/ZELFloat.h"
+#include "kit/ZELTCRS.h"
 
 #include <cstdint>
 #include <optional>
-
-class ZELTCRS;
 
 // How the charts read the numbers of their record sets, fast enough for a
 // refresh of every bar and indicator.
@@ -43,7 +42,7 @@ std::int64_t kpColumnInteger(const ZELTCRS& set, int column);
 
 // One numeric column of a set, its type looked up once: reads the current
 // record's value the way the functions above do, straight from the record
-// for the 32-bit and packed types.
+// for the integer types of up to 32 bits and the packed types.
 class kpNumberColumn {
 public:
     kpNumberColumn(const ZELTCRS& set, int column);
@@ -61,7 +60,14 @@ private:
     int column_;
     std::int32_t type_ = 0;
     bool packed_ = false;
-    bool narrow_ = false; // fits 32 bits
+    bool integral_ = false; // an integer of 8 to 32 bits
+    bool narrow_ = false;   // fits 32 bits
+    // The column in the body, while the set's records are the body's.
+    std::optional<ZELTCRS::WireInts> wire_;
+    // The cell's integer in the current record, as toIntAtIndex reads it.
+    std::int32_t raw(const ZELTCRS& set) const {
+        return wire_ ? wire_->at(set.currentRecord()) : set.toIntAtIndex(column_);
+    }
 };
 
 // The decimal of a packed value (digits x 4 + decimals); none above

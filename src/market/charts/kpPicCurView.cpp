@@ -1,5 +1,6 @@
 #include "market/charts/kpPicCurView.h"
 
+#include "foundation/RunLoop.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
 #include "kit/ZELTCRS.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -98,7 +100,9 @@ kpPicCurView::kpPicCurView(const gfx::Rect& frame) : kpPicView(frame) {
     installCheckView();
 }
 
-kpPicCurView::~kpPicCurView() = default;
+kpPicCurView::~kpPicCurView() {
+    stopMinuteReading();
+}
 
 void kpPicCurView::resetRotateHintForTesting() {
     rotateHintShown = false;
@@ -209,6 +213,7 @@ void kpPicCurView::setStock(std::shared_ptr<stockSelf> stock) {
     kpPicView::setStock(std::move(stock));
     if (!another) return;
     // Another stock's minute line never stands under this one's name.
+    stopMinuteReading();
     minsResult_.reset();
     lastAnswer_ = LastAnswer::None;
     setGoodsInfo(nullptr);
@@ -224,24 +229,91 @@ void kpPicCurView::setStock(std::shared_ptr<stockSelf> stock) {
 
 void kpPicCurView::setMinData(ZELTCRS* set) {
     if (!set || !goodsInfo() || goodsInfo()->magnification() == 0) return;
+    stopMinuteReading();
     const std::int32_t m = goodsInfo()->magnification();
     if (!minsResult_) minsResult_.emplace();
     minsResult_->clear();
-    const int time = set->fieldsIndexWithName("hqtm");
-    const kpNumberColumn price(*set, set->fieldsIndexWithName("zjcj")), volume(*set, set->fieldsIndexWithName("cjsl"));
-    const kpNumberColumn average(*set, set->fieldsIndexWithName("cjjj"));
     const int rows = set->recordsWithCells();
     minsResult_->reserve(std::size_t(std::max(rows, 0)));
-    set->fetchFirst();
-    for (int i = 0; i < rows; ++i) {
-        kpMinute point;
-        point.time = std::int16_t(set->toIntAtIndex(time));
-        point.price = price.scaled(*set, m);
-        point.volume = volume.integer(*set);
-        point.avePrice = average.scaled(*set, m);
-        minsResult_->push_back(point);
-        set->fetchNext();
+    readMinutes(*set, m, 0, rows, *minsResult_);
+}
+
+void kpPicCurView::setMinData(std::shared_ptr<ZELTCRS> set) {
+    if (!set || !goodsInfo() || goodsInfo()->magnification() == 0) return;
+    const int rows = set->recordsWithCells();
+    if (rows <= kMinutesAtOnce) {
+        setMinData(set.get());
+        return;
     }
+    stopMinuteReading();
+    minReading_ = std::make_unique<MinuteReading>();
+    minReading_->set = std::move(set);
+    minReading_->magnification = goodsInfo()->magnification();
+    minReading_->rows = rows;
+    minReading_->points.reserve(std::size_t(rows));
+    if (!readMinutesLater()) readMinutesOn();
+}
+
+void kpPicCurView::readMinutes(ZELTCRS& set, std::int32_t m, int from, int to, std::vector<kpMinute>& points) {
+    if (from >= to) return;
+    const int time = set.fieldsIndexWithName("hqtm");
+    const auto times = set.wireInts(time);
+    const kpNumberColumn price(set, set.fieldsIndexWithName("zjcj")), volume(set, set.fieldsIndexWithName("cjsl"));
+    const kpNumberColumn average(set, set.fieldsIndexWithName("cjjj"));
+    if (from == 0) set.fetchFirst();
+    else set.moveToIndex(from);
+    for (int i = from; i < to; ++i) {
+        kpMinute point;
+        if (times) point.time = std::int16_t(times->at(set.currentRecord()));
+        else if (time >= 0) point.time = std::int16_t(set.toIntAtIndex(time));
+        point.price = price.scaled(set, m);
+        point.volume = volume.integer(set);
+        point.avePrice = average.scaled(set, m);
+        points.push_back(point);
+        set.fetchNext();
+    }
+}
+
+// A turn reads slices of the set until about kTurnSeconds have passed, at
+// least one slice; the rest waits for the next turn.
+void kpPicCurView::readMinutesOn() {
+    constexpr int kSlice = 1 << 14;
+    constexpr double kTurnSeconds = 0.04;
+    MinuteReading& reading = *minReading_;
+    const auto began = std::chrono::steady_clock::now();
+    int at = int(reading.points.size());
+    while (at < reading.rows) {
+        const int to = std::min(reading.rows, at + kSlice);
+        readMinutes(*reading.set, reading.magnification, at, to, reading.points);
+        at = to;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() >= kTurnSeconds) break;
+    }
+    if (at < reading.rows && readMinutesLater()) return;
+    // Not held where the loop could look: the rest is read now.
+    readMinutes(*reading.set, reading.magnification, at, reading.rows, reading.points);
+    minsResult_ = std::move(reading.points);
+    minReading_.reset();
+    updateResult();
+    if (minutesShown_) minutesShown_();
+}
+
+bool kpPicCurView::readMinutesLater() {
+    std::weak_ptr<ui::View> self = weak_from_this();
+    if (self.expired()) return false;
+    minTimer_ = foundation::RunLoop::main().schedule(0, [self] {
+        auto view = self.lock();
+        if (!view) return;
+        auto& chart = static_cast<kpPicCurView&>(*view);
+        chart.minTimer_ = 0;
+        if (chart.minReading_) chart.readMinutesOn();
+    });
+    return true;
+}
+
+void kpPicCurView::stopMinuteReading() {
+    if (minTimer_) foundation::RunLoop::main().cancel(minTimer_);
+    minTimer_ = 0;
+    minReading_.reset();
 }
 
 void kpPicCurView::updateResult() {
@@ -428,6 +500,7 @@ void kpPicCurView::answerCame(bool failed) {
 
 std::string kpPicCurView::statusText() const {
     if (!stock() || (minsResult_ && !minsResult_->empty())) return {};
+    if (minReading_) return kLoadingText; // the minutes come in a turn or two
     switch (lastAnswer_) {
     case LastAnswer::Failed:
         return kFailedText;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,13 +51,27 @@ public:
     // Replaces the minute points from a minute record set (columns hqtm,
     // zjcj, cjsl, cjjj). Ignored without a header or with a nil set.
     void setMinData(ZELTCRS* set);
+    // The same from a set the chart may keep: one of more than
+    // kMinutesAtOnce records is read in the next turns of the loop, a slice
+    // a turn, the chart showing the minutes it had until the new ones are
+    // whole (then it recomputes and redraws, as updateResult, and calls
+    // the minutesShown hook). Another set, another stock or the chart's end
+    // drops a reading under way.
+    void setMinData(std::shared_ptr<ZELTCRS> set);
+    bool readingMinutes() const { return minReading_ != nullptr; }
+    // Called once minutes read over several turns are shown.
+    void setMinutesShown(std::function<void()> hook) { minutesShown_ = std::move(hook); }
+    static constexpr int kMinutesAtOnce = 1 << 17;
     // Adds the markers of a "get xxld" set and requests their texts; an empty
     // set clears them.
     void setXXDLData(ZELTCRS* set);
     // Recomputes the levels and geometry and redraws (when there are minutes).
     void updateResult();
     const std::optional<std::vector<kpMinute>>& minsResult() const { return minsResult_; }
-    void setMinsResult(std::vector<kpMinute> points) { minsResult_ = std::move(points); }
+    void setMinsResult(std::vector<kpMinute> points) {
+        stopMinuteReading();
+        minsResult_ = std::move(points);
+    }
     const std::deque<kpXXLDData>& xxldArray() const { return xxldArray_; }
     // An answer for the minutes came, failed or not: a chart without
     // minutes then says which in place of its wait (statusText), until
@@ -130,6 +145,24 @@ public:
 
 private:
     std::optional<std::vector<kpMinute>> minsResult_;
+    // A long minute set being read, and the turn that reads on.
+    struct MinuteReading {
+        std::shared_ptr<ZELTCRS> set;
+        std::int32_t magnification = 0;
+        int rows = 0;
+        std::vector<kpMinute> points;
+    };
+    std::unique_ptr<MinuteReading> minReading_;
+    std::uint64_t minTimer_ = 0;
+    std::function<void()> minutesShown_;
+    // Appends the minutes of records [from, to) of the set.
+    static void readMinutes(ZELTCRS& set, std::int32_t magnification, int from, int to,
+                            std::vector<kpMinute>& points);
+    void readMinutesOn();
+    // Queues the next turn of the reading; false where the chart is not
+    // held by a pointer the loop can keep.
+    bool readMinutesLater();
+    void stopMinuteReading();
     std::deque<kpXXLDData> xxldArray_; // grows in blocks: never held twice
     // The markers by a hash of what tells them apart (id, title, date,
     // time): a set of any length is matched against them record by record.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -52,14 +53,26 @@ void kpSimplePicCurView::setKlnMinsResult(const ZELStock* row) {
         return;
     }
     if (row->simplekmins->empty()) return;
-    // The points before go first: a long chart is not held twice.
+    // The points before make room for these: a long chart is not held
+    // twice, and one as long as before is written over the pages it held.
+    const ZELSimplekmins& mins = *row->simplekmins;
+    kpSimpleMinutes points;
+    if (minArray_ && minArray_->capacity() >= mins.size() && minArray_->capacity() / 2 <= mins.size())
+        points = std::move(*minArray_);
     minArray_.reset();
-    std::vector<kpSimpleMinute> points;
-    points.reserve(row->simplekmins->size());
-    for (const ZELSimplekmin& k : *row->simplekmins)
-        points.push_back({std::int32_t(k.priceValue), std::int32_t(k.avgPriceValue)});
-    close = row->simplekmins->back().closeValue;
-    const float m = float(row->simplekmins->back().magnification);
+    points.clear();
+    points.reserve(mins.size());
+    averageHigh_ = std::numeric_limits<std::int32_t>::min();
+    averageLow_ = 0;
+    for (std::size_t i = 0; i < mins.size(); ++i) {
+        const auto average = std::int32_t(mins.avgPriceValue(i));
+        points.push_back({std::int32_t(mins.priceValue(i)), average});
+        averageHigh_ = std::max(averageHigh_, average);
+        if (average > 0 && (averageLow_ == 0 || average < averageLow_)) averageLow_ = average;
+    }
+    const ZELSimplekmin last = mins.back();
+    close = last.closeValue;
+    const float m = float(last.magnification);
     minArray_ = std::move(points);
     if (!row->fields) return;
     for (const ZELField& f : *row->fields) {
@@ -98,12 +111,11 @@ void kpSimplePicCurView::calcLineCount() {
 void kpSimplePicCurView::calcMM() {
     std::int32_t h = std::int32_t(high), l = std::int32_t(low);
     const std::int32_t c = std::int32_t(close);
-    if (minArray_) {
-        for (const kpSimpleMinute& p : *minArray_) {
-            const std::int32_t a = std::int32_t(p.ival_average_price);
-            if (a > h) h = a;
-            if (a > 0 && (l == 0 || a < l)) l = a;
-        }
+    // The averages' extremes were found as the points came: the same as
+    // going through them here, once per drawing.
+    if (minArray_ && !minArray_->empty()) {
+        h = std::max(h, averageHigh_);
+        if (averageLow_ > 0 && (l == 0 || averageLow_ < l)) l = averageLow_;
     }
     std::int64_t d = std::max<std::int64_t>(std::int64_t(h) - c, std::int64_t(c) - l);
     if (d < 20)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "market/charts/kpSimpleMinute.h"
+#include "market/charts/kpSimpleMinutes.h"
 #include "ui/View.h"
 
 #include <array>
@@ -29,7 +29,7 @@ public:
     // with an empty point list changes nothing.
     void setKlnMinsResult(const ZELStock* row);
     void updateResult() { setNeedsDisplay(); }
-    const std::optional<std::vector<kpSimpleMinute>>& minArray() const { return minArray_; }
+    const std::optional<kpSimpleMinutes>& minArray() const { return minArray_; }
 
     void setFrame(const gfx::Rect& frame) override;
     void calcTB();
@@ -47,7 +47,10 @@ public:
 private:
     std::optional<std::string> goodsId_;
     std::int32_t market_ = 0;
-    std::optional<std::vector<kpSimpleMinute>> minArray_;
+    std::optional<kpSimpleMinutes> minArray_;
+    // The highest average of minArray_, and the lowest above 0 (0: none).
+    std::int32_t averageHigh_ = 0;
+    std::int32_t averageLow_ = 0;
 };
 
 // The frame and grid of the mini charts: a black box outlined in dark red

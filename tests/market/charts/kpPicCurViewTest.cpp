@@ -5,6 +5,7 @@
 #include "../DrawnInk.h"
 #include "../OneByteAnswers.h"
 
+#include "foundation/RunLoop.h"
 #include "quote/ZELBaseResponse.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELRequestsInfo.h"
@@ -202,6 +203,121 @@ TEST_F(kpPicCurViewTest, DrawsTheSamePixelsAsEveryMinuteStroked) {
         auto whole = markettest::drawnOn(w, h, [&](gfx::Context& ctx) { drawEveryMinute(*chart, ctx); });
         EXPECT_EQ(markettest::inkIn(*drawn, 0, w, 0, h), markettest::inkIn(*whole, 0, w, 0, h));
         chart->removeFromSuperview();
+    }
+}
+
+// A set longer than the chart reads at once is read in the next turns of
+// the loop: until it is whole the chart shows the minutes it had; then the
+// same minutes and levels as a reading at once. Another set or another
+// stock meanwhile leaves only the newest, and a chart gone takes no turn.
+TEST_F(kpPicCurViewTest, ALongSetIsReadInLaterTurnsAsAtOnce) {
+    std::vector<Minute> longDay;
+    for (int i = 0; i < kpPicCurView::kMinutesAtOnce + 5000; ++i)
+        longDay.push_back({930 + i % 330, 9.9 + 0.001 * (i % 200), 10.0 + 0.0005 * (i % 50), i % 7000});
+    const auto longSet = readSet(minutes(longDay));
+    auto whole = chartWith(1, longDay); // read at once
+    const std::vector<kpMinute> expected = *whole->minsResult();
+    const auto levels = whole->axePrice;
+    const auto volumes = whole->auxVolume;
+    whole->removeFromSuperview();
+    auto same = [](const std::vector<kpMinute>& a, const std::vector<kpMinute>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto& x, auto& y) {
+                   return x.time == y.time && x.price == y.price && x.avePrice == y.avePrice &&
+                          x.volume == y.volume && x.marketVal == y.marketVal;
+               });
+    };
+    auto runTurns = [&](kpPicCurView& chart) {
+        for (int turn = 0; turn < 10000 && chart.readingMinutes(); ++turn)
+            foundation::RunLoop::main().poll();
+        settle();
+    };
+
+    auto chart = chartWith(1, {{931, 10.0, 10.0, 100}});
+    int shown = 0;
+    chart->setMinutesShown([&] { ++shown; });
+    chart->setMinData(longSet);
+    chart->updateResult();
+    EXPECT_TRUE(chart->readingMinutes());
+    ASSERT_EQ(chart->getDataSize(), 1);
+    EXPECT_EQ(chart->statusText(), "");
+    runTurns(*chart);
+    EXPECT_FALSE(chart->readingMinutes());
+    EXPECT_TRUE(same(*chart->minsResult(), expected));
+    EXPECT_EQ(chart->axePrice, levels);
+    EXPECT_EQ(chart->auxVolume, volumes);
+    EXPECT_EQ(shown, 1);
+
+    // Another set while the long one is read: only it stays.
+    chart->setMinData(longSet);
+    chart->setMinData(readSet(minutes({{1000, 10.5, 10.2, 9}})));
+    runTurns(*chart);
+    ASSERT_EQ(chart->getDataSize(), 1);
+    EXPECT_EQ(chart->minsResult()->front().time, 1000);
+    EXPECT_EQ(shown, 1);
+
+    // Another stock while it is read: no minutes under the new name.
+    chart->setMinData(longSet);
+    chart->setStock(stockSelf::stockSelfWithCode("600001", 1, 0, std::string("另一")));
+    runTurns(*chart);
+    EXPECT_FALSE(chart->minsResult());
+    EXPECT_EQ(shown, 1);
+
+    // The chart gone while it is read: no turn reaches it.
+    chart->setGoodsInfo(kpLineGoodsInfo::initWithClose(10000, 10000, 9000, 11000, 1000, 2, 1));
+    chart->setMinData(longSet);
+    EXPECT_TRUE(chart->readingMinutes());
+    chart->removeFromSuperview();
+    chart.reset();
+    foundation::RunLoop::main().poll();
+    EXPECT_EQ(shown, 1);
+}
+
+// A minute's fields of whatever column type: the time as the column's
+// integer, price and average as the decimal read as a float times the
+// magnification in single precision, cut toward zero, and the volume as its
+// text's integer; the same in every record.
+TEST_F(kpPicCurViewTest, MinutesOfEveryColumnTypeReadAsTheirDecimals) {
+    struct Case {
+        FieldType time, price;
+        firmsim::Cell value;
+    };
+    const Case cases[] = {
+        {FieldType::Int32, FieldType::Int8, std::int64_t{-5}},
+        {FieldType::Int16, FieldType::Char, std::int64_t{100}},
+        {FieldType::Int8, FieldType::Int16, std::int64_t{-300}},
+        {FieldType::Int32, FieldType::Int32, std::int64_t{123456}},
+        {FieldType::Int32, FieldType::Int32, std::int64_t{16777217}}, // past a float's digits
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(10.55, 2)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(-0.05, 3)},
+        {FieldType::Int32, FieldType::Packed, std::int64_t{999999999}}, // the missing mark
+        {FieldType::Int32, FieldType::Packed2, firmsim::packDecimal(9.99, 2)},
+        {FieldType::Int64, FieldType::Int64, std::int64_t{5000000000}},
+        {FieldType::Int32, FieldType::Float, 12.5},
+        {FieldType::Text, FieldType::Double, -0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value));
+        RecordSet set("hq.fs");
+        set.column("hqtm", c.time).column("zjcj", c.price).column("cjsl", c.price).column("cjjj", c.price);
+        const firmsim::Cell time =
+            c.time == FieldType::Text ? firmsim::Cell(std::string("1031")) : firmsim::Cell(std::int64_t{103});
+        for (int i = 0; i < 3; ++i)
+            set.row({time, c.value, c.value, c.value});
+        auto chart = ui::View::create<kpPicCurView>(gfx::Rect{0, 0, 320, 260});
+        chart->setStock(stockSelf::stockSelfWithCode("600000", 1, 0, std::string("样本")));
+        chart->setGoodsInfo(kpLineGoodsInfo::initWithClose(10000, 10000, 9000, 11000, 1000, 2, 1));
+        auto read = readSet(set);
+        chart->setMinData(read.get());
+        ASSERT_TRUE(chart->minsResult());
+        ASSERT_EQ(chart->minsResult()->size(), 3u);
+        read->moveToIndex(2);
+        const auto decimal = read->toZELFloatWithFieldName("zjcj");
+        const float product = decimal ? decimal->toFloat() * 1000.0f : 0.0f;
+        const kpMinute& m = chart->minsResult()->back();
+        EXPECT_EQ(m.price, ZELClampToInt32(product));
+        EXPECT_EQ(m.avePrice, m.price);
+        EXPECT_EQ(m.time, std::int16_t(read->toIntWithFieldName("hqtm")));
+        EXPECT_EQ(m.volume, std::strtoll(read->toStringWithFieldName("cjsl").c_str(), nullptr, 10));
     }
 }
 

@@ -92,9 +92,9 @@ TEST(kpSimplePicCurViewTest, RowsWithAndWithoutPoints) {
     EXPECT_FALSE(view->minArray());
 }
 
-// A row of a point per byte of a long answer: the chart keeps a copy of
-// 8 bytes a point (the price and average as it draws them), the points
-// before let go first.
+// A row of a point per byte of a long answer: the chart keeps a copy of at
+// most 8 bytes a point (the price and average as it draws them), the
+// points before let go first.
 TEST(kpSimplePicCurViewTest, HoldsEightBytesAPoint) {
     constexpr std::size_t kPoints = std::size_t(1) << 20;
     ZELStock row = rowWith({{"zrsp", "10.00"}}, {});
@@ -111,6 +111,29 @@ TEST(kpSimplePicCurViewTest, HoldsEightBytesAPoint) {
     ASSERT_TRUE(view->minArray());
     ASSERT_EQ(view->minArray()->size(), kPoints);
     EXPECT_EQ(view->minArray()->back().ival_price, 9000 + std::int32_t((kPoints - 1) % 2000));
+}
+
+// The chart's points read back as they were put in, an average of their
+// own or not.
+TEST(kpSimplePicCurViewTest, PointsReadBackWithTheirAverages) {
+    const std::vector<std::vector<kpSimpleMinute>> cases = {
+        {{10, 10}, {-3, -3}, {2147483647, 2147483647}},
+        {{10, 9}, {11, 11}},
+        {{10, 10}, {11, 11}, {12, 5}, {13, 13}},
+    };
+    for (const auto& points : cases) {
+        kpSimpleMinutes list;
+        for (const kpSimpleMinute& p : points)
+            list.push_back(p);
+        ASSERT_EQ(list.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(list[i].ival_price, points[i].ival_price) << i;
+            EXPECT_EQ(list[i].ival_average_price, points[i].ival_average_price) << i;
+        }
+        list.clear();
+        list.push_back({4, 4});
+        EXPECT_EQ(list.back().ival_average_price, 4);
+    }
 }
 
 // What the mini chart drew when every point went into its line.
@@ -198,6 +221,59 @@ TEST(kpSimplePicCurViewTest, PackedPricesOfTheMiniAnswerReadAsDecimals) {
         EXPECT_EQ(view->price2Y(std::int32_t(mins[0].priceValue)), view->topP + 2);
         EXPECT_EQ(view->price2Y(std::int32_t(mins[1].priceValue)), view->bottomP);
         EXPECT_EQ(view->price2Y(std::int32_t(mins[2].priceValue)), (view->topP + 2 + view->bottomP) / 2);
+    }
+}
+
+// The mini answer's minute prices, of whatever column type, read as their
+// text read as a float, times the magnification in single precision, cut
+// toward zero; the time as the column's integer.
+TEST(kpSimplePicCurViewTest, MiniPricesOfEveryColumnTypeReadAsTheirText) {
+    using firmsim::FieldType;
+    struct Case {
+        FieldType time, price;
+        firmsim::Cell value;
+    };
+    const Case cases[] = {
+        {FieldType::Int32, FieldType::Int8, std::int64_t{-5}},
+        {FieldType::Int16, FieldType::Char, std::int64_t{100}},
+        {FieldType::Int8, FieldType::Int16, std::int64_t{-300}},
+        {FieldType::Int32, FieldType::Int32, std::int64_t{123456}},
+        {FieldType::Int32, FieldType::Int32, std::int64_t{16777217}}, // past a float's digits
+        {FieldType::Int32, FieldType::Int32, std::int64_t{-2147483647}},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(10.55, 2)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(-0.05, 2)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(9.999, 3)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(1234, 0)},
+        {FieldType::Int32, FieldType::Packed, firmsim::packDecimal(20000000.5, 1)}, // past a float's digits
+        {FieldType::Int32, FieldType::Packed, std::int64_t{999999999}},              // the missing mark
+        {FieldType::Int32, FieldType::Packed2, std::int64_t{4201}},
+        {FieldType::Int32, FieldType::Int64, std::int64_t{5000000000}},
+        {FieldType::Int32, FieldType::Float, 12.5},
+        {FieldType::Int32, FieldType::Double, -0.25},
+        {FieldType::Text, FieldType::Text, std::string("10.57")},
+    };
+    firmsim::RecordSet head("hq.zx");
+    head.column("precision", FieldType::Int32).column("zrsp", FieldType::Packed);
+    head.row({std::int64_t{2}, firmsim::packDecimal(10.50, 2)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value));
+        firmsim::RecordSet points("hq.fs");
+        points.column("hqtm", c.time).column("zjcj", c.price);
+        for (int i = 0; i < 3; ++i)
+            points.row({c.time == FieldType::Text ? firmsim::Cell(std::string("0931")) : firmsim::Cell(std::int64_t{931}),
+                        c.value});
+        const auto sets = readSets({head, points});
+        auto result = std::dynamic_pointer_cast<ZELResponse_Simplekmins>(
+            ZELReadAnswer(*ZELRequest_Simplekmins::requestWithObserver(nullptr), sets));
+        ASSERT_TRUE(result && result->stock && result->stock->simplekmins);
+        const auto& mins = *result->stock->simplekmins;
+        ASSERT_EQ(mins.size(), 3u);
+        sets[1]->moveToIndex(2);
+        const float m = 1000;
+        const float product = std::strtof(ZELColumnText(*sets[1], 1).c_str(), nullptr) * m;
+        EXPECT_EQ(mins[2].priceValue, ZELClampToInt64(product));
+        EXPECT_EQ(mins[2].time, sets[1]->toIntAtIndex(0));
+        EXPECT_EQ(mins[2].closeValue, 10500);
     }
 }
 
