@@ -7,6 +7,7 @@
 #include "market/charts/kpChartStroke.h"
 #include "market/charts/kpColumnLine.h"
 #include "market/charts/kpFieldVal.h"
+#include "market/charts/kpMarkerRecord.h"
 #include "market/kpTipView.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELRequestsInfo.h"
@@ -20,7 +21,6 @@
 #include "ui/Button.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -33,48 +33,6 @@ std::string priceText(std::int64_t value, const kpLineGoodsInfo& info) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, info.precision() == 2 ? "%.2f" : "%.3f", double(value) / m);
     return buffer;
-}
-
-// One column's text in the current record, as toStringAtIndex gives it; a
-// number's digits are written in place, no text made for them.
-class MarkerText {
-public:
-    std::string_view read(const ZELTCRS& set, int column) {
-        if (const auto cell = set.fieldValueAtIndex(column)) {
-            const auto digits = [&](auto v) {
-                const char* end = std::to_chars(digits_, digits_ + sizeof digits_, v).ptr;
-                return std::string_view(digits_, std::size_t(end - digits_));
-            };
-            if (auto* v = std::get_if<std::int8_t>(&*cell)) return digits(int(*v));
-            if (auto* v = std::get_if<std::int16_t>(&*cell)) return digits(int(*v));
-            if (auto* v = std::get_if<std::int32_t>(&*cell)) return digits(*v);
-            if (auto* v = std::get_if<std::int64_t>(&*cell)) return digits(*v);
-        }
-        text_ = set.toStringAtIndex(column);
-        return text_;
-    }
-
-private:
-    char digits_[24];
-    std::string text_;
-};
-
-// What tells markers apart: the id, title, date and time.
-struct MarkerKey {
-    std::string_view id, title, date, time;
-};
-
-bool sameMarker(const kpXXLDData& a, const MarkerKey& b) {
-    return a.xxldID == b.id && a.title == b.title && a.date == b.date && a.time == b.time;
-}
-
-std::size_t markerHash(const MarkerKey& m) {
-    std::size_t h = 0;
-    for (std::string_view text : {m.id, m.title, m.date, m.time}) {
-        const std::size_t one = std::hash<std::string_view>{}(text);
-        h ^= one + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    }
-    return h;
 }
 
 } // namespace
@@ -264,34 +222,36 @@ void kpPicCurView::setXXDLData(ZELTCRS* set) {
         return;
     }
     if (set->currentRecord() < 0) set->fetchFirst();
-    const int code = set->fieldsIndexWithName("secucode"), date = set->fieldsIndexWithName("date");
-    const int time = set->fieldsIndexWithName("time"), id = set->fieldsIndexWithName("id");
-    const int title = set->fieldsIndexWithName("title");
-    MarkerText idText, titleText, dateText, timeText, codeText;
+    kpMarkerRecord record(*set);
+    std::optional<std::uint32_t> last; // the previous record's marker
+    kpMarkerList::Texts lastTexts;
     for (; set->currentRecord() < set->rowsAffected(); set->fetchNext()) {
         // A marker already listed is found by its texts alone; only a new
-        // one is made.
-        const MarkerKey key{idText.read(*set, id), titleText.read(*set, title), dateText.read(*set, date),
-                            timeText.read(*set, time)};
-        const std::size_t hash = markerHash(key);
-        std::optional<std::uint32_t> held =
-            markerIndex_.find(hash, [&](std::uint32_t place) { return sameMarker(xxldArray_[place], key); });
+        // one is made. A set names its markers mostly in the order they
+        // were listed (the same set at each refresh), or one of them over
+        // and over: the previous record's marker and the one listed after
+        // it are tried before the index.
+        record.read(*set);
+        std::optional<std::uint32_t> held;
+        if (last && record.names(lastTexts))
+            held = last;
+        else if (last && *last + 1 < xxldArray_.size() && record.names(xxldArray_.texts(*last + 1)))
+            held = *last + 1;
+        else
+            held = markerIndex_.find(record.hash(),
+                                     [&](std::uint32_t place) { return record.names(xxldArray_.texts(place)); });
         if (!held) {
-            kpXXLDData marker;
-            marker.strCode = codeText.read(*set, code);
-            marker.date = key.date;
-            marker.time = key.time;
-            marker.xxldID = key.id;
-            marker.title = key.title;
             held = std::uint32_t(xxldArray_.size());
-            xxldArray_.push_back(std::move(marker));
-            markerIndex_.insert(hash, *held);
+            xxldArray_.add(record.marker(*set));
+            markerIndex_.insert(record.hash(), *held);
             textToAsk_.push_back(false);
         }
+        if (held != last) lastTexts = xxldArray_.texts(*held);
+        last = held;
         // A known marker whose text is still missing is asked for again (the
         // list does not take a second copy); a fetched one is left as it is.
         // However often a set names a marker, its text is asked once.
-        if (!xxldArray_[*held].content && !textToAsk_[*held]) {
+        if (!xxldArray_.hasContent(*held) && !textToAsk_[*held]) {
             textToAsk_[*held] = true;
             textsToAsk_.push_back(*held);
         }
@@ -315,9 +275,9 @@ void kpPicCurView::askForTexts() {
         const std::uint32_t index = textsToAsk_.front();
         textsToAsk_.pop_front();
         textToAsk_[index] = false;
-        const kpXXLDData& marker = xxldArray_[index];
-        if (marker.content) continue; // came meanwhile
-        if (auto ask = askForText(marker.xxldID.value_or(""), marker.date.value_or(""))) textAsks_.push_back(ask);
+        if (xxldArray_.hasContent(index)) continue; // came meanwhile
+        const kpMarkerList::Texts marker = xxldArray_.texts(index);
+        if (auto ask = askForText(std::string(marker.id), std::string(marker.date))) textAsks_.push_back(ask);
     }
 }
 
@@ -341,10 +301,11 @@ void kpPicCurView::takeText(ZELRequest_F10_XXLD_Content& text) {
     const ZELInfoDictionary& first = result->infoContent.front();
     if (!first.has("nr") || !stock()) return;
     const std::string& content = first.text("nr");
-    for (kpXXLDData& marker : xxldArray_) {
-        if (marker.xxldID && *marker.xxldID == text.newsID) {
-            marker.content = content;
-            setXxldTime(marker.time);
+    for (std::size_t place = 0; place < xxldArray_.size(); ++place) {
+        const kpMarkerList::Texts marker = xxldArray_.texts(place);
+        if (marker.id == text.newsID) {
+            xxldArray_.setContent(place, content);
+            setXxldTime(std::string(marker.time));
             break;
         }
     }
@@ -390,12 +351,12 @@ void kpPicCurView::placeMarkerButtons(bool showMatching, const std::optional<std
             button.setHidden(true);
             continue;
         }
-        const kpXXLDData& marker = xxldArray_[i];
-        const std::int32_t m = ZELLeadingInt(marker.time.value_or(""));
+        const std::string_view markerTime = xxldArray_.texts(i).time;
+        const std::int32_t m = ZELLeadingInt(std::string(markerTime));
         const std::int32_t hhmm = m + (m / 60) * 40 + 1;
         const std::int32_t x = pos2X(KTGoods::min2Pos(std::int16_t(hhmm), hk));
         button.setCenter({double(x), double(topP + 20)});
-        if (showMatching && time && marker.time == *time) button.setHidden(false);
+        if (showMatching && time && markerTime == *time) button.setHidden(false);
     }
 }
 
@@ -409,14 +370,13 @@ void kpPicCurView::showXXLD(ui::Button* button) {
     if (!button || button->isHidden()) return;
     const int index = button->tag() - kMarkerButtonTag;
     if (index < 0 || std::size_t(index) >= xxldArray_.size()) return;
-    const kpXXLDData& marker = xxldArray_[std::size_t(index)];
-    if (!marker.content) return;
-    ShowMessageAlert("信息地雷", *marker.content);
+    if (const std::string* content = xxldArray_.content(std::size_t(index)))
+        ShowMessageAlert("信息地雷", *content);
 }
 
 void kpPicCurView::doPopXXLD() {
-    if (!xxldArray_.empty() && xxldArray_.front().content)
-        ShowMessageAlert("信息地雷", *xxldArray_.front().content);
+    if (!xxldArray_.empty())
+        if (const std::string* content = xxldArray_.content(0)) ShowMessageAlert("信息地雷", *content);
 }
 
 void kpPicCurView::answerCame(bool failed) {

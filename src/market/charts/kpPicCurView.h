@@ -1,9 +1,9 @@
 #pragma once
 
 #include "market/charts/kpMarkerIndex.h"
+#include "market/charts/kpMarkerList.h"
 #include "market/charts/kpMinute.h"
 #include "market/charts/kpPicView.h"
-#include "market/charts/kpXXLDData.h"
 #include "shell/kpShownSubject.h"
 
 #include <array>
@@ -57,7 +57,7 @@ public:
     void updateResult();
     const std::optional<std::vector<kpMinute>>& minsResult() const { return minsResult_; }
     void setMinsResult(std::vector<kpMinute> points) { minsResult_ = std::move(points); }
-    const std::deque<kpXXLDData>& xxldArray() const { return xxldArray_; }
+    const kpMarkerList& xxldArray() const { return xxldArray_; }
     // An answer for the minutes came, failed or not: a chart without
     // minutes then says which in place of its wait (statusText), until
     // the next answer or another stock.
@@ -130,7 +130,7 @@ public:
 
 private:
     std::optional<std::vector<kpMinute>> minsResult_;
-    std::deque<kpXXLDData> xxldArray_; // grows in blocks: never held twice
+    kpMarkerList xxldArray_;
     // The markers by a hash of what tells them apart (id, title, date,
     // time): a set of any length is matched against them record by record.
     kpMarkerIndex markerIndex_;
