@@ -426,5 +426,144 @@ TEST_F(kpPicCurViewTest, LongMarkerSetsAskEachTextOnceAFewAtATime) {
     manager.resetForTesting();
 }
 
+// Sets that name known markers in every order: as listed, reversed, one
+// marker over and over, and markers that differ from their neighbours in
+// one text only. Each marker is listed once, in the order first named, its
+// texts as the set's cells read as texts, whatever the column's type.
+TEST_F(kpPicCurViewTest, MarkersAreListedOnceInTheOrderFirstNamed) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setBconnected(true);
+    manager.setSender([](ZELRequestObserver&, const std::string&, std::uint32_t) {});
+    auto chart = chartWith(1, {{931, 10, 10, 100}});
+
+    struct Mark {
+        std::int64_t id;
+        std::string title;
+        std::string date;
+        std::int64_t time;
+    };
+    const Mark a{9001, "公告", "20261210", 600}, b{9002, "公告", "20261210", 600};
+    const Mark aTitle{9001, "公告二", "20261210", 600}, aDate{9001, "公告", "20261211", 600};
+    const Mark aTime{9001, "公告", "20261210", 601}, negative{-7, "", "", -128};
+    // New markers one text apart from the one before them, or from the one
+    // listed after it.
+    const Mark aId2{9003, "公告", "20261210", 600}, aTitle2{9001, "公告三", "20261210", 600};
+    const Mark aDate2{9001, "公告", "20261212", 600}, aTime2{9001, "公告", "20261210", 602};
+    const Mark bDate2{9002, "公告", "20261213", 600};
+    const std::vector<std::vector<Mark>> sets = {
+        {a, b, aTitle, aDate, aTime},
+        {a, b, aTitle, aDate, aTime},                 // as listed
+        {aTime, aDate, aTitle, b, a},                 // reversed
+        {b, b, b, a, a, negative, negative, b},       // over and over, one new
+        {a, aTitle, a, aTitle, aDate, aTime, aDate},  // neighbours one text apart
+        {negative, a, b, aTitle, aDate, aTime, a, b}, // the next listed, then back
+        {a, aId2, a, aTitle2, a, aDate2, a, aTime2, a, bDate2},
+    };
+    // The same shapes with the columns of other types.
+    struct Columns {
+        FieldType id, title, date, time;
+    };
+    const Columns layouts[] = {
+        {FieldType::Int32, FieldType::Unicode, FieldType::Text, FieldType::Int16},
+        {FieldType::Int64, FieldType::Text, FieldType::Text, FieldType::Int32},
+        {FieldType::Text, FieldType::Unicode, FieldType::Unicode, FieldType::Int64},
+    };
+    for (const Columns& columns : layouts) {
+        RecordSet none("get xxld");
+        none.column("id", FieldType::Int32);
+        chart->setXXDLData(readSet(none).get());
+        std::vector<std::vector<std::string>> expected; // id, title, date, time, code
+        for (const auto& marks : sets) {
+            RecordSet set("get xxld");
+            set.column("secucode", FieldType::Text).column("id", columns.id).column("title", columns.title);
+            set.column("date", columns.date).column("time", columns.time);
+            for (const Mark& m : marks) {
+                const auto cell = [](FieldType type, std::int64_t n) -> firmsim::Cell {
+                    if (type == FieldType::Text) return std::to_string(n);
+                    return n;
+                };
+                set.row({std::string("600000"), cell(columns.id, m.id), m.title, m.date, cell(columns.time, m.time)});
+            }
+            auto read = readSet(set);
+            for (read->fetchFirst(); !read->isEOF(); read->fetchNext()) {
+                std::vector<std::string> texts;
+                for (const char* name : {"id", "title", "date", "time", "secucode"})
+                    texts.push_back(read->toStringWithFieldName(name));
+                if (std::find(expected.begin(), expected.end(), texts) == expected.end()) expected.push_back(texts);
+            }
+            read->fetchFirst();
+            chart->setXXDLData(read.get());
+        }
+        ASSERT_EQ(chart->xxldArray().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const kpXXLDData marker = chart->xxldArray()[i];
+            EXPECT_EQ(marker.xxldID, expected[i][0]) << i;
+            EXPECT_EQ(marker.title, expected[i][1]) << i;
+            EXPECT_EQ(marker.date, expected[i][2]) << i;
+            EXPECT_EQ(marker.time, expected[i][3]) << i;
+            EXPECT_EQ(marker.strCode, expected[i][4]) << i;
+        }
+    }
+    EXPECT_EQ(chart->xxldArray()[5].xxldID, "-7");
+    EXPECT_EQ(chart->xxldArray()[5].time, "-128");
+    manager.resetForTesting();
+}
+
+// A set of as many different markers as fit, three 1-byte cells each: the
+// chart keeps them within a small multiple of the set's bytes, also when the
+// same set comes again.
+TEST_F(kpPicCurViewTest, ManyDifferentMarkersAreHeldWithinTheSetsBytes) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setBconnected(true);
+    manager.setSender([](ZELRequestObserver&, const std::string&, std::uint32_t) {});
+    auto chart = chartWith(1, {{931, 10, 10, 100}});
+
+    // Columns id, date and time, 8-bit integers; record r holds its three
+    // low bytes.
+    const std::vector<std::string> names = {"id", "date", "time"};
+    const std::uint32_t records = (1u << 20) / 3;
+    std::vector<std::uint8_t> body;
+    const auto put32 = [&body](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    put32(std::uint32_t(names.size()));
+    for (std::uint32_t c = 0; c < names.size(); ++c) {
+        put32(1);
+        put32(1);
+        put32(c);
+    }
+    put32(records);
+    for (std::uint32_t r = 0; r < records; ++r)
+        for (int c = 0; c < 3; ++c)
+            body.push_back(std::uint8_t(r >> (8 * c)));
+    std::string text = std::string("0get xxld") + '\0' + '\0';
+    for (const auto& n : names)
+        text += n + '\0' + '\0';
+    put32(std::uint32_t(text.size()));
+    body.insert(body.end(), text.begin(), text.end());
+    put32(0);
+
+    const std::size_t before = quotetest::heldBytes();
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        ASSERT_TRUE(sets && !sets->empty());
+        chart->setXXDLData(sets->front().get());
+    }
+    const std::size_t held = quotetest::heldBytes() - before;
+    ASSERT_EQ(chart->xxldArray().size(), records);
+    const auto digits = [](std::uint32_t r, int c) { return std::to_string(int(std::int8_t(r >> (8 * c)))); };
+    for (std::uint32_t r : {0u, 1u, 255u, 256u, 65535u, 65536u, records - 1}) {
+        const kpXXLDData marker = chart->xxldArray()[r];
+        EXPECT_EQ(marker.xxldID, digits(r, 0)) << r;
+        EXPECT_EQ(marker.date, digits(r, 1)) << r;
+        EXPECT_EQ(marker.time, digits(r, 2)) << r;
+    }
+    EXPECT_LE(held, markettest::kMostHeldTimes * body.size()) << double(held) / double(body.size());
+    manager.resetForTesting();
+}
+
 } // namespace
 } // namespace charttest
