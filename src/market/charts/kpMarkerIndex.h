@@ -26,6 +26,9 @@ public:
     }
     // Adds the marker at `place` (the next place of the list).
     void insert(std::uint64_t hash, std::uint32_t place);
+    // Makes room for that many markers in all, at once rather than by
+    // doubling as they come.
+    void reserve(std::size_t markers);
     void clear();
 
 private:
@@ -33,4 +36,5 @@ private:
     std::size_t count_ = 0;
 
     static void put(std::vector<std::uint64_t>& slots, std::uint64_t slot);
+    void resize(std::size_t slots);
 };

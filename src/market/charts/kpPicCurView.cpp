@@ -214,6 +214,10 @@ void kpPicCurView::updateResult() {
 
 // ---- Markers
 
+namespace {
+constexpr int kReserveEvery = 1 << 16;
+} // namespace
+
 void kpPicCurView::setXXDLData(ZELTCRS* set) {
     if (!set || set->RecordsetInfo().value_or("") != "get xxld") return;
     if (set->recordsWithCells() == 0) {
@@ -225,7 +229,18 @@ void kpPicCurView::setXXDLData(ZELTCRS* set) {
     kpMarkerRecord record(*set);
     std::optional<std::uint32_t> last; // the previous record's marker
     kpMarkerList::Texts lastTexts;
+    const std::size_t listed = xxldArray_.size();
+    const int firstRecord = set->currentRecord();
     for (; set->currentRecord() < set->rowsAffected(); set->fetchNext()) {
+        // Every so many records, the index makes room for as many new
+        // markers in the rest of the set as there were so far: a set of
+        // millions of different markers fills a table of its size, not a
+        // dozen smaller ones before it.
+        if (const int read = set->currentRecord() - firstRecord; read > 0 && read % kReserveEvery == 0) {
+            const std::size_t added = xxldArray_.size() - listed;
+            const auto left = std::size_t(set->rowsAffected() - set->currentRecord());
+            markerIndex_.reserve(xxldArray_.size() + std::size_t(double(left) * double(added) / read));
+        }
         // A marker already listed is found by its texts alone; only a new
         // one is made. A set names its markers mostly in the order they
         // were listed (the same set at each refresh), or one of them over
