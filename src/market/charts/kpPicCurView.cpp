@@ -268,7 +268,7 @@ void kpPicCurView::setXXDLData(ZELTCRS* set) {
         // However often a set names a marker, its text is asked once.
         if (!xxldArray_.hasContent(*held) && !textToAsk_[*held]) {
             textToAsk_[*held] = true;
-            textsToAsk_.push_back(*held);
+            textsToAsk_.push(*held);
         }
     }
     askForTexts();
@@ -287,8 +287,7 @@ void kpPicCurView::clearMarkers() {
 void kpPicCurView::askForTexts() {
     std::erase_if(textAsks_, [](const std::weak_ptr<ZELBaseRequest>& ask) { return ask.expired(); });
     while (textAsks_.size() < kTextAsksAtOnce && !textsToAsk_.empty()) {
-        const std::uint32_t index = textsToAsk_.front();
-        textsToAsk_.pop_front();
+        const std::uint32_t index = textsToAsk_.pop();
         textToAsk_[index] = false;
         if (xxldArray_.hasContent(index)) continue; // came meanwhile
         const kpMarkerList::Texts marker = xxldArray_.texts(index);

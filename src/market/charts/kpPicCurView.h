@@ -4,11 +4,11 @@
 #include "market/charts/kpMarkerList.h"
 #include "market/charts/kpMinute.h"
 #include "market/charts/kpPicView.h"
+#include "market/charts/kpPlaceQueue.h"
 #include "shell/kpShownSubject.h"
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,7 +135,7 @@ private:
     // time): a set of any length is matched against them record by record.
     kpMarkerIndex markerIndex_;
     // Markers whose text is to be asked for (each once), and the asks out.
-    std::deque<std::uint32_t> textsToAsk_;
+    kpPlaceQueue textsToAsk_;
     std::vector<bool> textToAsk_; // per marker: it waits in textsToAsk_
     std::vector<std::weak_ptr<ZELBaseRequest>> textAsks_;
     kpPicCurViewDelegate* delegate_ = nullptr; // not owned
