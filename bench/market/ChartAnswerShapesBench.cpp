@@ -8,7 +8,8 @@
 // screen and shape: the memory held once the screen shows the answer and
 // at the most while a step ran (counted by operator new, and the resident
 // size, which takes in the drawing library's own memory), as multiples of
-// the answer's bytes, and the longest step.
+// the answer's bytes, and the longest step (a turn of the loop that goes
+// on with the answer counts as a step).
 #include "../support/AllocationCounter.h"
 #include "../support/ProcessStatus.h"
 #include "OneByteAnswerShapes.h"
@@ -135,6 +136,9 @@ struct Screen {
     std::vector<std::function<void()>> steps;
     std::function<std::size_t()> shown;
     std::function<void()> end;
+    // Whether the screen still works on the answer on later turns of the
+    // loop (a long marker set listed a turn at a time).
+    std::function<bool()> busy;
 };
 
 struct Row {
@@ -307,6 +311,10 @@ Screen detailPage(const Bytes& body, bool markers) {
                       kpLocalData::clearEntries();
                       ZELManager::sharedZELManager().resetForTesting();
                       firmsim::demo::setFixedTime(std::nullopt);
+                  },
+                  [chart] {
+                      auto* c = chart();
+                      return c && c->listingMarkers();
                   }};
 }
 
@@ -343,7 +351,7 @@ void BM_ChartScreenAnswer(benchmark::State& state) {
     foundation::RunLoop::main().setVirtualClock(true);
     const Bytes body = row.answer();
     double held = 0, peak = 0, residentGrowth = 0, longest = 0;
-    std::size_t shown = 0;
+    std::size_t shown = 0, turns = 0;
     const bool residentTold = resetResidentPeak();
     for (auto _ : state) {
         state.PauseTiming();
@@ -359,6 +367,20 @@ void BM_ChartScreenAnswer(benchmark::State& state) {
             step();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
             longest = std::max(longest, spent.count());
+            // The later turns the answer takes, each timed: a probe runs
+            // between them (timers due at once run in the order scheduled).
+            if (!screen.busy || !screen.busy()) continue;
+            auto& loop = foundation::RunLoop::main();
+            auto last = std::chrono::steady_clock::now();
+            std::function<void()> probe = [&] {
+                const auto now = std::chrono::steady_clock::now();
+                longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+                last = now;
+                ++turns;
+                if (screen.busy()) loop.schedule(0, probe);
+            };
+            loop.schedule(0, probe);
+            loop.poll();
         }
         state.PauseTiming();
         held = std::max(held, double(benchsupport::bytesInUse()) - double(before));
@@ -377,6 +399,7 @@ void BM_ChartScreenAnswer(benchmark::State& state) {
     if (residentTold) state.counters["peak_rss_x"] = residentGrowth / size;
     state.counters["longest_ms"] = longest * 1000;
     state.counters["shown"] = double(shown);
+    state.counters["turns"] = double(turns);
     if (shown == 0) {
         state.SkipWithError("the screen shows nothing of the answer");
     } else if (held > kMostTimes * size || peak > kMostTimes * size ||

@@ -2,6 +2,7 @@
 
 #include "gfx/Context.h"
 #include "gfx/Image.h"
+#include "foundation/RunLoop.h"
 #include "kit/ZELTCRS.h"
 #include "market/charts/kpChartNumbers.h"
 #include "market/charts/kpChartStroke.h"
@@ -21,6 +22,7 @@
 #include "ui/Button.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -56,7 +58,9 @@ kpPicCurView::kpPicCurView(const gfx::Rect& frame) : kpPicView(frame) {
     installCheckView();
 }
 
-kpPicCurView::~kpPicCurView() = default;
+kpPicCurView::~kpPicCurView() {
+    if (listingTimer_) foundation::RunLoop::main().cancel(listingTimer_);
+}
 
 void kpPicCurView::resetRotateHintForTesting() {
     rotateHintShown = false;
@@ -216,29 +220,89 @@ void kpPicCurView::updateResult() {
 
 namespace {
 constexpr int kReserveEvery = 1 << 16;
+// A long set is listed a turn of the loop at a time, each turn for about
+// this long; the clock is read every so many records, so a set of fewer
+// is always listed whole in the call that brings it.
+double listingTurnSeconds = 0.04;
+constexpr int kRecordsPerLook = 4096;
 } // namespace
 
-void kpPicCurView::setXXDLData(ZELTCRS* set) {
+struct kpPicCurView::MarkerListing {
+    explicit MarkerListing(std::shared_ptr<ZELTCRS> from) : set(std::move(from)), record(*set) {}
+    std::shared_ptr<ZELTCRS> set;
+    kpMarkerRecord record;
+    int first = 0; // the set's record where the listing began
+    int next = 0;  // the next record to list
+    std::size_t listed = 0; // markers listed before the set
+    std::optional<std::uint32_t> last; // the previous record's marker
+    kpMarkerList::Texts lastTexts;
+};
+
+void kpPicCurView::setListingTurnSecondsForTesting(double seconds) {
+    listingTurnSeconds = seconds;
+}
+
+void kpPicCurView::setXXDLData(std::shared_ptr<ZELTCRS> set) {
     if (!set || set->RecordsetInfo().value_or("") != "get xxld") return;
     if (set->recordsWithCells() == 0) {
         clearMarkers();
         placeMarkerButtons(false, std::nullopt);
         return;
     }
+    // The rest of a set still being listed gives way to the newer one.
+    stopListing();
     if (set->currentRecord() < 0) set->fetchFirst();
-    kpMarkerRecord record(*set);
-    std::optional<std::uint32_t> last; // the previous record's marker
-    kpMarkerList::Texts lastTexts;
-    const std::size_t listed = xxldArray_.size();
-    const int firstRecord = set->currentRecord();
-    for (; set->currentRecord() < set->rowsAffected(); set->fetchNext()) {
+    listing_ = std::make_unique<MarkerListing>(set);
+    listing_->first = listing_->next = set->currentRecord();
+    listing_->listed = xxldArray_.size();
+    listMarkers();
+}
+
+void kpPicCurView::listMarkers() {
+    for (;;) {
+        const bool whole = listSomeMarkers(listingTurnSeconds);
+        askForTexts();
+        if (!listing_) return; // ended meanwhile
+        if (whole) {
+            listing_.reset();
+            return;
+        }
+        std::weak_ptr<ui::View> self = weak_from_this();
+        if (self.expired()) continue; // not held where the loop could look: all now
+        listingTimer_ = foundation::RunLoop::main().schedule(0, [self] {
+            auto view = self.lock();
+            if (!view) return;
+            auto& chart = static_cast<kpPicCurView&>(*view);
+            chart.listingTimer_ = 0;
+            if (chart.listing_) chart.listMarkers();
+        });
+        return;
+    }
+}
+
+bool kpPicCurView::listSomeMarkers(double seconds) {
+    MarkerListing& l = *listing_;
+    ZELTCRS& set = *l.set;
+    // Others may have moved the set's cursor since the last turn.
+    if (!set.moveToIndex(l.next)) return true;
+    const auto began = std::chrono::steady_clock::now();
+    int sinceLook = 0;
+    for (; set.currentRecord() < set.rowsAffected(); set.fetchNext()) {
+        if (++sinceLook > kRecordsPerLook) {
+            sinceLook = 1;
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+            if (spent.count() >= seconds) {
+                l.next = set.currentRecord();
+                return false;
+            }
+        }
         // Every so many records, the index makes room for as many new
         // markers in the rest of the set as there were so far: a set of
         // millions of different markers fills a table of its size, not a
         // dozen smaller ones before it.
-        if (const int read = set->currentRecord() - firstRecord; read > 0 && read % kReserveEvery == 0) {
-            const std::size_t added = xxldArray_.size() - listed;
-            const auto left = std::size_t(set->rowsAffected() - set->currentRecord());
+        if (const int read = set.currentRecord() - l.first; read > 0 && read % kReserveEvery == 0) {
+            const std::size_t added = xxldArray_.size() - l.listed;
+            const auto left = std::size_t(set.rowsAffected() - set.currentRecord());
             markerIndex_.reserve(xxldArray_.size() + std::size_t(double(left) * double(added) / read));
         }
         // A marker already listed is found by its texts alone; only a new
@@ -246,23 +310,24 @@ void kpPicCurView::setXXDLData(ZELTCRS* set) {
         // were listed (the same set at each refresh), or one of them over
         // and over: the previous record's marker and the one listed after
         // it are tried before the index.
-        record.read(*set);
+        kpMarkerRecord& record = l.record;
+        record.read(set);
         std::optional<std::uint32_t> held;
-        if (last && record.names(lastTexts))
-            held = last;
-        else if (last && *last + 1 < xxldArray_.size() && record.names(xxldArray_.texts(*last + 1)))
-            held = *last + 1;
+        if (l.last && record.names(l.lastTexts))
+            held = l.last;
+        else if (l.last && *l.last + 1 < xxldArray_.size() && record.names(xxldArray_.texts(*l.last + 1)))
+            held = *l.last + 1;
         else
             held = markerIndex_.find(record.hash(),
                                      [&](std::uint32_t place) { return record.names(xxldArray_.texts(place)); });
         if (!held) {
             held = std::uint32_t(xxldArray_.size());
-            xxldArray_.add(record.marker(*set));
+            xxldArray_.add(record.marker(set));
             markerIndex_.insert(record.hash(), *held);
             textToAsk_.push_back(false);
         }
-        if (held != last) lastTexts = xxldArray_.texts(*held);
-        last = held;
+        if (held != l.last) l.lastTexts = xxldArray_.texts(*held);
+        l.last = held;
         // A known marker whose text is still missing is asked for again (the
         // list does not take a second copy); a fetched one is left as it is.
         // However often a set names a marker, its text is asked once.
@@ -271,10 +336,18 @@ void kpPicCurView::setXXDLData(ZELTCRS* set) {
             textsToAsk_.push(*held);
         }
     }
-    askForTexts();
+    l.next = set.currentRecord();
+    return true;
+}
+
+void kpPicCurView::stopListing() {
+    if (listingTimer_) foundation::RunLoop::main().cancel(listingTimer_);
+    listingTimer_ = 0;
+    listing_.reset();
 }
 
 void kpPicCurView::clearMarkers() {
+    stopListing();
     xxldArray_.clear();
     markerIndex_.clear();
     textsToAsk_.clear();

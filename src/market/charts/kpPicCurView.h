@@ -51,8 +51,14 @@ public:
     // zjcj, cjsl, cjjj). Ignored without a header or with a nil set.
     void setMinData(ZELTCRS* set);
     // Adds the markers of a "get xxld" set and requests their texts; an empty
-    // set clears them.
-    void setXXDLData(ZELTCRS* set);
+    // set clears them. A long set is listed over several turns of the loop
+    // (the chart holds it meanwhile and reads it by its own record number);
+    // the next set, another stock or an empty set ends that listing.
+    void setXXDLData(std::shared_ptr<ZELTCRS> set);
+    // Whether a long set is still being listed on later turns.
+    bool listingMarkers() const { return listing_ != nullptr; }
+    // Tests: how long a turn lists a long set (0: the fewest records a turn).
+    static void setListingTurnSecondsForTesting(double seconds);
     // Recomputes the levels and geometry and redraws (when there are minutes).
     void updateResult();
     const std::optional<std::vector<kpMinute>>& minsResult() const { return minsResult_; }
@@ -145,9 +151,18 @@ private:
     enum class LastAnswer { None, Failed, Answered };
     LastAnswer lastAnswer_ = LastAnswer::None;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
+    // The set being listed, where it is, and the turn to come.
+    struct MarkerListing;
+    std::unique_ptr<MarkerListing> listing_;
+    std::uint64_t listingTimer_ = 0;
 
     void placeMarkerButtons(bool showMatching, const std::optional<std::string>& time);
     void clearMarkers();
+    // Lists the set in hand for a turn, then on later turns until its end.
+    void listMarkers();
+    // Lists records until the set ends (true) or the turn's time is spent.
+    bool listSomeMarkers(double seconds);
+    void stopListing();
     // Asks for the texts waiting, while fewer than kTextAsksAtOnce are out.
     void askForTexts();
     std::shared_ptr<ZELBaseRequest> askForText(const std::string& newsId, const std::string& date);

@@ -5,6 +5,7 @@
 #include "../DrawnInk.h"
 #include "../OneByteAnswers.h"
 
+#include "foundation/RunLoop.h"
 #include "quote/ZELBaseResponse.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELRequestsInfo.h"
@@ -287,7 +288,7 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     for (int i = 0; i < 11; ++i)
         marks.row({std::string("公告") + std::to_string(i), std::int64_t{9000 + i}, std::string("20261210"),
                    std::int64_t{600 + i}, std::string("600000")});
-    chart->setXXDLData(readSet(marks).get());
+    chart->setXXDLData(readSet(marks));
     EXPECT_EQ(chart->xxldArray().size(), 11u); // the eleventh has no button, but its text is fetched
     EXPECT_EQ(sent.size(), 11u);
     EXPECT_TRUE(chart->markerButton(0)->isHidden());
@@ -317,7 +318,7 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     // The next refresh brings the same markers: the fetched one is kept
     // as it is; the others are asked for again, not added twice.
     sent.clear();
-    chart->setXXDLData(readSet(marks).get());
+    chart->setXXDLData(readSet(marks));
     EXPECT_EQ(chart->xxldArray().size(), 11u);
     EXPECT_EQ(sent.size(), 10u);
 
@@ -328,7 +329,7 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     odd.column("time", FieldType::Int32).column("secucode", FieldType::Text);
     odd.row({std::string("公告"), std::string("A/7&x"), std::string("2026/12/10"), std::int64_t{600},
              std::string("600000")});
-    chart->setXXDLData(readSet(odd).get());
+    chart->setXXDLData(readSet(odd));
     ASSERT_EQ(sent.size(), 1u);
     const std::string asked = manager.requestStringForIndentifier(sent[0]).value_or("");
     EXPECT_NE(asked.find("id=A%2F7%26x&date=2026%2F12%2F10"), std::string::npos) << asked;
@@ -336,7 +337,7 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     // An empty marker set clears them.
     RecordSet none("get xxld");
     none.column("title", FieldType::Unicode);
-    chart->setXXDLData(readSet(none).get());
+    chart->setXXDLData(readSet(none));
     EXPECT_TRUE(chart->xxldArray().empty());
     EXPECT_TRUE(button->isHidden());
 
@@ -349,11 +350,11 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
                 return queued;
         return nullptr;
     };
-    chart->setXXDLData(readSet(marks).get());
+    chart->setXXDLData(readSet(marks));
     auto old = textFor("600000");
     ASSERT_TRUE(old);
     chart->setStock(stockSelf::stockSelfWithCode("600001", 1, 0, std::string("样本二")));
-    chart->setXXDLData(readSet(marks).get());
+    chart->setXXDLData(readSet(marks));
     auto own = textFor("600001");
     ASSERT_TRUE(own);
     for (const auto& r : {old, own}) {
@@ -379,19 +380,20 @@ TEST_F(kpPicCurViewTest, LongMarkerSetsAskEachTextOnceAFewAtATime) {
     same.column("id", FieldType::Int32).column("time", FieldType::Int32);
     for (int i = 0; i < 100000; ++i)
         same.row({std::int64_t{9000}, std::int64_t{600}});
-    chart->setXXDLData(readSet(same).get());
+    chart->setXXDLData(readSet(same));
+    foundation::RunLoop::main().poll(); // a long set is listed over some turns
     EXPECT_EQ(chart->xxldArray().size(), 1u);
     EXPECT_EQ(sent, 1u);
 
     RecordSet none("get xxld");
     none.column("id", FieldType::Int32);
-    chart->setXXDLData(readSet(none).get());
+    chart->setXXDLData(readSet(none));
     RecordSet many("get xxld");
     many.column("id", FieldType::Int32).column("time", FieldType::Int32);
     for (int i = 0; i < 2000; ++i) // each marker named twice
         many.row({std::int64_t{10000 + i % 1000}, std::int64_t{600 + i % 1000 % 300}});
     sent = 0;
-    chart->setXXDLData(readSet(many).get());
+    chart->setXXDLData(readSet(many));
     EXPECT_EQ(chart->xxldArray().size(), 1000u);
     EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
 
@@ -472,7 +474,7 @@ TEST_F(kpPicCurViewTest, MarkersAreListedOnceInTheOrderFirstNamed) {
     for (const Columns& columns : layouts) {
         RecordSet none("get xxld");
         none.column("id", FieldType::Int32);
-        chart->setXXDLData(readSet(none).get());
+        chart->setXXDLData(readSet(none));
         std::vector<std::vector<std::string>> expected; // id, title, date, time, code
         for (const auto& marks : sets) {
             RecordSet set("get xxld");
@@ -493,7 +495,7 @@ TEST_F(kpPicCurViewTest, MarkersAreListedOnceInTheOrderFirstNamed) {
                 if (std::find(expected.begin(), expected.end(), texts) == expected.end()) expected.push_back(texts);
             }
             read->fetchFirst();
-            chart->setXXDLData(read.get());
+            chart->setXXDLData(read);
         }
         ASSERT_EQ(chart->xxldArray().size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -550,7 +552,8 @@ TEST_F(kpPicCurViewTest, ManyDifferentMarkersAreHeldWithinTheSetsBytes) {
     for (int refresh = 0; refresh < 2; ++refresh) {
         auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
         ASSERT_TRUE(sets && !sets->empty());
-        chart->setXXDLData(sets->front().get());
+        chart->setXXDLData(sets->front());
+        foundation::RunLoop::main().poll(); // a long set is listed over some turns
     }
     const std::size_t held = quotetest::heldBytes() - before;
     ASSERT_EQ(chart->xxldArray().size(), records);
@@ -562,6 +565,88 @@ TEST_F(kpPicCurViewTest, ManyDifferentMarkersAreHeldWithinTheSetsBytes) {
         EXPECT_EQ(marker.time, digits(r, 2)) << r;
     }
     EXPECT_LE(held, markettest::kMostHeldTimes * body.size()) << double(held) / double(body.size());
+    manager.resetForTesting();
+}
+
+
+// A long set is listed a turn of the loop at a time into the list a whole
+// listing makes, its texts asked a few at a time; the next set, another
+// stock or the chart's end while it is listed ends that listing.
+TEST_F(kpPicCurViewTest, LongMarkerSetsAreListedOverTurnsUntilTheNextSetOrStock) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setBconnected(true);
+    std::size_t sent = 0;
+    manager.setSender([&](ZELRequestObserver&, const std::string&, std::uint32_t) { ++sent; });
+    struct TurnSeconds {
+        ~TurnSeconds() { kpPicCurView::setListingTurnSecondsForTesting(0.04); }
+    } restore;
+    // 6,000 markers, each named twice out of order; then 20 others.
+    const auto marks = [](int records, int kinds, std::int64_t firstId) {
+        RecordSet set("get xxld");
+        set.column("id", FieldType::Int32).column("time", FieldType::Int32).column("title", FieldType::Text);
+        for (int r = 0; r < records; ++r) {
+            const std::int64_t id = firstId + std::int64_t(r) * 7919 % kinds;
+            set.row({id, std::int64_t{570 + id % 300}, "公告" + std::to_string(id % 7)});
+        }
+        return readSet(set);
+    };
+    const auto ids = [](const kpPicCurView& chart) {
+        std::vector<std::string> out;
+        for (const kpXXLDData& m : chart.xxldArray())
+            out.push_back(*m.xxldID + "/" + *m.time + "/" + *m.title);
+        return out;
+    };
+    auto& loop = foundation::RunLoop::main();
+
+    kpPicCurView::setListingTurnSecondsForTesting(1e9);
+    auto whole = chartWith(1, {{931, 10, 10, 100}});
+    whole->setXXDLData(marks(12000, 6000, 10000));
+    EXPECT_FALSE(whole->listingMarkers());
+    const auto expected = ids(*whole);
+    ASSERT_EQ(expected.size(), 6000u);
+    EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
+
+    kpPicCurView::setListingTurnSecondsForTesting(0);
+    sent = 0;
+    auto chart = chartWith(1, {{931, 10, 10, 100}});
+    chart->setXXDLData(marks(12000, 6000, 10000));
+    EXPECT_TRUE(chart->listingMarkers());
+    EXPECT_GT(chart->xxldArray().size(), 0u);
+    EXPECT_LT(chart->xxldArray().size(), 6000u);
+    EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
+    loop.poll();
+    EXPECT_FALSE(chart->listingMarkers());
+    EXPECT_EQ(ids(*chart), expected);
+    EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
+
+    // A short set while a long one is listed: the long one's rest never
+    // comes; the short one is listed whole after what was listed.
+    chart->setXXDLData(marks(0, 1, 0)); // empty: clears
+    chart->setXXDLData(marks(12000, 6000, 10000));
+    const std::size_t listedBefore = chart->xxldArray().size();
+    chart->setXXDLData(marks(20, 20, 50000));
+    EXPECT_FALSE(chart->listingMarkers());
+    loop.poll();
+    const auto after = ids(*chart);
+    ASSERT_EQ(after.size(), listedBefore + 20);
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + std::ptrdiff_t(listedBefore), expected.begin()));
+    EXPECT_EQ(after[listedBefore].substr(0, 6), "50000/");
+
+    // Another stock while a long set is listed: none of its markers stay.
+    chart->setXXDLData(marks(12000, 6000, 10000));
+    EXPECT_TRUE(chart->listingMarkers());
+    chart->setStock(stockSelf::stockSelfWithCode("600001", 1, 0, std::string("样本二")));
+    EXPECT_FALSE(chart->listingMarkers());
+    loop.poll();
+    EXPECT_TRUE(chart->xxldArray().empty());
+
+    // The chart ends while a long set is listed: no turn comes for it.
+    chart->setXXDLData(marks(12000, 6000, 10000));
+    EXPECT_TRUE(chart->listingMarkers());
+    chart->removeFromSuperview();
+    chart.reset();
+    loop.poll();
     manager.resetForTesting();
 }
 
