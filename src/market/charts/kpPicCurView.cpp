@@ -236,6 +236,9 @@ struct kpPicCurView::MarkerListing {
     std::size_t listed = 0; // markers listed before the set
     std::optional<std::uint32_t> last; // the previous record's marker
     kpMarkerList::Texts lastTexts;
+    // Per marker: the set named it already (its text is asked once a set,
+    // also when an ask went out between two turns).
+    std::vector<bool> named;
 };
 
 void kpPicCurView::setListingTurnSecondsForTesting(double seconds) {
@@ -255,6 +258,7 @@ void kpPicCurView::setXXDLData(std::shared_ptr<ZELTCRS> set) {
     listing_ = std::make_unique<MarkerListing>(set);
     listing_->first = listing_->next = set->currentRecord();
     listing_->listed = xxldArray_.size();
+    listing_->named.assign(xxldArray_.size(), false);
     listMarkers();
 }
 
@@ -325,12 +329,15 @@ bool kpPicCurView::listSomeMarkers(double seconds) {
             xxldArray_.add(record.marker(set));
             markerIndex_.insert(record.hash(), *held);
             textToAsk_.push_back(false);
+            l.named.push_back(false);
         }
         if (held != l.last) l.lastTexts = xxldArray_.texts(*held);
         l.last = held;
         // A known marker whose text is still missing is asked for again (the
         // list does not take a second copy); a fetched one is left as it is.
         // However often a set names a marker, its text is asked once.
+        if (l.named[*held]) continue;
+        l.named[*held] = true;
         if (!xxldArray_.hasContent(*held) && !textToAsk_[*held]) {
             textToAsk_[*held] = true;
             textsToAsk_.push(*held);

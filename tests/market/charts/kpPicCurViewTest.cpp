@@ -608,6 +608,16 @@ TEST_F(kpPicCurViewTest, LongMarkerSetsAreListedOverTurnsUntilTheNextSetOrStock)
     EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
 
     kpPicCurView::setListingTurnSecondsForTesting(0);
+    // One marker in every record: its text is asked once, however many
+    // turns the set takes.
+    sent = 0;
+    auto one = chartWith(1, {{931, 10, 10, 100}});
+    one->setXXDLData(marks(12000, 1, 70000));
+    EXPECT_TRUE(one->listingMarkers());
+    loop.poll();
+    EXPECT_EQ(one->xxldArray().size(), 1u);
+    EXPECT_EQ(sent, 1u);
+
     sent = 0;
     auto chart = chartWith(1, {{931, 10, 10, 100}});
     chart->setXXDLData(marks(12000, 6000, 10000));
