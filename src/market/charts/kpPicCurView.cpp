@@ -231,9 +231,9 @@ struct kpPicCurView::MarkerListing {
     explicit MarkerListing(std::shared_ptr<ZELTCRS> from) : set(std::move(from)), record(*set) {}
     std::shared_ptr<ZELTCRS> set;
     kpMarkerRecord record;
-    int first = 0; // the set's record where the listing began
-    int next = 0;  // the next record to list
-    std::size_t listed = 0; // markers listed before the set
+    int first = 0;                     // the set's record where the listing began
+    int next = 0;                      // the next record to list
+    std::size_t listed = 0;            // markers listed before the set
     std::optional<std::uint32_t> last; // the previous record's marker
     kpMarkerList::Texts lastTexts;
     // Per marker: the set named it already (its text is asked once a set,
