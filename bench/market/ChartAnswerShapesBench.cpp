@@ -8,7 +8,8 @@
 // screen and shape: the memory held once the screen shows the answer and
 // at the most while a step ran (counted by operator new, and the resident
 // size, which takes in the drawing library's own memory), as multiples of
-// the answer's bytes, and the longest step.
+// the answer's bytes, and the longest step (a turn of the loop that goes
+// on with the answer counts as a step).
 #include "../support/AllocationCounter.h"
 #include "../support/ProcessStatus.h"
 #include "OneByteAnswerShapes.h"
@@ -137,6 +138,9 @@ struct Screen {
     std::vector<std::function<void()>> steps;
     std::function<std::size_t()> shown;
     std::function<void()> end;
+    // Whether the screen still works on the answer on later turns of the
+    // loop (long minutes read, a long marker set listed, a turn at a time),
+    // and the frame that draws what those turns made.
     std::function<bool()> busy = {};
     std::function<void()> draw = {};
 };
@@ -144,8 +148,9 @@ struct Screen {
 // The turns of the loop while the screen is busy, each measured: a probe
 // queued behind each turn sees how long it took (ties run in the order
 // they were queued, and a turn queues the next before the probe queues
-// itself again). Then the frame that draws what they made.
-double longestTurn(const Screen& screen) {
+// itself again), and counted in `turns`. Then the frame that draws what
+// they made.
+double longestTurn(const Screen& screen, std::size_t& turns) {
     if (!screen.busy || !screen.busy()) return 0;
     auto& loop = foundation::RunLoop::main();
     double longest = 0;
@@ -153,6 +158,7 @@ double longestTurn(const Screen& screen) {
     std::function<void()> probe = [&] {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - last;
         longest = std::max(longest, spent.count());
+        ++turns;
         if (screen.busy()) loop.schedule(0, probe);
         last = std::chrono::steady_clock::now();
     };
@@ -337,10 +343,10 @@ Screen detailPage(const Bytes& body, bool markers) {
                       ZELManager::sharedZELManager().resetForTesting();
                       firmsim::demo::setFixedTime(std::nullopt);
                   },
-                  // Long minutes are read over several turns.
+                  // Long minutes are read, and long marker sets listed, over several turns.
                   [chart] {
                       auto* c = chart();
-                      return c && c->readingMinutes();
+                      return c && (c->readingMinutes() || c->listingMarkers());
                   },
                   [s] {
                       s->window->layoutTree();
@@ -381,7 +387,7 @@ void BM_ChartScreenAnswer(benchmark::State& state) {
     foundation::RunLoop::main().setVirtualClock(true);
     const Bytes body = row.answer();
     double held = 0, peak = 0, residentGrowth = 0, longest = 0;
-    std::size_t shown = 0;
+    std::size_t shown = 0, turns = 0;
     const bool residentTold = resetResidentPeak();
     for (auto _ : state) {
         state.PauseTiming();
@@ -397,7 +403,7 @@ void BM_ChartScreenAnswer(benchmark::State& state) {
             step();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
             longest = std::max(longest, spent.count());
-            longest = std::max(longest, longestTurn(screen));
+            longest = std::max(longest, longestTurn(screen, turns));
         }
         state.PauseTiming();
         held = std::max(held, double(benchsupport::bytesInUse()) - double(before));
@@ -416,6 +422,7 @@ void BM_ChartScreenAnswer(benchmark::State& state) {
     if (residentTold) state.counters["peak_rss_x"] = residentGrowth / size;
     state.counters["longest_ms"] = longest * 1000;
     state.counters["shown"] = double(shown);
+    state.counters["turns"] = double(turns);
     if (shown == 0) {
         state.SkipWithError("the screen shows nothing of the answer");
     } else if (held > kMostTimes * size || peak > kMostTimes * size ||

@@ -186,7 +186,7 @@ bool kpShowGoodsController::readIntraday(ZELResponse_StockFschart& answer) {
                 cur->updateResult();
             }
         } else if (cur && cur->isViewLoaded()) {
-            cur->curView()->setXXDLData(sets[i].get());
+            cur->curView()->setXXDLData(sets[i]);
         }
     }
     titleQuoteView_->updateResult();

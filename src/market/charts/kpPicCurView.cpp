@@ -8,6 +8,7 @@
 #include "market/charts/kpChartStroke.h"
 #include "market/charts/kpColumnLine.h"
 #include "market/charts/kpFieldVal.h"
+#include "market/charts/kpMarkerRecord.h"
 #include "market/kpTipView.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELRequestsInfo.h"
@@ -21,7 +22,6 @@
 #include "ui/Button.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -35,48 +35,6 @@ std::string priceText(std::int64_t value, const kpLineGoodsInfo& info) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, info.precision() == 2 ? "%.2f" : "%.3f", double(value) / m);
     return buffer;
-}
-
-// One column's text in the current record, as toStringAtIndex gives it; a
-// number's digits are written in place, no text made for them.
-class MarkerText {
-public:
-    std::string_view read(const ZELTCRS& set, int column) {
-        if (const auto cell = set.fieldValueAtIndex(column)) {
-            const auto digits = [&](auto v) {
-                const char* end = std::to_chars(digits_, digits_ + sizeof digits_, v).ptr;
-                return std::string_view(digits_, std::size_t(end - digits_));
-            };
-            if (auto* v = std::get_if<std::int8_t>(&*cell)) return digits(int(*v));
-            if (auto* v = std::get_if<std::int16_t>(&*cell)) return digits(int(*v));
-            if (auto* v = std::get_if<std::int32_t>(&*cell)) return digits(*v);
-            if (auto* v = std::get_if<std::int64_t>(&*cell)) return digits(*v);
-        }
-        text_ = set.toStringAtIndex(column);
-        return text_;
-    }
-
-private:
-    char digits_[24];
-    std::string text_;
-};
-
-// What tells markers apart: the id, title, date and time.
-struct MarkerKey {
-    std::string_view id, title, date, time;
-};
-
-bool sameMarker(const kpXXLDData& a, const MarkerKey& b) {
-    return a.xxldID == b.id && a.title == b.title && a.date == b.date && a.time == b.time;
-}
-
-std::size_t markerHash(const MarkerKey& m) {
-    std::size_t h = 0;
-    for (std::string_view text : {m.id, m.title, m.date, m.time}) {
-        const std::size_t one = std::hash<std::string_view>{}(text);
-        h ^= one + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    }
-    return h;
 }
 
 } // namespace
@@ -102,6 +60,7 @@ kpPicCurView::kpPicCurView(const gfx::Rect& frame) : kpPicView(frame) {
 
 kpPicCurView::~kpPicCurView() {
     stopMinuteReading();
+    if (listingTimer_) foundation::RunLoop::main().cancel(listingTimer_);
 }
 
 void kpPicCurView::resetRotateHintForTesting() {
@@ -328,50 +287,143 @@ void kpPicCurView::updateResult() {
 
 // ---- Markers
 
-void kpPicCurView::setXXDLData(ZELTCRS* set) {
+namespace {
+constexpr int kReserveEvery = 1 << 16;
+// A long set is listed a turn of the loop at a time, each turn for about
+// this long; the clock is read every so many records, so a set of fewer
+// is always listed whole in the call that brings it.
+double listingTurnSeconds = 0.04;
+constexpr int kRecordsPerLook = 4096;
+} // namespace
+
+struct kpPicCurView::MarkerListing {
+    explicit MarkerListing(std::shared_ptr<ZELTCRS> from) : set(std::move(from)), record(*set) {}
+    std::shared_ptr<ZELTCRS> set;
+    kpMarkerRecord record;
+    int first = 0;                     // the set's record where the listing began
+    int next = 0;                      // the next record to list
+    std::size_t listed = 0;            // markers listed before the set
+    std::optional<std::uint32_t> last; // the previous record's marker
+    kpMarkerList::Texts lastTexts;
+    // Per marker: the set named it already (its text is asked once a set,
+    // also when an ask went out between two turns).
+    std::vector<bool> named;
+};
+
+void kpPicCurView::setListingTurnSecondsForTesting(double seconds) {
+    listingTurnSeconds = seconds;
+}
+
+void kpPicCurView::setXXDLData(std::shared_ptr<ZELTCRS> set) {
     if (!set || set->RecordsetInfo().value_or("") != "get xxld") return;
     if (set->recordsWithCells() == 0) {
         clearMarkers();
         placeMarkerButtons(false, std::nullopt);
         return;
     }
+    // The rest of a set still being listed gives way to the newer one.
+    stopListing();
     if (set->currentRecord() < 0) set->fetchFirst();
-    const int code = set->fieldsIndexWithName("secucode"), date = set->fieldsIndexWithName("date");
-    const int time = set->fieldsIndexWithName("time"), id = set->fieldsIndexWithName("id");
-    const int title = set->fieldsIndexWithName("title");
-    MarkerText idText, titleText, dateText, timeText, codeText;
-    for (; set->currentRecord() < set->rowsAffected(); set->fetchNext()) {
-        // A marker already listed is found by its texts alone; only a new
-        // one is made.
-        const MarkerKey key{idText.read(*set, id), titleText.read(*set, title), dateText.read(*set, date),
-                            timeText.read(*set, time)};
-        const std::size_t hash = markerHash(key);
-        std::optional<std::uint32_t> held =
-            markerIndex_.find(hash, [&](std::uint32_t place) { return sameMarker(xxldArray_[place], key); });
-        if (!held) {
-            kpXXLDData marker;
-            marker.strCode = codeText.read(*set, code);
-            marker.date = key.date;
-            marker.time = key.time;
-            marker.xxldID = key.id;
-            marker.title = key.title;
-            held = std::uint32_t(xxldArray_.size());
-            xxldArray_.push_back(std::move(marker));
-            markerIndex_.insert(hash, *held);
-            textToAsk_.push_back(false);
+    listing_ = std::make_unique<MarkerListing>(set);
+    listing_->first = listing_->next = set->currentRecord();
+    listing_->listed = xxldArray_.size();
+    listing_->named.assign(xxldArray_.size(), false);
+    listMarkers();
+}
+
+void kpPicCurView::listMarkers() {
+    for (;;) {
+        const bool whole = listSomeMarkers(listingTurnSeconds);
+        askForTexts();
+        if (!listing_) return; // ended meanwhile
+        if (whole) {
+            listing_.reset();
+            return;
         }
+        std::weak_ptr<ui::View> self = weak_from_this();
+        if (self.expired()) continue; // not held where the loop could look: all now
+        listingTimer_ = foundation::RunLoop::main().schedule(0, [self] {
+            auto view = self.lock();
+            if (!view) return;
+            auto& chart = static_cast<kpPicCurView&>(*view);
+            chart.listingTimer_ = 0;
+            if (chart.listing_) chart.listMarkers();
+        });
+        return;
+    }
+}
+
+bool kpPicCurView::listSomeMarkers(double seconds) {
+    MarkerListing& l = *listing_;
+    ZELTCRS& set = *l.set;
+    // Others may have moved the set's cursor since the last turn.
+    if (!set.moveToIndex(l.next)) return true;
+    const auto began = std::chrono::steady_clock::now();
+    int sinceLook = 0;
+    for (; set.currentRecord() < set.rowsAffected(); set.fetchNext()) {
+        if (++sinceLook > kRecordsPerLook) {
+            sinceLook = 1;
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+            if (spent.count() >= seconds) {
+                l.next = set.currentRecord();
+                return false;
+            }
+        }
+        // Every so many records, the index makes room for as many new
+        // markers in the rest of the set as there were so far: a set of
+        // millions of different markers fills a table of its size, not a
+        // dozen smaller ones before it.
+        if (const int read = set.currentRecord() - l.first; read > 0 && read % kReserveEvery == 0) {
+            const std::size_t added = xxldArray_.size() - l.listed;
+            const auto left = std::size_t(set.rowsAffected() - set.currentRecord());
+            markerIndex_.reserve(xxldArray_.size() + std::size_t(double(left) * double(added) / read));
+        }
+        // A marker already listed is found by its texts alone; only a new
+        // one is made. A set names its markers mostly in the order they
+        // were listed (the same set at each refresh), or one of them over
+        // and over: the previous record's marker and the one listed after
+        // it are tried before the index.
+        kpMarkerRecord& record = l.record;
+        record.read(set);
+        std::optional<std::uint32_t> held;
+        if (l.last && record.names(l.lastTexts))
+            held = l.last;
+        else if (l.last && *l.last + 1 < xxldArray_.size() && record.names(xxldArray_.texts(*l.last + 1)))
+            held = *l.last + 1;
+        else
+            held = markerIndex_.find(record.hash(),
+                                     [&](std::uint32_t place) { return record.names(xxldArray_.texts(place)); });
+        if (!held) {
+            held = std::uint32_t(xxldArray_.size());
+            xxldArray_.add(record.marker(set));
+            markerIndex_.insert(record.hash(), *held);
+            textToAsk_.push_back(false);
+            l.named.push_back(false);
+        }
+        if (held != l.last) l.lastTexts = xxldArray_.texts(*held);
+        l.last = held;
         // A known marker whose text is still missing is asked for again (the
         // list does not take a second copy); a fetched one is left as it is.
         // However often a set names a marker, its text is asked once.
-        if (!xxldArray_[*held].content && !textToAsk_[*held]) {
+        if (l.named[*held]) continue;
+        l.named[*held] = true;
+        if (!xxldArray_.hasContent(*held) && !textToAsk_[*held]) {
             textToAsk_[*held] = true;
-            textsToAsk_.push_back(*held);
+            textsToAsk_.push(*held);
         }
     }
-    askForTexts();
+    l.next = set.currentRecord();
+    return true;
+}
+
+void kpPicCurView::stopListing() {
+    if (listingTimer_) foundation::RunLoop::main().cancel(listingTimer_);
+    listingTimer_ = 0;
+    listing_.reset();
 }
 
 void kpPicCurView::clearMarkers() {
+    stopListing();
     xxldArray_.clear();
     markerIndex_.clear();
     textsToAsk_.clear();
@@ -384,12 +436,11 @@ void kpPicCurView::clearMarkers() {
 void kpPicCurView::askForTexts() {
     std::erase_if(textAsks_, [](const std::weak_ptr<ZELBaseRequest>& ask) { return ask.expired(); });
     while (textAsks_.size() < kTextAsksAtOnce && !textsToAsk_.empty()) {
-        const std::uint32_t index = textsToAsk_.front();
-        textsToAsk_.pop_front();
+        const std::uint32_t index = textsToAsk_.pop();
         textToAsk_[index] = false;
-        const kpXXLDData& marker = xxldArray_[index];
-        if (marker.content) continue; // came meanwhile
-        if (auto ask = askForText(marker.xxldID.value_or(""), marker.date.value_or(""))) textAsks_.push_back(ask);
+        if (xxldArray_.hasContent(index)) continue; // came meanwhile
+        const kpMarkerList::Texts marker = xxldArray_.texts(index);
+        if (auto ask = askForText(std::string(marker.id), std::string(marker.date))) textAsks_.push_back(ask);
     }
 }
 
@@ -413,10 +464,11 @@ void kpPicCurView::takeText(ZELRequest_F10_XXLD_Content& text) {
     const ZELInfoDictionary& first = result->infoContent.front();
     if (!first.has("nr") || !stock()) return;
     const std::string& content = first.text("nr");
-    for (kpXXLDData& marker : xxldArray_) {
-        if (marker.xxldID && *marker.xxldID == text.newsID) {
-            marker.content = content;
-            setXxldTime(marker.time);
+    for (std::size_t place = 0; place < xxldArray_.size(); ++place) {
+        const kpMarkerList::Texts marker = xxldArray_.texts(place);
+        if (marker.id == text.newsID) {
+            xxldArray_.setContent(place, content);
+            setXxldTime(std::string(marker.time));
             break;
         }
     }
@@ -462,12 +514,12 @@ void kpPicCurView::placeMarkerButtons(bool showMatching, const std::optional<std
             button.setHidden(true);
             continue;
         }
-        const kpXXLDData& marker = xxldArray_[i];
-        const std::int32_t m = ZELLeadingInt(marker.time.value_or(""));
+        const std::string_view markerTime = xxldArray_.texts(i).time;
+        const std::int32_t m = ZELLeadingInt(std::string(markerTime));
         const std::int32_t hhmm = m + (m / 60) * 40 + 1;
         const std::int32_t x = pos2X(KTGoods::min2Pos(std::int16_t(hhmm), hk));
         button.setCenter({double(x), double(topP + 20)});
-        if (showMatching && time && marker.time == *time) button.setHidden(false);
+        if (showMatching && time && markerTime == *time) button.setHidden(false);
     }
 }
 
@@ -481,14 +533,13 @@ void kpPicCurView::showXXLD(ui::Button* button) {
     if (!button || button->isHidden()) return;
     const int index = button->tag() - kMarkerButtonTag;
     if (index < 0 || std::size_t(index) >= xxldArray_.size()) return;
-    const kpXXLDData& marker = xxldArray_[std::size_t(index)];
-    if (!marker.content) return;
-    ShowMessageAlert("信息地雷", *marker.content);
+    if (const std::string* content = xxldArray_.content(std::size_t(index)))
+        ShowMessageAlert("信息地雷", *content);
 }
 
 void kpPicCurView::doPopXXLD() {
-    if (!xxldArray_.empty() && xxldArray_.front().content)
-        ShowMessageAlert("信息地雷", *xxldArray_.front().content);
+    if (!xxldArray_.empty())
+        if (const std::string* content = xxldArray_.content(0)) ShowMessageAlert("信息地雷", *content);
 }
 
 void kpPicCurView::answerCame(bool failed) {

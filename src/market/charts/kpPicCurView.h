@@ -1,14 +1,14 @@
 #pragma once
 
 #include "market/charts/kpMarkerIndex.h"
+#include "market/charts/kpMarkerList.h"
 #include "market/charts/kpMinute.h"
 #include "market/charts/kpPicView.h"
-#include "market/charts/kpXXLDData.h"
+#include "market/charts/kpPlaceQueue.h"
 #include "shell/kpShownSubject.h"
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,8 +63,14 @@ public:
     void setMinutesShown(std::function<void()> hook) { minutesShown_ = std::move(hook); }
     static constexpr int kMinutesAtOnce = 1 << 17;
     // Adds the markers of a "get xxld" set and requests their texts; an empty
-    // set clears them.
-    void setXXDLData(ZELTCRS* set);
+    // set clears them. A long set is listed over several turns of the loop
+    // (the chart holds it meanwhile and reads it by its own record number);
+    // the next set, another stock or an empty set ends that listing.
+    void setXXDLData(std::shared_ptr<ZELTCRS> set);
+    // Whether a long set is still being listed on later turns.
+    bool listingMarkers() const { return listing_ != nullptr; }
+    // Tests: how long a turn lists a long set (0: the fewest records a turn).
+    static void setListingTurnSecondsForTesting(double seconds);
     // Recomputes the levels and geometry and redraws (when there are minutes).
     void updateResult();
     const std::optional<std::vector<kpMinute>>& minsResult() const { return minsResult_; }
@@ -72,7 +78,7 @@ public:
         stopMinuteReading();
         minsResult_ = std::move(points);
     }
-    const std::deque<kpXXLDData>& xxldArray() const { return xxldArray_; }
+    const kpMarkerList& xxldArray() const { return xxldArray_; }
     // An answer for the minutes came, failed or not: a chart without
     // minutes then says which in place of its wait (statusText), until
     // the next answer or another stock.
@@ -163,12 +169,12 @@ private:
     // held by a pointer the loop can keep.
     bool readMinutesLater();
     void stopMinuteReading();
-    std::deque<kpXXLDData> xxldArray_; // grows in blocks: never held twice
+    kpMarkerList xxldArray_;
     // The markers by a hash of what tells them apart (id, title, date,
     // time): a set of any length is matched against them record by record.
     kpMarkerIndex markerIndex_;
     // Markers whose text is to be asked for (each once), and the asks out.
-    std::deque<std::uint32_t> textsToAsk_;
+    kpPlaceQueue textsToAsk_;
     std::vector<bool> textToAsk_; // per marker: it waits in textsToAsk_
     std::vector<std::weak_ptr<ZELBaseRequest>> textAsks_;
     kpPicCurViewDelegate* delegate_ = nullptr; // not owned
@@ -178,9 +184,18 @@ private:
     enum class LastAnswer { None, Failed, Answered };
     LastAnswer lastAnswer_ = LastAnswer::None;
     std::vector<std::shared_ptr<ui::Button>> buttons_;
+    // The set being listed, where it is, and the turn to come.
+    struct MarkerListing;
+    std::unique_ptr<MarkerListing> listing_;
+    std::uint64_t listingTimer_ = 0;
 
     void placeMarkerButtons(bool showMatching, const std::optional<std::string>& time);
     void clearMarkers();
+    // Lists the set in hand for a turn, then on later turns until its end.
+    void listMarkers();
+    // Lists records until the set ends (true) or the turn's time is spent.
+    bool listSomeMarkers(double seconds);
+    void stopListing();
     // Asks for the texts waiting, while fewer than kTextAsksAtOnce are out.
     void askForTexts();
     std::shared_ptr<ZELBaseRequest> askForText(const std::string& newsId, const std::string& date);

@@ -403,7 +403,7 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     for (int i = 0; i < 11; ++i)
         marks.row({std::string("公告") + std::to_string(i), std::int64_t{9000 + i}, std::string("20261210"),
                    std::int64_t{600 + i}, std::string("600000")});
-    chart->setXXDLData(readSet(marks).get());
+    chart->setXXDLData(readSet(marks));
     EXPECT_EQ(chart->xxldArray().size(), 11u); // the eleventh has no button, but its text is fetched
     EXPECT_EQ(sent.size(), 11u);
     EXPECT_TRUE(chart->markerButton(0)->isHidden());
@@ -433,7 +433,7 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     // The next refresh brings the same markers: the fetched one is kept
     // as it is; the others are asked for again, not added twice.
     sent.clear();
-    chart->setXXDLData(readSet(marks).get());
+    chart->setXXDLData(readSet(marks));
     EXPECT_EQ(chart->xxldArray().size(), 11u);
     EXPECT_EQ(sent.size(), 10u);
 
@@ -444,7 +444,7 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     odd.column("time", FieldType::Int32).column("secucode", FieldType::Text);
     odd.row({std::string("公告"), std::string("A/7&x"), std::string("2026/12/10"), std::int64_t{600},
              std::string("600000")});
-    chart->setXXDLData(readSet(odd).get());
+    chart->setXXDLData(readSet(odd));
     ASSERT_EQ(sent.size(), 1u);
     const std::string asked = manager.requestStringForIndentifier(sent[0]).value_or("");
     EXPECT_NE(asked.find("id=A%2F7%26x&date=2026%2F12%2F10"), std::string::npos) << asked;
@@ -452,7 +452,7 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
     // An empty marker set clears them.
     RecordSet none("get xxld");
     none.column("title", FieldType::Unicode);
-    chart->setXXDLData(readSet(none).get());
+    chart->setXXDLData(readSet(none));
     EXPECT_TRUE(chart->xxldArray().empty());
     EXPECT_TRUE(button->isHidden());
 
@@ -465,11 +465,11 @@ TEST_F(kpPicCurViewTest, MarkersAskForTheirTextsOnceAndShowWhenItArrives) {
                 return queued;
         return nullptr;
     };
-    chart->setXXDLData(readSet(marks).get());
+    chart->setXXDLData(readSet(marks));
     auto old = textFor("600000");
     ASSERT_TRUE(old);
     chart->setStock(stockSelf::stockSelfWithCode("600001", 1, 0, std::string("样本二")));
-    chart->setXXDLData(readSet(marks).get());
+    chart->setXXDLData(readSet(marks));
     auto own = textFor("600001");
     ASSERT_TRUE(own);
     for (const auto& r : {old, own}) {
@@ -495,19 +495,20 @@ TEST_F(kpPicCurViewTest, LongMarkerSetsAskEachTextOnceAFewAtATime) {
     same.column("id", FieldType::Int32).column("time", FieldType::Int32);
     for (int i = 0; i < 100000; ++i)
         same.row({std::int64_t{9000}, std::int64_t{600}});
-    chart->setXXDLData(readSet(same).get());
+    chart->setXXDLData(readSet(same));
+    foundation::RunLoop::main().poll(); // a long set is listed over some turns
     EXPECT_EQ(chart->xxldArray().size(), 1u);
     EXPECT_EQ(sent, 1u);
 
     RecordSet none("get xxld");
     none.column("id", FieldType::Int32);
-    chart->setXXDLData(readSet(none).get());
+    chart->setXXDLData(readSet(none));
     RecordSet many("get xxld");
     many.column("id", FieldType::Int32).column("time", FieldType::Int32);
     for (int i = 0; i < 2000; ++i) // each marker named twice
         many.row({std::int64_t{10000 + i % 1000}, std::int64_t{600 + i % 1000 % 300}});
     sent = 0;
-    chart->setXXDLData(readSet(many).get());
+    chart->setXXDLData(readSet(many));
     EXPECT_EQ(chart->xxldArray().size(), 1000u);
     EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
 
@@ -539,6 +540,238 @@ TEST_F(kpPicCurViewTest, LongMarkerSetsAskEachTextOnceAFewAtATime) {
     const auto fetched = std::count_if(chart->xxldArray().begin(), chart->xxldArray().end(),
                                        [](const kpXXLDData& m) { return m.content && *m.content == "全文" + *m.xxldID; });
     EXPECT_EQ(fetched, 500);
+    manager.resetForTesting();
+}
+
+// Sets that name known markers in every order: as listed, reversed, one
+// marker over and over, and markers that differ from their neighbours in
+// one text only. Each marker is listed once, in the order first named, its
+// texts as the set's cells read as texts, whatever the column's type.
+TEST_F(kpPicCurViewTest, MarkersAreListedOnceInTheOrderFirstNamed) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setBconnected(true);
+    manager.setSender([](ZELRequestObserver&, const std::string&, std::uint32_t) {});
+    auto chart = chartWith(1, {{931, 10, 10, 100}});
+
+    struct Mark {
+        std::int64_t id;
+        std::string title;
+        std::string date;
+        std::int64_t time;
+    };
+    const Mark a{9001, "公告", "20261210", 600}, b{9002, "公告", "20261210", 600};
+    const Mark aTitle{9001, "公告二", "20261210", 600}, aDate{9001, "公告", "20261211", 600};
+    const Mark aTime{9001, "公告", "20261210", 601}, negative{-7, "", "", -128};
+    // New markers one text apart from the one before them, or from the one
+    // listed after it.
+    const Mark aId2{9003, "公告", "20261210", 600}, aTitle2{9001, "公告三", "20261210", 600};
+    const Mark aDate2{9001, "公告", "20261212", 600}, aTime2{9001, "公告", "20261210", 602};
+    const Mark bDate2{9002, "公告", "20261213", 600};
+    const std::vector<std::vector<Mark>> sets = {
+        {a, b, aTitle, aDate, aTime},
+        {a, b, aTitle, aDate, aTime},                 // as listed
+        {aTime, aDate, aTitle, b, a},                 // reversed
+        {b, b, b, a, a, negative, negative, b},       // over and over, one new
+        {a, aTitle, a, aTitle, aDate, aTime, aDate},  // neighbours one text apart
+        {negative, a, b, aTitle, aDate, aTime, a, b}, // the next listed, then back
+        {a, aId2, a, aTitle2, a, aDate2, a, aTime2, a, bDate2},
+    };
+    // The same shapes with the columns of other types.
+    struct Columns {
+        FieldType id, title, date, time;
+    };
+    const Columns layouts[] = {
+        {FieldType::Int32, FieldType::Unicode, FieldType::Text, FieldType::Int16},
+        {FieldType::Int64, FieldType::Text, FieldType::Text, FieldType::Int32},
+        {FieldType::Text, FieldType::Unicode, FieldType::Unicode, FieldType::Int64},
+    };
+    for (const Columns& columns : layouts) {
+        RecordSet none("get xxld");
+        none.column("id", FieldType::Int32);
+        chart->setXXDLData(readSet(none));
+        std::vector<std::vector<std::string>> expected; // id, title, date, time, code
+        for (const auto& marks : sets) {
+            RecordSet set("get xxld");
+            set.column("secucode", FieldType::Text).column("id", columns.id).column("title", columns.title);
+            set.column("date", columns.date).column("time", columns.time);
+            for (const Mark& m : marks) {
+                const auto cell = [](FieldType type, std::int64_t n) -> firmsim::Cell {
+                    if (type == FieldType::Text) return std::to_string(n);
+                    return n;
+                };
+                set.row({std::string("600000"), cell(columns.id, m.id), m.title, m.date, cell(columns.time, m.time)});
+            }
+            auto read = readSet(set);
+            for (read->fetchFirst(); !read->isEOF(); read->fetchNext()) {
+                std::vector<std::string> texts;
+                for (const char* name : {"id", "title", "date", "time", "secucode"})
+                    texts.push_back(read->toStringWithFieldName(name));
+                if (std::find(expected.begin(), expected.end(), texts) == expected.end()) expected.push_back(texts);
+            }
+            read->fetchFirst();
+            chart->setXXDLData(read);
+        }
+        ASSERT_EQ(chart->xxldArray().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const kpXXLDData marker = chart->xxldArray()[i];
+            EXPECT_EQ(marker.xxldID, expected[i][0]) << i;
+            EXPECT_EQ(marker.title, expected[i][1]) << i;
+            EXPECT_EQ(marker.date, expected[i][2]) << i;
+            EXPECT_EQ(marker.time, expected[i][3]) << i;
+            EXPECT_EQ(marker.strCode, expected[i][4]) << i;
+        }
+    }
+    EXPECT_EQ(chart->xxldArray()[5].xxldID, "-7");
+    EXPECT_EQ(chart->xxldArray()[5].time, "-128");
+    manager.resetForTesting();
+}
+
+// A set of as many different markers as fit, three 1-byte cells each: the
+// chart keeps them within a small multiple of the set's bytes, also when the
+// same set comes again.
+TEST_F(kpPicCurViewTest, ManyDifferentMarkersAreHeldWithinTheSetsBytes) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setBconnected(true);
+    manager.setSender([](ZELRequestObserver&, const std::string&, std::uint32_t) {});
+    auto chart = chartWith(1, {{931, 10, 10, 100}});
+
+    // Columns id, date and time, 8-bit integers; record r holds its three
+    // low bytes.
+    const std::vector<std::string> names = {"id", "date", "time"};
+    const std::uint32_t records = (1u << 20) / 3;
+    std::vector<std::uint8_t> body;
+    const auto put32 = [&body](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    put32(std::uint32_t(names.size()));
+    for (std::uint32_t c = 0; c < names.size(); ++c) {
+        put32(1);
+        put32(1);
+        put32(c);
+    }
+    put32(records);
+    for (std::uint32_t r = 0; r < records; ++r)
+        for (int c = 0; c < 3; ++c)
+            body.push_back(std::uint8_t(r >> (8 * c)));
+    std::string text = std::string("0get xxld") + '\0' + '\0';
+    for (const auto& n : names)
+        text += n + '\0' + '\0';
+    put32(std::uint32_t(text.size()));
+    body.insert(body.end(), text.begin(), text.end());
+    put32(0);
+
+    const std::size_t before = quotetest::heldBytes();
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        ASSERT_TRUE(sets && !sets->empty());
+        chart->setXXDLData(sets->front());
+        foundation::RunLoop::main().poll(); // a long set is listed over some turns
+    }
+    const std::size_t held = quotetest::heldBytes() - before;
+    ASSERT_EQ(chart->xxldArray().size(), records);
+    const auto digits = [](std::uint32_t r, int c) { return std::to_string(int(std::int8_t(r >> (8 * c)))); };
+    for (std::uint32_t r : {0u, 1u, 255u, 256u, 65535u, 65536u, records - 1}) {
+        const kpXXLDData marker = chart->xxldArray()[r];
+        EXPECT_EQ(marker.xxldID, digits(r, 0)) << r;
+        EXPECT_EQ(marker.date, digits(r, 1)) << r;
+        EXPECT_EQ(marker.time, digits(r, 2)) << r;
+    }
+    EXPECT_LE(held, markettest::kMostHeldTimes * body.size()) << double(held) / double(body.size());
+    manager.resetForTesting();
+}
+
+
+// A long set is listed a turn of the loop at a time into the list a whole
+// listing makes, its texts asked a few at a time; the next set, another
+// stock or the chart's end while it is listed ends that listing.
+TEST_F(kpPicCurViewTest, LongMarkerSetsAreListedOverTurnsUntilTheNextSetOrStock) {
+    auto& manager = ZELManager::sharedZELManager();
+    manager.resetForTesting();
+    manager.setBconnected(true);
+    std::size_t sent = 0;
+    manager.setSender([&](ZELRequestObserver&, const std::string&, std::uint32_t) { ++sent; });
+    struct TurnSeconds {
+        ~TurnSeconds() { kpPicCurView::setListingTurnSecondsForTesting(0.04); }
+    } restore;
+    // 6,000 markers, each named twice out of order; then 20 others.
+    const auto marks = [](int records, int kinds, std::int64_t firstId) {
+        RecordSet set("get xxld");
+        set.column("id", FieldType::Int32).column("time", FieldType::Int32).column("title", FieldType::Text);
+        for (int r = 0; r < records; ++r) {
+            const std::int64_t id = firstId + std::int64_t(r) * 7919 % kinds;
+            set.row({id, std::int64_t{570 + id % 300}, "公告" + std::to_string(id % 7)});
+        }
+        return readSet(set);
+    };
+    const auto ids = [](const kpPicCurView& chart) {
+        std::vector<std::string> out;
+        for (const kpXXLDData& m : chart.xxldArray())
+            out.push_back(*m.xxldID + "/" + *m.time + "/" + *m.title);
+        return out;
+    };
+    auto& loop = foundation::RunLoop::main();
+
+    kpPicCurView::setListingTurnSecondsForTesting(1e9);
+    auto whole = chartWith(1, {{931, 10, 10, 100}});
+    whole->setXXDLData(marks(12000, 6000, 10000));
+    EXPECT_FALSE(whole->listingMarkers());
+    const auto expected = ids(*whole);
+    ASSERT_EQ(expected.size(), 6000u);
+    EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
+
+    kpPicCurView::setListingTurnSecondsForTesting(0);
+    // One marker in every record: its text is asked once, however many
+    // turns the set takes.
+    sent = 0;
+    auto one = chartWith(1, {{931, 10, 10, 100}});
+    one->setXXDLData(marks(12000, 1, 70000));
+    EXPECT_TRUE(one->listingMarkers());
+    loop.poll();
+    EXPECT_EQ(one->xxldArray().size(), 1u);
+    EXPECT_EQ(sent, 1u);
+
+    sent = 0;
+    auto chart = chartWith(1, {{931, 10, 10, 100}});
+    chart->setXXDLData(marks(12000, 6000, 10000));
+    EXPECT_TRUE(chart->listingMarkers());
+    EXPECT_GT(chart->xxldArray().size(), 0u);
+    EXPECT_LT(chart->xxldArray().size(), 6000u);
+    EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
+    loop.poll();
+    EXPECT_FALSE(chart->listingMarkers());
+    EXPECT_EQ(ids(*chart), expected);
+    EXPECT_EQ(sent, kpPicCurView::kTextAsksAtOnce);
+
+    // A short set while a long one is listed: the long one's rest never
+    // comes; the short one is listed whole after what was listed.
+    chart->setXXDLData(marks(0, 1, 0)); // empty: clears
+    chart->setXXDLData(marks(12000, 6000, 10000));
+    const std::size_t listedBefore = chart->xxldArray().size();
+    chart->setXXDLData(marks(20, 20, 50000));
+    EXPECT_FALSE(chart->listingMarkers());
+    loop.poll();
+    const auto after = ids(*chart);
+    ASSERT_EQ(after.size(), listedBefore + 20);
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + std::ptrdiff_t(listedBefore), expected.begin()));
+    EXPECT_EQ(after[listedBefore].substr(0, 6), "50000/");
+
+    // Another stock while a long set is listed: none of its markers stay.
+    chart->setXXDLData(marks(12000, 6000, 10000));
+    EXPECT_TRUE(chart->listingMarkers());
+    chart->setStock(stockSelf::stockSelfWithCode("600001", 1, 0, std::string("样本二")));
+    EXPECT_FALSE(chart->listingMarkers());
+    loop.poll();
+    EXPECT_TRUE(chart->xxldArray().empty());
+
+    // The chart ends while a long set is listed: no turn comes for it.
+    chart->setXXDLData(marks(12000, 6000, 10000));
+    EXPECT_TRUE(chart->listingMarkers());
+    chart->removeFromSuperview();
+    chart.reset();
+    loop.poll();
     manager.resetForTesting();
 }
 
