@@ -23,6 +23,26 @@ std::uint64_t readLong(const std::uint8_t* p) {
     return std::uint64_t(readWord(p)) | std::uint64_t(readWord(p + 4)) << 32;
 }
 
+// The integer a cell of an integer type or a packed decimal (its packed
+// integer) holds in the reply's bytes at `p`; nothing for other types.
+std::optional<std::int64_t> wireInteger(std::int32_t type, const std::uint8_t* p) {
+    switch (type) {
+    case ZELTCRSTypeInt8:
+    case ZELTCRSTypeInt8B:
+        return std::int8_t(p[0]);
+    case ZELTCRSTypeInt16:
+        return std::int16_t(std::uint16_t(p[0] | p[1] << 8));
+    case ZELTCRSTypeInt32:
+    case ZELTCRSTypePacked:
+    case ZELTCRSTypePackedB:
+        return std::int32_t(readWord(p));
+    case ZELTCRSTypeInt64:
+        return std::int64_t(readLong(p));
+    default:
+        return std::nullopt;
+    }
+}
+
 template <typename T>
 std::string integerText(T value) {
     char buffer[24];
@@ -391,34 +411,13 @@ std::string ZELTCRS::toStringAtIndex(int index, std::size_t maxBytes) const {
 }
 
 void ZELTCRS::appendStringAtIndex(int index, std::string& out) const {
-    if (onRecord() && index >= 0 && std::size_t(index) < wireColumns_.size() && !rowsMaterialized_) {
-        const WireColumn& wc = wireColumns_[std::size_t(index)];
-        const std::uint8_t* p = body_->data() + recordsOffset_ + std::size_t(nCurrRecord_) * recordWidth_ + wc.offset;
-        char buffer[24];
-        std::to_chars_result written{};
-        switch (wc.type) {
-        case ZELTCRSTypeInt8:
-        case ZELTCRSTypeInt8B:
-            written = std::to_chars(buffer, buffer + sizeof buffer, int(std::int8_t(p[0])));
-            break;
-        case ZELTCRSTypeInt16:
-            written = std::to_chars(buffer, buffer + sizeof buffer, int(std::int16_t(std::uint16_t(p[0] | p[1] << 8))));
-            break;
-        case ZELTCRSTypeInt32:
-        case ZELTCRSTypePacked:
-        case ZELTCRSTypePackedB:
-            written = std::to_chars(buffer, buffer + sizeof buffer, std::int32_t(readWord(p)));
-            break;
-        case ZELTCRSTypeInt64:
-            written = std::to_chars(buffer, buffer + sizeof buffer, std::int64_t(readLong(p)));
-            break;
-        default:
-            out += toStringAtIndex(index);
+    if (const std::uint8_t* p = wireBytesAtIndex(index))
+        if (const auto v = wireInteger(wireColumns_[std::size_t(index)].type, p)) {
+            char buffer[24];
+            const auto written = std::to_chars(buffer, buffer + sizeof buffer, *v);
+            out.append(buffer, std::size_t(written.ptr - buffer));
             return;
         }
-        out.append(buffer, std::size_t(written.ptr - buffer));
-        return;
-    }
     out += toStringAtIndex(index);
 }
 
@@ -440,25 +439,19 @@ std::int32_t ZELTCRS::toIntAtIndex(int index) const {
     return cell ? cellInt(*cell, fieldType(index)) : 0;
 }
 
-std::optional<std::int64_t> ZELTCRS::wireIntegerAtIndex(int index) const {
-    if (!onRecord() || index < 0 || std::size_t(index) >= wireColumns_.size()) return std::nullopt;
-    if (rowsMaterialized_ && rows_[std::size_t(nCurrRecord_)].cells) return std::nullopt;
+const std::uint8_t* ZELTCRS::wireBytesAtIndex(int index) const {
+    if (!onRecord() || index < 0 || std::size_t(index) >= wireColumns_.size()) return nullptr;
+    if (rowsMaterialized_ && rows_[std::size_t(nCurrRecord_)].cells) return nullptr;
     const std::uint32_t wire = rowsMaterialized_ ? rows_[std::size_t(nCurrRecord_)].wire : std::uint32_t(nCurrRecord_);
-    const WireColumn& wc = wireColumns_[std::size_t(index)];
-    const std::uint8_t* p = body_->data() + recordsOffset_ + std::size_t(wire) * recordWidth_ + wc.offset;
-    switch (wc.type) {
-    case ZELTCRSTypeInt8:
-    case ZELTCRSTypeInt8B:
-        return std::int8_t(p[0]);
-    case ZELTCRSTypeInt16:
-        return std::int16_t(std::uint16_t(p[0] | p[1] << 8));
-    case ZELTCRSTypeInt32:
-        return std::int32_t(readWord(p));
-    case ZELTCRSTypeInt64:
-        return std::int64_t(readLong(p));
-    default:
-        return std::nullopt;
-    }
+    return body_->data() + recordsOffset_ + std::size_t(wire) * recordWidth_ + wireColumns_[std::size_t(index)].offset;
+}
+
+std::optional<std::int64_t> ZELTCRS::wireIntegerAtIndex(int index) const {
+    const std::uint8_t* p = wireBytesAtIndex(index);
+    if (!p) return std::nullopt;
+    const std::int32_t type = wireColumns_[std::size_t(index)].type;
+    if (type == ZELTCRSTypePacked || type == ZELTCRSTypePackedB) return std::nullopt;
+    return wireInteger(type, p);
 }
 
 std::optional<ZELTCRS::WireInts> ZELTCRS::wireInts(int index) const {

@@ -249,6 +249,9 @@ private:
     // textLimit: a text cell reads no more of the extension area than a
     // text of that many bytes needs.
     ZELTCRSCell wireCell(std::uint32_t wireRow, int column, std::size_t textLimit = std::string::npos) const;
+    // The reply's bytes of column `index` of the current record while the
+    // record is as it came (not edited); null otherwise.
+    const std::uint8_t* wireBytesAtIndex(int index) const;
     std::shared_ptr<ZELTCRS> emptySibling() const;
     int columnIndex(std::string_view name) const;
     std::int32_t fieldType(int index) const;
