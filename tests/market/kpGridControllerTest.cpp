@@ -51,6 +51,29 @@ protected:
         const auto& fields = *grid->stockArray()[std::size_t(row)]->fields;
         return fields[std::size_t(grid->startIndex() - 1)].value.value_or("");
     }
+    // Opens a quote list whose first page is answered with `body`, shows its
+    // `rows` rows and scrolls them sideways: the screen then holds the
+    // answer within a small multiple of its bytes.
+    testing::AssertionResult showsPageWithinItsBytes(const std::vector<std::uint8_t>& body, int rows) {
+        firmsim::Fault page(firmsim::FaultMode::Reshaped);
+        page.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
+        server.faults().add(firmsim::FaultPlan::Entry{page, "31000", "2", 1, false});
+        phone->driver->renderer().render();
+        const std::size_t before = quotetest::heldBytes();
+        open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+        if (!waitRows(rows)) return testing::AssertionFailure() << "the rows did not come";
+        phone->window->layoutTree();
+        phone->driver->renderer().render();
+        auto* container = grid->valueContainer();
+        container->setContentOffset({container->bounds().width(), 0});
+        phone->window->layoutTree();
+        phone->driver->renderer().render();
+        const std::size_t after = quotetest::heldBytes();
+        const std::size_t held = after > before ? after - before : 0;
+        if (held > markettest::kMostHeldTimes * body.size())
+            return testing::AssertionFailure() << "held " << double(held) / double(body.size()) << " times the answer";
+        return testing::AssertionSuccess();
+    }
     void render(const std::string& name) {
         foundation::RunLoop::main().poll();
         phone->window->layoutIfNeeded();
@@ -434,22 +457,7 @@ TEST_F(GridControllerTest, ARowOfLongTextsIsShownWithinItsBytes) {
     const std::string name = std::get<std::string>(cells[1]);
     rows.row(cells);
     const auto body = B::body({rows});
-    firmsim::Fault longCells(firmsim::FaultMode::Reshaped);
-    longCells.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
-    server.faults().add(firmsim::FaultPlan::Entry{longCells, "31000", "2", 1, false});
-    phone->driver->renderer().render();
-    const std::size_t before = quotetest::heldBytes();
-    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
-    ASSERT_TRUE(waitRows(1));
-    phone->window->layoutTree();
-    phone->driver->renderer().render();
-    auto* container = grid->valueContainer();
-    container->setContentOffset({container->bounds().width(), 0});
-    phone->window->layoutTree();
-    phone->driver->renderer().render();
-    const std::size_t after = quotetest::heldBytes();
-    const std::size_t held = after > before ? after - before : 0;
-    EXPECT_LE(held, markettest::kMostHeldTimes * body.size()) << double(held) / double(body.size()) << " times";
+    ASSERT_TRUE(showsPageWithinItsBytes(body, 1));
 
     EXPECT_EQ(shownRows(), std::vector<std::string>{name});
     EXPECT_GT(grid->columnLayout().rowHeight(), 40);
@@ -473,22 +481,7 @@ TEST_F(GridControllerTest, ColumnsOfAnUnknownTypeShowAsBlanksWithinTheAnswersByt
         rows.row({std::to_string(600000 + r), "Demo" + std::to_string(r), std::int64_t{1000 + r}, std::int64_t{-r},
                   std::int64_t{r}, std::int64_t{1}, std::int64_t{0}});
     const auto body = B::body({rows});
-    firmsim::Fault unknown(firmsim::FaultMode::Reshaped);
-    unknown.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
-    server.faults().add(firmsim::FaultPlan::Entry{unknown, "31000", "2", 1, false});
-    phone->driver->renderer().render();
-    const std::size_t before = quotetest::heldBytes();
-    open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
-    ASSERT_TRUE(waitRows(15));
-    phone->window->layoutTree();
-    phone->driver->renderer().render();
-    auto* container = grid->valueContainer();
-    container->setContentOffset({container->bounds().width(), 0});
-    phone->window->layoutTree();
-    phone->driver->renderer().render();
-    const std::size_t after = quotetest::heldBytes();
-    const std::size_t held = after > before ? after - before : 0;
-    EXPECT_LE(held, markettest::kMostHeldTimes * body.size()) << double(held) / double(body.size()) << " times";
+    ASSERT_TRUE(showsPageWithinItsBytes(body, 15));
 
     std::vector<std::string> names;
     for (int r = 0; r < 15; ++r) {
@@ -509,7 +502,7 @@ TEST_F(GridControllerTest, ColumnsOfAnUnknownTypeShowAsBlanksWithinTheAnswersByt
     EXPECT_EQ(shown.front(), names.front());
     for (std::size_t r = 0; r < shown.size(); ++r)
         if (shown[r] != "<no cell>") EXPECT_EQ(shown[r], names[r]);
-    container->setContentOffset({0, 0});
+    grid->valueContainer()->setContentOffset({0, 0});
     render("unknown_columns");
 }
 
