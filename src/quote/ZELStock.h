@@ -169,7 +169,7 @@ public:
         };
         std::vector<Named> named; // sorted by name
         std::vector<std::uint32_t> ownPositions;
-        // Fills firstNamed and ownPositions from table and places.
+        // Fills named and ownPositions from table and places.
         void index();
         // What the table holds beside its fields' texts (names are counted
         // with their columns).
