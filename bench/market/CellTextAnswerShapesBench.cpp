@@ -6,6 +6,7 @@
 // while it ran, as multiples of the answer's size, and the longest of the
 // two steps (the answer, the scroll).
 #include "../support/AllocationCounter.h"
+#include "ScreenBounds.h"
 #include "QuoteListScreen.h"
 
 #include "foundation/RunLoop.h"
@@ -38,16 +39,9 @@ using B = RecordSetBuilder;
 constexpr std::size_t kReplyBytes = 8u << 20;
 // What a screen may hold of an answer, as a multiple of its bytes: held
 // once shown, and at the most while it took the answer.
-constexpr double kMostPeakTimes = 64;
+using screenbound::kMostPeakTimes;
 
-// The step is held to a second in the release build, where the figures come
-// from; under the sanitizers or without optimisation (the test build runs
-// every benchmark once, to see that it runs) only the memory is held.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr bool kStepTimed = false;
-#else
-constexpr bool kStepTimed = true;
-#endif
+using screenbound::kStepTimed;
 
 // A text of `bytes` 8-bit characters: words of letters and digits.
 std::string longText(std::size_t bytes, char first) {
@@ -363,7 +357,7 @@ void BM_CellTextAnswerOf8MiB(benchmark::State& state) {
     state.counters["shown"] = double(shown);
     if (refused || shown == 0) {
         state.SkipWithError("the screen shows nothing of the answer");
-    } else if (peak > kMostPeakTimes * size || (kStepTimed && longest > 1.0)) {
+    } else if (peak > kMostPeakTimes * size || (kStepTimed && longest > screenbound::kLongestStepSeconds)) {
         const std::string figures = "held " + std::to_string(held / size) + "x, peak " +
                                     std::to_string(peak / size) + "x, longest " +
                                     std::to_string(longest * 1000) + " ms";

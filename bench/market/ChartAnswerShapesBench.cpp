@@ -13,6 +13,7 @@
 #include "../support/AllocationCounter.h"
 #include "../support/ProcessStatus.h"
 #include "OneByteAnswerShapes.h"
+#include "ScreenBounds.h"
 
 #include "firmsim/DemoData.h"
 #include "firmsim/RecordSet.h"
@@ -49,17 +50,8 @@ namespace {
 using onebyte::Bytes;
 using onebyte::put32;
 
-// The bound of every screen: at the most 64 times the answer's bytes.
-constexpr double kMostTimes = 64;
-
-// The step is held to a second in the release build, where the figures come
-// from; under the sanitizers or unoptimised (the test build runs every
-// benchmark once, to see that it runs) only the memory is held to its bound.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr bool kStepTimed = false;
-#else
-constexpr bool kStepTimed = true;
-#endif
+using screenbound::kMostPeakTimes;
+using screenbound::kStepTimed;
 
 // Under the address sanitizer the resident size also counts its shadow of
 // every byte, the guard zones around each block and the freed blocks it
@@ -425,9 +417,9 @@ void BM_ChartScreenAnswer(benchmark::State& state) {
     state.counters["turns"] = double(turns);
     if (shown == 0) {
         state.SkipWithError("the screen shows nothing of the answer");
-    } else if (held > kMostTimes * size || peak > kMostTimes * size ||
-               (kResidentBounded && residentGrowth > kMostTimes * size) ||
-               (kStepTimed && longest > 1.0)) {
+    } else if (held > kMostPeakTimes * size || peak > kMostPeakTimes * size ||
+               (kResidentBounded && residentGrowth > kMostPeakTimes * size) ||
+               (kStepTimed && longest > screenbound::kLongestStepSeconds)) {
         const std::string figures = "held " + std::to_string(held / size) + "x, peak " +
                                     std::to_string(peak / size) + "x, resident peak " +
                                     std::to_string(residentGrowth / size) + "x, longest " +

@@ -6,6 +6,7 @@
 // resident size, which counts the pictures' pixels, as multiples of the
 // three answers' bytes), and the longest of the three steps.
 #include "../support/ProcessStatus.h"
+#include "ScreenBounds.h"
 
 #include "firmsim/RecordSet.h"
 #include "foundation/RunLoop.h"
@@ -33,16 +34,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr double kMostPeakTimes = 64;
+using screenbound::kMostPeakTimes;
 
-// The step is held to a second in the release build only; a build under
-// the sanitizers, where the test build runs each benchmark once, is held to
-// the memory bound alone.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr bool kStepTimed = false;
-#else
-constexpr bool kStepTimed = true;
-#endif
+using screenbound::kStepTimed;
 
 void putBigEndian(Bytes& out, std::uint32_t v) {
     for (int i = 3; i >= 0; --i)
@@ -206,7 +200,7 @@ void BM_DiagnosisPictures(benchmark::State& state) {
     state.counters["shown"] = shown;
     if (shown != 3) {
         state.SkipWithError("the page shows not every chart");
-    } else if (peak > kMostPeakTimes * size || (kStepTimed && longest > 1.0)) {
+    } else if (peak > kMostPeakTimes * size || (kStepTimed && longest > screenbound::kLongestStepSeconds)) {
         const std::string figures = "held " + std::to_string(held / size) + "x, peak " +
                                     std::to_string(peak / size) + "x, longest " +
                                     std::to_string(longest * 1000) + " ms";

@@ -7,6 +7,7 @@
 // of the step.
 #include "../support/AllocationCounter.h"
 #include "OneByteAnswerShapes.h"
+#include "ScreenBounds.h"
 
 #include "foundation/RunLoop.h"
 #include "kit/ZELTCRS.h"
@@ -37,15 +38,7 @@ using namespace onebyte;
 
 constexpr double kMostHeldTimes = 32;
 
-// The step is held to a second in the release build, where the figures come
-// from; under the sanitizers (the test build runs every benchmark once, to
-// see that it runs) a step takes several times as long, and only the memory
-// is held to its bounds there.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr bool kStepTimed = false;
-#else
-constexpr bool kStepTimed = true;
-#endif
+using screenbound::kStepTimed;
 
 // A screen in a phone-sized window, drawn once before the answer comes;
 // `request` makes the request whose answer it is handed.
@@ -187,7 +180,7 @@ void BM_InfoScreenAnswerOf8MiB(benchmark::State& state) {
     state.counters["shown"] = double(shown);
     if (shown == 0) {
         state.SkipWithError("the screen shows nothing of the answer");
-    } else if (held > kMostHeldTimes * size || peak > 2 * kMostHeldTimes * size || (kStepTimed && longest > 1.0)) {
+    } else if (held > kMostHeldTimes * size || peak > 2 * kMostHeldTimes * size || (kStepTimed && longest > screenbound::kLongestStepSeconds)) {
         const std::string figures = "held " + std::to_string(held / size) + "x, peak " +
                                     std::to_string(peak / size) + "x, longest " +
                                     std::to_string(longest * 1000) + " ms";

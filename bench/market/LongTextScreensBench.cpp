@@ -10,6 +10,7 @@
 // the pages the process touched), the longest step and the number of steps.
 #include "../support/AllocationCounter.h"
 #include "OneByteAnswerShapes.h"
+#include "ScreenBounds.h"
 
 #include "foundation/RunLoop.h"
 #include "foundation/Text.h"
@@ -46,17 +47,10 @@ namespace {
 
 using namespace onebyte;
 
-constexpr double kMostPeakTimes = 64;
+using screenbound::kMostPeakTimes;
 
-// The step is held to a second in the release build, where the figures
-// come from (about half of it on a quiet machine); under the sanitizers
-// and in debug builds only the memory is held to its bound.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr bool kStepTimed = false;
-#else
-constexpr bool kStepTimed = true;
-#endif
-constexpr double kLongestStepSeconds = 1.0;
+using screenbound::kStepTimed;
+using screenbound::kLongestStepSeconds;
 
 constexpr std::size_t kTextAnswerBytes = 7000000;
 constexpr std::chrono::duration<double> kFrame(1.0 / 60);
