@@ -228,23 +228,28 @@ std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowan
     return columns;
 }
 
-// The value of column `column` of the current record: its whole text (read
-// no further than `maxBytes`, beyond which it cannot be kept) as
-// ZELColumnText gives it; an integer's decimal text is written at once.
-ZELFieldValue cellValue(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes) {
-    if (isInteger(type)) {
+// Appends the text of column `column` of the current record to `texts`:
+// its whole text (read no further than `maxBytes`, beyond which it cannot
+// be kept) as ZELColumnText gives it; an integer's decimal text is written
+// at once.
+void appendCellText(const ZELTCRS& set, const RowColumn& column, std::size_t maxBytes, std::vector<char>& texts) {
+    auto append = [&](std::string_view text) {
+        text = text.substr(0, maxBytes);
+        texts.insert(texts.end(), text.begin(), text.end());
+    };
+    if (isInteger(column.type)) {
         auto decimal = [&](std::int64_t v) {
             char text[24];
             const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-            return ZELFieldValue(std::string_view(text, std::size_t(end - text)).substr(0, maxBytes));
+            append(std::string_view(text, std::size_t(end - text)));
         };
         // Straight from the record while it is on the wire.
-        if (const auto v = set.wireIntegerAtIndex(column)) return decimal(*v);
-        const auto cell = set.fieldValueAtIndex(column);
-        if (!cell) return ZELFieldValue(std::string_view());
+        if (const auto v = set.wireIntegerAtIndex(column.index)) return decimal(*v);
+        const auto cell = set.fieldValueAtIndex(column.index);
+        if (!cell) return;
         if (auto v = integerOf(*cell)) return decimal(*v);
     }
-    return ZELFieldValue(ZELColumnText(set, column, maxBytes));
+    append(ZELColumnText(set, column.index, maxBytes));
 }
 
 // The rows a list asked for: a page its count of rows, the watch list its
@@ -263,47 +268,84 @@ void allowRows(ReadAllowance& allowance, std::int32_t count, const ZELTCRS& set)
         allowance.objectsPerByte(ZELAnswerCosts::kQuoteRowsPerByte);
 }
 
-// Reads the fields of the current record into `own`, each through `shape`
-// (which may set a field aside and answers whether the row keeps it): those
-// of the columns `read` lists (all of them without it; the rows share the
-// others' fields). False when the allowance is spent before the row is
-// whole.
-template <class Shape>
-bool readOwnFields(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns,
-                   const std::vector<std::uint32_t>* read, bool descriptors, ReadAllowance& allowance,
-                   std::vector<ZELField>& own, Shape shape) {
-    // The row (made shared), its place in its list, and its lists of fields
-    // and descriptors, made at their full size at once.
+// How the rows read from one set are made: the shape they share (each
+// position's column, its name and sort data) and the set's column each of a
+// row's own cells reads (an index into the columns).
+struct RowShape {
+    std::shared_ptr<ZELFields::Shared> shared = std::make_shared<ZELFields::Shared>();
+    std::vector<std::uint32_t> read;
+
+    // What a shape of `positions` positions and `cells` cells holds, beside
+    // its names (counted with their columns).
+    static std::size_t bytes(std::size_t positions, std::size_t cells) {
+        return positions * (sizeof(ZELField) + 3 * sizeof(std::uint32_t) + sizeof(ZELFields::Shared::Named)) +
+               cells * sizeof(std::uint32_t);
+    }
+    // A position whose field is `field` in every row.
+    void same(ZELField field) {
+        shared->columns.push_back(std::move(field));
+        shared->cells.push_back(ZELFields::Shared::kShared);
+    }
+    // A position of the row's own cell of column `column`, named and sorted
+    // as `field` says.
+    void cell(std::uint32_t column, ZELField field) {
+        shared->columns.push_back(std::move(field));
+        shared->cells.push_back(std::uint32_t(read.size()));
+        read.push_back(column);
+    }
+    std::shared_ptr<const ZELFields::Shared> done() {
+        shared->cellCount = std::uint32_t(read.size());
+        shared->index();
+        return shared;
+    }
+};
+
+// A shape of every column of `columns`, in order, with no sort data; none
+// when it does not fit the allowance.
+std::optional<RowShape> plainShape(const std::vector<RowColumn>& columns, ReadAllowance& allowance) {
+    if (!allowance.take(RowShape::bytes(columns.size(), columns.size()))) return std::nullopt;
+    RowShape shape;
+    shape.shared->columns.reserve(columns.size());
+    shape.shared->cells.reserve(columns.size());
+    shape.read.reserve(columns.size());
+    for (std::uint32_t i = 0; i < columns.size(); ++i)
+        shape.cell(i, ZELField{columns[i].name, std::nullopt});
+    return shape;
+}
+
+// Reads the current record into a row of `shape` (its descriptors too with
+// `descriptors`): the texts of the cells the shape reads, back to back.
+// False when the allowance is spent before the row is whole.
+bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns, const RowShape& shape,
+             const std::shared_ptr<const ZELFields::Shared>& shared, bool descriptors, ReadAllowance& allowance) {
+    // The row (made shared), its place in its list, the end of each cell
+    // and the list of descriptors, made at their full size at once.
     const std::size_t count = columns.size();
-    const std::size_t reading = read ? read->size() : count;
-    if (!allowance.take(ZELAnswerCosts::kRow + reading * sizeof(ZELField) +
+    const std::size_t reading = shape.read.size();
+    if (!allowance.take(ZELAnswerCosts::kRow + reading * sizeof(std::uint32_t) +
                         (descriptors ? count * sizeof(std::shared_ptr<TCRSField>) : 0)))
         return false;
-    own.reserve(reading);
     if (descriptors) {
         stock.fieldDes.emplace().reserve(count);
         for (std::size_t i = 0; i < count; ++i)
             stock.fieldDes->push_back(set.fieldDescAtIndex(columns[i].index));
     }
+    ZELFields::Cells cells;
+    cells.ends.reserve(reading);
+    cells.texts.reserve(reading);
     for (std::size_t k = 0; k < reading; ++k) {
-        const RowColumn& column = columns[read ? (*read)[k] : k];
-        ZELField f{column.name, cellValue(set, column.index, column.type, allowance.textLimit())};
-        if (!takeValue(f.value, allowance)) return false;
-        if (shape(column.index, f)) own.push_back(std::move(f));
+        const std::size_t before = cells.texts.size();
+        appendCellText(set, columns[shape.read[k]], allowance.textLimit(), cells.texts);
+        // A text's first kCellText bytes count as its cell's, the rest as
+        // texts (the reserve grows by doubling: its slack is let go below).
+        const std::size_t length = cells.texts.size() - before;
+        const std::size_t first = std::min(length, ZELAnswerCosts::kCellText);
+        if (!allowance.take(first, length - first) || cells.texts.size() > UINT32_MAX) return false;
+        cells.ends.push_back(std::uint32_t(cells.texts.size()));
     }
+    if (cells.texts.capacity() - cells.texts.size() > cells.texts.size() / 4 + 64) cells.texts.shrink_to_fit();
+    stock.fields.emplace(shared, std::move(cells));
     return true;
-}
-
-// Reads every field of the current record into a row, each through `shape`
-// (which may set a field aside and answers whether the row keeps it); false
-// when the allowance is spent before the row is whole.
-template <class Shape>
-bool readRowFields(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns, bool descriptors,
-                   ReadAllowance& allowance, Shape shape) {
-    std::vector<ZELField> own;
-    const bool whole = readOwnFields(set, stock, columns, nullptr, descriptors, allowance, own, shape);
-    stock.fields.emplace(std::move(own));
-    return whole;
 }
 
 std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTCRS::List& sets,
@@ -317,11 +359,13 @@ std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTC
     // type the format does not know would only give it an empty text.
     const auto columns = rowColumns(*sets[0], allowance, KeptColumns::KnownTypes);
     if (!columns) return result;
+    auto shape = plainShape(*columns, allowance);
+    if (!shape) return result;
+    const auto shared = shape->done();
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
-        if (!readRowFields(set, *stock, *columns, false, allowance, [](int, ZELField&) { return true; }))
-            return false;
+        if (!readRow(set, *stock, *columns, *shape, shared, false, allowance)) return false;
         result->stockArray->push_back(stock);
         return int(result->stockArray->size()) < wanted;
     });
@@ -358,67 +402,37 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
         sorting.push_back(
             {price ? price->sortWithIndex(int(i)) : false, price ? price->fieldWithIndex(int(i)) : 0, place});
     }
-    // The kept columns of a type the format does not know read as the empty
-    // text in every record: the rows share one table of their fields, made
-    // once, and hold only their other fields, however many such columns an
-    // answer has.
-    auto inTable = [&](std::size_t i) { return (*columns)[i].blank && sorting[i].place == Place::Kept; };
-    std::size_t tableCount = 0;
-    for (std::size_t i = 0; i < columns->size(); ++i)
-        tableCount += inTable(i) ? 1 : 0;
-    std::shared_ptr<const ZELFields::Shared> shared;
-    std::vector<std::uint32_t> read; // the columns a row reads, with a table
-    if (tableCount > 0) {
-        const std::size_t readCount = columns->size() - tableCount;
-        if (!allowance.take(columns->size() * (sizeof(std::uint32_t) + sizeof(ZELFields::Shared::Named)) +
-                            tableCount * sizeof(ZELField) + readCount * 2 * sizeof(std::uint32_t)))
-            return result;
-        read.reserve(readCount);
-        for (std::size_t i = 0; i < columns->size(); ++i)
-            if (!inTable(i)) read.push_back(std::uint32_t(i));
-        auto table = std::make_shared<ZELFields::Shared>();
-        table->table.reserve(tableCount);
-        // A row's fields: the kept columns in order, then its exchid and its
-        // classid (each the last of its columns), which are never in the table.
-        std::uint32_t own = 0;
-        bool exchid = false, classid = false;
-        for (std::size_t i = 0; i < columns->size(); ++i) {
-            const Sorting& s = sorting[i];
-            exchid = exchid || s.place == Place::Exchid;
-            classid = classid || s.place == Place::Classid;
-            if (s.place != Place::Kept) continue;
-            if (!inTable(i)) {
-                table->places.push_back(own++);
-                continue;
-            }
-            table->places.push_back(ZELFields::Shared::kInTable | std::uint32_t(table->table.size()));
-            table->table.push_back({(*columns)[i].name, ZELFieldValue(std::string_view()), s.bsort, s.sortId});
-        }
-        if (exchid) table->places.push_back(own++);
-        if (classid) table->places.push_back(own++);
-        table->index();
-        shared = std::move(table);
+    // The rows share their shape: each kept column's name and sort data,
+    // and the fields of the kept columns of a type the format does not
+    // know, which read as the empty text in every record. A row holds only
+    // its other cells' texts, however many columns an answer has.
+    if (!allowance.take(RowShape::bytes(columns->size(), columns->size()))) return result;
+    RowShape shape;
+    shape.shared->columns.reserve(columns->size());
+    shape.shared->cells.reserve(columns->size());
+    // A row's fields: the kept columns in order, then its exchid and its
+    // classid (each the last of its columns), which are never shared.
+    std::optional<std::uint32_t> exchid, classid;
+    auto field = [&](std::uint32_t i, ZELFieldValue value) {
+        return ZELField{(*columns)[i].name, std::move(value), sorting[i].bsort, sorting[i].sortId};
+    };
+    for (std::uint32_t i = 0; i < columns->size(); ++i) {
+        const Sorting& s = sorting[i];
+        if (s.place == Place::Exchid) exchid = i;
+        if (s.place == Place::Classid) classid = i;
+        if (s.place != Place::Kept) continue;
+        if ((*columns)[i].blank)
+            shape.same(field(i, ZELFieldValue(std::string_view())));
+        else
+            shape.cell(i, field(i, std::nullopt));
     }
+    if (exchid) shape.cell(*exchid, field(*exchid, std::nullopt));
+    if (classid) shape.cell(*classid, field(*classid, std::nullopt));
+    const auto shared = shape.done();
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
-        std::optional<ZELField> exchid, classid;
-        std::vector<ZELField> own;
-        const bool whole = readOwnFields(set, *stock, *columns, shared ? &read : nullptr,
-                                         result->stockArray->empty(), allowance, own, [&](int i, ZELField& f) {
-                                             const Sorting& s = sorting[std::size_t(i)];
-                                             f.bsort = s.bsort;
-                                             f.sortId = s.sortId;
-                                             if (s.place == Place::Exchid)
-                                                 exchid = std::move(f);
-                                             else if (s.place == Place::Classid)
-                                                 classid = std::move(f);
-                                             return s.place == Place::Kept;
-                                         });
-        if (!whole) return false;
-        if (exchid) own.push_back(std::move(*exchid));
-        if (classid) own.push_back(std::move(*classid));
-        stock->fields.emplace(std::move(own), shared);
+        if (!readRow(set, *stock, *columns, shape, shared, result->stockArray->empty(), allowance)) return false;
         result->stockArray->push_back(stock);
         return int(result->stockArray->size()) < wanted;
     });
@@ -436,7 +450,10 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     std::optional<std::string> close;
     const auto columns = rowColumns(head, allowance);
     if (!columns) return result;
-    const bool whole = readRowFields(head, *stock, *columns, true, allowance, [&](int, ZELField& f) {
+    auto shape = plainShape(*columns, allowance);
+    if (!shape) return result;
+    if (!readRow(head, *stock, *columns, *shape, shape->done(), true, allowance)) return result;
+    stock->fields->forEachNamed({"precision", "zrsp"}, [&](const ZELField& f) {
         if (f.textId == "precision") {
             // 10 to the power precision + 1; a precision outside 0..8 keeps the default.
             const std::int32_t precision = foundation::text::intValue(f.value.value_or(""));
@@ -446,9 +463,7 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
         } else if (f.textId == "zrsp") {
             close = f.value.value_or(""); // packed decimals as decimals, not as their packed integer
         }
-        return true;
     });
-    if (!whole) return result;
     if (magnification == 1) magnification = 10000;
     const std::int64_t closeValue = close ? scaled(*close, magnification) : 0;
     result->stock = stock;

@@ -31,11 +31,13 @@ struct ZELAnswerCosts {
     // A quote row: the row (made shared) and its place in its list (twice:
     // the list grows by doubling).
     static constexpr std::size_t kRow = sizeof(ZELStock) + 2 * sizeof(std::shared_ptr<ZELStock>);
-    // A cell of a quote row: its field (the column's name shared by the
-    // column's fields, a text of up to 15 bytes inside). A longer text's
-    // block is counted as a text's (its first kCellText bytes as the
-    // cell's: at most 8 bytes of a cell of 8). What a column holds once (its
-    // name, its descriptor) takes less than its 14 bytes on the wire.
+    // A cell of a quote row, at the most: a row keeps a cell's end (4
+    // bytes) and its text, whose first kCellText bytes count as the cell's
+    // (an 8-bit integer's text takes at most 4: "-128"), the rest as a
+    // text's; the field a screen makes of a cell it shows takes this. What
+    // a column holds once (its name, its descriptor, its place in the
+    // rows' shape) takes less than this figure for each of its 14 bytes
+    // on the wire.
     static constexpr std::size_t kField = sizeof(ZELField);
     // Quote rows (lists, search, a mini chart's head) and the mini chart's
     // points (one a record): a cell of the narrowest width builds the most

@@ -96,31 +96,78 @@ void ZELFieldValue::release() noexcept {
     if (tag_ == kHeap) delete[] heapBlock();
 }
 
+namespace {
+
+char foldedChar(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool hasUpper(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldedChar(a[i]) != foldedChar(b[i])) return false;
+    return true;
+}
+
+} // namespace
+
 void ZELFields::Shared::index() {
     named.clear();
-    ownPositions.clear();
-    // Each name once (most of a table's names are alike: often all empty).
-    std::unordered_map<std::string_view, std::size_t> at;
-    for (std::uint32_t position = 0; position < places.size(); ++position) {
-        const std::uint32_t place = places[position];
-        if (!(place & kInTable)) {
-            ownPositions.push_back(position);
-            continue;
-        }
-        const std::string_view name = table[place & ~kInTable].textId.str();
-        const auto [it, fresh] = at.try_emplace(name, named.size());
-        if (fresh)
-            named.push_back({name, position, position});
-        else
-            named[it->second].last = position;
+    positions.clear();
+    folded.clear();
+    foldedTexts.clear();
+    // Each name once (most of a shape's names may be alike: often all
+    // empty), then its positions in order.
+    std::unordered_map<std::string_view, std::uint32_t> at;
+    std::vector<std::uint32_t> nameOf(columns.size());
+    for (std::uint32_t position = 0; position < columns.size(); ++position) {
+        const std::string_view name = columns[position].textId.str();
+        const auto [it, fresh] = at.try_emplace(name, std::uint32_t(named.size()));
+        if (fresh) named.push_back({name, 0, 0});
+        nameOf[position] = it->second;
+        ++named[it->second].end;
     }
+    at = {};
+    std::uint32_t begin = 0;
+    for (Named& entry : named) {
+        const std::uint32_t count = entry.end;
+        entry.begin = entry.end = begin;
+        begin += count;
+    }
+    positions.resize(columns.size());
+    for (std::uint32_t position = 0; position < columns.size(); ++position)
+        positions[named[nameOf[position]].end++] = position;
     std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
     named.shrink_to_fit();
+    // The names in lower case, for the lookups that ignore it.
+    std::size_t foldedBytes = 0, foldedCount = 0;
+    for (const Named& entry : named)
+        if (hasUpper(entry.name)) {
+            foldedBytes += entry.name.size();
+            ++foldedCount;
+        }
+    foldedTexts.reserve(foldedBytes);
+    folded.reserve(foldedCount);
+    for (const Named& entry : named) {
+        if (!hasUpper(entry.name)) continue;
+        const std::size_t start = foldedTexts.size();
+        for (char c : entry.name)
+            foldedTexts.push_back(foldedChar(c));
+        folded.push_back({std::string_view(foldedTexts).substr(start, entry.name.size()), positions[entry.begin]});
+    }
+    std::sort(folded.begin(), folded.end(), [](const Folded& a, const Folded& b) {
+        return a.name != b.name ? a.name < b.name : a.first < b.first;
+    });
 }
 
 std::size_t ZELFields::Shared::bytes() const {
-    return sizeof(Shared) + table.capacity() * sizeof(ZELField) + places.capacity() * sizeof(std::uint32_t) +
-           named.capacity() * sizeof(Named) + ownPositions.capacity() * sizeof(std::uint32_t);
+    return sizeof(Shared) + columns.capacity() * sizeof(ZELField) + cells.capacity() * sizeof(std::uint32_t) +
+           named.capacity() * sizeof(Named) + positions.capacity() * sizeof(std::uint32_t) +
+           folded.capacity() * sizeof(Folded) + foldedTexts.capacity();
 }
 
 const ZELField& ZELFields::at(std::size_t i) const {
@@ -128,10 +175,23 @@ const ZELField& ZELFields::at(std::size_t i) const {
     return (*this)[i];
 }
 
+const ZELField& ZELFields::sharedField(std::size_t i) const {
+    const ZELField& column = shared_->columns[i];
+    const std::uint32_t cell = shared_->cells[i];
+    if (cell == Shared::kShared) return column;
+    const auto [it, fresh] = made_.try_emplace(std::uint32_t(i));
+    if (fresh) {
+        const std::uint32_t begin = cell == 0 ? 0 : cells_.ends[cell - 1];
+        const std::string_view text(cells_.texts.data() + begin, cells_.ends[cell] - begin);
+        it->second = ZELField{column.textId, ZELFieldValue(text), column.bsort, column.sortId};
+    }
+    return it->second;
+}
+
 namespace {
 
-// The table's entry of a name, or null.
-const ZELFields::Shared::Named* tableEntry(const ZELFields::Shared& shared, std::string_view name) {
+// The shape's entry of a name, or null.
+const ZELFields::Shared::Named* entryNamed(const ZELFields::Shared& shared, std::string_view name) {
     const auto it = std::lower_bound(shared.named.begin(), shared.named.end(), name,
                                      [](const auto& entry, std::string_view n) { return entry.name < n; });
     return it != shared.named.end() && it->name == name ? &*it : nullptr;
@@ -139,33 +199,57 @@ const ZELFields::Shared::Named* tableEntry(const ZELFields::Shared& shared, std:
 
 } // namespace
 
+std::vector<std::uint32_t> ZELFields::positionsNamed(std::initializer_list<std::string_view> names) const {
+    std::vector<std::uint32_t> found;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string_view name = names.begin()[k];
+        // A name given twice is visited once.
+        if (std::find(names.begin(), names.begin() + k, name) != names.begin() + k) continue;
+        if (const auto* entry = entryNamed(*shared_, name))
+            found.insert(found.end(), shared_->positions.begin() + entry->begin,
+                         shared_->positions.begin() + entry->end);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 const ZELField* ZELFields::named(std::string_view name) const {
-    std::size_t ownAt = own_.size();
-    for (std::size_t k = 0; k < own_.size(); ++k)
-        if (own_[k].textId.str() == name) {
-            ownAt = k;
-            break;
-        }
-    if (!shared_) return ownAt < own_.size() ? &own_[ownAt] : nullptr;
-    // The earlier of the row's own first field of that name and the table's.
-    std::size_t position = ownAt < own_.size() ? shared_->ownPositions[ownAt] : size();
-    if (const auto* entry = tableEntry(*shared_, name)) position = std::min(position, std::size_t(entry->first));
-    return position < size() ? &(*this)[position] : nullptr;
+    if (!shared_) {
+        for (const ZELField& f : own_)
+            if (f.textId.str() == name) return &f;
+        return nullptr;
+    }
+    const auto* entry = entryNamed(*shared_, name);
+    return entry ? &(*this)[shared_->positions[entry->begin]] : nullptr;
 }
 
 const ZELField* ZELFields::lastNamed(std::string_view name) const {
-    std::size_t ownAt = own_.size();
-    for (std::size_t k = own_.size(); k-- > 0;)
-        if (own_[k].textId.str() == name) {
-            ownAt = k;
-            break;
-        }
-    if (!shared_) return ownAt < own_.size() ? &own_[ownAt] : nullptr;
-    // The later of the row's own last field of that name and the table's.
+    if (!shared_) {
+        for (std::size_t k = own_.size(); k-- > 0;)
+            if (own_[k].textId.str() == name) return &own_[k];
+        return nullptr;
+    }
+    const auto* entry = entryNamed(*shared_, name);
+    return entry ? &(*this)[shared_->positions[entry->end - 1]] : nullptr;
+}
+
+const ZELField* ZELFields::namedIgnoringCase(std::string_view name) const {
+    if (!shared_) {
+        for (const ZELField& f : own_)
+            if (equalIgnoringCase(f.textId.str(), name)) return &f;
+        return nullptr;
+    }
+    // A name with no upper-case letter matches only as it is in lower
+    // case; the others are found by their lower case.
+    std::string lower(name);
+    for (char& c : lower)
+        c = foldedChar(c);
     std::size_t position = size();
-    if (ownAt < own_.size()) position = shared_->ownPositions[ownAt];
-    if (const auto* entry = tableEntry(*shared_, name))
-        position = position == size() ? entry->last : std::max(position, std::size_t(entry->last));
+    if (const auto* entry = entryNamed(*shared_, lower)) position = shared_->positions[entry->begin];
+    const auto& folded = shared_->folded;
+    const auto it = std::lower_bound(folded.begin(), folded.end(), std::string_view(lower),
+                                     [](const Shared::Folded& f, std::string_view n) { return f.name < n; });
+    if (it != folded.end() && it->name == lower) position = std::min(position, std::size_t(it->first));
     return position < size() ? &(*this)[position] : nullptr;
 }
 
@@ -176,6 +260,8 @@ void ZELFields::ownAll() {
     for (std::size_t i = 0; i < size(); ++i)
         all.push_back((*this)[i]);
     own_ = std::move(all);
+    made_.clear();
+    cells_ = {};
     shared_.reset();
 }
 
@@ -200,7 +286,7 @@ std::shared_ptr<stockSelf> ZELStock::toStockSelf() const {
     std::optional<std::string> name;
     std::int32_t market = 0;
     std::int32_t classId = 0;
-    for (const auto& f : *fields) {
+    fields->forEachNamed({"code", "name", "exchid", "market", "classid"}, [&](const ZELField& f) {
         if (f.textId == "code") {
             codeField = &f;
             if (!f.value) {
@@ -219,7 +305,7 @@ std::shared_ptr<stockSelf> ZELStock::toStockSelf() const {
         } else if (f.textId == "classid") {
             classId = foundation::text::intValue(f.value.value_or(""));
         }
-    }
+    });
     // A sector's code carries "BK" in front; a value that also names the
     // market ("BK0001.99") gives its code part only ("0001").
     if (codeField && market == 99) {

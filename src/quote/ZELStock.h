@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -145,35 +146,52 @@ struct ZELField {
 static_assert(sizeof(ZELField) == 32);
 
 // The fields of a quote row, read as a std::vector<ZELField> is: by
-// position, in order. The rows of one answer may share a table of the
-// fields that are the same in every row (the columns of a type the record
-// sets do not know, which read as the empty text in every record): a row
-// keeps only its own fields, and a position of the table answers from it.
-// A row is changed only through push_back, emplace_back and edit: on a row
-// that shares a table they first make the row's own copy of every field.
+// position, in order. A row read from an answer keeps only its cells'
+// texts, back to back, and shares the rest with the other rows of its
+// answer: each position's column (its name and sort data), the fields that
+// are the same in every row (the columns of a type the record sets do not
+// know, which read as the empty text in every record) and an index of the
+// names. A field of such a row is made when it is first read, and stays
+// where it is while the row lives unchanged. A row is changed only through
+// push_back, emplace_back and edit: on a row that shares its shape they
+// first make the row's own copy of every field.
 class ZELFields {
 public:
-    // What the rows of one answer share: the fields that are the same in
-    // every row, and where each position of a row is found.
+    // What the rows of one answer share.
     struct Shared {
-        static constexpr std::uint32_t kInTable = 0x80000000u;
-        std::vector<ZELField> table;
-        // Per position: kInTable | its index in `table`, or its index among
-        // a row's own fields.
-        std::vector<std::uint32_t> places;
-        // The first and the last position of each name in `table` (by the
-        // name's text), and the position of each of a row's own fields.
+        static constexpr std::uint32_t kShared = 0xffffffffu;
+        // Per position: its column's field (its name and sort data); the
+        // whole field where every row has the same (kShared).
+        std::vector<ZELField> columns;
+        // Per position: kShared, or the index of the row's own cell.
+        std::vector<std::uint32_t> cells;
+        // Each name's positions, in order (`positions[begin, end)`).
         struct Named {
             std::string_view name;
-            std::uint32_t first, last;
+            std::uint32_t begin, end;
         };
         std::vector<Named> named; // sorted by name
-        std::vector<std::uint32_t> ownPositions;
-        // Fills named and ownPositions from table and places.
+        std::vector<std::uint32_t> positions;
+        // The names with an upper-case ASCII letter, in lower case, each
+        // with its first position (sorted by it).
+        struct Folded {
+            std::string_view name;
+            std::uint32_t first;
+        };
+        std::vector<Folded> folded;
+        std::string foldedTexts;
+        // The cells each row holds.
+        std::uint32_t cellCount = 0;
+        // Fills the indexes from columns (once they are whole).
         void index();
-        // What the table holds beside its fields' texts (names are counted
+        // What the shape holds beside its fields' texts (names are counted
         // with their columns).
         std::size_t bytes() const;
+    };
+    // A row's own cells: their texts back to back, and where each ends.
+    struct Cells {
+        std::vector<char> texts;
+        std::vector<std::uint32_t> ends;
     };
 
     class const_iterator {
@@ -214,17 +232,21 @@ public:
     ZELFields() = default;
     ZELFields(std::vector<ZELField> fields) : own_(std::move(fields)) {}
     ZELFields(std::initializer_list<ZELField> fields) : own_(fields) {}
-    // A row of `shared`'s shape from its own fields, in order.
-    ZELFields(std::vector<ZELField> own, std::shared_ptr<const Shared> shared)
-        : own_(std::move(own)), shared_(std::move(shared)) {}
-
-    std::size_t size() const { return shared_ ? shared_->places.size() : own_.size(); }
-    bool empty() const { return size() == 0; }
-    const ZELField& operator[](std::size_t i) const {
-        if (!shared_) return own_[i];
-        const std::uint32_t place = shared_->places[i];
-        return place & Shared::kInTable ? shared_->table[place & ~Shared::kInTable] : own_[place];
+    // A row of `shared`'s shape with its own cells.
+    ZELFields(std::shared_ptr<const Shared> shared, Cells cells)
+        : shared_(std::move(shared)), cells_(std::move(cells)) {}
+    // A copy makes its fields anew as they are read.
+    ZELFields(const ZELFields& other) : own_(other.own_), shared_(other.shared_), cells_(other.cells_) {}
+    ZELFields(ZELFields&&) noexcept = default;
+    ZELFields& operator=(const ZELFields& other) {
+        if (this != &other) *this = ZELFields(other);
+        return *this;
     }
+    ZELFields& operator=(ZELFields&&) noexcept = default;
+
+    std::size_t size() const { return shared_ ? shared_->columns.size() : own_.size(); }
+    bool empty() const { return size() == 0; }
+    const ZELField& operator[](std::size_t i) const { return shared_ ? sharedField(i) : own_[i]; }
     const ZELField& at(std::size_t i) const;
     const ZELField& front() const { return (*this)[0]; }
     const ZELField& back() const { return (*this)[size() - 1]; }
@@ -234,6 +256,26 @@ public:
     const ZELField* named(std::string_view name) const;
     // The last field with this exact name, or null.
     const ZELField* lastNamed(std::string_view name) const;
+    // The first field whose name is this one in any case of its ASCII
+    // letters, or null.
+    const ZELField* namedIgnoringCase(std::string_view name) const;
+    // Calls `each` with every field named one of `names`, in order; a row
+    // that shares its shape makes no other field.
+    template <class F>
+    void forEachNamed(std::initializer_list<std::string_view> names, F each) const {
+        auto wanted = [&](const ZELField& f) {
+            for (std::string_view n : names)
+                if (f.textId.str() == n) return true;
+            return false;
+        };
+        if (!shared_) {
+            for (const ZELField& f : own_)
+                if (wanted(f)) each(f);
+            return;
+        }
+        for (std::uint32_t position : positionsNamed(names))
+            each((*this)[position]);
+    }
 
     // The field at `i`, to be changed (the row's own copy first).
     ZELField& edit(std::size_t i);
@@ -248,14 +290,19 @@ public:
     }
     // The fields the row holds itself.
     std::size_t capacity() const { return own_.capacity(); }
-    // Whether the row shares a table with the other rows of its answer.
+    // Whether the row shares its shape with the other rows of its answer.
     bool sharesTable() const { return shared_ != nullptr; }
 
 private:
+    const ZELField& sharedField(std::size_t i) const;
+    std::vector<std::uint32_t> positionsNamed(std::initializer_list<std::string_view> names) const;
     void ownAll();
 
     std::vector<ZELField> own_;
     std::shared_ptr<const Shared> shared_;
+    Cells cells_;
+    // The fields of cells_ made so far, by position.
+    mutable std::unordered_map<std::uint32_t, ZELField> made_;
 };
 
 // One quote row: the answer's column descriptors (first row only), its

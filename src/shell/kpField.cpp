@@ -35,10 +35,7 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 const ZELField* findIgnoringCase(const ZELStock* row, const std::string& name) {
-    if (!row || !row->fields) return nullptr;
-    for (const auto& f : *row->fields)
-        if (equalIgnoringCase(f.textId, name)) return &f;
-    return nullptr;
+    return row && row->fields ? row->fields->namedIgnoringCase(name) : nullptr;
 }
 
 gfx::Color signColor(const std::optional<std::string>& zdf) {

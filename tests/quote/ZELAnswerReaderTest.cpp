@@ -786,6 +786,90 @@ TEST_F(AnswerReaderTest, ColumnsOfAnUnknownTypeReadAsEmptyTexts) {
     EXPECT_LE(held, 32 * body.size()) << held / body.size() << " times the answer";
 }
 
+// A row read from an answer keeps its cells' texts and makes a field when
+// it is read: it finds its fields as a list of the same fields does, by
+// position, by name (first, last, in any case) and by a set of names in
+// order, and gives the same stock; a copy reads alike and changes alone.
+TEST_F(AnswerReaderTest, ARowFindsItsFieldsAsAListOfThemDoes) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1&unlist=exchid")});
+    auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    request->count = 100;
+    request->makeURL();
+    B set;
+    set.column("exchid", B::Int32)
+        .column("Code", B::Text)
+        .column("code", B::Text)
+        .column("ZJCJ", B::Packed)
+        .column("market", B::Int32)
+        .column("zjcj", B::Packed)
+        .column("u", B::Type(50))
+        .column("code", B::Text)
+        .column("Name", B::Text)
+        .column("", B::Int32)
+        .column("name", B::Text);
+    set.row({std::int64_t{1}, std::string("X1"), std::string("600000.2"), B::packed(1035, 2), std::int64_t{3},
+             B::packed(1036, 2), std::int64_t{0}, std::string("600001"), std::string("Ab"), std::int64_t{-5},
+             std::string("浦发银行")});
+    auto result = as<ZELResponse_Price>(ZELReadAnswer(*request, sets({set})));
+    ASSERT_TRUE(result && result->stockArray && result->stockArray->size() == 1);
+    const ZELStock& row = *result->stockArray->front();
+    ASSERT_TRUE(row.fields->sharesTable());
+    ZELStock list;
+    list.fields = ZELFields(std::vector<ZELField>(row.fields->begin(), row.fields->end()));
+    ASSERT_FALSE(list.fields->sharesTable());
+    ASSERT_EQ(list.fields->size(), 11u);
+    EXPECT_EQ(value(list, 8), "-5");
+    EXPECT_EQ(list.fields->back().textId, "exchid");
+
+    // Where a lookup lands: its position, or -1 for none.
+    auto at = [](const ZELStock& s, const ZELField* f) {
+        for (std::size_t i = 0; i < s.fields->size(); ++i)
+            if (f == &(*s.fields)[i]) return int(i);
+        return f ? -2 : -1;
+    };
+    for (const char* name : {"code", "Code", "CODE", "zjcj", "ZJCJ", "Zjcj", "name", "NAME", "", "u", "U",
+                             "exchid", "market", "none", "cod"}) {
+        SCOPED_TRACE(name);
+        for (const ZELStock* s : {&row, static_cast<const ZELStock*>(&list)}) {
+            EXPECT_EQ(at(*s, s->fields->named(name)), at(list, list.fields->named(name)));
+            EXPECT_EQ(at(*s, s->fields->lastNamed(name)), at(list, list.fields->lastNamed(name)));
+            EXPECT_EQ(at(*s, s->fields->namedIgnoringCase(name)), at(list, list.fields->namedIgnoringCase(name)));
+        }
+    }
+    EXPECT_EQ(at(row, row.fields->namedIgnoringCase("CODE")), 0);
+    EXPECT_EQ(at(row, row.fields->namedIgnoringCase("zjcj")), 2);
+    auto visited = [&](const ZELStock& s, std::initializer_list<std::string_view> names) {
+        std::vector<int> order;
+        s.fields->forEachNamed(names, [&](const ZELField& f) { order.push_back(at(s, &f)); });
+        return order;
+    };
+    EXPECT_EQ(visited(row, {"name", "code", "exchid", "code"}), (std::vector<int>{1, 6, 9, 10}));
+    EXPECT_EQ(visited(list, {"name", "code", "exchid", "code"}), (std::vector<int>{1, 6, 9, 10}));
+    EXPECT_EQ(visited(row, {"none"}), std::vector<int>{});
+    // The last code names no market: the market column's, then exchid's.
+    const auto stock = row.toStockSelf();
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->strCode, "600001");
+    EXPECT_EQ(stock->market, 1);
+    EXPECT_EQ(list.toStockSelf()->strCode, "600001");
+    EXPECT_EQ(list.toStockSelf()->market, 1);
+
+    // A field stays where it is while the row lives unchanged; a copy reads
+    // alike and changes alone.
+    const ZELField* price = row.fieldNamed("zjcj");
+    for (std::size_t i = 0; i < row.fields->size(); ++i)
+        (void)(*row.fields)[i];
+    EXPECT_EQ(price, row.fieldNamed("zjcj"));
+    EXPECT_EQ(price->value, "10.36");
+    ZELStock copy;
+    copy.fields = *row.fields;
+    copy.fields->edit(4).value = "changed";
+    EXPECT_EQ(value(copy, 4), "changed");
+    EXPECT_EQ(value(row, 4), "10.36");
+    EXPECT_EQ(value(copy, 3), "3");
+    EXPECT_EQ(price->value, "10.36");
+}
+
 namespace {
 
 // A set of `records` records of 1-byte integer columns named as given (""
@@ -820,8 +904,8 @@ B::Bytes int8Columns(const std::vector<std::string>& names, std::uint32_t record
 
 // Each reader keeps an answer in a small multiple of its bytes, also for the
 // shape that builds the most per byte, and reads it whole: a quote row's
-// cell takes 32 bytes however narrow (its column's name shared by the
-// column, its text inside), so does a mini chart's point, and a title its
+// cell takes its text and 4 bytes (its column's name and sort data shared
+// by the rows), a mini chart's point its time and price, and a title its
 // text and 4 bytes. Only the ticks asked for are built: the ticks keep the
 // sets they carry, and the body those read from.
 TEST_F(AnswerReaderTest, EachReaderHoldsAnAnswerInASmallMultipleOfItsBytes) {
@@ -854,9 +938,9 @@ TEST_F(AnswerReaderTest, EachReaderHoldsAnAnswerInASmallMultipleOfItsBytes) {
         std::size_t multiple;
     };
     const Case cases[] = {
-        {"watch list", watch, wide, rowsOf, 100, ZELAnswerCosts::kMostHeldPerByte},
-        {"search", ZELRequest_Search::requestWithObserver(nullptr, "600"), wide, rowsOf, 100,
-         ZELAnswerCosts::kMostHeldPerByte},
+        // A cell in 4 bytes and its text, besides the sets' own.
+        {"watch list", watch, wide, rowsOf, 100, 8},
+        {"search", ZELRequest_Search::requestWithObserver(nullptr, "600"), wide, rowsOf, 100, 8},
         // A point in 12 bytes: its time and price.
         {"mini chart points", ZELRequest_Simplekmins::requestWithObserver(nullptr), headed("zjcj", 1),
          pointsOf, kBytes - head.bytes().size() - 64, 12},

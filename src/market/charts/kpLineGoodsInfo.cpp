@@ -33,8 +33,8 @@ std::shared_ptr<kpLineGoodsInfo> kpLineGoodsInfo::initWithObject(const ZELStock*
     for (std::int32_t i = 0; i < precision; ++i)
         magnification *= 10;
     std::int32_t high = 0, low = 0, close = 0, price = 0, market = 0;
-    for (const ZELField& f : *row->fields) {
-        const std::string& text = f.value ? *f.value : std::string();
+    row->fields->forEachNamed({"zgcj", "zdcj", "zrsp", "zjcj", "exchid"}, [&](const ZELField& f) {
+        const std::string text = f.value ? *f.value : std::string();
         if (f.textId == "zgcj")
             high = kpScaledPrice(text.c_str(), magnification);
         else if (f.textId == "zdcj")
@@ -45,6 +45,6 @@ std::shared_ptr<kpLineGoodsInfo> kpLineGoodsInfo::initWithObject(const ZELStock*
             price = kpScaledPrice(text.c_str(), magnification);
         else if (f.textId == "exchid")
             market = ZELLeadingInt(text);
-    }
+    });
     return initWithClose(close, price, low, high, magnification, precision, market);
 }

@@ -75,7 +75,7 @@ void kpSimplePicCurView::setKlnMinsResult(const ZELStock* row) {
     const float m = float(last.magnification);
     minArray_ = std::move(points);
     if (!row->fields) return;
-    for (const ZELField& f : *row->fields) {
+    row->fields->forEachNamed({"exchid", "zrsp", "zgcj", "zdcj"}, [&](const ZELField& f) {
         if (f.textId == "exchid")
             market_ = ZELLeadingInt(f.value.value_or(""));
         else if (f.textId == "zrsp")
@@ -84,7 +84,7 @@ void kpSimplePicCurView::setKlnMinsResult(const ZELStock* row) {
             high = scaledText(f.value, m);
         else if (f.textId == "zdcj")
             low = scaledText(f.value, m);
-    }
+    });
 }
 
 void kpSimplePicCurView::setFrame(const gfx::Rect& frame) {

@@ -60,11 +60,11 @@ std::optional<std::string> kpQuoteWudangView::tradePriceOfRow(int row) const {
     if (row < 1 || row > 10 || !quoteResult_ || !quoteResult_->fields || quoteResult_->fields->empty())
         return std::nullopt;
     const std::string code = row <= 5 ? "sj" + std::to_string(6 - row) : "bj" + std::to_string(row - 5);
-    for (const auto& field : *quoteResult_->fields) {
-        if (field.textId != code || !field.value) continue;
-        if (!kpQuoteWDCellView::isEmptyPrice(field.value)) return field.value;
-    }
-    return std::nullopt;
+    std::optional<std::string> price;
+    quoteResult_->fields->forEachNamed({code}, [&](const ZELField& field) {
+        if (!price && field.value && !kpQuoteWDCellView::isEmptyPrice(field.value)) price = field.value;
+    });
+    return price;
 }
 
 void kpQuoteWudangView::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
