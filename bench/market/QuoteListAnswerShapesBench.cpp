@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 
@@ -104,6 +105,13 @@ std::string longName(std::uint32_t c) {
     n.resize(63, 'n');
     return n;
 }
+// The same in upper case: a row finds such a name by its lower case.
+std::string upperName(std::uint32_t c) {
+    std::string n = longName(c);
+    for (char& ch : n)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return n;
+}
 std::string noName(std::uint32_t) {
     return {};
 }
@@ -149,6 +157,8 @@ const Shape kShapes[] = {
      [] { return oneByteColumnsAfter({}, longName); }, 100},
     {"a watch list's 100 rows of unnamed 1-byte columns", [] { return oneByteColumnsAfter({}, noName); },
      100},
+    {"a watch list's 100 rows of 1-byte columns with 63-byte upper-case names",
+     [] { return oneByteColumnsAfter({}, upperName); }, 100},
 };
 
 void BM_QuoteListAnswerOf8MiB(benchmark::State& state) {
