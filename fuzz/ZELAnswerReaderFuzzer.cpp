@@ -12,6 +12,7 @@
 #include "quote/ZELRequest_Price.h"
 #include "quote/ZELRequestsConfig.h"
 #include "quote/ZELRequestsQuote.h"
+#include "quote/ZELStock.h"
 #include "FuzzHome.h"
 
 #include <cstdint>
@@ -100,6 +101,33 @@ void readEntries(const ZELBaseResponse* result) {
     }
 }
 
+// Every field of the rows of a quote answer, by position and by name, and
+// a row changed: a row reads its fields from what it kept when asked.
+void readRows(const ZELBaseResponse* result) {
+    std::vector<std::shared_ptr<ZELStock>> rows;
+    if (auto* price = dynamic_cast<const ZELResponse_Price*>(result); price && price->stockArray)
+        rows = *price->stockArray;
+    if (auto* mini = dynamic_cast<const ZELResponse_Simplekmins*>(result); mini && mini->stock)
+        rows.push_back(mini->stock);
+    for (const auto& row : rows) {
+        if (!row || !row->fields) continue;
+        const ZELFields& fields = *row->fields;
+        std::size_t bytes = 0;
+        for (const ZELField& f : fields)
+            bytes += f.textId.size() + f.value.view().size();
+        (void)bytes;
+        for (const char* name : {"code", "CODE", "zjcj", "Zjcj", "name", "", "exchid"}) {
+            (void)fields.named(name);
+            (void)fields.lastNamed(name);
+            (void)fields.namedIgnoringCase(name);
+        }
+        fields.forEachNamed({"code", "name", "exchid", "market", "classid"}, [](const ZELField&) {});
+        (void)row->toStockSelf();
+        ZELFields changed = fields;
+        if (!changed.empty()) changed.edit(changed.size() - 1).value = "x";
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -114,7 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sets) return 0;
     resetState();
     auto request = makeRequest(data[0]);
-    readEntries(ZELReadAnswer(*request, *sets, body).get());
+    const auto result = ZELReadAnswer(*request, *sets, body);
+    readEntries(result.get());
+    readRows(result.get());
     resetState();
     return 0;
 }
