@@ -62,6 +62,9 @@ void kpShowGoodsController::feedChartFromCache(kpLocalData& entry) {
     if (!cur->isViewLoaded()) cur->view();
     kpPicCurView* chart = cur->curView();
     chart->setGoodsInfo(entry.getGoodsInfo());
+    // The entry's highest volume is known already; a hook left by another
+    // stock's answer must not take this reading's.
+    chart->setMinutesShown(nullptr);
     chart->setMinData(entry.getCurData());
     chart->updateResult();
 }

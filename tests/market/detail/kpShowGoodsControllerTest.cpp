@@ -20,6 +20,8 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TestDriver.h"
+#include "firmsim/DemoData.h"
+#include "firmsim/RecordSet.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 
@@ -58,6 +60,58 @@ TEST_F(DetailPageTest, WithACacheEntryShowsItAtOnceAndAsksOnlyForLaterMinutes) {
     ASSERT_TRUE(testsupport::waitForAnswer([&] { return intradayRequests().size() == 2; }));
     EXPECT_EQ(sent(1, "time"), std::to_string(last));
     EXPECT_EQ(sent(1, "maxvol"), std::to_string(volume));
+}
+
+// Minutes too many to read at once are read over later turns, and the
+// stock's cache entry learns the day's highest volume once they are shown.
+// Returning to a kept stock reads its minutes the same way: that reading
+// must not hand its volume to the entry of the stock shown before.
+TEST_F(DetailPageTest, ALongCachedDayShownAgainKeepsEachStocksHighestVolumeToItself) {
+    auto demo = *server.handlers().find("31000", "1");
+    server.handlers().set("31000", "1", [demo](const firmsim::Call& call) {
+        firmsim::Reply reply = demo(call);
+        const std::string code = call.envelope.value("code").value_or("");
+        const std::int64_t volume = code == "600100.2" ? 9000 : code == "002111.1" ? 500 : 0;
+        if (volume == 0 || call.envelope.value("time").value_or("0") != "0" || reply.sets.size() < 2) return reply;
+        firmsim::RecordSet minutes("hq.fs");
+        minutes.column("hqtm", firmsim::FieldType::Int32).column("zjcj", firmsim::FieldType::Packed);
+        minutes.column("cjsl", firmsim::FieldType::Int64).column("cjjj", firmsim::FieldType::Packed);
+        for (int i = 0; i <= kpPicCurView::kMinutesAtOnce; ++i)
+            minutes.row({std::int64_t{firmsim::demo::minuteTime(i % 120)}, firmsim::packDecimal(10.0, 2), volume,
+                         firmsim::packDecimal(10.0, 2)});
+        reply.sets[1] = std::move(minutes);
+        return reply;
+    });
+    const auto first = threeRows()[0]->toStockSelf(), second = threeRows()[1]->toStockSelf();
+    auto shown = [&](const std::shared_ptr<stockSelf>& stock) {
+        return waitFor([&] {
+            kpPicCurView& chart = *cur()->curView();
+            return chart.stock() && chart.stock()->strCode == stock->strCode && !chart.readingMinutes() &&
+                   chart.getDataSize() > 0 && kpLocalData::entryFor(*stock) != nullptr;
+        });
+    };
+    open(threeRows(), 0);
+    ASSERT_TRUE(shown(first));
+    page->stepStock(1);
+    ASSERT_TRUE(shown(second));
+    ASSERT_TRUE(testsupport::waitForIdle());
+    EXPECT_EQ(kpLocalData::entryFor(*first)->getMaxVolume(), 9000);
+    EXPECT_EQ(kpLocalData::entryFor(*second)->getMaxVolume(), 500);
+
+    // Back to the first stock, its answer held: its kept minutes show.
+    auto gate = holdNextReply("31000", "1");
+    page->stepStock(-1);
+    ASSERT_TRUE(waitFor([&] { return cur()->curView()->getDataSize() > 0 && !cur()->curView()->readingMinutes(); }));
+    EXPECT_EQ(cur()->curView()->stock()->strCode, first->strCode);
+    EXPECT_EQ(kpLocalData::entryFor(*second)->getMaxVolume(), 500);
+    gate->open();
+    ASSERT_TRUE(testsupport::waitForIdle());
+
+    // The second stock's next request carries its own highest volume.
+    const std::size_t before = intradayRequests().size();
+    page->stepStock(1);
+    ASSERT_TRUE(testsupport::waitForAnswer([&] { return intradayRequests().size() > before; }));
+    EXPECT_EQ(sent(before, "maxvol"), "500");
 }
 
 TEST_F(DetailPageTest, InsideTheOpeningAuctionEmptiesTheCacheAndAsksForTheWholeDay) {
