@@ -172,10 +172,6 @@ struct Row {
 
 // ---- The watch list in graph style
 
-std::shared_ptr<stockSelf> demoStock() {
-    return stockSelf::stockSelfWithCode("600100", 1, 0, std::string("同方股份"));
-}
-
 // The head of a mini chart's answer: the precision and previous close.
 Bytes miniChartHead() {
     firmsim::RecordSet head("");

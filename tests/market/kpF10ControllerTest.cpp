@@ -304,7 +304,9 @@ TEST_F(F10PageTest, ALongTextIsShownAndHeldWithinItsBytes) {
 
         ASSERT_EQ(text(), c.shown);
         const gfx::Font& font = view.font();
-        if (c.height > 0) EXPECT_DOUBLE_EQ(view.textHeight(), c.height * font.lineHeight());
+        if (c.height > 0) {
+            EXPECT_DOUBLE_EQ(view.textHeight(), c.height * font.lineHeight());
+        }
         EXPECT_DOUBLE_EQ(view.contentSize().height, view.textHeight() + 2 * ui::TextView::kInset);
         // What the view draws of its first lines is what they draw alone.
         const double w = view.bounds().width(), h = view.bounds().height();
