@@ -40,6 +40,13 @@ protected:
 TEST_F(DetailShotsTest, EveryPageUprightAndSideways) {
     open(threeRows(), 0);
     waitFor([&] { return cur()->curView()->minsResult().has_value(); });
+    // The markers show once their texts came.
+    waitFor([&] {
+        const kpMarkerList& markers = cur()->curView()->xxldArray();
+        for (std::size_t i = 0; i < markers.size(); ++i)
+            if (!markers.hasContent(i)) return false;
+        return !markers.empty();
+    });
     phone->advance(3);
     for (bool landscape : {false, true}) {
         if (landscape) {
