@@ -138,6 +138,15 @@ Bytes oneByteColumnsAfter(const Bytes& head, std::string (*name)(std::uint32_t),
     return out;
 }
 
+// 10,000 4-byte integer columns all on the record's same 4 bytes, as many
+// records as fit.
+Bytes overlaidColumns() {
+    constexpr std::uint32_t kColumns = 10'000;
+    const std::vector<RecordSetBuilder::Layout> columns(kColumns, RecordSetBuilder::Layout{4, 4, 0});
+    const std::size_t fixed = 4 + 12 * kColumns + 4 + 4 + 3 + 2 * kColumns + 4;
+    return RecordSetBuilder::laidOut(columns, std::uint32_t((kAnswerBytes - fixed) / 4), 1);
+}
+
 struct Shape {
     const char* name;
     std::function<Bytes()> make;
@@ -151,6 +160,7 @@ const Shape kShapes[] = {
     {"quote rows of 13 columns", [] { return benchmarket::quoteListAnswer(int(kAnswerBytes / 84)); }},
     {"15 records of as many 4-byte columns as fit", [] { return manyColumns(15); }},
     {"every cell one 7 MiB text", [] { return RecordSetBuilder::oneTextForAll("name", 131072, 7u << 20); }},
+    {"columns laid over one another", overlaidColumns},
     {"300 rows of as many 4-byte columns as fit", [] { return manyColumns(300); }},
     {"a watch list's 100 rows of as many 4-byte columns as fit", [] { return manyColumns(100); }, 100},
     {"a watch list's 100 rows of 1-byte columns with 63-byte names",
