@@ -722,6 +722,13 @@ TEST_F(AnswerReaderTest, RowsOutgrowingTheirBytesAreReadWholeWithinThem) {
             ASSERT_EQ(f.value, c.value);
         const std::size_t held = quotetest::heldBytes() - before;
         EXPECT_LE(held, 64 * c.body.size()) << held / c.body.size() << " times the answer";
+
+        // The search reads such rows whole too.
+        auto search = ZELRequest_Search::requestWithObserver(nullptr, "600");
+        auto found = as<ZELResponse_Price>(ZELReadAnswer(*search, *ZELTCRS::buildMuTableTCRSWithData(c.body), c.body));
+        ASSERT_TRUE(found && found->stockArray);
+        ASSERT_EQ(found->stockArray->size(), 100u);
+        EXPECT_EQ((*found->stockArray->back()->fields)[c.fields - 1].value, c.value);
     }
 }
 
