@@ -55,9 +55,11 @@ std::size_t heapBytes(const std::string& text) {
 // An answer of the record-set format's column types, whatever its rows and
 // columns, fits, and so do columns of types it does not know (the rows of a
 // list share their fields, see readPrice; the search keeps none of them).
-// One that needs more, which only a faulty server sends (columns laid over
-// one another, cells that all name one text), is read no further and gives
-// a failure (ZELReadAnswer), never the objects read before it.
+// Quote rows whose texts would need more (columns laid over one another,
+// cells that all name one long text) keep none: they read their cells from
+// the answer's set when asked (outgrowsItsBytes, ZELRecordCells). An answer
+// that still needs more is read no further and gives a failure
+// (ZELReadAnswer), never the objects read before it.
 class ReadAllowance {
 public:
     static constexpr std::size_t kFloor = ZELAnswerCosts::kFloor;
