@@ -138,6 +138,15 @@ Bytes oneByteColumnsAfter(const Bytes& head, std::string (*name)(std::uint32_t),
     return out;
 }
 
+// A watch list's 100 records of as many 4-byte integer columns as fit, all
+// on the record's same 4 bytes.
+Bytes overlaidColumns() {
+    constexpr std::uint32_t kRecords = 100;
+    const auto count = std::uint32_t((kAnswerBytes - 4 - 4 - 3 - 4 - 4 * kRecords) / (12 + 2));
+    const std::vector<RecordSetBuilder::Layout> columns(count, RecordSetBuilder::Layout{4, 4, 0});
+    return RecordSetBuilder::laidOut(columns, kRecords, 1);
+}
+
 struct Shape {
     const char* name;
     std::function<Bytes()> make;
@@ -151,6 +160,7 @@ const Shape kShapes[] = {
     {"quote rows of 13 columns", [] { return benchmarket::quoteListAnswer(int(kAnswerBytes / 84)); }},
     {"15 records of as many 4-byte columns as fit", [] { return manyColumns(15); }},
     {"every cell one 7 MiB text", [] { return RecordSetBuilder::oneTextForAll("name", 131072, 7u << 20); }},
+    {"a watch list's 100 rows of columns laid over one another", overlaidColumns, 100},
     {"300 rows of as many 4-byte columns as fit", [] { return manyColumns(300); }},
     {"a watch list's 100 rows of as many 4-byte columns as fit", [] { return manyColumns(100); }, 100},
     {"a watch list's 100 rows of 1-byte columns with 63-byte names",

@@ -454,6 +454,14 @@ std::optional<std::int64_t> ZELTCRS::wireIntegerAtIndex(int index) const {
     return wireInteger(type, p);
 }
 
+std::optional<ZELTCRS::WireReference> ZELTCRS::wireReferenceAtIndex(int index) const {
+    const std::uint8_t* p = wireBytesAtIndex(index);
+    if (!p) return std::nullopt;
+    const std::int32_t type = wireColumns_[std::size_t(index)].type;
+    if (type != ZELTCRSTypeText && type != ZELTCRSTypeBlock && type != ZELTCRSTypeWideText) return std::nullopt;
+    return WireReference{readWord(p), std::int32_t(readWord(p + 4))};
+}
+
 std::optional<ZELTCRS::WireInts> ZELTCRS::wireInts(int index) const {
     if (rowsMaterialized_ || !body_ || index < 0 || std::size_t(index) >= wireColumns_.size()) return std::nullopt;
     WireInts column;

@@ -166,6 +166,16 @@ public:
     // from the record, when the column is of an integer type (1 to 5) and
     // the record is still on the wire; nothing otherwise (read the cell).
     std::optional<std::int64_t> wireIntegerAtIndex(int index) const;
+    // Where the text or byte block of column `index` of the current record
+    // lies in the extension area, as the record names it (its length as
+    // sent, which may reach past the area), read straight from the record:
+    // for the text and block types (9, 14, 101) while the record is on the
+    // wire; nothing otherwise.
+    struct WireReference {
+        std::uint32_t offset;
+        std::int32_t length;
+    };
+    std::optional<WireReference> wireReferenceAtIndex(int index) const;
     std::int32_t toIntWithFieldName(std::string_view name) const;
 
     // A column of 8- to 32-bit integers or packed decimals read straight

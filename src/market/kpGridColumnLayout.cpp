@@ -48,7 +48,7 @@ void kpGridColumnLayout::fitNameColumn(const std::vector<std::shared_ptr<ZELStoc
         if (!row || !row->fields || index >= row->fields->size()) continue;
         kpField f;
         f.setQuoteValue(row, (*row->fields)[index].textId);
-        const auto text = f.getString();
+        const auto text = f.getShownString();
         // Past the limit every name wraps: a long one is measured no further.
         const double width = lineWidth(text, 2, limit);
         if (width > widest) {
@@ -98,7 +98,7 @@ void kpGridColumnLayout::fitValueColumns(const std::vector<std::shared_ptr<ZELSt
             if (!row || !row->fields || i >= row->fields->size()) continue;
             kpField f;
             f.setQuoteValue(row, (*row->fields)[i].textId);
-            width = std::max(width, lineWidth(f.getString(), 18, kWidestValue));
+            width = std::max(width, lineWidth(f.getShownString(), 18, kWidestValue));
         }
         // The badge lies behind the whole value: the column holds it, so it
         // never reaches the values on its left.

@@ -66,7 +66,7 @@ void kpGridNameView::drawRect(gfx::Context& context, const gfx::Rect&) {
         haveName = haveCode = true;
     }
 
-    const auto nameText = haveName ? name.getString() : std::nullopt;
+    const auto nameText = haveName ? name.getShownString() : std::nullopt;
     double y = (h - 32) / 2;
     double codeY;
     if (nameHeight != 0) {
@@ -87,6 +87,6 @@ void kpGridNameView::drawRect(gfx::Context& context, const gfx::Rect&) {
         codeY = y + (startIndex == 1 ? 20 : 18);
     }
     if (haveCode)
-        DrawTextAt(code.getString(), std::int32_t(w / 2), std::int32_t(codeY), kAnchorHCenter,
+        DrawTextAt(code.getShownString(), std::int32_t(w / 2), std::int32_t(codeY), kAnchorHCenter,
                    MyColor::rgbText(), 1);
 }

@@ -17,8 +17,8 @@ namespace {
 std::optional<std::string> fieldText(const ZELStock* row, const char* name) {
     if (!row) return std::nullopt;
     const ZELField* f = row->fieldNamed(name);
-    if (!f || !f->value || f->value->empty()) return std::nullopt;
-    return f->value;
+    if (!f || f->value.view().empty()) return std::nullopt;
+    return kpField::shownText(f->value);
 }
 
 void drawImage(gfx::Context& context, const char* name, const gfx::Rect& rect, bool stretch) {
@@ -98,8 +98,8 @@ void kpGridPriceView::drawList(gfx::Context& context) {
         field.setQuoteValue(basicPrice_, name);
         field.setFont(18);
         if (name == "m5zdf" || name == "wb") {
-            field.setZrsp(fields[std::size_t(i)].value);
-            field.setZdf(fields[std::size_t(i)].value);
+            field.setZrsp(kpField::shownText(fields[std::size_t(i)].value));
+            field.setZdf(kpField::shownText(fields[std::size_t(i)].value));
         } else {
             field.setZrsp(close);
             field.setZdf(change);
@@ -113,7 +113,7 @@ void kpGridPriceView::drawList(gfx::Context& context) {
             } else {
                 badge = {start - space / 2.0, badgeY, double(end - start), 28};
             }
-            drawImage(context, zdfBadge(fields[std::size_t(i)].value), badge, true);
+            drawImage(context, zdfBadge(kpField::shownText(fields[std::size_t(i)].value)), badge, true);
         }
         field.drawAt(end, std::int32_t(textY), kAnchorRight);
     }
@@ -147,12 +147,12 @@ void kpGridPriceView::drawFashion(gfx::Context& context) {
     const char* priceName = fieldText(row, "zjcj") ? "zjcj" : "zxj";
     kpField priceField;
     priceField.setQuoteValue(basicPrice_, priceName);
-    const FashionPrice price = fashionPrice(priceField.getString(), e);
+    const FashionPrice price = fashionPrice(priceField.getShownString(), e);
     auto draw = [&](const char* name, std::int32_t font, std::int32_t x, std::int32_t y,
                     std::int32_t anchor) {
         kpField f;
         f.setQuoteValue(basicPrice_, name);
-        DrawTextAt(f.getString(), x, y, anchor, MyColor::rgbText(), font);
+        DrawTextAt(f.getShownString(), x, y, anchor, MyColor::rgbText(), font);
     };
     draw("zgcj", 0, e - 2, d - 8, kAnchorRight | kAnchorBottom);
     draw(priceName, price.font, price.right, d, kAnchorRight | kAnchorVCenter);

@@ -268,7 +268,7 @@ std::size_t kpSearchController::shownCount() const {
     return stockArray_ ? stockArray_->size() : RecentList().size();
 }
 
-std::optional<kpSearchController::RowTexts> kpSearchController::rowTexts(std::size_t row) const {
+std::optional<kpSearchController::RowTexts> kpSearchController::rowTexts(std::size_t row, bool shownOnly) const {
     if (row >= shownCount()) return std::nullopt;
     RowTexts texts;
     if (stockArray_) {
@@ -277,7 +277,7 @@ std::optional<kpSearchController::RowTexts> kpSearchController::rowTexts(std::si
         kpField field;
         auto read = [&](const char* name) {
             field.setValue(stock, name);
-            return field.getString().value_or("");
+            return (shownOnly ? field.getShownString() : field.getString()).value_or("");
         };
         texts = {read("name"), read("code"), read("exchid")};
     } else {
@@ -329,7 +329,7 @@ std::shared_ptr<ui::TableViewCell> kpSearchController::cellForRowAtIndexPath(ui:
         cell->contentView().addSubview(add);
     }
     const int row = indexPath.row;
-    const auto texts = rowTexts(std::size_t(row));
+    const auto texts = rowTexts(std::size_t(row), true);
     auto* name = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kNameLabelTag));
     auto* added = cell->contentView().viewWithTag(kAddedLabelTag);
     // The two buttons are the cell's last subviews: the wide one, then the image one.

@@ -61,11 +61,12 @@ public:
 
     // Rows shown: the results, else the recently viewed stocks.
     std::size_t shownCount() const;
-    // The name, code (from its first digit) and market text of a shown row.
+    // The name, code (from its first digit) and market text of a shown row;
+    // with `shownOnly`, each as far as a screen shows it (kpField).
     struct RowTexts {
         std::string name, code, market;
     };
-    std::optional<RowTexts> rowTexts(std::size_t row) const;
+    std::optional<RowTexts> rowTexts(std::size_t row, bool shownOnly = false) const;
 
     // ---- Screen
     void loadView() override;

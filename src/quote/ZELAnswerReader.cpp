@@ -6,6 +6,7 @@
 #include "quote/ZELNewsErInt.h"
 #include "quote/ZELNewsFavInfo.h"
 #include "quote/ZELNewsInfo.h"
+#include "quote/ZELRecordCells.h"
 #include "quote/ZELRequest_Price.h"
 #include "quote/ZELRequestsInfo.h"
 #include "quote/ZELRequestsQuote.h"
@@ -54,9 +55,11 @@ std::size_t heapBytes(const std::string& text) {
 // An answer of the record-set format's column types, whatever its rows and
 // columns, fits, and so do columns of types it does not know (the rows of a
 // list share their fields, see readPrice; the search keeps none of them).
-// One that needs more, which only a faulty server sends (columns laid over
-// one another, cells that all name one text), is read no further and gives
-// a failure (ZELReadAnswer), never the objects read before it.
+// Quote rows whose texts would need more (columns laid over one another,
+// cells that all name one long text) keep none: they read their cells from
+// the answer's set when asked (outgrowsItsBytes, ZELRecordCells). An answer
+// that still needs more is read no further and gives a failure
+// (ZELReadAnswer), never the objects read before it.
 class ReadAllowance {
 public:
     static constexpr std::size_t kFloor = ZELAnswerCosts::kFloor;
@@ -313,15 +316,72 @@ std::optional<RowShape> plainShape(const std::vector<RowColumn>& columns, ReadAl
     return shape;
 }
 
+// Whether the rows of `shape` read from `set` (up to `wanted`) would hold
+// more than the answer's bytes allow if they kept their cells' texts: when
+// the cells they read lie over one another in the record (a cell of its
+// own bytes builds less than a byte's share; laid over one another, any
+// number of cells build on the same bytes), or when their texts, at twice
+// the bytes each names, pass what texts may hold (cells naming one text
+// many times over).
+bool outgrowsItsBytes(ZELTCRS& set, const std::vector<RowColumn>& columns, const RowShape& shape, int wanted,
+                      const ReadAllowance& allowance) {
+    struct Span {
+        std::uint32_t begin, end;
+    };
+    std::vector<Span> spans;
+    std::vector<int> texts;
+    spans.reserve(shape.read.size());
+    for (std::uint32_t k : shape.read) {
+        const RowColumn& column = columns[k];
+        const auto desc = set.fieldDescAtIndex(column.index);
+        const std::uint32_t width = ZELTCRS::getDataTypeLength(column.type);
+        if (!desc || width == 0) continue;
+        spans.push_back({desc->_dataOff(), desc->_dataOff() + width});
+        if (column.type == ZELTCRSTypeText || column.type == ZELTCRSTypeWideText) texts.push_back(column.index);
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].begin < spans[i - 1].end) return true;
+    if (texts.empty()) return false;
+    const std::size_t most = allowance.textLimit();
+    const std::size_t bodyBytes = set.bodyLength();
+    std::size_t named = 0;
+    const int records = std::min(set.recordsWithCells(), wanted);
+    for (int r = 0; r < records && set.moveToIndex(r); ++r)
+        for (int column : texts) {
+            const auto reference = set.wireReferenceAtIndex(column);
+            if (!reference || reference->length <= 0 || std::size_t(reference->length) > bodyBytes) continue;
+            const std::size_t bytes = 2 * std::size_t(reference->length);
+            named += bytes - std::min(bytes, ZELAnswerCosts::kCellText);
+            if (named > most) return true;
+        }
+    return false;
+}
+
+// Makes the rows of `shape` read their cells from `set` when asked (see
+// ZELRecordCells) rather than keep their texts; false when that does not
+// fit the allowance.
+bool readFromSet(const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns, RowShape& shape,
+                 ReadAllowance& allowance) {
+    std::vector<ZELRecordCells::Cell> cells;
+    if (!allowance.take(sizeof(ZELRecordCells) + shape.read.size() * sizeof(ZELRecordCells::Cell))) return false;
+    cells.reserve(shape.read.size());
+    for (std::uint32_t k : shape.read)
+        cells.push_back({columns[k].index, columns[k].type});
+    shape.shared->records = std::make_shared<ZELRecordCells>(set, std::move(cells));
+    return true;
+}
+
 // Reads the current record into a row of `shape` (its descriptors too with
-// `descriptors`): the texts of the cells the shape reads, back to back.
+// `descriptors`): the texts of the cells the shape reads, back to back, or
+// for a shape whose rows read their set when asked, the record's number.
 // False when the allowance is spent before the row is whole.
 bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns, const RowShape& shape,
              const std::shared_ptr<const ZELFields::Shared>& shared, bool descriptors, ReadAllowance& allowance) {
     // The row (made shared), its place in its list, the end of each cell
     // and the list of descriptors, made at their full size at once.
     const std::size_t count = columns.size();
-    const std::size_t reading = shape.read.size();
+    const std::size_t reading = shared->records ? 0 : shape.read.size();
     if (!allowance.take(ZELAnswerCosts::kRow + reading * sizeof(std::uint32_t) +
                         (descriptors ? count * sizeof(std::shared_ptr<TCRSField>) : 0)))
         return false;
@@ -329,6 +389,10 @@ bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& column
         stock.fieldDes.emplace().reserve(count);
         for (std::size_t i = 0; i < count; ++i)
             stock.fieldDes->push_back(set.fieldDescAtIndex(columns[i].index));
+    }
+    if (shared->records) {
+        stock.fields.emplace(shared, std::uint32_t(set.currentRecord()));
+        return true;
     }
     ZELFields::Cells cells;
     cells.ends.reserve(reading);
@@ -361,6 +425,9 @@ std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTC
     if (!columns) return result;
     auto shape = plainShape(*columns, allowance);
     if (!shape) return result;
+    if (outgrowsItsBytes(*sets[0], *columns, *shape, wanted, allowance) &&
+        !readFromSet(sets[0], *columns, *shape, allowance))
+        return result;
     const auto shared = shape->done();
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
@@ -428,6 +495,9 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
     }
     if (exchid) shape.cell(*exchid, field(*exchid, std::nullopt));
     if (classid) shape.cell(*classid, field(*classid, std::nullopt));
+    if (outgrowsItsBytes(*sets[0], *columns, shape, wanted, allowance) &&
+        !readFromSet(sets[0], *columns, shape, allowance))
+        return result;
     const auto shared = shape.done();
     result->stockArray.emplace();
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
@@ -452,6 +522,9 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     if (!columns) return result;
     auto shape = plainShape(*columns, allowance);
     if (!shape) return result;
+    if (outgrowsItsBytes(head, *columns, *shape, 1, allowance) && !readFromSet(sets[0], *columns, *shape, allowance))
+        return result;
+    head.fetchFirst();
     if (!readRow(head, *stock, *columns, *shape, shape->done(), true, allowance)) return result;
     stock->fields->forEachNamed({"precision", "zrsp"}, [&](const ZELField& f) {
         if (f.textId == "precision") {

@@ -1,11 +1,13 @@
 #include "quote/ZELStock.h"
 
 #include "foundation/Text.h"
+#include "quote/ZELRecordCells.h"
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -41,11 +43,17 @@ ZELFieldValue::ZELFieldValue(const std::optional<std::string>& text) {
         none();
 }
 
+namespace {
+
+std::atomic<std::uint64_t>& countOf(char* block) {
+    return *reinterpret_cast<std::atomic<std::uint64_t>*>(block);
+}
+
+} // namespace
+
 ZELFieldValue::ZELFieldValue(const ZELFieldValue& other) {
-    if (other.tag_ == kHeap)
-        assign(other.view());
-    else
-        std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+    std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+    if (tag_ == kHeap) countOf(heapBlock()).fetch_add(1, std::memory_order_relaxed);
 }
 
 ZELFieldValue& ZELFieldValue::operator=(ZELFieldValue other) noexcept {
@@ -61,7 +69,7 @@ void ZELFieldValue::reset() noexcept {
 }
 
 std::string_view ZELFieldValue::view() const {
-    if (tag_ == kHeap) return {heapBlock(), heapSize()};
+    if (tag_ == kHeap) return {heapBlock() + kBlockHead, heapSize()};
     if (tag_ <= kInside) return {inside_, tag_};
     return {};
 }
@@ -72,8 +80,10 @@ void ZELFieldValue::assign(std::string_view text) {
         tag_ = std::uint8_t(text.size());
         return;
     }
-    char* block = new char[text.size()];
-    std::memcpy(block, text.data(), text.size());
+    static_assert(sizeof(std::atomic<std::uint64_t>) == kBlockHead);
+    char* block = static_cast<char*>(::operator new(kBlockHead + text.size()));
+    new (block) std::atomic<std::uint64_t>(1);
+    std::memcpy(block + kBlockHead, text.data(), text.size());
     const auto size = std::uint32_t(text.size());
     std::memcpy(inside_, &block, sizeof block);
     std::memcpy(inside_ + sizeof block, &size, sizeof size);
@@ -93,7 +103,10 @@ std::uint32_t ZELFieldValue::heapSize() const {
 }
 
 void ZELFieldValue::release() noexcept {
-    if (tag_ == kHeap) delete[] heapBlock();
+    if (tag_ != kHeap) return;
+    char* block = heapBlock();
+    if (countOf(block).fetch_sub(1, std::memory_order_acq_rel) == 1)
+        ::operator delete(block);
 }
 
 namespace {
@@ -180,7 +193,9 @@ const ZELField& ZELFields::sharedField(std::size_t i) const {
     const std::uint32_t cell = shared_->cells[i];
     if (cell == Shared::kShared) return column;
     const auto [it, fresh] = made_.try_emplace(std::uint32_t(i));
-    if (fresh) {
+    if (fresh && shared_->records) {
+        it->second = ZELField{column.textId, shared_->records->value(record_, cell), column.bsort, column.sortId};
+    } else if (fresh) {
         const std::uint32_t begin = cell == 0 ? 0 : cells_.ends[cell - 1];
         const std::string_view text(cells_.texts.data() + begin, cells_.ends[cell] - begin);
         it->second = ZELField{column.textId, ZELFieldValue(text), column.bsort, column.sortId};

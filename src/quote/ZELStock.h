@@ -60,7 +60,8 @@ private:
 // The value of a quote field: a text or none, read as a
 // std::optional<std::string> is (`*value`, `value->size()`, `value_or`,
 // `if (value)`), each read giving the text anew. Kept in 16 bytes: a text of
-// up to 15 bytes inside, a longer one in a block of its length.
+// up to 15 bytes inside, a longer one in a counted block that never changes
+// and that copies of the value share.
 class ZELFieldValue {
 public:
     ZELFieldValue() noexcept { none(); }
@@ -104,8 +105,9 @@ public:
         const std::string* operator->() const { return &text; }
     };
     Arrow operator->() const { return {std::string(view())}; }
-    // The bytes a value keeps beside its 16 (a text of more than 15 bytes).
-    std::size_t heapBytes() const { return tag_ == kHeap ? heapSize() : 0; }
+    // The bytes a value keeps beside its 16 (a text of more than 15 bytes),
+    // shared with its copies.
+    std::size_t heapBytes() const { return tag_ == kHeap ? heapSize() + kBlockHead : 0; }
 
     friend bool operator==(const ZELFieldValue& a, const ZELFieldValue& b) {
         return a.has_value() == b.has_value() && a.view() == b.view();
@@ -122,12 +124,14 @@ private:
     static constexpr std::uint8_t kInside = 15;
     static constexpr std::uint8_t kHeap = 0xfe;
     static constexpr std::uint8_t kNone = 0xff;
+    // A block's count of values that share it, before its text.
+    static constexpr std::size_t kBlockHead = 8;
     void none() noexcept { tag_ = kNone; }
     void assign(std::string_view text);
     void release() noexcept;
 
     // A longer text: its block's address in the first 8 bytes, its length
-    // in the next 4.
+    // in the next 4; the block holds its count, then the text.
     char* heapBlock() const;
     std::uint32_t heapSize() const;
 
@@ -135,6 +139,8 @@ private:
     std::uint8_t tag_; // 0..15: the length of a text inside; kHeap; kNone
 };
 static_assert(sizeof(ZELFieldValue) == 16);
+
+class ZELRecordCells;
 
 // One field of a quote row.
 struct ZELField {
@@ -151,7 +157,10 @@ static_assert(sizeof(ZELField) == 32);
 // answer: each position's column (its name and sort data), the fields that
 // are the same in every row (the columns of a type the record sets do not
 // know, which read as the empty text in every record) and an index of the
-// names. A field of such a row is made when it is first read, and stays
+// names. A row whose texts would hold more than its answer's bytes keeps
+// none of them: the rows share their answer's record set (ZELRecordCells)
+// and each holds its record's number. A field of such a row is made when
+// it is first read, and stays
 // where it is while the row lives unchanged. A row is changed only through
 // push_back, emplace_back and edit: on a row that shares its shape they
 // first make the row's own copy of every field.
@@ -182,6 +191,9 @@ public:
         std::string foldedTexts;
         // The cells each row holds.
         std::uint32_t cellCount = 0;
+        // Where the rows read their cells when they keep no texts: the
+        // record set (null for rows that keep them).
+        std::shared_ptr<const ZELRecordCells> records;
         // Fills the indexes from columns (once they are whole).
         void index();
         // What the shape holds beside its fields' texts (names are counted
@@ -235,8 +247,13 @@ public:
     // A row of `shared`'s shape with its own cells.
     ZELFields(std::shared_ptr<const Shared> shared, Cells cells)
         : shared_(std::move(shared)), cells_(std::move(cells)) {}
+    // A row of `shared`'s shape reading its cells from record `record` of
+    // the shape's record set.
+    ZELFields(std::shared_ptr<const Shared> shared, std::uint32_t record)
+        : shared_(std::move(shared)), record_(record) {}
     // A copy makes its fields anew as they are read.
-    ZELFields(const ZELFields& other) : own_(other.own_), shared_(other.shared_), cells_(other.cells_) {}
+    ZELFields(const ZELFields& other)
+        : own_(other.own_), shared_(other.shared_), cells_(other.cells_), record_(other.record_) {}
     ZELFields(ZELFields&&) noexcept = default;
     ZELFields& operator=(const ZELFields& other) {
         if (this != &other) *this = ZELFields(other);
@@ -301,6 +318,7 @@ private:
     std::vector<ZELField> own_;
     std::shared_ptr<const Shared> shared_;
     Cells cells_;
+    std::uint32_t record_ = 0; // the record of a row that reads its cells from its set
     // The fields of cells_ made so far, by position.
     mutable std::unordered_map<std::uint32_t, ZELField> made_;
 };

@@ -18,6 +18,16 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The start of `text` that a field shows: the whole text, or its first
+// characters up to kShownTextBytes bytes (no UTF-8 character split).
+std::string_view shownPart(std::string_view text) {
+    std::size_t at = kpField::kShownTextBytes;
+    if (text.size() <= at) return text;
+    for (int back = 0; back < 3 && at > 0 && (std::uint8_t(text[at]) & 0xc0) == 0x80; ++back)
+        --at;
+    return text.substr(0, at);
+}
+
 bool hasFields(const ZELStock* row) {
     return row && row->fields && !row->fields->empty();
 }
@@ -47,7 +57,7 @@ gfx::Color signColor(const std::optional<std::string>& zdf) {
 
 // Compares two decimal texts with the same number of decimals by length,
 // then character by character.
-gfx::Color textCompareColor(const std::string& a, const std::string& b) {
+gfx::Color textCompareColor(std::string_view a, std::string_view b) {
     if (a.size() > b.size()) return gfx::Color::red();
     if (a.size() < b.size()) return MyColor::rgbFall();
     const int c = a.compare(b);
@@ -60,7 +70,7 @@ gfx::Color textCompareColor(const std::string& a, const std::string& b) {
 gfx::Color againstRowClose(const ZELStock* row, const std::string& valText) {
     const ZELField* close = findExact(row, "zrsp");
     if (!close || !close->value) return MyColor::rgbText();
-    return textCompareColor(valText, *close->value);
+    return textCompareColor(valText, close->value.view());
 }
 
 // What the rules know of a field name (exact case).
@@ -127,36 +137,54 @@ void kpField::setQuoteValue(std::shared_ptr<const ZELStock> row, const std::stri
     if (!traits.preparedPrice && !traits.levelVolume && !traits.outerInner) return;
     const ZELField* field = findExact(shown, name);
     if (traits.preparedPrice) {
-        if (field) valText_ = field->value;
+        if (field) valText_ = shownText(field->value);
         return;
     }
-    const std::string v = field && field->value ? *field->value : std::string();
+    const std::string_view v = field ? field->value.view() : std::string_view();
     if (traits.levelVolume) {
-        valText_ = v.size() >= 3 ? v.substr(0, v.size() - 2) : std::string("0");
+        valText_ = v.size() >= 3 ? std::string(v.substr(0, v.size() - 2)) : std::string("0");
     } else {
-        valText_ = v.size() >= 3 ? FormatBigInteger(static_cast<std::int64_t>(
-                                       foundation::text::doubleValue(v.substr(0, v.size() - 2))))
-                                 : std::string("0");
+        // A number read from its start: a longer one is no other number.
+        const std::string start(v.size() >= 3 ? shownPart(v.substr(0, v.size() - 2)) : std::string_view());
+        valText_ = v.size() >= 3
+                       ? FormatBigInteger(static_cast<std::int64_t>(foundation::text::doubleValue(start)))
+                       : std::string("0");
     }
 }
 
+std::optional<std::string> kpField::shownText(const ZELFieldValue& value) {
+    if (!value) return std::nullopt;
+    return std::string(shownPart(value.view()));
+}
+
 std::optional<std::string> kpField::getString() const {
-    if (!basicPrice_) return valText_;
+    return text(false);
+}
+
+std::optional<std::string> kpField::getShownString() const {
+    return text(true);
+}
+
+std::optional<std::string> kpField::text(bool shownOnly) const {
+    auto part = [&](std::string_view t) { return shownOnly ? shownPart(t) : t; };
+    if (!basicPrice_) return valText_ ? std::optional<std::string>(part(*valText_)) : std::nullopt;
     const std::string name = fieldsId_.value_or("");
     const ZELField* field = findIgnoringCase(basicPrice_.get(), name);
     if (!field) return std::nullopt;
+    const std::string shown(part(field->value.view()));
     if (equalIgnoringCase(name, "zdf") || equalIgnoringCase(name, "m5zdf") || equalIgnoringCase(name, "wb"))
-        return field->value.value_or("") + "%";
+        return shown + "%";
     const bool volume = equalIgnoringCase(name, "cjsl");
     if (volume || equalIgnoringCase(name, "cjje")) {
-        float amount = static_cast<float>(foundation::text::doubleValue(field->value.value_or("")));
+        float amount = static_cast<float>(foundation::text::doubleValue(shown));
         if (volume) amount /= 100;
         return FormatBigFloat(amount);
     }
     const NameTraits& traits = traitsOf(name);
-    if (traits.levelVolume || traits.outerInner) return valText_.value_or("");
+    if (traits.levelVolume || traits.outerInner) return std::string(part(valText_.value_or("")));
     if (isZS_ && traitsOf(lower(name)).bidAskPrice) return std::string("--");
-    return field->value;
+    if (!field->value) return std::nullopt;
+    return shown;
 }
 
 gfx::Color kpField::getColor() const {
@@ -166,7 +194,7 @@ gfx::Color kpField::getColor() const {
         return MyColor::rgbName();
     case Price: {
         if (!valText_ || valText_->empty()) {
-            const double v = foundation::text::doubleValue(getString().value_or(""));
+            const double v = foundation::text::doubleValue(getShownString().value_or(""));
             const double c = foundation::text::doubleValue(zrsp_.value_or(""));
             if (v == 0) return gfx::Color::whiteColor();
             if (v > c) return gfx::Color::red();
@@ -185,7 +213,7 @@ gfx::Color kpField::getColor() const {
         }
         if (!close || !*close) return MyColor::rgbText();
         if (!last || !*last) return MyColor::rgbEqual();
-        return textCompareColor(**last, **close);
+        return textCompareColor(last->view(), close->view());
     }
     case Sign:
         return signColor(zdf_);

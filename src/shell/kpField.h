@@ -10,6 +10,7 @@
 #include <string>
 
 class ZELStock;
+class ZELFieldValue;
 
 // One field of a quote row: its display text and colour chosen by the
 // server's field name, comparing prices with the previous close. The field
@@ -23,6 +24,14 @@ public:
     void setQuoteValue(std::shared_ptr<const ZELStock> row, const std::string& name);
 
     std::optional<std::string> getString() const;
+    // getString as far as a screen shows it: of a text longer than
+    // kShownTextBytes, its first characters up to that many bytes (no screen
+    // lays out more of a text, see TextFilling.h), so that a long value is
+    // never copied whole to be measured or drawn.
+    std::optional<std::string> getShownString() const;
+    // A value's text as far as a screen shows it (see getShownString).
+    static std::optional<std::string> shownText(const ZELFieldValue& value);
+    static constexpr std::size_t kShownTextBytes = (std::size_t(16) << 10) + 4;
     gfx::Color getColor() const;
     // Width of getString in the field's font, 0 without text.
     std::int32_t getStringWidth() const;
@@ -58,6 +67,8 @@ public:
     void setBs(std::uint8_t v) { bs_ = v; }
 
 private:
+    std::optional<std::string> text(bool shown) const;
+
     std::optional<std::string> fieldsId_;
     std::shared_ptr<const ZELStock> basicPrice_;
     std::optional<std::string> valText_;

@@ -2,7 +2,7 @@
 #include "shell/kpField.h"
 
 std::int32_t kpField::getStringWidth() const {
-    auto text = getString();
+    auto text = getShownString();
     if (!text) return 0;
     return static_cast<std::int32_t>(SizeOfText(text, font_).width);
 }
@@ -12,13 +12,13 @@ void kpField::drawAt(std::int32_t x, std::int32_t y, std::int32_t anchor) const 
 }
 
 void kpField::drawAt(std::int32_t x, std::int32_t y, std::int32_t anchor, gfx::Color color) const {
-    DrawTextAt(getString(), x, y, anchor, color, font_);
+    DrawTextAt(getShownString(), x, y, anchor, color, font_);
 }
 
 void kpField::drawAtRect(gfx::Rect rect, std::int32_t anchor) const {
-    DrawTextInRect(getString(), rect, anchor, getColor(), font_);
+    DrawTextInRect(getShownString(), rect, anchor, getColor(), font_);
 }
 
 void kpField::drawAtRectLines(gfx::Rect rect, std::int32_t anchor) const {
-    DrawTextInRectWrapped(getString(), rect, anchor, getColor(), font_);
+    DrawTextInRectWrapped(getShownString(), rect, anchor, getColor(), font_);
 }

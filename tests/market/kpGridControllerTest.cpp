@@ -465,6 +465,31 @@ TEST_F(GridControllerTest, ARowOfLongTextsIsShownWithinItsBytes) {
     render("long_cells");
 }
 
+// A page whose every cell names one text of a mebibyte was refused for
+// what its rows would hold as texts. The rows show, every cell the text,
+// within a small multiple of the answer's bytes: the text is decoded once
+// and shared, and the cells measure and draw only its start.
+TEST_F(GridControllerTest, CellsNamingOneLongTextShowWithinTheAnswersBytes) {
+    const std::vector<std::string> names = {"code", "name", "zjcj", "zhd", "zdf", "cjsl", "zrsp", "exchid", "classid"};
+    const auto body = RecordSetBuilder::oneTextForAll(names, 15, 1u << 20, "600000 Quorvel ");
+    ASSERT_TRUE(showsPageWithinItsBytes(body, 15));
+
+    std::string text;
+    while (text.size() < (1u << 20))
+        text += "600000 Quorvel ";
+    text.resize(1u << 20);
+    for (const auto& row : grid->stockArray()) {
+        ASSERT_TRUE(row && row->fields);
+        EXPECT_EQ(row->fieldNamed("zdf")->value, text);
+        EXPECT_EQ(row->fieldNamed("zdf")->value.view().data(), grid->stockArray()[0]->fieldNamed("name")->value.view().data())
+            << "one text, shared";
+    }
+    const auto shown = shownRows();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), text);
+    render("one_long_text");
+}
+
 // A page whose rows end in 300,000 columns of a type the record sets do not
 // know (each the empty text) was refused for what its rows would hold. The
 // rows show, their known values in their places and the other columns

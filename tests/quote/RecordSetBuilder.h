@@ -131,24 +131,37 @@ public:
     // A set of one 8-bit text column whose `records` cells all point at the
     // same text of `textBytes` bytes in the extension area.
     static Bytes oneTextForAll(const std::string& name, std::uint32_t records, std::size_t textBytes) {
+        return oneTextForAll(std::vector<std::string>{name}, records, textBytes);
+    }
+    // The same with a column of each name, every cell of every column
+    // pointing at the text; the text's bytes are 'a' or, from `text`, its
+    // bytes over and over.
+    static Bytes oneTextForAll(const std::vector<std::string>& names, std::uint32_t records, std::size_t textBytes,
+                               const std::string& text = "a") {
         Bytes out;
-        put32(out, 1);
-        put32(out, Text);
-        put32(out, 8);
-        put32(out, 0);
-        put32(out, records);
-        for (std::uint32_t r = 0; r < records; ++r) {
-            put32(out, 0);
-            put32(out, static_cast<std::uint32_t>(textBytes));
+        put32(out, static_cast<std::uint32_t>(names.size()));
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            put32(out, Text);
+            put32(out, 8);
+            put32(out, static_cast<std::uint32_t>(8 * c));
         }
-        Bytes text = {'0', 0, 0};
-        text.insert(text.end(), name.begin(), name.end());
-        text.push_back(0);
-        text.push_back(0);
-        put32(out, static_cast<std::uint32_t>(text.size()));
-        out.insert(out.end(), text.begin(), text.end());
+        put32(out, records);
+        for (std::uint32_t r = 0; r < records; ++r)
+            for (std::size_t c = 0; c < names.size(); ++c) {
+                put32(out, 0);
+                put32(out, static_cast<std::uint32_t>(textBytes));
+            }
+        Bytes area = {'0', 0, 0};
+        for (const auto& name : names) {
+            area.insert(area.end(), name.begin(), name.end());
+            area.push_back(0);
+            area.push_back(0);
+        }
+        put32(out, static_cast<std::uint32_t>(area.size()));
+        out.insert(out.end(), area.begin(), area.end());
         put32(out, static_cast<std::uint32_t>(textBytes));
-        out.resize(out.size() + textBytes, 'a');
+        for (std::size_t i = 0; i < textBytes; ++i)
+            out.push_back(std::uint8_t(text[i % text.size()]));
         return out;
     }
 

@@ -672,10 +672,11 @@ TEST_F(AnswerReaderTest, APageHoldsItsRowsWhole) {
     EXPECT_EQ(value(*read->stockArray->back(), 19'999), "19999");
 }
 
-// Shapes that only a faulty server sends build more than an answer of the
-// record-set format's column types can: their rows are never held, the
-// answer is a failure once what they build passes what its bytes allow.
-TEST_F(AnswerReaderTest, FaultyShapesGiveAFailureWithinTheAllowance) {
+// Cells laid over one another, or all naming one long text, would build
+// more than the answer's bytes as kept texts: the rows are read whole all
+// the same, each field as a row of an ordinary shape reads it, within a
+// small multiple of the answer's bytes while every field is read.
+TEST_F(AnswerReaderTest, RowsOutgrowingTheirBytesAreReadWholeWithinThem) {
     ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1")});
     auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
     request->count = 100;
@@ -686,18 +687,48 @@ TEST_F(AnswerReaderTest, FaultyShapesGiveAFailureWithinTheAllowance) {
     struct Case {
         const char* shape;
         B::Bytes body;
+        std::size_t fields;
+        std::string value; // of every field
+        const char* name;
     };
     const Case cases[] = {
-        {"columns laid over one another", B::laidOut(overlaid, 100, 1)},
-        {"every cell naming one text", B::oneTextForAll("name", 100, 100'000)},
+        {"columns laid over one another", B::laidOut(overlaid, 100, 1), 10'000, "16843009", ""},
+        {"every cell naming one text", B::oneTextForAll("name", 100, 100'000), 1, std::string(100'000, 'a'),
+         "name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
-        auto result = ZELReadAnswer(*request, *ZELTCRS::buildMuTableTCRSWithData(c.body), c.body);
-        ASSERT_TRUE(result);
-        EXPECT_FALSE(result->bsucess);
-        EXPECT_EQ(result->error.value_or(""), ZELErrorTextIllegalData);
-        EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_Price>(result));
+        std::shared_ptr<ZELBaseResponse> result;
+        const std::size_t before = quotetest::heldBytes();
+        {
+            auto sets = ZELTCRS::buildMuTableTCRSWithData(c.body);
+            result = ZELReadAnswer(*request, *sets, c.body);
+        }
+        ASSERT_TRUE(result && result->bsucess) << (result ? result->error.value_or("") : "no result");
+        auto rows = as<ZELResponse_Price>(result);
+        ASSERT_TRUE(rows && rows->stockArray);
+        ASSERT_EQ(rows->stockArray->size(), 100u);
+        ASSERT_TRUE(rows->stockArray->front()->fieldDes);
+        EXPECT_EQ(rows->stockArray->front()->fieldDes->size(), c.fields);
+        for (const auto& row : *rows->stockArray) {
+            ASSERT_EQ(row->fields->size(), c.fields);
+            for (std::size_t i : {std::size_t(0), c.fields / 2, c.fields - 1}) {
+                EXPECT_EQ((*row->fields)[i].textId, c.name);
+                ASSERT_EQ((*row->fields)[i].value, c.value) << i;
+            }
+            EXPECT_EQ(row->fieldNamed(c.name), &(*row->fields)[0]);
+        }
+        for (const ZELField& f : *rows->stockArray->back()->fields)
+            ASSERT_EQ(f.value, c.value);
+        const std::size_t held = quotetest::heldBytes() - before;
+        EXPECT_LE(held, 64 * c.body.size()) << held / c.body.size() << " times the answer";
+
+        // The search reads such rows whole too.
+        auto search = ZELRequest_Search::requestWithObserver(nullptr, "600");
+        auto found = as<ZELResponse_Price>(ZELReadAnswer(*search, *ZELTCRS::buildMuTableTCRSWithData(c.body), c.body));
+        ASSERT_TRUE(found && found->stockArray);
+        ASSERT_EQ(found->stockArray->size(), 100u);
+        EXPECT_EQ((*found->stockArray->back()->fields)[c.fields - 1].value, c.value);
     }
 }
 
