@@ -57,7 +57,7 @@ std::size_t heapBytes(const std::string& text) {
 // list share their fields, see readPrice; the search keeps none of them).
 // Quote rows whose texts would need more (columns laid over one another,
 // cells that all name one long text) keep none: they read their cells from
-// the answer's set when asked (outgrowsItsBytes, ZELRecordCells). An answer
+// the answer's set when asked (rowKeeping, ZELRecordCells). An answer
 // that still needs more is read no further and gives a failure
 // (ZELReadAnswer), never the objects read before it.
 class ReadAllowance {
@@ -316,14 +316,25 @@ std::optional<RowShape> plainShape(const std::vector<RowColumn>& columns, ReadAl
     return shape;
 }
 
-// Whether the rows of `shape` read from `set` (up to `wanted`) would hold
-// more than the answer's bytes allow if they kept their cells' texts: when
-// the cells they read lie over one another in the record (a cell of its
-// own bytes builds less than a byte's share; laid over one another, any
-// number of cells build on the same bytes), or when their texts, at twice
-// the bytes each names, pass what texts may hold (cells naming one text
-// many times over).
-bool outgrowsItsBytes(ZELTCRS& set, const std::vector<RowColumn>& columns, const RowShape& shape, int wanted,
+// How the rows of `shape` read from `set` (up to `wanted`) are kept.
+enum class RowKeeping {
+    // Each row keeps its cells' texts.
+    Texts,
+    // The rows read their cells from the set when asked (readFromSet): their
+    // texts would hold more than the answer's bytes allow, when the cells
+    // they read lie over one another in the record (a cell of its own bytes
+    // builds less than a byte's share; laid over one another, any number of
+    // cells build on the same bytes), or when their texts, at twice the
+    // bytes each names, pass what texts may hold (cells naming one text many
+    // times over).
+    FromSet,
+    // Not even so: the long texts the cells name, each counted once, pass
+    // what texts may hold (many different stretches of one text), and every
+    // one a screen read would be decoded.
+    TooMuch,
+};
+
+RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const RowShape& shape, int wanted,
                       const ReadAllowance& allowance) {
     struct Span {
         std::uint32_t begin, end;
@@ -340,22 +351,42 @@ bool outgrowsItsBytes(ZELTCRS& set, const std::vector<RowColumn>& columns, const
         if (column.type == ZELTCRSTypeText || column.type == ZELTCRSTypeWideText) texts.push_back(column.index);
     }
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
-    for (std::size_t i = 1; i < spans.size(); ++i)
-        if (spans[i].begin < spans[i - 1].end) return true;
-    if (texts.empty()) return false;
+    bool overlaid = false;
+    for (std::size_t i = 1; i < spans.size() && !overlaid; ++i)
+        overlaid = spans[i].begin < spans[i - 1].end;
+    if (texts.empty()) return overlaid ? RowKeeping::FromSet : RowKeeping::Texts;
     const std::size_t most = allowance.textLimit();
     const std::size_t bodyBytes = set.bodyLength();
+    auto cost = [](std::int32_t length) {
+        const std::size_t bytes = 2 * std::size_t(length);
+        return bytes - std::min(bytes, ZELAnswerCosts::kCellText);
+    };
+    // The long texts named (decoded once each when the rows read their
+    // set): their column's type and reference.
+    struct Named {
+        std::int32_t type;
+        std::uint32_t offset;
+        std::int32_t length;
+        auto operator<=>(const Named&) const = default;
+    };
+    std::vector<Named> longTexts;
     std::size_t named = 0;
     const int records = std::min(set.recordsWithCells(), wanted);
     for (int r = 0; r < records && set.moveToIndex(r); ++r)
         for (int column : texts) {
             const auto reference = set.wireReferenceAtIndex(column);
             if (!reference || reference->length <= 0 || std::size_t(reference->length) > bodyBytes) continue;
-            const std::size_t bytes = 2 * std::size_t(reference->length);
-            named += bytes - std::min(bytes, ZELAnswerCosts::kCellText);
-            if (named > most) return true;
+            named += cost(reference->length);
+            if (reference->length > ZELRecordCells::kLongText)
+                longTexts.push_back({set.fieldDescAtIndex(column)->fieldType(), reference->offset, reference->length});
         }
-    return false;
+    if (!overlaid && named <= most) return RowKeeping::Texts;
+    std::sort(longTexts.begin(), longTexts.end());
+    longTexts.erase(std::unique(longTexts.begin(), longTexts.end()), longTexts.end());
+    std::size_t decoded = 0;
+    for (const Named& text : longTexts)
+        if ((decoded += cost(text.length)) > most) return RowKeeping::TooMuch;
+    return RowKeeping::FromSet;
 }
 
 // Makes the rows of `shape` read their cells from `set` when asked (see
@@ -370,6 +401,22 @@ bool readFromSet(const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColum
         cells.push_back({columns[k].index, columns[k].type});
     shape.shared->records = std::make_shared<ZELRecordCells>(set, std::move(cells));
     return true;
+}
+
+// Readies `shape`'s rows to be kept as `keeping` says; false when they
+// cannot be kept within the allowance (the answer then gives a failure).
+bool keepRows(RowKeeping keeping, const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns,
+              RowShape& shape, ReadAllowance& allowance) {
+    switch (keeping) {
+    case RowKeeping::Texts:
+        return true;
+    case RowKeeping::FromSet:
+        return readFromSet(set, columns, shape, allowance);
+    case RowKeeping::TooMuch:
+        allowance.take(std::numeric_limits<std::size_t>::max());
+        return false;
+    }
+    return false;
 }
 
 // Reads the current record into a row of `shape` (its descriptors too with
@@ -425,8 +472,7 @@ std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTC
     if (!columns) return result;
     auto shape = plainShape(*columns, allowance);
     if (!shape) return result;
-    if (outgrowsItsBytes(*sets[0], *columns, *shape, wanted, allowance) &&
-        !readFromSet(sets[0], *columns, *shape, allowance))
+    if (!keepRows(rowKeeping(*sets[0], *columns, *shape, wanted, allowance), sets[0], *columns, *shape, allowance))
         return result;
     const auto shared = shape->done();
     result->stockArray.emplace();
@@ -495,8 +541,7 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
     }
     if (exchid) shape.cell(*exchid, field(*exchid, std::nullopt));
     if (classid) shape.cell(*classid, field(*classid, std::nullopt));
-    if (outgrowsItsBytes(*sets[0], *columns, shape, wanted, allowance) &&
-        !readFromSet(sets[0], *columns, shape, allowance))
+    if (!keepRows(rowKeeping(*sets[0], *columns, shape, wanted, allowance), sets[0], *columns, shape, allowance))
         return result;
     const auto shared = shape.done();
     result->stockArray.emplace();
@@ -522,7 +567,7 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     if (!columns) return result;
     auto shape = plainShape(*columns, allowance);
     if (!shape) return result;
-    if (outgrowsItsBytes(head, *columns, *shape, 1, allowance) && !readFromSet(sets[0], *columns, *shape, allowance))
+    if (!keepRows(rowKeeping(head, *columns, *shape, 1, allowance), sets[0], *columns, *shape, allowance))
         return result;
     head.fetchFirst();
     if (!readRow(head, *stock, *columns, *shape, shape->done(), true, allowance)) return result;

@@ -732,6 +732,55 @@ TEST_F(AnswerReaderTest, RowsOutgrowingTheirBytesAreReadWholeWithinThem) {
     }
 }
 
+// Cells that each name another long stretch of one text would each be
+// decoded once a screen reads them: 100 rows of 30 columns, every cell
+// naming the text from its own place to its end, would hold some 3,000
+// times the text. Such an answer gives a failure, as before rows read their
+// set when asked, and nothing of it is kept.
+TEST_F(AnswerReaderTest, CellsNamingManyStretchesOfOneTextGiveAFailure) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1")});
+    auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    request->count = 100;
+    request->makeURL();
+    constexpr std::uint32_t kColumns = 30, kRecords = 100, kText = 100'000;
+    auto put32 = [](B::Bytes& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    B::Bytes body;
+    put32(body, kColumns);
+    for (std::uint32_t c = 0; c < kColumns; ++c) {
+        put32(body, B::Text);
+        put32(body, 8);
+        put32(body, 8 * c);
+    }
+    put32(body, kRecords);
+    for (std::uint32_t r = 0; r < kRecords; ++r)
+        for (std::uint32_t c = 0; c < kColumns; ++c) {
+            const std::uint32_t from = r * kColumns + c;
+            put32(body, from);
+            put32(body, kText - from);
+        }
+    B::Bytes names = {'0', 0, 0};
+    for (std::uint32_t c = 0; c < kColumns; ++c) {
+        names.push_back('a');
+        names.push_back(0);
+        names.push_back(0);
+    }
+    put32(body, std::uint32_t(names.size()));
+    body.insert(body.end(), names.begin(), names.end());
+    put32(body, kText);
+    body.resize(body.size() + kText, 'x');
+
+    std::shared_ptr<ZELBaseResponse> result;
+    const std::size_t held = heldByReading(*request, body, result);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->bsucess);
+    EXPECT_EQ(result->error.value_or(""), ZELErrorTextIllegalData);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_Price>(result));
+    EXPECT_LE(held, 4 * body.size());
+}
+
 // A column of a type the record sets do not know reads as the empty text in
 // every record: a list's rows show it so, in its place, and are found by
 // their names as before, however many such columns an answer has.
