@@ -231,30 +231,6 @@ std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowan
     return columns;
 }
 
-// Appends the text of column `column` of the current record to `texts`:
-// its whole text (read no further than `maxBytes`, beyond which it cannot
-// be kept) as ZELColumnText gives it; an integer's decimal text is written
-// at once.
-void appendCellText(const ZELTCRS& set, const RowColumn& column, std::size_t maxBytes, std::vector<char>& texts) {
-    auto append = [&](std::string_view text) {
-        text = text.substr(0, maxBytes);
-        texts.insert(texts.end(), text.begin(), text.end());
-    };
-    if (isInteger(column.type)) {
-        auto decimal = [&](std::int64_t v) {
-            char text[24];
-            const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-            append(std::string_view(text, std::size_t(end - text)));
-        };
-        // Straight from the record while it is on the wire.
-        if (const auto v = set.wireIntegerAtIndex(column.index)) return decimal(*v);
-        const auto cell = set.fieldValueAtIndex(column.index);
-        if (!cell) return;
-        if (auto v = integerOf(*cell)) return decimal(*v);
-    }
-    append(ZELColumnText(set, column.index, maxBytes));
-}
-
 // The rows a list asked for: a page its count of rows, the watch list its
 // stocks. A server that sends more gets no more read (nor shown).
 int wantedRows(std::int32_t count) {
@@ -445,8 +421,9 @@ bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& column
     cells.ends.reserve(reading);
     cells.texts.reserve(reading);
     for (std::size_t k = 0; k < reading; ++k) {
+        const RowColumn& column = columns[shape.read[k]];
         const std::size_t before = cells.texts.size();
-        appendCellText(set, columns[shape.read[k]], allowance.textLimit(), cells.texts);
+        ZELAppendCellText(set, column.index, column.type, allowance.textLimit(), cells.texts);
         // A text's first kCellText bytes count as its cell's, the rest as
         // texts (the reserve grows by doubling: its slack is let go below).
         const std::size_t length = cells.texts.size() - before;
@@ -799,6 +776,27 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
 
 std::size_t ZELAnswerCosts::entryObjects() {
     return 0; // a list keeps its answer's record set and reads an entry's cells when asked
+}
+
+void ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
+                       std::vector<char>& texts) {
+    auto append = [&](std::string_view text) {
+        text = text.substr(0, maxBytes);
+        texts.insert(texts.end(), text.begin(), text.end());
+    };
+    if (isInteger(type)) {
+        auto decimal = [&](std::int64_t v) {
+            char text[24];
+            const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+            append(std::string_view(text, std::size_t(end - text)));
+        };
+        // Straight from the record while it is on the wire.
+        if (const auto v = set.wireIntegerAtIndex(column)) return decimal(*v);
+        const auto cell = set.fieldValueAtIndex(column);
+        if (!cell) return;
+        if (auto v = integerOf(*cell)) return decimal(*v);
+    }
+    append(ZELColumnText(set, column, maxBytes));
 }
 
 std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes) {

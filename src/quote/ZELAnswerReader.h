@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 // What the readers of ZELReadAnswer may build per byte of an answer. Every
 // record a reader builds from takes at least a byte of the answer (a set
@@ -83,3 +85,9 @@ std::shared_ptr<ZELBaseResponse> ZELReadAnswer(ZELBaseRequest& request, const ZE
 // decimals (type 102), the column's text otherwise; at most `maxBytes`
 // bytes of it (whole characters).
 std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes = std::string::npos);
+
+// Appends the text of column `column` (of type `type`) of the current
+// record to `texts`, as a quote row reads it: an integer's decimal text,
+// written at once; ZELColumnText otherwise; at most `maxBytes` bytes.
+void ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
+                       std::vector<char>& texts);

@@ -2,30 +2,6 @@
 
 #include "quote/ZELAnswerReader.h"
 
-#include <charconv>
-
-namespace {
-
-bool isInteger(std::int32_t type) {
-    return type >= ZELTCRSTypeInt8 && type <= ZELTCRSTypeInt64;
-}
-
-std::optional<std::int64_t> integerOf(const ZELTCRSCell& cell) {
-    if (auto* v = std::get_if<std::int8_t>(&cell)) return *v;
-    if (auto* v = std::get_if<std::int16_t>(&cell)) return *v;
-    if (auto* v = std::get_if<std::int32_t>(&cell)) return *v;
-    if (auto* v = std::get_if<std::int64_t>(&cell)) return *v;
-    return std::nullopt;
-}
-
-ZELFieldValue decimal(std::int64_t v) {
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return ZELFieldValue(std::string_view(text, std::size_t(end - text)));
-}
-
-} // namespace
-
 ZELRecordCells::ZELRecordCells(std::shared_ptr<ZELTCRS> set, std::vector<Cell> cells)
     : set_(std::move(set)), cells_(std::move(cells)) {}
 
@@ -34,12 +10,6 @@ ZELFieldValue ZELRecordCells::value(std::uint32_t record, std::uint32_t cell) co
         !set_->moveToIndex(int(record)))
         return ZELFieldValue(std::string_view());
     const Cell& c = cells_[cell];
-    if (isInteger(c.type)) {
-        if (const auto v = set_->wireIntegerAtIndex(c.column)) return decimal(*v);
-        const auto found = set_->fieldValueAtIndex(c.column);
-        if (!found) return ZELFieldValue(std::string_view());
-        if (const auto v = integerOf(*found)) return decimal(*v);
-    }
     if (c.type == ZELTCRSTypeText || c.type == ZELTCRSTypeWideText) {
         const auto reference = set_->wireReferenceAtIndex(c.column);
         if (reference && reference->length > kLongText) {
@@ -48,5 +18,7 @@ ZELFieldValue ZELRecordCells::value(std::uint32_t record, std::uint32_t cell) co
             return texts_.emplace(key, ZELFieldValue(ZELColumnText(*set_, c.column))).first->second;
         }
     }
-    return ZELFieldValue(ZELColumnText(*set_, c.column));
+    std::vector<char> text;
+    ZELAppendCellText(*set_, c.column, c.type, std::string::npos, text);
+    return ZELFieldValue(std::string_view(text.data(), text.size()));
 }
