@@ -159,11 +159,11 @@ static_assert(sizeof(ZELField) == 32);
 // know, which read as the empty text in every record) and an index of the
 // names. A row whose texts would hold more than its answer's bytes keeps
 // none of them: the rows share their answer's record set (ZELRecordCells)
-// and each holds its record's number. A field of such a row is made when
-// it is first read, and stays
-// where it is while the row lives unchanged. A row is changed only through
-// push_back, emplace_back and edit: on a row that shares its shape they
-// first make the row's own copy of every field.
+// and each holds its record's number. A field of a row that shares its
+// shape is made when it is first read, and stays where it is while the row
+// lives unchanged (rows are read on the main loop only). A row is changed
+// only through push_back, emplace_back and edit: on a row that shares its
+// shape they first make the row's own copy of every field.
 class ZELFields {
 public:
     // What the rows of one answer share.
