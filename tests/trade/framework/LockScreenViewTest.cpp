@@ -108,6 +108,17 @@ public:
     bool tradeRequestAskBeforeResubmit(const std::string&, const TradeUnknownOutcome&) override { return true; }
 };
 
+// A buy form that closes its last notice as it clears its rows after an
+// answer: the answer's notice is gone as soon as it is shown.
+class ClosingBuyForm : public ExampleBuyForm {
+public:
+    using ExampleBuyForm::ExampleBuyForm;
+    void clearData() override {
+        ExampleBuyForm::clearData();
+        performDismiss();
+    }
+};
+
 // No trade login yet: each test sets up its own.
 class LockWithoutTradeTabTest : public LockScreenViewTest {
 protected:
@@ -451,6 +462,78 @@ TEST_F(LockOverTradePageTest, ALockLeftWithoutThePasswordDropsItsNoticesUnreadAn
         ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
         answer();
         modals.closeAll();
+    }
+}
+
+// The answer's notice is gone before its telling ends while the lock is up,
+// and nobody read it: its page closed it as it cleared the form, or there
+// was no window to show it in (told by the page, or by the keeper once the
+// page had gone). The order's mark stays, now holding the answer: after
+// "退出" the same buy asks, naming the answer (it was in hand, never to be
+// asked about as not come), in that run and on the next start; and so it
+// does on the next start after the app was killed as the notice went, no
+// mark having changed since.
+TEST_F(LockOverTradePageTest, ANoticeGoneUnderTheLockBeforeItsTellingEndsLeavesTheOrderAskingWithItsAnswer) {
+    enum class Gone { ClosedByItsPage, NoWindow, NoWindowPageGone };
+    const struct {
+        const char* name;
+        Gone gone;
+    } ways[] = {
+        {"closed by its page", Gone::ClosedByItsPage},
+        {"no window to show it in", Gone::NoWindow},
+        {"no window to show it in, its page gone", Gone::NoWindowPageGone},
+    };
+    // The same buy from a new form asks first, naming the answer; nothing
+    // goes.
+    auto asksNamingTheAnswer = [&] {
+        openForm();
+        const std::size_t sent = orders();
+        modals.clear();
+        buy();
+        EXPECT_NE(modals.question().find("已收到答复：委托已提交,委托序号为1001\n"), std::string::npos)
+            << modals.question();
+        EXPECT_EQ(orders(), sent);
+    };
+    for (const auto& way : ways) {
+        for (const bool killed : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (killed ? ", the app killed" : ", then 退出"));
+            touch();
+            openForm(way.gone == Gone::ClosedByItsPage
+                         ? std::make_shared<ClosingBuyForm>(gfx::Rect{0, 46, 320, 370})
+                         : nullptr);
+            buy();
+            if (way.gone == Gone::NoWindowPageGone) openForm(); // the keeper tells its answer
+            comesTheLock();
+            modals.clear();
+            const bool noWindow = way.gone != Gone::ClosedByItsPage;
+            if (noWindow) ui::Application::sharedApplication().setKeyWindow(nullptr);
+            answer();
+            if (noWindow) window->makeKeyWindow();
+            ASSERT_EQ(modals.count(), 1u) << "its notice";
+            EXPECT_EQ(modals.last()->message(), "委托已提交,委托序号为1001");
+            EXPECT_FALSE(modals.last()->isShown());
+
+            if (killed) {
+                endTheRun();
+            } else {
+                lockScreen()->clickLogout();
+                ASSERT_TRUE(modals.press("确认"));
+                foundation::RunLoop::main().poll();
+                EXPECT_EQ(window->topModal(), nullptr) << "nothing over the login form";
+                login->refreshVerifyCode();
+                logIn();
+                asksNamingTheAnswer();
+                ASSERT_TRUE(modals.press("取消"));
+                endTheRun();
+            }
+            logIn();
+            asksNamingTheAnswer();
+            // Sent again and its answer seen: nothing is owed for the next
+            // case.
+            ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+            answer();
+            modals.closeAll();
+        }
     }
 }
 

@@ -495,6 +495,56 @@ TEST_F(TradeResubmitTest, ABuySentBeforeTheCountersTimeWasHeardAndGivenUpAtAWake
     }
 }
 
+// A buy that went before the run heard the counter's time went by the
+// latest counter time of that first hearing, whatever the run hears after
+// it. Here the first log-on answer was half an hour on its way (the machine
+// slept before its request was written), so that its latest counter time is
+// already past midnight; a narrower answer then tells a latest time 25
+// minutes before midnight. The buy waits through a quarter of an hour of
+// sleep, past midnight by the first answer, and is given up at the wake:
+// by that answer it may reach the counter on its next day. After a quit,
+// on a start on the counter's next day, the same buy asks. Without the
+// first answer's long way (control), it goes at once.
+TEST_F(TradeResubmitTest, ABuySentBeforeTheCountersTimeWasHeardKeepsTheDayOfThatHearingPastANarrowerAnswer) {
+    const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
+    const double midnight = kInSession + 9.5 * 3600;
+    // From midnight on the counter's clock; the phone's runs with it.
+    auto phoneAt = [&](double counter) { foundation::WallClock::useRunLoop(midnight + counter); };
+    for (const double sleptFirst : {1800.0, 0.0}) {
+        SCOPED_TRACE(sleptFirst > 0 ? "the first log-on answer half an hour on its way"
+                                    : "control: the first log-on answer 5 s on its way");
+        TradeDataBase::sharedInstance().resetForTesting();
+        tradetest::SuspendClocks machine;
+        phoneAt(-1500 - sleptFirst);
+        restart(std::nullopt);
+        logIn(zhang);
+        {
+            tradetest::LogonRequest logon;
+            machine.sleep(sleptFirst);
+            phoneAt(-1500);
+            foundation::RunLoop::main().advance(2);
+            ASSERT_TRUE(orders->orderReading("600100"));
+            foundation::RunLoop::main().advance(3);
+            logon.answer(midnight - 1496);
+        }
+        {
+            tradetest::LogonRequest logon;
+            foundation::RunLoop::main().advance(1);
+            logon.answer(midnight - 1495);
+        }
+        machine.sleep(15 * 60);
+        phoneAt(-1494 + 15 * 60);
+        foundation::RunLoop::main().advance(9);
+        ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+        modals.closeAll();
+        // Quit; the next start on the counter's next day, both clocks right.
+        phoneAt(1800);
+        restart(midnight + 1800);
+        logIn(zhang);
+        EXPECT_EQ(asks(), sleptFirst > 0) << "the same buy on the counter's next day";
+    }
+}
+
 // The run's copy of the counter's clock is read at its two ends: an entry
 // is forgotten once the counter's next day has begun by the earliest time
 // it may be now (by the latest alone it may not have), and a sleep of the
