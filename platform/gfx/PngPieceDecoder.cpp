@@ -92,7 +92,9 @@ struct PngPieceDecoder::State {
     int pass = 0, passRow = 0;
     std::vector<std::uint8_t> row;     // one decoded row (or pass row)
     std::vector<std::uint32_t> column; // the output column of each source column
-    std::vector<std::uint32_t> sums;   // premultiplied B, G, R, A per output pixel
+    // Per output pixel one sum a channel present, premultiplied: grey;
+    // grey and alpha; B, G, R; or B, G, R, A.
+    std::vector<std::uint32_t> sums;
     cairo_surface_t* surface = nullptr;
     ImagePtr image;
 
@@ -161,9 +163,10 @@ struct PngPieceDecoder::State {
             }
             return;
         }
-        const std::size_t base = interlaced ? std::size_t(y / ky) * std::size_t(outWidth) * 4 : 0;
+        const std::size_t base =
+            interlaced ? std::size_t(y / ky) * std::size_t(outWidth) * std::size_t(channels) : 0;
         for (int i = 0, x = x0; i < n; ++i, x += dx, p += channels) {
-            std::uint32_t* s = &sums[base + std::size_t(column[std::size_t(x)]) * 4];
+            std::uint32_t* s = &sums[base + std::size_t(column[std::size_t(x)]) * std::size_t(channels)];
             switch (channels) {
             case 1:
                 s[0] += p[0];
@@ -171,7 +174,7 @@ struct PngPieceDecoder::State {
             case 2: {
                 const std::uint32_t v = premultiply(p[0], p[1]);
                 s[0] += v;
-                s[3] += p[1];
+                s[1] += p[1];
                 break;
             }
             case 3:
@@ -194,7 +197,7 @@ struct PngPieceDecoder::State {
         std::uint32_t* out = outRow(oy);
         const std::uint32_t rows = std::uint32_t(std::min(ky, height - oy * ky));
         for (int ox = 0; ox < outWidth; ++ox) {
-            std::uint32_t* s = &sums[from + std::size_t(ox) * 4];
+            std::uint32_t* s = &sums[from + std::size_t(ox) * std::size_t(channels)];
             const std::uint32_t n = std::uint32_t(std::min(kx, width - ox * kx)) * rows;
             auto mean = [n](std::uint32_t sum) { return std::uint32_t((std::uint64_t(sum) + n / 2) / n); };
             std::uint32_t b, g, r, a;
@@ -205,7 +208,7 @@ struct PngPieceDecoder::State {
                 break;
             case 2:
                 b = g = r = mean(s[0]);
-                a = mean(s[3]);
+                a = mean(s[1]);
                 break;
             case 3:
                 b = mean(s[0]), g = mean(s[1]), r = mean(s[2]);
@@ -217,7 +220,7 @@ struct PngPieceDecoder::State {
                 break;
             }
             out[ox] = a << 24 | r << 16 | g << 8 | b;
-            s[0] = s[1] = s[2] = s[3] = 0;
+            std::fill(s, s + channels, 0u);
         }
     }
 };
@@ -256,7 +259,9 @@ bool PngPieceDecoder::State::begin() {
         s.column.resize(width);
         for (int x = 0; x < s.width; ++x)
             s.column[std::size_t(x)] = std::uint32_t(x / s.kx);
-        s.sums.assign(std::size_t(s.outWidth) * 4 * (s.interlaced ? std::size_t(s.outHeight) : 1), 0);
+        s.sums.assign(std::size_t(s.outWidth) * std::size_t(s.channels) *
+                          (s.interlaced ? std::size_t(s.outHeight) : 1),
+                      0);
     }
     return true;
 }
@@ -300,7 +305,7 @@ bool PngPieceDecoder::State::readPiece(std::size_t budget, Clock::time_point dea
         png_read_end(s.reader, nullptr);
         if (s.interlaced && !s.direct())
             for (int oy = 0; oy < s.outHeight; ++oy)
-                s.emit(oy, std::size_t(oy) * std::size_t(s.outWidth) * 4);
+                s.emit(oy, std::size_t(oy) * std::size_t(s.outWidth) * std::size_t(s.channels));
     }
     return true;
 }
