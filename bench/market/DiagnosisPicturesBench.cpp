@@ -1,10 +1,14 @@
-// The stock diagnosis page handed its three chart answers, each a grey PNG
-// of 8192 x 8192 pixels in some 80 KB (the largest side a picture may
-// have), as the main loop hands them: each answer read, the page's
-// responds, the window laid out and drawn. Reported: the memory the process
-// holds once the three charts show and at the most while they came (its
-// resident size, which counts the pictures' pixels, as multiples of the
-// three answers' bytes), and the longest of the three steps.
+// The stock diagnosis page handed its three chart answers, each a PNG of
+// 8192 x 8192 pixels of one colour (the largest side a picture may have,
+// deflated at best), in one turn of the main loop as a read of the socket
+// may hand them, then the window laid out and drawn; then the loop's turns
+// until the three charts show (the pictures are decoded a piece a turn),
+// and the window drawn with them. One row per format: 8-bit grey, and the
+// formats that cost most: 16 bits a channel (colour and alpha, interlaced,
+// some 520 KB each), one bit a pixel, a palette with alphas. Reported: the
+// memory the process holds once the three charts show and at the most while
+// they came (its resident size, which counts the pictures' pixels, as
+// multiples of the three answers' bytes), and the longest step of the loop.
 #include "../support/ProcessStatus.h"
 #include "ScreenBounds.h"
 
@@ -27,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,21 +56,75 @@ void putChunk(Bytes& out, const char* type, const Bytes& data) {
     putBigEndian(out, std::uint32_t(crc32(0L, out.data() + start, uInt(out.size() - start))));
 }
 
-// An 8-bit grey PNG of side x side pixels of one level, deflated at best.
-Bytes greyPng(std::uint32_t side) {
-    Bytes raw(std::size_t(side + 1) * side, 0x80);
-    for (std::size_t y = 0; y < side; ++y)
-        raw[y * (side + 1)] = 0; // no filter
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    Bytes packed(packedSize);
-    compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION);
-    packed.resize(packedSize);
+// A PNG format, and the byte its rows are filled with.
+struct Shape {
+    const char* name;
+    int colorType; // 0 grey, 2 colour, 3 palette, 4 grey and alpha, 6 colour and alpha
+    int depth;
+    bool interlaced;
+    std::uint8_t fill;
+};
+
+const Shape kShapes[] = {
+    {"8-bit grey", 0, 8, false, 0x80},
+    {"16-bit colour and alpha, interlaced", 6, 16, true, 0x80},
+    {"16-bit colour", 2, 16, false, 0x80},
+    {"1-bit grey, interlaced", 0, 1, true, 0x5a},
+    {"8-bit palette with alphas, interlaced", 3, 8, true, 0x01},
+};
+
+// A PNG of side x side pixels of the shape, its rows (or each pass's rows)
+// deflated at best as they are made, never held whole.
+Bytes plainPng(const Shape& shape, std::uint32_t side) {
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const std::size_t bits = std::size_t(channels[shape.colorType]) * std::size_t(shape.depth);
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    Bytes packed, row, out(1 << 16);
+    auto feed = [&](const std::uint8_t* data, std::size_t size, int flush) {
+        z.next_in = const_cast<std::uint8_t*>(data);
+        z.avail_in = uInt(size);
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            packed.insert(packed.end(), out.data(), out.data() + (out.size() - z.avail_out));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
+    };
+    auto rows = [&](std::uint32_t columns, std::uint32_t count) {
+        if (columns == 0) return;
+        row.assign(1 + (columns * bits + 7) / 8, shape.fill);
+        row[0] = 0; // no filter
+        for (std::uint32_t i = 0; i < count; ++i)
+            feed(row.data(), row.size(), Z_NO_FLUSH);
+    };
+    if (shape.interlaced) {
+        const std::uint32_t start[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
+        const std::uint32_t step[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
+        for (int pass = 0; pass < 7; ++pass) {
+            auto count = [&](int axis) {
+                return side > start[pass][axis]
+                           ? (side - start[pass][axis] + step[pass][axis] - 1) / step[pass][axis]
+                           : 0;
+            };
+            if (count(1) > 0) rows(count(0), count(1));
+        }
+    } else {
+        rows(side, side);
+    }
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     putBigEndian(header, side);
     putBigEndian(header, side);
-    header.insert(header.end(), {8, 0, 0, 0, 0});
+    header.insert(header.end(), {std::uint8_t(shape.depth), std::uint8_t(shape.colorType), 0, 0,
+                                 std::uint8_t(shape.interlaced ? 1 : 0)});
     putChunk(png, "IHDR", header);
+    if (shape.colorType == 3) {
+        putChunk(png, "PLTE", {0x10, 0x60, 0xc0, 0xf0, 0x90, 0x20});
+        putChunk(png, "tRNS", {0xff, 0x80});
+    }
     putChunk(png, "IDAT", packed);
     putChunk(png, "IEND", {});
     return png;
@@ -115,14 +174,16 @@ void resetPeak() {
 }
 
 void BM_DiagnosisPictures(benchmark::State& state) {
-    const auto side = std::uint32_t(state.range(0));
-    state.SetLabel("diagnosis page, three grey " + std::to_string(side) + " x " + std::to_string(side) +
-                   " pictures");
+    const Shape& shape = kShapes[state.range(0)];
+    constexpr std::uint32_t side = 8192;
+    state.SetLabel(std::string("diagnosis page, three ") + shape.name + " pictures of " +
+                   std::to_string(side) + " x " + std::to_string(side));
     Settings().screenWidth = 320;
     Settings().screenHeight = 480;
-    foundation::RunLoop::main().setVirtualClock(true);
+    auto& loop = foundation::RunLoop::main();
+    loop.setVirtualClock(true);
     installMenu();
-    const Bytes png = greyPng(side);
+    const Bytes png = plainPng(shape, side);
     std::vector<Bytes> answers;
     for (int s = 0; s < 3; ++s)
         answers.push_back(chartAnswer(png, s));
@@ -130,7 +191,7 @@ void BM_DiagnosisPictures(benchmark::State& state) {
     for (const auto& a : answers)
         size += double(a.size());
     double held = 0, peak = 0, longest = 0;
-    int shown = 0;
+    int shown = 0, steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         kpStockDiagnosisController::imageSlots() = {};
@@ -155,10 +216,22 @@ void BM_DiagnosisPictures(benchmark::State& state) {
         renderer->renderAll();
         const double before = residentBytes();
         resetPeak();
+        auto charts = [&] {
+            int n = 0;
+            for (int s = 0; s < 3; ++s) {
+                auto* cell = page->TableView()->cellForRowAtIndexPath({s, 0});
+                auto* image = cell ? dynamic_cast<ui::ImageView*>(cell->contentView().viewWithTag(
+                                         kpStockDiagnosisController::kImageTag))
+                                   : nullptr;
+                if (image && image->image()) ++n;
+            }
+            return n;
+        };
         state.ResumeTiming();
 
+        // The three answers in one turn, then the window laid out and drawn.
+        auto start = std::chrono::steady_clock::now();
         for (int s = 0; s < 3; ++s) {
-            const auto start = std::chrono::steady_clock::now();
             const Bytes& body = answers[std::size_t(s)];
             auto request = ZELRequest_StockZhenduanDetailed::requestWithObserver(
                 page.get(), "600000", (*kpStockDiagnosisController::optionsOf(s))[0].text("link"));
@@ -168,35 +241,45 @@ void BM_DiagnosisPictures(benchmark::State& state) {
             }
             if (request->response) page->responds(*request);
             request->response.reset();
-            window->layoutTree();
-            benchmark::DoNotOptimize(renderer->render());
-            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-            longest = std::max(longest, spent.count());
         }
+        window->layoutTree();
+        benchmark::DoNotOptimize(renderer->render());
+        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        longest = std::max(longest, spent.count());
+        steps = 1;
+        // The loop's turns until the charts are made, each a step.
+        loop.setStepWatcher([&](double seconds) {
+            longest = std::max(longest, seconds);
+            ++steps;
+        });
+        for (int round = 0; round < 100 && charts() < 3; ++round)
+            loop.poll();
+        loop.setStepWatcher(nullptr);
+        // The window drawn with them.
+        start = std::chrono::steady_clock::now();
+        window->layoutTree();
+        benchmark::DoNotOptimize(renderer->render());
+        spent = std::chrono::steady_clock::now() - start;
+        longest = std::max(longest, spent.count());
+        ++steps;
 
         state.PauseTiming();
         held = std::max(held, residentBytes() - before);
         peak = std::max(peak, peakResidentBytes() - before);
-        shown = 0;
-        for (int s = 0; s < 3; ++s) {
-            auto* cell = page->TableView()->cellForRowAtIndexPath({s, 0});
-            auto* image = cell ? dynamic_cast<ui::ImageView*>(
-                                     cell->contentView().viewWithTag(kpStockDiagnosisController::kImageTag))
-                               : nullptr;
-            if (image && image->image()) ++shown;
-        }
+        shown = charts();
         renderer.reset();
         window->setRootViewController(nullptr);
         window.reset();
         page.reset();
         kpStockDiagnosisController::imageSlots() = {};
-        foundation::RunLoop::main().poll();
+        loop.poll();
         state.ResumeTiming();
     }
     state.counters["answers_KiB"] = size / 1024;
     state.counters["held_x"] = held / size;
     state.counters["peak_x"] = peak / size;
     state.counters["longest_ms"] = longest * 1000;
+    state.counters["steps"] = steps;
     state.counters["shown"] = shown;
     if (shown != 3) {
         state.SkipWithError("the page shows not every chart");
@@ -207,6 +290,9 @@ void BM_DiagnosisPictures(benchmark::State& state) {
         state.SkipWithError(("the page took more than the answers' bytes allow: " + figures).c_str());
     }
 }
-BENCHMARK(BM_DiagnosisPictures)->Arg(8192)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagnosisPictures)
+    ->DenseRange(0, int(std::size(kShapes)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -64,6 +64,7 @@ struct RunLoop::State {
     WakeWatchId nextWakeId = 1;
     std::map<WakeWatchId, std::function<void()>> wakeWatchers;
     bool tellingWake = false;
+    std::function<void(double)> stepWatcher;
 
     double realNow() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -206,7 +207,7 @@ bool RunLoop::nextDueTime(double& due) const {
 void RunLoop::post(std::function<void()> fn) {
     asio::post(state_->io, [this, fn = std::move(fn)] {
         turnBegins();
-        fn();
+        runStep(fn);
     });
 }
 
@@ -236,7 +237,7 @@ void RunLoop::fireDueTimers(double upTo, std::size_t& count) {
         state_->dueById.erase(first->first.second);
         state_->timers.erase(first);
         if (state_->virtualClock) state_->virtualNow = std::max(state_->virtualNow, due);
-        fn();
+        runStep(fn);
         ++count;
     }
 }
@@ -290,6 +291,22 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeco
     }
     state_->loopThread = previousThread;
     return result;
+}
+
+void RunLoop::setStepWatcher(std::function<void(double seconds)> watcher) {
+    state_->stepWatcher = std::move(watcher);
+}
+
+void RunLoop::runStep(const std::function<void()>& fn) {
+    if (!state_->stepWatcher) {
+        fn();
+        return;
+    }
+    const auto start = Clock::now();
+    fn();
+    // The watcher may be changed by the step itself.
+    if (auto watcher = state_->stepWatcher)
+        watcher(std::chrono::duration<double>(Clock::now() - start).count());
 }
 
 void RunLoop::reset() {

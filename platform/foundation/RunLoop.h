@@ -106,11 +106,17 @@ public:
     // Tests: drops every pending timer and queued call.
     void reset();
 
+    // Benchmarks: told, after every timer and posted call the loop runs,
+    // the seconds it took (a step of the loop); an empty one stops it.
+    void setStepWatcher(std::function<void(double seconds)> watcher);
+
 private:
     struct State;
     std::unique_ptr<State> state_;
 
     void fireDueTimers(double upTo, std::size_t& count);
+    // Runs fn as one step (timed when a step watcher is set).
+    void runStep(const std::function<void()>& fn);
     void armWakeTimer();
 };
 

@@ -16,7 +16,8 @@ namespace gfx {
 // smaller than that both ways decodes as Image::fromPngBytes decodes it,
 // pixel for pixel. Every format reads as Image::fromPngBytes reads it, and
 // the same bytes are refused: anything that is not a whole PNG, and sides
-// over 8192 pixels. The image's size() is that of the pixels kept.
+// over 8192 pixels. The image's size() is that of the pixels kept. Decodes
+// in one go; PngPieceDecoder reads the same a piece at a time.
 ImagePtr decodePngToDraw(const std::vector<std::uint8_t>& png, int width, int height, double scale = 1);
 
 } // namespace gfx

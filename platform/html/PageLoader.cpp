@@ -27,6 +27,7 @@ void PageLoader::cancel() {
     ++generation_;
     page_.cancel();
     imageFetchers_.clear(); // each cancels its transfer
+    decodes_.clear();       // each stops decoding
     queue_.clear();
     running_ = 0;
     imagesStarted_ = 0;
@@ -96,14 +97,29 @@ void PageLoader::startImages() {
 }
 
 void PageLoader::imageFetched(const std::string& address, WebFetchResult result) {
-    --running_;
-    gfx::ImagePtr image;
-    if (result.ok() && result.resource->status < 400) {
-        const std::optional<std::size_t> pixels = gfx::Image::pngPixelCount(result.resource->body);
-        if (pixels && *pixels <= kMaxImagePixels - imagePixels_)
-            image = gfx::Image::fromPngBytes(result.resource->body);
-        if (image) imagePixels_ += *pixels;
+    std::optional<std::size_t> pixels;
+    if (result.ok() && result.resource->status < 400)
+        pixels = gfx::Image::pngPixelCount(result.resource->body);
+    if (!pixels || *pixels > kMaxImagePixels - imagePixels_) {
+        imageDecoded(address, nullptr, 0);
+        return;
     }
+    // The pixels are the page's from now on, until the picture turns out
+    // not to decode. It is decoded over the next turns of the loop, and its
+    // fetch counts as running until then.
+    imagePixels_ += *pixels;
+    const std::uint64_t id = nextDecode_++;
+    decodes_.emplace(id, std::make_unique<gfx::PngDecodeInTurns>(
+                             std::move(result.resource->body), 0, 0, 1,
+                             [this, id, address, pixels = *pixels](gfx::ImagePtr image) {
+                                 decodes_.erase(id);
+                                 imageDecoded(address, std::move(image), pixels);
+                             }));
+}
+
+void PageLoader::imageDecoded(const std::string& address, gfx::ImagePtr image, std::size_t pixels) {
+    --running_;
+    if (!image) imagePixels_ -= pixels;
     const std::uint64_t generation = generation_;
     if (events_.image) events_.image(address, std::move(image));
     if (generation != generation_) return;

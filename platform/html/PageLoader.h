@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gfx/Image.h"
+#include "gfx/PngDecodeInTurns.h"
 #include "html/WebAddress.h"
 #include "html/WebFetcher.h"
 
@@ -19,8 +21,9 @@ namespace html {
 // PNG arrives as null. So does a picture past the page's picture budget:
 // after kMaxImages pictures, or one that would take the page's pictures past
 // kMaxImagePixels once decoded (judged by the size its PNG header states,
-// before decoding). Events come on the main run loop; cancel() (and the
-// destructor) stop everything, and no event follows.
+// before decoding). A picture is decoded a piece each turn of the main loop
+// (PngDecodeInTurns), so that no turn is long. Events come on the main run
+// loop; cancel() (and the destructor) stop everything, and no event follows.
 class PageLoader {
 public:
     static constexpr std::size_t kParallelImages = 4;
@@ -64,6 +67,11 @@ private:
     void pageFetched(const std::string& fragment, WebFetchResult result);
     void startImages();
     void imageFetched(const std::string& address, WebFetchResult result);
+    void imageDecoded(const std::string& address, gfx::ImagePtr image, std::size_t pixels);
+
+    // The pictures being decoded, a piece each turn of the loop.
+    std::map<std::uint64_t, std::unique_ptr<gfx::PngDecodeInTurns>> decodes_;
+    std::uint64_t nextDecode_ = 0;
 };
 
 } // namespace html

@@ -30,6 +30,7 @@ void NetworkImageView::setDefaultImage(std::shared_ptr<const gfx::Image> image) 
 
 void NetworkImageView::stopLoading() {
     ticket_.reset();
+    decode_.reset();
     loading_ = false;
 }
 
@@ -48,18 +49,29 @@ void NetworkImageView::setUrlPath(std::string url) {
     // finds nothing to call.
     loader()(url_, [this, weak](Result result) {
         if (weak.expired()) return;
-        loading_ = false;
-        ticket_.reset();
-        auto image = result.error.empty() ? gfx::Image::fromPngBytes(result.bytes) : nullptr;
-        if (!image) {
-            if (delegate_)
-                delegate_->imageViewDidFailLoad(*this, result.error.empty() ? "not an image" : result.error);
+        if (!result.error.empty()) {
+            finishLoad(nullptr, result.error);
             return;
         }
-        loaded_ = true;
-        setImage(image);
-        if (delegate_) delegate_->imageViewDidLoadImage(*this);
+        // Decoded over the next turns of the loop; the load runs on until then.
+        decode_ = std::make_unique<gfx::PngDecodeInTurns>(std::move(result.bytes), 0, 0, 1,
+                                                          [this](gfx::ImagePtr image) {
+                                                              decode_.reset();
+                                                              finishLoad(std::move(image), "not an image");
+                                                          });
     });
+}
+
+void NetworkImageView::finishLoad(gfx::ImagePtr image, const std::string& error) {
+    loading_ = false;
+    ticket_.reset();
+    if (!image) {
+        if (delegate_) delegate_->imageViewDidFailLoad(*this, error);
+        return;
+    }
+    loaded_ = true;
+    setImage(image);
+    if (delegate_) delegate_->imageViewDidLoadImage(*this);
 }
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/PngDecodeInTurns.h"
 #include "ui/ImageView.h"
 
 namespace ui {
@@ -24,7 +25,8 @@ public:
 // until the bytes arrive, then the decoded picture. The fetching is the
 // application's: it installs a loader that fetches an address and calls back
 // (on the main run loop) with the bytes or an error; without a loader the
-// default image stays. Bytes that are not a picture count as a failure.
+// default image stays. The bytes are decoded a piece each turn of the loop;
+// bytes that are not a picture count as a failure.
 class NetworkImageView : public ImageView {
 public:
     struct Result {
@@ -60,6 +62,10 @@ private:
     bool loaded_ = false;
     // Identifies the current load: a late answer to an older one is dropped.
     std::shared_ptr<int> ticket_;
+    // The picture while it is decoded, a piece each turn of the main loop.
+    std::unique_ptr<gfx::PngDecodeInTurns> decode_;
+
+    void finishLoad(gfx::ImagePtr image, const std::string& error);
 };
 
 } // namespace ui

@@ -5,7 +5,6 @@
 #include "foundation/Format.h"
 #include "foundation/Text.h"
 #include "gfx/Image.h"
-#include "gfx/PngToDraw.h"
 #include "market/kpCheckboxButton.h"
 #include "market/kpShowGoodsController.h"
 #include "quote/ZELManager.h"
@@ -94,6 +93,9 @@ void kpStockDiagnosisController::setStockCode(const std::optional<std::string>& 
         netscode_.clear();
         indexs_ = {};
         chartWords_ = {};
+        // Nothing of the stock before is decoded on.
+        for (int section = 0; section < kSections; ++section)
+            dropDrawnChart(section);
         bRefresh_ = true;
     } else {
         bRefresh_ = false;
@@ -373,8 +375,16 @@ std::shared_ptr<ui::TableViewCell> kpStockDiagnosisController::cellForRowAtIndex
     const int section = indexPath.section;
     if (section < 0 || section >= kSections) return cell;
     const bool shown = showsChart(section);
-    image->setImage(shown ? chartImage(section, image->bounds().size) : nullptr);
-    words->setText(shown ? std::string() : chartWords_[std::size_t(section)]);
+    // A chart no longer shown here (another stock or option) is not
+    // decoded on.
+    if (!shown) dropDrawnChart(section);
+    const auto chart = shown ? chartImage(section, image->bounds().size) : nullptr;
+    image->setImage(chart);
+    // While its picture is decoded, the area says that its chart comes.
+    const bool decoding = shown && !chart && drawnCharts_[std::size_t(section)].decoding;
+    words->setText(decoding ? std::string(kChartLoadingText)
+                   : shown  ? std::string()
+                            : chartWords_[std::size_t(section)]);
     return cell;
 }
 
@@ -386,12 +396,31 @@ std::shared_ptr<const gfx::Image> kpStockDiagnosisController::chartImage(int sec
     if (width <= 0 || height <= 0) return nullptr; // not laid out yet: nothing to draw
     const std::vector<std::uint8_t>& png = imageSlots()[std::size_t(section)]->png;
     DrawnChart& drawn = drawnCharts_[std::size_t(section)];
-    if (drawn.width != width || drawn.height != height || drawn.png != png) {
-        drawn.image = gfx::decodePngToDraw(png, width, height);
+    if (drawn.png != png) {
+        dropDrawnChart(section);
         drawn.png = png;
-        drawn.width = width, drawn.height = height;
+    } else if (drawn.width == width && drawn.height == height) {
+        return drawn.image; // made, or being made
     }
+    // Decoded over the next turns; meanwhile the same picture at the size
+    // before, if any.
+    drawn.width = width, drawn.height = height;
+    drawn.decoding =
+        std::make_unique<gfx::PngDecodeInTurns>(png, width, height, 1, [this, section](gfx::ImagePtr image) {
+            chartDecoded(section, std::move(image));
+        });
     return drawn.image;
+}
+
+void kpStockDiagnosisController::chartDecoded(int section, std::shared_ptr<const gfx::Image> image) {
+    DrawnChart& drawn = drawnCharts_[std::size_t(section)];
+    drawn.image = std::move(image);
+    drawn.decoding.reset();
+    if (tableView_) tableView_->reloadData();
+}
+
+void kpStockDiagnosisController::dropDrawnChart(int section) {
+    drawnCharts_[std::size_t(section)] = DrawnChart{};
 }
 
 // ---- Option picker

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/PngDecodeInTurns.h"
 #include "market/kpStockOverlayController.h"
 #include "quote/ZELInfoDictionary.h"
 #include "ui/ActionSheet.h"
@@ -132,17 +133,24 @@ private:
     std::map<int, std::shared_ptr<ui::View>> tableHeadViewArray_;
     std::string netscode_;
     std::array<std::string, kSections> chartWords_;
-    // Each section's chart as last drawn: the picture's bytes and the
-    // pixels it was decoded for, and the picture made of them.
+    // Each section's chart as drawn: the picture's bytes and the pixels it
+    // is decoded for, the picture made of them (while it is decoded anew
+    // for another size, the one made for the size before), and its decode
+    // while it runs, a piece each turn of the main loop.
     struct DrawnChart {
         std::vector<std::uint8_t> png;
         int width = 0, height = 0;
         std::shared_ptr<const gfx::Image> image;
+        std::unique_ptr<gfx::PngDecodeInTurns> decoding;
     };
     std::array<DrawnChart, kSections> drawnCharts_;
-    // A section's chart decoded for an area of `size` points, made once
-    // for its bytes and size.
+    // A section's chart for an area of `size` points: decoded once for its
+    // bytes and size, over the turns after the first ask; nothing until the
+    // picture is made.
     std::shared_ptr<const gfx::Image> chartImage(int section, gfx::Size size);
+    void chartDecoded(int section, std::shared_ptr<const gfx::Image> image);
+    // Forgets a section's chart as drawn and drops its decode.
+    void dropDrawnChart(int section);
 
     void sendDetail(const std::string& code, const std::string& link);
     // The section whose options list `link`; -1 for none.

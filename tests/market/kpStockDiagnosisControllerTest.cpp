@@ -4,21 +4,24 @@
 #include "support/ClientWait.h"
 #include "detail/DetailTestSupport.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <zlib.h>
 
+#include "firmsim/stockpages/StockPageData.h"
+#include "gfx/PngToDraw.h"
+#include "gfx/Surface.h"
 #include "market/detail/kpDetailPages.h"
 #include "market/kpCheckboxButton.h"
 #include "market/kpDetailSubPages.h"
 #include "market/kpStockDiagnosisController.h"
-#include "gfx/Surface.h"
-#include "ui/Renderer.h"
-#include "firmsim/stockpages/StockPageData.h"
+#include "platform/gfx/PngSamples.h"
 #include "quote/ZELRequestsInfo.h"
 #include "quote/ZELStockZhenduanDeFen.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 
 namespace markettest {
@@ -522,6 +525,8 @@ TEST_F(DiagnosisTest, ALargePictureIsHeldAtTheSizeOfItsArea) {
         d, "600100", kpStockDiagnosisController::optionsOf(0)->front().text("link"));
     request->response = answer;
     d->responds(*request);
+    // Decoded over the next turns.
+    ASSERT_TRUE(waitFor([&] { return shownImage(0) && shownImage(1); }));
     const auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
     std::filesystem::create_directories(dir);
     std::string error;
@@ -541,6 +546,79 @@ TEST_F(DiagnosisTest, ALargePictureIsHeldAtTheSizeOfItsArea) {
         d->TableView()->reloadData();
         EXPECT_EQ(shownImage(s), image);
     }
+}
+
+// Three charts of 16-bit colour and alpha, interlaced, were each decoded in
+// the turn that drew its area, one after the other: three of the largest
+// side held the main loop for seconds. A chart is decoded a piece each turn;
+// until it is made its area says that it comes, then it shows the picture
+// as decoded in one go, each in its own section. A page closed halfway
+// drops the decodes under way.
+TEST_F(DiagnosisTest, LargePicturesAreDecodedOverManyTurns) {
+    openDiagnosis();
+    ASSERT_TRUE(waitFor([&] { return allImages(); }));
+    page->cancelRefresh();
+    ASSERT_TRUE(testsupport::waitForIdle());
+    // Each of one colour of its own, and of a few pieces' rows.
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (std::uint32_t fill : {0x20u, 0x90u, 0xe0u})
+        pictures.push_back(
+            gfxtest::encode({1280, 1600, PNG_COLOR_TYPE_RGB_ALPHA, 16, true, false, true, fill}));
+    auto hand = [&] {
+        auto answer = ZELResponse_StockZhenduanDetailed::make();
+        for (int type = 0; type < 3; ++type) {
+            ZELInfoDictionary row;
+            row.set("scode", "600100");
+            row.set("itype", std::to_string(type));
+            row.setBytes("imgdata", pictures[std::size_t(type)]);
+            answer->infolistArray.push_back(row);
+        }
+        auto request = ZELRequest_StockZhenduanDetailed::requestWithObserver(
+            diagnosis(), "600100", kpStockDiagnosisController::optionsOf(0)->front().text("link"));
+        request->response = answer;
+        diagnosis()->responds(*request);
+    };
+    auto imageView = [&](int section) {
+        auto* cell = diagnosis()->TableView()->cellForRowAtIndexPath({section, 0});
+        return cell ? dynamic_cast<ui::ImageView*>(
+                          cell->contentView().viewWithTag(kpStockDiagnosisController::kImageTag))
+                    : nullptr;
+    };
+    hand();
+    // The two sections wholly in view (the third shows in part).
+    for (int s = 0; s < 2; ++s)
+        EXPECT_EQ(chartArea(s), std::pair(false, std::string(kpStockDiagnosisController::kChartLoadingText)))
+            << s;
+    ASSERT_TRUE(waitFor([&] { return chartArea(0).first && chartArea(1).first; }));
+    const double scale = ui::Screen::mainScreen().scale();
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        auto* view = imageView(s);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->image());
+        const auto whole =
+            gfx::decodePngToDraw(pictures[std::size_t(s)], int(std::ceil(view->bounds().width() * scale)),
+                                 int(std::ceil(view->bounds().height() * scale)));
+        EXPECT_EQ(view->image()->pngData(), whole->pngData());
+        EXPECT_EQ(chartArea(s).second, "");
+    }
+    const auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(phone->driver->renderPng((dir / "diagnosis-16-bit-interlaced.png").string(), &error))
+        << error;
+
+    // New pictures, and the page closed after their first piece: a call
+    // queued behind the decodes' first pieces runs before their second.
+    std::swap(pictures[0], pictures[1]);
+    hand();
+    EXPECT_FALSE(chartArea(0).first);
+    const std::weak_ptr<ui::ViewController> closed = diagnosis()->weak_from_this();
+    foundation::RunLoop::main().schedule(0, [&] { page->pushGGZDViewController(); });
+    ASSERT_TRUE(waitFor([&] { return diagnosis() == nullptr; }));
+    ASSERT_TRUE(testsupport::waitForIdle());
+    // Gone with its decodes (a decode that ran on would call into it).
+    EXPECT_TRUE(closed.expired());
 }
 
 TEST_F(DiagnosisTest, TheBackButtonClosesTheOverlay) {

@@ -1,12 +1,14 @@
 #include "trade/framework/SMLoginViewController.h"
 
-#include "shell/MyColor.h"
-#include "shell/QuorvelAppDelegate.h"
+#include <cmath>
+
 #include "device/DeviceInfo.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "quote/ZELManager.h"
+#include "shell/MyColor.h"
+#include "shell/QuorvelAppDelegate.h"
 #include "shell/kpMCSegmentControl.h"
 #include "shell/kpTabBarController.h"
 #include "trade/framework/AccountType.h"
@@ -28,6 +30,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/TableViewCell.h"
 
 namespace {
@@ -403,11 +406,24 @@ void SMLoginViewController::readCaptchaReply(const ZELTCRS::List& sets) {
     form_->m_verifyField->setText("");
     m_uVerifyCode.reset();
     m_verifyImg.reset();
+    captchaDecode_.reset();
     const std::string code = first->toStringWithFieldName("code");
     if (!code.empty()) m_uVerifyCode = code;
-    if (auto cell = first->fieldValueWithName("image"))
-        if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&*cell)) m_verifyImg = gfx::Image::fromPngBytes(*bytes);
-    form_->m_verifyImgView->setImage(m_verifyImg);
+    form_->m_verifyImgView->setImage(nullptr);
+    auto cell = first->fieldValueWithName("image");
+    auto* bytes = cell ? std::get_if<std::vector<std::uint8_t>>(&*cell) : nullptr;
+    if (!bytes) return;
+    // Decoded over the next turns for the pixels of its box (a picture far
+    // larger is reduced while it is read).
+    const double scale = ui::Screen::mainScreen().scale();
+    const gfx::Size box = form_->m_verifyImgView->bounds().size;
+    captchaDecode_ = std::make_unique<gfx::PngDecodeInTurns>(
+        std::move(*bytes), int(std::ceil(box.width * scale)), int(std::ceil(box.height * scale)), 1,
+        [this](gfx::ImagePtr image) {
+            m_verifyImg = std::move(image);
+            form_->m_verifyImgView->setImage(m_verifyImg);
+            captchaDecode_.reset();
+        });
 }
 
 std::string SMLoginViewController::currentNetaddr() const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gfx/Image.h"
+#include "gfx/PngDecodeInTurns.h"
 #include "trade/framework/LoginTypePicker.h"
 #include "trade/framework/SMBranchTableListView.h"
 #include "trade/framework/SMLoginForm.h"
@@ -183,4 +184,7 @@ private:
     ui::TextField* curField_ = nullptr;
     // The netaddr text the login request was sent with.
     std::string sentNetaddr_;
+    // The captcha's picture while it is decoded, a piece each turn of the
+    // main loop (a new captcha drops it).
+    std::unique_ptr<gfx::PngDecodeInTurns> captchaDecode_;
 };

@@ -4,6 +4,8 @@
 // picture decodes whole, as before.
 #include "gfx/PngToDraw.h"
 
+#include "PngSamples.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -14,76 +16,9 @@
 #include <vector>
 
 using namespace gfx;
+using namespace gfxtest;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-struct Picture {
-    std::uint32_t width, height;
-    int colorType;
-    int depth;
-    bool interlaced;
-    bool transparencyKey = false; // a tRNS chunk (palette alphas, or one grey or colour key)
-    bool plain = false;           // every byte alike, rather than a pattern
-};
-
-// A PNG of the picture's format filled with a fixed pseudo-random pattern.
-Bytes encode(const Picture& p) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<Bytes> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp w, png_bytep data, png_size_t n) {
-            auto* o = static_cast<Bytes*>(png_get_io_ptr(w));
-            o->insert(o->end(), data, data + n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, p.width, p.height, p.depth, p.colorType,
-                 p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> palette(std::size_t(1) << p.depth);
-    std::vector<png_byte> alphas(palette.size());
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = {png_byte(i * 37), png_byte(255 - i * 11), png_byte(i * 91)};
-        alphas[i] = png_byte(i * 53);
-    }
-    if (p.colorType == PNG_COLOR_TYPE_PALETTE) {
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
-        if (p.transparencyKey) png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
-    } else if (p.transparencyKey) {
-        png_color_16 key{};
-        key.gray = key.red = key.green = key.blue = 1;
-        png_set_tRNS(png, info, nullptr, 0, &key);
-    }
-    png_write_info(png, info);
-    if (p.interlaced) png_set_interlace_handling(png);
-    const std::size_t rowBytes = png_get_rowbytes(png, info);
-    std::uint32_t state = 12345;
-    for (std::uint32_t y = 0; y < p.height; ++y) {
-        Bytes row(rowBytes);
-        for (auto& b : row) {
-            state = state * 1103515245u + 12345u;
-            b = p.plain ? 0x55 : std::uint8_t(state >> 16);
-            // Some cells of the transparency key's value.
-            if (p.transparencyKey && p.colorType != PNG_COLOR_TYPE_PALETTE && (state >> 28) == 0) b = p.depth == 8 ? 1 : 0;
-        }
-        rows.push_back(std::move(row));
-    }
-    std::vector<png_bytep> pointers;
-    for (auto& r : rows)
-        pointers.push_back(r.data());
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
 
 std::uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
     cairo_surface_flush(s);

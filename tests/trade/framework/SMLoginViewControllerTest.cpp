@@ -3,8 +3,9 @@
 #include "TradeScreenFixture.h"
 
 #include "gfx/Surface.h"
-#include "support/MeanBrightness.h"
+#include "platform/gfx/PngSamples.h"
 #include "quote/ZELManager.h"
+#include "support/MeanBrightness.h"
 #include "trade/framework/AccountType.h"
 #include "trade/framework/SMBranchTableListView.h"
 #include "trade/framework/TradePageHooks.h"
@@ -15,6 +16,7 @@
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Renderer.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
 
 using namespace tradetest;
@@ -75,6 +77,36 @@ TEST_F(SMLoginViewControllerTest, AppearingFetchesACaptchaAndTheBranchListWhenIt
     EXPECT_EQ(login->m_nBranchCode, 40);
     EXPECT_EQ(login->m_nOrgPrefix, 50);
     EXPECT_EQ(form().m_branchLabel->text(), "福田中心营业部");
+}
+
+// The captcha's picture was decoded whole in the turn its reply came: one
+// of thousands of pixels a side took as many megabytes and held the main
+// loop. It is decoded over the next turns for the pixels of its box; a
+// newer captcha drops the one still decoded.
+TEST_F(SMLoginViewControllerTest, ALargeCaptchaPictureIsDecodedInPiecesForItsBox) {
+    showTradeTab();
+    const gfxtest::Bytes large =
+        gfxtest::encode({4096, 4096, PNG_COLOR_TYPE_GRAY, 1, false, false, true, 0x5a});
+    auto captcha = [&](const gfxtest::Bytes& png) {
+        return recordSet({"code", "image:bytes"}, {{"5566", std::string(png.begin(), png.end())}});
+    };
+    ASSERT_TRUE(net->reply(tradelogin::kCaptchaKey, {captcha(large)}));
+    EXPECT_EQ(form().m_verifyImgView->image(), nullptr) << "not in the reply's turn";
+    foundation::RunLoop::main().poll();
+    const auto image = form().m_verifyImgView->image();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image, login->m_verifyImg);
+    const double scale = ui::Screen::mainScreen().scale();
+    EXPECT_LT(image->pixelWidth(), 2 * form().m_verifyImgView->bounds().width() * scale);
+    EXPECT_LT(image->pixelHeight(), 2 * form().m_verifyImgView->bounds().height() * scale);
+
+    // Another captcha while the large one is decoded: only the newer shows.
+    login->refreshVerifyCode();
+    ASSERT_TRUE(net->reply(tradelogin::kCaptchaKey, {captcha(large)}));
+    login->refreshVerifyCode();
+    giveCaptcha("7788");
+    ASSERT_NE(form().m_verifyImgView->image(), nullptr);
+    EXPECT_EQ(form().m_verifyImgView->image()->size(), (gfx::Size{64, 18}));
 }
 
 TEST_F(SMLoginViewControllerTest, UnchangedBranchVersionSendsNoBranchRequest) {

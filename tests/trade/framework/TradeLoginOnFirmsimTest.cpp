@@ -72,8 +72,8 @@ protected:
 
 TEST_F(TradeLoginOnFirmsimTest, OrdinaryCustomerLogsInSeesNoticesAndLogsOut) {
     showTradeTab();
-    ASSERT_TRUE(waitFor([&] { return login->m_uVerifyCode.has_value(); }));
-    ASSERT_NE(login->m_verifyImg, nullptr) << "the server's PNG";
+    ASSERT_TRUE(waitFor([&] { return login->m_uVerifyCode.has_value() && login->m_verifyImg; }))
+        << "the server's PNG";
     EXPECT_EQ(login->m_verifyImg->size(), (gfx::Size{64, 18}));
     EXPECT_EQ(login->m_uVerifyCode->size(), 4u);
 

@@ -155,6 +155,8 @@ protected:
     // Answers the pending captcha request with the code.
     void giveCaptcha(const std::string& code = "4321") {
         ASSERT_TRUE(net->reply(tradelogin::kCaptchaKey, {captchaSet(code)}));
+        // Its picture is decoded over the loop's next turns.
+        foundation::RunLoop::main().poll();
     }
 
     // Fills the form of an ordinary fund account and presses login.
