@@ -618,13 +618,13 @@ TEST_F(ZELConnectionTest, RepliesBehindAnExpiryAreHandedOnAtOnceAndOnlyTheExpire
 // answer coming while the renewal runs beside the loop and is never
 // answered: the answer reaches A however it comes (behind the expired reply
 // in one read, 3 s later, unread on the line when the sweep that would give
-// A up looks, or unread at the first turn after a sleep past A's wait), and
-// nothing gives A up or drops its line. A query written with B and answered
+// A up looks, unread at the first turn after a sleep past A's wait, or just
+// before the line breaks), and nothing gives A up or drops its line. A query written with B and answered
 // under the old session is answered too; only B waits, and goes once the
 // session is new. Control: when A's answer never comes, A is given up at
 // the sweep past its wait, and its line dropped.
 TEST_F(ZELConnectionTest, WhileTheSessionIsRenewedAnswersToOtherRequestsAreHandedOnAsTheyCome) {
-    enum class Arrival { WithTheExpiry, Later, AtTheSweep, AtAWake, Never };
+    enum class Arrival { WithTheExpiry, Later, AtTheSweep, AtAWake, BeforeTheLineBreaks, Never };
     const struct {
         const char* name;
         Arrival arrival;
@@ -633,6 +633,7 @@ TEST_F(ZELConnectionTest, WhileTheSessionIsRenewedAnswersToOtherRequestsAreHande
         {"3 s later", Arrival::Later},
         {"unread on the line when the sweep looks", Arrival::AtTheSweep},
         {"unread on the line at a wake", Arrival::AtAWake},
+        {"just before the line breaks", Arrival::BeforeTheLineBreaks},
         // Control.
         {"never", Arrival::Never},
     };
@@ -680,6 +681,13 @@ TEST_F(ZELConnectionTest, WhileTheSessionIsRenewedAnswersToOtherRequestsAreHande
             loop().sleepForTesting(12); // A waited 17.2 s, the sleep counted
             loop().poll();              // the first turn after the wake
             break;
+        case Arrival::BeforeTheLineBreaks:
+            counter.send(answers);
+            counter.closeConnection();
+            ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
+            EXPECT_EQ(network.replies.size(), 2u);
+            EXPECT_TRUE(network.failures.empty()) << "nothing told lost with the line";
+            return;
         case Arrival::Never:
             loop().advance(11); // the sweep at 16 s
             ASSERT_EQ(network.failures.size(), 1u);
