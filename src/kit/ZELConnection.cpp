@@ -169,7 +169,9 @@ void ZELConnection::setIsProxy(bool proxy) {
 
 void ZELConnection::nextRequest() {
     if (!context_) return;
-    if (suspended_) {
+    // Nothing is written while the session is renewed, nor on a stream
+    // about to be let go.
+    if (suspended_ || lettingGo_) {
         stopTimer(checkQueueTimer_);
         return;
     }
@@ -224,11 +226,17 @@ void ZELConnection::heartBeat() {
 }
 
 void ZELConnection::checkPackageTimeOut() {
-    auto context = context_;
-    if (!context) return;
+    if (!context_) return;
     // A stream being dropped settles what it held once it has closed
     // (recycled or told), not in the sweep.
     if (dropReason_ != DropReason::None) return;
+    if (!context_->isIdle()) {
+        // The answers the stream received are taken before any request is
+        // judged unanswered (this turn may have come before their read).
+        readReceived();
+        if (!context_ || dropReason_ != DropReason::None) return;
+    }
+    auto context = context_;
     if (!context->isIdle()) {
         // The server keeps the line open and has answered nothing for the
         // answer wait: the stream is dropped instead of sweeping. What it
@@ -277,7 +285,7 @@ void ZELConnection::machineWoke() {
     if (!context_) return;
     // What the line received while the machine slept is read and handled
     // first: an answer in hand is never taken for one that did not come.
-    if (auto socket = socket_; socket && socket->isConnected() && !closed_) socket->readArrived();
+    readReceived();
     auto context = context_;
     if (!context) return; // released by the target meanwhile
     // The sweep counts a request's wait on the loop's clock, which stood
@@ -290,6 +298,18 @@ void ZELConnection::machineWoke() {
     if (!context_) return; // released by the target meanwhile
     if (isConnected() && dropReason_ == DropReason::None)
         failConnection("a written submit had no answer in time (the machine slept)", DropReason::Silence);
+}
+
+void ZELConnection::readReceived(bool lettingGo) {
+    auto keep = shared_from_this(); // the target may let the connection go
+    auto context = context_;
+    if (!context || closed_) return;
+    // A reply handed on may lead its observer to send again: on a stream
+    // about to be let go, that waits in the outbox.
+    const bool wasLettingGo = std::exchange(lettingGo_, lettingGo_ || lettingGo);
+    if (auto socket = socket_; socket && socket->isConnected()) socket->readArrived();
+    if (context_ == context && !closed_) handleReceivedReplies();
+    lettingGo_ = wasLettingGo;
 }
 
 void ZELConnection::updateConnectionSession() {
@@ -318,8 +338,8 @@ void ZELConnection::resumeAfterRenewal() {
     suspended_ = false;
     // Nothing was owed on the line while the session was renewed.
     lastHeard_ = ZELNetMessageNow();
-    // Replies that came behind the expired one are in the buffer already;
-    // no further read may come for them.
+    // Replies were handed on as they came; what the buffer may still hold
+    // is handled before the queue runs.
     if (!handleReceivedReplies() || suspended_) return;
     nextRequest();
 }
@@ -357,15 +377,20 @@ bool ZELConnection::handleReceivedReplies() {
     bool expired = false;
     // Replies still buffered after the target closed or released the
     // connection from a callback are dropped with it.
-    // While the session is renewed, replies wait in the buffer: one read
-    // behind an expired reply is handled with the new session.
-    while (context_ == context && !closed_ && !suspended_) {
+    // While the session is renewed, replies are handed on as they come:
+    // what the server answered under the old session is an answer; only the
+    // requests it refused for the expiry wait for the new session.
+    while (context_ == context && !closed_) {
         auto message = context->getMessageFromCurrentContext();
         if (!message) break;
         if (!message->isError) {
             QV_LOG_DEBUG("reply package " + std::to_string(message->packageID) + " length " +
                          std::to_string(message->data.size()));
-            context->respondsToWritePackageWithMessage(*message);
+            auto package = context->writePackageDoneWithPackageId(message->packageID);
+            // A request put back to be rebuilt after another's expiry may
+            // still have been answered under the old session.
+            if (!package) package = context->takeRecycledPackageWithId(message->packageID, streamNumber_);
+            context->respondsToWritePackage(package, *message);
             handled = true;
             continue;
         }
@@ -377,8 +402,8 @@ bool ZELConnection::handleReceivedReplies() {
             // An expiry for nothing this connection waits for (a stray or
             // replayed status) renews nothing.
             if (!package) continue;
-            // The replies behind this one wait in the buffer until the
-            // renewal has ended.
+            // Nothing is written until the renewal has ended; the replies
+            // behind this one are handed on meanwhile.
             suspended_ = true;
             // The server handled nothing under the old session: a single try
             // is rebuilt with the new one and written once more after the
@@ -396,7 +421,7 @@ bool ZELConnection::handleReceivedReplies() {
                                  message->packageID));
                 if (context_ != context || closed_) return false;
             }
-            break;
+            continue;
         }
         auto package = context->writePackageDoneWithPackageId(message->packageID);
         if (package && package->nextTry()) {

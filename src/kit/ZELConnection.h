@@ -125,9 +125,19 @@ public:
     bool isWriting() const { return writing_; }
     bool queueIsRunning() const { return queueIsRunning_; }
 
+    // Reads and hands on what the stream has received and not yet handled:
+    // the bytes the system holds for it, then every complete reply in the
+    // buffer (also while the session is renewed). Whatever judges a written
+    // request unanswered, or lets the stream go, calls it first, so that an
+    // answer in hand is never told as missing; with lettingGo (the stream
+    // goes next) nothing more is written on it meanwhile. The target may
+    // close or release the connection meanwhile.
+    void readReceived(bool lettingGo = false);
+
     // The queue pump (also run by the timers and socket callbacks).
     void nextRequest();
-    // The time-out sweep (every 2 s while requests are pending).
+    // The time-out sweep (every 2 s while requests are pending): what the
+    // stream received is read first.
     void checkPackageTimeOut();
     // The machine woke from a sleep (the first turn of the loop after it):
     // what the stream received meanwhile is read and handled first; then a
@@ -185,6 +195,7 @@ private:
     bool queueIsRunning_ = false;
     bool closed_ = false;   // closed on purpose (disconnect, invalidate)
     bool renewing_ = false; // the target renews the session in the background
+    bool lettingGo_ = false; // the stream is about to be let go: nothing is written
     bool dropsSilentStream_ = false;
     // Why failConnection dropped the stream: the next disconnect tells its
     // written submits so, and the target hears it.

@@ -140,6 +140,13 @@ ZELConnectionContext::Package ZELConnectionContext::writtenPackageWithId(std::in
     return it == mailbox_.end() ? nullptr : *it;
 }
 
+ZELConnectionContext::Package ZELConnectionContext::takeRecycledPackageWithId(std::int32_t packageId,
+                                                                              std::uint64_t stream) {
+    return takeFirst(roughDraftBox_, [&](const Package& p) {
+        return p && p->renewData && p->writtenOnStream == stream && p->packageID == packageId;
+    });
+}
+
 void ZELConnectionContext::respondsToWritePackage(const Package& package, const ZELNetMessage& message) {
     if (!delegate_) return;
     if (message.isError) {

@@ -107,6 +107,11 @@ public:
     Package writePackageDoneWithPackageId(std::int32_t packageId);
     // The first mailbox package with the id, left in place; or null.
     Package writtenPackageWithId(std::int32_t packageId) const;
+    // A package written on the stream and put back in the outbox to be
+    // rebuilt after a session expiry, whose answer under the old session
+    // comes now: taken out of the outbox (it is answered, never written
+    // again); null when no such package has the id.
+    Package takeRecycledPackageWithId(std::int32_t packageId, std::uint64_t stream);
 
     void respondsToWritePackage(const Package& package, const ZELNetMessage& message);
     void respondsToWritePackageWithMessage(const ZELNetMessage& message);

@@ -192,9 +192,17 @@ void ZELNetwork::wakeupFromBackground() {
     sendRequestWithObserver(this, ZELNetworkRefreshTag, 2);
 }
 
+void ZELNetwork::readReceived() {
+    if (auto connection = myConnection_) connection->readReceived();
+}
+
 void ZELNetwork::tellSubmitsOfDroppedConnection() {
     if (!myConnection_) return;
     auto connection = myConnection_;
+    // What the line received is read first: an answer in hand is told as it
+    // came, never as lost with the line. Nothing more is written on it.
+    connection->readReceived(true);
+    if (myConnection_ != connection) return;
     auto* context = connection->context();
     if (!context) return;
     // One at a time, from the boxes as they stand after the last callback: a

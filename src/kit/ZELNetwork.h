@@ -156,6 +156,10 @@ public:
                                  std::uint32_t tryTimes);
     // Drops every request of the observer, without any callback.
     void cancelRequestWithObserver(ZELRequestObserver* observer);
+    // Reads and hands on what the connection has received and not yet
+    // handled (ZELConnection::readReceived): whatever gives up waiting for
+    // an answer calls it first.
+    void readReceived();
 
     // ---- Standing request list
     void addObserver(ZELRequestObserver* observer, const std::string& key, std::uint32_t tryTimes);
@@ -287,8 +291,9 @@ private:
     void retrySessionRenewal(bool unreachable);
     void stopSessionRenewal();
     // Before the connection is dropped with what it holds (the background,
-    // another server): each submit among its requests is told what became
-    // of it, so that the customer learns it. A written one may be on the
+    // another server): what it received is read and handed on, then each
+    // submit still among its requests is told what became of it, so that
+    // the customer learns it. A written one may be on the
     // counter's books (code 4, outcome unknown); one still queued never
     // left (code 3). Queries go without a word, as they always have.
     void tellSubmitsOfDroppedConnection();

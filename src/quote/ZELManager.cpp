@@ -60,6 +60,7 @@ void ZELManager::resetState() {
     stockDataArray_.reserve(20);
     ZELLogonState::shared().utid = foundation::UserDefaults::standard().stringForKey("zel_utid");
     sender_ = ZELNetworkSender();
+    reader_ = ZELNetworkReader();
     deviceTexts_ = kitDeviceTexts;
 }
 
@@ -162,6 +163,9 @@ void ZELManager::scheduleGiveUp() {
 }
 
 void ZELManager::giveUpOverdue() {
+    // An answer the line already holds is taken first, never told as
+    // missing.
+    if (reader_) reader_();
     releaseWithdrawn({});
     const double now = foundation::RunLoop::main().now();
     // Due at waitingSince + kGiveUpSeconds; the sweep was set for the first

@@ -162,6 +162,11 @@ public:
     void setSender(Sender sender) {
         sender_ = std::move(sender);
     }
+    // Hands on now what the network has received and not yet handled: the
+    // answer wait calls it before it gives anything up. The network front
+    // by default; a test puts a stand-in here.
+    using Reader = std::function<void()>;
+    void setReader(Reader reader) { reader_ = std::move(reader); }
     // The user key, the session-key seal and the device names that the
     // registration and log-on texts carry. The kit's and the device's by
     // default.
@@ -216,5 +221,6 @@ private:
     };
     std::vector<Wait> waits_;
     Sender sender_;
+    Reader reader_;
     DeviceTextsSource deviceTexts_;
 };

@@ -12,6 +12,12 @@ ZELManager::Sender ZELNetworkSender() {
     };
 }
 
+ZELManager::Reader ZELNetworkReader() {
+    return [] {
+        if (ZELNetwork::hasNetwork()) ZELNetwork::network().readReceived();
+    };
+}
+
 void ZELInstallLogonHooks(bool replace) {
     auto& logon = ZELLogonHooks::shared();
     if (replace) logon = ZELLogonHooks{};

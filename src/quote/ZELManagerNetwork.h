@@ -9,6 +9,9 @@
 // Hands a request to the shared network under its identifier key (nothing
 // before the network exists).
 ZELManager::Sender ZELNetworkSender();
+// Hands on what the shared network has received and not yet handled
+// (nothing before the network exists).
+ZELManager::Reader ZELNetworkReader();
 // Points the log-on hooks at the kit and the network's hooks at the quote
 // service's state: all of them when `replace`, else only those not set yet.
 void ZELInstallLogonHooks(bool replace);

@@ -586,7 +586,10 @@ TEST_F(ZELConnectionTest, SessionExpirySuspendsRenewsAndRebuildsWrittenRequests)
               (std::vector<std::string>{"k1", "k1", "k2", "k3"})); // every package still waiting
 }
 
-TEST_F(ZELConnectionTest, RepliesAfterAnExpiryInTheSameReadAreHandledOnceTheRenewalEnds) {
+// Replies behind an expired one are answers the server made under the old
+// session: handed on at once, also to a request put back to be rebuilt
+// (which then goes no more). Only the expired request waits for the renewal.
+TEST_F(ZELConnectionTest, RepliesBehindAnExpiryAreHandedOnAtOnceAndOnlyTheExpiredRequestIsRebuilt) {
     connect();
     connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
     connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
@@ -595,24 +598,141 @@ TEST_F(ZELConnectionTest, RepliesAfterAnExpiryInTheSameReadAreHandledOnceTheRene
     auto second = httpReply("0,2,0,0", "kept");
     bytes.insert(bytes.end(), second.begin(), second.end());
     peer.send(bytes);
-    ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
-    EXPECT_TRUE(network.replies.empty());
+    ASSERT_TRUE(waitForReplies(1));
+    EXPECT_TRUE(connection->isSuspended());
+    EXPECT_EQ(network.replies[0].parser, &a);
+    EXPECT_EQ(network.replies[0].identifier, "k2");
+    EXPECT_EQ(network.replies[0].body, "kept");
     loop().advance(0.2);
-    ASSERT_TRUE(peer.waitForRequests(4)); // both rebuilt (k2 had a resend left)
+    ASSERT_TRUE(peer.waitForRequests(3));
+    loop().poll();
+    ASSERT_EQ(peer.requests().size(), 3u) << "k2 was answered: not written again";
+    EXPECT_EQ(envelopePairs(peer.requests()[2].body)["tc_sfuncno"], "1");
     reply("0,3,0,0", "fresh");
     ASSERT_TRUE(waitForReplies(2));
-    EXPECT_EQ(network.replies[0].body, "kept"); // id 2 was rebuilt: a push now
-    EXPECT_EQ(network.replies[0].parser, nullptr);
     EXPECT_EQ(network.replies[1].identifier, "k1");
+    EXPECT_EQ(network.replies[1].body, "fresh");
 }
 
-TEST_F(ZELConnectionTest, RepliesBufferedBehindASecondExpiryAreHandledAfterItsRenewal) {
+// A submit (A) written 5 s before another (B) met an expired session, A's
+// answer coming while the renewal runs beside the loop and is never
+// answered: the answer reaches A however it comes (behind the expired reply
+// in one read, 3 s later, unread on the line when the sweep that would give
+// A up looks, unread at the first turn after a sleep past A's wait, or just
+// before the line breaks), and nothing gives A up or drops its line. A query written with B and answered
+// under the old session is answered too; only B waits, and goes once the
+// session is new. Control: when A's answer never comes, A is given up at
+// the sweep past its wait, and its line dropped.
+TEST_F(ZELConnectionTest, WhileTheSessionIsRenewedAnswersToOtherRequestsAreHandedOnAsTheyCome) {
+    enum class Arrival { WithTheExpiry, Later, AtTheSweep, AtAWake, BeforeTheLineBreaks, Never };
+    const struct {
+        const char* name;
+        Arrival arrival;
+    } cases[] = {
+        {"behind the expired reply, in its read", Arrival::WithTheExpiry},
+        {"3 s later", Arrival::Later},
+        {"unread on the line when the sweep looks", Arrival::AtTheSweep},
+        {"unread on the line at a wake", Arrival::AtAWake},
+        {"just before the line breaks", Arrival::BeforeTheLineBreaks},
+        // Control.
+        {"never", Arrival::Never},
+    };
+    // One case; a fatal failure ends that case only.
+    auto run = [&](const auto& c) {
+        TearDown();
+        SetUp();
+        b.texts["k2"] = "tc_mfuncno=500&tc_sfuncno=2";
+        LoopbackPeer counter;
+        connection->setDropsSilentStream(true);
+        network.startRenewal = [](ZELConnection&) { return true; }; // never answered
+        ASSERT_TRUE(connection->connectToHost(counter.hostPort(), 10));
+        connection->sendReuqestWithBuilder(&b, &b, 1, "k1"); // A: package 1
+        ASSERT_TRUE(counter.waitForRequests(1));
+        loop().advance(5);
+        connection->sendReuqestWithBuilder(&a, &a, 3, "k1"); // a query: package 2
+        connection->sendReuqestWithBuilder(&b, &b, 1, "k2"); // B: package 3
+        ASSERT_TRUE(counter.waitForRequests(3));
+        auto answers = httpReply("0,1,0,0", "A");
+        const auto query = httpReply("0,2,0,0", "query");
+        answers.insert(answers.end(), query.begin(), query.end());
+        auto expired = httpReply("100,3,0,0", "");
+        if (c.arrival == Arrival::WithTheExpiry) expired.insert(expired.end(), answers.begin(), answers.end());
+        counter.send(expired);
+        ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+        loop().advance(0.2);
+        ASSERT_TRUE(connection->isRenewingSession());
+        switch (c.arrival) {
+        case Arrival::WithTheExpiry:
+            ASSERT_TRUE(waitForReplies(2));
+            break;
+        case Arrival::Later:
+            loop().advance(3);
+            counter.send(answers);
+            ASSERT_TRUE(waitForReplies(2));
+            break;
+        case Arrival::AtTheSweep:
+            loop().advance(10.3); // A waited 15.5 s
+            ASSERT_TRUE(network.replies.empty());
+            counter.send(answers);
+            connection->checkPackageTimeOut(); // before the loop reads them
+            break;
+        case Arrival::AtAWake:
+            counter.send(answers);
+            loop().sleepForTesting(12); // A waited 17.2 s, the sleep counted
+            loop().poll();              // the first turn after the wake
+            break;
+        case Arrival::BeforeTheLineBreaks:
+            counter.send(answers);
+            counter.closeConnection();
+            ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
+            EXPECT_EQ(network.replies.size(), 2u);
+            EXPECT_TRUE(network.failures.empty()) << "nothing told lost with the line";
+            return;
+        case Arrival::Never:
+            loop().advance(11); // the sweep at 16 s
+            ASSERT_EQ(network.failures.size(), 1u);
+            EXPECT_EQ(network.failures[0].error, (ZELError{ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
+            EXPECT_EQ(network.failures[0].identifiers, std::vector<std::string>{"k1"});
+            EXPECT_EQ(network.socketErrors, std::vector<int>{-1}) << "its line dropped";
+            EXPECT_TRUE(network.replies.empty());
+            return;
+        }
+        ASSERT_EQ(network.replies.size(), 2u) << "each answer taken in that turn";
+        EXPECT_EQ(network.replies[0].parser, &b);
+        EXPECT_EQ(network.replies[0].body, "A");
+        EXPECT_EQ(network.replies[1].parser, &a);
+        EXPECT_EQ(network.replies[1].body, "query");
+        EXPECT_TRUE(network.failures.empty());
+        EXPECT_TRUE(network.socketErrors.empty());
+        EXPECT_TRUE(connection->isSuspended());
+
+        // The session is new: B alone goes again.
+        connection->sessionRenewed();
+        ASSERT_TRUE(counter.waitForRequests(4));
+        loop().poll();
+        ASSERT_EQ(counter.requests().size(), 4u);
+        EXPECT_EQ(envelopePairs(counter.requests()[3].body)["tc_sfuncno"], "2");
+        counter.send(httpReply("0," + id(counter.requests()[3]) + ",0,0", "B"));
+        ASSERT_TRUE(waitForReplies(3));
+        EXPECT_EQ(network.replies[2].body, "B");
+        loop().advance(20);
+        EXPECT_TRUE(network.failures.empty());
+        EXPECT_TRUE(network.socketErrors.empty()) << "the line kept";
+        EXPECT_TRUE(context->isIdle());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c);
+    }
+}
+
+// Two expiries in one read: each request is rebuilt once, after one
+// renewal, and answered.
+TEST_F(ZELConnectionTest, TwoExpiriesInOneReadRebuildEachRequestOnce) {
     connect();
     connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
     connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
     ASSERT_TRUE(peer.waitForRequests(2));
-    // Both expire in one read: the second "100" waits in the buffer and
-    // starts its own renewal once the first has ended.
     auto bytes = httpReply("100,1,0,0", "");
     auto second = httpReply("100,2,0,0", "");
     bytes.insert(bytes.end(), second.begin(), second.end());

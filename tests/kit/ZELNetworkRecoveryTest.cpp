@@ -14,6 +14,7 @@
 #include "foundation/RunLoop.h"
 #include "kit/ZELNetworkTestObserver.h"
 #include "kit/ZELSessionKey.h"
+#include "support/ReplyOnTheLine.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,72 @@ TEST_F(ZELNetworkRecoveryTest, ASlowServerThatAnswersKeepsItsLine) {
             EXPECT_EQ(round.events, (std::vector<std::string>{"start q", "stop q", "sets q 1"}));
         EXPECT_EQ(connected, 1);
         EXPECT_EQ(logged(), rounds.size());
+    }
+}
+
+// The line is let go (the background, another server picked) while the
+// answer to a written submit lies unread on it, also while the session is
+// renewed: the answer is read first and reaches the submit as it came,
+// never told lost with the line. Control: with no answer on the line, the
+// submit hears that the line broke and its outcome is unknown.
+TEST_F(ZELNetworkRecoveryTest, AnAnswerOnTheLineWhenItIsLetGoIsReadFirst) {
+    firmsim::Server other;
+    ASSERT_TRUE(other.start());
+    const std::string otherAddress = "127.0.0.1:" + std::to_string(other.port());
+    const auto background = [](ZELNetwork& n, const std::string&) { n.enterToBackground(); };
+    const auto anotherServer = [](ZELNetwork& n, const std::string& host) { n.changeConnectToHost(host); };
+    const struct {
+        const char* name;
+        std::function<void(ZELNetwork&, const std::string&)> letGo;
+        bool renewing;
+        bool answered;
+    } cases[] = {
+        {"the background", background, false, true},
+        {"another server", anotherServer, false, true},
+        {"the background while the session is renewed", background, true, true},
+        {"another server while the session is renewed", anotherServer, true, true},
+        // Control.
+        {"the background, no answer", background, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({});
+        auto answer = std::make_shared<firmsim::Gate>();
+        auto renewal = std::make_shared<firmsim::Gate>();
+        Fault held(c.answered ? FaultMode::Delay : FaultMode::NoReply);
+        if (c.answered) held.gate = answer;
+        server->faults().add(FaultPlan::Entry{held, "500", "1", 1, false});
+        RecordingObserver page;
+        page.texts["s"] = "tc_mfuncno=500&tc_sfuncno=1&code=A";
+        ASSERT_TRUE(network->sendRequestWithObserver(&page, "s", 1));
+        ASSERT_TRUE(waitFor([&] { return logged("500", "1") == 1; }));
+        if (c.renewing) {
+            Fault stalled(FaultMode::Delay);
+            stalled.gate = renewal;
+            server->faults().add(FaultPlan::Entry{stalled, "100.1", "1", -1, false});
+            server->faults().add(FaultPlan::Entry{Fault(FaultMode::SessionExpired), "31000", "40", 1, false});
+            RecordingObserver expired;
+            expired.texts["q"] = quoteText("B");
+            network->sendRequestWithObserver(&expired, "q", 3);
+            ASSERT_TRUE(waitFor([&] { return network->connection()->isSuspended(); }));
+            loop().advance(0.3);
+            ASSERT_TRUE(waitFor([&] { return logged("100.1", "1") == 1; }));
+            network->cancelRequestWithObserver(&expired);
+        }
+        if (c.answered) {
+            answer->open();
+            ASSERT_TRUE(testsupport::waitForWholeReplyOnTheLine(server->port()));
+        }
+        c.letGo(*network, otherAddress);
+        if (c.answered) {
+            EXPECT_EQ(page.events, (std::vector<std::string>{"start s", "stop s", "sets s 1"}));
+        } else {
+            EXPECT_EQ(page.events,
+                      (std::vector<std::string>{"start s", "stop s",
+                                                std::string("error s 4 ") + ZELErrorTextConnectionLost}));
+        }
+        renewal->open();
+        network.reset();
     }
 }
 

@@ -341,6 +341,31 @@ TEST_F(ManagerTest, AWriteWithoutAnAnswerReachesItsScreenAsAnUnknownOutcome) {
     EXPECT_EQ(told[2]->error, std::string(ZELManager::kGivenUpText));
 }
 
+// The answer wait runs out while the answer lies unread on the line: what
+// the line holds is read first, and the screen gets the answer, not a
+// failure. Control: with nothing on the line, the request is given up.
+TEST_F(ManagerTest, TheAnswerWaitReadsTheLineBeforeItGivesUp) {
+    auto& loop = foundation::RunLoop::main();
+    Screen screen;
+    auto held = ZELRequest_StockCurData::requestWithObserver(&screen, "600000", 1);
+    bool onTheLine = true;
+    manager.setReader([&] {
+        if (onTheLine) reply(held->idkey, {quoteRows()});
+    });
+    manager.SendRequest(held);
+    loop.advance(ZELManager::kGiveUpSeconds + 0.1);
+    ASSERT_EQ(screen.answered.size(), 1u);
+    EXPECT_TRUE(screen.responses[0]->bsucess);
+
+    onTheLine = false;
+    auto lost = ZELRequest_StockCurData::requestWithObserver(&screen, "600001", 1);
+    manager.SendRequest(lost);
+    loop.advance(ZELManager::kGiveUpSeconds + 0.1);
+    ASSERT_EQ(screen.answered.size(), 2u);
+    EXPECT_FALSE(screen.responses[1]->bsucess);
+    EXPECT_EQ(screen.responses[1]->error, std::string(ZELManager::kGivenUpText));
+}
+
 TEST_F(ManagerTest, RemovedObserverHearsNothingAndOthersStayQueued) {
     Screen leaving, staying;
     auto a = ZELRequest_StockCurData::requestWithObserver(&leaving, "600000", 1);

@@ -27,7 +27,8 @@ inline bool requestOnTheWire(const ZELNetwork& network) {
     if (!connection) return false;
     if (connection->isConnecting()) return true;
     // A suspended connection waits for its session renewal, which starts on
-    // the client's own timer: the replies behind the expiry wait meanwhile.
+    // the client's own timer: the clock moves on to it (an answer still owed
+    // to a request written before the expiry is handed on when it comes).
     if (connection->isSuspended()) return false;
     const ZELConnectionContext* context = connection->context();
     return context && !context->mailbox().empty();

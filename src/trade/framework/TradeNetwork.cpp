@@ -13,6 +13,9 @@ public:
         // Nothing can be pending before the network exists.
         if (ZELNetwork::hasNetwork()) ZELNetwork::network().cancelRequestWithObserver(&observer);
     }
+    void readReceived() override {
+        if (ZELNetwork::hasNetwork()) ZELNetwork::network().readReceived();
+    }
 };
 
 TradeTransport*& installed() {
@@ -37,4 +40,8 @@ bool TradeNetwork::send(ZELRequestObserver& observer, const std::string& key, st
 
 void TradeNetwork::cancel(ZELRequestObserver& observer) {
     transport().cancelRequests(observer);
+}
+
+void TradeNetwork::readReceived() {
+    transport().readReceived();
 }

@@ -17,6 +17,9 @@ public:
                              std::uint32_t tryTimes) = 0;
     // Drops every request of the observer without any callback.
     virtual void cancelRequests(ZELRequestObserver& observer) = 0;
+    // Hands on now what the line has received for the requests sent and not
+    // yet handled (nothing by default).
+    virtual void readReceived() {}
 };
 
 // The trade side's one way to the network. Trade pages try queries 3 times
@@ -31,6 +34,8 @@ public:
     // False when nothing took the request (see TradeTransport::sendRequest).
     static bool send(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes);
     static void cancel(ZELRequestObserver& observer);
+    // What gives up waiting for an answer calls this first.
+    static void readReceived();
 
     // Routes trade requests to the transport (not owned); null goes back to
     // the shared network client.

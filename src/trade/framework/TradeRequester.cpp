@@ -51,6 +51,11 @@ TradeRequester::~TradeRequester() {
 }
 
 void TradeRequester::giveUp(const std::string& key) {
+    // An answer the line already holds is taken first, never told as
+    // missing; its page may close and end this requester as it hears it.
+    const std::weak_ptr<int> alive = alive_;
+    TradeNetwork::readReceived();
+    if (alive.expired()) return;
     auto it = pending_.find(key);
     if (it == pending_.end() || it->second.submit) return;
     // Taken out first: a reply that still comes under the key is dropped,

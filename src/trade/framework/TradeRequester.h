@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -216,7 +217,7 @@ private:
     void failSubmit(Pending& pending, const std::string& key, const std::string& message);
     void fail(Pending& pending, const std::string& key, const std::string& message);
     // A read still unanswered the answer wait after it went is given up and
-    // its page told "请求超时".
+    // its page told "请求超时"; what the line already holds is read first.
     void giveUp(const std::string& key);
 
     TradeRequestHost& host_;
@@ -229,4 +230,6 @@ private:
     // again.
     std::map<std::string, TradeSubmit> submits_;
     std::map<std::string, Pending> held_;
+    // Gone with the requester: a call that hands on replies may end it.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

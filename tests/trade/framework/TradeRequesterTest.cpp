@@ -237,6 +237,28 @@ TEST_F(TradeRequesterTest, SetZeroDecidesLetsAnErrorFurtherOnThrough) {
     }
 }
 
+// A read whose answer wait runs out while its answer lies unread on the
+// line: what the line holds is read first, and the page shows the answer,
+// not "请求超时". Control: with nothing on the line, the read is given up.
+TEST_F(TradeRequesterTest, AReadWhoseAnswerTheLineHoldsWhenItsWaitEndsIsAnswered) {
+    auto& loop = foundation::RunLoop::main();
+    bool onTheLine = true;
+    net.onReadReceived = [&] {
+        if (onTheLine) net.reply("TradeReqStkInfo", {tradetest::recordSet({"stkname"}, {{"平安银行"}})});
+    };
+    page->query("000001");
+    loop.advance(ZELManager::kGiveUpSeconds + 0.1);
+    EXPECT_EQ(page->names, std::vector<std::string>{"平安银行"});
+    EXPECT_EQ(modals.count(), 0u);
+
+    onTheLine = false;
+    page->query("000002");
+    loop.advance(ZELManager::kGiveUpSeconds + 0.1);
+    ASSERT_EQ(modals.count(), 1u);
+    EXPECT_EQ(modals.shown()[0].message(), "请求超时 [3]");
+    EXPECT_FALSE(page->requests().isPending("TradeReqStkInfo"));
+}
+
 TEST_F(TradeRequesterTest, ThePageGoingDropsItsRequests) {
     page->query("000001");
     ASSERT_EQ(net.pendingCount(), 1u);

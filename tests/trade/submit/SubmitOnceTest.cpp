@@ -9,6 +9,7 @@
 #include "firmsim/counter/FundBook.h"
 #include "firmsim/counter/StockOrders.h"
 #include "foundation/Text.h"
+#include "net/HttpClient.h"
 #include "quote/ZELLogonState.h"
 #include "support/ReplyOnTheLine.h"
 #include "support/UnopenableFile.h"
@@ -1252,6 +1253,114 @@ TEST_F(SubmitOnceTest, AnAnswerOnTheLineAtAWakeIsShownAndTheSameBuyGoesUnasked) 
     EXPECT_EQ(modals.question(), "") << "nothing owed on the order";
     ASSERT_TRUE(waitFor([&] { return shows("委托已提交,委托序号为"); }));
     EXPECT_EQ(orders(), 2);
+}
+
+// 张明 buys 600100 (A); the counter books it and holds its answer. He goes
+// on to buy 002111 (B) on a page of its own, which the server refuses for an
+// expired session, and the session's renewal runs beside the loop: its
+// request is never answered, or refused; or he logs out meanwhile. A's
+// answer comes 8 s after A went, while the renewal still runs: it is shown
+// as it came, nothing tells A "15秒内未收到应答", the counter booked A once,
+// and after a restart the same buy goes at once, asking nothing. Control:
+// A's answer never comes: A is given up at its wait, and after a restart
+// the same buy asks first.
+TEST_F(SubmitOnceTest, AnAnswerThatCameWhileTheSessionIsRenewedIsShownAndTheSameBuyGoesUnasked) {
+    enum class Renewal { NeverAnswered, Refused };
+    const struct {
+        const char* name;
+        Renewal renewal;
+        bool loggedOut;
+        bool answered;
+    } cases[] = {
+        {"the renewal never answered", Renewal::NeverAnswered, false, true},
+        {"the renewal refused", Renewal::Refused, false, true},
+        {"the renewal never answered, logged out meanwhile", Renewal::NeverAnswered, true, true},
+        // Control.
+        {"the renewal never answered, A never answered", Renewal::NeverAnswered, false, false},
+    };
+    auto& loop = foundation::RunLoop::main();
+    struct StubRemoved {
+        ~StubRemoved() { net::HttpClient::setStub(nullptr); }
+    } stubRemoved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(false);
+        const int failed = fatalFailures();
+        // A: booked, its answer held until the gate opens; or never answered.
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault held(c.answered ? firmsim::FaultMode::Delay : firmsim::FaultMode::NoReply);
+        if (c.answered) held.gate = gate;
+        server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+        enterOn(buyForm(), "600100");
+        buyForm().m_stockVolumnField().setText("100");
+        confirmOn(buyForm());
+        if (fatalFailures() > failed) continue;
+        ASSERT_TRUE(waitFor([&] { return server.log().entriesFor("500", "6").size() == 1; }));
+        const double aWent = loop.now();
+        modals.clear();
+
+        // B, on a page of its own: refused for an expired session.
+        server.faults().add(
+            firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::SessionExpired), "500", "6", 1, false});
+        if (c.renewal == Renewal::Refused) {
+            server.faults().add(
+                firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::Failure), "100.1", "1", -1, false});
+        } else {
+            net::HttpClient::setStub([](const net::HttpRequest&) {
+                net::HttpStubReply reply;
+                reply.result.errorCode = net::HttpErrorTimedOut;
+                reply.result.errorMessage = "no answer";
+                reply.delaySeconds = ZELNetwork::settings().renewalTimeout;
+                return reply;
+            });
+        }
+        page->removeFromSuperview();
+        page.reset();
+        auto formB = show<StockBSView>(pageFrame, 0);
+        enterOn(*formB, "002111");
+        formB->m_stockVolumnField().setText("100");
+        confirmOn(*formB);
+        if (fatalFailures() > failed) continue;
+        ASSERT_TRUE(waitFor([] { return ZELNetwork::network().connection()->isSuspended(); }));
+        loop.advance(0.3); // the renewal starts
+        if (c.loggedOut) {
+            page->removeFromSuperview();
+            page.reset();
+            TradeDataBase::sharedInstance().clearDataBase();
+        }
+        loop.advance(std::max(0.0, aWent + 8 - loop.now()));
+        ASSERT_TRUE(ZELNetwork::network().connection()->isSuspended()) << "the renewal still runs";
+        if (c.answered) {
+            gate->open();
+            ASSERT_TRUE(testsupport::waitForWholeReplyOnTheLine(server.port()));
+        }
+        loop.advance(aWent + ZELNetwork::answerWait() + 0.5 - loop.now()); // past A's wait
+        EXPECT_EQ(shows("委托已提交,委托序号为"), c.answered) << lastMessage();
+        EXPECT_EQ(shows(ZELErrorTextNoReply), !c.answered) << lastMessage();
+        EXPECT_EQ(orders(), 1) << "A booked once, B not at all";
+
+        // The app starts again, with the renewal's trouble over.
+        net::HttpClient::setStub(nullptr);
+        server.faults().clear();
+        quitAndStartAgain();
+        if (fatalFailures() > failed) continue;
+        enterOn(buyForm(), "600100");
+        buyForm().m_stockVolumnField().setText("100");
+        confirmOn(buyForm());
+        if (c.answered) {
+            EXPECT_EQ(modals.question(), "") << "nothing owed on the order";
+            EXPECT_TRUE(waitFor([&] { return shows("委托已提交,委托序号为"); })) << lastMessage();
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(orders(), 2);
+        } else {
+            EXPECT_TRUE(
+                asksAbout(modals.question(), unknown("15秒内未收到应答"), "\n证券代码:600100\n", "委托查询"))
+                << modals.question();
+            modals.press("取消");
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(orders(), 1);
+        }
+    }
 }
 
 // Each submit page's submit, booked by the counter while its answer waits:

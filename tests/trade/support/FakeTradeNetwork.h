@@ -64,10 +64,16 @@ public:
     // Called with the key as the text of a request is taken, before it is
     // recorded (a test looks at what stands at that moment).
     std::function<void(const std::string& key)> onTake;
+    // Called when a page asks for what the line holds to be handed on (the
+    // test delivers what lies unread there).
+    std::function<void()> onReadReceived;
 
     // ---- TradeTransport
     bool sendRequest(ZELRequestObserver& observer, const std::string& key, std::uint32_t tryTimes) override;
     void cancelRequests(ZELRequestObserver& observer) override;
+    void readReceived() override {
+        if (onReadReceived) onReadReceived();
+    }
 
 private:
     struct Pending {
