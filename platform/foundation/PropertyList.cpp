@@ -426,6 +426,7 @@ struct WriteFaults {
     std::string path; // as reachKey gives it; empty: none
     std::size_t nth = 0;
     std::size_t writes = 0;
+    int error = ENOSPC;
 };
 
 WriteFaults& writeFaults() {
@@ -433,29 +434,31 @@ WriteFaults& writeFaults() {
     return *faults;
 }
 
-// Whether this write of the file is one a test made fail.
-bool failsForTesting(const std::string& path) {
+// The error this write of the file meets because a test said so; 0: none.
+int faultForTesting(const std::string& path) {
     auto& faults = writeFaults();
     std::lock_guard<std::mutex> lock(faults.mutex);
-    if (faults.path.empty() || faults.path != reachKey(path)) return false;
-    return ++faults.writes >= faults.nth;
+    if (faults.path.empty() || faults.path != reachKey(path)) return 0;
+    return ++faults.writes >= faults.nth ? faults.error : 0;
 }
 
 } // namespace
 
-void failFileWritesForTesting(const std::string& path, std::size_t nth) {
+void failFileWritesForTesting(const std::string& path, std::size_t nth, int error) {
     auto& faults = writeFaults();
     std::lock_guard<std::mutex> lock(faults.mutex);
     faults.path = nth == 0 ? std::string() : reachKey(path);
     faults.nth = nth;
     faults.writes = 0;
+    faults.error = error;
 }
 
 bool writeFileAtomically(const std::string& path, const Bytes& bytes) {
     namespace fs = std::filesystem;
     if (isOutOfReach(path)) return false;
-    if (failsForTesting(path)) {
-        errno = ENOSPC;
+    const int fault = faultForTesting(path);
+    if (fault != 0 && fault != EIO) {
+        errno = fault;
         return false;
     }
     const fs::path target(path);
@@ -477,12 +480,26 @@ bool writeFileAtomically(const std::string& path, const Bytes& bytes) {
             written += static_cast<std::size_t>(n);
         }
     }
+    if (ok && fault == EIO) {
+        errno = EIO;
+        ok = false;
+    }
     if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
+    int failed = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failed = errno;
+    }
     // The file stays private to the user (mkstemp's 0600): it may hold
     // settings and locally encrypted values.
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        failed = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = failed; // why, for the caller: not the clean-up's
+    }
     return ok;
 }
 

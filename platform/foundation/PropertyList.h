@@ -3,6 +3,7 @@
 #include "foundation/Bytes.h"
 #include "foundation/Value.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -37,10 +38,12 @@ std::optional<Bytes> propertyListToBytes(const Value& value, PlistFormat format 
 // while the file is out of reach (isOutOfReach).
 bool writeFileAtomically(const std::string& path, const Bytes& bytes);
 // Tests: the atomic writes of the file at path, counted from this call,
-// fail from the nth on (1: every one) with errno ENOSPC, as on a storage
-// that is full (or in a process ended after the one before): the file
-// stays as it was. 0 lets them go again.
-void failFileWritesForTesting(const std::string& path, std::size_t nth);
+// fail from the nth on (1: every one) with the error given: ENOSPC before
+// anything is written, as on a storage that is full (or in a process ended
+// after the one before); EIO as the new bytes are synced, as on a failing
+// device (the temporary file is let go). The file stays as it was. 0 lets
+// them go again.
+void failFileWritesForTesting(const std::string& path, std::size_t nth, int error = ENOSPC);
 // Gives a file another name in the same folder, unless that name is taken
 // (nothing is written over): false, with both left as they were, when it
 // could not (errno says why: EEXIST when the name is taken).

@@ -52,6 +52,7 @@ LockScreenView::~LockScreenView() {
     // trade login with it, and what it kept aside goes with its window.
     if (end()) {
         TradeAlerts::forgetKeptAside();
+        TradeDataBase::sharedInstance().saveUnknownOutcomes();
         if (auto* login = SMLoginViewController::getInstance(); login && login->m_bLogin) login->logoutTrade(false);
     }
 }
@@ -95,11 +96,15 @@ void LockScreenView::sendUnLockTimeEvent() {
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(false);
     if (auto* delegate = AppDelegate()) delegate->resetTimer();
     TradeAlerts::showKeptAside();
+    // What was told under the lock is in the marks file, a write that
+    // failed meanwhile made again.
+    TradeDataBase::sharedInstance().saveUnknownOutcomes();
 }
 
 void LockScreenView::sendLockoutEvent() {
     // What the lock set aside is shown only to whoever proves the password.
     TradeAlerts::dropKeptAside();
+    TradeDataBase::sharedInstance().saveUnknownOutcomes();
     end();
     auto keep = shared_from_this();
     if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(false);
@@ -115,6 +120,7 @@ void LockScreenView::viewDidDisappear(bool animated) {
     // aside goes unread.
     if (!parentViewController() && end()) {
         TradeAlerts::dropKeptAside();
+        TradeDataBase::sharedInstance().saveUnknownOutcomes();
         if (auto* login = SMLoginViewController::getInstance(); login && login->m_bLogin) login->logoutTrade(false);
     }
 }

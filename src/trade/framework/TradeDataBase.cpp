@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "shell/MyColor.h"
+#include "shell/kpBaseController.h"
 #include "trade/framework/TradeSubmitKeeper.h"
 #include "trade/framework/TradeValueText.h"
 
@@ -15,7 +17,13 @@ TradeDataBase& TradeDataBase::sharedInstance() {
     return *store;
 }
 
-TradeDataBase::TradeDataBase() = default;
+TradeDataBase::TradeDataBase() {
+    // The app may be ended in the background without a word: what it knows
+    // of the submits is in the home first.
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        this, QuorvelApplicationDidEnterBackground, nullptr,
+        [this](const foundation::Notification&) { saveUnknownOutcomes(); });
+}
 
 void TradeDataBase::resetForTesting() {
     restartForTesting();
@@ -54,6 +62,11 @@ TradeUnknownOutcomes& TradeDataBase::unknownOutcomesOf(const std::string& accoun
                  .emplace(account, TradeUnknownOutcomes(account, TradeUnknownOutcomes::pathFor(account)))
                  .first;
     return it->second;
+}
+
+void TradeDataBase::saveUnknownOutcomes() {
+    for (auto& [account, outcomes] : unknownOutcomes_)
+        outcomes.save();
 }
 
 void TradeDataBase::setErStringPT(const std::vector<AccountInfo>& accounts) {

@@ -72,6 +72,10 @@ public:
     // keeps its own in memory until logout.
     TradeUnknownOutcomes& unknownOutcomes() { return unknownOutcomesOf(outcomeAccount()); }
     TradeUnknownOutcomes& unknownOutcomesOf(const std::string& account);
+    // Writes again every account's marks file that a failed write left
+    // behind its entries (TradeUnknownOutcomes::save): at the unlock, at the
+    // lock's "退出", and as the app goes to the background.
+    void saveUnknownOutcomes();
     // The account's name for its unknown outcomes; empty without a session
     // or when its string names no fund account.
     std::string outcomeAccount() const;

@@ -108,6 +108,8 @@ bool TradeRequester::start(const std::string& key, std::uint32_t tryTimes, const
         // Held for the question, it is nobody's until the customer sends it.
         pending.submit = std::move(submit);
         auto& outcomes = outcomesOf(pending.submit->account);
+        // A marks file a failed write left behind takes the marks now.
+        outcomes.save();
         const TradeUnknownOutcome* earlier = outcomes.find(pending.submit->order);
         if (earlier || outcomes.isEarlierUnreadable()) {
             // The counter may have the earlier one (any order of the
@@ -288,9 +290,10 @@ bool TradeRequester::submitReplied(const std::string& key, const RecordSets& rec
         handle(pending, key, recordSets, body);
     }
     const std::string told = refusal ? refusal->getError() : TradeSubmitKeeper::answerOf(submit, sets).message;
-    telling.end([submit, told, booked = refusal == nullptr] { TradeSubmitKeeper::endMark(submit, told, booked); },
-                [submit, told] { TradeSubmitKeeper::keepUntold(submit, told); },
-                [submit, told] { TradeSubmitKeeper::answerWaits(submit, told); });
+    const bool booked = refusal == nullptr;
+    telling.end([submit, told, booked] { TradeSubmitKeeper::endMark(submit, told, booked); },
+                [submit, told, booked] { TradeSubmitKeeper::keepUntold(submit, told, booked); },
+                [submit, told, booked] { TradeSubmitKeeper::answerWaits(submit, told, booked); });
     return true;
 }
 

@@ -58,11 +58,22 @@ std::uint64_t TradeSubmitKeeper::nextSerial() {
 
 namespace {
 
+// The words as the marks file keeps them (bounded): what the order's mark
+// holds is what the file holds.
 TradeUnknownOutcome outcomeOf(const TradeSubmit& submit, std::string happened, bool answered) {
-    return {submit.order,  {submit.note.what, submit.note.checkIn},
-            submit.sentAt, std::move(happened),
+    using Kept = TradeUnknownOutcomes;
+    return {submit.order,  {Kept::keptWords(submit.note.what), Kept::keptWords(submit.note.checkIn)},
+            submit.sentAt, Kept::keptWords(std::move(happened)),
             answered,      submit.serverLatestSentAt,
             submit.serial};
+}
+
+// How surely an owed outcome may be on the books unseen (see the class): no
+// answer at all, then a failure status (or an entry of the file, which may
+// be one), then an answer that came.
+int unknownness(const TradeUnknownOutcome& outcome, bool answerInHand) {
+    if (answerInHand) return 0;
+    return outcome.answered ? 1 : 2;
 }
 
 bool isSameOutcome(const TradeUnknownOutcome& a, const TradeUnknownOutcome& b) {
@@ -102,10 +113,20 @@ TradeSubmitKeeper::Track::Entry* TradeSubmitKeeper::followed(const TradeSubmit& 
 }
 
 std::optional<TradeUnknownOutcome> TradeSubmitKeeper::Track::mark() const {
+    // The latest of the least known: an answer to one submit never stands
+    // in for another whose outcome is unknown.
+    const TradeUnknownOutcome* marked = nullptr;
+    int markedRank = -1;
+    auto consider = [&](const TradeUnknownOutcome& outcome, int rank) {
+        if (rank <= markedRank) return;
+        marked = &outcome;
+        markedRank = rank;
+    };
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
-        if (entry->owed()) return entry->outcome;
-    if (!beforeSettled) return before;
-    return std::nullopt;
+        if (entry->owed()) consider(entry->outcome, unknownness(entry->outcome, entry->answerInHand));
+    if (before && !beforeSettled) consider(*before, unknownness(*before, false));
+    if (!marked) return std::nullopt;
+    return *marked;
 }
 
 const TradeUnknownOutcome* TradeSubmitKeeper::Track::lastTold() const {
@@ -123,6 +144,7 @@ void TradeSubmitKeeper::markUnknown(const TradeSubmit& submit, std::string happe
     // counter may hold it beside that copy.
     if (entry->state == Track::State::Awaiting) entry->settled = false;
     entry->state = Track::State::Unknown;
+    entry->answerInHand = false;
     entry->outcome = outcomeOf(submit, std::move(happened), answered);
     // Given up unanswered: the machine may have slept while the answer was
     // awaited, on a clock that stood still meanwhile, so the request may
@@ -152,41 +174,52 @@ void TradeSubmitKeeper::endMark(const TradeSubmit& submit, const std::string& to
     entry->state = Track::State::Answered;
     entry->booked = booked;
     entry->outcome = outcomeOf(submit, told, true);
-    // The counter holds the order once: what was owed on it before this
-    // submit went is settled. A refusal settles only its own outcome.
-    if (booked) {
-        track->second.beforeSettled = true;
-        for (auto& earlier : track->second.entries) {
-            if (&earlier == entry) break;
-            earlier.settled = true;
-        }
-    }
+    // A refusal settles only its own outcome.
+    if (booked) track->second.settleBefore(*entry);
     keeper.settle(key);
 }
 
-void TradeSubmitKeeper::keepUntold(const TradeSubmit& submit, const std::string& told) {
+void TradeSubmitKeeper::Track::settleBefore(const Entry& booked) {
+    // The counter holds the order once: what was owed on it before the
+    // booked submit went is settled.
+    beforeSettled = true;
+    for (auto& earlier : entries) {
+        if (&earlier == &booked) break;
+        earlier.settled = true;
+    }
+}
+
+void TradeSubmitKeeper::keepUntold(const TradeSubmit& submit, const std::string& told, bool booked) {
     auto& keeper = shared();
-    Track::Entry* entry = keeper.followed(submit);
+    auto track = keeper.tracks_.find(TrackKey{submit.account, submit.order});
+    Track::Entry* entry = track == keeper.tracks_.end() ? nullptr : track->second.entryOf(submit.serial);
     if (!entry || entry->state != Track::State::Awaiting) return;
     // Its mark stays owed, dated as it went: the counter may hold it, and
     // nobody was told. It carries the answer that came, which the question
     // names: the answer was in hand, never to be asked about as not come.
     entry->state = Track::State::Unknown;
     entry->settled = false;
-    entry->outcome.happened = told;
+    entry->outcome.happened = TradeUnknownOutcomes::keptWords(told);
     entry->outcome.answered = true;
+    entry->answerInHand = true;
+    // The counter took it: what was owed before it is settled, as it is
+    // once the answer is seen.
+    if (booked) track->second.settleBefore(*entry);
     keeper.settle({submit.account, submit.order});
 }
 
-void TradeSubmitKeeper::answerWaits(const TradeSubmit& submit, const std::string& told) {
+void TradeSubmitKeeper::answerWaits(const TradeSubmit& submit, const std::string& told, bool booked) {
     auto& keeper = shared();
-    Track::Entry* entry = keeper.followed(submit);
+    auto track = keeper.tracks_.find(TrackKey{submit.account, submit.order});
+    Track::Entry* entry = track == keeper.tracks_.end() ? nullptr : track->second.entryOf(submit.serial);
     if (!entry || entry->state != Track::State::Awaiting) return;
     // The answer is in hand while its notice waits to be seen: should the
     // run end first, the mark names it, dated as it went. The submit still
     // waits, to be ended once seen (endMark) or kept unseen (keepUntold).
-    entry->outcome.happened = told;
+    entry->outcome.happened = TradeUnknownOutcomes::keptWords(told);
     entry->outcome.answered = true;
+    entry->answerInHand = true;
+    if (booked) track->second.settleBefore(*entry);
     keeper.settle({submit.account, submit.order});
 }
 
@@ -222,7 +255,11 @@ void TradeSubmitKeeper::settle(const TrackKey& key) {
 
     const TradeUnknownOutcome* now = outcomes.find(order);
     if (mark) {
-        if (now && isSameOutcome(*now, *mark)) return;
+        // Unchanged: a file left behind by a failed write takes it now.
+        if (now && isSameOutcome(*now, *mark)) {
+            outcomes.save();
+            return;
+        }
         outcomes.update(*mark);
         changed(account, order, outcomes.find(order));
         return;
@@ -462,9 +499,13 @@ void TradeSubmitCourier::tellReply(const RecordSets& recordSets) {
     // Answered once the customer has seen it told.
     if (answer.known)
         telling.end([submit = submit_, told = answer.message,
-                      booked = !refused] { TradeSubmitKeeper::endMark(submit, told, booked); },
-                    [submit = submit_, told = answer.message] { TradeSubmitKeeper::keepUntold(submit, told); },
-                    [submit = submit_, told = answer.message] { TradeSubmitKeeper::answerWaits(submit, told); });
+                     booked = !refused] { TradeSubmitKeeper::endMark(submit, told, booked); },
+                    [submit = submit_, told = answer.message, booked = !refused] {
+                        TradeSubmitKeeper::keepUntold(submit, told, booked);
+                    },
+                    [submit = submit_, told = answer.message, booked = !refused] {
+                        TradeSubmitKeeper::answerWaits(submit, told, booked);
+                    });
 }
 
 void TradeSubmitCourier::tellFailure(const ZELError& error) {

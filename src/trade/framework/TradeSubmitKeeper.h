@@ -98,13 +98,21 @@ public:
 // refusal), or by a later submit of the order that the counter took: the
 // customer sent the order again ("再次提交") and it is on the books once. A
 // refused, failed or unsent later submit settles nothing. A submit settled
-// while it still waited and then told unknown is owed again. The order's mark
-// is the latest submit whose outcome is owed, else what was owed before them
-// unless settled, else none; a submit that turns out never to have left drops
-// out. A submit settled while it still waits is kept for a later run alone
-// (TradeUnknownOutcomes::keepForNextRun): should the app end before its
-// answer, the next start asks about it. Its own outcome (answered, refused,
-// never left) ends that too.
+// while it still waited and then told unknown is owed again. A submit whose
+// answer came while its notice waits with the trade lock (or went unread)
+// stays owed until the answer is seen; a booked one settles what was owed
+// before it at once. The order's mark is one of what is owed (its submits,
+// and what was owed before them unless settled): the latest whose outcome
+// nobody knows (no answer at all), else the latest answered with a failure
+// status (the counter may still hold it; an entry read from the file before
+// them counts so, whatever answered it), else the latest whose answer came
+// unseen. An answer to one submit never stands in for another whose outcome
+// is unknown: a refusal set aside by the lock goes untold while an unknown
+// one is named. Nothing owed: no mark; a submit that turns out never to have
+// left drops out. A submit settled while it still waits is kept for a later
+// run alone (TradeUnknownOutcomes::keepForNextRun): should the app end
+// before its answer, the next start asks about it. Its own outcome
+// (answered, refused, never left) ends that too.
 class TradeSubmitKeeper {
 public:
     static TradeSubmitKeeper& shared();
@@ -150,13 +158,15 @@ public:
     // went unread (the trade lock set it aside and nobody unlocked): its
     // mark stays, dated as it went, now holding the answer (answered, the
     // words told), and the order asks before it goes again, naming that
-    // answer, in this run and the next.
-    static void keepUntold(const TradeSubmit& submit, const std::string& told);
+    // answer, in this run and the next, unless another submit of the order
+    // is owed (see the class). booked: as endMark's.
+    static void keepUntold(const TradeSubmit& submit, const std::string& told, bool booked = false);
     // The submit was answered in these words, and the notice that tells it
     // waits with the trade lock: until it is seen or goes unread, its mark
     // (dated as it went) holds the answer (answered, the words told), so
     // that a run that ends meanwhile leaves the order asking with it.
-    static void answerWaits(const TradeSubmit& submit, const std::string& told);
+    // booked: as endMark's; what was owed before it is settled at once.
+    static void answerWaits(const TradeSubmit& submit, const std::string& told, bool booked = false);
     // The submit never left: it drops out of its order's submits.
     static void endUnsent(const TradeSubmit& submit);
     // The words of a failure of a submit's request, and the mark it leaves.
@@ -207,6 +217,9 @@ private:
             bool settled = false;
             // Its mark (Awaiting, Unknown), or its outcome as told.
             TradeUnknownOutcome outcome;
+            // The counter's answer came, and outcome holds its words; the
+            // customer has not seen it told yet (answerWaits, keepUntold).
+            bool answerInHand = false;
             // Its outcome is owed: the order asks before it goes again.
             bool owed() const { return state != State::Answered && !settled; }
         };
@@ -217,8 +230,10 @@ private:
         // In the order they went.
         std::vector<Entry> entries;
         Entry* entryOf(std::uint64_t serial);
+        // The submit was booked: what was owed before it is settled.
+        void settleBefore(const Entry& booked);
         // The mark the order has as its submits stand now (none: nothing
-        // is owed).
+        // is owed; see the class).
         std::optional<TradeUnknownOutcome> mark() const;
         // The last outcome told of them (answered, the words told).
         const TradeUnknownOutcome* lastTold() const;

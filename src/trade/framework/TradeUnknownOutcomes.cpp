@@ -374,21 +374,54 @@ TradeUnknownOutcomes::Entries::iterator TradeUnknownOutcomes::takeEarlier(const 
     return it;
 }
 
+std::string TradeUnknownOutcomes::keptWords(std::string words) {
+    if (words.size() <= kMaxWordsBytes) return words;
+    constexpr std::string_view kCut = "…";
+    std::size_t end = kMaxWordsBytes - kCut.size();
+    // Back to the first byte of the character the cut falls in.
+    while (end > 0 && (static_cast<unsigned char>(words[end]) & 0xC0) == 0x80)
+        --end;
+    words.resize(end);
+    words += kCut;
+    return words;
+}
+
+namespace {
+
+TradeUnknownOutcome withKeptWords(TradeUnknownOutcome outcome) {
+    outcome.note.what = TradeUnknownOutcomes::keptWords(std::move(outcome.note.what));
+    outcome.note.checkIn = TradeUnknownOutcomes::keptWords(std::move(outcome.note.checkIn));
+    outcome.happened = TradeUnknownOutcomes::keptWords(std::move(outcome.happened));
+    return outcome;
+}
+
+} // namespace
+
 bool TradeUnknownOutcomes::add(TradeUnknownOutcome outcome) {
     // A file out of reach may have come back since it was read: its entries
     // join the run's before anything is written over it.
     reopen();
     const auto before = outcomes_;
+    const bool wasSaved = saved_;
     // Entries of days gone by go as the next one comes.
-    forgetPastDays(foundation::Date::now());
+    const bool forgot = forgetPastDays(foundation::Date::now());
     const auto beforeNextRun = nextRun_;
     nextRun_.erase(outcome.order);
     std::string order = outcome.order;
-    outcomes_.insert_or_assign(std::move(order), std::move(outcome));
+    outcomes_.insert_or_assign(std::move(order), withKeptWords(std::move(outcome)));
     if (write()) return true;
     outcomes_ = before;
     nextRun_ = beforeNextRun;
+    // The file is as it was: behind the entries only as much as before.
+    saved_ = wasSaved && !forgot;
     return false;
+}
+
+bool TradeUnknownOutcomes::save() {
+    // A file out of reach may have come back: its entries join the run's
+    // before it is written.
+    reopen();
+    return saved_ || write();
 }
 
 void TradeUnknownOutcomes::update(TradeUnknownOutcome outcome) {
@@ -414,13 +447,14 @@ void TradeUnknownOutcomes::keepIn(Entries& kept, Entries& other, TradeUnknownOut
             }
     other.erase(outcome.order);
     std::string order = outcome.order;
-    kept.insert_or_assign(std::move(order), std::move(outcome));
+    kept.insert_or_assign(std::move(order), withKeptWords(std::move(outcome)));
+    // One that fails is written again at the next chance (see the header).
     write();
 }
 
 void TradeUnknownOutcomes::remove(const std::string& order) {
     const bool removed = outcomes_.erase(order) != 0;
-    if (nextRun_.erase(order) != 0 || removed) write();
+    if (nextRun_.erase(order) != 0 || removed || !saved_) write();
 }
 
 void TradeUnknownOutcomes::clear() {
@@ -599,6 +633,11 @@ void TradeUnknownOutcomes::read() {
 }
 
 bool TradeUnknownOutcomes::write() {
+    saved_ = writeEntries();
+    return saved_;
+}
+
+bool TradeUnknownOutcomes::writeEntries() {
     if (path_.empty()) return true;
     // Never kept undated when the run can date it: a later run would take
     // it for one sent before it began.
@@ -650,9 +689,14 @@ bool TradeUnknownOutcomes::write() {
         foundation::Value::dictionary({{"account", account_}, {"outcomes", std::move(entries)}}),
         foundation::PlistFormat::Binary);
     const auto sealed = plain ? ZELEncryptLocalData(*plain) : std::nullopt;
-    // A failed write leaves the file as it was.
+    // A failed write leaves the file as it was. One its reader would not
+    // take is not written: it would not open, and would take every entry of
+    // the account with it.
     errno = 0;
-    if (sealed && foundation::writeFileAtomically(path_, *sealed)) return true;
+    if (sealed && sealed->size() > kMaxFileBytes)
+        errno = EFBIG;
+    else if (sealed && foundation::writeFileAtomically(path_, *sealed))
+        return true;
     whyNotKept_ = WhyNotWritten(path_, sealed ? errno : 0);
     foundation::logWarn("unknown submit outcomes: the account's file could not be written (" + whyNotKept_ +
                         ")");

@@ -119,7 +119,10 @@ struct TradeUnknownOutcome {
 // It holds the order as the confirmation showed it, never a password. Each
 // change writes the file again atomically (a temporary file beside it, synced,
 // then renamed over it: a crash or a full disk mid-write leaves the file as
-// it was); with no entry left it is removed.
+// it was); with no entry left it is removed. The texts of an entry are kept
+// to kMaxWordsBytes each (keptWords), and a file larger than its reader
+// takes is never written (the write fails: "写入失败"), so that the file
+// always opens, whatever a counter's answer holds.
 //
 // A file that does not open (damaged, cut short, empty, sealed on another
 // device, not a list of entries, an entry without one of its fields or with
@@ -144,7 +147,11 @@ struct TradeUnknownOutcome {
 // file not writable, the disk full, a folder in its place, the file out of
 // reach), so that a submit goes only after its mark is kept. A later change
 // that cannot be written (an outcome told) leaves the file as it was and the
-// run's entries in memory.
+// run's entries in memory, and the file counts as behind them (isSaved)
+// until a write succeeds: every later change of an entry of the account, and
+// save() (the next start of a submit, the unlock, the lock's "退出", the
+// trip to the background), writes it again; so does a change the next
+// start's reading makes (an entry dated or forgotten).
 class TradeUnknownOutcomes {
 public:
     // "mfunc/sfunc" of a request text: the first tc_mfuncno and the first
@@ -205,6 +212,18 @@ public:
     // Why the last add() failed, in the customer's words ("没有读写权限",
     // "存储空间已满", "存放位置被占用", "写入失败").
     const std::string& whyNotKept() const { return whyNotKept_; }
+    // The file holds the entries as they are: no change since the last
+    // write that succeeded (or since they were read).
+    bool isSaved() const { return saved_; }
+    // Writes the file again when it is behind the entries (a write failed
+    // since); true once it holds them.
+    bool save();
+    // The most bytes a text of an entry keeps: enough for the question,
+    // however long a counter's answer is.
+    static constexpr std::size_t kMaxWordsBytes = 2048;
+    // The words as an entry keeps them: longer ones cut between characters
+    // to at most kMaxWordsBytes, ending with "…".
+    static std::string keptWords(std::string words);
     // Keeps the entry in the file alone, in place of the order's entry of
     // the run: what a later run must take for unknown should this one end
     // first (a submit whose outcome this run still waits for, though the
@@ -237,8 +256,10 @@ private:
     // another: as the one waiting for the customer, or numbered; false
     // when it could not.
     bool keepAside(const std::string& file, bool numbered);
-    // False when the file was not written (without a path: nothing to write).
+    // False when the file was not written (without a path: nothing to
+    // write); isSaved follows.
     bool write();
+    bool writeEntries();
     // Forgets the entries whose trading day is over (see above); true when
     // any went or was dated. now: the phone's time.
     bool forgetPastDays(foundation::Date now);
@@ -251,6 +272,7 @@ private:
     bool outOfReach_ = false;
     bool earlierUnreadable_ = false;
     std::string whyNotKept_;
+    bool saved_ = true;
     using Entries = std::map<std::string, TradeUnknownOutcome>;
     // Keeps the entry in one of the two maps, out of the other, and writes
     // the file whatever becomes of it.

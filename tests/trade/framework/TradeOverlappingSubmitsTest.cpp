@@ -157,8 +157,9 @@ TEST_F(TradeResubmitTest, ACopyThatNeverLeftGivesTheOrderBackToTheSubmitsThatWen
 // ("再次提交") is booked; a refused or failed copy settles nothing, and a
 // submit still waiting when its copy was booked is owed again once it is
 // told unknown. A copy left unknown outlives the earlier submit's answer.
-// The question names the latest submit still owed, with its own figures and
-// time; on the page and with the page gone alike.
+// The question names the latest submit still owed whose outcome is least
+// known (no answer before a failure status), with its own figures and time;
+// on the page and with the page gone alike.
 TEST_F(TradeResubmitTest, AnUnknownOutcomeStandsUntilItsOwnAnswerOrABookedCopy) {
     using Pick = tradetest::FakeTradeNetwork::Pick;
     const ZELError lineLost{ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown};
@@ -199,7 +200,7 @@ TEST_F(TradeResubmitTest, AnUnknownOutcomeStandsUntilItsOwnAnswerOrABookedCopy) 
              leave();
              ASSERT_TRUE(net.fail("Order", {"后台异常(7)", ZELErrorCodeServer}));
          },
-         "上一笔提交已收到答复：后台异常(7)\n" + buy("200", "14:30:05")},
+         tradetest::unknown("网络连接中断") + buy("100", "14:30:00")},
         {"a copy booked after an unknown outcome", [&](const auto& leave) {
              lose();
              foundation::RunLoop::main().advance(5);

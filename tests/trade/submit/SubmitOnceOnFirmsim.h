@@ -464,7 +464,8 @@ protected:
     // outcome). The counter receives each once and books what it takes;
     // then the same submit again asks first exactly while one of them has
     // an unknown outcome that no booked copy settled, naming the latest of
-    // them, and goes at once otherwise. `answered`: the words of the
+    // them whose outcome is least known (no answer before a failure status),
+    // and goes at once otherwise. `answered`: the words of the
     // counter's answer to the case's submit.
     void runCopy(const Case& c, Copy how, bool gone, const std::string& answered) {
         using firmsim::FaultMode;
@@ -564,9 +565,9 @@ protected:
         std::string asked;
         switch (how) {
         case Copy::Refused:
+        case Copy::FailureStatus: // the first's outcome is still unknown
             asked = tradetest::unknown("网络连接中断");
             break;
-        case Copy::FailureStatus:
         case Copy::CopyFailureStatus:
             asked = "上一笔提交已收到答复：后台异常(7)\n";
             break;

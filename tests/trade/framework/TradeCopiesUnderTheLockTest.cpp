@@ -1,0 +1,416 @@
+// Copies of one order and the marks file, on the trade tab with its idle
+// lock: what the question before the order says once a later copy is
+// answered (seen, set aside by the lock, dropped unread), and what the file
+// holds after a write that failed or an answer of any length.
+#include "TradeRequesterFixture.h"
+#include "TradeScreenFixture.h"
+
+#include "ExamplePages.h"
+#include "foundation/NotificationCenter.h"
+#include "shell/kpBaseController.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <cerrno>
+#include <functional>
+#include <memory>
+
+using namespace tradetest;
+
+namespace {
+
+// A buy form on the trade tab of 张明's login, the clock in the day's
+// session; the idle lock comes 300 seconds after the last touch.
+class CopiesUnderTheLockTest : public TradeScreenTest {
+protected:
+    std::shared_ptr<ExampleBuyForm> form;
+    ServerTime serverTime;
+
+    void SetUp() override {
+        TradeScreenTest::SetUp();
+        foundation::WallClock::useRunLoop(kInSession);
+        ServerTime::tell(kInSession);
+        logIn();
+    }
+    void TearDown() override {
+        form.reset();
+        TradeScreenTest::TearDown();
+        foundation::WallClock::useSystem();
+    }
+
+    LockScreenView* lockScreen() const { return dynamic_cast<LockScreenView*>(nav->topViewController()); }
+    void touch() { driver->tapAt({160, 300}); }
+    // The form, anew, as a page of the menu is built.
+    void openForm() {
+        if (form) form->removeFromSuperview();
+        form = std::make_shared<ExampleBuyForm>(gfx::Rect{0, 46, 320, 370});
+        login->view()->addSubview(form);
+        window->layoutIfNeeded();
+    }
+    // The customer enters the buy (the counter tells the stock) and taps
+    // "买入" in its confirmation.
+    void buy(const std::string& qty, const std::string& code = "002111") {
+        touch();
+        form->m_stockCodeField().setText("");
+        form->m_stockCodeField().becomeFirstResponder();
+        ASSERT_TRUE(driver->type(code));
+        auto info = recordSet({"market:int", "stkname", "price", "num", "fundavl", "precision:int"},
+                              {{"0", "华北制药", "4.60", "1000", "100000.00", "2"}});
+        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kStockInfoKey, {info}));
+        form->m_stockVolumnField().setText(qty);
+        form->verifyInput();
+        ASSERT_TRUE(modals.press("买入"));
+    }
+    std::size_t orders() const { return net->count(SMTradeFunStockBSView::kOrderKey); }
+    // The question the buy meets, answered "取消" ("": it went at once).
+    std::string asked(const std::string& qty = "100", const std::string& code = "002111") {
+        modals.clear();
+        const std::size_t sent = orders();
+        buy(qty, code);
+        const std::string question = modals.question();
+        if (!question.empty()) {
+            EXPECT_TRUE(modals.press("取消"));
+        }
+        EXPECT_EQ(orders(), sent + (question.empty() ? 1 : 0));
+        modals.closeAll();
+        return question;
+    }
+    // The phone's time now, as the question names a submit's.
+    static std::string now() {
+        static const foundation::DateFormatter time("HH:mm:ss", foundation::TimeZone::gmtPlus8());
+        return time.stringFromDate(foundation::Date::now());
+    }
+    void comesTheLock() {
+        advance(5 * 60);
+        ASSERT_NE(lockScreen(), nullptr);
+        window->layoutIfNeeded();
+    }
+    void unlock() {
+        typeInto(lockScreen()->passwordField(), "111111");
+        ASSERT_TRUE(driver->tap(&lockScreen()->loginButton()));
+        ASSERT_TRUE(net->reply(LockScreenView::kUnlockKey, {recordRow({{"ER_Int:int", "1"}})}));
+        ASSERT_EQ(lockScreen(), nullptr);
+        window->layoutIfNeeded();
+    }
+    // The lock's "退出", confirmed: back to the login form.
+    void leave() {
+        lockScreen()->clickLogout();
+        ASSERT_TRUE(modals.press("确认"));
+        foundation::RunLoop::main().poll();
+        ASSERT_FALSE(login->m_bLogin);
+    }
+    // The process ends, nothing of the run left but the home; then the app
+    // starts again (its log-on answer telling the server's time).
+    void endTheRun() {
+        TradeDataBase::sharedInstance().restartForTesting();
+        window->setRootViewController(nullptr);
+        if (form) form->removeFromSuperview();
+        form.reset();
+        nav.reset();
+        login.reset();
+        foundation::RunLoop::main().poll();
+        LockScreenView::setScreanStatus(false);
+        delegate.stopTimer();
+        modals.clear();
+        ServerTime::forget();
+        ServerTime::tell(foundation::Date::now().timeIntervalSince1970());
+    }
+    // Logged in again (after "退出", or on the next start), the form open.
+    void logInAgain() {
+        if (login) login->refreshVerifyCode();
+        logIn();
+        openForm();
+    }
+    // A new start on a phone without marks, nothing on the line.
+    void startAfresh() {
+        endTheRun();
+        TradeDataBase::sharedInstance().resetForTesting();
+        net->clear();
+        logInAgain();
+    }
+    std::string marksFile() const {
+        return TradeUnknownOutcomes::pathFor(TradeDataBase::sharedInstance().outcomeAccount());
+    }
+};
+
+} // namespace
+
+// Copies of one buy sent again ("再次提交") while the outcome of an earlier
+// one is unknown (its reply named no order). Whatever a later copy's answer
+// (a refusal seen at once, set aside by the lock and shown at the unlock,
+// dropped unread by "退出", or left when the app ends; a failure status of
+// the counter's server), the question before the buy goes again says that
+// an outcome is unknown and names the latest copy whose outcome nobody
+// knows, its figures and time: in the run, and on the next start. A copy
+// the counter booked settles the earlier ones: unseen, its answer is named.
+TEST_F(CopiesUnderTheLockTest, TheQuestionNamesACopyWhoseOutcomeIsUnknownWhateverALaterCopysAnswer) {
+    using Net = FakeTradeNetwork;
+    const auto refused = [](Net& net) {
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kOrderKey, {errorSet("可用资金不足")}));
+    };
+    const std::string unknownOne = unknown("应答中没有处理结果");
+    const struct {
+        const char* name;
+        int unknown; // copies whose reply names no order, before the last
+        std::function<void(Net&)> last;
+        std::string opening; // of the question
+        int named;           // the copy it names
+    } copies[] = {
+        {"one unknown, the next refused", 1, refused, unknownOne, 0},
+        {"two unknown, the last refused", 2, refused, unknownOne, 1},
+        {"one unknown, the next failed with a status", 1,
+         [](Net& net) {
+             ASSERT_TRUE(net.fail(SMTradeFunStockBSView::kOrderKey, {"柜台处理异常", ZELErrorCodeServer}));
+         },
+         unknownOne, 0},
+        {"one unknown, the next booked", 1,
+         [](Net& net) {
+             ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1002"}})}));
+         },
+         "上一笔提交已收到答复：委托已提交,委托序号为1002\n", 1},
+    };
+    enum class Then { Seen, Unlocked, Left, RunEnded };
+    const std::pair<Then, const char*> thens[] = {{Then::Seen, "seen"},
+                                                  {Then::Unlocked, "under the lock, shown at the unlock"},
+                                                  {Then::Left, "under the lock, dropped by 退出"},
+                                                  {Then::RunEnded, "under the lock, the app ended"}};
+    for (const auto& c : copies) {
+        for (const auto& [then, how] : thens) {
+            const bool booked = c.named == c.unknown;
+            // Seen, the booked answer ends every question.
+            if (booked && (then == Then::Seen || then == Then::Unlocked)) continue;
+            SCOPED_TRACE(std::string(c.name) + "; " + how);
+            startAfresh();
+            std::vector<std::pair<std::string, std::string>> sent; // quantity, time
+            for (int copy = 0; copy <= c.unknown; ++copy) {
+                const std::string qty = copy == c.unknown ? "999900" : std::to_string(100 * (copy + 1));
+                modals.clear();
+                buy(qty);
+                if (copy > 0) {
+                    ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+                }
+                sent.emplace_back(qty, now());
+                ASSERT_EQ(orders(), std::size_t(copy + 1));
+                if (copy == c.unknown) break;
+                ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {})}));
+                modals.closeAll();
+                advance(3);
+            }
+            if (then != Then::Seen) comesTheLock();
+            c.last(*net);
+            foundation::RunLoop::main().poll(); // the lock takes its notice
+            if (then == Then::Unlocked) unlock();
+            if (then == Then::Left) leave();
+            if (then == Then::RunEnded) endTheRun();
+            modals.closeAll();
+            if (then == Then::Left || then == Then::RunEnded) logInAgain();
+
+            const auto& [qty, at] = sent[std::size_t(c.named)];
+            for (const char* when : {"in the run", "on the next start"}) {
+                SCOPED_TRACE(when);
+                const std::string question = asked();
+                EXPECT_TRUE(question.starts_with(c.opening)) << question;
+                EXPECT_NE(question.find("\n买入数量:" + qty + "\n提交时间:" + at + "\n"), std::string::npos)
+                    << question;
+                endTheRun();
+                logInAgain();
+            }
+            EXPECT_EQ(orders(), std::size_t(c.unknown + 1)) << "nothing more went";
+        }
+    }
+}
+
+namespace {
+
+// A write of the marks files that fails: as on a full disk, as on a device
+// that fails as the new bytes are synced, or in a folder made read-only.
+class MarksWriteFault {
+public:
+    MarksWriteFault(int error, std::string file) : error_(error), file_(std::move(file)) {}
+    ~MarksWriteFault() { off(); }
+    // False when a read-only folder cannot be made (root passes its mode).
+    bool on() {
+        if (error_ != 0) {
+            foundation::failFileWritesForTesting(file_, 1, error_);
+            return true;
+        }
+        folder_ = std::make_unique<testsupport::ReadOnlyFolder>(TradeUnknownOutcomes::folderPath());
+        return folder_->holds();
+    }
+    void off() {
+        if (error_ != 0) foundation::failFileWritesForTesting(file_, 0);
+        folder_.reset();
+    }
+
+private:
+    int error_; // 0: the folder read-only
+    std::string file_;
+    std::unique_ptr<testsupport::ReadOnlyFolder> folder_;
+};
+
+} // namespace
+
+// A write of the marks file that fails once (the disk full, the device
+// failing at the sync, the folder read-only) leaves the file behind what the
+// app knows only until the next chance once the disk takes writes again:
+// the answer that came under the lock is kept at "退出"; the end of a mark
+// shown at the unlock as the next submit starts (though it goes no further
+// than its question); an answer whose save failed at "退出" too as the app
+// goes to the background. The next start asks about the buy only as the app
+// knew it, and every other mark of the account stays.
+TEST_F(CopiesUnderTheLockTest, AMarksFileWriteThatFailedIsMadeAgainAtTheNextChance) {
+    const std::pair<int, const char*> faults[] = {
+        {ENOSPC, "the disk full"}, {EIO, "the sync failing"}, {0, "the folder read-only"}};
+    enum class At { Words, Unlock, Leave };
+    const std::pair<At, const char*> moments[] = {
+        {At::Words, "the answer's words"}, {At::Unlock, "the unlock"}, {At::Leave, "退出"}};
+    const std::string booked = "上一笔提交已收到答复：委托已提交,委托序号为1001\n";
+    for (const auto& [error, fault] : faults) {
+        for (const auto& [at, moment] : moments) {
+            SCOPED_TRACE(std::string(fault) + " at " + moment);
+            startAfresh();
+            buy("100", "000001");
+            ASSERT_TRUE(net->fail(SMTradeFunStockBSView::kOrderKey,
+                                  {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+            modals.closeAll();
+            buy("100");
+            comesTheLock();
+            MarksWriteFault failing(error, marksFile());
+            auto& marks = TradeDataBase::sharedInstance().unknownOutcomes();
+            auto answer = [&] {
+                ASSERT_TRUE(
+                    net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1001"}})}));
+                foundation::RunLoop::main().poll();
+            };
+            if (at != At::Unlock && !failing.on()) GTEST_SKIP() << "the folder takes files whatever its mode";
+            answer();
+            if (at == At::Unlock) {
+                if (!failing.on()) GTEST_SKIP() << "the folder takes files whatever its mode";
+                unlock();
+                EXPECT_EQ(modals.top()->message(), "委托已提交,委托序号为1001");
+                modals.closeAll();
+            }
+            if (at == At::Leave) leave();
+            EXPECT_FALSE(marks.isSaved()) << "the write failed";
+            failing.off();
+            if (at == At::Words) leave();
+            // The customer starts a buy of the other order, and cancels at
+            // its question.
+            if (at == At::Unlock) EXPECT_TRUE(asked("100", "000001").starts_with(unknown("网络连接中断")));
+            if (at == At::Leave)
+                foundation::NotificationCenter::defaultCenter().post(QuorvelApplicationDidEnterBackground);
+            EXPECT_TRUE(marks.isSaved());
+
+            endTheRun();
+            logInAgain();
+            const std::string question = asked();
+            if (at == At::Unlock) {
+                EXPECT_EQ(question, "") << "shown: the buy goes at once";
+            } else {
+                EXPECT_TRUE(question.starts_with(booked)) << question;
+            }
+            EXPECT_TRUE(asked("100", "000001").starts_with(unknown("网络连接中断")));
+        }
+    }
+}
+
+// A counter's text of a megabyte (a refusal, or a failure status) that the
+// lock sets aside leaves the marks file readable: its words are kept to
+// their first two kilobytes, cut between characters, and the next start
+// asks naming them, beside every other mark of the account.
+TEST_F(CopiesUnderTheLockTest, AnAnswerOfAMegabyteIsKeptCutAndTheMarksFileStillOpens) {
+    // Its first bytes of Latin letters, so that the cut falls inside a
+    // character; as long as a binary property list keeps it, whatever the
+    // characters, beyond what the file's reader takes.
+    std::string words(TradeUnknownOutcomes::kMaxWordsBytes - 4, 'x');
+    while (words.size() < 1'050'011)
+        words += "可用资金不足 (insufficient funds) ";
+    const std::pair<const char*, std::function<void()>> answers[] = {
+        {"a refusal", [&] { ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {errorSet(words)})); }},
+        {"a failure status",
+         [&] {
+             ASSERT_TRUE(net->fail(SMTradeFunStockBSView::kOrderKey, {words, ZELErrorCodeServer}));
+         }},
+    };
+    for (const auto& [name, answer] : answers) {
+        SCOPED_TRACE(name);
+        startAfresh();
+        buy("100", "000001");
+        ASSERT_TRUE(net->fail(SMTradeFunStockBSView::kOrderKey,
+                              {ZELErrorTextConnectionLost, ZELErrorCodeOutcomeUnknown}));
+        modals.closeAll();
+        buy("100");
+        comesTheLock();
+        answer();
+        foundation::RunLoop::main().poll();
+        endTheRun();
+        logInAgain();
+
+        const std::string question = asked();
+        const std::string opening = "上一笔提交已收到答复：";
+        EXPECT_TRUE(question.starts_with(opening)) << question.substr(0, 200);
+        const std::string kept = question.starts_with(opening)
+                                     ? question.substr(opening.size(), question.find('\n') - opening.size())
+                                     : "";
+        EXPECT_EQ(kept, words.substr(0, TradeUnknownOutcomes::kMaxWordsBytes - 4) + "…")
+            << "cut before the character";
+        EXPECT_TRUE(asked("100", "000001").starts_with(unknown("网络连接中断")));
+    }
+}
+
+// Marks with the longest words kept never make a marks file its reader does
+// not take: a file as large as it may be takes no more (the submit whose
+// mark it would be does not go, told why), and it still opens with every
+// mark it held.
+TEST(TradeUnknownOutcomesTest, AMarksFileIsNeverWrittenLargerThanItsReaderTakes) {
+    testsupport::PhoneWindow phone;
+    TradeDataBase::sharedInstance().resetForTesting();
+    const std::string account = "logintype=0&orgid=0001&fundid=10018888";
+    const std::string path = TradeUnknownOutcomes::pathFor(account);
+    std::string words;
+    while (words.size() < TradeUnknownOutcomes::kMaxWordsBytes)
+        words += "可用资金不足 (insufficient funds) ";
+    // The marks of as many orders as the file holds, each with texts of its
+    // own as long as a mark keeps them (a property list keeps a text once
+    // however often it stands).
+    auto order = [](std::size_t n) {
+        return TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=" +
+                                             std::to_string(600000 + n));
+    };
+    auto kept = [&](std::size_t n, const std::string& what) {
+        return TradeUnknownOutcomes::keptWords(std::to_string(n) + what + words);
+    };
+    auto entries = [&](std::size_t count) {
+        foundation::Value::Array all;
+        for (std::size_t n = 0; n < count; ++n)
+            all.push_back(foundation::Value::dictionary({{"order", order(n)},
+                                                         {"what", kept(n, "证券代码")},
+                                                         {"checkIn", kept(n, "查询")},
+                                                         {"sentAt", foundation::Value::date(kInSession)},
+                                                         {"happened", kept(n, "答复")},
+                                                         {"answered", true}}));
+        return all;
+    };
+    auto sealedSize = [&](std::size_t count) {
+        const auto plain = foundation::propertyListToBytes(
+            foundation::Value::dictionary({{"account", account}, {"outcomes", entries(count)}}),
+            foundation::PlistFormat::Binary);
+        return plain ? ZELEncryptLocalData(*plain).value_or(foundation::Bytes{}).size() : 0;
+    };
+    const std::size_t ten = sealedSize(10), twenty = sealedSize(20);
+    const std::size_t most = 10 + ((1u << 20) - ten) * 10 / (twenty - ten);
+    ASSERT_LE(writeMarksFile(account, entries(most)).size(), std::size_t(1u << 20));
+
+    TradeUnknownOutcomes marks(account, path);
+    ASSERT_FALSE(marks.isEarlierUnreadable());
+    ASSERT_EQ(marks.size(), most);
+    EXPECT_FALSE(marks.add({order(most),
+                            {kept(most, "证券代码"), kept(most, "查询")},
+                            foundation::Date::now(),
+                            kept(most, "答复"),
+                            true}));
+    EXPECT_EQ(marks.whyNotKept(), "写入失败");
+    const TradeUnknownOutcomes read(account, path);
+    EXPECT_FALSE(read.isEarlierUnreadable());
+    EXPECT_EQ(read.size(), most);
+    TradeDataBase::sharedInstance().resetForTesting();
+}
