@@ -176,6 +176,12 @@ public:
         std::int32_t length;
     };
     std::optional<WireReference> wireReferenceAtIndex(int index) const;
+    // The length of the text toStringAtIndex(index) gives for a text column
+    // (types 9 and 101) of the current record while it is on the wire,
+    // counted from the reply's bytes without making the text and no
+    // further than `most` (a longer text answers `most`); nothing
+    // otherwise.
+    std::optional<std::size_t> textLengthAtIndex(int index, std::size_t most) const;
     std::int32_t toIntWithFieldName(std::string_view name) const;
 
     // A column of 8- to 32-bit integers or packed decimals read straight
