@@ -30,6 +30,28 @@ bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+// The bytes of `text`'s first whole characters that fit in `maxBytes`.
+std::size_t wholeCharacters(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (std::uint8_t(text[cut]) & 0xc0) == 0x80)
+        --cut;
+    return cut;
+}
+
+// A bound a text is read to, to tell whether it is longer than `maxBytes`:
+// a character more.
+std::size_t readingPast(std::size_t maxBytes) {
+    return maxBytes < std::string::npos - 4 ? maxBytes + 4 : maxBytes;
+}
+
+// `text` as a value that keeps no more than `maxBytes` of it (its start,
+// marked cut, when it is longer).
+ZELFieldValue keptValue(std::string_view text, std::size_t maxBytes) {
+    const std::size_t kept = wholeCharacters(text, maxBytes);
+    return kept < text.size() ? ZELFieldValue::cutText(text.substr(0, kept)) : ZELFieldValue(text);
+}
+
 // Whether set `index` has records that hold a cell (a set without columns
 // gives no object, however many records it counts).
 bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
@@ -55,11 +77,17 @@ std::size_t heapBytes(const std::string& text) {
 // An answer of the record-set format's column types, whatever its rows and
 // columns, fits, and so do columns of types it does not know (the rows of a
 // list share their fields, see readPrice; the search keeps none of them).
-// Quote rows whose texts would need more (columns laid over one another,
-// cells that all name one long text) keep none: they read their cells from
-// the answer's set when asked (rowKeeping, ZELRecordCells). An answer
-// that still needs more is read no further and gives a failure
-// (ZELReadAnswer), never the objects read before it.
+// Texts are kept as far as the part allows, never refused: a text costs
+// what is kept of it, the text the record set reads (to its first zero
+// byte, whatever its cell declares) and no more than a screen shows
+// (ZELFieldValue::kShownBytes, the whole read from the answer when asked);
+// titles and ticks share the part among them; quote rows whose texts
+// would still need more (columns laid over one another, cells naming long
+// texts many times over) keep none: they read their cells from the
+// answer's set when asked (rowKeeping, ZELRecordCells). What is built
+// beside the texts fits each reader's figure by the figure's making; an
+// answer that would still need more is read no further and gives a
+// failure (ZELReadAnswer), never the objects read before it.
 class ReadAllowance {
 public:
     static constexpr std::size_t kFloor = ZELAnswerCosts::kFloor;
@@ -85,6 +113,8 @@ public:
     // The most a text read now may hold and still fit, and one byte more:
     // a longer text is read no further than that.
     std::size_t textLimit() const { return spent_ ? 0 : textsLeft_ + ZELAnswerCosts::kCellText + 1; }
+    // What texts may still hold beyond their first kCellText bytes.
+    std::size_t textsLeft() const { return spent_ ? 0 : textsLeft_; }
     bool spent() const { return spent_; }
 
 private:
@@ -292,22 +322,23 @@ std::optional<RowShape> plainShape(const std::vector<RowColumn>& columns, ReadAl
     return shape;
 }
 
-// How the rows of `shape` read from `set` (up to `wanted`) are kept.
-enum class RowKeeping {
-    // Each row keeps its cells' texts.
-    Texts,
-    // The rows read their cells from the set when asked (readFromSet): their
-    // texts would hold more than the answer's bytes allow, when the cells
-    // they read lie over one another in the record (a cell of its own bytes
-    // builds less than a byte's share; laid over one another, any number of
-    // cells build on the same bytes), or when their texts, at twice the
-    // bytes each names, pass what texts may hold (cells naming one text many
-    // times over).
-    FromSet,
-    // Not even so: the long texts the cells name, each counted once, pass
-    // what texts may hold (many different stretches of one text), and every
-    // one a screen read would be decoded.
-    TooMuch,
+// How the rows of `shape` read from `set` (up to `wanted`) are kept: each
+// row keeps its cells' texts, or the rows read their cells from the set
+// when asked (readFromSet). They read the set when their texts would hold
+// more than the answer's bytes allow: when the cells they read lie over one
+// another in the record (a cell of its own bytes builds less than a byte's
+// share; laid over one another, any number of cells build on the same
+// bytes), or when the texts they would keep pass what texts may hold (cells
+// naming long texts many times over). A text costs what a row keeps of it:
+// the text the record set reads (up to its first zero byte, whatever length
+// its cell declares), no more than a screen shows (ZELFieldValue::kShownBytes).
+struct RowKeeping {
+    bool fromSet = false;
+    // What a value of a row keeps of a text at the most. Rows that read
+    // their set decode each long text once, as far as this: the texts'
+    // part of the allowance shared among the long texts their cells name
+    // (never less than a long text's first kLongText bytes).
+    std::size_t shownBytes = ZELFieldValue::kShownBytes;
 };
 
 RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const RowShape& shape, int wanted,
@@ -330,14 +361,27 @@ RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const
     bool overlaid = false;
     for (std::size_t i = 1; i < spans.size() && !overlaid; ++i)
         overlaid = spans[i].begin < spans[i - 1].end;
-    if (texts.empty()) return overlaid ? RowKeeping::FromSet : RowKeeping::Texts;
-    const std::size_t most = allowance.textLimit();
-    const std::size_t bodyBytes = set.bodyLength();
-    auto cost = [](std::int32_t length) {
-        const std::size_t bytes = 2 * std::size_t(length);
-        return bytes - std::min(bytes, ZELAnswerCosts::kCellText);
-    };
-    // The long texts named (decoded once each when the rows read their
+    if (texts.empty()) return {overlaid};
+    const std::size_t textsLeft = allowance.textsLeft();
+    const int records = std::min(set.recordsWithCells(), wanted);
+    // What the rows would keep of their texts beyond each cell's first
+    // kCellText bytes, counted until it passes what is left. Each text is
+    // read no further than it is kept, so that the count reads no more
+    // than twice what it counts (a UTF-16 text's unit gives a byte or
+    // more), and a byte for each empty text.
+    bool fits = !overlaid;
+    std::size_t kept = 0;
+    for (int r = 0; fits && r < records && set.moveToIndex(r); ++r)
+        for (int column : texts) {
+            const std::size_t length = set.textLengthAtIndex(column, ZELFieldValue::kShownBytes).value_or(0);
+            kept += length - std::min(length, ZELAnswerCosts::kCellText);
+            if (kept > textsLeft) {
+                fits = false;
+                break;
+            }
+        }
+    if (fits) return {};
+    // The long texts named (each decoded once when the rows read their
     // set): their column's type and reference.
     struct Named {
         std::int32_t type;
@@ -346,65 +390,56 @@ RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const
         auto operator<=>(const Named&) const = default;
     };
     std::vector<Named> longTexts;
-    std::size_t named = 0;
-    const int records = std::min(set.recordsWithCells(), wanted);
     for (int r = 0; r < records && set.moveToIndex(r); ++r)
         for (int column : texts) {
             const auto reference = set.wireReferenceAtIndex(column);
-            if (!reference || reference->length <= 0 || std::size_t(reference->length) > bodyBytes) continue;
-            named += cost(reference->length);
-            if (reference->length > ZELRecordCells::kLongText)
+            if (reference && reference->length > ZELRecordCells::kLongText)
                 longTexts.push_back({set.fieldDescAtIndex(column)->fieldType(), reference->offset, reference->length});
         }
-    if (!overlaid && named <= most) return RowKeeping::Texts;
     std::sort(longTexts.begin(), longTexts.end());
-    longTexts.erase(std::unique(longTexts.begin(), longTexts.end()), longTexts.end());
-    std::size_t decoded = 0;
-    for (const Named& text : longTexts)
-        if ((decoded += cost(text.length)) > most) return RowKeeping::TooMuch;
-    return RowKeeping::FromSet;
+    const std::size_t distinct =
+        std::size_t(std::unique(longTexts.begin(), longTexts.end()) - longTexts.begin());
+    if (distinct == 0) return {true};
+    const std::size_t share = ZELAnswerCosts::kCellText + textsLeft / distinct;
+    return {true, std::clamp(share, std::size_t(ZELRecordCells::kLongText), ZELFieldValue::kShownBytes)};
 }
 
 // Makes the rows of `shape` read their cells from `set` when asked (see
-// ZELRecordCells) rather than keep their texts; false when that does not
-// fit the allowance.
+// ZELRecordCells), keeping of a text no more than `shownBytes`, rather than
+// keep their texts; or, for rows that keep them (`fromSet` false), read
+// from it the whole texts of the cells they keep cut. False when that does
+// not fit the allowance.
 bool readFromSet(const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns, RowShape& shape,
-                 ReadAllowance& allowance) {
+                 bool fromSet, std::size_t shownBytes, ReadAllowance& allowance) {
     std::vector<ZELRecordCells::Cell> cells;
     if (!allowance.take(sizeof(ZELRecordCells) + shape.read.size() * sizeof(ZELRecordCells::Cell))) return false;
     cells.reserve(shape.read.size());
     for (std::uint32_t k : shape.read)
         cells.push_back({columns[k].index, columns[k].type});
-    shape.shared->records = std::make_shared<ZELRecordCells>(set, std::move(cells));
+    shape.shared->records = std::make_shared<ZELRecordCells>(set, std::move(cells), shownBytes);
+    shape.shared->readsRecords = fromSet;
     return true;
 }
 
 // Readies `shape`'s rows to be kept as `keeping` says; false when they
 // cannot be kept within the allowance (the answer then gives a failure).
-bool keepRows(RowKeeping keeping, const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns,
+bool keepRows(const RowKeeping& keeping, const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns,
               RowShape& shape, ReadAllowance& allowance) {
-    switch (keeping) {
-    case RowKeeping::Texts:
-        return true;
-    case RowKeeping::FromSet:
-        return readFromSet(set, columns, shape, allowance);
-    case RowKeeping::TooMuch:
-        allowance.take(std::numeric_limits<std::size_t>::max());
-        return false;
-    }
-    return false;
+    return !keeping.fromSet || readFromSet(set, columns, shape, true, keeping.shownBytes, allowance);
 }
 
 // Reads the current record into a row of `shape` (its descriptors too with
-// `descriptors`): the texts of the cells the shape reads, back to back, or
-// for a shape whose rows read their set when asked, the record's number.
-// False when the allowance is spent before the row is whole.
+// `descriptors`): the texts of the cells the shape reads, back to back, each
+// no more than a screen shows (`cut` is set when one is cut), or for a shape
+// whose rows read their set when asked, the record's number. False when the
+// allowance is spent before the row is whole.
 bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns, const RowShape& shape,
-             const std::shared_ptr<const ZELFields::Shared>& shared, bool descriptors, ReadAllowance& allowance) {
+             const std::shared_ptr<const ZELFields::Shared>& shared, bool descriptors, ReadAllowance& allowance,
+             bool& cut) {
     // The row (made shared), its place in its list, the end of each cell
     // and the list of descriptors, made at their full size at once.
     const std::size_t count = columns.size();
-    const std::size_t reading = shared->records ? 0 : shape.read.size();
+    const std::size_t reading = shared->readsRecords ? 0 : shape.read.size();
     if (!allowance.take(ZELAnswerCosts::kRow + reading * sizeof(std::uint32_t) +
                         (descriptors ? count * sizeof(std::shared_ptr<TCRSField>) : 0)))
         return false;
@@ -413,8 +448,9 @@ bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& column
         for (std::size_t i = 0; i < count; ++i)
             stock.fieldDes->push_back(set.fieldDescAtIndex(columns[i].index));
     }
-    if (shared->records) {
-        stock.fields.emplace(shared, std::uint32_t(set.currentRecord()));
+    const auto record = std::uint32_t(set.currentRecord());
+    if (shared->readsRecords) {
+        stock.fields.emplace(shared, record);
         return true;
     }
     ZELFields::Cells cells;
@@ -423,17 +459,27 @@ bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& column
     for (std::size_t k = 0; k < reading; ++k) {
         const RowColumn& column = columns[shape.read[k]];
         const std::size_t before = cells.texts.size();
-        ZELAppendCellText(set, column.index, column.type, allowance.textLimit(), cells.texts);
+        const bool cellCut =
+            ZELAppendCellText(set, column.index, column.type, ZELFieldValue::kShownBytes, cells.texts);
         // A text's first kCellText bytes count as its cell's, the rest as
         // texts (the reserve grows by doubling: its slack is let go below).
         const std::size_t length = cells.texts.size() - before;
         const std::size_t first = std::min(length, ZELAnswerCosts::kCellText);
-        if (!allowance.take(first, length - first) || cells.texts.size() > UINT32_MAX) return false;
-        cells.ends.push_back(std::uint32_t(cells.texts.size()));
+        if (!allowance.take(first, length - first) || cells.texts.size() >= ZELFields::Cells::kCut) return false;
+        cells.ends.push_back(std::uint32_t(cells.texts.size()) | (cellCut ? ZELFields::Cells::kCut : 0));
+        cut = cut || cellCut;
     }
     if (cells.texts.capacity() - cells.texts.size() > cells.texts.size() / 4 + 64) cells.texts.shrink_to_fit();
-    stock.fields.emplace(shared, std::move(cells));
+    stock.fields.emplace(shared, std::move(cells), record);
     return true;
+}
+
+// After the rows of `shape` kept their texts: the whole texts of the cells
+// they keep cut are read from `set` when asked.
+bool readWholeTexts(bool cut, const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns,
+                    RowShape& shape, ReadAllowance& allowance) {
+    return !cut || shape.shared->readsRecords ||
+           readFromSet(set, columns, shape, false, ZELFieldValue::kShownBytes, allowance);
 }
 
 std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTCRS::List& sets,
@@ -453,12 +499,14 @@ std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTC
         return result;
     const auto shared = shape->done();
     result->stockArray.emplace();
+    bool cut = false;
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
-        if (!readRow(set, *stock, *columns, *shape, shared, false, allowance)) return false;
+        if (!readRow(set, *stock, *columns, *shape, shared, false, allowance, cut)) return false;
         result->stockArray->push_back(stock);
         return int(result->stockArray->size()) < wanted;
     });
+    readWholeTexts(cut, sets[0], *columns, *shape, allowance);
     return result;
 }
 
@@ -522,12 +570,15 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
         return result;
     const auto shared = shape.done();
     result->stockArray.emplace();
+    bool cut = false;
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
-        if (!readRow(set, *stock, *columns, shape, shared, result->stockArray->empty(), allowance)) return false;
+        if (!readRow(set, *stock, *columns, shape, shared, result->stockArray->empty(), allowance, cut))
+            return false;
         result->stockArray->push_back(stock);
         return int(result->stockArray->size()) < wanted;
     });
+    readWholeTexts(cut, sets[0], *columns, shape, allowance);
     return result;
 }
 
@@ -547,7 +598,10 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     if (!keepRows(rowKeeping(head, *columns, *shape, 1, allowance), sets[0], *columns, *shape, allowance))
         return result;
     head.fetchFirst();
-    if (!readRow(head, *stock, *columns, *shape, shape->done(), true, allowance)) return result;
+    bool cut = false;
+    if (!readRow(head, *stock, *columns, *shape, shape->done(), true, allowance, cut) ||
+        !readWholeTexts(cut, sets[0], *columns, *shape, allowance))
+        return result;
     stock->fields->forEachNamed({"precision", "zrsp"}, [&](const ZELField& f) {
         if (f.textId == "precision") {
             // 10 to the power precision + 1; a precision outside 0..8 keeps the default.
@@ -682,8 +736,21 @@ std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets, ReadAllowan
     if (!allowance.take(records * sizeof(std::uint32_t))) return result;
     result->mainTitles.emplace().reserve(records);
     const int column = sets[0]->fieldsIndexWithName("F_SNAME");
+    const auto desc = sets[0]->fieldDescAtIndex(column);
+    const std::int32_t type = desc ? desc->fieldType() : 0;
+    // A title keeps no more than a screen shows, and the titles share what
+    // texts may hold beyond their first bytes.
+    const std::size_t shown =
+        std::min(ZELFieldValue::kShownBytes, ZELAnswerCosts::kCellText + allowance.textsLeft() / records);
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
-        const std::string title = set.toStringAtIndex(column, allowance.textLimit());
+        // An integer's text written at once, as the set writes it.
+        char digits[24];
+        std::string text;
+        std::string_view title;
+        if (const auto v = isInteger(type) ? set.wireIntegerAtIndex(column) : std::nullopt)
+            title = std::string_view(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, *v).ptr - digits));
+        else
+            title = text = set.toStringAtIndex(column, shown);
         const std::size_t cell = std::min(title.size(), ZELAnswerCosts::kCellText);
         if (!allowance.take(cell, title.size() - cell)) return false;
         result->mainTitles->push_back(title);
@@ -731,6 +798,12 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
     } else {
         allowance.objectsPerByte(ZELAnswerCosts::kTicksPerByte);
     }
+    // A tick's volume keeps no more than a screen shows, and the ticks
+    // share what texts may hold beyond their first bytes.
+    const int tickRecords = sets.size() > 1 && sets[1] ? sets[1]->recordsWithCells() : 0;
+    const std::size_t ticksRead = std::size_t(std::max(1, std::min(wanted, tickRecords)));
+    const std::size_t shown =
+        std::min(ZELFieldValue::kShownBytes, ZELAnswerCosts::kCellText + allowance.textsLeft() / ticksRead);
     std::vector<std::shared_ptr<ZELStock>> stocks;
     std::optional<ZELField> close;
     for (std::size_t index = 0; index < sets.size(); ++index) {
@@ -750,7 +823,7 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
                 std::snprintf(time, sizeof time, "%02i:%02i", t / 100, t % 100);
                 stock->fields->push_back({fbtm, std::string(time)});
                 stock->fields->push_back({zjcj, decimalText(s, "zjcj")});
-                stock->fields->push_back({cjsl, s.toStringAtIndex(cjslColumn, allowance.textLimit())});
+                stock->fields->push_back({cjsl, keptValue(s.toStringAtIndex(cjslColumn, readingPast(shown)), shown)});
                 stock->fields->push_back({direct, std::to_string(s.toIntWithFieldName("direct"))});
                 stock->fields->push_back({tcount, std::to_string(s.toIntWithFieldName("tcount"))});
                 stock->fields->push_back({close->textId, close->value});
@@ -778,25 +851,33 @@ std::size_t ZELAnswerCosts::entryObjects() {
     return 0; // a list keeps its answer's record set and reads an entry's cells when asked
 }
 
-void ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
+bool ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
                        std::vector<char>& texts) {
     auto append = [&](std::string_view text) {
-        text = text.substr(0, maxBytes);
-        texts.insert(texts.end(), text.begin(), text.end());
+        const std::size_t kept = wholeCharacters(text, maxBytes);
+        texts.insert(texts.end(), text.begin(), text.begin() + std::ptrdiff_t(kept));
+        return kept < text.size();
     };
     if (isInteger(type)) {
         auto decimal = [&](std::int64_t v) {
             char text[24];
             const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-            append(std::string_view(text, std::size_t(end - text)));
+            return append(std::string_view(text, std::size_t(end - text)));
         };
         // Straight from the record while it is on the wire.
         if (const auto v = set.wireIntegerAtIndex(column)) return decimal(*v);
         const auto cell = set.fieldValueAtIndex(column);
-        if (!cell) return;
+        if (!cell) return false;
         if (auto v = integerOf(*cell)) return decimal(*v);
     }
-    append(ZELColumnText(set, column, maxBytes));
+    return append(ZELColumnText(set, column, readingPast(maxBytes)));
+}
+
+ZELFieldValue ZELCellValue(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes) {
+    std::vector<char> text;
+    const bool cut = ZELAppendCellText(set, column, type, maxBytes, text);
+    const std::string_view kept(text.data(), text.size());
+    return cut ? ZELFieldValue::cutText(kept) : ZELFieldValue(kept);
 }
 
 std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes) {

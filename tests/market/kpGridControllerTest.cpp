@@ -51,13 +51,24 @@ protected:
         const auto& fields = *grid->stockArray()[std::size_t(row)]->fields;
         return fields[std::size_t(grid->startIndex() - 1)].value.value_or("");
     }
+    // The server answers the next quote list's page with `body`.
+    void answerPageWith(const std::vector<std::uint8_t>& body) {
+        firmsim::Fault page(firmsim::FaultMode::Reshaped);
+        page.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
+        server.faults().add(firmsim::FaultPlan::Entry{page, "31000", "2", 1, false});
+    }
+    // Opens a quote list whose first page is answered with `body`; false
+    // when its `rows` rows do not come.
+    bool showsPage(const std::vector<std::uint8_t>& body, int rows) {
+        answerPageWith(body);
+        open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+        return waitRows(rows);
+    }
     // Opens a quote list whose first page is answered with `body`, shows its
     // `rows` rows and scrolls them sideways: the screen then holds the
     // answer within a small multiple of its bytes.
     testing::AssertionResult showsPageWithinItsBytes(const std::vector<std::uint8_t>& body, int rows) {
-        firmsim::Fault page(firmsim::FaultMode::Reshaped);
-        page.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
-        server.faults().add(firmsim::FaultPlan::Entry{page, "31000", "2", 1, false});
+        answerPageWith(body);
         phone->driver->renderer().render();
         const std::size_t before = quotetest::heldBytes();
         open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
@@ -467,8 +478,9 @@ TEST_F(GridControllerTest, ARowOfLongTextsIsShownWithinItsBytes) {
 
 // A page whose every cell names one text of a mebibyte was refused for
 // what its rows would hold as texts. The rows show, every cell the text,
-// within a small multiple of the answer's bytes: the text is decoded once
-// and shared, and the cells measure and draw only its start.
+// within a small multiple of the answer's bytes: each cell keeps only the
+// start a screen shows, and the whole text is read from the answer when
+// asked.
 TEST_F(GridControllerTest, CellsNamingOneLongTextShowWithinTheAnswersBytes) {
     const std::vector<std::string> names = {"code", "name", "zjcj", "zhd", "zdf", "cjsl", "zrsp", "exchid", "classid"};
     const auto body = RecordSetBuilder::oneTextForAll(names, 15, 1u << 20, "600000 Quorvel ");
@@ -480,9 +492,9 @@ TEST_F(GridControllerTest, CellsNamingOneLongTextShowWithinTheAnswersBytes) {
     text.resize(1u << 20);
     for (const auto& row : grid->stockArray()) {
         ASSERT_TRUE(row && row->fields);
-        EXPECT_EQ(row->fieldNamed("zdf")->value, text);
-        EXPECT_EQ(row->fieldNamed("zdf")->value.view().data(), grid->stockArray()[0]->fieldNamed("name")->value.view().data())
-            << "one text, shared";
+        const ZELField& zdf = *row->fieldNamed("zdf");
+        EXPECT_EQ(zdf.value.view(), std::string_view(text).substr(0, ZELFieldValue::kShownBytes));
+        EXPECT_EQ(row->fields->wholeValue(zdf), text);
     }
     const auto shown = shownRows();
     ASSERT_FALSE(shown.empty());
