@@ -502,6 +502,45 @@ TEST_F(GridControllerTest, CellsNamingOneLongTextShowWithinTheAnswersBytes) {
     render("one_long_text");
 }
 
+// Rows that read their cells from the answer when asked (a column laid
+// over the names' references) whose names are long texts from one offset
+// of different lengths: each row shows its own name, as far as its length
+// runs, not the first one read from that offset.
+TEST_F(GridControllerTest, NamesFromOneOffsetOfDifferentLengthsShowEachItsOwn) {
+    using B = RecordSetBuilder;
+    std::string text;
+    for (int i = 0; text.size() < 400; ++i)
+        text += "Quorvel Holdings " + std::to_string(i) + " ";
+    B::Bytes ext(text.begin(), text.end());
+    std::vector<std::vector<B::RecordCell>> records;
+    std::vector<std::string> names;
+    for (int r = 0; r < 15; ++r) {
+        const std::string code = std::to_string(600000 + r);
+        const auto length = 100 + 17 * r;
+        names.push_back(text.substr(0, std::size_t(length)));
+        records.push_back({B::Reference{std::uint32_t(ext.size()), 6}, B::Reference{0, length}, std::int64_t{length},
+                           std::int64_t{1}});
+        ext.insert(ext.end(), code.begin(), code.end());
+    }
+    // "zjcj" lies over the name's length.
+    const auto body = B::referring({{"code", B::Text, 0}, {"name", B::Text, 8}, {"zjcj", B::Int32, 12},
+                                    {"exchid", B::Int32, 16}},
+                                   records, ext);
+    ASSERT_TRUE(showsPage(body, 15));
+    // A name wraps in several lines: each row is shown scrolled into view,
+    // the last first.
+    auto* table = grid->valueTable();
+    const double rowHeight = grid->columnLayout().rowHeight();
+    for (int r = 14; r >= 0; --r) {
+        table->setContentOffset({0, std::min(r * rowHeight, table->contentSize().height - table->bounds().height())});
+        grid->scrollViewDidScroll(*table);
+        const auto shown = shownRows();
+        ASSERT_EQ(shown.size(), 15u);
+        EXPECT_EQ(shown[std::size_t(r)], names[std::size_t(r)]) << r;
+    }
+    render("names_from_one_offset");
+}
+
 // A page whose rows end in 300,000 columns of a type the record sets do not
 // know (each the empty text) was refused for what its rows would hold. The
 // rows show, their known values in their places and the other columns
