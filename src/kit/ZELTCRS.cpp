@@ -130,35 +130,12 @@ std::shared_ptr<TCRSField> TCRSField::TCRSFieldWithName(std::string name, std::s
                                                         std::int32_t type) {
     auto field = std::make_shared<TCRSField>();
     field->_fieldName = std::move(name);
-    field->_fieldDesc = std::move(desc);
+    field->setFieldDesc(std::move(desc));
     field->_fieldType = type;
     return field;
 }
 
 ZELTCRS::ZELTCRS() = default;
-
-std::uint32_t ZELTCRS::getDataTypeLength(std::int32_t type) {
-    switch (type) {
-    case ZELTCRSTypeInt8:
-    case ZELTCRSTypeInt8B:
-        return 1;
-    case ZELTCRSTypeInt16:
-        return 2;
-    case ZELTCRSTypeInt32:
-    case ZELTCRSTypeFloat:
-    case ZELTCRSTypePacked:
-    case ZELTCRSTypePackedB:
-        return 4;
-    case ZELTCRSTypeInt64:
-    case ZELTCRSTypeDouble:
-    case ZELTCRSTypeText:
-    case ZELTCRSTypeBlock:
-    case ZELTCRSTypeWideText:
-        return 8;
-    default:
-        return 0;
-    }
-}
 
 std::shared_ptr<ZELTCRS> ZELTCRS::initWithFields(FieldList fields, RecordList records,
                                                  std::optional<std::string> information) {
