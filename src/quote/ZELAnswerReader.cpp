@@ -52,6 +52,20 @@ ZELFieldValue keptValue(std::string_view text, std::size_t maxBytes) {
     return kept < text.size() ? ZELFieldValue::cutText(text.substr(0, kept)) : ZELFieldValue(text);
 }
 
+// Column `index`'s descriptor, without a count taken (null outside).
+const TCRSField* descAt(const ZELTCRS& set, int index) {
+    const auto& fields = set.fields();
+    return index >= 0 && std::size_t(index) < fields.size() ? fields[std::size_t(index)].get() : nullptr;
+}
+
+// The characters of `v` in decimal.
+std::size_t decimalLength(std::int32_t v) {
+    std::size_t length = v < 0 ? 2 : 1;
+    for (std::uint32_t rest = v < 0 ? 0u - std::uint32_t(v) : std::uint32_t(v); rest >= 10; rest /= 10)
+        ++length;
+    return length;
+}
+
 // Whether set `index` has records that hold a cell (a set without columns
 // gives no object, however many records it counts).
 bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
@@ -234,20 +248,20 @@ enum class KeptColumns {
 std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowance& allowance,
                                                  KeptColumns kept = KeptColumns::All) {
     const std::size_t count = std::size_t(std::max(set.fieldCount(), 0));
-    auto keeps = [&](const std::shared_ptr<TCRSField>& desc) {
+    auto keeps = [&](const TCRSField* desc) {
         return kept == KeptColumns::All || (desc && ZELTCRS::getDataTypeLength(desc->fieldType()) > 0);
     };
     std::size_t keptCount = count;
     if (kept != KeptColumns::All) {
         keptCount = 0;
         for (std::size_t i = 0; i < count; ++i)
-            keptCount += keeps(set.fieldDescAtIndex(int(i))) ? 1 : 0;
+            keptCount += keeps(descAt(set, int(i))) ? 1 : 0;
     }
     if (!allowance.take(keptCount * sizeof(RowColumn))) return std::nullopt;
     std::vector<RowColumn> columns;
     columns.reserve(keptCount);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto desc = set.fieldDescAtIndex(int(i));
+        const TCRSField* desc = descAt(set, int(i));
         if (!keeps(desc)) continue;
         RowColumn& column = columns.emplace_back();
         column.index = int(i);
@@ -287,26 +301,45 @@ struct RowShape {
     // What a shape of `positions` positions and `cells` cells holds, beside
     // its names (counted with their columns).
     static std::size_t bytes(std::size_t positions, std::size_t cells) {
-        return positions * (sizeof(ZELField) + 3 * sizeof(std::uint32_t) + sizeof(ZELFields::Shared::Named)) +
+        return positions * (sizeof(ZELField) + 4 * sizeof(std::uint32_t) + sizeof(ZELFields::Shared::Named)) +
                cells * sizeof(std::uint32_t);
     }
-    // A position whose field is `field` in every row.
-    void same(ZELField field) {
-        shared->columns.push_back(std::move(field));
+    // Room for `positions` positions (their fields, fewer where runs share
+    // one, as they come).
+    void reserve(std::size_t positions) {
+        shared->fieldAt.reserve(positions);
+        shared->cells.reserve(positions);
+    }
+    // A position whose field is the empty text in every row, named and
+    // sorted as given: a run of positions with the same field holds it once.
+    void blank(const ZELFieldName& name, bool bsort, std::int32_t sortId) {
+        auto& fields = shared->fields;
+        if (!lastBlank || !(fields.back().textId == name) || fields.back().bsort != bsort ||
+            fields.back().sortId != sortId)
+            fields.push_back(ZELField{name, ZELFieldValue(std::string_view()), bsort, sortId});
+        lastBlank = true;
+        shared->fieldAt.push_back(std::uint32_t(fields.size() - 1));
         shared->cells.push_back(ZELFields::Shared::kShared);
     }
     // A position of the row's own cell of column `column`, named and sorted
     // as `field` says.
     void cell(std::uint32_t column, ZELField field) {
-        shared->columns.push_back(std::move(field));
+        shared->fields.push_back(std::move(field));
+        lastBlank = false;
+        shared->fieldAt.push_back(std::uint32_t(shared->fields.size() - 1));
         shared->cells.push_back(std::uint32_t(read.size()));
         read.push_back(column);
     }
     std::shared_ptr<const ZELFields::Shared> done() {
         shared->cellCount = std::uint32_t(read.size());
+        shared->fields.shrink_to_fit();
         shared->index();
         return shared;
     }
+
+private:
+    // Whether the last field is a blank position's.
+    bool lastBlank = false;
 };
 
 // A shape of every column of `columns`, in order, with no sort data; none
@@ -314,8 +347,7 @@ struct RowShape {
 std::optional<RowShape> plainShape(const std::vector<RowColumn>& columns, ReadAllowance& allowance) {
     if (!allowance.take(RowShape::bytes(columns.size(), columns.size()))) return std::nullopt;
     RowShape shape;
-    shape.shared->columns.reserve(columns.size());
-    shape.shared->cells.reserve(columns.size());
+    shape.reserve(columns.size());
     shape.read.reserve(columns.size());
     for (std::uint32_t i = 0; i < columns.size(); ++i)
         shape.cell(i, ZELField{columns[i].name, std::nullopt});
@@ -341,23 +373,26 @@ struct RowKeeping {
     std::size_t shownBytes = ZELFieldValue::kShownBytes;
 };
 
-RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const RowShape& shape, int wanted,
-                      const ReadAllowance& allowance) {
+RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const std::vector<std::uint32_t>* read,
+                      int wanted, const ReadAllowance& allowance) {
     struct Span {
         std::uint32_t begin, end;
     };
     std::vector<Span> spans;
     std::vector<int> texts;
-    spans.reserve(shape.read.size());
-    for (std::uint32_t k : shape.read) {
-        const RowColumn& column = columns[k];
-        const auto desc = set.fieldDescAtIndex(column.index);
+    const std::size_t cells = read ? read->size() : columns.size();
+    spans.reserve(cells);
+    for (std::size_t at = 0; at < cells; ++at) {
+        const RowColumn& column = columns[read ? (*read)[at] : at];
+        const TCRSField* desc = descAt(set, column.index);
         const std::uint32_t width = ZELTCRS::getDataTypeLength(column.type);
         if (!desc || width == 0) continue;
         spans.push_back({desc->_dataOff(), desc->_dataOff() + width});
         if (column.type == ZELTCRSTypeText || column.type == ZELTCRSTypeWideText) texts.push_back(column.index);
     }
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    // Columns come in the order of their places, as a rule.
+    auto before = [](const Span& a, const Span& b) { return a.begin < b.begin; };
+    if (!std::is_sorted(spans.begin(), spans.end(), before)) std::sort(spans.begin(), spans.end(), before);
     bool overlaid = false;
     for (std::size_t i = 1; i < spans.size() && !overlaid; ++i)
         overlaid = spans[i].begin < spans[i - 1].end;
@@ -394,7 +429,7 @@ RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const
         for (int column : texts) {
             const auto reference = set.wireReferenceAtIndex(column);
             if (reference && reference->length > ZELRecordCells::kLongText)
-                longTexts.push_back({set.fieldDescAtIndex(column)->fieldType(), reference->offset, reference->length});
+                longTexts.push_back({descAt(set, column)->fieldType(), reference->offset, reference->length});
         }
     std::sort(longTexts.begin(), longTexts.end());
     const std::size_t distinct =
@@ -446,7 +481,7 @@ bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& column
     if (descriptors) {
         stock.fieldDes.emplace().reserve(count);
         for (std::size_t i = 0; i < count; ++i)
-            stock.fieldDes->push_back(set.fieldDescAtIndex(columns[i].index));
+            stock.fieldDes->push_back(set.fields()[std::size_t(columns[i].index)]);
     }
     const auto record = std::uint32_t(set.currentRecord());
     if (shared->readsRecords) {
@@ -474,6 +509,35 @@ bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& column
     return true;
 }
 
+// Reads the current record into a row of its own fields, each column's
+// (a blank for a column of a type the format does not know), and its
+// descriptors. False when a text is cut (the row would not read it whole
+// again) or the allowance is spent (see ReadAllowance::spent).
+bool readOwnRow(const ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns,
+                ReadAllowance& allowance) {
+    const std::size_t count = columns.size();
+    if (!allowance.take(ZELAnswerCosts::kRow + count * (sizeof(ZELField) + sizeof(std::shared_ptr<TCRSField>))))
+        return false;
+    std::vector<ZELField> fields;
+    fields.reserve(count);
+    for (const RowColumn& column : columns) {
+        ZELFieldValue value = column.blank
+                                  ? ZELFieldValue(std::string_view())
+                                  : ZELCellValue(set, column.index, column.type, ZELFieldValue::kShownBytes);
+        if (value.cut()) return false;
+        fields.push_back({column.name, std::move(value)});
+    }
+    // The texts taken once the row is whole (a row read again its other
+    // way takes them then).
+    for (const ZELField& field : fields)
+        if (!takeValue(field.value, allowance)) return false;
+    stock.fieldDes.emplace().reserve(count);
+    for (const RowColumn& column : columns)
+        stock.fieldDes->push_back(set.fields()[std::size_t(column.index)]);
+    stock.fields.emplace(std::move(fields));
+    return true;
+}
+
 // After the rows of `shape` kept their texts: the whole texts of the cells
 // they keep cut are read from `set` when asked.
 bool readWholeTexts(bool cut, const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns,
@@ -495,7 +559,8 @@ std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTC
     if (!columns) return result;
     auto shape = plainShape(*columns, allowance);
     if (!shape) return result;
-    if (!keepRows(rowKeeping(*sets[0], *columns, *shape, wanted, allowance), sets[0], *columns, *shape, allowance))
+    if (!keepRows(rowKeeping(*sets[0], *columns, &shape->read, wanted, allowance), sets[0], *columns, *shape,
+                  allowance))
         return result;
     const auto shared = shape->done();
     result->stockArray.emplace();
@@ -520,53 +585,45 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
     const int wanted = wantedRows(price ? price->count : 0);
     const auto columns = rowColumns(*sets[0], allowance);
     if (!columns) return result;
-    // Each column's sort data, and where its field goes: kept in place, set
-    // aside to the row's end (a hidden exchid or classid) or dropped (any
-    // other hidden column).
-    enum class Place : std::uint8_t { Kept, Exchid, Classid, Dropped };
-    struct Sorting {
-        bool bsort;
-        std::int32_t sortId;
-        Place place;
-    };
-    if (!allowance.take(columns->size() * sizeof(Sorting))) return result;
-    std::vector<Sorting> sorting;
-    sorting.reserve(columns->size());
-    for (std::size_t i = 0; i < columns->size(); ++i) {
-        const std::string& name = (*columns)[i].name;
-        Place place = Place::Kept;
-        if (std::find(hidden.begin(), hidden.end(), name) != hidden.end())
-            place = name == "exchid" ? Place::Exchid : name == "classid" ? Place::Classid : Place::Dropped;
-        sorting.push_back(
-            {price ? price->sortWithIndex(int(i)) : false, price ? price->fieldWithIndex(int(i)) : 0, place});
-    }
     // The rows share their shape: each kept column's name and sort data,
     // and the fields of the kept columns of a type the format does not
     // know, which read as the empty text in every record. A row holds only
     // its other cells' texts, however many columns an answer has.
     if (!allowance.take(RowShape::bytes(columns->size(), columns->size()))) return result;
     RowShape shape;
-    shape.shared->columns.reserve(columns->size());
-    shape.shared->cells.reserve(columns->size());
-    // A row's fields: the kept columns in order, then its exchid and its
-    // classid (each the last of its columns), which are never shared.
+    shape.reserve(columns->size());
+    // A column's field goes where its name says: kept in place, set aside to
+    // the row's end (a hidden exchid or classid, each the last of its
+    // columns, never shared) or dropped (any other hidden column).
+    enum class Place : std::uint8_t { Kept, Exchid, Classid, Dropped };
     std::optional<std::uint32_t> exchid, classid;
     auto field = [&](std::uint32_t i, ZELFieldValue value) {
-        return ZELField{(*columns)[i].name, std::move(value), sorting[i].bsort, sorting[i].sortId};
+        return ZELField{(*columns)[i].name, std::move(value), price ? price->sortWithIndex(int(i)) : false,
+                        price ? price->fieldWithIndex(int(i)) : 0};
     };
+    Place place = Place::Kept;
     for (std::uint32_t i = 0; i < columns->size(); ++i) {
-        const Sorting& s = sorting[i];
-        if (s.place == Place::Exchid) exchid = i;
-        if (s.place == Place::Classid) classid = i;
-        if (s.place != Place::Kept) continue;
-        if ((*columns)[i].blank)
-            shape.same(field(i, ZELFieldValue(std::string_view())));
+        const RowColumn& column = (*columns)[i];
+        // A column named as the one before it goes where that one went.
+        if (i == 0 || !(column.name == (*columns)[i - 1].name)) {
+            place = Place::Kept;
+            if (std::find(hidden.begin(), hidden.end(), column.name.str()) != hidden.end())
+                place = column.name == "exchid"    ? Place::Exchid
+                        : column.name == "classid" ? Place::Classid
+                                                   : Place::Dropped;
+        }
+        if (place == Place::Exchid) exchid = i;
+        if (place == Place::Classid) classid = i;
+        if (place != Place::Kept) continue;
+        if (column.blank)
+            shape.blank(column.name, price ? price->sortWithIndex(int(i)) : false,
+                        price ? price->fieldWithIndex(int(i)) : 0);
         else
             shape.cell(i, field(i, std::nullopt));
     }
     if (exchid) shape.cell(*exchid, field(*exchid, std::nullopt));
     if (classid) shape.cell(*classid, field(*classid, std::nullopt));
-    if (!keepRows(rowKeeping(*sets[0], *columns, shape, wanted, allowance), sets[0], *columns, shape, allowance))
+    if (!keepRows(rowKeeping(*sets[0], *columns, &shape.read, wanted, allowance), sets[0], *columns, shape, allowance))
         return result;
     const auto shared = shape.done();
     result->stockArray.emplace();
@@ -593,15 +650,23 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     std::optional<std::string> close;
     const auto columns = rowColumns(head, allowance);
     if (!columns) return result;
-    auto shape = plainShape(*columns, allowance);
-    if (!shape) return result;
-    if (!keepRows(rowKeeping(head, *columns, *shape, 1, allowance), sets[0], *columns, *shape, allowance))
-        return result;
+    const RowKeeping keeping = rowKeeping(head, *columns, nullptr, 1, allowance);
     head.fetchFirst();
-    bool cut = false;
-    if (!readRow(head, *stock, *columns, *shape, shape->done(), true, allowance, cut) ||
-        !readWholeTexts(cut, sets[0], *columns, *shape, allowance))
-        return result;
+    // The head is one row: it keeps its fields itself (what the rows of a
+    // list share pays off only over many), unless a text of it is cut or
+    // its texts would hold more than the answer's bytes: then it reads its
+    // set as a list's rows do.
+    if (keeping.fromSet || !readOwnRow(head, *stock, *columns, allowance)) {
+        if (allowance.spent()) return result;
+        *stock = ZELStock();
+        auto shape = plainShape(*columns, allowance);
+        if (!shape || !keepRows(keeping, sets[0], *columns, *shape, allowance)) return result;
+        head.fetchFirst();
+        bool cut = false;
+        if (!readRow(head, *stock, *columns, *shape, shape->done(), true, allowance, cut) ||
+            !readWholeTexts(cut, sets[0], *columns, *shape, allowance))
+            return result;
+    }
     stock->fields->forEachNamed({"precision", "zrsp"}, [&](const ZELField& f) {
         if (f.textId == "precision") {
             // 10 to the power precision + 1; a precision outside 0..8 keeps the default.
@@ -630,6 +695,27 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     // columns allow it.
     const auto times = sets[1]->wireInts(time);
     const auto prices = sets[1]->wireInts(price);
+    if ((prices || price < 0) && (times || time < 0)) {
+        // A price of one byte scaled once for each of its values.
+        std::vector<std::int64_t> scaledBytes;
+        if (prices && (priceType == ZELTCRSTypeInt8 || priceType == ZELTCRSTypeInt8B)) {
+            scaledBytes.reserve(256);
+            for (int raw = -128; raw < 128; ++raw)
+                scaledBytes.push_back(scaled(float(raw), magnification));
+        }
+        auto priceAt = [&](int record) -> std::int64_t {
+            if (!scaledBytes.empty()) return scaledBytes[std::size_t(prices->at(record) + 128)];
+            if (!prices) return 0;
+            std::optional<float> single = singleOfRaw(prices->at(record), priceType);
+            if (!single && sets[1]->moveToIndex(record)) single = singleAt(*sets[1], price, priceType);
+            return scaled(single.value_or(0), magnification);
+        };
+        if (times)
+            times->forEach([&](int record, std::int32_t t) { list.append(t, priceAt(record)); });
+        else
+            list.appendUntimed(points, [&](std::size_t record) { return priceAt(int(record)); });
+        return result;
+    }
     forEachRecord(*sets[1], [&](ZELTCRS& set) {
         const int record = set.currentRecord();
         std::int64_t value = 0;
@@ -742,6 +828,22 @@ std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets, ReadAllowan
     // texts may hold beyond their first bytes.
     const std::size_t shown =
         std::min(ZELFieldValue::kShownBytes, ZELAnswerCosts::kCellText + allowance.textsLeft() / records);
+    // An integer's text (a packed decimal's packed integer, as the set
+    // writes it) written straight from the records, each within its cell's
+    // share.
+    if (const auto ints = sets[0]->wireInts(column)) {
+        // The block measured first, then written.
+        std::vector<std::uint32_t> ends(records);
+        std::size_t texts = 0;
+        ints->forEach([&](int r, std::int32_t v) { ends[std::size_t(r)] = std::uint32_t(texts += decimalLength(v)); });
+        std::string bytes(texts, '\0');
+        ints->forEach([&](int r, std::int32_t v) {
+            std::to_chars(bytes.data() + (r == 0 ? 0 : ends[std::size_t(r) - 1]), bytes.data() + ends[std::size_t(r)], v);
+        });
+        allowance.take(texts);
+        result->mainTitles->assign(std::move(bytes), std::move(ends));
+        return result;
+    }
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         // An integer's text written at once, as the set writes it.
         char digits[24];
@@ -852,10 +954,10 @@ std::size_t ZELAnswerCosts::entryObjects() {
 }
 
 bool ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
-                       std::vector<char>& texts) {
+                       std::string& texts) {
     auto append = [&](std::string_view text) {
         const std::size_t kept = wholeCharacters(text, maxBytes);
-        texts.insert(texts.end(), text.begin(), text.begin() + std::ptrdiff_t(kept));
+        texts.append(text.data(), kept);
         return kept < text.size();
     };
     if (isInteger(type)) {
@@ -874,14 +976,19 @@ bool ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::s
 }
 
 ZELFieldValue ZELCellValue(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes) {
-    std::vector<char> text;
+    // An integer straight from the record, its text made in place.
+    if (const auto v = isInteger(type) ? set.wireIntegerAtIndex(column) : std::nullopt) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, *v).ptr;
+        return keptValue(std::string_view(digits, std::size_t(end - digits)), maxBytes);
+    }
+    std::string text;
     const bool cut = ZELAppendCellText(set, column, type, maxBytes, text);
-    const std::string_view kept(text.data(), text.size());
-    return cut ? ZELFieldValue::cutText(kept) : ZELFieldValue(kept);
+    return cut ? ZELFieldValue::cutText(text) : ZELFieldValue(std::string_view(text));
 }
 
 std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes) {
-    auto desc = set.fieldDescAtIndex(column);
+    const TCRSField* desc = descAt(set, column);
     if (desc && desc->fieldType() == ZELTCRSTypePacked) {
         auto value = set.toZELFloatAtIndex(column);
         return value ? value->toString() : std::string();

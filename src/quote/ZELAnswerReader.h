@@ -91,7 +91,7 @@ std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes =
 // written at once; ZELColumnText otherwise; at most `maxBytes` bytes (whole
 // characters). True when the text is longer (cut).
 bool ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
-                       std::vector<char>& texts);
+                       std::string& texts);
 // The same as a field's value: the text, or its start marked cut
 // (ZELFieldValue::cutText) when it is longer than `maxBytes`.
 ZELFieldValue ZELCellValue(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes);

@@ -11,10 +11,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-struct ZELFieldName::Shared {
-    std::atomic<std::size_t> refs{1};
-    std::string text;
-};
 ZELFieldName::ZELFieldName(std::string_view name) {
     static_assert(sizeof(Shared) <= kSharedBytes);
     if (!name.empty()) {
@@ -31,10 +27,6 @@ ZELFieldName::~ZELFieldName() {
     if (shared_ && shared_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete shared_;
 }
 
-const std::string& ZELFieldName::str() const {
-    static const std::string empty;
-    return shared_ ? shared_->text : empty;
-}
 
 ZELFieldValue::ZELFieldValue(const std::optional<std::string>& text) {
     if (text)
@@ -136,9 +128,17 @@ void ZELFields::Shared::index() {
     // Each name once (most of a shape's names may be alike: often all
     // empty), then its positions in order.
     std::unordered_map<std::string_view, std::uint32_t> at;
-    std::vector<std::uint32_t> nameOf(columns.size());
-    for (std::uint32_t position = 0; position < columns.size(); ++position) {
-        const std::string_view name = columns[position].textId.str();
+    std::vector<std::uint32_t> nameOf(size());
+    for (std::uint32_t position = 0; position < size(); ++position) {
+        const ZELFieldName& textId = column(position).textId;
+        // A run of one name (columns without a name, as a rule) is looked
+        // up once.
+        if (position > 0 && textId == column(position - 1).textId) {
+            nameOf[position] = nameOf[position - 1];
+            ++named[nameOf[position]].end;
+            continue;
+        }
+        const std::string_view name = textId.str();
         const auto [it, fresh] = at.try_emplace(name, std::uint32_t(named.size()));
         if (fresh) named.push_back({name, 0, 0});
         nameOf[position] = it->second;
@@ -151,8 +151,8 @@ void ZELFields::Shared::index() {
         entry.begin = entry.end = begin;
         begin += count;
     }
-    positions.resize(columns.size());
-    for (std::uint32_t position = 0; position < columns.size(); ++position)
+    positions.resize(size());
+    for (std::uint32_t position = 0; position < size(); ++position)
         positions[named[nameOf[position]].end++] = position;
     std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
     named.shrink_to_fit();
@@ -178,7 +178,8 @@ void ZELFields::Shared::index() {
 }
 
 std::size_t ZELFields::Shared::bytes() const {
-    return sizeof(Shared) + columns.capacity() * sizeof(ZELField) + cells.capacity() * sizeof(std::uint32_t) +
+    return sizeof(Shared) + fields.capacity() * sizeof(ZELField) +
+           (fieldAt.capacity() + cells.capacity()) * sizeof(std::uint32_t) +
            named.capacity() * sizeof(Named) + positions.capacity() * sizeof(std::uint32_t) +
            folded.capacity() * sizeof(Folded) + foldedTexts.capacity();
 }
@@ -189,7 +190,7 @@ const ZELField& ZELFields::at(std::size_t i) const {
 }
 
 const ZELField& ZELFields::sharedField(std::size_t i) const {
-    const ZELField& column = shared_->columns[i];
+    const ZELField& column = shared_->column(i);
     const std::uint32_t cell = shared_->cells[i];
     if (cell == Shared::kShared) return column;
     const auto [it, fresh] = made_.try_emplace(std::uint32_t(i));

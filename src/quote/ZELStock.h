@@ -5,6 +5,7 @@
 #include "quote/ZELSimplekmins.h"
 #include "quote/stockSelf.h"
 
+#include <atomic>
 #include <compare>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +36,10 @@ public:
     }
     ~ZELFieldName();
 
-    const std::string& str() const;
+    const std::string& str() const {
+        static const std::string empty;
+        return shared_ ? shared_->text : empty;
+    }
     operator const std::string&() const { return str(); }
     const char* c_str() const { return str().c_str(); }
     std::size_t size() const { return str().size(); }
@@ -53,7 +57,10 @@ public:
     friend bool operator==(const ZELFieldName& a, const char* b) { return a.str() == b; }
 
 private:
-    struct Shared;
+    struct Shared {
+        std::atomic<std::size_t> refs{1};
+        std::string text;
+    };
     Shared* shared_ = nullptr; // none: the empty name
 };
 
@@ -190,11 +197,15 @@ public:
     // What the rows of one answer share.
     struct Shared {
         static constexpr std::uint32_t kShared = 0xffffffffu;
-        // Per position: its column's field (its name and sort data); the
-        // whole field where every row has the same (kShared).
-        std::vector<ZELField> columns;
+        // Per position: its field in `fields`: its column's (its name and
+        // sort data), or the whole field where every row has the same
+        // (kShared), one for a run of positions that have the same.
+        std::vector<ZELField> fields;
+        std::vector<std::uint32_t> fieldAt;
         // Per position: kShared, or the index of the row's own cell.
         std::vector<std::uint32_t> cells;
+        std::size_t size() const { return fieldAt.size(); }
+        const ZELField& column(std::size_t position) const { return fields[fieldAt[position]]; }
         // Each name's positions, in order (`positions[begin, end)`).
         struct Named {
             std::string_view name;
@@ -227,7 +238,7 @@ public:
     // (with kCut: a text cut where a screen stops showing it).
     struct Cells {
         static constexpr std::uint32_t kCut = 0x80000000u;
-        std::vector<char> texts;
+        std::string texts;
         std::vector<std::uint32_t> ends;
     };
 
@@ -287,7 +298,7 @@ public:
     }
     ZELFields& operator=(ZELFields&&) noexcept = default;
 
-    std::size_t size() const { return shared_ ? shared_->columns.size() : own_.size(); }
+    std::size_t size() const { return shared_ ? shared_->size() : own_.size(); }
     bool empty() const { return size() == 0; }
     const ZELField& operator[](std::size_t i) const { return shared_ ? sharedField(i) : own_[i]; }
     const ZELField& at(std::size_t i) const;

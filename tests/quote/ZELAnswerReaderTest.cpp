@@ -1144,3 +1144,40 @@ TEST_F(AnswerReaderTest, EachReaderHoldsAnAnswerInASmallMultipleOfItsBytes) {
     EXPECT_EQ(rows->stockArray->back()->fields->size(), columns);
     EXPECT_EQ(value(*rows->stockArray->back(), columns - 1), "1");
 }
+
+// A mini chart's points read straight from their records (a price of one
+// byte scaled once for each of its values, the points without a time
+// column at time 0) are what their cells read: a price times the scale.
+TEST_F(AnswerReaderTest, MiniChartPointsReadStraightFromTheirRecordsAsTheirCells) {
+    auto request = ZELRequest_Simplekmins::requestWithObserver(nullptr);
+    B head;
+    head.column("precision", B::Int32).column("zrsp", B::Packed).row({std::int64_t{2}, B::packed(1050, 2)});
+    B packed;
+    packed.column("hqtm", B::Int32).column("zjcj", B::Packed);
+    packed.row({std::int64_t{931}, B::packed(1055, 2)}).row({std::int64_t{932}, B::packed(-3, 0)});
+    struct Case {
+        const char* points;
+        B::Bytes set;
+        std::vector<std::pair<std::int32_t, std::int64_t>> read; // time, price
+    };
+    const Case cases[] = {
+        {"1-byte prices, no time", int8Columns({"zjcj"}, 3, 0xfd), {{0, -3000}, {0, -3000}, {0, -3000}}},
+        {"1-byte times and prices", int8Columns({"hqtm", "zjcj"}, 2, 5), {{5, 5000}, {5, 5000}}},
+        {"packed prices", packed.bytes(), {{931, 10550}, {932, -3000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        auto body = head.bytes();
+        body.insert(body.end(), c.set.begin(), c.set.end());
+        auto chart = as<ZELResponse_Simplekmins>(ZELReadAnswer(*request, *ZELTCRS::buildMuTableTCRSWithData(body)));
+        ASSERT_TRUE(chart && chart->stock && chart->stock->simplekmins);
+        const ZELSimplekmins& points = *chart->stock->simplekmins;
+        ASSERT_EQ(points.size(), c.read.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].time, c.read[i].first) << i;
+            EXPECT_EQ(points[i].priceValue, c.read[i].second) << i;
+            EXPECT_EQ(points[i].avgPriceValue, c.read[i].second) << i;
+            EXPECT_EQ(points[i].closeValue, 10500);
+        }
+    }
+}
