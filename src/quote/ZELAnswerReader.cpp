@@ -226,12 +226,14 @@ std::optional<float> singleOfRaw(std::int32_t raw, std::int32_t type) {
 // The columns of a set as the fields of the rows read from it share them:
 // each column's name, one copy for all its fields, and its type.
 struct RowColumn {
+    // The type of a column without a descriptor.
+    static constexpr std::int32_t kNoDescriptor = std::numeric_limits<std::int32_t>::min();
     ZELFieldName name;
-    std::int32_t type = 0;
+    std::int32_t type = kNoDescriptor;
     int index = 0; // the set's column
     // A column of a type the format does not know: the empty text in every
     // record.
-    bool blank = false;
+    bool blank() const { return type != kNoDescriptor && ZELTCRS::getDataTypeLength(type) == 0; }
 };
 
 // Which of a set's columns the rows read from it keep.
@@ -267,7 +269,6 @@ std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowan
         column.index = int(i);
         if (!desc) continue;
         column.type = desc->fieldType();
-        column.blank = ZELTCRS::getDataTypeLength(column.type) == 0;
         if (desc->fieldName().empty()) continue;
         if (!allowance.take(ZELFieldName::kSharedBytes + heapBytes(desc->fieldName()))) return std::nullopt;
         column.name = ZELFieldName(desc->fieldName());
@@ -521,7 +522,7 @@ bool readOwnRow(const ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn
     std::vector<ZELField> fields;
     fields.reserve(count);
     for (const RowColumn& column : columns) {
-        ZELFieldValue value = column.blank
+        ZELFieldValue value = column.blank()
                                   ? ZELFieldValue(std::string_view())
                                   : ZELCellValue(set, column.index, column.type, ZELFieldValue::kShownBytes);
         if (value.cut()) return false;
@@ -615,7 +616,7 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
         if (place == Place::Exchid) exchid = i;
         if (place == Place::Classid) classid = i;
         if (place != Place::Kept) continue;
-        if (column.blank)
+        if (column.blank())
             shape.blank(column.name, price ? price->sortWithIndex(int(i)) : false,
                         price ? price->fieldWithIndex(int(i)) : 0);
         else
