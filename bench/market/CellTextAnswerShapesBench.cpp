@@ -276,6 +276,15 @@ Run listRun(std::int32_t menuId, std::int32_t count = 15) {
     return run;
 }
 
+// A watch list of the stocks 600000 on (market 1), `count` of them.
+Run watchListRun(int count) {
+    ZxhqMenuId = 7;
+    WatchList().clear();
+    for (int r = 0; r < count; ++r)
+        WatchList().push_back(stockSelf(std::to_string(600000 + r), 1, 0, "Demo" + std::to_string(r)));
+    return listRun(ZxhqMenuId, count);
+}
+
 const ScreenKind kScreens[] = {
     {"search, 10 securities with names of 800,000 bytes", [] { return searchAnswer(10, 800000); }, searchRun},
     {"search, 100 securities and columns of an unknown type filling the reply", unknownTypeColumns,
@@ -292,14 +301,19 @@ const ScreenKind kScreens[] = {
     {"quote list, 15 rows of columns of an unknown type filling the reply", [] { return unknownTypeRows(15); },
      [] { return listRun(21); }},
     {"watch list, 100 rows of columns of an unknown type filling the reply",
-     [] { return unknownTypeRows(100); },
-     [] {
-         ZxhqMenuId = 7;
-         WatchList().clear();
-         for (int r = 0; r < 100; ++r)
-             WatchList().push_back(stockSelf(std::to_string(600000 + r), 1, 0, "Demo" + std::to_string(r)));
-         return listRun(ZxhqMenuId, 100);
-     }},
+     [] { return unknownTypeRows(100); }, [] { return watchListRun(100); }},
+    // Texts ended by a zero byte, each declaring a length that runs far on.
+    {"search, 20 securities whose code and name end at a zero byte, declaring 400,000 bytes",
+     [] { return B::zeroEndedTexts(20, 400'000); }, searchRun},
+    {"quote list, 20 such rows declaring 400,000 bytes", [] { return B::zeroEndedTexts(20, 400'000); },
+     [] { return listRun(21); }},
+    {"watch list, 20 such rows declaring 3 MB", [] { return B::zeroEndedTexts(20, 3'000'000); },
+     [] { return watchListRun(20); }},
+    // Long stretches of one text.
+    {"watch list, 20 rows whose names are different 3 MB stretches of one text",
+     [] { return B::namesOfStretches(20, 3'000'000, 1'000); }, [] { return watchListRun(20); }},
+    {"watch list, 100 rows of 30 cells each naming another stretch of one 7 MiB text",
+     [] { return B::cellsOfStretches(100, 30, 7u << 20, "name"); }, [] { return watchListRun(100); }},
 };
 
 void BM_CellTextAnswerOf8MiB(benchmark::State& state) {

@@ -10,6 +10,7 @@
 // size, which takes in the drawing library's own memory), as multiples of
 // the answer's bytes, and the longest step (a turn of the loop that goes
 // on with the answer counts as a step).
+#include "../../tests/quote/RecordSetBuilder.h"
 #include "../support/AllocationCounter.h"
 #include "../support/ProcessStatus.h"
 #include "OneByteAnswerShapes.h"
@@ -178,6 +179,19 @@ Bytes miniChartHead() {
     head.column("precision", firmsim::FieldType::Int32).column("zrsp", firmsim::FieldType::Packed);
     head.row({std::int64_t{2}, firmsim::packDecimal(0.50, 3)});
     return firmsim::joinSets({head});
+}
+
+// A mini chart's answer whose head's code and name are texts ended by a
+// zero byte, each declaring 3 MB, and a day of minutes.
+Bytes miniChartOfZeroEndedHead() {
+    Bytes out = RecordSetBuilder::zeroEndedTexts(1, 3'000'000);
+    RecordSetBuilder minutes;
+    minutes.column("hqtm", RecordSetBuilder::Int32).column("zjcj", RecordSetBuilder::Packed);
+    for (int m = 0; m < 242; ++m)
+        minutes.row({std::int64_t{930 + m}, RecordSetBuilder::packed(1040 + m % 20, 2)});
+    const Bytes set = minutes.bytes();
+    out.insert(out.end(), set.begin(), set.end());
+    return out;
 }
 
 // The list's answer: one row, the stock of the mini chart.
@@ -364,6 +378,8 @@ const Row kRows[] = {
                                   [](std::uint32_t r, std::uint32_t c) { return std::uint8_t(r >> (8 * c)); });
      },
      [](const Bytes& body) { return detailPage(body, true); }},
+    {"watch list in graph style, a mini chart whose head's texts end at a zero byte, declaring 3 MB",
+     miniChartOfZeroEndedHead, [](const Bytes& body) { return watchList(body); }},
 };
 
 void BM_ChartScreenAnswer(benchmark::State& state) {

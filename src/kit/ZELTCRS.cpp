@@ -130,35 +130,12 @@ std::shared_ptr<TCRSField> TCRSField::TCRSFieldWithName(std::string name, std::s
                                                         std::int32_t type) {
     auto field = std::make_shared<TCRSField>();
     field->_fieldName = std::move(name);
-    field->_fieldDesc = std::move(desc);
+    field->setFieldDesc(std::move(desc));
     field->_fieldType = type;
     return field;
 }
 
 ZELTCRS::ZELTCRS() = default;
-
-std::uint32_t ZELTCRS::getDataTypeLength(std::int32_t type) {
-    switch (type) {
-    case ZELTCRSTypeInt8:
-    case ZELTCRSTypeInt8B:
-        return 1;
-    case ZELTCRSTypeInt16:
-        return 2;
-    case ZELTCRSTypeInt32:
-    case ZELTCRSTypeFloat:
-    case ZELTCRSTypePacked:
-    case ZELTCRSTypePackedB:
-        return 4;
-    case ZELTCRSTypeInt64:
-    case ZELTCRSTypeDouble:
-    case ZELTCRSTypeText:
-    case ZELTCRSTypeBlock:
-    case ZELTCRSTypeWideText:
-        return 8;
-    default:
-        return 0;
-    }
-}
 
 std::shared_ptr<ZELTCRS> ZELTCRS::initWithFields(FieldList fields, RecordList records,
                                                  std::optional<std::string> information) {
@@ -460,6 +437,66 @@ std::optional<ZELTCRS::WireReference> ZELTCRS::wireReferenceAtIndex(int index) c
     const std::int32_t type = wireColumns_[std::size_t(index)].type;
     if (type != ZELTCRSTypeText && type != ZELTCRSTypeBlock && type != ZELTCRSTypeWideText) return std::nullopt;
     return WireReference{readWord(p), std::int32_t(readWord(p + 4))};
+}
+
+namespace {
+
+// The bytes of an 8-bit text from `bytes` up to its first zero byte, at
+// most `length`, and their length as UTF-8 (ZELTCRSByteText), counted no
+// further than `most`.
+std::size_t byteTextLength(const std::uint8_t* bytes, std::size_t length, std::size_t most) {
+    length = std::min(length, most);
+    if (const void* zero = std::memchr(bytes, 0, length))
+        length = std::size_t(static_cast<const std::uint8_t*>(zero) - bytes);
+    std::size_t high = 0, i = 0;
+    for (std::uint64_t word; i + sizeof word <= length; i += sizeof word) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        high += std::size_t(std::popcount(word & 0x8080808080808080ull));
+    }
+    for (; i < length; ++i)
+        high += bytes[i] >> 7;
+    return std::min(length + high, most);
+}
+
+// The length as UTF-8 of the UTF-16LE text of `units` units at `bytes`, up
+// to its first zero unit (ZELStringEncode::stringWithUnicodeBytes), counted
+// no further than `most`.
+std::size_t wideTextLength(const std::uint8_t* bytes, std::size_t units, std::size_t most) {
+    std::size_t length = 0;
+    for (std::size_t k = 0; k < units && length < most; ++k) {
+        const std::uint32_t u = std::uint32_t(bytes[2 * k] | bytes[2 * k + 1] << 8);
+        if (u == 0) break;
+        if (u < 0x80) {
+            length += 1;
+        } else if (u < 0x800) {
+            length += 2;
+        } else if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
+            const std::uint32_t low = std::uint32_t(bytes[2 * k + 2] | bytes[2 * k + 3] << 8);
+            const bool pair = low >= 0xDC00 && low <= 0xDFFF;
+            length += pair ? 4 : 3;
+            k += pair ? 1 : 0;
+        } else {
+            length += 3; // the character, or the replacement of a lone surrogate
+        }
+    }
+    return std::min(length, most);
+}
+
+} // namespace
+
+std::optional<std::size_t> ZELTCRS::textLengthAtIndex(int index, std::size_t most) const {
+    const std::uint8_t* p = wireBytesAtIndex(index);
+    if (!p) return std::nullopt;
+    const std::int32_t type = wireColumns_[std::size_t(index)].type;
+    if (type != ZELTCRSTypeText && type != ZELTCRSTypeWideText) return std::nullopt;
+    // As wireCell reads the cell.
+    const std::uint32_t offset = readWord(p);
+    const std::int32_t length = std::int32_t(readWord(p + 4));
+    if (length <= 0 || offset > extLength_ || std::size_t(length) > extLength_ - offset) return 0;
+    const std::uint8_t* text = body_->data() + extOffset_ + offset;
+    if (type == ZELTCRSTypeText) return byteTextLength(text, std::size_t(length), most);
+    if (length % 2 != 0) return 0;
+    return wideTextLength(text, std::size_t(length) / 2, most);
 }
 
 std::optional<ZELTCRS::WireInts> ZELTCRS::wireInts(int index) const {

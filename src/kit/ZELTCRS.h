@@ -23,17 +23,41 @@ public:
     void setFieldName(std::string name) { _fieldName = std::move(name); }
     std::int32_t fieldType() const { return _fieldType; }
     void setFieldType(std::int32_t type) { _fieldType = type; }
-    const std::string& fieldDesc() const { return _fieldDesc; }
-    void setFieldDesc(std::string desc) { _fieldDesc = std::move(desc); }
+    const std::string& fieldDesc() const {
+        static const std::string none;
+        return _fieldDesc ? *_fieldDesc : none;
+    }
+    void setFieldDesc(std::string desc) {
+        if (desc.empty())
+            _fieldDesc.reset();
+        else
+            _fieldDesc = std::make_unique<std::string>(std::move(desc));
+    }
     std::uint32_t _dataOff() const { return dataOff_; }
     void setDataOff(std::uint32_t offset) { dataOff_ = offset; }
     std::uint32_t _dataLength() const { return dataLength_; }
     void setDataLength(std::uint32_t length) { dataLength_ = length; }
 
+    TCRSField() = default;
+    TCRSField(const TCRSField& other)
+        : _fieldName(other._fieldName), _fieldDesc(other._fieldDesc ? std::make_unique<std::string>(*other._fieldDesc)
+                                                                    : nullptr),
+          _fieldType(other._fieldType), dataOff_(other.dataOff_), dataLength_(other.dataLength_) {}
+    TCRSField(TCRSField&&) noexcept = default;
+    TCRSField& operator=(TCRSField other) noexcept {
+        std::swap(_fieldName, other._fieldName);
+        std::swap(_fieldDesc, other._fieldDesc);
+        _fieldType = other._fieldType;
+        dataOff_ = other.dataOff_;
+        dataLength_ = other.dataLength_;
+        return *this;
+    }
+
 private:
     std::string _fieldName;
+    // Most columns have none: a description takes room only when it is set.
+    std::unique_ptr<std::string> _fieldDesc;
     std::int32_t _fieldType = 0;
-    std::string _fieldDesc;
     std::uint32_t dataOff_ = 0;
     std::uint32_t dataLength_ = 0;
 };
@@ -101,7 +125,28 @@ public:
     static std::shared_ptr<ZELTCRS> initWithFields(FieldList fields, RecordList records,
                                                    std::optional<std::string> information);
     // Width of a type's value inside a record (0 for types that hold none).
-    static std::uint32_t getDataTypeLength(std::int32_t type);
+    static constexpr std::uint32_t getDataTypeLength(std::int32_t type) {
+        switch (type) {
+        case ZELTCRSTypeInt8:
+        case ZELTCRSTypeInt8B:
+            return 1;
+        case ZELTCRSTypeInt16:
+            return 2;
+        case ZELTCRSTypeInt32:
+        case ZELTCRSTypeFloat:
+        case ZELTCRSTypePacked:
+        case ZELTCRSTypePackedB:
+            return 4;
+        case ZELTCRSTypeInt64:
+        case ZELTCRSTypeDouble:
+        case ZELTCRSTypeText:
+        case ZELTCRSTypeBlock:
+        case ZELTCRSTypeWideText:
+            return 8;
+        default:
+            return 0;
+        }
+    }
 
     // Cursor.
     bool fetchFirst();
@@ -176,6 +221,12 @@ public:
         std::int32_t length;
     };
     std::optional<WireReference> wireReferenceAtIndex(int index) const;
+    // The length of the text toStringAtIndex(index) gives for a text column
+    // (types 9 and 101) of the current record while it is on the wire,
+    // counted from the reply's bytes without making the text and no
+    // further than `most` (a longer text answers `most`); nothing
+    // otherwise.
+    std::optional<std::size_t> textLengthAtIndex(int index, std::size_t most) const;
     std::int32_t toIntWithFieldName(std::string_view name) const;
 
     // A column of 8- to 32-bit integers or packed decimals read straight
@@ -196,6 +247,26 @@ public:
             default:
                 return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
                                     std::uint32_t(p[3]) << 24);
+            }
+        }
+
+        // Calls each(record, value) for every record in order.
+        template <class F>
+        void forEach(F each) const {
+            const std::uint8_t* p = first_;
+            switch (bytes_) {
+            case 1:
+                for (int r = 0; r < records_; ++r, p += width_)
+                    each(r, std::int32_t(std::int8_t(p[0])));
+                break;
+            case 2:
+                for (int r = 0; r < records_; ++r, p += width_)
+                    each(r, std::int32_t(std::int16_t(std::uint16_t(p[0] | p[1] << 8))));
+                break;
+            default:
+                for (int r = 0; r < records_; ++r, p += width_)
+                    each(r, std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                         std::uint32_t(p[3]) << 24));
             }
         }
 

@@ -212,8 +212,11 @@ void ZELTCRSReader::parseTextArea(ZELTCRS& set, const std::uint8_t* area, std::s
                 ++q;
             std::size_t nameLength = q - pos;
             if (nameLength > 63) nameLength = 63;
-            std::string name = ZELTCRSByteText(area + pos, nameLength);
-            if (!name.empty()) set.fieldBuff_[std::size_t(target)]->setFieldName(std::move(name));
+            // An entry of just its end leaves the column unnamed.
+            if (nameLength > 0) {
+                std::string name = ZELTCRSByteText(area + pos, nameLength);
+                if (!name.empty()) set.fieldBuff_[std::size_t(target)]->setFieldName(std::move(name));
+            }
             if (q >= length) break;
             if (area[q] == '|') {
                 pos = q + 1;

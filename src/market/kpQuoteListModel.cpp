@@ -17,7 +17,7 @@ void kpQuoteListModel::reset(std::int32_t startIndex, std::int16_t sortId, std::
     recvLines_ = 0;
     startIndex_ = startIndex;
     sordId_ = sortId;
-    fieldDescs_.clear();
+    descsRow_.reset();
     hideIndexs_.clear();
     fieldsCount_ = initialFieldsCount;
 }
@@ -26,7 +26,7 @@ void kpQuoteListModel::clearRows() {
     rows_.clear();
     recvLines_ = 0;
     fieldsCount_ = 0;
-    fieldDescs_.clear();
+    descsRow_.reset();
     hideIndexs_.clear();
 }
 
@@ -38,18 +38,24 @@ void kpQuoteListModel::takeReply(const ZELResponse_Price& result, bool sortLocal
         columnsRow_ = rows_.front();
         const ZELStock& first = *rows_.front();
         fieldsCount_ = first.fields ? std::int32_t(first.fields->size()) : 0;
-        fieldDescs_ = first.fieldDes.value_or(std::vector<std::shared_ptr<TCRSField>>{});
+        descsRow_ = rows_.front();
+        const auto& descs = fieldDescArray();
         hideIndexs_.clear();
         // The exchange and the class, which a list link sets aside at the end
         // of every row, are read by the page but shown in no column.
-        for (std::size_t i = 0; i < fieldDescs_.size(); ++i)
-            if (fieldDescs_[i] && (fieldDescs_[i]->fieldName() == "exchid" || fieldDescs_[i]->fieldName() == "classid"))
+        for (std::size_t i = 0; i < descs.size(); ++i)
+            if (descs[i] && (descs[i]->fieldName() == "exchid" || descs[i]->fieldName() == "classid"))
                 hideIndexs_.push_back(std::to_string(i));
         fieldsCount_ = std::max(0, fieldsCount_ - std::int32_t(hideIndexs_.size()));
     }
     if (sortLocally) sortRowsLocally();
     responded_ = true;
     attachKeptMiniCharts();
+}
+
+const std::vector<std::shared_ptr<TCRSField>>& kpQuoteListModel::fieldDescArray() const {
+    static const std::vector<std::shared_ptr<TCRSField>> none;
+    return descsRow_ && descsRow_->fieldDes ? *descsRow_->fieldDes : none;
 }
 
 std::shared_ptr<stockSelf> kpQuoteListModel::stockAt(int row) const {
@@ -200,7 +206,7 @@ void kpQuoteListModel::awaitEntries(std::int32_t lines) {
 
 void kpQuoteListModel::resetColumns(std::int32_t fieldsCount) {
     fieldsCount_ = fieldsCount;
-    fieldDescs_.clear();
+    descsRow_.reset();
     hideIndexs_.clear();
 }
 

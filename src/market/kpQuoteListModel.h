@@ -36,7 +36,7 @@ public:
     void takeReply(const ZELResponse_Price& result, bool sortLocally);
 
     const Rows& stockArray() const { return rows_; }
-    const std::vector<std::shared_ptr<TCRSField>>& fieldDescArray() const { return fieldDescs_; }
+    const std::vector<std::shared_ptr<TCRSField>>& fieldDescArray() const;
     const std::vector<std::string>& hideIndexs() const { return hideIndexs_; }
     std::int32_t fieldsCount() const { return fieldsCount_; }
     std::int32_t startIndex() const { return startIndex_; }
@@ -121,7 +121,9 @@ private:
 
     Rows rows_;
     std::shared_ptr<ZELStock> columnsRow_;
-    std::vector<std::shared_ptr<TCRSField>> fieldDescs_;
+    // The row whose descriptors name the columns (the reply's first), not
+    // copied: an answer may name hundreds of thousands.
+    std::shared_ptr<const ZELStock> descsRow_;
     std::vector<std::string> hideIndexs_;
     std::int32_t fieldsCount_ = 0;
     std::int32_t startIndex_ = 2;

@@ -30,6 +30,42 @@ bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+// The bytes of `text`'s first whole characters that fit in `maxBytes`.
+std::size_t wholeCharacters(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (std::uint8_t(text[cut]) & 0xc0) == 0x80)
+        --cut;
+    return cut;
+}
+
+// A bound a text is read to, to tell whether it is longer than `maxBytes`:
+// a character more.
+std::size_t readingPast(std::size_t maxBytes) {
+    return maxBytes < std::string::npos - 4 ? maxBytes + 4 : maxBytes;
+}
+
+// `text` as a value that keeps no more than `maxBytes` of it (its start,
+// marked cut, when it is longer).
+ZELFieldValue keptValue(std::string_view text, std::size_t maxBytes) {
+    const std::size_t kept = wholeCharacters(text, maxBytes);
+    return kept < text.size() ? ZELFieldValue::cutText(text.substr(0, kept)) : ZELFieldValue(text);
+}
+
+// Column `index`'s descriptor, without a count taken (null outside).
+const TCRSField* descAt(const ZELTCRS& set, int index) {
+    const auto& fields = set.fields();
+    return index >= 0 && std::size_t(index) < fields.size() ? fields[std::size_t(index)].get() : nullptr;
+}
+
+// The characters of `v` in decimal.
+std::size_t decimalLength(std::int32_t v) {
+    std::size_t length = v < 0 ? 2 : 1;
+    for (std::uint32_t rest = v < 0 ? 0u - std::uint32_t(v) : std::uint32_t(v); rest >= 10; rest /= 10)
+        ++length;
+    return length;
+}
+
 // Whether set `index` has records that hold a cell (a set without columns
 // gives no object, however many records it counts).
 bool hasRecords(const ZELTCRS::List& sets, std::size_t index) {
@@ -55,11 +91,17 @@ std::size_t heapBytes(const std::string& text) {
 // An answer of the record-set format's column types, whatever its rows and
 // columns, fits, and so do columns of types it does not know (the rows of a
 // list share their fields, see readPrice; the search keeps none of them).
-// Quote rows whose texts would need more (columns laid over one another,
-// cells that all name one long text) keep none: they read their cells from
-// the answer's set when asked (rowKeeping, ZELRecordCells). An answer
-// that still needs more is read no further and gives a failure
-// (ZELReadAnswer), never the objects read before it.
+// Texts are kept as far as the part allows, never refused: a text costs
+// what is kept of it, the text the record set reads (to its first zero
+// byte, whatever its cell declares) and no more than a screen shows
+// (ZELFieldValue::kShownBytes, the whole read from the answer when asked);
+// titles and ticks share the part among them; quote rows whose texts
+// would still need more (columns laid over one another, cells naming long
+// texts many times over) keep none: they read their cells from the
+// answer's set when asked (rowKeeping, ZELRecordCells). What is built
+// beside the texts fits each reader's figure by the figure's making; an
+// answer that would still need more is read no further and gives a
+// failure (ZELReadAnswer), never the objects read before it.
 class ReadAllowance {
 public:
     static constexpr std::size_t kFloor = ZELAnswerCosts::kFloor;
@@ -85,6 +127,8 @@ public:
     // The most a text read now may hold and still fit, and one byte more:
     // a longer text is read no further than that.
     std::size_t textLimit() const { return spent_ ? 0 : textsLeft_ + ZELAnswerCosts::kCellText + 1; }
+    // What texts may still hold beyond their first kCellText bytes.
+    std::size_t textsLeft() const { return spent_ ? 0 : textsLeft_; }
     bool spent() const { return spent_; }
 
 private:
@@ -182,12 +226,14 @@ std::optional<float> singleOfRaw(std::int32_t raw, std::int32_t type) {
 // The columns of a set as the fields of the rows read from it share them:
 // each column's name, one copy for all its fields, and its type.
 struct RowColumn {
+    // The type of a column without a descriptor.
+    static constexpr std::int32_t kNoDescriptor = std::numeric_limits<std::int32_t>::min();
     ZELFieldName name;
-    std::int32_t type = 0;
+    std::int32_t type = kNoDescriptor;
     int index = 0; // the set's column
     // A column of a type the format does not know: the empty text in every
     // record.
-    bool blank = false;
+    bool blank() const { return type != kNoDescriptor && ZELTCRS::getDataTypeLength(type) == 0; }
 };
 
 // Which of a set's columns the rows read from it keep.
@@ -204,26 +250,25 @@ enum class KeptColumns {
 std::optional<std::vector<RowColumn>> rowColumns(const ZELTCRS& set, ReadAllowance& allowance,
                                                  KeptColumns kept = KeptColumns::All) {
     const std::size_t count = std::size_t(std::max(set.fieldCount(), 0));
-    auto keeps = [&](const std::shared_ptr<TCRSField>& desc) {
+    auto keeps = [&](const TCRSField* desc) {
         return kept == KeptColumns::All || (desc && ZELTCRS::getDataTypeLength(desc->fieldType()) > 0);
     };
     std::size_t keptCount = count;
     if (kept != KeptColumns::All) {
         keptCount = 0;
         for (std::size_t i = 0; i < count; ++i)
-            keptCount += keeps(set.fieldDescAtIndex(int(i))) ? 1 : 0;
+            keptCount += keeps(descAt(set, int(i))) ? 1 : 0;
     }
     if (!allowance.take(keptCount * sizeof(RowColumn))) return std::nullopt;
     std::vector<RowColumn> columns;
     columns.reserve(keptCount);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto desc = set.fieldDescAtIndex(int(i));
+        const TCRSField* desc = descAt(set, int(i));
         if (!keeps(desc)) continue;
         RowColumn& column = columns.emplace_back();
         column.index = int(i);
         if (!desc) continue;
         column.type = desc->fieldType();
-        column.blank = ZELTCRS::getDataTypeLength(column.type) == 0;
         if (desc->fieldName().empty()) continue;
         if (!allowance.take(ZELFieldName::kSharedBytes + heapBytes(desc->fieldName()))) return std::nullopt;
         column.name = ZELFieldName(desc->fieldName());
@@ -257,26 +302,45 @@ struct RowShape {
     // What a shape of `positions` positions and `cells` cells holds, beside
     // its names (counted with their columns).
     static std::size_t bytes(std::size_t positions, std::size_t cells) {
-        return positions * (sizeof(ZELField) + 3 * sizeof(std::uint32_t) + sizeof(ZELFields::Shared::Named)) +
+        return positions * (sizeof(ZELField) + 4 * sizeof(std::uint32_t) + sizeof(ZELFields::Shared::Named)) +
                cells * sizeof(std::uint32_t);
     }
-    // A position whose field is `field` in every row.
-    void same(ZELField field) {
-        shared->columns.push_back(std::move(field));
+    // Room for `positions` positions (their fields, fewer where runs share
+    // one, as they come).
+    void reserve(std::size_t positions) {
+        shared->fieldAt.reserve(positions);
+        shared->cells.reserve(positions);
+    }
+    // A position whose field is the empty text in every row, named and
+    // sorted as given: a run of positions with the same field holds it once.
+    void blank(const ZELFieldName& name, bool bsort, std::int32_t sortId) {
+        auto& fields = shared->fields;
+        if (!lastBlank || !(fields.back().textId == name) || fields.back().bsort != bsort ||
+            fields.back().sortId != sortId)
+            fields.push_back(ZELField{name, ZELFieldValue(std::string_view()), bsort, sortId});
+        lastBlank = true;
+        shared->fieldAt.push_back(std::uint32_t(fields.size() - 1));
         shared->cells.push_back(ZELFields::Shared::kShared);
     }
     // A position of the row's own cell of column `column`, named and sorted
     // as `field` says.
     void cell(std::uint32_t column, ZELField field) {
-        shared->columns.push_back(std::move(field));
+        shared->fields.push_back(std::move(field));
+        lastBlank = false;
+        shared->fieldAt.push_back(std::uint32_t(shared->fields.size() - 1));
         shared->cells.push_back(std::uint32_t(read.size()));
         read.push_back(column);
     }
     std::shared_ptr<const ZELFields::Shared> done() {
         shared->cellCount = std::uint32_t(read.size());
+        shared->fields.shrink_to_fit();
         shared->index();
         return shared;
     }
+
+private:
+    // Whether the last field is a blank position's.
+    bool lastBlank = false;
 };
 
 // A shape of every column of `columns`, in order, with no sort data; none
@@ -284,60 +348,76 @@ struct RowShape {
 std::optional<RowShape> plainShape(const std::vector<RowColumn>& columns, ReadAllowance& allowance) {
     if (!allowance.take(RowShape::bytes(columns.size(), columns.size()))) return std::nullopt;
     RowShape shape;
-    shape.shared->columns.reserve(columns.size());
-    shape.shared->cells.reserve(columns.size());
+    shape.reserve(columns.size());
     shape.read.reserve(columns.size());
     for (std::uint32_t i = 0; i < columns.size(); ++i)
         shape.cell(i, ZELField{columns[i].name, std::nullopt});
     return shape;
 }
 
-// How the rows of `shape` read from `set` (up to `wanted`) are kept.
-enum class RowKeeping {
-    // Each row keeps its cells' texts.
-    Texts,
-    // The rows read their cells from the set when asked (readFromSet): their
-    // texts would hold more than the answer's bytes allow, when the cells
-    // they read lie over one another in the record (a cell of its own bytes
-    // builds less than a byte's share; laid over one another, any number of
-    // cells build on the same bytes), or when their texts, at twice the
-    // bytes each names, pass what texts may hold (cells naming one text many
-    // times over).
-    FromSet,
-    // Not even so: the long texts the cells name, each counted once, pass
-    // what texts may hold (many different stretches of one text), and every
-    // one a screen read would be decoded.
-    TooMuch,
+// How the rows of `shape` read from `set` (up to `wanted`) are kept: each
+// row keeps its cells' texts, or the rows read their cells from the set
+// when asked (readFromSet). They read the set when their texts would hold
+// more than the answer's bytes allow: when the cells they read lie over one
+// another in the record (a cell of its own bytes builds less than a byte's
+// share; laid over one another, any number of cells build on the same
+// bytes), or when the texts they would keep pass what texts may hold (cells
+// naming long texts many times over). A text costs what a row keeps of it:
+// the text the record set reads (up to its first zero byte, whatever length
+// its cell declares), no more than a screen shows (ZELFieldValue::kShownBytes).
+struct RowKeeping {
+    bool fromSet = false;
+    // What a value of a row keeps of a text at the most. Rows that read
+    // their set decode each long text once, as far as this: the texts'
+    // part of the allowance shared among the long texts their cells name
+    // (never less than a long text's first kLongText bytes).
+    std::size_t shownBytes = ZELFieldValue::kShownBytes;
 };
 
-RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const RowShape& shape, int wanted,
-                      const ReadAllowance& allowance) {
+RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const std::vector<std::uint32_t>* read,
+                      int wanted, const ReadAllowance& allowance) {
     struct Span {
         std::uint32_t begin, end;
     };
     std::vector<Span> spans;
     std::vector<int> texts;
-    spans.reserve(shape.read.size());
-    for (std::uint32_t k : shape.read) {
-        const RowColumn& column = columns[k];
-        const auto desc = set.fieldDescAtIndex(column.index);
+    const std::size_t cells = read ? read->size() : columns.size();
+    spans.reserve(cells);
+    for (std::size_t at = 0; at < cells; ++at) {
+        const RowColumn& column = columns[read ? (*read)[at] : at];
+        const TCRSField* desc = descAt(set, column.index);
         const std::uint32_t width = ZELTCRS::getDataTypeLength(column.type);
         if (!desc || width == 0) continue;
         spans.push_back({desc->_dataOff(), desc->_dataOff() + width});
         if (column.type == ZELTCRSTypeText || column.type == ZELTCRSTypeWideText) texts.push_back(column.index);
     }
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    // Columns come in the order of their places, as a rule.
+    auto before = [](const Span& a, const Span& b) { return a.begin < b.begin; };
+    if (!std::is_sorted(spans.begin(), spans.end(), before)) std::sort(spans.begin(), spans.end(), before);
     bool overlaid = false;
     for (std::size_t i = 1; i < spans.size() && !overlaid; ++i)
         overlaid = spans[i].begin < spans[i - 1].end;
-    if (texts.empty()) return overlaid ? RowKeeping::FromSet : RowKeeping::Texts;
-    const std::size_t most = allowance.textLimit();
-    const std::size_t bodyBytes = set.bodyLength();
-    auto cost = [](std::int32_t length) {
-        const std::size_t bytes = 2 * std::size_t(length);
-        return bytes - std::min(bytes, ZELAnswerCosts::kCellText);
-    };
-    // The long texts named (decoded once each when the rows read their
+    if (texts.empty()) return {overlaid};
+    const std::size_t textsLeft = allowance.textsLeft();
+    const int records = std::min(set.recordsWithCells(), wanted);
+    // What the rows would keep of their texts beyond each cell's first
+    // kCellText bytes, counted until it passes what is left. Each text is
+    // read no further than it is kept, so that the count reads no more
+    // than twice what it counts (a UTF-16 text's unit gives a byte or
+    // more), and a byte for each empty text.
+    bool fits = !overlaid;
+    std::size_t kept = 0;
+    for (int r = 0; fits && r < records && set.moveToIndex(r); ++r)
+        for (int column : texts) {
+            const std::size_t length = set.textLengthAtIndex(column, ZELFieldValue::kShownBytes).value_or(0);
+            kept += length - std::min(length, ZELAnswerCosts::kCellText);
+            if (kept > textsLeft) {
+                fits = false;
+                break;
+            }
+        }
+    if (fits) return {};
+    // The long texts named (each decoded once when the rows read their
     // set): their column's type and reference.
     struct Named {
         std::int32_t type;
@@ -346,75 +426,67 @@ RowKeeping rowKeeping(ZELTCRS& set, const std::vector<RowColumn>& columns, const
         auto operator<=>(const Named&) const = default;
     };
     std::vector<Named> longTexts;
-    std::size_t named = 0;
-    const int records = std::min(set.recordsWithCells(), wanted);
     for (int r = 0; r < records && set.moveToIndex(r); ++r)
         for (int column : texts) {
             const auto reference = set.wireReferenceAtIndex(column);
-            if (!reference || reference->length <= 0 || std::size_t(reference->length) > bodyBytes) continue;
-            named += cost(reference->length);
-            if (reference->length > ZELRecordCells::kLongText)
-                longTexts.push_back({set.fieldDescAtIndex(column)->fieldType(), reference->offset, reference->length});
+            if (reference && reference->length > ZELRecordCells::kLongText)
+                longTexts.push_back({descAt(set, column)->fieldType(), reference->offset, reference->length});
         }
-    if (!overlaid && named <= most) return RowKeeping::Texts;
     std::sort(longTexts.begin(), longTexts.end());
-    longTexts.erase(std::unique(longTexts.begin(), longTexts.end()), longTexts.end());
-    std::size_t decoded = 0;
-    for (const Named& text : longTexts)
-        if ((decoded += cost(text.length)) > most) return RowKeeping::TooMuch;
-    return RowKeeping::FromSet;
+    const std::size_t distinct =
+        std::size_t(std::unique(longTexts.begin(), longTexts.end()) - longTexts.begin());
+    if (distinct == 0) return {true};
+    const std::size_t share = ZELAnswerCosts::kCellText + textsLeft / distinct;
+    return {true, std::clamp(share, std::size_t(ZELRecordCells::kLongText), ZELFieldValue::kShownBytes)};
 }
 
 // Makes the rows of `shape` read their cells from `set` when asked (see
-// ZELRecordCells) rather than keep their texts; false when that does not
-// fit the allowance.
+// ZELRecordCells), keeping of a text no more than `shownBytes`, rather than
+// keep their texts; or, for rows that keep them (`fromSet` false), read
+// from it the whole texts of the cells they keep cut. False when that does
+// not fit the allowance.
 bool readFromSet(const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns, RowShape& shape,
-                 ReadAllowance& allowance) {
+                 bool fromSet, std::size_t shownBytes, ReadAllowance& allowance) {
     std::vector<ZELRecordCells::Cell> cells;
     if (!allowance.take(sizeof(ZELRecordCells) + shape.read.size() * sizeof(ZELRecordCells::Cell))) return false;
     cells.reserve(shape.read.size());
     for (std::uint32_t k : shape.read)
         cells.push_back({columns[k].index, columns[k].type});
-    shape.shared->records = std::make_shared<ZELRecordCells>(set, std::move(cells));
+    shape.shared->records = std::make_shared<ZELRecordCells>(set, std::move(cells), shownBytes);
+    shape.shared->readsRecords = fromSet;
     return true;
 }
 
 // Readies `shape`'s rows to be kept as `keeping` says; false when they
 // cannot be kept within the allowance (the answer then gives a failure).
-bool keepRows(RowKeeping keeping, const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns,
+bool keepRows(const RowKeeping& keeping, const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns,
               RowShape& shape, ReadAllowance& allowance) {
-    switch (keeping) {
-    case RowKeeping::Texts:
-        return true;
-    case RowKeeping::FromSet:
-        return readFromSet(set, columns, shape, allowance);
-    case RowKeeping::TooMuch:
-        allowance.take(std::numeric_limits<std::size_t>::max());
-        return false;
-    }
-    return false;
+    return !keeping.fromSet || readFromSet(set, columns, shape, true, keeping.shownBytes, allowance);
 }
 
 // Reads the current record into a row of `shape` (its descriptors too with
-// `descriptors`): the texts of the cells the shape reads, back to back, or
-// for a shape whose rows read their set when asked, the record's number.
-// False when the allowance is spent before the row is whole.
+// `descriptors`): the texts of the cells the shape reads, back to back, each
+// no more than a screen shows (`cut` is set when one is cut), or for a shape
+// whose rows read their set when asked, the record's number. False when the
+// allowance is spent before the row is whole.
 bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns, const RowShape& shape,
-             const std::shared_ptr<const ZELFields::Shared>& shared, bool descriptors, ReadAllowance& allowance) {
+             const std::shared_ptr<const ZELFields::Shared>& shared, bool descriptors, ReadAllowance& allowance,
+             bool& cut) {
     // The row (made shared), its place in its list, the end of each cell
     // and the list of descriptors, made at their full size at once.
     const std::size_t count = columns.size();
-    const std::size_t reading = shared->records ? 0 : shape.read.size();
+    const std::size_t reading = shared->readsRecords ? 0 : shape.read.size();
     if (!allowance.take(ZELAnswerCosts::kRow + reading * sizeof(std::uint32_t) +
                         (descriptors ? count * sizeof(std::shared_ptr<TCRSField>) : 0)))
         return false;
     if (descriptors) {
         stock.fieldDes.emplace().reserve(count);
         for (std::size_t i = 0; i < count; ++i)
-            stock.fieldDes->push_back(set.fieldDescAtIndex(columns[i].index));
+            stock.fieldDes->push_back(set.fields()[std::size_t(columns[i].index)]);
     }
-    if (shared->records) {
-        stock.fields.emplace(shared, std::uint32_t(set.currentRecord()));
+    const auto record = std::uint32_t(set.currentRecord());
+    if (shared->readsRecords) {
+        stock.fields.emplace(shared, record);
         return true;
     }
     ZELFields::Cells cells;
@@ -423,17 +495,56 @@ bool readRow(ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& column
     for (std::size_t k = 0; k < reading; ++k) {
         const RowColumn& column = columns[shape.read[k]];
         const std::size_t before = cells.texts.size();
-        ZELAppendCellText(set, column.index, column.type, allowance.textLimit(), cells.texts);
+        const bool cellCut =
+            ZELAppendCellText(set, column.index, column.type, ZELFieldValue::kShownBytes, cells.texts);
         // A text's first kCellText bytes count as its cell's, the rest as
         // texts (the reserve grows by doubling: its slack is let go below).
         const std::size_t length = cells.texts.size() - before;
         const std::size_t first = std::min(length, ZELAnswerCosts::kCellText);
-        if (!allowance.take(first, length - first) || cells.texts.size() > UINT32_MAX) return false;
-        cells.ends.push_back(std::uint32_t(cells.texts.size()));
+        if (!allowance.take(first, length - first) || cells.texts.size() >= ZELFields::Cells::kCut) return false;
+        cells.ends.push_back(std::uint32_t(cells.texts.size()) | (cellCut ? ZELFields::Cells::kCut : 0));
+        cut = cut || cellCut;
     }
     if (cells.texts.capacity() - cells.texts.size() > cells.texts.size() / 4 + 64) cells.texts.shrink_to_fit();
-    stock.fields.emplace(shared, std::move(cells));
+    stock.fields.emplace(shared, std::move(cells), record);
     return true;
+}
+
+// Reads the current record into a row of its own fields, each column's
+// (a blank for a column of a type the format does not know), and its
+// descriptors. False when a text is cut (the row would not read it whole
+// again) or the allowance is spent (see ReadAllowance::spent).
+bool readOwnRow(const ZELTCRS& set, ZELStock& stock, const std::vector<RowColumn>& columns,
+                ReadAllowance& allowance) {
+    const std::size_t count = columns.size();
+    if (!allowance.take(ZELAnswerCosts::kRow + count * (sizeof(ZELField) + sizeof(std::shared_ptr<TCRSField>))))
+        return false;
+    std::vector<ZELField> fields;
+    fields.reserve(count);
+    for (const RowColumn& column : columns) {
+        ZELFieldValue value = column.blank()
+                                  ? ZELFieldValue(std::string_view())
+                                  : ZELCellValue(set, column.index, column.type, ZELFieldValue::kShownBytes);
+        if (value.cut()) return false;
+        fields.push_back({column.name, std::move(value)});
+    }
+    // The texts taken once the row is whole (a row read again its other
+    // way takes them then).
+    for (const ZELField& field : fields)
+        if (!takeValue(field.value, allowance)) return false;
+    stock.fieldDes.emplace().reserve(count);
+    for (const RowColumn& column : columns)
+        stock.fieldDes->push_back(set.fields()[std::size_t(column.index)]);
+    stock.fields.emplace(std::move(fields));
+    return true;
+}
+
+// After the rows of `shape` kept their texts: the whole texts of the cells
+// they keep cut are read from `set` when asked.
+bool readWholeTexts(bool cut, const std::shared_ptr<ZELTCRS>& set, const std::vector<RowColumn>& columns,
+                    RowShape& shape, ReadAllowance& allowance) {
+    return !cut || shape.shared->readsRecords ||
+           readFromSet(set, columns, shape, false, ZELFieldValue::kShownBytes, allowance);
 }
 
 std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTCRS::List& sets,
@@ -449,16 +560,19 @@ std::shared_ptr<ZELBaseResponse> readSearch(ZELBaseRequest& request, const ZELTC
     if (!columns) return result;
     auto shape = plainShape(*columns, allowance);
     if (!shape) return result;
-    if (!keepRows(rowKeeping(*sets[0], *columns, *shape, wanted, allowance), sets[0], *columns, *shape, allowance))
+    if (!keepRows(rowKeeping(*sets[0], *columns, &shape->read, wanted, allowance), sets[0], *columns, *shape,
+                  allowance))
         return result;
     const auto shared = shape->done();
     result->stockArray.emplace();
+    bool cut = false;
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
-        if (!readRow(set, *stock, *columns, *shape, shared, false, allowance)) return false;
+        if (!readRow(set, *stock, *columns, *shape, shared, false, allowance, cut)) return false;
         result->stockArray->push_back(stock);
         return int(result->stockArray->size()) < wanted;
     });
+    readWholeTexts(cut, sets[0], *columns, *shape, allowance);
     return result;
 }
 
@@ -472,62 +586,57 @@ std::shared_ptr<ZELBaseResponse> readPrice(ZELBaseRequest& request, const ZELTCR
     const int wanted = wantedRows(price ? price->count : 0);
     const auto columns = rowColumns(*sets[0], allowance);
     if (!columns) return result;
-    // Each column's sort data, and where its field goes: kept in place, set
-    // aside to the row's end (a hidden exchid or classid) or dropped (any
-    // other hidden column).
-    enum class Place : std::uint8_t { Kept, Exchid, Classid, Dropped };
-    struct Sorting {
-        bool bsort;
-        std::int32_t sortId;
-        Place place;
-    };
-    if (!allowance.take(columns->size() * sizeof(Sorting))) return result;
-    std::vector<Sorting> sorting;
-    sorting.reserve(columns->size());
-    for (std::size_t i = 0; i < columns->size(); ++i) {
-        const std::string& name = (*columns)[i].name;
-        Place place = Place::Kept;
-        if (std::find(hidden.begin(), hidden.end(), name) != hidden.end())
-            place = name == "exchid" ? Place::Exchid : name == "classid" ? Place::Classid : Place::Dropped;
-        sorting.push_back(
-            {price ? price->sortWithIndex(int(i)) : false, price ? price->fieldWithIndex(int(i)) : 0, place});
-    }
     // The rows share their shape: each kept column's name and sort data,
     // and the fields of the kept columns of a type the format does not
     // know, which read as the empty text in every record. A row holds only
     // its other cells' texts, however many columns an answer has.
     if (!allowance.take(RowShape::bytes(columns->size(), columns->size()))) return result;
     RowShape shape;
-    shape.shared->columns.reserve(columns->size());
-    shape.shared->cells.reserve(columns->size());
-    // A row's fields: the kept columns in order, then its exchid and its
-    // classid (each the last of its columns), which are never shared.
+    shape.reserve(columns->size());
+    // A column's field goes where its name says: kept in place, set aside to
+    // the row's end (a hidden exchid or classid, each the last of its
+    // columns, never shared) or dropped (any other hidden column).
+    enum class Place : std::uint8_t { Kept, Exchid, Classid, Dropped };
     std::optional<std::uint32_t> exchid, classid;
     auto field = [&](std::uint32_t i, ZELFieldValue value) {
-        return ZELField{(*columns)[i].name, std::move(value), sorting[i].bsort, sorting[i].sortId};
+        return ZELField{(*columns)[i].name, std::move(value), price ? price->sortWithIndex(int(i)) : false,
+                        price ? price->fieldWithIndex(int(i)) : 0};
     };
+    Place place = Place::Kept;
     for (std::uint32_t i = 0; i < columns->size(); ++i) {
-        const Sorting& s = sorting[i];
-        if (s.place == Place::Exchid) exchid = i;
-        if (s.place == Place::Classid) classid = i;
-        if (s.place != Place::Kept) continue;
-        if ((*columns)[i].blank)
-            shape.same(field(i, ZELFieldValue(std::string_view())));
+        const RowColumn& column = (*columns)[i];
+        // A column named as the one before it goes where that one went.
+        if (i == 0 || !(column.name == (*columns)[i - 1].name)) {
+            place = Place::Kept;
+            if (std::find(hidden.begin(), hidden.end(), column.name.str()) != hidden.end())
+                place = column.name == "exchid"    ? Place::Exchid
+                        : column.name == "classid" ? Place::Classid
+                                                   : Place::Dropped;
+        }
+        if (place == Place::Exchid) exchid = i;
+        if (place == Place::Classid) classid = i;
+        if (place != Place::Kept) continue;
+        if (column.blank())
+            shape.blank(column.name, price ? price->sortWithIndex(int(i)) : false,
+                        price ? price->fieldWithIndex(int(i)) : 0);
         else
             shape.cell(i, field(i, std::nullopt));
     }
     if (exchid) shape.cell(*exchid, field(*exchid, std::nullopt));
     if (classid) shape.cell(*classid, field(*classid, std::nullopt));
-    if (!keepRows(rowKeeping(*sets[0], *columns, shape, wanted, allowance), sets[0], *columns, shape, allowance))
+    if (!keepRows(rowKeeping(*sets[0], *columns, &shape.read, wanted, allowance), sets[0], *columns, shape, allowance))
         return result;
     const auto shared = shape.done();
     result->stockArray.emplace();
+    bool cut = false;
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         auto stock = std::make_shared<ZELStock>();
-        if (!readRow(set, *stock, *columns, shape, shared, result->stockArray->empty(), allowance)) return false;
+        if (!readRow(set, *stock, *columns, shape, shared, result->stockArray->empty(), allowance, cut))
+            return false;
         result->stockArray->push_back(stock);
         return int(result->stockArray->size()) < wanted;
     });
+    readWholeTexts(cut, sets[0], *columns, shape, allowance);
     return result;
 }
 
@@ -542,12 +651,23 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     std::optional<std::string> close;
     const auto columns = rowColumns(head, allowance);
     if (!columns) return result;
-    auto shape = plainShape(*columns, allowance);
-    if (!shape) return result;
-    if (!keepRows(rowKeeping(head, *columns, *shape, 1, allowance), sets[0], *columns, *shape, allowance))
-        return result;
+    const RowKeeping keeping = rowKeeping(head, *columns, nullptr, 1, allowance);
     head.fetchFirst();
-    if (!readRow(head, *stock, *columns, *shape, shape->done(), true, allowance)) return result;
+    // The head is one row: it keeps its fields itself (what the rows of a
+    // list share pays off only over many), unless a text of it is cut or
+    // its texts would hold more than the answer's bytes: then it reads its
+    // set as a list's rows do.
+    if (keeping.fromSet || !readOwnRow(head, *stock, *columns, allowance)) {
+        if (allowance.spent()) return result;
+        *stock = ZELStock();
+        auto shape = plainShape(*columns, allowance);
+        if (!shape || !keepRows(keeping, sets[0], *columns, *shape, allowance)) return result;
+        head.fetchFirst();
+        bool cut = false;
+        if (!readRow(head, *stock, *columns, *shape, shape->done(), true, allowance, cut) ||
+            !readWholeTexts(cut, sets[0], *columns, *shape, allowance))
+            return result;
+    }
     stock->fields->forEachNamed({"precision", "zrsp"}, [&](const ZELField& f) {
         if (f.textId == "precision") {
             // 10 to the power precision + 1; a precision outside 0..8 keeps the default.
@@ -576,6 +696,27 @@ std::shared_ptr<ZELBaseResponse> readSimplekmins(const ZELTCRS::List& sets, Read
     // columns allow it.
     const auto times = sets[1]->wireInts(time);
     const auto prices = sets[1]->wireInts(price);
+    if ((prices || price < 0) && (times || time < 0)) {
+        // A price of one byte scaled once for each of its values.
+        std::vector<std::int64_t> scaledBytes;
+        if (prices && (priceType == ZELTCRSTypeInt8 || priceType == ZELTCRSTypeInt8B)) {
+            scaledBytes.reserve(256);
+            for (int raw = -128; raw < 128; ++raw)
+                scaledBytes.push_back(scaled(float(raw), magnification));
+        }
+        auto priceAt = [&](int record) -> std::int64_t {
+            if (!scaledBytes.empty()) return scaledBytes[std::size_t(prices->at(record) + 128)];
+            if (!prices) return 0;
+            std::optional<float> single = singleOfRaw(prices->at(record), priceType);
+            if (!single && sets[1]->moveToIndex(record)) single = singleAt(*sets[1], price, priceType);
+            return scaled(single.value_or(0), magnification);
+        };
+        if (times)
+            times->forEach([&](int record, std::int32_t t) { list.append(t, priceAt(record)); });
+        else
+            list.appendUntimed(points, [&](std::size_t record) { return priceAt(int(record)); });
+        return result;
+    }
     forEachRecord(*sets[1], [&](ZELTCRS& set) {
         const int record = set.currentRecord();
         std::int64_t value = 0;
@@ -682,8 +823,37 @@ std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets, ReadAllowan
     if (!allowance.take(records * sizeof(std::uint32_t))) return result;
     result->mainTitles.emplace().reserve(records);
     const int column = sets[0]->fieldsIndexWithName("F_SNAME");
+    const auto desc = sets[0]->fieldDescAtIndex(column);
+    const std::int32_t type = desc ? desc->fieldType() : 0;
+    // A title keeps no more than a screen shows, and the titles share what
+    // texts may hold beyond their first bytes.
+    const std::size_t shown =
+        std::min(ZELFieldValue::kShownBytes, ZELAnswerCosts::kCellText + allowance.textsLeft() / records);
+    // An integer's text (a packed decimal's packed integer, as the set
+    // writes it) written straight from the records, each within its cell's
+    // share.
+    if (const auto ints = sets[0]->wireInts(column)) {
+        // The block measured first, then written.
+        std::vector<std::uint32_t> ends(records);
+        std::size_t texts = 0;
+        ints->forEach([&](int r, std::int32_t v) { ends[std::size_t(r)] = std::uint32_t(texts += decimalLength(v)); });
+        std::string bytes(texts, '\0');
+        ints->forEach([&](int r, std::int32_t v) {
+            std::to_chars(bytes.data() + (r == 0 ? 0 : ends[std::size_t(r) - 1]), bytes.data() + ends[std::size_t(r)], v);
+        });
+        allowance.take(texts);
+        result->mainTitles->assign(std::move(bytes), std::move(ends));
+        return result;
+    }
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
-        const std::string title = set.toStringAtIndex(column, allowance.textLimit());
+        // An integer's text written at once, as the set writes it.
+        char digits[24];
+        std::string text;
+        std::string_view title;
+        if (const auto v = isInteger(type) ? set.wireIntegerAtIndex(column) : std::nullopt)
+            title = std::string_view(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, *v).ptr - digits));
+        else
+            title = text = set.toStringAtIndex(column, shown);
         const std::size_t cell = std::min(title.size(), ZELAnswerCosts::kCellText);
         if (!allowance.take(cell, title.size() - cell)) return false;
         result->mainTitles->push_back(title);
@@ -731,6 +901,12 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
     } else {
         allowance.objectsPerByte(ZELAnswerCosts::kTicksPerByte);
     }
+    // A tick's volume keeps no more than a screen shows, and the ticks
+    // share what texts may hold beyond their first bytes.
+    const int tickRecords = sets.size() > 1 && sets[1] ? sets[1]->recordsWithCells() : 0;
+    const std::size_t ticksRead = std::size_t(std::max(1, std::min(wanted, tickRecords)));
+    const std::size_t shown =
+        std::min(ZELFieldValue::kShownBytes, ZELAnswerCosts::kCellText + allowance.textsLeft() / ticksRead);
     std::vector<std::shared_ptr<ZELStock>> stocks;
     std::optional<ZELField> close;
     for (std::size_t index = 0; index < sets.size(); ++index) {
@@ -750,7 +926,7 @@ std::shared_ptr<ZELBaseResponse> readCJMX(ZELBaseRequest& request, const ZELTCRS
                 std::snprintf(time, sizeof time, "%02i:%02i", t / 100, t % 100);
                 stock->fields->push_back({fbtm, std::string(time)});
                 stock->fields->push_back({zjcj, decimalText(s, "zjcj")});
-                stock->fields->push_back({cjsl, s.toStringAtIndex(cjslColumn, allowance.textLimit())});
+                stock->fields->push_back({cjsl, keptValue(s.toStringAtIndex(cjslColumn, readingPast(shown)), shown)});
                 stock->fields->push_back({direct, std::to_string(s.toIntWithFieldName("direct"))});
                 stock->fields->push_back({tcount, std::to_string(s.toIntWithFieldName("tcount"))});
                 stock->fields->push_back({close->textId, close->value});
@@ -778,29 +954,42 @@ std::size_t ZELAnswerCosts::entryObjects() {
     return 0; // a list keeps its answer's record set and reads an entry's cells when asked
 }
 
-void ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
-                       std::vector<char>& texts) {
+bool ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
+                       std::string& texts) {
     auto append = [&](std::string_view text) {
-        text = text.substr(0, maxBytes);
-        texts.insert(texts.end(), text.begin(), text.end());
+        const std::size_t kept = wholeCharacters(text, maxBytes);
+        texts.append(text.data(), kept);
+        return kept < text.size();
     };
     if (isInteger(type)) {
         auto decimal = [&](std::int64_t v) {
             char text[24];
             const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-            append(std::string_view(text, std::size_t(end - text)));
+            return append(std::string_view(text, std::size_t(end - text)));
         };
         // Straight from the record while it is on the wire.
         if (const auto v = set.wireIntegerAtIndex(column)) return decimal(*v);
         const auto cell = set.fieldValueAtIndex(column);
-        if (!cell) return;
+        if (!cell) return false;
         if (auto v = integerOf(*cell)) return decimal(*v);
     }
-    append(ZELColumnText(set, column, maxBytes));
+    return append(ZELColumnText(set, column, readingPast(maxBytes)));
+}
+
+ZELFieldValue ZELCellValue(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes) {
+    // An integer straight from the record, its text made in place.
+    if (const auto v = isInteger(type) ? set.wireIntegerAtIndex(column) : std::nullopt) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, *v).ptr;
+        return keptValue(std::string_view(digits, std::size_t(end - digits)), maxBytes);
+    }
+    std::string text;
+    const bool cut = ZELAppendCellText(set, column, type, maxBytes, text);
+    return cut ? ZELFieldValue::cutText(text) : ZELFieldValue(std::string_view(text));
 }
 
 std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes) {
-    auto desc = set.fieldDescAtIndex(column);
+    const TCRSField* desc = descAt(set, column);
     if (desc && desc->fieldType() == ZELTCRSTypePacked) {
         auto value = set.toZELFloatAtIndex(column);
         return value ? value->toString() : std::string();

@@ -88,6 +88,10 @@ std::string ZELColumnText(const ZELTCRS& set, int column, std::size_t maxBytes =
 
 // Appends the text of column `column` (of type `type`) of the current
 // record to `texts`, as a quote row reads it: an integer's decimal text,
-// written at once; ZELColumnText otherwise; at most `maxBytes` bytes.
-void ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
-                       std::vector<char>& texts);
+// written at once; ZELColumnText otherwise; at most `maxBytes` bytes (whole
+// characters). True when the text is longer (cut).
+bool ZELAppendCellText(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes,
+                       std::string& texts);
+// The same as a field's value: the text, or its start marked cut
+// (ZELFieldValue::cutText) when it is longer than `maxBytes`.
+ZELFieldValue ZELCellValue(const ZELTCRS& set, int column, std::int32_t type, std::size_t maxBytes);

@@ -2,8 +2,8 @@
 
 #include "quote/ZELAnswerReader.h"
 
-ZELRecordCells::ZELRecordCells(std::shared_ptr<ZELTCRS> set, std::vector<Cell> cells)
-    : set_(std::move(set)), cells_(std::move(cells)) {}
+ZELRecordCells::ZELRecordCells(std::shared_ptr<ZELTCRS> set, std::vector<Cell> cells, std::size_t shownBytes)
+    : set_(std::move(set)), cells_(std::move(cells)), shownBytes_(shownBytes) {}
 
 ZELFieldValue ZELRecordCells::value(std::uint32_t record, std::uint32_t cell) const {
     if (cell >= cells_.size() || record >= std::uint32_t(set_->rowsAffected()) ||
@@ -15,10 +15,15 @@ ZELFieldValue ZELRecordCells::value(std::uint32_t record, std::uint32_t cell) co
         if (reference && reference->length > kLongText) {
             const TextKey key{c.type, reference->offset, reference->length};
             if (const auto it = texts_.find(key); it != texts_.end()) return it->second;
-            return texts_.emplace(key, ZELFieldValue(ZELColumnText(*set_, c.column))).first->second;
+            return texts_.emplace(key, ZELCellValue(*set_, c.column, c.type, shownBytes_)).first->second;
         }
     }
-    std::vector<char> text;
-    ZELAppendCellText(*set_, c.column, c.type, std::string::npos, text);
-    return ZELFieldValue(std::string_view(text.data(), text.size()));
+    return ZELCellValue(*set_, c.column, c.type, shownBytes_);
+}
+
+ZELFieldValue ZELRecordCells::whole(std::uint32_t record, std::uint32_t cell) const {
+    if (cell >= cells_.size() || record >= std::uint32_t(set_->rowsAffected()) ||
+        !set_->moveToIndex(int(record)))
+        return ZELFieldValue(std::string_view());
+    return ZELCellValue(*set_, cells_[cell].column, cells_[cell].type, std::string::npos);
 }

@@ -53,6 +53,23 @@ public:
         else
             wide_.push_back(priceValue);
     }
+    // Appends `count` points of time 0 at the scale set, point i's price
+    // price(i): as append(0, price(i)) for each, the list's kind chosen once
+    // while the prices fit.
+    template <class Price>
+    void appendUntimed(std::size_t count, Price price) {
+        std::size_t i = 0;
+        if (!whole_ && !timed_ && !widePrices_) {
+            narrow_.reserve(narrow_.size() + count);
+            for (; i < count; ++i) {
+                const std::int64_t v = price(i);
+                if (std::int32_t(v) != v) break;
+                narrow_.push_back(std::int32_t(v));
+            }
+        }
+        for (; i < count; ++i)
+            append(0, price(i));
+    }
     void push_back(const ZELSimplekmin& point);
     void reserve(std::size_t points);
     void clear();
@@ -71,6 +88,10 @@ public:
         return whole_ ? points_[i].priceValue : widePrices_ ? wide_[i] : narrow_[i];
     }
     std::int64_t avgPriceValue(std::size_t i) const { return whole_ ? points_[i].avgPriceValue : priceValue(i); }
+    // The prices back to back, each its point's average too, while the
+    // points differ only in time and price and every price fits 32 bits;
+    // null otherwise (read each point).
+    const std::int32_t* narrowPrices() const { return whole_ || widePrices_ ? nullptr : narrow_.data(); }
 
     class const_iterator {
     public:

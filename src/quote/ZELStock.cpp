@@ -11,10 +11,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-struct ZELFieldName::Shared {
-    std::atomic<std::size_t> refs{1};
-    std::string text;
-};
 ZELFieldName::ZELFieldName(std::string_view name) {
     static_assert(sizeof(Shared) <= kSharedBytes);
     if (!name.empty()) {
@@ -31,10 +27,6 @@ ZELFieldName::~ZELFieldName() {
     if (shared_ && shared_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete shared_;
 }
 
-const std::string& ZELFieldName::str() const {
-    static const std::string empty;
-    return shared_ ? shared_->text : empty;
-}
 
 ZELFieldValue::ZELFieldValue(const std::optional<std::string>& text) {
     if (text)
@@ -53,7 +45,7 @@ std::atomic<std::uint64_t>& countOf(char* block) {
 
 ZELFieldValue::ZELFieldValue(const ZELFieldValue& other) {
     std::memcpy(static_cast<void*>(this), &other, sizeof *this);
-    if (tag_ == kHeap) countOf(heapBlock()).fetch_add(1, std::memory_order_relaxed);
+    if (inBlock()) countOf(heapBlock()).fetch_add(1, std::memory_order_relaxed);
 }
 
 ZELFieldValue& ZELFieldValue::operator=(ZELFieldValue other) noexcept {
@@ -69,13 +61,13 @@ void ZELFieldValue::reset() noexcept {
 }
 
 std::string_view ZELFieldValue::view() const {
-    if (tag_ == kHeap) return {heapBlock() + kBlockHead, heapSize()};
+    if (inBlock()) return {heapBlock() + kBlockHead, heapSize()};
     if (tag_ <= kInside) return {inside_, tag_};
     return {};
 }
 
-void ZELFieldValue::assign(std::string_view text) {
-    if (text.size() <= kInside) {
+void ZELFieldValue::assign(std::string_view text, bool cut) {
+    if (text.size() <= kInside && !cut) {
         if (!text.empty()) std::memcpy(inside_, text.data(), text.size());
         tag_ = std::uint8_t(text.size());
         return;
@@ -87,7 +79,7 @@ void ZELFieldValue::assign(std::string_view text) {
     const auto size = std::uint32_t(text.size());
     std::memcpy(inside_, &block, sizeof block);
     std::memcpy(inside_ + sizeof block, &size, sizeof size);
-    tag_ = kHeap;
+    tag_ = cut ? kCut : kHeap;
 }
 
 char* ZELFieldValue::heapBlock() const {
@@ -103,7 +95,7 @@ std::uint32_t ZELFieldValue::heapSize() const {
 }
 
 void ZELFieldValue::release() noexcept {
-    if (tag_ != kHeap) return;
+    if (!inBlock()) return;
     char* block = heapBlock();
     if (countOf(block).fetch_sub(1, std::memory_order_acq_rel) == 1)
         ::operator delete(block);
@@ -136,9 +128,17 @@ void ZELFields::Shared::index() {
     // Each name once (most of a shape's names may be alike: often all
     // empty), then its positions in order.
     std::unordered_map<std::string_view, std::uint32_t> at;
-    std::vector<std::uint32_t> nameOf(columns.size());
-    for (std::uint32_t position = 0; position < columns.size(); ++position) {
-        const std::string_view name = columns[position].textId.str();
+    std::vector<std::uint32_t> nameOf(size());
+    for (std::uint32_t position = 0; position < size(); ++position) {
+        const ZELFieldName& textId = column(position).textId;
+        // A run of one name (columns without a name, as a rule) is looked
+        // up once.
+        if (position > 0 && textId == column(position - 1).textId) {
+            nameOf[position] = nameOf[position - 1];
+            ++named[nameOf[position]].end;
+            continue;
+        }
+        const std::string_view name = textId.str();
         const auto [it, fresh] = at.try_emplace(name, std::uint32_t(named.size()));
         if (fresh) named.push_back({name, 0, 0});
         nameOf[position] = it->second;
@@ -151,8 +151,8 @@ void ZELFields::Shared::index() {
         entry.begin = entry.end = begin;
         begin += count;
     }
-    positions.resize(columns.size());
-    for (std::uint32_t position = 0; position < columns.size(); ++position)
+    positions.resize(size());
+    for (std::uint32_t position = 0; position < size(); ++position)
         positions[named[nameOf[position]].end++] = position;
     std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
     named.shrink_to_fit();
@@ -178,7 +178,8 @@ void ZELFields::Shared::index() {
 }
 
 std::size_t ZELFields::Shared::bytes() const {
-    return sizeof(Shared) + columns.capacity() * sizeof(ZELField) + cells.capacity() * sizeof(std::uint32_t) +
+    return sizeof(Shared) + fields.capacity() * sizeof(ZELField) +
+           (fieldAt.capacity() + cells.capacity()) * sizeof(std::uint32_t) +
            named.capacity() * sizeof(Named) + positions.capacity() * sizeof(std::uint32_t) +
            folded.capacity() * sizeof(Folded) + foldedTexts.capacity();
 }
@@ -189,18 +190,27 @@ const ZELField& ZELFields::at(std::size_t i) const {
 }
 
 const ZELField& ZELFields::sharedField(std::size_t i) const {
-    const ZELField& column = shared_->columns[i];
+    const ZELField& column = shared_->column(i);
     const std::uint32_t cell = shared_->cells[i];
     if (cell == Shared::kShared) return column;
     const auto [it, fresh] = made_.try_emplace(std::uint32_t(i));
-    if (fresh && shared_->records) {
+    if (fresh && shared_->readsRecords) {
         it->second = ZELField{column.textId, shared_->records->value(record_, cell), column.bsort, column.sortId};
     } else if (fresh) {
-        const std::uint32_t begin = cell == 0 ? 0 : cells_.ends[cell - 1];
-        const std::string_view text(cells_.texts.data() + begin, cells_.ends[cell] - begin);
-        it->second = ZELField{column.textId, ZELFieldValue(text), column.bsort, column.sortId};
+        const std::uint32_t begin = cell == 0 ? 0 : cells_.ends[cell - 1] & ~Cells::kCut;
+        const std::uint32_t end = cells_.ends[cell];
+        const std::string_view text(cells_.texts.data() + begin, (end & ~Cells::kCut) - begin);
+        it->second = ZELField{column.textId, end & Cells::kCut ? ZELFieldValue::cutText(text) : ZELFieldValue(text),
+                              column.bsort, column.sortId};
     }
     return it->second;
+}
+
+ZELFieldValue ZELFields::wholeValue(const ZELField& field) const {
+    if (!field.value.cut() || !shared_ || !shared_->records) return field.value;
+    for (const auto& [position, made] : made_)
+        if (&made == &field) return shared_->records->whole(record_, shared_->cells[position]);
+    return field.value;
 }
 
 namespace {
@@ -272,8 +282,10 @@ void ZELFields::ownAll() {
     if (!shared_) return;
     std::vector<ZELField> all;
     all.reserve(size() + 1);
-    for (std::size_t i = 0; i < size(); ++i)
+    for (std::size_t i = 0; i < size(); ++i) {
         all.push_back((*this)[i]);
+        all.back().value = wholeValue((*this)[i]);
+    }
     own_ = std::move(all);
     made_.clear();
     cells_ = {};
@@ -297,35 +309,36 @@ const ZELField* ZELStock::fieldNamed(const std::string& textId) const {
 std::shared_ptr<stockSelf> ZELStock::toStockSelf() const {
     if (!fields) return nullptr;
     std::string code; // empty: no code
-    const ZELField* codeField = nullptr;
+    std::optional<std::string> codeText; // the code field's value, once one is seen
     std::optional<std::string> name;
     std::int32_t market = 0;
     std::int32_t classId = 0;
     fields->forEachNamed({"code", "name", "exchid", "market", "classid"}, [&](const ZELField& f) {
+        // The stock goes to lists and requests: its whole texts.
+        const std::optional<std::string> value = f.value.cut() ? fields->wholeValue(f) : f.value;
         if (f.textId == "code") {
-            codeField = &f;
-            if (!f.value) {
+            codeText = value.value_or("");
+            if (!value) {
                 code.clear();
                 market = 0;
-            } else if (auto dot = f.value->find('.'); dot != std::string::npos) {
-                code = f.value->substr(0, dot);
-                market = foundation::text::intValue(f.value->substr(dot + 1));
+            } else if (auto dot = value->find('.'); dot != std::string::npos) {
+                code = value->substr(0, dot);
+                market = foundation::text::intValue(value->substr(dot + 1));
             } else {
-                code = *f.value;
+                code = *value;
             }
         } else if (f.textId == "name") {
-            name = f.value;
+            name = value;
         } else if (f.textId == "exchid" || f.textId == "market") {
-            market = foundation::text::intValue(f.value.value_or(""));
+            market = foundation::text::intValue(value.value_or(""));
         } else if (f.textId == "classid") {
-            classId = foundation::text::intValue(f.value.value_or(""));
+            classId = foundation::text::intValue(value.value_or(""));
         }
     });
     // A sector's code carries "BK" in front; a value that also names the
     // market ("BK0001.99") gives its code part only ("0001").
-    if (codeField && market == 99) {
-        const std::string whole = codeField->value.value_or("");
-        const std::string part = whole.substr(0, whole.find('.'));
+    if (codeText && market == 99) {
+        const std::string part = codeText->substr(0, codeText->find('.'));
         code = part.size() > 2 ? part.substr(2) : "";
     }
     if (code.empty() || market <= 0) return nullptr;

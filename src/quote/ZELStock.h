@@ -5,6 +5,7 @@
 #include "quote/ZELSimplekmins.h"
 #include "quote/stockSelf.h"
 
+#include <atomic>
 #include <compare>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +36,10 @@ public:
     }
     ~ZELFieldName();
 
-    const std::string& str() const;
+    const std::string& str() const {
+        static const std::string empty;
+        return shared_ ? shared_->text : empty;
+    }
     operator const std::string&() const { return str(); }
     const char* c_str() const { return str().c_str(); }
     std::size_t size() const { return str().size(); }
@@ -53,7 +57,10 @@ public:
     friend bool operator==(const ZELFieldName& a, const char* b) { return a.str() == b; }
 
 private:
-    struct Shared;
+    struct Shared {
+        std::atomic<std::size_t> refs{1};
+        std::string text;
+    };
     Shared* shared_ = nullptr; // none: the empty name
 };
 
@@ -61,9 +68,23 @@ private:
 // std::optional<std::string> is (`*value`, `value->size()`, `value_or`,
 // `if (value)`), each read giving the text anew. Kept in 16 bytes: a text of
 // up to 15 bytes inside, a longer one in a counted block that never changes
-// and that copies of the value share.
+// and that copies of the value share. A value read from an answer may be
+// the start of a longer text, cut where a screen stops showing it (cut()):
+// its row reads the whole text from the answer when it is asked
+// (ZELFields::wholeValue).
 class ZELFieldValue {
 public:
+    // The most of a text a screen shows (no screen lays out more of one,
+    // see TextFilling.h): what a row read from an answer keeps of a cell's
+    // text, at the most.
+    static constexpr std::size_t kShownBytes = (std::size_t(16) << 10) + 4;
+    // `start`, the first bytes of a longer text.
+    static ZELFieldValue cutText(std::string_view start) {
+        ZELFieldValue value;
+        value.assign(start, true);
+        return value;
+    }
+
     ZELFieldValue() noexcept { none(); }
     ZELFieldValue(std::nullopt_t) noexcept { none(); }
     ZELFieldValue(std::string_view text) {
@@ -86,6 +107,8 @@ public:
     ~ZELFieldValue() { release(); }
 
     bool has_value() const { return tag_ != kNone; }
+    // Whether the text is the start of a longer one (see cutText).
+    bool cut() const { return tag_ == kCut; }
     explicit operator bool() const { return has_value(); }
     void reset() noexcept;
     // The text (empty for none).
@@ -107,7 +130,7 @@ public:
     Arrow operator->() const { return {std::string(view())}; }
     // The bytes a value keeps beside its 16 (a text of more than 15 bytes),
     // shared with its copies.
-    std::size_t heapBytes() const { return tag_ == kHeap ? heapSize() + kBlockHead : 0; }
+    std::size_t heapBytes() const { return inBlock() ? heapSize() + kBlockHead : 0; }
 
     friend bool operator==(const ZELFieldValue& a, const ZELFieldValue& b) {
         return a.has_value() == b.has_value() && a.view() == b.view();
@@ -122,12 +145,15 @@ public:
 
 private:
     static constexpr std::uint8_t kInside = 15;
+    static constexpr std::uint8_t kCut = 0xfd; // a block's text, the start of a longer one
     static constexpr std::uint8_t kHeap = 0xfe;
     static constexpr std::uint8_t kNone = 0xff;
     // A block's count of values that share it, before its text.
     static constexpr std::size_t kBlockHead = 8;
     void none() noexcept { tag_ = kNone; }
-    void assign(std::string_view text);
+    bool inBlock() const { return tag_ == kHeap || tag_ == kCut; }
+    // A cut text is kept in a block whatever its length.
+    void assign(std::string_view text, bool cut = false);
     void release() noexcept;
 
     // A longer text: its block's address in the first 8 bytes, its length
@@ -136,7 +162,7 @@ private:
     std::uint32_t heapSize() const;
 
     alignas(8) char inside_[kInside];
-    std::uint8_t tag_; // 0..15: the length of a text inside; kHeap; kNone
+    std::uint8_t tag_; // 0..15: the length of a text inside; kCut; kHeap; kNone
 };
 static_assert(sizeof(ZELFieldValue) == 16);
 
@@ -157,9 +183,11 @@ static_assert(sizeof(ZELField) == 32);
 // answer: each position's column (its name and sort data), the fields that
 // are the same in every row (the columns of a type the record sets do not
 // know, which read as the empty text in every record) and an index of the
-// names. A row whose texts would hold more than its answer's bytes keeps
-// none of them: the rows share their answer's record set (ZELRecordCells)
-// and each holds its record's number. A field of a row that shares its
+// names. A row keeps of a text no more than a screen shows (see
+// ZELFieldValue::cutText); a row whose texts would still hold more than its
+// answer's bytes keeps none of them: the rows share their answer's record
+// set (ZELRecordCells) and each holds its record's number. A field of a row
+// that shares its
 // shape is made when it is first read, and stays where it is while the row
 // lives unchanged (rows are read on the main loop only). A row is changed
 // only through push_back, emplace_back and edit: on a row that shares its
@@ -169,11 +197,15 @@ public:
     // What the rows of one answer share.
     struct Shared {
         static constexpr std::uint32_t kShared = 0xffffffffu;
-        // Per position: its column's field (its name and sort data); the
-        // whole field where every row has the same (kShared).
-        std::vector<ZELField> columns;
+        // Per position: its field in `fields`: its column's (its name and
+        // sort data), or the whole field where every row has the same
+        // (kShared), one for a run of positions that have the same.
+        std::vector<ZELField> fields;
+        std::vector<std::uint32_t> fieldAt;
         // Per position: kShared, or the index of the row's own cell.
         std::vector<std::uint32_t> cells;
+        std::size_t size() const { return fieldAt.size(); }
+        const ZELField& column(std::size_t position) const { return fields[fieldAt[position]]; }
         // Each name's positions, in order (`positions[begin, end)`).
         struct Named {
             std::string_view name;
@@ -191,18 +223,22 @@ public:
         std::string foldedTexts;
         // The cells each row holds.
         std::uint32_t cellCount = 0;
-        // Where the rows read their cells when they keep no texts: the
-        // record set (null for rows that keep them).
+        // The answer's record set, where the rows read their cells when
+        // they keep no texts (readsRecords), and the whole texts of the
+        // cells they keep cut; null when they need neither.
         std::shared_ptr<const ZELRecordCells> records;
+        bool readsRecords = false;
         // Fills the indexes from columns (once they are whole).
         void index();
         // What the shape holds beside its fields' texts (names are counted
         // with their columns).
         std::size_t bytes() const;
     };
-    // A row's own cells: their texts back to back, and where each ends.
+    // A row's own cells: their texts back to back, and where each ends
+    // (with kCut: a text cut where a screen stops showing it).
     struct Cells {
-        std::vector<char> texts;
+        static constexpr std::uint32_t kCut = 0x80000000u;
+        std::string texts;
         std::vector<std::uint32_t> ends;
     };
 
@@ -244,9 +280,10 @@ public:
     ZELFields() = default;
     ZELFields(std::vector<ZELField> fields) : own_(std::move(fields)) {}
     ZELFields(std::initializer_list<ZELField> fields) : own_(fields) {}
-    // A row of `shared`'s shape with its own cells.
-    ZELFields(std::shared_ptr<const Shared> shared, Cells cells)
-        : shared_(std::move(shared)), cells_(std::move(cells)) {}
+    // A row of `shared`'s shape with its own cells, read from record
+    // `record` of the answer.
+    ZELFields(std::shared_ptr<const Shared> shared, Cells cells, std::uint32_t record = 0)
+        : shared_(std::move(shared)), cells_(std::move(cells)), record_(record) {}
     // A row of `shared`'s shape reading its cells from record `record` of
     // the shape's record set.
     ZELFields(std::shared_ptr<const Shared> shared, std::uint32_t record)
@@ -261,7 +298,7 @@ public:
     }
     ZELFields& operator=(ZELFields&&) noexcept = default;
 
-    std::size_t size() const { return shared_ ? shared_->columns.size() : own_.size(); }
+    std::size_t size() const { return shared_ ? shared_->size() : own_.size(); }
     bool empty() const { return size() == 0; }
     const ZELField& operator[](std::size_t i) const { return shared_ ? sharedField(i) : own_[i]; }
     const ZELField& at(std::size_t i) const;
@@ -294,6 +331,12 @@ public:
             each((*this)[position]);
     }
 
+    // The whole value of `field`, a field of this row: for a text cut where
+    // a screen stops showing it, the whole text read from the answer (not
+    // kept); else the field's value. For what needs the whole value (a
+    // sort, a stock added to a list).
+    ZELFieldValue wholeValue(const ZELField& field) const;
+
     // The field at `i`, to be changed (the row's own copy first).
     ZELField& edit(std::size_t i);
     void push_back(ZELField field);
@@ -318,7 +361,7 @@ private:
     std::vector<ZELField> own_;
     std::shared_ptr<const Shared> shared_;
     Cells cells_;
-    std::uint32_t record_ = 0; // the record of a row that reads its cells from its set
+    std::uint32_t record_ = 0; // the row's record in its answer's set
     // The fields of cells_ made so far, by position.
     mutable std::unordered_map<std::uint32_t, ZELField> made_;
 };

@@ -27,8 +27,14 @@ public:
         // than twice its texts.
         if (bytes_.size() + text.size() > bytes_.capacity())
             bytes_.reserve(bytes_.size() + text.size() + bytes_.size() / 4);
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        bytes_.append(text);
         ends_.push_back(std::uint32_t(bytes_.size()));
+    }
+    // The texts `bytes` holds back to back, each ending where `ends` says
+    // (in order, the last at most the block's length).
+    void assign(std::string bytes, std::vector<std::uint32_t> ends) {
+        bytes_ = std::move(bytes);
+        ends_ = std::move(ends);
     }
     // Gives back the room the block grew by beyond its texts.
     void shrink_to_fit() { bytes_.shrink_to_fit(); }
@@ -42,6 +48,6 @@ public:
     }
 
 private:
-    std::vector<char> bytes_;
+    std::string bytes_;
     std::vector<std::uint32_t> ends_;
 };

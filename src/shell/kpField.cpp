@@ -142,7 +142,10 @@ void kpField::setQuoteValue(std::shared_ptr<const ZELStock> row, const std::stri
     }
     const std::string_view v = field ? field->value.view() : std::string_view();
     if (traits.levelVolume) {
-        valText_ = v.size() >= 3 ? std::string(v.substr(0, v.size() - 2)) : std::string("0");
+        // A value kept cut is the start of a longer text: the whole one
+        // without its last two characters shows as it does.
+        const bool cut = field && field->value.cut();
+        valText_ = v.size() >= 3 ? std::string(cut ? v : v.substr(0, v.size() - 2)) : std::string("0");
     } else {
         // A number read from its start: a longer one is no other number.
         const std::string start(v.size() >= 3 ? shownPart(v.substr(0, v.size() - 2)) : std::string_view());
@@ -171,7 +174,11 @@ std::optional<std::string> kpField::text(bool shownOnly) const {
     const std::string name = fieldsId_.value_or("");
     const ZELField* field = findIgnoringCase(basicPrice_.get(), name);
     if (!field) return std::nullopt;
-    const std::string shown(part(field->value.view()));
+    // A value kept cut where a screen stops showing it is read whole from
+    // its answer when the whole text is asked.
+    const ZELFieldValue whole =
+        !shownOnly && field->value.cut() ? basicPrice_->fields->wholeValue(*field) : ZELFieldValue();
+    const std::string shown(part((whole ? whole : field->value).view()));
     if (equalIgnoringCase(name, "zdf") || equalIgnoringCase(name, "m5zdf") || equalIgnoringCase(name, "wb"))
         return shown + "%";
     const bool volume = equalIgnoringCase(name, "cjsl");

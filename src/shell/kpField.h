@@ -3,14 +3,12 @@
 #include "foundation/Text.h"
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
+#include "quote/ZELStock.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-class ZELStock;
-class ZELFieldValue;
 
 // One field of a quote row: its display text and colour chosen by the
 // server's field name, comparing prices with the previous close. The field
@@ -23,6 +21,8 @@ public:
     // Name and row, then the text prepared by the name.
     void setQuoteValue(std::shared_ptr<const ZELStock> row, const std::string& name);
 
+    // The text to show; of a value kept cut, the whole text, read from its
+    // answer (for a sort, a copy).
     std::optional<std::string> getString() const;
     // getString as far as a screen shows it: of a text longer than
     // kShownTextBytes, its first characters up to that many bytes (no screen
@@ -31,7 +31,7 @@ public:
     std::optional<std::string> getShownString() const;
     // A value's text as far as a screen shows it (see getShownString).
     static std::optional<std::string> shownText(const ZELFieldValue& value);
-    static constexpr std::size_t kShownTextBytes = (std::size_t(16) << 10) + 4;
+    static constexpr std::size_t kShownTextBytes = ZELFieldValue::kShownBytes;
     gfx::Color getColor() const;
     // Width of getString in the field's font, 0 without text.
     std::int32_t getStringWidth() const;

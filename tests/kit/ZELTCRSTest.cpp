@@ -776,6 +776,51 @@ TEST(ZELTCRSGetters, ATextCutShortEndsOnAWholeCharacter) {
     EXPECT_EQ(set->toStringAtIndex(0, 3), "a");
 }
 
+// A text's length is counted from the reply's bytes as the text reads: to
+// its first zero byte or unit whatever its length declares, a byte above
+// 127 as two, a UTF-16 pair as four and a lone half as the three of its
+// replacement; a reference past the area, or an odd UTF-16 length, as none.
+// Each is what toStringAtIndex gives, also counted no further than a bound.
+TEST(ZELTCRSGetters, ATextsLengthIsCountedAsItReads) {
+    SetBytes s;
+    s.column(9).column(101).column(4);
+    Bytes ext;
+    append(ext, std::string("short\0xxxxxxxxxxxx", 18)); // 0: ended at 5, 18 declared
+    append(ext, Bytes{'a', 0xe9, 'b', 0xff});            // 18: Latin-1
+    append(ext, Bytes{'a', 0, 0x2d, 0x4e, 0x3d, 0xd8, 0x00, 0xde, 0x3d, 0xd8, 'z', 0, 0, 0, 'q', 0});
+    // 22: a, 中, 😀, a lone high half, z, a zero unit, q
+    append(ext, Bytes{0x00, 0xde, 'b', 0}); // 38: a lone low half, b
+    s.ext = ext;
+    const std::vector<std::pair<std::uint32_t, std::int32_t>> texts = {
+        {0, 18}, {0, 3}, {18, 4}, {18, 2}, {6, 12}, {30, 10}, {0, -1}, {0, 0}, {40, 1}};
+    const std::vector<std::pair<std::uint32_t, std::int32_t>> wides = {
+        {22, 16}, {22, 6}, {22, 8}, {22, 12}, {38, 4}, {23, 4}, {22, 5}, {40, 8}, {22, 0}};
+    s.rows = std::uint32_t(texts.size());
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        foundation::appendLe32(s.records, texts[r].first);
+        foundation::appendLe32(s.records, std::uint32_t(texts[r].second));
+        foundation::appendLe32(s.records, wides[r].first);
+        foundation::appendLe32(s.records, std::uint32_t(wides[r].second));
+        foundation::appendLe32(s.records, 7);
+    }
+    s.text = textArea("", {"t", "w", "n"});
+    auto set = only(s.bytes());
+    ASSERT_TRUE(set);
+    for (int r = 0; r < set->rowsAffected(); ++r) {
+        ASSERT_TRUE(set->moveToIndex(r));
+        for (int column : {0, 1}) {
+            const std::string text = set->toStringAtIndex(column);
+            for (std::size_t most : {std::size_t(0), std::size_t(1), std::size_t(3), std::size_t(1000)})
+                EXPECT_EQ(set->textLengthAtIndex(column, most), std::min(text.size(), most))
+                    << "record " << r << ", column " << column << ", counted to " << most;
+        }
+        EXPECT_FALSE(set->textLengthAtIndex(2, 1000)) << "an integer column";
+    }
+    ASSERT_TRUE(set->moveToIndex(0));
+    EXPECT_EQ(set->toStringAtIndex(0), "short");
+    EXPECT_EQ(set->toStringAtIndex(1), "a\xe4\xb8\xad\xf0\x9f\x98\x80\xef\xbf\xbdz") << "read to the zero unit";
+}
+
 TEST(ZELTCRSEdit, RecordsAndFields) {
     auto set = ZELTCRS::initWithFields({TCRSField::TCRSFieldWithName("a", "", 4),
                                         TCRSField::TCRSFieldWithName("b", "", 9),

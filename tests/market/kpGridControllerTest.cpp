@@ -51,13 +51,24 @@ protected:
         const auto& fields = *grid->stockArray()[std::size_t(row)]->fields;
         return fields[std::size_t(grid->startIndex() - 1)].value.value_or("");
     }
+    // The server answers the next quote list's page with `body`.
+    void answerPageWith(const std::vector<std::uint8_t>& body) {
+        firmsim::Fault page(firmsim::FaultMode::Reshaped);
+        page.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
+        server.faults().add(firmsim::FaultPlan::Entry{page, "31000", "2", 1, false});
+    }
+    // Opens a quote list whose first page is answered with `body`; false
+    // when its `rows` rows do not come.
+    bool showsPage(const std::vector<std::uint8_t>& body, int rows) {
+        answerPageWith(body);
+        open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
+        return waitRows(rows);
+    }
     // Opens a quote list whose first page is answered with `body`, shows its
     // `rows` rows and scrolls them sideways: the screen then holds the
     // answer within a small multiple of its bytes.
     testing::AssertionResult showsPageWithinItsBytes(const std::vector<std::uint8_t>& body, int rows) {
-        firmsim::Fault page(firmsim::FaultMode::Reshaped);
-        page.reshape = [body](std::vector<std::uint8_t>& reply) { reply = body; };
-        server.faults().add(firmsim::FaultPlan::Entry{page, "31000", "2", 1, false});
+        answerPageWith(body);
         phone->driver->renderer().render();
         const std::size_t before = quotetest::heldBytes();
         open(kpGridController::init(21, "沪深A股涨幅", 0, false, true));
@@ -467,8 +478,9 @@ TEST_F(GridControllerTest, ARowOfLongTextsIsShownWithinItsBytes) {
 
 // A page whose every cell names one text of a mebibyte was refused for
 // what its rows would hold as texts. The rows show, every cell the text,
-// within a small multiple of the answer's bytes: the text is decoded once
-// and shared, and the cells measure and draw only its start.
+// within a small multiple of the answer's bytes: each cell keeps only the
+// start a screen shows, and the whole text is read from the answer when
+// asked.
 TEST_F(GridControllerTest, CellsNamingOneLongTextShowWithinTheAnswersBytes) {
     const std::vector<std::string> names = {"code", "name", "zjcj", "zhd", "zdf", "cjsl", "zrsp", "exchid", "classid"};
     const auto body = RecordSetBuilder::oneTextForAll(names, 15, 1u << 20, "600000 Quorvel ");
@@ -480,14 +492,53 @@ TEST_F(GridControllerTest, CellsNamingOneLongTextShowWithinTheAnswersBytes) {
     text.resize(1u << 20);
     for (const auto& row : grid->stockArray()) {
         ASSERT_TRUE(row && row->fields);
-        EXPECT_EQ(row->fieldNamed("zdf")->value, text);
-        EXPECT_EQ(row->fieldNamed("zdf")->value.view().data(), grid->stockArray()[0]->fieldNamed("name")->value.view().data())
-            << "one text, shared";
+        const ZELField& zdf = *row->fieldNamed("zdf");
+        EXPECT_EQ(zdf.value.view(), std::string_view(text).substr(0, ZELFieldValue::kShownBytes));
+        EXPECT_EQ(row->fields->wholeValue(zdf), text);
     }
     const auto shown = shownRows();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), text);
     render("one_long_text");
+}
+
+// Rows that read their cells from the answer when asked (a column laid
+// over the names' references) whose names are long texts from one offset
+// of different lengths: each row shows its own name, as far as its length
+// runs, not the first one read from that offset.
+TEST_F(GridControllerTest, NamesFromOneOffsetOfDifferentLengthsShowEachItsOwn) {
+    using B = RecordSetBuilder;
+    std::string text;
+    for (int i = 0; text.size() < 400; ++i)
+        text += "Quorvel Holdings " + std::to_string(i) + " ";
+    B::Bytes ext(text.begin(), text.end());
+    std::vector<std::vector<B::RecordCell>> records;
+    std::vector<std::string> names;
+    for (int r = 0; r < 15; ++r) {
+        const std::string code = std::to_string(600000 + r);
+        const auto length = 100 + 17 * r;
+        names.push_back(text.substr(0, std::size_t(length)));
+        records.push_back({B::Reference{std::uint32_t(ext.size()), 6}, B::Reference{0, length}, std::int64_t{length},
+                           std::int64_t{1}});
+        ext.insert(ext.end(), code.begin(), code.end());
+    }
+    // "zjcj" lies over the name's length.
+    const auto body = B::referring({{"code", B::Text, 0}, {"name", B::Text, 8}, {"zjcj", B::Int32, 12},
+                                    {"exchid", B::Int32, 16}},
+                                   records, ext);
+    ASSERT_TRUE(showsPage(body, 15));
+    // A name wraps in several lines: each row is shown scrolled into view,
+    // the last first.
+    auto* table = grid->valueTable();
+    const double rowHeight = grid->columnLayout().rowHeight();
+    for (int r = 14; r >= 0; --r) {
+        table->setContentOffset({0, std::min(r * rowHeight, table->contentSize().height - table->bounds().height())});
+        grid->scrollViewDidScroll(*table);
+        const auto shown = shownRows();
+        ASSERT_EQ(shown.size(), 15u);
+        EXPECT_EQ(shown[std::size_t(r)], names[std::size_t(r)]) << r;
+    }
+    render("names_from_one_offset");
 }
 
 // A page whose rows end in 300,000 columns of a type the record sets do not

@@ -2,6 +2,7 @@
 
 #include "foundation/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -163,6 +164,124 @@ public:
         for (std::size_t i = 0; i < textBytes; ++i)
             out.push_back(std::uint8_t(text[i % text.size()]));
         return out;
+    }
+
+    // A set whose cells are given as the record carries them: an integer
+    // for the number columns, a reference {offset, length} into the
+    // extension area `ext` for the text columns (types 9, 14, 101), as
+    // sent, whatever it names there. Each column at the given offset in
+    // the record (the record as wide as the columns reach), named.
+    struct Reference {
+        std::uint32_t offset;
+        std::int32_t length;
+    };
+    using RecordCell = std::variant<std::int64_t, Reference>;
+    struct Placed {
+        std::string name;
+        Type type;
+        std::uint32_t offset;
+    };
+    static Bytes referring(const std::vector<Placed>& columns, const std::vector<std::vector<RecordCell>>& records,
+                           const Bytes& ext) {
+        Bytes out;
+        put32(out, static_cast<std::uint32_t>(columns.size()));
+        std::size_t width = 0;
+        for (const auto& c : columns) {
+            put32(out, static_cast<std::uint32_t>(c.type));
+            put32(out, widthOf(c.type));
+            put32(out, c.offset);
+            width = std::max<std::size_t>(width, c.offset + widthOf(c.type));
+        }
+        put32(out, static_cast<std::uint32_t>(records.size()));
+        for (const auto& r : records) {
+            Bytes record(width, 0);
+            for (std::size_t i = 0; i < columns.size() && i < r.size(); ++i) {
+                Bytes cell;
+                if (const auto* ref = std::get_if<Reference>(&r[i])) {
+                    put32(cell, ref->offset);
+                    put32(cell, static_cast<std::uint32_t>(ref->length));
+                } else {
+                    put64(cell, static_cast<std::uint64_t>(std::get<std::int64_t>(r[i])));
+                }
+                std::copy_n(cell.begin(), widthOf(columns[i].type), record.begin() + columns[i].offset);
+            }
+            out.insert(out.end(), record.begin(), record.end());
+        }
+        Bytes text = {'0', 0, 0};
+        for (const auto& c : columns) {
+            text.insert(text.end(), c.name.begin(), c.name.end());
+            text.push_back(0);
+            text.push_back(0);
+        }
+        put32(out, static_cast<std::uint32_t>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+        put32(out, static_cast<std::uint32_t>(ext.size()));
+        out.insert(out.end(), ext.begin(), ext.end());
+        return out;
+    }
+
+    // `rows` securities whose code and name are texts of 6 and 8 bytes each
+    // ended by a zero byte, each declaring `declared` bytes (0: its own
+    // length), then an exchange, a precision and a previous close (a mini
+    // chart's head). The record set reads each text to its zero byte,
+    // however long the declared length runs on.
+    static Bytes zeroEndedTexts(std::uint32_t rows, std::int32_t declared) {
+        Bytes ext;
+        std::vector<std::vector<RecordCell>> records;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const std::string code = std::to_string(600000 + r), name = "Demo" + std::to_string(1000 + r);
+            const auto at = static_cast<std::uint32_t>(ext.size());
+            ext.insert(ext.end(), code.begin(), code.end());
+            ext.push_back(0);
+            ext.insert(ext.end(), name.begin(), name.end());
+            ext.push_back(0);
+            records.push_back({Reference{at, declared ? declared : 6}, Reference{at + 7, declared ? declared : 8},
+                               std::int64_t{1}, std::int64_t{2}, packed(1050, 2)});
+        }
+        ext.resize(ext.size() + std::size_t(declared), 'x');
+        return referring({{"code", Text, 0}, {"name", Text, 8}, {"exchid", Int32, 16}, {"precision", Int32, 20},
+                          {"zrsp", Packed, 24}},
+                         records, ext);
+    }
+
+    // The text the stretches below name: `bytes` letters, a run of seven of
+    // each in turn.
+    static Bytes lettersText(std::size_t bytes) {
+        Bytes text(bytes);
+        for (std::size_t i = 0; i < bytes; ++i)
+            text[i] = static_cast<std::uint8_t>('A' + (i / 7) % 26);
+        return text;
+    }
+    // `rows` securities (codes from 600000, market 1) whose names are
+    // different stretches of one text (lettersText): row r's from r × `step`
+    // for `stretch` bytes.
+    static Bytes namesOfStretches(std::uint32_t rows, std::int32_t stretch, std::uint32_t step) {
+        Bytes ext = lettersText(std::size_t(stretch) + std::size_t(rows) * step);
+        std::vector<std::vector<RecordCell>> records;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const std::string code = std::to_string(600000 + r);
+            records.push_back({Reference{static_cast<std::uint32_t>(ext.size()), 6}, Reference{r * step, stretch},
+                               std::int64_t{1}});
+            ext.insert(ext.end(), code.begin(), code.end());
+        }
+        return referring({{"code", Text, 0}, {"name", Text, 8}, {"exchid", Int32, 16}}, records, ext);
+    }
+    // `records` records of `columns` text columns named `name` whose every
+    // cell names another stretch of one text of `textBytes` bytes
+    // (lettersText): from its own place (the cell's number) to the text's
+    // end.
+    static Bytes cellsOfStretches(std::uint32_t records, std::uint32_t columns, std::uint32_t textBytes,
+                                  const std::string& name = "a") {
+        std::vector<Placed> placed;
+        for (std::uint32_t c = 0; c < columns; ++c)
+            placed.push_back({name, Text, 8 * c});
+        std::vector<std::vector<RecordCell>> cells(records);
+        for (std::uint32_t r = 0; r < records; ++r)
+            for (std::uint32_t c = 0; c < columns; ++c) {
+                const std::uint32_t from = r * columns + c;
+                cells[r].push_back(Reference{from, static_cast<std::int32_t>(textBytes - from)});
+            }
+        return referring(placed, cells, lettersText(textBytes));
     }
 
     // A set laid out as given, as a faulty server may send one too: each

@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "kit/ZELHTTPResponse.h"
 #include "quote/ZELAnswerReader.h"
+#include "quote/ZELRecordCells.h"
 #include "quote/ZELRequest_Price.h"
 #include "quote/ZELRequestsConfig.h"
 #include "quote/ZELRequestsInfo.h"
@@ -714,12 +715,13 @@ TEST_F(AnswerReaderTest, RowsOutgrowingTheirBytesAreReadWholeWithinThem) {
             ASSERT_EQ(row->fields->size(), c.fields);
             for (std::size_t i : {std::size_t(0), c.fields / 2, c.fields - 1}) {
                 EXPECT_EQ((*row->fields)[i].textId, c.name);
-                ASSERT_EQ((*row->fields)[i].value, c.value) << i;
+                ASSERT_EQ(row->fields->wholeValue((*row->fields)[i]), c.value) << i;
             }
             EXPECT_EQ(row->fieldNamed(c.name), &(*row->fields)[0]);
         }
+        // A long text kept as far as a screen shows it.
         for (const ZELField& f : *rows->stockArray->back()->fields)
-            ASSERT_EQ(f.value, c.value);
+            ASSERT_EQ(f.value.view(), std::string_view(c.value).substr(0, ZELFieldValue::kShownBytes));
         const std::size_t held = quotetest::heldBytes() - before;
         EXPECT_LE(held, 64 * c.body.size()) << held / c.body.size() << " times the answer";
 
@@ -728,57 +730,141 @@ TEST_F(AnswerReaderTest, RowsOutgrowingTheirBytesAreReadWholeWithinThem) {
         auto found = as<ZELResponse_Price>(ZELReadAnswer(*search, *ZELTCRS::buildMuTableTCRSWithData(c.body), c.body));
         ASSERT_TRUE(found && found->stockArray);
         ASSERT_EQ(found->stockArray->size(), 100u);
-        EXPECT_EQ((*found->stockArray->back()->fields)[c.fields - 1].value, c.value);
+        const ZELFields& last = *found->stockArray->back()->fields;
+        EXPECT_EQ(last.wholeValue(last[c.fields - 1]), c.value);
     }
 }
 
-// Cells that each name another long stretch of one text would each be
-// decoded once a screen reads them: 100 rows of 30 columns, every cell
-// naming the text from its own place to its end, would hold some 3,000
-// times the text. Such an answer gives a failure, as before rows read their
-// set when asked, and nothing of it is kept.
-TEST_F(AnswerReaderTest, CellsNamingManyStretchesOfOneTextGiveAFailure) {
+// A text runs for the length its cell declares or to its first zero byte,
+// whichever is shorter. Texts of a few bytes each declaring a length that
+// runs 400,000 bytes or 3 MB on were priced at their declared lengths and
+// refused (the search found nothing, the quote list said "非法数据", the mini
+// chart's head stayed empty). Each reader reads them as their exact-length
+// controls, and holds them in a small multiple of their bytes.
+TEST_F(AnswerReaderTest, TextsEndedByAZeroByteReadAsFarAsItWhateverTheyDeclare) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1")});
+    auto page = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    page->count = 15;
+    page->makeURL();
+    auto watch = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    watch->count = 20;
+    watch->makeURL();
+    auto search = ZELRequest_Search::requestWithObserver(nullptr, "600");
+    auto chart = ZELRequest_Simplekmins::requestWithObserver(nullptr);
+    struct Case {
+        const char* answer;
+        std::shared_ptr<ZELBaseRequest> request;
+        std::int32_t declared;
+    };
+    const Case cases[] = {
+        {"search", search, 400'000}, {"quote list", page, 400'000}, {"watch list", watch, 3'000'000},
+        {"mini chart's head", chart, 3'000'000}};
+    for (const auto& c : cases)
+        for (const std::int32_t declared : {0, c.declared}) {
+            SCOPED_TRACE(std::string(c.answer) + (declared ? ", declared long" : ", exact"));
+            auto body = B::zeroEndedTexts(20, declared);
+            if (c.request == chart) {
+                // The chart's points after its head.
+                B points;
+                points.column("hqtm", B::Int32).column("zjcj", B::Packed).row({std::int64_t{931}, B::packed(1040, 2)});
+                const auto more = points.bytes();
+                body.insert(body.end(), more.begin(), more.end());
+            }
+            std::shared_ptr<ZELBaseResponse> result;
+            const std::size_t held = heldByReading(*c.request, body, result);
+            ASSERT_TRUE(result && result->bsucess) << (result ? result->error.value_or("") : "no result");
+            std::vector<std::shared_ptr<ZELStock>> rows;
+            if (auto head = std::dynamic_pointer_cast<ZELResponse_Simplekmins>(result)) {
+                ASSERT_TRUE(head->stock && head->stock->simplekmins);
+                EXPECT_EQ(head->stock->simplekmins->front().closeValue, 10500);
+                rows = {head->stock};
+            } else {
+                rows = *as<ZELResponse_Price>(result)->stockArray;
+            }
+            const std::size_t expected = c.request == chart ? 1 : c.request == page ? 15 : 20;
+            ASSERT_EQ(rows.size(), expected);
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                EXPECT_EQ(rows[r]->fieldNamed("code")->value, std::to_string(600000 + r));
+                EXPECT_EQ(rows[r]->fieldNamed("name")->value, "Demo" + std::to_string(1000 + r));
+                ASSERT_TRUE(rows[r]->toStockSelf());
+                EXPECT_EQ(rows[r]->toStockSelf()->strCode, std::to_string(600000 + r));
+            }
+            // Besides the rows' own, whatever their texts declare.
+            EXPECT_LE(held, 2 * body.size() + (64 << 10)) << double(held) / double(body.size()) << " times the answer";
+        }
+}
+
+// A row keeps no more of a text than a screen shows: 20 rows whose names
+// are different 3 MB stretches of one text were refused, for each stretch
+// priced whole. Each row keeps its stretch's start; the stretch is read
+// whole from the answer when it is asked (the stock added to a list).
+TEST_F(AnswerReaderTest, NamesOfLongStretchesOfOneTextKeepTheirStartAndAreReadWholeWhenAsked) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1")});
+    auto watch = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    watch->count = 20;
+    watch->makeURL();
+    constexpr std::uint32_t kText = 3'000'000, kStep = 1'000;
+    const auto body = B::namesOfStretches(20, kText, kStep);
+    const B::Bytes letters = B::lettersText(kText + 20 * kStep);
+    const std::string text(letters.begin(), letters.end());
+    std::shared_ptr<ZELBaseResponse> result;
+    const std::size_t held = heldByReading(*watch, body, result);
+    ASSERT_TRUE(result && result->bsucess) << (result ? result->error.value_or("") : "no result");
+    const auto& rows = *as<ZELResponse_Price>(result)->stockArray;
+    ASSERT_EQ(rows.size(), 20u);
+    for (std::uint32_t r = 0; r < 20; ++r) {
+        const ZELField& name = *rows[r]->fieldNamed("name");
+        ASSERT_TRUE(name.value.cut());
+        const std::string_view start = name.value.view();
+        EXPECT_EQ(start.size(), ZELFieldValue::kShownBytes);
+        EXPECT_EQ(start, std::string_view(text).substr(r * kStep, start.size()));
+        if (r % 7 == 0) {
+            EXPECT_EQ(rows[r]->fields->wholeValue(name).view(), std::string_view(text).substr(r * kStep, kText));
+            EXPECT_EQ(rows[r]->toStockSelf()->goodsName->size(), kText);
+        }
+    }
+    EXPECT_EQ(rows.back()->toStockSelf()->strCode, "600019");
+    // The rows keep the answer's bytes, for the whole names, and their starts.
+    EXPECT_LE(held, 2 * body.size()) << double(held) / double(body.size()) << " times the answer";
+}
+
+// Cells that each name another long stretch of one text: 100 rows of 30
+// columns, every cell naming the text from its own place to its end, would
+// hold some 3,000 times the text as kept texts, and some 400 times as starts
+// a screen shows. The answer was refused. The rows read their cells from
+// the answer when asked, each long stretch decoded once as far as the
+// answer's bytes allow, and read whole when asked; every field read, the
+// answer is held within the reader's multiple.
+TEST_F(AnswerReaderTest, CellsNamingManyStretchesOfOneTextAreReadWithinTheAnswersBytes) {
     ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1")});
     auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
     request->count = 100;
     request->makeURL();
     constexpr std::uint32_t kColumns = 30, kRecords = 100, kText = 100'000;
-    auto put32 = [](B::Bytes& out, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(std::uint8_t(v >> (8 * i)));
-    };
-    B::Bytes body;
-    put32(body, kColumns);
-    for (std::uint32_t c = 0; c < kColumns; ++c) {
-        put32(body, B::Text);
-        put32(body, 8);
-        put32(body, 8 * c);
+    const auto body = B::cellsOfStretches(kRecords, kColumns, kText);
+    const B::Bytes letters = B::lettersText(kText);
+    const std::string text(letters.begin(), letters.end());
+
+    const std::size_t before = quotetest::heldBytes();
+    std::shared_ptr<ZELBaseResponse> result;
+    {
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        result = ZELReadAnswer(*request, *sets, body);
     }
-    put32(body, kRecords);
+    ASSERT_TRUE(result && result->bsucess) << (result ? result->error.value_or("") : "no result");
+    const auto& rows = *as<ZELResponse_Price>(result)->stockArray;
+    ASSERT_EQ(rows.size(), kRecords);
     for (std::uint32_t r = 0; r < kRecords; ++r)
         for (std::uint32_t c = 0; c < kColumns; ++c) {
-            const std::uint32_t from = r * kColumns + c;
-            put32(body, from);
-            put32(body, kText - from);
+            const std::string_view stretch = std::string_view(text).substr(r * kColumns + c);
+            const std::string_view start = (*rows[r]->fields)[c].value.view();
+            ASSERT_GE(start.size(), std::size_t(ZELRecordCells::kLongText));
+            ASSERT_EQ(start, stretch.substr(0, start.size()));
         }
-    B::Bytes names = {'0', 0, 0};
-    for (std::uint32_t c = 0; c < kColumns; ++c) {
-        names.push_back('a');
-        names.push_back(0);
-        names.push_back(0);
-    }
-    put32(body, std::uint32_t(names.size()));
-    body.insert(body.end(), names.begin(), names.end());
-    put32(body, kText);
-    body.resize(body.size() + kText, 'x');
-
-    std::shared_ptr<ZELBaseResponse> result;
-    const std::size_t held = heldByReading(*request, body, result);
-    ASSERT_TRUE(result);
-    EXPECT_FALSE(result->bsucess);
-    EXPECT_EQ(result->error.value_or(""), ZELErrorTextIllegalData);
-    EXPECT_FALSE(std::dynamic_pointer_cast<ZELResponse_Price>(result));
-    EXPECT_LE(held, 4 * body.size());
+    const std::size_t held = quotetest::heldBytes() - before;
+    EXPECT_LE(held, ZELAnswerCosts::mostHeld(body.size())) << held / body.size() << " times the answer";
+    EXPECT_EQ(rows[42]->fields->wholeValue((*rows[42]->fields)[17]).view(),
+              std::string_view(text).substr(42 * kColumns + 17));
 }
 
 // A column of a type the record sets do not know reads as the empty text in
@@ -1057,4 +1143,41 @@ TEST_F(AnswerReaderTest, EachReaderHoldsAnAnswerInASmallMultipleOfItsBytes) {
     auto rows = as<ZELResponse_Price>(ZELReadAnswer(*watch, *ZELTCRS::buildMuTableTCRSWithData(wide)));
     EXPECT_EQ(rows->stockArray->back()->fields->size(), columns);
     EXPECT_EQ(value(*rows->stockArray->back(), columns - 1), "1");
+}
+
+// A mini chart's points read straight from their records (a price of one
+// byte scaled once for each of its values, the points without a time
+// column at time 0) are what their cells read: a price times the scale.
+TEST_F(AnswerReaderTest, MiniChartPointsReadStraightFromTheirRecordsAsTheirCells) {
+    auto request = ZELRequest_Simplekmins::requestWithObserver(nullptr);
+    B head;
+    head.column("precision", B::Int32).column("zrsp", B::Packed).row({std::int64_t{2}, B::packed(1050, 2)});
+    B packed;
+    packed.column("hqtm", B::Int32).column("zjcj", B::Packed);
+    packed.row({std::int64_t{931}, B::packed(1055, 2)}).row({std::int64_t{932}, B::packed(-3, 0)});
+    struct Case {
+        const char* points;
+        B::Bytes set;
+        std::vector<std::pair<std::int32_t, std::int64_t>> read; // time, price
+    };
+    const Case cases[] = {
+        {"1-byte prices, no time", int8Columns({"zjcj"}, 3, 0xfd), {{0, -3000}, {0, -3000}, {0, -3000}}},
+        {"1-byte times and prices", int8Columns({"hqtm", "zjcj"}, 2, 5), {{5, 5000}, {5, 5000}}},
+        {"packed prices", packed.bytes(), {{931, 10550}, {932, -3000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        auto body = head.bytes();
+        body.insert(body.end(), c.set.begin(), c.set.end());
+        auto chart = as<ZELResponse_Simplekmins>(ZELReadAnswer(*request, *ZELTCRS::buildMuTableTCRSWithData(body)));
+        ASSERT_TRUE(chart && chart->stock && chart->stock->simplekmins);
+        const ZELSimplekmins& points = *chart->stock->simplekmins;
+        ASSERT_EQ(points.size(), c.read.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].time, c.read[i].first) << i;
+            EXPECT_EQ(points[i].priceValue, c.read[i].second) << i;
+            EXPECT_EQ(points[i].avgPriceValue, c.read[i].second) << i;
+            EXPECT_EQ(points[i].closeValue, 10500);
+        }
+    }
 }

@@ -27,6 +27,12 @@ public:
         averages_ = {};
         averaged_ = false;
     }
+    // `count` points whose averages are their prices.
+    void assignPrices(const std::int32_t* prices, std::size_t count) {
+        prices_.assign(prices, prices + count);
+        averages_ = {};
+        averaged_ = false;
+    }
     void push_back(const kpSimpleMinute& point) {
         if (!averaged_ && point.ival_average_price != point.ival_price) {
             averages_.reserve(prices_.capacity() > prices_.size() ? prices_.capacity() : prices_.size() + 1);

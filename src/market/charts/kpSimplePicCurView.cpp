@@ -64,11 +64,23 @@ void kpSimplePicCurView::setKlnMinsResult(const ZELStock* row) {
     points.reserve(mins.size());
     averageHigh_ = std::numeric_limits<std::int32_t>::min();
     averageLow_ = 0;
-    for (std::size_t i = 0; i < mins.size(); ++i) {
-        const auto average = std::int32_t(mins.avgPriceValue(i));
-        points.push_back({std::int32_t(mins.priceValue(i)), average});
-        averageHigh_ = std::max(averageHigh_, average);
-        if (average > 0 && (averageLow_ == 0 || average < averageLow_)) averageLow_ = average;
+    if (const std::int32_t* prices = mins.narrowPrices()) {
+        // A mini answer's points: each average its price, copied at once.
+        points.assignPrices(prices, mins.size());
+        std::int32_t high = std::numeric_limits<std::int32_t>::min(), low = std::numeric_limits<std::int32_t>::max();
+        for (std::size_t i = 0; i < mins.size(); ++i) {
+            high = std::max(high, prices[i]);
+            low = std::min(low, prices[i] > 0 ? prices[i] : std::numeric_limits<std::int32_t>::max());
+        }
+        averageHigh_ = high;
+        averageLow_ = low == std::numeric_limits<std::int32_t>::max() ? 0 : low;
+    } else {
+        for (std::size_t i = 0; i < mins.size(); ++i) {
+            const auto average = std::int32_t(mins.avgPriceValue(i));
+            points.push_back({std::int32_t(mins.priceValue(i)), average});
+            averageHigh_ = std::max(averageHigh_, average);
+            if (average > 0 && (averageLow_ == 0 || average < averageLow_)) averageLow_ = average;
+        }
     }
     const ZELSimplekmin last = mins.back();
     close = last.closeValue;
