@@ -9,6 +9,7 @@
 #include "gfx/Text.h"
 #include "market/RukRefreshTableHeaderView.h"
 #include "shell/MyColor.h"
+#include "shell/TextFilling.h"
 #include "trade/framework/KTRichGridTexts.h"
 #include "trade/framework/KTRichRowCell.h"
 #include "trade/framework/KTRichTitleBar.h"
@@ -39,6 +40,15 @@ std::shared_ptr<ui::TableView> makeTable(const gfx::Rect& frame, KTRichTableView
     table->setDataSource(grid);
     table->setDelegate(grid);
     return table;
+}
+
+// A cell shows no more of a text than a screen could: its first
+// kLongestShownText bytes (whole characters).
+void keepShown(std::string& text) {
+    if (text.size() <= kLongestShownText) return;
+    std::size_t cut = kLongestShownText;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+    text.resize(cut);
 }
 
 } // namespace
@@ -196,6 +206,7 @@ void KTRichTableView::scrollingTexts(int row, std::vector<std::string>& out) con
     for (std::size_t i = 0; i < out.size(); ++i) {
         out[i].clear();
         rows_->appendText(row, from + int(i), out[i]);
+        keepShown(out[i]);
     }
 }
 
@@ -244,6 +255,8 @@ struct KTRichAdvanceBounds {
 // Whether the measuring font draws every digit at one width, also next to
 // the number punctuation: then a number's width depends only on where its
 // digits stand, and "12.35" measures as "00.00".
+constexpr const char* kNumberChars = "0123456789.,:-+%/ ";
+
 bool digitsAreTabular() {
     static const bool tabular = [] {
         const gfx::Font& font = measureFont();
@@ -262,7 +275,7 @@ bool digitsAreTabular() {
 double KTRichTableView::textWidth(std::string_view text) {
     if (text.empty()) return 0;
     std::string key(text);
-    if (digitsAreTabular() && key.find_first_not_of("0123456789.,:-+%/ ") == std::string::npos)
+    if (digitsAreTabular() && key.find_first_not_of(kNumberChars) == std::string::npos)
         for (char& c : key)
             if (c >= '1' && c <= '9') c = '0';
     if (auto it = widthCache_.find(key); it != widthCache_.end()) return it->second;
@@ -286,13 +299,24 @@ double KTRichTableView::widestValue(int field, double atLeast) {
         }
     };
     candidates_.clear();
+    double widest = atLeast;
+    // A number's width is its digits' places when the digits are tabular:
+    // measured at once (its measure is cached by those places). Other lines
+    // wait as candidates by their bound.
+    const bool tabular = digitsAreTabular();
     auto consider = [&](int row, int index) {
         text_.clear();
         rows_->appendText(row, index, text_);
+        keepShown(text_);
         double bound = -1;
-        eachLine(text_, [&](std::string_view line) { bound = std::max(bound, bounds.of(line)); });
-        // A text no wider than the floor cannot widen the column.
-        if (bound >= 0 && bound + kPad > atLeast) candidates_.push_back({bound, row, index});
+        eachLine(text_, [&](std::string_view line) {
+            if (tabular && line.size() <= 32 && line.find_first_not_of(kNumberChars) == std::string_view::npos)
+                widest = std::max(widest, textWidth(line) + kPad);
+            else
+                bound = std::max(bound, bounds.of(line));
+        });
+        // A text no wider than the widest so far cannot widen the column.
+        if (bound >= 0 && bound + kPad > widest) candidates_.push_back({bound, row, index});
     };
     const int rows = rowCount();
     for (int r = 0; r < rows; ++r) {
@@ -304,13 +328,13 @@ double KTRichTableView::widestValue(int field, double atLeast) {
     }
     const auto lower = [](const WidthCandidate& a, const WidthCandidate& b) { return a.bound < b.bound; };
     std::make_heap(candidates_.begin(), candidates_.end(), lower);
-    double widest = atLeast;
     for (auto end = candidates_.end(); end != candidates_.begin(); --end) {
         if (candidates_.front().bound + kPad <= widest) break;
         std::pop_heap(candidates_.begin(), end, lower);
         const WidthCandidate& next = *(end - 1);
         text_.clear();
         rows_->appendText(next.row, next.index, text_);
+        keepShown(text_);
         eachLine(text_, [&](std::string_view line) {
             if (bounds.of(line) + kPad > widest) widest = std::max(widest, textWidth(line) + kPad);
         });
@@ -541,6 +565,7 @@ std::shared_ptr<ui::TableViewCell> KTRichTableView::cellForRowAtIndexPath(ui::Ta
         for (int k = 0; k < n; ++k) {
             cellTexts_[std::size_t(k)].clear();
             rows_->appendText(row, k, cellTexts_[std::size_t(k)]);
+            keepShown(cellTexts_[std::size_t(k)]);
         }
         const auto& texts = cellTexts_;
         if (!cell) cell = std::make_shared<KTRichRowCell>(id, texts, this, true, showMultSelected_);

@@ -42,6 +42,7 @@ class RukRefreshTableHeaderView;
 // Styles: 0 one table without title bar, 1 one table under its title bar,
 // 2 a locked column and a scrolling table, each under its title bar.
 // Column widths follow the widest text of each field (bold 16 pt, plus 10);
+// a cell shows and measures no more of a text than its first 16 KiB;
 // a value holding "\n" shows its second line in grey below the first.
 // Every row has its own check flag (no limit on the row count).
 class KTRichTableView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
