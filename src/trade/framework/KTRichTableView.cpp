@@ -12,6 +12,7 @@
 #include "shell/TextFilling.h"
 #include "trade/framework/KTRichGridTexts.h"
 #include "trade/framework/KTRichRowCell.h"
+#include "trade/framework/KTRichTextBounds.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "ui/ImageView.h"
 #include "ui/ScrollView.h"
@@ -210,48 +211,6 @@ void KTRichTableView::scrollingTexts(int row, std::vector<std::string>& out) con
     }
 }
 
-// Upper bounds of a character's advance in the measuring font, by kind:
-// digits and number punctuation, other ASCII, and wider scripts. A text
-// whose bound is no wider than a column's widest measured text cannot
-// widen the column, so it is not measured.
-namespace {
-
-struct KTRichAdvanceBounds {
-    double digit = 0;
-    double ascii = 0;
-    double wide = 0;
-
-    static const KTRichAdvanceBounds& shared() {
-        static const KTRichAdvanceBounds bounds = [] {
-            KTRichAdvanceBounds b;
-            const gfx::Font& font = measureFont();
-            for (char c : std::string("0123456789.,:-+%/ ")) b.digit = std::max(b.digit, gfx::measureText(std::string(1, c), font).width);
-            for (int c = 32; c < 127; ++c) b.ascii = std::max(b.ascii, gfx::measureText(std::string(1, char(c)), font).width);
-            // Wide characters (CJK, full-width forms, symbols) take at most
-            // one and a half em, above what any of them measures here.
-            b.wide = std::max(gfx::measureText("国", font).width, gfx::measureText("Ｗ", font).width) * 1.5;
-            return b;
-        }();
-        return bounds;
-    }
-    double of(std::string_view text) const {
-        double total = 0;
-        for (std::size_t i = 0; i < text.size();) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c < 0x80) {
-                total += (c >= '0' && c <= '9') || std::strchr(".,:-+%/ ", c) ? digit : ascii;
-                ++i;
-            } else {
-                total += wide;
-                i += (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-            }
-        }
-        return total;
-    }
-};
-
-} // namespace
-
 // Whether the measuring font draws every digit at one width, also next to
 // the number punctuation: then a number's width depends only on where its
 // digits stand, and "12.35" measures as "00.00".
@@ -280,6 +239,7 @@ double KTRichTableView::textWidth(std::string_view text) {
             if (c >= '1' && c <= '9') c = '0';
     if (auto it = widthCache_.find(key); it != widthCache_.end()) return it->second;
     if (widthCache_.size() > 8192) widthCache_.clear();
+    measuredBytes_ += key.size();
     const double width = gfx::measureText(key, measureFont()).width;
     widthCache_.emplace(std::move(key), width);
     return width;
@@ -288,7 +248,9 @@ double KTRichTableView::textWidth(std::string_view text) {
 double KTRichTableView::widestValue(int field, double atLeast) {
     // Every text with the bound of its widest line, widest bound first;
     // measure down the list until no bound can beat the widest measured.
-    const auto& bounds = KTRichAdvanceBounds::shared();
+    // Past the reload's measuring allowance the texts left are taken at
+    // their close bounds: never narrower than they draw.
+    const auto& bounds = KTRichTextBounds::shared();
     auto eachLine = [](std::string_view text, auto&& visit) {
         while (true) {
             const std::size_t end = text.find('\n');
@@ -298,6 +260,7 @@ double KTRichTableView::widestValue(int field, double atLeast) {
             text.remove_prefix(end + 1);
         }
     };
+    auto measuring = [this] { return measuredBytes_ < kMeasuredBytesPerReload; };
     candidates_.clear();
     double widest = atLeast;
     // A number's width is its digits' places when the digits are tabular:
@@ -310,7 +273,8 @@ double KTRichTableView::widestValue(int field, double atLeast) {
         keepShown(text_);
         double bound = -1;
         eachLine(text_, [&](std::string_view line) {
-            if (tabular && line.size() <= 32 && line.find_first_not_of(kNumberChars) == std::string_view::npos)
+            if (tabular && line.size() <= 32 && line.find_first_not_of(kNumberChars) == std::string_view::npos &&
+                measuring())
                 widest = std::max(widest, textWidth(line) + kPad);
             else
                 bound = std::max(bound, bounds.of(line));
@@ -335,14 +299,18 @@ double KTRichTableView::widestValue(int field, double atLeast) {
         text_.clear();
         rows_->appendText(next.row, next.index, text_);
         keepShown(text_);
+        const bool measure = measuring();
         eachLine(text_, [&](std::string_view line) {
-            if (bounds.of(line) + kPad > widest) widest = std::max(widest, textWidth(line) + kPad);
+            const double bound = bounds.of(line);
+            if (bound + kPad <= widest) return;
+            widest = std::max(widest, (measure ? textWidth(line) : std::min(bound, bounds.closeOf(line))) + kPad);
         });
     }
     return widest;
 }
 
 void KTRichTableView::computeWidths() {
+    measuredBytes_ = 0;
     int fieldCount = 0;
     if (rowCount() > 0 && scrollingCount(0) > 0) fieldCount = scrollingCount(0);
     else if (showsTitleBar()) fieldCount = titleBar_->getFieldCount();

@@ -42,7 +42,9 @@ class RukRefreshTableHeaderView;
 // Styles: 0 one table without title bar, 1 one table under its title bar,
 // 2 a locked column and a scrolling table, each under its title bar.
 // Column widths follow the widest text of each field (bold 16 pt, plus 10);
-// a cell shows and measures no more of a text than its first 16 KiB;
+// a cell shows and measures no more of a text than its first 16 KiB, and a
+// reload lays out no more than kMeasuredBytesPerReload of texts to measure
+// them: past that, a column is as wide as a close upper bound of its texts;
 // a value holding "\n" shows its second line in grey below the first.
 // Every row has its own check flag (no limit on the row count).
 class KTRichTableView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -57,6 +59,7 @@ public:
     static constexpr int kMaxFields = 100;
     static constexpr double kPullDistance = 65;
     static constexpr int kDividerTag = 201;
+    static constexpr std::size_t kMeasuredBytesPerReload = std::size_t(256) << 10;
 
     KTRichTableView(const gfx::Rect& frame, int style);
     ~KTRichTableView() override;
@@ -207,6 +210,8 @@ private:
     // Measured text widths by text, kept across reloads (a grid's texts
     // repeat: codes, names, flags, dates).
     std::unordered_map<std::string, double> widthCache_;
+    // Bytes laid out to measure them in this reload.
+    std::size_t measuredBytes_ = 0;
     // Scratch of the width pass and of the cells (kept to reuse their memory).
     struct WidthCandidate {
         double bound;
