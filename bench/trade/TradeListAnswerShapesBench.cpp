@@ -17,6 +17,15 @@
 #include "trade/fund/FundQueryViews.h"
 #include "trade/fund/UIOfMarketTableView.h"
 #include "trade/fund/econtract/EContractQueryView.h"
+#include "trade/margin/SMPwdView.h"
+#include "trade/margin/SMTransView.h"
+#include "trade/products/CashWithdrawalsView.h"
+#include "trade/products/dlqPurchaseView.h"
+#include "trade/stock/DelistingPermissionView.h"
+#include "trade/stock/NewSharesPurchaseView.h"
+#include "trade/stock/NewSharesTableView.h"
+#include "trade/stock/StockBSView.h"
+#include "trade/stock/TransToMainView.h"
 #include "trade/fund/econtract/RiskTestQueryView.h"
 #include "trade/margin/SMStockUserMoneyView.h"
 #include "trade/products/dlqUnexpiredQuery.h"
@@ -50,9 +59,10 @@ void put32(Bytes& out, std::uint32_t v) {
         out.push_back(std::uint8_t(v >> (8 * i)));
 }
 
-// `records` records of `columns` unnamed 1-byte integer columns, record r's
-// cell c the byte r * 31 + c (-128 to 127).
-Bytes oneByteColumns(std::uint32_t columns, std::uint32_t records) {
+// `records` records of `columns` 1-byte integer columns, record r's cell c
+// the byte r * 31 + c (-128 to 127). Unnamed, or, given names, the first
+// columns named so and every other "c" and its number.
+Bytes oneByteColumns(std::uint32_t columns, std::uint32_t records, const std::vector<std::string>& names = {}) {
     Bytes out;
     put32(out, columns);
     for (std::uint32_t c = 0; c < columns; ++c)
@@ -64,7 +74,14 @@ Bytes oneByteColumns(std::uint32_t columns, std::uint32_t records) {
         for (std::uint32_t c = 0; c < columns; ++c)
             out.push_back(std::uint8_t(r * 31 + c));
     Bytes text = {'0', 0, 0};
-    text.resize(text.size() + 2 * std::size_t(columns), 0);
+    for (std::uint32_t c = 0; c < columns; ++c) {
+        if (!names.empty()) {
+            const std::string name = c < names.size() ? names[c] : "c" + std::to_string(c);
+            text.insert(text.end(), name.begin(), name.end());
+        }
+        text.push_back(0);
+        text.push_back(0);
+    }
     put32(out, std::uint32_t(text.size()));
     out.insert(out.end(), text.begin(), text.end());
     put32(out, 0);
@@ -108,29 +125,67 @@ Bytes longTexts(std::uint32_t columns, std::uint32_t records, std::size_t bytes)
 
 struct Shape {
     const char* name;
-    std::function<Bytes()> make;
+    // Made with the names of the fields the list reads (the named shapes
+    // name their first columns so).
+    std::function<Bytes(const std::vector<std::string>& names)> make;
 };
 
 constexpr std::uint32_t kMiB = 1u << 20;
 
 const Shape kShapes[] = {
-    {"3,000 rows of 1,000 1-byte columns", [] { return oneByteColumns(1000, 3000); }},
-    {"6,000 rows of 1,000 1-byte columns", [] { return oneByteColumns(1000, 6000); }},
-    {"8,000 rows of 1,000 1-byte columns (8 MiB)", [] { return oneByteColumns(1000, 8 * kMiB / 1000 - 1); }},
-    {"a record per 4 bytes of 4 1-byte columns (8 MiB)", [] { return oneByteColumns(4, 2 * kMiB - 64); }},
-    {"100 rows of 10 texts of 8 KiB", [] { return longTexts(10, 100, 8192); }},
-    {"4 rows of 2 texts of 1 MiB", [] { return longTexts(2, 4, kMiB); }},
+    {"3,000 rows of 1,000 1-byte columns", [](auto&) { return oneByteColumns(1000, 3000); }},
+    {"6,000 rows of 1,000 1-byte columns", [](auto&) { return oneByteColumns(1000, 6000); }},
+    {"8,000 rows of 1,000 1-byte columns (8 MiB)", [](auto&) { return oneByteColumns(1000, 8 * kMiB / 1000 - 1); }},
+    {"a record per 4 bytes of 4 1-byte columns (8 MiB)", [](auto&) { return oneByteColumns(4, 2 * kMiB - 64); }},
+    {"100 rows of 10 texts of 8 KiB", [](auto&) { return longTexts(10, 100, 8192); }},
+    {"4 rows of 2 texts of 1 MiB", [](auto&) { return longTexts(2, 4, kMiB); }},
+    {"3,000 rows of 1,000 named 1-byte columns",
+     [](const std::vector<std::string>& names) { return oneByteColumns(1000, 3000, names); }},
+    {"a record per 4 bytes of 4 named 1-byte columns (8 MiB)",
+     [](const std::vector<std::string>& names) { return oneByteColumns(4, 2 * kMiB - 64, names); }},
 };
+constexpr int kFirstNamedShape = 6;
 
 // One list in a phone-sized window: made, its first query answered with the
-// body, scrolled to its end.
+// body, then scrolled to its end (a grid) or its chooser of every row opened
+// (a picker).
 struct List {
     const char* name;
     const char* key;
     std::function<std::shared_ptr<ui::View>(const gfx::Rect&)> make;
-    // The grid the list shows its rows in.
+    // The grid the list shows its rows in; none for a picker.
     std::function<KTRichTableView&(ui::View&)> grid;
+    // A picker's: opens its chooser, and how many rows it holds.
+    std::function<void(ui::View&)> open = {};
+    std::function<std::size_t(ui::View&)> shown = {};
+    // The fields a picker reads from every record.
+    std::vector<std::string> names = {};
+    // Whether the list reads its records by field name: it takes the named
+    // shapes too.
+    bool byName = false;
 };
+
+template <class Page>
+List picker(const char* name, const char* key, std::vector<std::string> names,
+            std::function<std::shared_ptr<Page>(const gfx::Rect&)> make, std::function<void(Page&)> open,
+            std::function<std::size_t(Page&)> shown) {
+    List list{name, key, [make](const gfx::Rect& frame) { return std::static_pointer_cast<ui::View>(make(frame)); },
+              nullptr};
+    list.open = [open](ui::View& v) {
+        if (open) open(static_cast<Page&>(v));
+    };
+    list.shown = [shown](ui::View& v) { return shown(static_cast<Page&>(v)); };
+    list.names = std::move(names);
+    list.byName = true;
+    return list;
+}
+
+template <class Page>
+std::shared_ptr<Page> prepared(const gfx::Rect& frame) {
+    auto page = ui::View::create<Page>(frame);
+    page->prepareSomething();
+    return page;
+}
 
 template <class Page>
 List queryList(const char* name, const char* key, bool prepare = false) {
@@ -192,7 +247,56 @@ const List kLists[] = {
          page->updateData();
          return std::static_pointer_cast<ui::View>(page);
      },
-     [](ui::View& v) -> KTRichTableView& { return static_cast<UIOfMarketTableView&>(v).table(); }},
+     [](ui::View& v) -> KTRichTableView& { return static_cast<UIOfMarketTableView&>(v).table(); },
+     nullptr, nullptr, {"taname", "tacode", "ofname", "ofcode"}, true},
+    queryList<NewSharesTableView>("new shares (501/45)", NewSharesList::kKey, true),
+    // The pickers: the page's chooser opened on every row.
+    picker<dlqPurchaseView>(
+        "product purchase picker", dlqPurchaseView::kProductKey, {"pdctcode", "pdctname", "market"},
+        prepared<dlqPurchaseView>, [](dlqPurchaseView& p) { p.showCodeList(); },
+        [](dlqPurchaseView& p) { return p.products().size(); }),
+    picker<CashWithdrawalsView>(
+        "cash withdrawal picker", CashWithdrawalsView::kProductKey, {"ofcode", "ofname"},
+        prepared<CashWithdrawalsView>, [](CashWithdrawalsView& p) { p.showCodeList(); },
+        [](CashWithdrawalsView& p) { return p.codeArray().size(); }),
+    picker<NewSharesPurchaseView>(
+        "new share picker", NewSharesList::kKey, {"ZQDM", "ZQMC", "SGJG"}, prepared<NewSharesPurchaseView>,
+        [](NewSharesPurchaseView& p) { p.showCodeList(); },
+        [](NewSharesPurchaseView& p) { return p.newSharesArray().size(); }),
+    picker<SMPwdView>(
+        "fund accounts (password page)", SMPwdView::kFundidKey, {"fundid", "fundseq"},
+        [](const gfx::Rect& frame) { return ui::View::create<SMPwdView>(frame); },
+        [](SMPwdView& p) { p.showZJAccountList(); }, [](SMPwdView& p) { return p.fundidArray().size(); }),
+    picker<TransToMainView>(
+        "main fund accounts (collection)", TransToMainView::kFundInfoKey, {"fundseq", "moneytype", "fundid"},
+        prepared<TransToMainView>, [](TransToMainView& p) { p.showMoneyList(); },
+        [](TransToMainView& p) { return p.showMoneyArray().size(); }),
+    picker<DelistingPermissionView>(
+        "delisting permissions", DelistingPermissionView::kQueryKey, {"rightname", "right", "rightshowfunc"},
+        prepared<DelistingPermissionView>,
+        [](DelistingPermissionView& p) {
+            ui::TableView& table = p.showTableView();
+            table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height())});
+        },
+        [](DelistingPermissionView& p) { return p.permissionArray().size(); }),
+    picker<StockBSView>(
+        "position picker (sell form)", StockBSView::kPositionsKey, {"secuid", "stkcode", "stkname", "stkavl"},
+        [](const gfx::Rect& frame) {
+            auto page = ui::View::create<StockBSView>(frame, 1);
+            page->showCCPicker();
+            return page;
+        },
+        nullptr, [](StockBSView& p) { return p.ccInfo().size(); }),
+    picker<SMTransView>(
+        "bank links (margin transfer)", SMTransView::kTransInfoKey,
+        {"bankcode", "moneytype", "bankname", "fundid", "fundseq", "banktrantype", "fundpwdflag", "bankpwdflag"},
+        [](const gfx::Rect& frame) {
+            auto page = ui::View::create<SMTransView>(frame, 0);
+            page->prepareSomething();
+            return page;
+        },
+        [](SMTransView& p) { p.showMoneyList(); },
+        [](SMTransView&) { return TradeDataBase::sharedInstance().fundTransfer().size(); }),
 };
 
 void BM_TradeListAnswer(benchmark::State& state) {
@@ -204,7 +308,7 @@ void BM_TradeListAnswer(benchmark::State& state) {
     foundation::RunLoop::main().setVirtualClock(true);
     TradeDataBase::sharedInstance().resetForTesting();
     TradeDataBase::sharedInstance().setErString("fundid=001210018888&trdpwd=111111", {});
-    const Bytes body = shape.make();
+    const Bytes body = shape.make(list.names);
     double held = 0, peak = 0, longest = 0;
     int shown = 0;
     for (auto _ : state) {
@@ -237,8 +341,9 @@ void BM_TradeListAnswer(benchmark::State& state) {
             auto sets = ZELTCRS::buildMuTableTCRSWithData(std::make_shared<const Bytes>(body));
             if (sets) net.reply(list.key, *sets);
         });
-        KTRichTableView& grid = list.grid(*page);
         step([&] {
+            if (!list.grid) return list.open(*page);
+            KTRichTableView& grid = list.grid(*page);
             ui::TableView& table = grid.tableView();
             table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height())});
             ui::ScrollView& across = grid.scrollView();
@@ -251,7 +356,7 @@ void BM_TradeListAnswer(benchmark::State& state) {
         peak = std::max({peak, held, double(benchsupport::peakBytes()) - double(before)});
         if (residentPeak)
             peak = std::max(peak, double(std::size_t(benchsupport::statusKb("VmHWM")) << 10) - double(residentBefore));
-        shown = grid.rowCount();
+        shown = list.grid ? list.grid(*page).rowCount() : int(list.shown(*page));
         renderer.reset();
         page.reset();
         window.reset();
@@ -275,13 +380,18 @@ void BM_TradeListAnswer(benchmark::State& state) {
     }
 }
 
-// Every list with the first shape; the positions list (and the lists that
-// fill their grids their own way) with every shape.
+// Every grid with the first shape, the positions list with every unnamed
+// shape, and the fund list and the pickers (which read their records by
+// name) with the named shapes.
 void shapesOfEveryList(benchmark::internal::Benchmark* b) {
     for (int l = 0; l < int(std::size(kLists)); ++l)
-        b->Args({l, 0});
-    for (int s = 1; s < int(std::size(kShapes)); ++s)
+        if (kLists[l].grid) b->Args({l, 0});
+    for (int s = 1; s < kFirstNamedShape; ++s)
         b->Args({0, s});
+    for (int l = 0; l < int(std::size(kLists)); ++l)
+        if (kLists[l].byName)
+            for (int s = kFirstNamedShape; s < int(std::size(kShapes)); ++s)
+                b->Args({l, s});
 }
 BENCHMARK(BM_TradeListAnswer)->Apply(shapesOfEveryList)->Iterations(1)->Unit(benchmark::kMillisecond);
 
