@@ -1,5 +1,8 @@
 #pragma once
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <fstream>
 #include <string>
 
@@ -14,6 +17,22 @@ inline long statusKb(const char* field) {
     while (std::getline(in, line))
         if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
     return 0;
+}
+
+// What the allocator holds for the process: the text layouts allocate with
+// malloc, which the counting operator new does not see.
+inline std::size_t mallocHeld() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Sets the resident peak ("VmHWM") back to what is resident now; false when
+// the kernel does not allow it.
+inline bool resetResidentPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
 }
 
 } // namespace benchsupport

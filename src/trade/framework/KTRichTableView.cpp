@@ -9,7 +9,10 @@
 #include "gfx/Text.h"
 #include "market/RukRefreshTableHeaderView.h"
 #include "shell/MyColor.h"
+#include "shell/TextFilling.h"
+#include "trade/framework/KTRichGridTexts.h"
 #include "trade/framework/KTRichRowCell.h"
+#include "trade/framework/KTRichTextBounds.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "ui/ImageView.h"
 #include "ui/ScrollView.h"
@@ -38,6 +41,15 @@ std::shared_ptr<ui::TableView> makeTable(const gfx::Rect& frame, KTRichTableView
     table->setDataSource(grid);
     table->setDelegate(grid);
     return table;
+}
+
+// A cell shows no more of a text than a screen could: its first
+// kLongestShownText bytes (whole characters).
+void keepShown(std::string& text) {
+    if (text.size() <= kLongestShownText) return;
+    std::size_t cut = kLongestShownText;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+    text.resize(cut);
 }
 
 } // namespace
@@ -150,25 +162,21 @@ void KTRichTableView::fillWithData(std::vector<std::string> titles, std::vector<
 void KTRichTableView::fillWithData(std::vector<std::string> titles, std::vector<std::vector<std::string>> values,
                                    std::vector<std::vector<gfx::Color>> colors) {
     if (titles.empty() && values.empty()) return;
+    fillWithRows(std::move(titles), std::make_shared<KTRichGridTexts>(std::move(values), std::move(colors)));
+}
+
+void KTRichTableView::fillWithRows(std::vector<std::string> titles, std::shared_ptr<const KTRichGridRows> rows) {
+    if (titles.empty() && (!rows || rows->rowCount() == 0)) return;
     const std::size_t titleCount = titles.size();
-    rowsData_ = std::move(values);
-    rowsColor_ = std::move(colors);
-    lockData_.clear();
+    rows_ = std::move(rows);
+    lockCount_ = 0;
+    scrollLimit_ = -1;
     if (tableStyle_ == kStyleLocked) {
+        // Each row's first m texts are its locked ones; scrolling texts
+        // beyond the titles are dropped.
         const std::size_t m = std::size_t(lockMergeNums_);
-        lockData_.reserve(rowsData_.size());
-        for (auto& row : rowsData_) {
-            const std::size_t lockCount = std::min(m, row.size());
-            lockData_.emplace_back(std::make_move_iterator(row.begin()),
-                                   std::make_move_iterator(row.begin() + std::ptrdiff_t(lockCount)));
-            row.erase(row.begin(), row.begin() + std::ptrdiff_t(lockCount));
-            // Texts beyond the titles are dropped.
-            if (titleCount > m && row.size() > titleCount - m) row.resize(titleCount - m);
-        }
-        for (auto& row : rowsColor_) {
-            const std::size_t lockCount = std::min(m, row.size());
-            row.erase(row.begin(), row.begin() + std::ptrdiff_t(lockCount));
-        }
+        lockCount_ = lockMergeNums_;
+        if (titleCount > m) scrollLimit_ = int(titleCount - m);
         std::vector<std::string> lockTitle;
         if (!titles.empty()) lockTitle.push_back(titles.front());
         std::vector<std::string> scrolling;
@@ -178,57 +186,36 @@ void KTRichTableView::fillWithData(std::vector<std::string> titles, std::vector<
     } else {
         titleBar_->setTitles(std::move(titles), barStyle_, this);
     }
-    selectedFlags_.assign(rowsData_.size(), 0);
+    selectedFlags_.assign(std::size_t(rowCount()), 0);
     // The markers stay the bar's last subviews.
     titleBar_->bringSubviewToFront(leftFlag_.get());
     titleBar_->bringSubviewToFront(rightFlag_.get());
 }
 
-// Upper bounds of a character's advance in the measuring font, by kind:
-// digits and number punctuation, other ASCII, and wider scripts. A text
-// whose bound is no wider than a column's widest measured text cannot
-// widen the column, so it is not measured.
-namespace {
+int KTRichTableView::lockedCount(int row) const {
+    return std::min(lockCount_, rows_->textCount(row));
+}
 
-struct KTRichAdvanceBounds {
-    double digit = 0;
-    double ascii = 0;
-    double wide = 0;
+int KTRichTableView::scrollingCount(int row) const {
+    const int n = rows_->textCount(row) - lockedCount(row);
+    return scrollLimit_ >= 0 ? std::min(n, scrollLimit_) : n;
+}
 
-    static const KTRichAdvanceBounds& shared() {
-        static const KTRichAdvanceBounds bounds = [] {
-            KTRichAdvanceBounds b;
-            const gfx::Font& font = measureFont();
-            for (char c : std::string("0123456789.,:-+%/ ")) b.digit = std::max(b.digit, gfx::measureText(std::string(1, c), font).width);
-            for (int c = 32; c < 127; ++c) b.ascii = std::max(b.ascii, gfx::measureText(std::string(1, char(c)), font).width);
-            // Wide characters (CJK, full-width forms, symbols) take at most
-            // one and a half em, above what any of them measures here.
-            b.wide = std::max(gfx::measureText("国", font).width, gfx::measureText("Ｗ", font).width) * 1.5;
-            return b;
-        }();
-        return bounds;
+void KTRichTableView::scrollingTexts(int row, std::vector<std::string>& out) const {
+    const int from = lockedCount(row);
+    out.resize(std::size_t(scrollingCount(row)));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i].clear();
+        rows_->appendText(row, from + int(i), out[i]);
+        keepShown(out[i]);
     }
-    double of(std::string_view text) const {
-        double total = 0;
-        for (std::size_t i = 0; i < text.size();) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c < 0x80) {
-                total += (c >= '0' && c <= '9') || std::strchr(".,:-+%/ ", c) ? digit : ascii;
-                ++i;
-            } else {
-                total += wide;
-                i += (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-            }
-        }
-        return total;
-    }
-};
-
-} // namespace
+}
 
 // Whether the measuring font draws every digit at one width, also next to
 // the number punctuation: then a number's width depends only on where its
 // digits stand, and "12.35" measures as "00.00".
+constexpr const char* kNumberChars = "0123456789.,:-+%/ ";
+
 bool digitsAreTabular() {
     static const bool tabular = [] {
         const gfx::Font& font = measureFont();
@@ -247,55 +234,90 @@ bool digitsAreTabular() {
 double KTRichTableView::textWidth(std::string_view text) {
     if (text.empty()) return 0;
     std::string key(text);
-    if (digitsAreTabular() && key.find_first_not_of("0123456789.,:-+%/ ") == std::string::npos)
+    if (digitsAreTabular() && key.find_first_not_of(kNumberChars) == std::string::npos)
         for (char& c : key)
             if (c >= '1' && c <= '9') c = '0';
     if (auto it = widthCache_.find(key); it != widthCache_.end()) return it->second;
     if (widthCache_.size() > 8192) widthCache_.clear();
+    measuredBytes_ += key.size();
     const double width = gfx::measureText(key, measureFont()).width;
     widthCache_.emplace(std::move(key), width);
     return width;
 }
 
-template <class Texts>
-double KTRichTableView::widestValue(const Texts& texts, double atLeast) {
-    // Every line of every text with its bound, widest bound first; measure
-    // down the list until no bound can beat the widest measured.
-    const auto& bounds = KTRichAdvanceBounds::shared();
-    candidates_.clear();
-    for (const std::string* text : texts) {
-        std::string_view rest(*text);
+double KTRichTableView::widestValue(int field, double atLeast) {
+    // Every text with the bound of its widest line, widest bound first;
+    // measure down the list until no bound can beat the widest measured.
+    // Past the reload's measuring allowance the texts left are taken at
+    // their close bounds: never narrower than they draw.
+    const auto& bounds = KTRichTextBounds::shared();
+    auto eachLine = [](std::string_view text, auto&& visit) {
         while (true) {
-            const std::size_t end = rest.find('\n');
-            const std::string_view line = rest.substr(0, end);
-            if (!line.empty()) candidates_.emplace_back(bounds.of(line), line);
+            const std::size_t end = text.find('\n');
+            const std::string_view line = text.substr(0, end);
+            if (!line.empty()) visit(line);
             if (end == std::string_view::npos) break;
-            rest.remove_prefix(end + 1);
+            text.remove_prefix(end + 1);
+        }
+    };
+    auto measuring = [this] { return measuredBytes_ < kMeasuredBytesPerReload; };
+    candidates_.clear();
+    double widest = atLeast;
+    // A number's width is its digits' places when the digits are tabular:
+    // measured at once (its measure is cached by those places). Other lines
+    // wait as candidates by their bound.
+    const bool tabular = digitsAreTabular();
+    auto consider = [&](int row, int index) {
+        text_.clear();
+        rows_->appendText(row, index, text_);
+        keepShown(text_);
+        double bound = -1;
+        eachLine(text_, [&](std::string_view line) {
+            if (tabular && line.size() <= 32 && line.find_first_not_of(kNumberChars) == std::string_view::npos &&
+                measuring())
+                widest = std::max(widest, textWidth(line) + kPad);
+            else
+                bound = std::max(bound, bounds.of(line));
+        });
+        // A text no wider than the widest so far cannot widen the column.
+        if (bound >= 0 && bound + kPad > widest) candidates_.push_back({bound, row, index});
+    };
+    const int rows = rowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (field < 0) {
+            for (int k = 0, n = lockedCount(r); k < n; ++k) consider(r, k);
+        } else if (field < scrollingCount(r)) {
+            consider(r, lockedCount(r) + field);
         }
     }
-    std::sort(candidates_.begin(), candidates_.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    double widest = atLeast;
-    for (const auto& [bound, line] : candidates_) {
-        if (bound + kPad <= widest) break;
-        widest = std::max(widest, textWidth(line) + kPad);
+    const auto lower = [](const WidthCandidate& a, const WidthCandidate& b) { return a.bound < b.bound; };
+    std::make_heap(candidates_.begin(), candidates_.end(), lower);
+    for (auto end = candidates_.end(); end != candidates_.begin(); --end) {
+        if (candidates_.front().bound + kPad <= widest) break;
+        std::pop_heap(candidates_.begin(), end, lower);
+        const WidthCandidate& next = *(end - 1);
+        text_.clear();
+        rows_->appendText(next.row, next.index, text_);
+        keepShown(text_);
+        const bool measure = measuring();
+        eachLine(text_, [&](std::string_view line) {
+            const double bound = bounds.of(line);
+            if (bound + kPad <= widest) return;
+            widest = std::max(widest, (measure ? textWidth(line) : std::min(bound, bounds.closeOf(line))) + kPad);
+        });
     }
     return widest;
 }
 
 void KTRichTableView::computeWidths() {
+    measuredBytes_ = 0;
     int fieldCount = 0;
-    if (!rowsData_.empty() && !rowsData_.front().empty()) fieldCount = int(rowsData_.front().size());
+    if (rowCount() > 0 && scrollingCount(0) > 0) fieldCount = scrollingCount(0);
     else if (showsTitleBar()) fieldCount = titleBar_->getFieldCount();
     widths_.assign(std::size_t(fieldCount), kPad);
-    std::vector<const std::string*> column;
-    column.reserve(rowsData_.size());
     for (int i = 0; i < fieldCount; ++i) {
-        column.clear();
-        for (const auto& row : rowsData_)
-            if (std::size_t(i) < row.size()) column.push_back(&row[std::size_t(i)]);
         const double title = std::max(titleBar_->getTitleWidthWithIndex(i), kPad);
-        widths_[std::size_t(i)] = widestValue(column, title);
+        widths_[std::size_t(i)] = widestValue(i, title);
     }
     if (tableStyle_ != kStyleLocked && showMultSelected_ && !widths_.empty())
         widths_[0] += KTRichRowCell::kCheckMarkWidth;
@@ -303,10 +325,7 @@ void KTRichTableView::computeWidths() {
 
     lockWidth_ = 0;
     if (tableStyle_ == kStyleLocked) {
-        column.clear();
-        for (const auto& texts : lockData_)
-            for (const auto& text : texts) column.push_back(&text);
-        double w = widestValue(column, std::max(lockTitleBar_->getTitleWidthWithIndex(0), kPad));
+        double w = widestValue(-1, std::max(lockTitleBar_->getTitleWidthWithIndex(0), kPad));
         if (showMultSelected_) w += KTRichRowCell::kCheckMarkWidth;
         lockWidth_ = w + kLockExtra;
         lockWidths_.assign(1, lockWidth_);
@@ -509,22 +528,36 @@ std::shared_ptr<ui::TableViewCell> KTRichTableView::cellForRowAtIndexPath(ui::Ta
     auto reused = std::dynamic_pointer_cast<KTRichRowCell>(table.dequeueReusableCellWithIdentifier(id));
     std::shared_ptr<KTRichRowCell> cell = reused;
     if (locked) {
-        const auto& texts = lockData_[r];
+        const int n = lockedCount(row);
+        cellTexts_.resize(std::size_t(n));
+        for (int k = 0; k < n; ++k) {
+            cellTexts_[std::size_t(k)].clear();
+            rows_->appendText(row, k, cellTexts_[std::size_t(k)]);
+            keepShown(cellTexts_[std::size_t(k)]);
+        }
+        const auto& texts = cellTexts_;
         if (!cell) cell = std::make_shared<KTRichRowCell>(id, texts, this, true, showMultSelected_);
         cell->setShowSelected(showMultSelected_);
         cell->setAlignments(fieldTextAlignment_.data(), lockMergeNums_);
         if (lockMergeNums_ >= 2) cell->setCellMergeData(texts, lockWidths_, gfx::Color::whiteColor());
         else cell->setCellData(texts, lockWidths_, gfx::Color::whiteColor());
     } else {
-        const auto& texts = rowsData_[r];
+        scrollingTexts(row, cellTexts_);
+        const auto& texts = cellTexts_;
         const bool head = tableStyle_ != kStyleLocked;
         if (!cell) cell = std::make_shared<KTRichRowCell>(id, texts, this, head, showMultSelected_ && head);
         cell->setShowSelected(showMultSelected_ && head);
         const int from = tableStyle_ == kStyleLocked ? std::min(lockMergeNums_, kMaxFields) : 0;
         cell->setAlignments(fieldTextAlignment_.data() + from,
                             std::min(titleBar_->getFieldCount(), kMaxFields - from));
-        if (r < rowsColor_.size()) cell->setCellData(texts, widths_, rowsColor_[r]);
-        else cell->setCellData(texts, widths_, ruleColor(texts));
+        if (rows_->hasColors(row)) {
+            // The row's colours, cut as its texts were.
+            cellColors_.resize(texts.size());
+            for (std::size_t i = 0; i < texts.size(); ++i) cellColors_[i] = rows_->color(row, lockCount_ + int(i));
+            cell->setCellData(texts, widths_, cellColors_);
+        } else {
+            cell->setCellData(texts, widths_, ruleColor(texts));
+        }
     }
     if (cell->showsCheckMark()) cell->setCellSelected(r < selectedFlags_.size() ? selectedFlags_[r] : 0);
     return cell;
@@ -588,10 +621,10 @@ gfx::Point KTRichTableView::getTableViewOffset() const {
 
 std::optional<std::vector<std::string>> KTRichTableView::getRowData(int row) const {
     if (row < 0 || row >= rowCount()) return std::nullopt;
-    if (tableStyle_ != kStyleLocked) return rowsData_[std::size_t(row)];
-    std::vector<std::string> whole = lockData_[std::size_t(row)];
-    const auto& rest = rowsData_[std::size_t(row)];
-    whole.insert(whole.end(), rest.begin(), rest.end());
+    std::vector<std::string> whole;
+    const int n = lockedCount(row) + scrollingCount(row);
+    whole.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) whole.push_back(rows_->text(row, i));
     return whole;
 }
 

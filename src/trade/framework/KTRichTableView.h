@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx/Color.h"
+#include "trade/framework/KTRichGridRows.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
 
@@ -26,8 +27,9 @@ class RukRefreshTableHeaderView;
 // or two stacked after setStockMerge) beside fields that scroll sideways,
 // a title bar over each, optional check marks for picking rows, and pull
 // views for paging. The grid knows nothing of requests: a page turns each
-// reply into texts and, on every reply, calls showMoreStyle, fillWithData
-// and reloadTableView, in that order.
+// reply into rows (texts, or the reply's own records read when drawn) and,
+// on every reply, calls showMoreStyle, fillWithData (or fillWithRows) and
+// reloadTableView, in that order.
 //
 //   grid = ui::View::create<KTRichTableView>(frame, KTRichTableView::kStyleLocked);
 //   grid->setStockMerge();
@@ -40,6 +42,9 @@ class RukRefreshTableHeaderView;
 // Styles: 0 one table without title bar, 1 one table under its title bar,
 // 2 a locked column and a scrolling table, each under its title bar.
 // Column widths follow the widest text of each field (bold 16 pt, plus 10);
+// a cell shows and measures no more of a text than its first 16 KiB, and a
+// reload lays out no more than kMeasuredBytesPerReload of texts to measure
+// them: past that, a column is as wide as a close upper bound of its texts;
 // a value holding "\n" shows its second line in grey below the first.
 // Every row has its own check flag (no limit on the row count).
 class KTRichTableView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -54,6 +59,7 @@ public:
     static constexpr int kMaxFields = 100;
     static constexpr double kPullDistance = 65;
     static constexpr int kDividerTag = 201;
+    static constexpr std::size_t kMeasuredBytesPerReload = std::size_t(256) << 10;
 
     KTRichTableView(const gfx::Rect& frame, int style);
     ~KTRichTableView() override;
@@ -85,6 +91,9 @@ public:
     void fillWithData(std::vector<std::string> titles, std::vector<std::vector<std::string>> values);
     void fillWithData(std::vector<std::string> titles, std::vector<std::vector<std::string>> values,
                       std::vector<std::vector<gfx::Color>> colors);
+    // The same with rows that make their texts when asked: the grid keeps
+    // the rows, and the texts only of the cells it shows.
+    void fillWithRows(std::vector<std::string> titles, std::shared_ptr<const KTRichGridRows> rows);
     // Forgets the selection, measures the columns, lays out and reloads.
     void reloadTableView();
     // As reloadTableView in a new frame, keeping the selected row.
@@ -94,12 +103,14 @@ public:
     void refreshLeftRightFlag();
 
     // ---- Queries
-    int rowCount() const { return int(rowsData_.size()); }
+    int rowCount() const { return rows_ ? rows_->rowCount() : 0; }
     // The main table's cell of the selected row (null when none is shown).
     KTRichRowCell* getSelectedCell() const;
     gfx::Point getTableViewOffset() const;
     // The row's texts (locked texts first); nothing out of range.
     std::optional<std::vector<std::string>> getRowData(int row) const;
+    // The rows of the last fill (null before the first).
+    const std::shared_ptr<const KTRichGridRows>& rows() const { return rows_; }
     // One flag per row (1 marked).
     const std::vector<std::uint8_t>& getSelectedFlags() const { return selectedFlags_; }
     // With check marks on: marks or clears every row and reloads.
@@ -141,10 +152,16 @@ private:
     void computeWidths();
     void layoutTables(const gfx::Rect& frame);
     double textWidth(std::string_view text);
-    // The widest of the texts plus the padding, measuring only the texts
-    // that could be wider than the widest measured so far.
-    template <class Texts>
-    double widestValue(const Texts& texts, double atLeast);
+    // The widest line of the scrolling texts at `field` of every row (or,
+    // for field -1, of every locked text) plus the padding, and at least
+    // `atLeast`; only the texts that could be wider than the widest
+    // measured so far are measured.
+    double widestValue(int field, double atLeast);
+    // The row's locked texts and scrolling texts (style 2; in the other
+    // styles every text scrolls).
+    int lockedCount(int row) const;
+    int scrollingCount(int row) const;
+    void scrollingTexts(int row, std::vector<std::string>& out) const;
     gfx::Color ruleColor(const std::vector<std::string>& row) const;
     void placeFlags(bool scrolling);
     void placePullViews();
@@ -165,9 +182,12 @@ private:
     std::vector<std::uint8_t> titleAlignment_;
     int moreStyle_ = 0;
     int barStyle_ = 0;
-    std::vector<std::vector<gfx::Color>> rowsColor_;
-    std::vector<std::vector<std::string>> rowsData_;
-    std::vector<std::vector<std::string>> lockData_;
+    // The rows of the last fill; in style 2 each row's first lockCount_
+    // texts are its locked ones, and no more scrolling texts than
+    // scrollLimit_ are shown.
+    std::shared_ptr<const KTRichGridRows> rows_;
+    int lockCount_ = 0;
+    int scrollLimit_ = 0;
     std::shared_ptr<KTRichTitleBar> lockTitleBar_;
     std::shared_ptr<KTRichTitleBar> titleBar_;
     std::shared_ptr<ui::TableView> lockTableView_;
@@ -190,6 +210,16 @@ private:
     // Measured text widths by text, kept across reloads (a grid's texts
     // repeat: codes, names, flags, dates).
     std::unordered_map<std::string, double> widthCache_;
-    // Scratch of the width pass (kept to reuse its memory).
-    std::vector<std::pair<double, std::string_view>> candidates_;
+    // Bytes laid out to measure them in this reload.
+    std::size_t measuredBytes_ = 0;
+    // Scratch of the width pass and of the cells (kept to reuse their memory).
+    struct WidthCandidate {
+        double bound;
+        int row;
+        int index;
+    };
+    std::vector<WidthCandidate> candidates_;
+    std::string text_;
+    std::vector<std::string> cellTexts_;
+    std::vector<gfx::Color> cellColors_;
 };

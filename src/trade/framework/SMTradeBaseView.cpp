@@ -144,13 +144,13 @@ void SMTradeBaseView::setActionSheetBounds(const gfx::Rect& bounds) {
     if (auto sheet = alertSheet_.lock()) sheet->setBounds(bounds);
 }
 
-void SMTradeBaseView::showListSheet(int tag, const std::string& title, const std::vector<std::string>& items,
+void SMTradeBaseView::showListSheet(int tag, const std::string& title, std::vector<std::string> items,
                                     std::function<void(int row)> onChoice, int selected) {
     constexpr double kWidth = 280;
     constexpr double kMaxHeight = 320;
     const double height = std::min(kMaxHeight, MenuListView::kTitleBarHeight +
                                                    44.0 * double(std::max<std::size_t>(items.size(), 1)));
-    auto list = std::make_shared<MenuListView>(gfx::Rect{0, 0, kWidth, height}, items, title);
+    auto list = std::make_shared<MenuListView>(gfx::Rect{0, 0, kWidth, height}, std::move(items), title);
     list->setM_delegate(this);
     list->selectMenuIndex(selected);
     listHandler_ = std::move(onChoice);

@@ -60,33 +60,24 @@ void SMTradeQueryView::show(const ZELTCRS::List& sets, bool more) {
     ZELTCRS* set = trade::setAt(sets, 0);
     if (!set) return;
     replyArrived(sets);
-    TradeGridRows read = readGridRows(*set, recipe_);
-    if (!read.records.empty()) {
-        if (auto it = read.records.back().find(positionField_); it != read.records.back().end())
-            lastPoststr_ = it->second;
+    const TradeGridRows read(sets[0], recipe_);
+    if (read.rowCount() > 0) {
+        if (auto position = read.field(read.rowCount() - 1, positionField_)) lastPoststr_ = std::move(*position);
     }
     const int page = pageSize();
-    const bool full = page > 0 && int(read.rows.size()) >= page;
-    if (!more) {
-        rows_.clear();
-        colors_.clear();
-        records_.clear();
-    }
-    if (more && read.rows.empty()) {
+    const bool full = page > 0 && read.rowCount() >= page;
+    if (!more) rows_ = std::make_shared<TradeGridRows>();
+    if (more && read.rowCount() == 0) {
         // Nothing further: the kept rows stay as they were.
         grid_->showMoreStyle(0);
         return;
     }
-    titles_ = std::move(read.titles);
-    alignments_ = std::move(read.alignments);
-    for (auto& row : read.rows) rows_.push_back(std::move(row));
-    for (auto& row : read.colors) colors_.push_back(std::move(row));
-    for (auto& row : read.records) records_.push_back(std::move(row));
-    if (titles_.empty()) return;
+    rows_ = TradeGridRows::joined(*rows_, read);
+    if (rows_->titles().empty()) return;
     if (merge_) grid_->setStockMerge();
     grid_->showMoreStyle(full ? 1 : 0);
-    grid_->fillWithData(titles_, rows_, colors_);
-    grid_->setTextAlignments(alignments_);
+    grid_->fillWithRows(rows_->titles(), rows_);
+    grid_->setTextAlignments(rows_->alignments());
     grid_->reloadTableView();
     queryAnswered();
 }
@@ -96,16 +87,10 @@ void SMTradeQueryView::setTradeFrame(const gfx::Rect& frame) {
     grid_->layoutWithFrame({0, topInset_, frame.width(), std::max(0.0, frame.height() - topInset_)});
 }
 
-const std::map<std::string, std::string>& SMTradeQueryView::record(int row) const {
-    static const std::map<std::string, std::string> kNone;
-    if (row < 0 || row >= int(records_.size())) return kNone;
-    return records_[std::size_t(row)];
-}
-
 std::vector<int> SMTradeQueryView::markedRows() const {
     std::vector<int> marked;
     const auto& flags = grid_->getSelectedFlags();
-    for (std::size_t i = 0; i < flags.size() && i < records_.size(); ++i)
+    for (std::size_t i = 0; i < flags.size() && i < std::size_t(rows_->rowCount()); ++i)
         if (flags[i]) marked.push_back(int(i));
     return marked;
 }

@@ -9,6 +9,7 @@
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradeGridRecipe.h"
+#include "trade/framework/TradeGridRows.h"
 #include "trade/framework/TradeRequester.h"
 #include "trade/framework/TradeRequestText.h"
 
@@ -85,9 +86,14 @@ public:
     KTRichTableView& grid() const { return *grid_; }
     const std::string& lastPoststr() const { return lastPoststr_; }
     const std::string& queryKey() const { return key_; }
-    int rowCount() const { return int(records_.size()); }
+    int rowCount() const { return rows_->rowCount(); }
     // Every field of a shown row, hidden ones included; empty out of range.
-    const std::map<std::string, std::string>& record(int row) const;
+    std::map<std::string, std::string> record(int row) const { return rows_->record(row); }
+    // One field of a shown row (hidden ones included); empty when the row
+    // has none or is out of range.
+    std::string value(int row, std::string_view name) const { return rows_->value(row, name); }
+    // The shown rows (read from their replies when asked).
+    const TradeGridRows& rows() const { return *rows_; }
     // The rows whose check mark is set, in order.
     std::vector<int> markedRows() const;
     double topInset() const { return topInset_; }
@@ -104,9 +110,5 @@ private:
     std::string positionField_ = kPositionField;
     std::shared_ptr<KTRichTableView> grid_;
     std::string lastPoststr_;
-    std::vector<std::string> titles_;
-    std::vector<std::vector<std::string>> rows_;
-    std::vector<std::vector<gfx::Color>> colors_;
-    std::vector<std::map<std::string, std::string>> records_;
-    std::vector<std::uint8_t> alignments_;
+    std::shared_ptr<const TradeGridRows> rows_ = std::make_shared<TradeGridRows>();
 };

@@ -78,7 +78,7 @@ void TradeDataBase::clearDataBase() {
     ++loginNumber_;
     account_.clear();
     accountPT_.clear();
-    fundTransfer_.clear();
+    removeFundTransferAllData();
     erString_.reset();
     // The account's unknown outcomes stay for its next login; those of a
     // session that named no account go with it.
@@ -156,42 +156,52 @@ std::string TradeDataBase::getLockUrl() const {
 
 // ---- Bank links ---------------------------------------------------------------
 
+namespace {
+
+// The fields isEqualByObject compares, each ended (they hold no zero byte).
+std::string linkKey(const FundTransferInfo& entry) {
+    std::string key;
+    for (const std::string* field : {&entry.bankcode, &entry.moneytype, &entry.banktrantype, &entry.fundid}) {
+        key += *field;
+        key.push_back('\0');
+    }
+    return key;
+}
+
+} // namespace
+
 bool TradeDataBase::isHadFundTransferData(const FundTransferInfo& entry) const {
-    return std::any_of(fundTransfer_.begin(), fundTransfer_.end(),
-                       [&](const FundTransferInfo& stored) { return stored.isEqualByObject(entry); });
+    return fundTransferKeys_.count(linkKey(entry)) != 0;
 }
 
 void TradeDataBase::addFundTransferData(const FundTransferInfo& entry) {
-    if (!isHadFundTransferData(entry)) fundTransfer_.push_back(entry);
+    if (fundTransferKeys_.insert(linkKey(entry)).second) fundTransfer_.push_back(entry);
 }
 
 std::vector<FundTransferInfo> TradeDataBase::getShowMoneyArray() const {
+    // A link per currency (its first), by currency code; equal codes as they came.
     std::vector<FundTransferInfo> out;
-    for (const auto& entry : fundTransfer_) {
-        const bool seen = std::any_of(out.begin(), out.end(),
-                                      [&](const FundTransferInfo& o) { return o.moneytype == entry.moneytype; });
-        if (seen) continue;
-        const std::int32_t value = trade::intValue(entry.moneytype);
-        auto at = std::find_if(out.begin(), out.end(),
-                               [&](const FundTransferInfo& o) { return trade::intValue(o.moneytype) > value; });
-        out.insert(at, entry);
-    }
+    std::unordered_set<std::string> seen;
+    for (const auto& entry : fundTransfer_)
+        if (seen.insert(entry.moneytype).second) out.push_back(entry);
+    std::stable_sort(out.begin(), out.end(), [](const FundTransferInfo& a, const FundTransferInfo& b) {
+        return trade::intValue(a.moneytype) < trade::intValue(b.moneytype);
+    });
     return out;
 }
 
 std::vector<FundTransferInfo> TradeDataBase::getShowBankArrayByMoneyType(const std::string& moneytype) const {
-    std::vector<FundTransferInfo> out;
+    // A link per fund account (its first): the main accounts first, the
+    // latest of them on top; the others as they came.
+    std::vector<FundTransferInfo> mains, others;
+    std::unordered_set<std::string> seen;
     for (const auto& entry : fundTransfer_) {
-        if (entry.moneytype != moneytype) continue;
-        const bool seen =
-            std::any_of(out.begin(), out.end(), [&](const FundTransferInfo& o) { return o.fundid == entry.fundid; });
-        if (seen) continue;
-        if (trade::intValue(entry.fundseq) == 0)
-            out.insert(out.begin(), entry);
-        else
-            out.push_back(entry);
+        if (entry.moneytype != moneytype || !seen.insert(entry.fundid).second) continue;
+        (trade::intValue(entry.fundseq) == 0 ? mains : others).push_back(entry);
     }
-    return out;
+    std::reverse(mains.begin(), mains.end());
+    mains.insert(mains.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+    return mains;
 }
 
 std::optional<FundTransferInfo>

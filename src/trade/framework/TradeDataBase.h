@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "gfx/Color.h"
@@ -99,7 +100,10 @@ public:
 
     // ---- Bank links
     bool isHadFundTransfer() const { return !fundTransfer_.empty(); }
-    void removeFundTransferAllData() { fundTransfer_.clear(); }
+    void removeFundTransferAllData() {
+        fundTransfer_.clear();
+        fundTransferKeys_.clear();
+    }
     bool isHadFundTransferData(const FundTransferInfo& entry) const;
     // Appends the entry unless an equal one is stored.
     void addFundTransferData(const FundTransferInfo& entry);
@@ -152,6 +156,8 @@ private:
     std::vector<TradeNotice> bullion_;
     std::vector<AccountInfo> accountPT_;
     std::vector<FundTransferInfo> fundTransfer_;
+    // What makes each kept link one (FundTransferInfo::isEqualByObject).
+    std::unordered_set<std::string> fundTransferKeys_;
     bool newSharesNeedShow_ = true;
     std::string singleflag_;
     // By outcomeAccount; the entry of "" ends at logout.

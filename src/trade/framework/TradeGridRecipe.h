@@ -1,18 +1,16 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "gfx/Color.h"
-#include "kit/ZELTCRS.h"
 
 // How a list page turns a reply's record set into the query grid's titles,
-// rows and colours: fixed leading columns (name, code, a two-line time),
-// then every field of the set that the page does not hide, in reply order,
-// under its description; one field may colour its own cell by its text.
+// rows and colours (TradeGridRows reads a set by it): fixed leading columns
+// (name, code, a two-line time), then every field of the set that the page
+// does not hide, in reply order, under its description; one field may
+// colour its own cell by its text.
 //
 //   TradeGridRecipe recipe;
 //   recipe.leading = {TradeGridColumn::field("证券名称", "stkname"), TradeGridColumn::field("证券代码", "stkcode")};
@@ -21,8 +19,9 @@
 //   recipe.colorOf = TradeGridRecipe::buySellColor;
 struct TradeGridColumn {
     std::string title;
-    // The cell's text from the set's current record.
-    std::function<std::string(const ZELTCRS& set)> text;
+    // The fields whose texts make the cell, one line each (a field the set
+    // lacks gives an empty line).
+    std::vector<std::string> fields;
 
     // A field's text.
     static TradeGridColumn field(std::string title, std::string name);
@@ -47,16 +46,3 @@ struct TradeGridRecipe {
     static gfx::Color buyElseSellColor(const std::string& text);
     bool isHidden(const std::string& name) const;
 };
-
-// One reply read by a recipe.
-struct TradeGridRows {
-    std::vector<std::string> titles;
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::vector<gfx::Color>> colors;
-    // Every field of each record, hidden ones included, by name.
-    std::vector<std::map<std::string, std::string>> records;
-    std::vector<std::uint8_t> alignments;
-};
-
-// Reads every record of the set (its cursor moves).
-TradeGridRows readGridRows(ZELTCRS& set, const TradeGridRecipe& recipe);

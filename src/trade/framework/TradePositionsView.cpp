@@ -27,9 +27,7 @@ TradePositionsView::~TradePositionsView() {
 
 std::string TradePositionsView::rowField(const std::string& name) const {
     if (!validRow()) return {};
-    const auto& row = record(index_);
-    const auto at = row.find(name);
-    return at == row.end() ? std::string() : at->second;
+    return value(index_, name);
 }
 
 void TradePositionsView::alertView(ui::AlertView& alert, int buttonIndex) {

@@ -61,8 +61,8 @@ void UICustomPicker::setPickerList(const std::vector<std::string>& titles) {
     result_.clear();
 }
 
-void UICustomPicker::addCol(const std::vector<std::string>& texts) {
-    cols_.push_back(texts);
+void UICustomPicker::addCol(std::vector<std::string> texts) {
+    cols_.push_back(std::move(texts));
 }
 
 void UICustomPicker::setTitleHidden(bool hidden) {

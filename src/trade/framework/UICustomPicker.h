@@ -39,7 +39,7 @@ public:
     bool m_bCycle() const { return cycle_; }
     void setM_bCycle(bool cycle) { cycle_ = cycle; }
     // The row texts of the next column.
-    void addCol(const std::vector<std::string>& texts);
+    void addCol(std::vector<std::string> texts);
     void setTitleHidden(bool hidden);
     // Places the title labels, then selects the default rows.
     void initLabelFrame();

@@ -84,7 +84,8 @@ void UIOfMarketTableView::updateData() {
     text.pair("status", getFundStatus()).session();
     if (!holdings) {
         text.pair("count", kPageCount).pair("qryFlag", qryFlag_);
-        text.pair("poststr", qryFlag_ == 1 && !dataArray_.empty() ? fundField(dataArray_.back(), "poststr") : "");
+        const TradeRecords* last = pages_.empty() ? nullptr : &pages_.back();
+        text.pair("poststr", qryFlag_ == 1 && last ? last->field(last->size() - 1, "poststr") : "");
     }
     TradeRequester::Options options;
     options.fullWidthBrackets = true;
@@ -99,32 +100,36 @@ void UIOfMarketTableView::showReply(const ZELTCRS::List& sets, bool holdings) {
     for (int i = 0; i < set->fieldCount(); ++i)
         titleArray_.push_back({set->getFieldDescAtIndex(i), set->getFieldNameAtIndex(i)});
     if (holdings)
-        dataArray_.clear();
+        pages_.clear();
     else
         table_->showMoreStyle(set->rowsAffected() >= kPageCount ? 1 : 0);
-    trade::forEachRow(*set, [&](ZELTCRS& row) {
-        FundRecord record;
-        for (int i = 0; i < row.fieldCount(); ++i) record[row.getFieldNameAtIndex(i)] = row.toStringAtIndex(i);
-        addFundListByTaname(fundField(record, "taname"), fundField(record, "tacode"));
-        dataArray_.push_back(std::move(record));
-    });
-    if (companies_.empty()) companies_.push_back({"全部基金", "all"});
+    TradeRecords records = TradeRecords::of(sets, 0);
+    const int name = records.fieldIndex("taname");
+    const int code = records.fieldIndex("tacode");
+    if (name >= 0 && code >= 0) {
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            ZELTCRS* row = records.at(r);
+            addFundListByTaname(row->toStringAtIndex(name), row->toStringAtIndex(code));
+        }
+    }
+    if (!records.empty()) pages_.push_back(std::move(records));
+    if (companies_.empty()) addCompany({"全部基金", "all"});
     setTableDataByTacode(companies_.front().tacode);
 }
 
 void UIOfMarketTableView::addFundListByTaname(const std::string& taname, const std::string& tacode) {
     // A row without a company name or code lists under "全部基金" only.
-    if (taname.empty() || tacode.empty()) return;
-    for (const auto& company : companies_)
-        if (company.tacode == tacode) return;
-    if (companies_.empty()) companies_.push_back({"全部基金", "all"});
-    companies_.push_back({taname, tacode});
+    if (taname.empty() || tacode.empty() || companyCodes_.count(tacode)) return;
+    if (companies_.empty()) addCompany({"全部基金", "all"});
+    addCompany({taname, tacode});
+}
+
+void UIOfMarketTableView::addCompany(Company company) {
+    companyCodes_.insert(company.tacode);
+    companies_.push_back(std::move(company));
 }
 
 void UIOfMarketTableView::setTableDataByTacode(const std::string& tacode) {
-    showArray_.clear();
-    for (const auto& record : dataArray_)
-        if (tacode == "all" || fundField(record, "tacode") == tacode) showArray_.push_back(record);
     std::vector<std::string> titles = {"基金名称", "基金代码"};
     std::vector<std::string> names;
     for (const auto& field : titleArray_) {
@@ -132,16 +137,11 @@ void UIOfMarketTableView::setTableDataByTacode(const std::string& tacode) {
         titles.push_back(field.desc);
         names.push_back(field.name);
     }
-    std::vector<std::vector<std::string>> values;
-    for (const auto& record : showArray_) {
-        std::vector<std::string> row = {fundField(record, "ofname"), fundField(record, "ofcode")};
-        for (const auto& name : names) row.push_back(fundField(record, name));
-        values.push_back(std::move(row));
-    }
+    showArray_ = std::make_shared<FundListRows>(pages_, std::move(names), tacode);
     std::vector<std::uint8_t> alignments(titles.size(), 2);
     alignments[0] = alignments[1] = 0;
     table_->setStockMerge();
-    table_->fillWithData(std::move(titles), std::move(values));
+    table_->fillWithRows(std::move(titles), showArray_);
     table_->setTextAlignments(alignments);
     table_->reloadTableView();
 }
@@ -153,9 +153,9 @@ void UIOfMarketTableView::queryMoreType(int kind) {
 }
 
 void UIOfMarketTableView::selectIndex(int row) {
-    if (row < 0 || row >= int(showArray_.size()) || !delegate_) return;
+    if (row < 0 || row >= int(showArray_->size()) || !delegate_) return;
     // The form may rebuild this list while it takes the record.
-    const FundRecord record = showArray_[std::size_t(row)];
+    const FundRecord record = (*showArray_)[std::size_t(row)];
     delegate_->updateData(record);
 }
 

@@ -3,10 +3,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeRecords.h"
+#include "trade/fund/FundListRows.h"
 #include "trade/fund/FundRecord.h"
 
 namespace ui {
@@ -18,8 +21,9 @@ class Label;
 // the funds on offer for a business (0 subscription, 1 purchase, 3 regular
 // investment; narrowed to one fund company through the company sheet, rows
 // added page after page) or the customer's holdings (2 redemption, 4
-// dividend method, 5 conversion; each reply replaces the rows). A tapped
-// row goes to the form as a fund record.
+// dividend method, 5 conversion; each reply replaces the rows). The list
+// keeps its replies' records and the grid reads the rows it shows from them;
+// a tapped row goes to the form as a fund record.
 class UIOfMarketTableView : public SMTradeBaseView {
 public:
     static constexpr int kCompanySheetTag = 15;
@@ -61,8 +65,8 @@ public:
     bool isHoldingsList() const { return bsView_ == 2 || bsView_ == 4 || bsView_ == 5; }
     const std::string& title() const { return title_; }
     const std::vector<Company>& companies() const { return companies_; }
-    const std::vector<FundRecord>& showArray() const { return showArray_; }
-    const std::vector<FundRecord>& dataArray() const { return dataArray_; }
+    // The rows shown (the chosen company's).
+    const FundListRows& showArray() const { return *showArray_; }
     KTRichTableView& table() const { return *table_; }
     ui::Button* companyButton() const { return showcCode_.get(); }
 
@@ -72,6 +76,7 @@ private:
         std::string name;
     };
     void showReply(const ZELTCRS::List& sets, bool holdings);
+    void addCompany(Company company);
 
     int bsView_ = 0;
     int qryFlag_ = 1;
@@ -81,8 +86,10 @@ private:
     std::shared_ptr<ui::View> backView_;
     std::shared_ptr<ui::Button> showcCode_;
     std::vector<Company> companies_;
+    std::unordered_set<std::string> companyCodes_;
     std::vector<Field> titleArray_;
-    std::vector<FundRecord> dataArray_;
-    std::vector<FundRecord> showArray_;
+    // Each reply's records (the holdings list keeps the last reply's only).
+    std::vector<TradeRecords> pages_;
+    std::shared_ptr<FundListRows> showArray_ = std::make_shared<FundListRows>();
     UIOfMarketTableViewDelegate* delegate_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "gfx/Image.h"
 #include "gfx/Text.h"
@@ -151,22 +152,17 @@ void SMPwdView::sendFundidQuery() {
 }
 
 void SMPwdView::readFundids(const ZELTCRS::List& sets) {
-    ZELTCRS* set = trade::setAt(sets, 0);
-    if (!set) return;
-    _fundidArray.clear();
-    std::size_t mains = 0;
-    trade::forEachRow(*set, [&](ZELTCRS& row) {
-        Record record;
-        for (int i = 0; i < row.fieldCount(); ++i) record[row.getFieldNameAtIndex(i)] = row.toStringAtIndex(i);
-        const std::string fundid = fieldOf(record, "fundid");
-        if (std::any_of(_fundidArray.begin(), _fundidArray.end(),
-                        [&](const Record& r) { return fieldOf(r, "fundid") == fundid; }))
-            return;
-        if (fieldOf(record, "fundseq") == "0")
-            _fundidArray.insert(_fundidArray.begin() + std::ptrdiff_t(mains++), std::move(record));
-        else
-            _fundidArray.push_back(std::move(record));
-    });
+    if (!trade::setAt(sets, 0)) return;
+    // Each fund account once (its first record), the main accounts first.
+    const TradeRecords records = TradeRecords::of(sets, 0);
+    std::unordered_set<std::string> seen;
+    std::vector<std::size_t> mains, others;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        if (!seen.insert(records.field(r, "fundid")).second) continue;
+        (records.field(r, "fundseq") == "0" ? mains : others).push_back(r);
+    }
+    mains.insert(mains.end(), others.begin(), others.end());
+    _fundidArray = records.only(mains);
     m_nBankIndex_ = 0;
     resetFundidButtonData();
 }
@@ -175,9 +171,13 @@ std::string SMPwdView::accountTitle(const Record& account) {
     return fieldOf(account, "fundid") + (fieldOf(account, "fundseq") == "0" ? "(主)" : "");
 }
 
+std::string SMPwdView::accountTitle(const TradeRecords& accounts, std::size_t row) {
+    return accounts.field(row, "fundid") + (accounts.field(row, "fundseq") == "0" ? "(主)" : "");
+}
+
 void SMPwdView::resetFundidButtonData() {
     if (_fundidArray.empty()) return;
-    setButtonTitle(*m_accountBtn_, accountTitle(_fundidArray[std::size_t(m_nBankIndex_)]), gfx::Color::black(),
+    setButtonTitle(*m_accountBtn_, accountTitle(_fundidArray, std::size_t(m_nBankIndex_)), gfx::Color::black(),
                    gfx::Font::boldSystem(15));
 }
 
@@ -185,7 +185,7 @@ void SMPwdView::showZJAccountList() {
     setAccountListVisible(m_pwdTypeSwitch_->selectedSegmentIndex() == 1);
     if (_fundidArray.empty()) return;
     std::vector<std::string> titles;
-    for (const auto& account : _fundidArray) titles.push_back(accountTitle(account));
+    for (std::size_t r = 0; r < _fundidArray.size(); ++r) titles.push_back(accountTitle(_fundidArray, r));
     showListSheet(kAccountSheetTag, "选择资金账号", titles, [this](int row) {
         if (row < 0 || std::size_t(row) >= _fundidArray.size()) return;
         m_nBankIndex_ = row;
@@ -302,7 +302,7 @@ void SMPwdView::sendTradeChange(const std::string& oldPwd, const std::string& ne
 
 void SMPwdView::sendFundChange(const std::string& oldPwd, const std::string& newPwd) {
     if (_fundidArray.empty() || std::size_t(m_nBankIndex_) >= _fundidArray.size()) return;
-    const std::string fundid = fieldOf(_fundidArray[std::size_t(m_nBankIndex_)], "fundid");
+    const std::string fundid = _fundidArray.field(std::size_t(m_nBankIndex_), "fundid");
     requests().submit(
         kFundidUpKey, {"操作类别:修改资金密码\n资金账号:" + fundid, "", trade::fixedAnswer(kFundDone)},
         TradeRequestText()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeRecords.h"
 
 namespace ui {
 class Button;
@@ -44,12 +45,13 @@ public:
                                                const std::string& confirm);
     // "fundid" plus "(主)" for a main fund account.
     static std::string accountTitle(const Record& account);
+    static std::string accountTitle(const TradeRecords& accounts, std::size_t row);
 
     void layoutSubviews() override;
     void alertView(ui::AlertView& alert, int buttonIndex) override;
 
     // ---- Read by tests
-    const std::vector<Record>& fundidArray() const { return _fundidArray; }
+    const TradeRecords& fundidArray() const { return _fundidArray; }
     int m_nBankIndex() const { return m_nBankIndex_; }
     ui::SegmentedControl& m_pwdTypeSwitch() const { return *m_pwdTypeSwitch_; }
     ui::Button& m_accountBtn() const { return *m_accountBtn_; }
@@ -79,7 +81,7 @@ private:
     void slideBackground(double by);
     std::vector<ui::TextField*> fields() const;
 
-    std::vector<Record> _fundidArray;
+    TradeRecords _fundidArray;
     int m_nBankIndex_ = 0;
     std::shared_ptr<ui::View> _backgroundView;
     std::shared_ptr<ui::SegmentedControl> m_pwdTypeSwitch_;

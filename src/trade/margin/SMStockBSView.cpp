@@ -51,13 +51,7 @@ bool SMStockBSView::refuseCodeOrQuantity(const std::string& side) {
 void SMStockBSView::askPickList(const std::string& key, const TradeRequestText& text) {
     requests().send(key, TradeNetwork::kQueryTries, text,
                     [this](const ZELTCRS::List& sets) {
-                        std::vector<CCInfo> rows;
-                        if (ZELTCRS* set = trade::setAt(sets, 0); set && set->recordsWithCells() > 0)
-                            trade::forEachRow(*set, [&](ZELTCRS& row) {
-                                rows.push_back({"", row.toStringWithFieldName("stkcode"),
-                                                row.toStringWithFieldName("stkname"), ""});
-                            });
-                        showPickList(std::move(rows));
+                        showPickList(CCInfoList(TradeRecords::of(sets, 0), {"", "stkcode", "stkname", ""}));
                     },
                     quietOptions());
 }

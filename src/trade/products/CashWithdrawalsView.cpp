@@ -63,9 +63,8 @@ std::string CashWithdrawalsView::day() const {
 
 void CashWithdrawalsView::prepareSomething() {
     querySilently(kProductKey, TradeRequestText().functions(500, 215, true).session(), [this](const ZELTCRS::List& sets) {
-        ZELTCRS* set = trade::setAt(sets, 0);
-        if (!set) return;
-        products_ = Products{readRecords(*set)};
+        if (!trade::setAt(sets, 0)) return;
+        products_ = Products{TradeRecords::of(sets, 0)};
         if (products_.records.empty())
             selectorTitle(*codeButton_, "选择产品代码");
         else

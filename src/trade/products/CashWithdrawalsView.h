@@ -46,7 +46,7 @@ public:
     ui::TextField& priceTextField() const { return input(); }
     ui::DatePicker& datePicker() const { return *panel_.picker; }
     int selectedCodeIndex() const { return products_.index; }
-    const std::vector<Record>& codeArray() const { return products_.records; }
+    const TradeRecords& codeArray() const { return products_.records; }
 
 protected:
     // Rows of a ninth of the height, ten points apart, from 12 down.

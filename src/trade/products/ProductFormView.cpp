@@ -24,25 +24,12 @@ std::string ProductFormView::fieldOf(const Record& record, const std::string& na
     return it == record.end() ? std::string() : it->second;
 }
 
-std::vector<ProductFormView::Record> ProductFormView::readRecords(ZELTCRS& set) {
-    std::vector<Record> list;
-    if (set.recordsWithCells() == 0) return list; // records that hold no cell give no record
-    trade::forEachRow(set, [&](ZELTCRS& row) {
-        Record record;
-        for (int i = 0; i < row.fieldCount(); ++i) record[row.getFieldNameAtIndex(i)] = row.toStringAtIndex(i);
-        list.push_back(std::move(record));
-    });
-    return list;
-}
-
 std::string ProductFormView::Products::field(const std::string& name) const {
-    return chosen() ? fieldOf(records[std::size_t(index)], name) : std::string();
+    return chosen() ? records.field(std::size_t(index), name) : std::string();
 }
 
 std::vector<std::string> ProductFormView::Products::column(const std::string& name) const {
-    std::vector<std::string> items;
-    for (const auto& record : records) items.push_back(fieldOf(record, name));
-    return items;
+    return records.column(name);
 }
 
 const std::vector<AccountInfo>& ProductFormView::accounts() {

@@ -11,6 +11,7 @@
 #include "kit/ZELTCRS.h"
 #include "trade/framework/AccountInfo.h"
 #include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeRecords.h"
 #include "trade/framework/TradeRequestText.h"
 
 namespace ui {
@@ -31,9 +32,10 @@ public:
     static constexpr const char* kSubmitKey = "TradeRequestSubmit";
     using Record = std::map<std::string, std::string>;
 
-    // The products a form offers (one record each) and the one chosen.
+    // The products a form offers (a record each, read from their reply
+    // when asked) and the one chosen.
     struct Products {
-        std::vector<Record> records;
+        TradeRecords records;
         int index = -1;
 
         bool chosen() const { return index >= 0 && std::size_t(index) < records.size(); }
@@ -56,8 +58,6 @@ public:
 
     // A field of a record; empty when it has none.
     static std::string fieldOf(const Record& record, const std::string& name);
-    // Every row of the set as a record of its fields.
-    static std::vector<Record> readRecords(ZELTCRS& set);
     // The shareholder accounts of the session, and one as a selector shows it.
     static const std::vector<AccountInfo>& accounts();
     static std::string accountTitle(const AccountInfo& account);

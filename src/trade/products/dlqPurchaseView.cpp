@@ -39,9 +39,8 @@ dlqPurchaseView::dlqPurchaseView(const gfx::Rect& frame) : ProductFormView(frame
 
 void dlqPurchaseView::prepareSomething() {
     querySilently(kProductKey, TradeRequestText().functions(500, 150, true).session(), [this](const ZELTCRS::List& sets) {
-        ZELTCRS* set = trade::setAt(sets, 0);
-        if (!set) return;
-        products_ = Products{readRecords(*set)};
+        if (!trade::setAt(sets, 0)) return;
+        products_ = Products{TradeRecords::of(sets, 0)};
         if (!products_.records.empty()) setProductInfo(0);
     });
 }

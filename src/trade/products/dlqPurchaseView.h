@@ -44,7 +44,7 @@ public:
     ui::Label& valueLabel(const std::string& field) const { return value(field); }
     int accountIndex() const { return accountIndex_; }
     int productIndex() const { return products_.index; }
-    const std::vector<Record>& products() const { return products_.records; }
+    const TradeRecords& products() const { return products_.records; }
 
 private:
     void sendFundQuery();

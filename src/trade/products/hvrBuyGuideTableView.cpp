@@ -36,18 +36,18 @@ void hvrBuyGuideTableView::updateData() {
                     TradeRequestText().functions(500, 150, true).session().pair("market", "0").pair("stkcode", "")
                         .pair("reqversion", "1"),
                     [this](const ZELTCRS::List& sets) {
-                        if (ZELTCRS* set = trade::setAt(sets, 0)) fill(*set);
+                        if (trade::setAt(sets, 0)) fill(sets[0]);
                     },
                     options);
 }
 
-void hvrBuyGuideTableView::fill(ZELTCRS& set) {
-    dataArray_ = hvrFillGrid(*grid_, set, kHidden);
+void hvrBuyGuideTableView::fill(std::shared_ptr<ZELTCRS> set) {
+    dataArray_ = hvrFillGrid(*grid_, std::move(set), kHidden);
 }
 
 void hvrBuyGuideTableView::selectIndex(int row) {
-    if (!delegate_ || row < 0 || std::size_t(row) >= dataArray_.size()) return;
-    delegate_->hvrBuyGuideTableView(*this, dataArray_[std::size_t(row)]);
+    if (!delegate_ || row < 0 || std::size_t(row) >= dataArray_->size()) return;
+    delegate_->hvrBuyGuideTableView(*this, (*dataArray_)[std::size_t(row)]);
 }
 
 void hvrBuyGuideTableView::queryMoreType(int kind) {

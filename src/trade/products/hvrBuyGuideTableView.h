@@ -27,12 +27,12 @@ public:
     void selectIndex(int row);
     void queryMoreType(int kind);
     KTRichTableView& grid() const { return *grid_; }
-    const std::vector<hvrRecord>& records() const { return dataArray_; }
+    const TradeGridRows& records() const { return *dataArray_; }
 
 private:
-    void fill(ZELTCRS& set);
+    void fill(std::shared_ptr<ZELTCRS> set);
 
     hvrBuyGuideTableViewDelegate* delegate_ = nullptr;
     std::shared_ptr<KTRichTableView> grid_;
-    std::vector<hvrRecord> dataArray_;
+    std::shared_ptr<const TradeGridRows> dataArray_ = std::make_shared<TradeGridRows>();
 };

@@ -77,7 +77,7 @@ void hvrEntrustQueryView::query(const char* key) {
     KTRichTableView* grid = orders ? table_.get() : largeTable_.get();
     requests().send(key, TradeNetwork::kQueryTries, text,
                     [grid](const ZELTCRS::List& sets) {
-                        if (ZELTCRS* set = trade::setAt(sets, 0)) hvrFillGrid(*grid, *set, kHidden);
+                        if (trade::setAt(sets, 0)) hvrFillGrid(*grid, sets[0], kHidden);
                     },
                     options);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "trade/framework/KTRichTableView.h"
+#include "trade/framework/TradeGridRows.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
 
@@ -26,19 +27,13 @@ void hvrQualityQueryBase::prepareSomething() {
                     [this](const ZELTCRS::List& sets) {
                         ZELTCRS* set = trade::setAt(sets, 0);
                         if (!set || set->fieldCount() == 0) return;
-                        std::vector<std::string> titles;
-                        for (int i = 0; i < set->fieldCount(); ++i) titles.push_back(set->getFieldDescAtIndex(i));
-                        std::vector<std::vector<std::string>> rows;
-                        trade::forEachRow(*set, [&](ZELTCRS& s) {
-                            std::vector<std::string> row;
-                            for (int i = 0; i < s.fieldCount(); ++i) row.push_back(s.toStringAtIndex(i));
-                            rows.push_back(std::move(row));
-                        });
+                        TradeGridRecipe recipe; // every field, in reply order
+                        auto rows = std::make_shared<TradeGridRows>(sets[0], recipe);
                         std::vector<std::uint8_t> alignments(
-                            std::min<std::size_t>(titles.size(), KTRichTableView::kMaxFields), 2);
+                            std::min<std::size_t>(rows->titles().size(), KTRichTableView::kMaxFields), 2);
                         alignments[0] = 1;
                         table_->setTextAlignments(alignments);
-                        table_->fillWithData(titles, rows);
+                        table_->fillWithRows(rows->titles(), rows);
                         table_->reloadTableView();
                     },
                     options);

@@ -48,13 +48,13 @@ void hvrUnexpiredEntrustTableView::updateData() {
                     TradeRequestText().functions(500, 151, true).session().pair("market", "0").pair("stkcode", "")
                         .pair("qrytype", ""),
                     [this](const ZELTCRS::List& sets) {
-                        if (ZELTCRS* set = trade::setAt(sets, 0)) dataArray_ = hvrFillGrid(*table_, *set, kHidden);
+                        if (trade::setAt(sets, 0)) dataArray_ = hvrFillGrid(*table_, sets[0], kHidden);
                     },
                     options);
 }
 
 void hvrUnexpiredEntrustTableView::selectIndex(int row) {
-    if (row < 0 || std::size_t(row) >= dataArray_.size()) return;
+    if (row < 0 || std::size_t(row) >= dataArray_->size()) return;
     selectedIndex_ = row;
     double y = table_->frame().y();
     if (KTRichRowCell* cell = table_->getSelectedCell()) {
@@ -65,15 +65,15 @@ void hvrUnexpiredEntrustTableView::selectIndex(int row) {
 }
 
 void hvrUnexpiredEntrustTableView::hand(int type) {
-    if (selectedIndex_ < 0 || std::size_t(selectedIndex_) >= dataArray_.size() || !delegate_) return;
-    delegate_->hvrUnexpiredEntrustTableView(*this, type, dataArray_[std::size_t(selectedIndex_)]);
+    if (selectedIndex_ < 0 || std::size_t(selectedIndex_) >= dataArray_->size() || !delegate_) return;
+    delegate_->hvrUnexpiredEntrustTableView(*this, type, (*dataArray_)[std::size_t(selectedIndex_)]);
 }
 
 void hvrUnexpiredEntrustTableView::clickRepurchase() { hand(0); }
 
 void hvrUnexpiredEntrustTableView::clickTermination() {
-    if (selectedIndex_ < 0 || std::size_t(selectedIndex_) >= dataArray_.size()) return;
-    const auto& record = dataArray_[std::size_t(selectedIndex_)];
+    if (selectedIndex_ < 0 || std::size_t(selectedIndex_) >= dataArray_->size()) return;
+    const auto& record = (*dataArray_)[std::size_t(selectedIndex_)];
     auto flag = record.find("autoflag");
     if (flag == record.end() || flag->second != "1") {
         showAlertMsg(TradeAlerts::kErrorTitle, "您没有续做，不允许终止！", std::string());

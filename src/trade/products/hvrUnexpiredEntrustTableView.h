@@ -36,14 +36,14 @@ public:
     void queryMoreType(int kind);
     KTRichTableView& grid() const { return *table_; }
     JNPopupMenu& popupMenu() const { return *popupMenu_; }
-    const std::vector<hvrRecord>& records() const { return dataArray_; }
+    const TradeGridRows& records() const { return *dataArray_; }
 
 private:
     void hand(int type);
 
     hvrUnexpiredEntrustTableViewDelegate* delegate_ = nullptr;
     std::shared_ptr<KTRichTableView> table_;
-    std::vector<hvrRecord> dataArray_;
+    std::shared_ptr<const TradeGridRows> dataArray_ = std::make_shared<TradeGridRows>();
     int selectedIndex_ = 0;
     std::shared_ptr<JNPopupMenu> popupMenu_;
 };

@@ -48,16 +48,16 @@ void DelistingPermissionView::prepareSomething() {
 }
 
 void DelistingPermissionView::showPermissions(const ZELTCRS::List& sets) {
-    permissionArray_.clear();
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirstWithCells()) {
-        do {
-            Row row;
-            for (const char* name : {"rightname", "right", "rightshowfunc", "rightfunc"})
-                row[name] = set->toStringWithFieldName(name);
-            permissionArray_.push_back(std::move(row));
-        } while (set->fetchNext());
-    }
+    permissionArray_ = TradeRecords::of(sets, 0);
     showTableView_->reloadData();
+}
+
+DelistingPermissionView::Row DelistingPermissionView::rowAt(std::size_t index) const {
+    Row row;
+    if (ZELTCRS* set = permissionArray_.at(index))
+        for (const char* name : {"rightname", "right", "rightshowfunc", "rightfunc"})
+            row[name] = set->toStringWithFieldName(name);
+    return row;
 }
 
 int DelistingPermissionView::numberOfRowsInSection(ui::TableView&, int) {
@@ -71,7 +71,7 @@ std::shared_ptr<ui::TableViewCell> DelistingPermissionView::cellForRowAtIndexPat
     if (!cell) cell = std::make_shared<DelistingPermissionTableViewCell>();
     cell->setDelegate(this);
     if (at.row >= 0 && at.row < int(permissionArray_.size()))
-        cell->setCellData(permissionArray_[std::size_t(at.row)], at.row);
+        cell->setCellData(rowAt(std::size_t(at.row)), at.row);
     return cell;
 }
 
@@ -84,13 +84,13 @@ void DelistingPermissionView::failed(const std::string& message, bool show) {
 
 std::optional<DelistingPermissionView::Row> DelistingPermissionView::selectedRow() const {
     if (selectedIndex_ < 0 || selectedIndex_ >= int(permissionArray_.size())) return std::nullopt;
-    return permissionArray_[std::size_t(selectedIndex_)];
+    return rowAt(std::size_t(selectedIndex_));
 }
 
 void DelistingPermissionView::PermissionClick(int index) {
     if (index < 0 || index >= int(permissionArray_.size())) return;
     selectedIndex_ = index;
-    const Row& row = permissionArray_[std::size_t(index)];
+    const Row row = rowAt(std::size_t(index));
     if (!field(row, "rightshowfunc").empty()) {
         TradeRequester::Options options;
         options.onFailure = [this](const std::string& message) { failed(message, true); };

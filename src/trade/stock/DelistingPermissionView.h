@@ -8,6 +8,7 @@
 
 #include "trade/fund/SurveyAnswerString.h"
 #include "trade/framework/SMTradeBaseView.h"
+#include "trade/framework/TradeRecords.h"
 #include "trade/stock/DelistingPermissionBaseView.h"
 #include "trade/stock/DelistingPermissionTableViewCell.h"
 #include "ui/TableView.h"
@@ -52,7 +53,8 @@ public:
     void alertView(ui::AlertView& alert, int buttonIndex) override;
 
     // ---- What the page holds
-    const std::vector<Row>& permissionArray() const { return permissionArray_; }
+    // The permissions, a record each, read when shown or turned.
+    const TradeRecords& permissionArray() const { return permissionArray_; }
     const std::vector<Agreement>& showAgreementArray() const { return showAgreementArray_; }
     int showAgreementIndex() const { return showAgreementIndex_; }
     ui::View* agreementView() const { return agreementView_.get(); }
@@ -79,8 +81,10 @@ private:
     void removeAgreementView();
     void detachAgreementView();
     std::optional<Row> selectedRow() const;
+    // The permission's name, state and functions.
+    Row rowAt(std::size_t index) const;
 
-    std::vector<Row> permissionArray_;
+    TradeRecords permissionArray_;
     std::vector<Agreement> showAgreementArray_;
     int showAgreementIndex_ = 0;
     int selectedIndex_ = -1;

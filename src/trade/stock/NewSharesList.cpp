@@ -11,14 +11,7 @@ TradeRequestText NewSharesList::requestText() {
 
 NewSharesList NewSharesList::read(const ZELTCRS::List& sets) {
     NewSharesList list;
-    if (ZELTCRS* set = trade::setAt(sets, 0)) {
-        trade::forEachRow(*set, [&](ZELTCRS& record) {
-            Entry entry;
-            for (int i = 0; i < record.fieldCount(); ++i)
-                entry[record.getFieldNameAtIndex(i)] = record.toStringAtIndex(i);
-            list.entries.push_back(std::move(entry));
-        });
-    }
+    list.entries = TradeRecords::of(sets, 0);
     if (ZELTCRS* second = trade::setAt(sets, 1)) {
         // A notice without text is no notice.
         if (second->fetchFirst()) {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "kit/ZELTCRS.h"
+#include "trade/framework/TradeRecords.h"
 #include "trade/framework/TradeRequestText.h"
 
 class SMTradeBaseView;
 
 // The new shares open for subscription, as the counter lists them (501/45):
-// one map of field name to text per record of the first set, and the
+// the records of the first set (an entry each, read when asked), and the
 // firm's subscription notice, the "content" of the second set when the
 // reply has one. Both new-share pages load it and show the notice once per
 // trade login, whichever loads it first.
@@ -20,11 +21,10 @@ struct NewSharesList {
 
     static constexpr const char* kKey = "TradeRequestNewShares";
 
-    std::vector<Entry> entries;
+    TradeRecords entries;
     std::optional<std::string> notice;
 
     static TradeRequestText requestText();
-    // Reads every record of the first set (its cursor moves).
     static NewSharesList read(const ZELTCRS::List& sets);
     // A field of an entry, empty when it lacks it.
     static std::string field(const Entry& entry, const char* name);

@@ -136,29 +136,36 @@ void NewSharesPurchaseView::prepareSomething() {
                     quiet);
 }
 
-void NewSharesPurchaseView::setNewShares(const std::vector<NewSharesList::Entry>& shares,
-                                         const std::optional<std::string>& notice) {
+void NewSharesPurchaseView::setNewShares(const TradeRecords& shares, const std::optional<std::string>& notice) {
     _newSharesArray = shares;
     setCodeWithIndex(0);
     NewSharesList::showNoticeOnce(*this, notice);
 }
 
-const NewSharesList::Entry* NewSharesPurchaseView::getNewSharesByIndex(int index) const {
-    if (index < 0 || std::size_t(index) >= _newSharesArray.size()) return nullptr;
-    return &_newSharesArray[std::size_t(index)];
+std::optional<NewSharesList::Entry> NewSharesPurchaseView::getNewSharesByIndex(int index) const {
+    if (index < 0 || std::size_t(index) >= _newSharesArray.size()) return std::nullopt;
+    return _newSharesArray.record(std::size_t(index));
 }
 
 void NewSharesPurchaseView::showCodeList() {
     std::vector<std::string> items;
-    for (const auto& entry : _newSharesArray)
-        items.push_back(NewSharesList::field(entry, "ZQMC") + " " + NewSharesList::field(entry, "ZQDM"));
+    items.reserve(_newSharesArray.size());
+    const int name = _newSharesArray.fieldIndex("ZQMC");
+    const int code = _newSharesArray.fieldIndex("ZQDM");
+    for (std::size_t r = 0; r < _newSharesArray.size(); ++r) {
+        const ZELTCRS* entry = _newSharesArray.at(r);
+        std::string item = name >= 0 ? entry->toStringAtIndex(name) : std::string();
+        item += ' ';
+        if (code >= 0) entry->appendStringAtIndex(code, item);
+        items.push_back(std::move(item));
+    }
     showListSheet(kCodeSheetTag, "请选择股票", items, [this](int row) {
         if (row >= 0) setCodeWithIndex(row);
     }, _selectedCodeIndex);
 }
 
 void NewSharesPurchaseView::setCodeWithIndex(int index) {
-    const NewSharesList::Entry* entry = getNewSharesByIndex(index);
+    const auto entry = getNewSharesByIndex(index);
     if (!entry || index == _selectedCodeIndex) return;
     m_nDeciLen = 0;
     _selectedCodeIndex = index;
@@ -208,7 +215,7 @@ std::string NewSharesPurchaseView::getSelectedAccountName() const {
 // ---- Information and maximum
 
 std::optional<TradeRequestText> NewSharesPurchaseView::infoText(const std::string& price) const {
-    const NewSharesList::Entry* entry = selectedEntry();
+    const auto entry = selectedEntry();
     if (!entry) return std::nullopt;
     return TradeRequestText()
         .session()
@@ -220,7 +227,7 @@ std::optional<TradeRequestText> NewSharesPurchaseView::infoText(const std::strin
 }
 
 void NewSharesPurchaseView::sendStockInfo() {
-    const NewSharesList::Entry* entry = selectedEntry();
+    const auto entry = selectedEntry();
     if (!entry) return;
     const auto text = infoText(NewSharesList::field(*entry, "SGJG"));
     TradeRequester::Options quiet;
@@ -290,7 +297,7 @@ void NewSharesPurchaseView::actionOK() {
     const std::string price = _priceTextField->text(), quantity = _numTextField->text();
     if (isZero(price)) return tell("请输入申购价格");
     if (isZero(quantity)) return tell("请输入申购数量");
-    const NewSharesList::Entry* entry = selectedEntry();
+    const auto entry = selectedEntry();
     if (!entry) return;
     if (market_.empty()) {
         // The subscription goes to the new share's market: without its
@@ -314,7 +321,7 @@ void NewSharesPurchaseView::alertView(ui::AlertView& alert, int buttonIndex) {
 }
 
 void NewSharesPurchaseView::sendSubmit() {
-    const NewSharesList::Entry* entry = selectedEntry();
+    const auto entry = selectedEntry();
     if (!entry || market_.empty()) return;
     requests().submit(
         kSubmitKey, confirmedNote(SMTradeFunStockBSView::kOrderCheckIn, SMTradeFunStockBSView::orderTeller()),

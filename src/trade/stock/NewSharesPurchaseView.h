@@ -52,14 +52,13 @@ public:
     // Chooses a list entry and asks for its information; nothing when it is
     // out of the list or already chosen.
     void setCodeWithIndex(int index);
-    const NewSharesList::Entry* getNewSharesByIndex(int index) const;
+    std::optional<NewSharesList::Entry> getNewSharesByIndex(int index) const;
     // "申购": the checks, then the confirmation.
     void actionOK();
 
     // ---- NewSharesTableViewDelegate
     void selectIndex(int index) override { setCodeWithIndex(index); }
-    void setNewShares(const std::vector<NewSharesList::Entry>& shares,
-                      const std::optional<std::string>& notice) override;
+    void setNewShares(const TradeRecords& shares, const std::optional<std::string>& notice) override;
 
     // ---- Page hooks
     void layoutSubviews() override;
@@ -68,7 +67,7 @@ public:
                                        const std::string& replacement) override;
 
     // ---- Read by tests
-    const std::vector<NewSharesList::Entry>& newSharesArray() const { return _newSharesArray; }
+    const TradeRecords& newSharesArray() const { return _newSharesArray; }
     int selectedCodeIndex() const { return _selectedCodeIndex; }
     int accountIndex() const { return _accountIndex; }
     int deciLen() const { return m_nDeciLen; }
@@ -94,9 +93,9 @@ private:
     void showResult(const ZELTCRS::List& sets);
     // The request text of the information and maximum queries at a price.
     std::optional<TradeRequestText> infoText(const std::string& price) const;
-    const NewSharesList::Entry* selectedEntry() const { return getNewSharesByIndex(_selectedCodeIndex); }
+    std::optional<NewSharesList::Entry> selectedEntry() const { return getNewSharesByIndex(_selectedCodeIndex); }
 
-    std::vector<NewSharesList::Entry> _newSharesArray;
+    TradeRecords _newSharesArray;
     int _selectedCodeIndex = -1;
     int _accountIndex = 0;
     int m_nDeciLen = 0;

@@ -13,8 +13,7 @@ class NewSharesTableViewDelegate {
 public:
     virtual ~NewSharesTableViewDelegate() = default;
     virtual void selectIndex(int index) {}
-    virtual void setNewShares(const std::vector<NewSharesList::Entry>& shares,
-                              const std::optional<std::string>& notice) {}
+    virtual void setNewShares(const TradeRecords& shares, const std::optional<std::string>& notice) {}
 };
 
 // "新股列表": the new shares open for subscription, name over code locked,

@@ -436,7 +436,7 @@ void StockBSView::showCCPicker() {
                     [this](const ZELTCRS::List& sets) { showPickList(stock::positionsOf(sets)); }, quietOptions());
 }
 
-void StockBSView::showPickList(std::vector<CCInfo> rows) {
+void StockBSView::showPickList(CCInfoList rows) {
     ccInfo_ = std::move(rows);
     showCCView();
 }

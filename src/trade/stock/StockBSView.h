@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "trade/framework/CCInfo.h"
+#include "trade/framework/CCInfoList.h"
 #include "trade/framework/SMTradeFunStockBSView.h"
 #include "trade/framework/TradePageHooks.h"
 #include "trade/framework/TradeRequestText.h"
@@ -69,7 +69,7 @@ public:
     bool m_isNhg() const { return isNhg_; }
     int m_nOutType() const { return outType_; }
     bool tipConsented() const { return tipConsented_; }
-    const std::vector<CCInfo>& ccInfo() const { return ccInfo_; }
+    const CCInfoList& ccInfo() const { return ccInfo_; }
     UICustomPicker* ccPicker() const { return ccPicker_.get(); }
     ui::Button* ccButton() const { return ccBtn_.get(); }
     // The start of the form's counter requests: the session and the function
@@ -108,7 +108,7 @@ protected:
     // Sends the order of the filled form once.
     void submit();
     // Lists the rows in the picker (none: "没有查到持仓").
-    void showPickList(std::vector<CCInfo> rows);
+    void showPickList(CCInfoList rows);
     TradeRequester::Options quietOptions();
 
     // A form of another family on this one (the bond form): its own rows,
@@ -139,7 +139,7 @@ private:
     std::optional<std::string> inputPrice_;  // a quick trade's price, until the reply places it
     std::string heldSecuid_;                 // a position's account, until the reply selects it
     std::string heldQuantity_;               // a position's available quantity
-    std::vector<CCInfo> ccInfo_;
+    CCInfoList ccInfo_;
     std::shared_ptr<UICustomPicker> ccPicker_;
     std::shared_ptr<ui::Button> ccBtn_;
     int outType_ = -1;

@@ -68,9 +68,7 @@ void StockCDView::selectAllRecord() {
 }
 
 std::string StockCDView::field(int row, const char* name) const {
-    const auto& values = record(row);
-    const auto at = values.find(name);
-    return at == values.end() ? std::string() : at->second;
+    return value(row, name);
 }
 
 void StockCDView::cancelBtnClicked() {

@@ -17,18 +17,11 @@ TradeRequestText positionsText() {
         .pair("poststr", "");
 }
 
-std::vector<CCInfo> positionsOf(const ZELTCRS::List& sets) {
-    std::vector<CCInfo> rows;
-    if (ZELTCRS* set = trade::setAt(sets, 0)) {
-        trade::forEachRow(*set, [&](ZELTCRS& row) {
-            rows.push_back({row.toStringWithFieldName("secuid"), row.toStringWithFieldName("stkcode"),
-                            row.toStringWithFieldName("stkname"), row.toStringWithFieldName("stkavl")});
-        });
-    }
-    return rows;
+CCInfoList positionsOf(const ZELTCRS::List& sets) {
+    return CCInfoList(TradeRecords::of(sets, 0), {"secuid", "stkcode", "stkname", "stkavl"});
 }
 
-std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const std::vector<CCInfo>& positions,
+std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const CCInfoList& positions,
                                               std::shared_ptr<UICustomPicker>& picker, std::function<void()> onOK) {
     const double width = page.frame().width();
     auto bar = ui::View::create(gfx::Rect{0, 0, width, 44});
@@ -46,11 +39,15 @@ std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const std::
     ok->addTarget(&page, [onOK = std::move(onOK)](ui::Control*) { onOK(); }, ui::ControlEvents::TouchUpInside);
     bar->addSubview(ok);
     std::vector<std::string> lines;
-    for (const auto& position : positions) lines.push_back(position.stkcode + "  " + position.stkname);
+    lines.reserve(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const CCInfo position = positions[i];
+        lines.push_back(position.stkcode + "  " + position.stkname);
+    }
     picker = UICustomPicker::initWithDefault(gfx::Rect{0, 0, 320, 250});
     picker->setPickerList({""});
     picker->setM_bCycle(false);
-    picker->addCol(lines);
+    picker->addCol(std::move(lines));
     picker->initLabelFrame();
     return UICustomPicker::sheetWithBar(picker, bar);
 }

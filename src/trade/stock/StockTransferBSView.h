@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "trade/framework/CCInfo.h"
+#include "trade/framework/CCInfoList.h"
 #include "trade/framework/KTUICombobox.h"
 #include "trade/framework/TradeRequester.h"
 #include "trade/stock/StockTransferBaseView.h"
@@ -107,7 +107,7 @@ public:
     std::string m_strSecuCode;
     std::string m_strStkQty;
     int m_nAccountIndex = 0;
-    std::vector<CCInfo> ccInfo;
+    CCInfoList ccInfo;
 
 private:
     void buildRows();

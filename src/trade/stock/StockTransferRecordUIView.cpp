@@ -12,11 +12,6 @@ namespace {
 constexpr int kConfirmBuyPage = 4;
 constexpr int kConfirmSellPage = 5;
 
-std::string valueOf(const std::map<std::string, std::string>& record, const char* name) {
-    const auto it = record.find(name);
-    return it == record.end() ? std::string() : it->second;
-}
-
 } // namespace
 
 StockTransferRecordUIView::StockTransferRecordUIView(const gfx::Rect& frame, int bsView)
@@ -58,17 +53,11 @@ void StockTransferRecordUIView::updateData() {
 void StockTransferRecordUIView::show(const ZELTCRS::List& sets) {
     ZELTCRS* set = trade::setAt(sets, 0);
     if (!set) return;
-    TradeGridRows read = readGridRows(*set, recipe());
-    ccDataArray_ = std::move(read.records);
+    ccDataArray_ = std::make_shared<TradeGridRows>(sets[0], recipe());
     table_->setStockMerge();
-    table_->fillWithData(std::move(read.titles), std::move(read.rows), std::move(read.colors));
-    table_->setTextAlignments(read.alignments);
+    table_->fillWithRows(ccDataArray_->titles(), ccDataArray_);
+    table_->setTextAlignments(ccDataArray_->alignments());
     table_->reloadTableView();
-}
-
-const std::map<std::string, std::string>& StockTransferRecordUIView::record(int row) const {
-    static const std::map<std::string, std::string> kNone;
-    return row >= 0 && row < rowCount() ? ccDataArray_[std::size_t(row)] : kNone;
 }
 
 bool StockTransferRecordUIView::answeredByBuy(const std::string& bsflag) {
@@ -77,7 +66,7 @@ bool StockTransferRecordUIView::answeredByBuy(const std::string& bsflag) {
 
 void StockTransferRecordUIView::rowSelected(int row) {
     if (row < 0 || row >= rowCount()) return;
-    const std::string bsflag = valueOf(record(row), "bsflag");
+    const std::string bsflag = ccDataArray_->value(row, "bsflag");
     if (bsflag.empty()) return;
     m_nCurIndex = row;
     action_ = TradeAlerts::showButtonSheet("", *this, this,
@@ -89,12 +78,13 @@ void StockTransferRecordUIView::clickedButtonAtIndex(ui::ActionSheet& sheet, int
     if (buttonIndex != 0 || m_nCurIndex < 0 || m_nCurIndex >= rowCount()) return;
     ui::View* parent = superview();
     if (!parent) return;
-    const auto row = record(m_nCurIndex);
+    const int row = m_nCurIndex;
+    auto valueOf = [this, row](const char* name) { return ccDataArray_->value(row, name); };
     const auto self = sharedFromThis(); // the list lives to the end of the answer
     auto form = ui::View::create<StockTransferBSView>(
-        frame(), answeredByBuy(valueOf(row, "bsflag")) ? kConfirmBuyPage : kConfirmSellPage);
-    form->setStockCode(valueOf(row, "stkcode"), valueOf(row, "orderprice"), valueOf(row, "secuid"),
-                       valueOf(row, "stkavl"), valueOf(row, "seat"), valueOf(row, "promiseno"));
+        frame(), answeredByBuy(valueOf("bsflag")) ? kConfirmBuyPage : kConfirmSellPage);
+    form->setStockCode(valueOf("stkcode"), valueOf("orderprice"), valueOf("secuid"), valueOf("stkavl"),
+                       valueOf("seat"), valueOf("promiseno"));
     parent->insertSubviewAbove(form, this);
     removeFromSuperview();
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "trade/framework/KTRichTableView.h"
-#include "trade/framework/TradeGridRecipe.h"
+#include "trade/framework/TradeGridRows.h"
 #include "trade/stock/StockTransferBaseView.h"
 #include "trade/stock/stockTransferProtocol.h"
 
@@ -32,9 +32,9 @@ public:
     static bool answeredByBuy(const std::string& bsflag);
 
     KTRichTableView& table() const { return *table_; }
-    int rowCount() const { return int(ccDataArray_.size()); }
+    int rowCount() const { return ccDataArray_->rowCount(); }
     // Every field of a row by name, hidden ones included; empty out of range.
-    const std::map<std::string, std::string>& record(int row) const;
+    std::map<std::string, std::string> record(int row) const { return ccDataArray_->record(row); }
     int m_nCurIndex = -1;
 
 private:
@@ -42,6 +42,6 @@ private:
     void show(const ZELTCRS::List& sets);
 
     std::shared_ptr<KTRichTableView> table_;
-    std::vector<std::map<std::string, std::string>> ccDataArray_;
+    std::shared_ptr<const TradeGridRows> ccDataArray_ = std::make_shared<TradeGridRows>();
     std::weak_ptr<ui::ActionSheet> action_;
 };

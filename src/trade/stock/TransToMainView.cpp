@@ -1,5 +1,7 @@
 #include "trade/stock/TransToMainView.h"
 
+#include <unordered_set>
+
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
@@ -56,24 +58,20 @@ void TransToMainView::prepareSomething() {
 }
 
 void TransToMainView::loadFundAccounts(const ZELTCRS::List& sets) {
-    showMoneyArray_.clear();
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirstWithCells()) {
-        do {
-            Row row;
-            for (int i = 0; i < set->fieldCount(); ++i) row[set->getFieldNameAtIndex(i)] = set->toStringAtIndex(i);
-            if (field(row, "fundseq") != "0") continue;
-            const std::string moneytype = field(row, "moneytype");
-            bool known = false;
-            for (const auto& kept : showMoneyArray_) known = known || field(kept, "moneytype") == moneytype;
-            if (!known) showMoneyArray_.push_back(std::move(row));
-        } while (set->fetchNext());
-    }
+    // The main accounts, one a currency (its first).
+    const TradeRecords records = TradeRecords::of(sets, 0);
+    std::unordered_set<std::string> currencies;
+    std::vector<std::size_t> mains;
+    for (std::size_t r = 0; r < records.size(); ++r)
+        if (records.field(r, "fundseq") == "0" && currencies.insert(records.field(r, "moneytype")).second)
+            mains.push_back(r);
+    showMoneyArray_ = records.only(mains);
     setShowData();
 }
 
 std::optional<TransToMainView::Row> TransToMainView::getSelectedInfo() const {
     if (m_moneySelectIndex < 0 || m_moneySelectIndex >= int(showMoneyArray_.size())) return std::nullopt;
-    return showMoneyArray_[std::size_t(m_moneySelectIndex)];
+    return showMoneyArray_.record(std::size_t(m_moneySelectIndex));
 }
 
 std::optional<std::string> TransToMainView::getSelectedMainFundid() const {
@@ -93,8 +91,8 @@ void TransToMainView::setShowData() {
 void TransToMainView::showMoneyList() {
     if (showMoneyArray_.empty()) return;
     std::vector<std::string> names;
-    for (const auto& row : showMoneyArray_)
-        names.push_back(TradeDataBase::getMoneyName(field(row, "moneytype")).value_or(""));
+    for (std::size_t r = 0; r < showMoneyArray_.size(); ++r)
+        names.push_back(TradeDataBase::getMoneyName(showMoneyArray_.field(r, "moneytype")).value_or(""));
     showListSheet(kMoneyListTag, "选择银行账号", names, [this](int row) {
         if (row < 0 || row == m_moneySelectIndex) return;
         m_moneySelectIndex = row;

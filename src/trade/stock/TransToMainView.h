@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "trade/framework/SMTradeBaseFunView.h"
+#include "trade/framework/TradeRecords.h"
 
 namespace ui {
 class Button;
@@ -37,7 +38,7 @@ public:
     std::optional<Row> getSelectedInfo() const;
     std::optional<std::string> getSelectedMainFundid() const;
 
-    const std::vector<Row>& showMoneyArray() const { return showMoneyArray_; }
+    const TradeRecords& showMoneyArray() const { return showMoneyArray_; }
     int m_moneySelectIndex = 0;
     ui::Button& m_moneyNameBtn() const { return *moneyNameBtn_; }
     ui::Label& m_fundTogetherLabel() const { return *fundTogetherLabel_; }
@@ -52,7 +53,7 @@ private:
     void sendCollect();
     static TradeSubmitTeller collectTeller();
 
-    std::vector<Row> showMoneyArray_;
+    TradeRecords showMoneyArray_;
     std::shared_ptr<ui::Button> moneyNameBtn_;
     std::shared_ptr<ui::Label> fundTogetherLabel_;
     std::shared_ptr<ui::Button> submitBtn_;

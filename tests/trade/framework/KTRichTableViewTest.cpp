@@ -134,6 +134,30 @@ TEST_F(KTRichTableViewTest, WidthsEqualTheWidestOfEveryTextMeasured) {
     }
 }
 
+TEST_F(KTRichTableViewTest, PastTheMeasuringAllowanceAColumnIsStillAsWideAsItsWidestText) {
+    // Long narrow texts spend the reload's measuring allowance before the
+    // widest text (shorter, so it comes last) is reached: the column takes
+    // that text's close bound, never narrower than it draws.
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> texts;
+    for (int r = 0; texts.size() * 8192 <= 2 * KTRichTableView::kMeasuredBytesPerReload; ++r) {
+        texts.push_back(std::string(1, char('A' + r % 26)) + std::to_string(r) + std::string(8180, 'i'));
+        rows.push_back({texts.back()});
+    }
+    // "(j": a pair the font widens.
+    std::string widest;
+    while (widest.size() < 8000) widest += "(j";
+    texts.push_back(widest);
+    rows.push_back({widest});
+    auto grid = makeGrid(KTRichTableView::kStylePlain);
+    grid->fillWithData({"t"}, rows);
+    grid->reloadTableView();
+    double measuredWidest = 0;
+    for (const auto& text : texts) measuredWidest = std::max(measuredWidest, measured(text) + 10);
+    EXPECT_GE(grid->columnWidths().at(0), measuredWidest);
+    EXPECT_LE(grid->columnWidths().at(0), measuredWidest * 1.1);
+}
+
 TEST_F(KTRichTableViewTest, EmptyGridAndOneTableStyles) {
     auto empty = makeGrid(KTRichTableView::kStyleLocked);
     empty->fillWithData({"证券名称", "数量"}, {});

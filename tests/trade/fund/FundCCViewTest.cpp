@@ -93,11 +93,11 @@ TEST(FundCCViewRecipeTest, TheProfitIsColouredByItsSign) {
     for (const auto& [profit, colour] : cases) {
         const auto set = tradetest::recordSet({"ofname", "ofcode", "proincome", "currentcost"},
                                               {{"岚峰成长混合", "990101", profit, "1.100"}});
-        const TradeGridRows rows = readGridRows(*set, FundCCView::recipe());
-        ASSERT_EQ(rows.colors.size(), 1u);
-        ASSERT_EQ(rows.colors[0].size(), 4u);
-        EXPECT_EQ(colourOf(rows.colors[0][2]), colour) << "profit " << profit;
-        EXPECT_EQ(colourOf(rows.colors[0][3]), "white") << "the cost beside it";
+        const TradeGridRows rows(set, FundCCView::recipe());
+        ASSERT_EQ(rows.rowCount(), 1);
+        ASSERT_EQ(rows.textCount(0), 4);
+        EXPECT_EQ(colourOf(rows.color(0, 2)), colour) << "profit " << profit;
+        EXPECT_EQ(colourOf(rows.color(0, 3)), "white") << "the cost beside it";
     }
 }
 

@@ -42,13 +42,13 @@ TEST(FundListRecipesTest, NameAndCodeStandUnderTheirOwnCaptions) {
     for (const auto& page : pages) {
         const auto set = tradetest::recordSet({"poststr", "ofcode", "ofname", "tacode"},
                                               {{"1", "990101", "华夏成长", "98"}});
-        const TradeGridRows rows = readGridRows(*set, page.recipe);
-        ASSERT_EQ(rows.rows.size(), 1u) << page.page;
-        ASSERT_GE(rows.titles.size(), 2u) << page.page;
-        EXPECT_EQ(rows.titles[0], "基金名称") << page.page;
-        EXPECT_EQ(rows.rows[0][0], "华夏成长") << page.page;
-        EXPECT_EQ(rows.titles[1], "基金代码") << page.page;
-        EXPECT_EQ(rows.rows[0][1], "990101") << page.page;
+        const TradeGridRows rows(set, page.recipe);
+        ASSERT_EQ(rows.rowCount(), 1) << page.page;
+        ASSERT_GE(rows.titles().size(), 2u) << page.page;
+        EXPECT_EQ(rows.titles()[0], "基金名称") << page.page;
+        EXPECT_EQ(rows.text(0, 0), "华夏成长") << page.page;
+        EXPECT_EQ(rows.titles()[1], "基金代码") << page.page;
+        EXPECT_EQ(rows.text(0, 1), "990101") << page.page;
     }
 }
 

@@ -224,7 +224,8 @@ TEST_F(RefundFormsTest, SellToRepayPaysTheFinancingDebtWithTheProceeds) {
     // "持" lists the credit login's own positions.
     form->showCCPicker();
     ASSERT_TRUE(waitFor([&] { return form->ccPicker() != nullptr; }));
-    for (const auto& row : form->ccInfo()) EXPECT_NE(row.secuid, "A066778899") << row.stkcode;
+    for (std::size_t i = 0; i < form->ccInfo().size(); ++i)
+        EXPECT_NE(form->ccInfo()[i].secuid, "A066778899") << form->ccInfo()[i].stkcode;
     ASSERT_FALSE(form->ccInfo().empty());
     EXPECT_EQ(form->ccInfo()[0].stkcode, "600114");
     form->ccPickerOK();

@@ -56,8 +56,9 @@ protected:
         ASSERT_TRUE(waitForAlert("委托已提交."));
     }
     std::string remaining(const std::string& matchcode) {
-        for (const auto& r : page->tableView().records())
-            if (r.at("matchcode") == matchcode) return r.at("remainqty1");
+        const auto& rows = page->tableView().records();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].at("matchcode") == matchcode) return rows[i].at("remainqty1");
         return "";
     }
 };

@@ -365,10 +365,11 @@ TEST(StockQueryRecipesTest, BuysRiseAndSellsFallOnEveryListColouredBySide) {
         for (const auto& [side, colour] : sides) {
             const auto set =
                 tradetest::recordSet({"stkname", "stkcode", "~bsflag"}, {{"华辰科技", "600100", side}});
-            const TradeGridRows rows = readGridRows(*set, page.recipe);
-            ASSERT_EQ(rows.colors.size(), 1u) << page.page;
-            EXPECT_EQ(rows.rows[0].back(), side) << page.page;
-            EXPECT_EQ(colourOf(rows.colors[0].back()), colour) << page.page << ": " << side;
+            const TradeGridRows rows(set, page.recipe);
+            ASSERT_EQ(rows.rowCount(), 1) << page.page;
+            const int last = rows.textCount(0) - 1;
+            EXPECT_EQ(rows.text(0, last), side) << page.page;
+            EXPECT_EQ(colourOf(rows.color(0, last)), colour) << page.page << ": " << side;
         }
     }
 }

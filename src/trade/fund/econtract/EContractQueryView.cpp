@@ -38,14 +38,14 @@ void EContractQueryView::prepareSomething() {
                     TradeRequestText().functions(500, 255, true).raw("unlist=|fxjss|cpht|").session(),
                     [this](const ZELTCRS::List& sets) {
                         if (sets.empty()) return;
-                        records_ = fillEContractGrid(*table_, *sets[0], "fundname1", "fundcode1",
+                        records_ = fillEContractGrid(*table_, sets[0], "fundname1", "fundcode1",
                                                      {"fundname1", "fundcode1", "fxjss", "cpht"});
                     },
                     fullWidthBrackets());
 }
 
 void EContractQueryView::rowSelected(int row) {
-    if (row < 0 || std::size_t(row) >= records_.size()) return;
+    if (row < 0 || std::size_t(row) >= records_->size()) return;
     selectedIndex_ = row;
     const ui::TableView& rows = table_->tableView();
     const gfx::Rect cell = rows.convertRectTo(rows.rectForRowAtIndexPath({0, row}), this);
@@ -58,8 +58,8 @@ void EContractQueryView::clickFxjss() { showDocument("fxjss"); }
 void EContractQueryView::clickCpht() { showDocument("cpht"); }
 
 void EContractQueryView::showDocument(const char* field) {
-    if (selectedIndex_ < 0 || std::size_t(selectedIndex_) >= records_.size()) return;
-    const auto& record = records_[std::size_t(selectedIndex_)];
+    if (selectedIndex_ < 0 || std::size_t(selectedIndex_) >= records_->size()) return;
+    const auto& record = (*records_)[std::size_t(selectedIndex_)];
     const auto at = record.find(field);
     if (at == record.end() || at->second.empty()) return;
     // The web view's own policy: trusted hosts, http(s) only.

@@ -28,7 +28,7 @@ public:
 
     KTRichTableView& table() const { return *table_; }
     JNPopupMenu& popupMenu() const { return *popupMenu_; }
-    const std::vector<EContractRecord>& ccDataArray() const { return records_; }
+    const TradeGridRows& ccDataArray() const { return *records_; }
     int selectedIndex() const { return selectedIndex_; }
     // The document shown over the list (null when none or closed).
     ui::HtmlPopupWindow* documentWindow() const { return document_.lock().get(); }
@@ -38,7 +38,7 @@ private:
 
     std::shared_ptr<KTRichTableView> table_;
     std::shared_ptr<JNPopupMenu> popupMenu_;
-    std::vector<EContractRecord> records_;
+    std::shared_ptr<const TradeGridRows> records_ = std::make_shared<TradeGridRows>();
     int selectedIndex_ = -1;
     std::weak_ptr<ui::HtmlPopupWindow> document_;
 };

@@ -44,7 +44,7 @@ void EContractSignView::prepareSomething() {
     requests().send("EContractRequestSigh", TradeNetwork::kQueryTries,
                     TradeRequestText().functions(500, 245, true).session(), [this](const ZELTCRS::List& sets) {
                         if (sets.empty()) return;
-                        records_ = fillEContractGrid(*table_, *sets[0], "ofname", "ofcode",
+                        records_ = fillEContractGrid(*table_, sets[0], "ofname", "ofcode",
                                                      {"ofname", "ofcode", "tacode", "ectype", "ofstatus",
                                                       "risklevel", "iskh", "isqs"});
                         if (sets.size() > 1 && sets[1]->fetchFirst()) {
@@ -58,8 +58,8 @@ void EContractSignView::prepareSomething() {
 
 EContractRecord EContractSignView::wizardRecord(int row) const {
     EContractRecord record;
-    if (row < 0 || std::size_t(row) >= records_.size()) return record;
-    const EContractRecord& listed = records_[std::size_t(row)];
+    if (row < 0 || std::size_t(row) >= records_->size()) return record;
+    const EContractRecord& listed = (*records_)[std::size_t(row)];
     for (const char* name : {"ofcode", "ofname", "tacode", "taname", "iskh"})
         if (auto value = field(listed, name)) record[name] = *value;
     if (dzhetype_) record["dzhetype"] = *dzhetype_;
@@ -69,9 +69,9 @@ EContractRecord EContractSignView::wizardRecord(int row) const {
 }
 
 void EContractSignView::rowSelected(int row) {
-    if (row < 0 || std::size_t(row) >= records_.size()) return;
+    if (row < 0 || std::size_t(row) >= records_->size()) return;
     index_ = row;
-    const EContractRecord& listed = records_[std::size_t(row)];
+    const EContractRecord& listed = (*records_)[std::size_t(row)];
     if (field(listed, "isqs") == "1") {
         const std::string status = field(listed, "ofstatus").value_or("");
         if (status == "0" || status == "1") {
@@ -112,11 +112,11 @@ void EContractSignView::alertView(ui::AlertView& alert, int buttonIndex) {
 }
 
 void EContractSignView::buy() {
-    if (index_ < 0 || std::size_t(index_) >= records_.size()) return;
+    if (index_ < 0 || std::size_t(index_) >= records_->size()) return;
     SMLoginViewController* login = SMLoginViewController::getInstance();
     TradeViewManagerController* menu = login ? login->tradeViewManagerController() : nullptr;
     if (!menu) return;
-    const EContractRecord& listed = records_[std::size_t(index_)];
+    const EContractRecord& listed = (*records_)[std::size_t(index_)];
     const int type = field(listed, "ofstatus") == "1" ? 1 : 0;
     const std::string code = field(listed, "ofcode").value_or("");
     const std::string taCode = field(listed, "tacode").value_or("");

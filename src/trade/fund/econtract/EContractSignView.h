@@ -34,7 +34,7 @@ public:
     EContractRecord wizardRecord(int row) const;
 
     KTRichTableView& table() const { return *table_; }
-    const std::vector<EContractRecord>& ccDataArray() const { return records_; }
+    const TradeGridRows& ccDataArray() const { return *records_; }
     int m_nIndex() const { return index_; }
     const std::optional<std::string>& riskType() const { return riskType_; }
     const std::optional<std::string>& riskLevel() const { return riskLevel_; }
@@ -44,7 +44,7 @@ private:
     void buy();
 
     std::shared_ptr<KTRichTableView> table_;
-    std::vector<EContractRecord> records_;
+    std::shared_ptr<const TradeGridRows> records_ = std::make_shared<TradeGridRows>();
     int index_ = -1;
     std::optional<std::string> riskType_, riskLevel_, dzhetype_;
     std::weak_ptr<EContractSignController> wizard_;

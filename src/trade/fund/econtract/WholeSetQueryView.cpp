@@ -4,6 +4,7 @@
 
 #include "kit/ZELTCRS.h"
 #include "trade/framework/KTRichTableView.h"
+#include "trade/framework/TradeGridRows.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/fund/econtract/EContractRequests.h"
 
@@ -23,22 +24,16 @@ void WholeSetQueryView::setTradeFrame(const gfx::Rect& frame) {
 
 void WholeSetQueryView::prepareSomething() {
     requests().send(key_, TradeNetwork::kQueryTries, queryText(), [this](const ZELTCRS::List& sets) {
-        if (!sets.empty()) fill(*table_, *sets[0], alignment_);
+        if (!sets.empty()) fill(*table_, sets[0], alignment_);
     }, fullWidthBrackets());
 }
 
-void WholeSetQueryView::fill(KTRichTableView& table, ZELTCRS& set, int alignment) {
-    const int fields = set.fieldCount();
+void WholeSetQueryView::fill(KTRichTableView& table, std::shared_ptr<ZELTCRS> set, int alignment) {
+    const int fields = set->fieldCount();
     if (fields <= 0) return;
-    std::vector<std::string> titles;
-    for (int i = 0; i < fields; ++i) titles.push_back(set.getFieldDescAtIndex(i));
-    std::vector<std::vector<std::string>> rows;
-    if (set.fetchFirstWithCells()) do {
-            std::vector<std::string> row;
-            for (int i = 0; i < fields; ++i) row.push_back(set.toStringAtIndex(i));
-            rows.push_back(std::move(row));
-        } while (set.fetchNext());
+    TradeGridRecipe recipe; // every field, in reply order
+    auto rows = std::make_shared<TradeGridRows>(std::move(set), recipe);
     if (alignment >= 0) table.setTextAlignments(std::vector<std::uint8_t>(std::size_t(fields), std::uint8_t(alignment)));
-    table.fillWithData(std::move(titles), std::move(rows));
+    table.fillWithRows(rows->titles(), rows);
     table.reloadTableView();
 }

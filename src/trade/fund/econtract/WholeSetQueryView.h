@@ -25,7 +25,7 @@ public:
 
     KTRichTableView& table() const { return *table_; }
     // The titles and rows of every field of the set.
-    static void fill(KTRichTableView& table, ZELTCRS& set, int alignment);
+    static void fill(KTRichTableView& table, std::shared_ptr<ZELTCRS> set, int alignment);
 
 private:
     std::string key_;

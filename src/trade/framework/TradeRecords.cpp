@@ -1,0 +1,67 @@
+#include "trade/framework/TradeRecords.h"
+
+#include <algorithm>
+
+TradeRecords::TradeRecords(std::shared_ptr<ZELTCRS> set) {
+    if (!set) return;
+    auto names = std::make_shared<std::map<std::string, int, std::less<>>>();
+    for (int i = 0; i < set->fieldCount(); ++i) (*names)[set->getFieldNameAtIndex(i)] = i;
+    lastOfName_ = std::move(names);
+    count_ = std::size_t(std::max(set->recordsWithCells(), 0));
+    set_ = std::move(set);
+}
+
+TradeRecords TradeRecords::of(const ZELTCRS::List& sets, std::size_t index) {
+    return index < sets.size() ? TradeRecords(sets[index]) : TradeRecords();
+}
+
+TradeRecords TradeRecords::only(const std::vector<std::size_t>& rows) const {
+    TradeRecords out;
+    out.set_ = set_;
+    out.lastOfName_ = lastOfName_;
+    out.picked_ = true;
+    out.rows_.reserve(rows.size());
+    for (std::size_t row : rows)
+        if (row < size()) out.rows_.push_back(picked_ ? rows_[row] : std::uint32_t(row));
+    return out;
+}
+
+ZELTCRS* TradeRecords::at(std::size_t row) const {
+    if (row >= size()) return nullptr;
+    set_->moveToIndex(int(picked_ ? rows_[row] : row));
+    return set_.get();
+}
+
+int TradeRecords::fieldIndex(std::string_view name) const {
+    if (!lastOfName_) return -1;
+    auto it = lastOfName_->find(name);
+    return it == lastOfName_->end() ? -1 : it->second;
+}
+
+std::optional<std::string> TradeRecords::find(std::size_t row, std::string_view name) const {
+    const int index = fieldIndex(name);
+    if (index < 0) return std::nullopt;
+    ZELTCRS* set = at(row);
+    if (!set) return std::nullopt;
+    return set->toStringAtIndex(index);
+}
+
+TradeRecords::Record TradeRecords::record(std::size_t row) const {
+    Record fields;
+    ZELTCRS* set = at(row);
+    if (!set) return fields;
+    for (const auto& [name, index] : *lastOfName_) fields.emplace(name, set->toStringAtIndex(index));
+    return fields;
+}
+
+std::vector<std::string> TradeRecords::column(std::string_view name) const {
+    std::vector<std::string> values;
+    values.reserve(size());
+    const int index = fieldIndex(name);
+    if (index < 0) {
+        values.resize(size());
+        return values;
+    }
+    for (std::size_t row = 0; row < size(); ++row) values.push_back(at(row)->toStringAtIndex(index));
+    return values;
+}
