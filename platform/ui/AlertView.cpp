@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/Text.h"
 #include "gfx/Context.h"
 #include "gfx/Surface.h" // before Context.h, which names PixelFormat
+#include "gfx/Text.h"
+#include "gfx/TextLines.h"
 #include "ui/AlertMessageView.h"
 #include "ui/Animation.h"
 #include "ui/Application.h"
@@ -70,13 +74,21 @@ void AlertView::init() {
 
 void AlertView::setTitle(std::string title) {
     title_ = std::move(title);
-    titleLabel_->setText(title_);
+    titleStartsWidth_ = -1;
+    titleStarts_.clear();
+    titleLinesShown_ = -1;
+    showTitle(0);
+    if (scrollHoldsTitle_) {
+        scrollHoldsTitle_ = false;
+        messageScroll_->setText(message_);
+    }
     setNeedsLayout();
 }
 
 void AlertView::setMessage(std::string message) {
     message_ = std::move(message);
     messageLabel_->setText(message_);
+    scrollHoldsTitle_ = false;
     messageScroll_->setText(message_);
     setNeedsLayout();
 }
@@ -122,11 +134,10 @@ void AlertView::notifyDidPresent() {
     if (delegate_) delegate_->didPresentAlertView(*this);
 }
 
-double AlertView::chromeHeight(double width) const {
-    const double inner = width - 2 * kPad;
+double AlertView::chromeHeight(double titleHeight, bool text) const {
     double h = kPad;
-    if (!title_.empty()) h += titleLabel_->sizeThatFits({inner, 0}).height + 6;
-    if (!message_.empty()) h += 8;
+    if (!title_.empty()) h += titleHeight + 6;
+    if (text) h += 8;
     const int n = numberOfButtons();
     if (n == 2) {
         h += kButtonHeight + kPad;
@@ -134,6 +145,99 @@ double AlertView::chromeHeight(double width) const {
         h += n * (kButtonHeight + 8) + kPad - 8;
     }
     return h + kPad;
+}
+
+namespace {
+
+// As the title label measures its lines, within a width.
+double wrapWidth(double inner) {
+    return inner > 0 ? inner : 1e6;
+}
+
+} // namespace
+
+double AlertView::wholeTitleHeight(double inner) const {
+    if (title_.empty()) return 0;
+    if (title_.size() > kMeasuredWholeBytes) return std::numeric_limits<double>::infinity();
+    return std::ceil(
+        gfx::measureText(title_, titleLabel_->font(), wrapWidth(inner), gfx::LineBreak::WordWrap).height);
+}
+
+std::string AlertView::titleHead() const {
+    std::size_t end = std::min(title_.size(), kMeasuredWholeBytes);
+    while (end > 0 && end < title_.size() && (static_cast<unsigned char>(title_[end]) & 0xC0) == 0x80)
+        --end;
+    return foundation::text::sanitizeUtf8(std::string_view(title_).substr(0, end));
+}
+
+double AlertView::cutTitleHeight(int lines, double inner) const {
+    const gfx::Font& font = titleLabel_->font();
+    const double width = wrapWidth(inner);
+    if (titleStartsWidth_ != width || titleStartsFont_ != font.description()) {
+        titleStarts_ = gfx::wrappedLineStarts(titleHead(), font, width, gfx::LineBreak::WordWrap);
+        titleStartsWidth_ = width;
+        titleStartsFont_ = font.description();
+    }
+    return std::ceil(double(std::min<std::size_t>(std::size_t(lines), titleStarts_.size())) * font.lineHeight());
+}
+
+void AlertView::showTitle(int lines) {
+    if (lines == titleLinesShown_) return;
+    titleLinesShown_ = lines;
+    titleLabel_->setText(lines > 0 ? titleHead() : title_);
+    titleLabel_->setNumberOfLines(lines);
+    titleLabel_->setLineBreakMode(lines > 0 ? LineBreakMode::TailTruncation : LineBreakMode::WordWrap);
+}
+
+void AlertView::scrollTitle(bool withTitle) const {
+    if (withTitle == scrollHoldsTitle_) return;
+    scrollHoldsTitle_ = withTitle;
+    if (!withTitle)
+        messageScroll_->setText(message_);
+    else
+        messageScroll_->setText(message_.empty() ? title_ : title_ + "\n\n" + message_);
+}
+
+// A title that fits stands whole above the message (which scrolls in what
+// is left when it is too long). One with more lines than may stay in place
+// stands whole only where the box then fits its room; otherwise its first
+// lines stay, and the scrolled text opens with it whole.
+AlertView::Arrangement AlertView::arrange(double width, double height) const {
+    const double inner = width - 2 * kPad;
+    const double line = std::ceil(messageLabel_->font().lineHeight());
+    const double titleLine = titleLabel_->font().lineHeight();
+    Arrangement a;
+    a.titleHeight = wholeTitleHeight(inner);
+    int kept = kTitleLinesKept;
+    while (kept > 1 && chromeHeight(std::ceil(kept * titleLine), true) + line > height)
+        --kept;
+    if (a.titleHeight > std::ceil(kept * titleLine) + 0.5) {
+        const double message = message_.size() <= kMeasuredWholeBytes ? messageHeight(width)
+                                                                       : std::numeric_limits<double>::infinity();
+        const double chrome = chromeHeight(a.titleHeight, !message_.empty());
+        if (chrome + message <= height) {
+            scrollTitle(false);
+            a.chrome = chrome;
+            a.textHeight = message;
+            a.height = chrome + message;
+            return a;
+        }
+        a.titleLines = kept;
+        a.titleHeight = cutTitleHeight(kept, inner);
+        scrollTitle(true);
+        styleMessageScroll();
+        a.textHeight = std::ceil(messageScroll_->heightForWidth(inner - messageIndent_));
+        a.chrome = chromeHeight(a.titleHeight, true);
+        a.height = std::max(std::min(height, a.chrome + a.textHeight), a.chrome + std::min(a.textHeight, line));
+        return a;
+    }
+    scrollTitle(false);
+    a.textHeight = messageHeight(width);
+    a.chrome = chromeHeight(a.titleHeight, !message_.empty());
+    // The message scrolls in what is left; a line of it at least.
+    a.height = a.chrome + a.textHeight <= height ? a.chrome + a.textHeight
+                                                 : std::max(height, a.chrome + std::min(a.textHeight, line));
+    return a;
 }
 
 void AlertView::styleMessageScroll() const {
@@ -161,13 +265,7 @@ void AlertView::setMessageIndent(double indent) {
 }
 
 gfx::Size AlertView::sizeThatFits(gfx::Size) const {
-    const double chrome = chromeHeight(kWidth);
-    const double message = messageHeight(kWidth);
-    const double room = roomHeight();
-    if (chrome + message <= room) return {kWidth, chrome + message};
-    // The message scrolls in what is left; a line of it at least.
-    const double line = std::ceil(messageLabel_->font().lineHeight());
-    return {kWidth, std::max(room, chrome + std::min(message, line))};
+    return {kWidth, arrange(kWidth, roomHeight()).height};
 }
 
 void AlertView::fit() {
@@ -276,22 +374,23 @@ void AlertView::setBounds(const gfx::Rect& bounds) {
 void AlertView::layoutSubviews() {
     const double w = bounds().width();
     const double inner = w - 2 * kPad;
+    const Arrangement a = arrange(w, bounds().height());
+    showTitle(a.titleLines);
     double y = kPad;
     if (!title_.empty()) {
-        const double h = titleLabel_->sizeThatFits({inner, 0}).height;
-        titleLabel_->setFrame({kPad, y, inner, h});
-        y += h + 6;
+        titleLabel_->setFrame({kPad, y, inner, a.titleHeight});
+        y += a.titleHeight + 6;
     } else {
         titleLabel_->setFrame({});
     }
-    if (!message_.empty()) {
+    if (!message_.empty() || a.titleLines > 0) {
         const double wrap = inner - messageIndent_;
-        const double h = messageHeight(w);
-        // The room the box leaves the message; a message taller than that
-        // scrolls in it.
-        const double room = std::max(0.0, bounds().height() - chromeHeight(w));
-        const bool scrolls = h > room + 0.5;
-        const gfx::Rect area{kPad + messageIndent_, y, wrap, scrolls ? room : h};
+        const double h = a.textHeight;
+        // The room the box leaves the text; a text taller than that scrolls
+        // in it, and so does a cut title's.
+        const double room = std::max(0.0, bounds().height() - a.chrome);
+        const bool scrolls = a.titleLines > 0 || h > room + 0.5;
+        const gfx::Rect area{kPad + messageIndent_, y, wrap, scrolls ? std::min(room, h) : h};
         messageLabel_->setFrame(area);
         messageLabel_->setHidden(scrolls);
         messageScroll_->setHidden(!scrolls);

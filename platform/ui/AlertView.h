@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,11 @@ public:
 // message taller than the room the title and buttons leave scrolls inside
 // the box (by drag, or the mouse wheel), drawn with the message label's
 // font, colour and alignment, and laid out and drawn only as far as it
-// shows (see AlertMessageView). The title and buttons stay in view.
+// shows (see AlertMessageView). The title and buttons stay in view. A title
+// too long for the room keeps only its first lines in place (at most
+// kTitleLinesKept, the last ending in "…"), and the whole title opens the
+// scrolled text, above the message. A box that fits its room is laid out
+// as its title and message ask, whole.
 //
 // The alert's own views are reachable for styling (titleLabel,
 // messageLabel, buttonAtIndex). Views added to the alert lie above its own;
@@ -102,9 +107,13 @@ public:
     // Messages up to this long are measured whole (as the label draws them);
     // longer ones by lines (see AlertMessageView).
     static constexpr std::size_t kMeasuredWholeBytes = 4096;
+    // The most lines of a title cut to its room (fewer where the room is
+    // short: a line of the scrolled text shows below them).
+    static constexpr int kTitleLinesKept = 3;
 
     // The view that scrolls a message taller than its room (hidden, and
-    // the message label shown, when the message fits).
+    // the message label shown, when the message fits); it holds the whole
+    // title before the message when the title is cut.
     AlertMessageView& messageScrollView() const { return *messageScroll_; }
 
 private:
@@ -115,6 +124,13 @@ private:
     std::shared_ptr<Label> messageLabel_;
     std::shared_ptr<AlertMessageView> messageScroll_;
     double messageIndent_ = 0;
+    // The title's first lines as laid out at a width and font (kept while
+    // a cut title shows).
+    mutable std::vector<std::uint32_t> titleStarts_;
+    mutable double titleStartsWidth_ = -1;
+    mutable std::string titleStartsFont_;
+    int titleLinesShown_ = 0;
+    mutable bool scrollHoldsTitle_ = false;
     // The window size the alert was last fitted to, while it is shown.
     gfx::Size fittedTo_;
     bool fitting_ = false;
@@ -129,8 +145,38 @@ private:
     void keyboardMoved(const gfx::Rect& frame, double duration);
     // Puts the alert at its size, for the window it shows in.
     void fit();
-    // The height of everything but the message (with the gap under it).
-    double chromeHeight(double width) const;
+
+    // How the box lays out its texts at a width, given the height it may
+    // take.
+    struct Arrangement {
+        // Lines of the title kept in place; 0 when it stands whole.
+        int titleLines = 0;
+        // The title's height in place, and the height of the text below it
+        // (every line: the message, or the whole title and the message).
+        double titleHeight = 0;
+        double textHeight = 0;
+        // Everything but the text (the text's gap included).
+        double chrome = 0;
+        // The box's height: at most the height given, but for a box whose
+        // buttons alone outgrow it.
+        double height = 0;
+    };
+    Arrangement arrange(double width, double height) const;
+    // The height of everything but the text, with the title as tall as
+    // given (and the gap under the text when there is one).
+    double chromeHeight(double titleHeight, bool text) const;
+    // The title's height at a width, every line (infinite for one too long
+    // to be measured whole: it is taller than any screen).
+    double wholeTitleHeight(double inner) const;
+    // The title's first kMeasuredWholeBytes (what a cut title shows of it).
+    std::string titleHead() const;
+    // The height of the title's first lines at a width.
+    double cutTitleHeight(int lines, double inner) const;
+    // The title label for a title cut to lines (or whole: 0).
+    void showTitle(int lines);
+    // What the scrolled text holds: the message, or the whole title before
+    // it.
+    void scrollTitle(bool withTitle) const;
     // The message's height at the alert's width, every line.
     double messageHeight(double width) const;
     double roomHeight() const;

@@ -10,6 +10,7 @@
 #include "gfx/Text.h"
 #include "market/KTUIResearchInfoController.h"
 #include "market/ResearchTitleView.h"
+#include "ui/AlertMessageView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -159,6 +160,61 @@ TEST_F(ResearchPageTest, ALongReportClosesFromItsButtonOnScreen) {
     ASSERT_TRUE(waitFor([&] { return p->selected() == -1 && p->data()[1]->content.has_value(); }));
     EXPECT_EQ(alertMessage(), text);
     closeAlert();
+}
+
+// A report whose title in the list is 2,000 bytes made its alert taller than
+// the screen, 关闭 some 500 points below the bottom edge, upright and
+// turned: the stock page behind could not be used. The alert stays on screen
+// and closes from its button, upright and turned, with the title whole at
+// the head of the scrolled text.
+TEST_F(ResearchPageTest, ALongTitledReportClosesFromItsButtonOnScreen) {
+    std::string title;
+    while (title.size() < 2000)
+        title += "深度报告：产能释放在即，中长期成长空间打开。";
+    server.handlers().set("504", "52", [title](const firmsim::Call&) {
+        firmsim::RecordSet set("get GongSiYanJiuSuLan");
+        set.column("title", firmsim::FieldType::Unicode).column("pid", firmsim::FieldType::Int32);
+        set.column("pdate", firmsim::FieldType::Text).column("psource", firmsim::FieldType::Unicode);
+        set.column("typj", firmsim::FieldType::Unicode);
+        set.row({title, std::int64_t(501), std::string("2026-12-10"), std::string("演示研究所"), std::string("买入")});
+        return firmsim::Reply::ok({set});
+    });
+    const std::string text = "公司业绩稳定增长，维持买入评级。";
+    server.handlers().set("504", "26", [text](const firmsim::Call&) {
+        firmsim::RecordSet set("get news content");
+        set.column("ptitle", firmsim::FieldType::Unicode).column("psummurize", firmsim::FieldType::Unicode);
+        set.row({std::string("研报"), text});
+        return firmsim::Reply::ok({set});
+    });
+    openResearch();
+    ASSERT_EQ(research()->data().size(), 1u);
+    for (auto orientation : {ui::InterfaceOrientation::Portrait, ui::InterfaceOrientation::LandscapeLeft}) {
+        SCOPED_TRACE(orientation == ui::InterfaceOrientation::Portrait ? "upright" : "turned");
+        phone->driver->rotate(orientation);
+        foundation::RunLoop::main().poll();
+        phone->window->layoutTree();
+        // The row's top: the row is as tall as its title.
+        ui::TableView& pane = research()->tableView()->tableViewTitle();
+        const gfx::Rect r = pane.rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0));
+        ASSERT_TRUE(phone->driver->tapAt(&pane, {r.midX(), r.y() + 10 - pane.contentOffset().y}));
+        ASSERT_TRUE(waitFor([&] { return alertMessage() == text; }));
+        phone->advance(1);
+        auto* alert = dynamic_cast<ui::AlertView*>(phone->driver->topModal());
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), title);
+        EXPECT_EQ(alert->messageScrollView().text(), title + "\n\n" + text);
+        const gfx::Rect screen = phone->window->bounds();
+        const gfx::Rect box = alert->frame();
+        EXPECT_TRUE(box.minY() >= 0 && box.maxY() <= screen.height()) << "the alert on screen";
+        auto shots = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+        std::filesystem::create_directories(shots);
+        const char* name = orientation == ui::InterfaceOrientation::Portrait ? "research-long-title.png"
+                                                                               : "research-long-title-turned.png";
+        phone->driver->renderPng((shots / name).string());
+        ASSERT_TRUE(phone->driver->tap(alert->buttonAtIndex(0))) << "关闭 takes the tap";
+        phone->advance(1);
+        EXPECT_EQ(phone->driver->topModal(), nullptr);
+    }
 }
 
 // Report A is touched, its text fails while its request is still out, and

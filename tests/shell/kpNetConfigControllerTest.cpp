@@ -2,10 +2,13 @@
 
 #include "../quote/RecordSetBuilder.h"
 
+#include <filesystem>
+
 #include "gfx/Image.h"
 #include "kit/ZELNetwork.h"
 #include "shell/kpNetConfigController.h"
 #include "shell/kpRegisterController.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/ProgressView.h"
 
@@ -309,6 +312,49 @@ TEST_F(LoadingScreenTest, UpgradeOfferOncePerVersionThenMenusAndTabBar) {
     answerLogon();
     EXPECT_TRUE(driver->modals().empty());
     EXPECT_EQ(sentCount("ZELRequestLogonMenu"), 2u);
+}
+
+// A log-on answer's version of 1,089 bytes made the offer 929 points tall
+// in a 480-point window, both buttons below the bottom edge: start-up
+// stopped there. Each button is on screen and takes its tap: "立即更新"
+// opens the address, "稍后再说" (a later version) goes on to the tab bar.
+TEST_F(LoadingScreenTest, ALongVersionsOfferKeepsItsButtonsOnScreen) {
+    manager.setUtid("U1");
+    manager.setConfig_id("C1");
+    manager.setUpgrade_url("http://example.invalid/app");
+    manager.setUpgrade_info("新功能\\n修正");
+    for (int button : {1, 0}) {
+        SCOPED_TRACE(button);
+        std::string version = button == 1 ? "1.4.0-" : "1.5.0-";
+        while (version.size() < 1089)
+            version += "rc20240102build";
+        version.resize(1089);
+        manager.setSoft_version(version);
+        screen = std::make_shared<kpNetConfigController>();
+        showScreen();
+        reportConnected();
+        advance(1.5);
+        answerLogon();
+        auto* offer = dynamic_cast<ui::AlertView*>(driver->topModal());
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->title(), "发现新版本" + version);
+        const gfx::Rect box = offer->frame();
+        EXPECT_TRUE(box.minY() >= 0 && box.maxY() <= window->bounds().height()) << "the offer on screen";
+        if (button == 0) {
+            const auto shots = std::filesystem::temp_directory_path() / "quorvel-shell-shots";
+            std::filesystem::create_directories(shots);
+            driver->renderPng((shots / "startup-long-version.png").string());
+        }
+        ASSERT_TRUE(driver->tap(offer->buttonAtIndex(button)));
+        EXPECT_TRUE(driver->modals().empty());
+    }
+    EXPECT_EQ(ui::Application::sharedApplication().openedURLs(),
+              std::vector<std::string>{"http://example.invalid/app"});
+    auto menu = queued("ZELRequestLogonMenu");
+    ASSERT_NE(menu, nullptr);
+    answer(*menu, std::make_shared<ZELResponse_LogonMenu>());
+    advance(0.1);
+    EXPECT_NE(delegate.tab(), nullptr) << "start-up went on";
 }
 
 // The connection went down while the upgrade offer was up: "稍后再说" would

@@ -11,6 +11,7 @@
 #include "shell/kpSettingController.h"
 #include "shell/kpWebViewContoller.h"
 #include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 
 #include <filesystem>
@@ -310,6 +311,33 @@ TEST_F(AboutPageTest, VersionAnswersDecideTheButtonAndTheOffer) {
         leave(*page);
         EXPECT_FALSE(page->newVersion()) << "forgotten on leaving";
     }
+}
+
+// A version text of 1,086 bytes made "发现新版本%@" fill the screen, its
+// buttons below the bottom edge and nothing scrolled: the page was stuck.
+// Each button is on screen and takes its tap.
+TEST_F(AboutPageTest, ALongVersionsOfferKeepsItsButtonsOnScreen) {
+    std::string version = "1.4.0-";
+    while (version.size() < 1086)
+        version += "rc20240102build";
+    version.resize(1086);
+    manager.setUpgrade_url("http://upgrade");
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        auto page = open<kpAboutViewController>();
+        page->checkSoftWare();
+        page->respondWithRecordSet(ZELTCRS::List{versionSet(version, "修正\\n改进", "http://u")}, keys.back());
+        auto* offer = dynamic_cast<ui::AlertView*>(driver->topModal());
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->title(), "发现新版本" + version);
+        const gfx::Rect box = offer->frame();
+        EXPECT_TRUE(box.minY() >= 0 && box.maxY() <= window->bounds().height()) << "the offer on screen";
+        if (button == 0) driver->renderPng(tabbartest::shotPath("about-long-version.png"));
+        ASSERT_TRUE(driver->tap(offer->buttonAtIndex(button)));
+        EXPECT_TRUE(driver->modals().empty());
+        leave(*page);
+    }
+    EXPECT_EQ(ui::Application::sharedApplication().openedURLs(), std::vector<std::string>{"http://upgrade"});
 }
 
 TEST_F(AboutPageTest, ErrorSetsShowTheServersTextAndTransportErrorsNothing) {

@@ -1,8 +1,9 @@
-// An alert with a message of 1 MB (short lines; one paragraph), shown as
-// the main loop shows one: made, measured and drawn; the rest of the
-// message laid out, a step a turn; then scrolled to its end and drawn
-// again. Reported per shape: the memory held while it is up and at the
-// most, as multiples of the message's bytes, and the longest of the steps.
+// An alert with a message of 1 MB (short lines; one paragraph), or a title
+// of 1 MB in one paragraph over a short message, shown as the main loop
+// shows one: made, measured and drawn; the rest of the text laid out, a step
+// a turn; then scrolled to its end and drawn again. Reported per shape: the
+// memory held while it is up and at the most, as multiples of the long
+// text's bytes, and the longest of the steps.
 #include "../../support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -41,10 +42,12 @@ std::string message(bool lines) {
     return text;
 }
 
-// state.range(0): 0 short lines, 1 one paragraph.
+// state.range(0): 0 short lines, 1 one paragraph, 2 a title of one
+// paragraph.
 void BM_AlertWithAMegabyteMessage(benchmark::State& state) {
     const bool lines = state.range(0) == 0;
-    state.SetLabel(lines ? "1 MB of short lines" : "1 MB in one paragraph");
+    const bool title = state.range(0) == 2;
+    state.SetLabel(lines ? "1 MB of short lines" : title ? "a title of 1 MB in one paragraph" : "1 MB in one paragraph");
     foundation::RunLoop::main().setVirtualClock(true);
     const std::string text = message(lines);
     double held = 0, peak = 0, longest = 0;
@@ -66,7 +69,8 @@ void BM_AlertWithAMegabyteMessage(benchmark::State& state) {
             };
             std::shared_ptr<AlertView> alert;
             step([&] {
-                alert = View::create<AlertView>("研报", text, nullptr, std::string("关闭"));
+                alert = title ? View::create<AlertView>(text, "摘要", nullptr, std::string("关闭"))
+                              : View::create<AlertView>("研报", text, nullptr, std::string("关闭"));
                 alert->show();
                 window->layoutIfNeeded();
                 renderer.render();
@@ -102,6 +106,6 @@ void BM_AlertWithAMegabyteMessage(benchmark::State& state) {
         state.SkipWithError(("the alert cost more than its message allows: " + figures).c_str());
     }
 }
-BENCHMARK(BM_AlertWithAMegabyteMessage)->DenseRange(0, 1)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlertWithAMegabyteMessage)->DenseRange(0, 2)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

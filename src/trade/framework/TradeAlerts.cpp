@@ -1,10 +1,10 @@
 #include "trade/framework/TradeAlerts.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "foundation/RunLoop.h"
-#include "foundation/Text.h"
 #include "gfx/Text.h"
 #include "shell/QuorvelAppDelegate.h"
 #include "trade/framework/LockScreenView.h"
@@ -125,16 +125,31 @@ bool isLockScreens(const ui::ModalButtonPanel& panel) {
 // A line too long for the box (a bank account with its main mark "（主）")
 // would wrap and leave its end alone on a line of its own: the message
 // shrinks, half a point at a time down to 12 points, until every line fits.
+// The size is chosen once, from the message's first lines: a line of more
+// than kLineBytes is wider than the box at any size (it wraps at 12 points),
+// and lines past the first kLines wrap at the size they chose. The message
+// is then laid out and drawn as far as it shows (see ui::AlertView).
 void keepLinesWhole(ui::AlertView& alert) {
     constexpr double kSmallest = 12;
+    constexpr std::size_t kLines = 64;
+    constexpr std::size_t kLineBytes = 512;
     ui::Label& label = alert.messageLabel();
     alert.setFrame({0, 0, ui::AlertView::kWidth, alert.sizeThatFits({}).height});
     alert.layoutIfNeeded();
     const double width = label.bounds().width();
-    const std::vector<std::string> lines = foundation::text::split(label.text(), "\n");
+    const std::string_view text = label.text();
+    std::vector<std::string_view> lines;
+    bool tooLong = false;
+    for (std::size_t at = 0; at <= text.size() && lines.size() < kLines && !tooLong;) {
+        const std::size_t feed = std::min(text.find('\n', at), text.size());
+        tooLong = feed - at > kLineBytes;
+        lines.push_back(text.substr(at, feed - at));
+        at = feed + 1;
+    }
     auto fits = [&](const gfx::Font& font) {
-        return std::all_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return gfx::measureText(line, font).width <= width; });
+        return !tooLong && std::all_of(lines.begin(), lines.end(), [&](std::string_view line) {
+            return gfx::measureText(line, font).width <= width;
+        });
     };
     gfx::Font font = label.font();
     while (!fits(font) && font.size() - 0.5 >= kSmallest) font = font.withSize(font.size() - 0.5);

@@ -10,6 +10,8 @@
 #include "trade/framework/UICustomKeyBoard.h"
 #include "trade/support/FakeTradeNetwork.h"
 #include "trade/support/TradeModalRecorder.h"
+#include "ui/AlertMessageView.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -78,6 +80,22 @@ TEST_F(SMTradeBaseViewTest, ConfirmationLooksTheWayTheFormsWant) {
     shot("trade-confirm");
     modals.press(0);
     EXPECT_EQ(page->answers, (std::vector<std::pair<int, int>>{{0, 0}}));
+
+    // A risk notice of one line wider than the box at any size: the smallest
+    // size, its text scrolling between the title and the buttons.
+    std::string notice;
+    while (notice.size() < 100000)
+        notice += "本基金为混合型基金，其预期风险和预期收益高于债券型基金和货币市场基金。";
+    page->showConfirmAlert("风险提示", notice + "\n是否确认申购", "确定", gfx::Color::rgb255(200, 30, 30));
+    alert = page->m_baseAlert();
+    ASSERT_NE(alert, nullptr);
+    const ui::AlertMessageView& text = alert->messageScrollView();
+    EXPECT_FALSE(text.isHidden());
+    EXPECT_EQ(text.font().size(), 12);
+    const gfx::Rect box = alert->frame();
+    EXPECT_TRUE(box.minY() >= 0 && box.maxY() <= 480) << "on screen";
+    shot("trade-confirm-long-notice");
+    modals.press(1);
 }
 
 TEST_F(SMTradeBaseViewTest, ListSheetsByTag) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ControlsTestSupport.h"
@@ -308,6 +309,23 @@ TEST(AlertLongMessageTest, AShortAlertDrawsAsBefore) {
         {"tallest",
          {320, 480},
          [] { return View::create<AlertView>("研报", reportParagraph(640), nullptr, std::string("关闭")); }},
+        {"version-offer",
+         {320, 480},
+         [] {
+             return View::create<AlertView>("发现新版本1.4.0", "新功能\n修正", nullptr, std::string("稍后再说"),
+                                            std::vector<std::string>{"立即更新"});
+         }},
+        // A title of many lines, whole where the box fits.
+        {"long-title",
+         {320, 480},
+         [] {
+             return View::create<AlertView>(reportParagraph(400), "新功能\n修正", nullptr, std::string("稍后再说"),
+                                            std::vector<std::string>{"立即更新"});
+         }},
+        // A short title over a message that scrolls.
+        {"scrolled-landscape",
+         {480, 320},
+         [] { return View::create<AlertView>("研报", reportParagraph(3000), nullptr, std::string("关闭")); }},
     };
     const auto references = std::filesystem::path(__FILE__).parent_path() / "alert-references";
     for (const Case& c : cases) {
@@ -340,20 +358,22 @@ TEST(AlertLongMessageTest, AShortAlertDrawsAsBefore) {
     }
 }
 
-// Headless pictures of a short alert, a research report of 2,000 bytes, and
-// a long one scrolled, upright and turned (for a person to look at).
+// Headless pictures of a short alert, a research report of 2,000 bytes, a
+// long one scrolled, and a report titled with 2,000 bytes, upright and
+// turned (for a person to look at).
 TEST(AlertLongMessageTest, Shots) {
     const std::pair<const char*, gfx::Size> windows[] = {{"portrait", {320, 480}}, {"landscape", {480, 320}}};
     for (const auto& [orientation, size] : windows) {
-        const std::pair<const char*, std::string> alerts[] = {
-            {"short", "确认要退出交易吗？"},
-            {"report-2000", reportParagraph(2000)},
-            {"scrolled", shortLines(20000)},
+        const std::tuple<const char*, std::string, std::string> alerts[] = {
+            {"short", "研报", "确认要退出交易吗？"},
+            {"report-2000", "研报", reportParagraph(2000)},
+            {"scrolled", "研报", shortLines(20000)},
+            {"title-2000", reportParagraph(2000), "公司业绩稳定增长，维持买入评级。"},
         };
-        for (const auto& [what, text] : alerts) {
+        for (const auto& [what, title, text] : alerts) {
             uitest::TestWindow window;
             window->setFrame({{0, 0}, size});
-            auto alert = View::create<AlertView>("研报", text, nullptr, std::string("关闭"));
+            auto alert = View::create<AlertView>(title, text, nullptr, std::string("关闭"));
             ASSERT_TRUE(alert->show());
             window->layoutIfNeeded();
             if (std::string(what) == "scrolled")
