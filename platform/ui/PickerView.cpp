@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gfx/Context.h"
+#include "gfx/OneLineText.h"
 #include "gfx/Surface.h" // before Context.h, which names PixelFormat
 #include "gfx/Text.h"
 #include "ui/Touch.h"
@@ -265,9 +266,10 @@ void PickerView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
                 const std::string title = titleForRow(row, c);
                 if (title.empty()) continue;
                 const double y = b.midY() + (row - w.selected) * rowH + w.offset - f.lineHeight() / 2;
-                gfx::drawTextInRect(
-                    ctx, title, {r.x() + 10, y, std::max(0.0, r.width() - 20), f.lineHeight()}, f,
-                    gfx::Color::black(), gfx::TextAlignment::Left, gfx::LineBreak::TailTruncation, 1);
+                gfx::drawTextInRect(ctx, gfx::oneLineShown(title),
+                                    {r.x() + 10, y, std::max(0.0, r.width() - 20), f.lineHeight()}, f,
+                                    gfx::Color::black(), gfx::TextAlignment::Left,
+                                    gfx::LineBreak::TailTruncation, 1);
             }
         }
         ctx.restoreGState();

@@ -1,6 +1,7 @@
 #include "trade/framework/MenuListView.h"
 
 #include "gfx/Image.h"
+#include "gfx/OneLineText.h"
 #include "trade/framework/Utility.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -93,7 +94,8 @@ std::shared_ptr<ui::TableViewCell> MenuListView::cellForRowAtIndexPath(ui::Table
     label->setTextColor(itemColor_);
     label->setTextAlignment(alignment_);
     const int row = indexPath.row;
-    if (row >= 0 && row < int(items_.size())) label->setText(items_[std::size_t(row)]);
+    if (row >= 0 && row < int(items_.size()))
+        label->setText(std::string(gfx::oneLineShown(items_[std::size_t(row)])));
     cell->contentView().addSubview(label);
     return cell;
 }
