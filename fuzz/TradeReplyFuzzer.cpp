@@ -10,6 +10,7 @@
 #include "kit/ZELTCRS.h"
 #include "trade/framework/SMTradeBaseView.h"
 #include "trade/framework/TradeGridRecipe.h"
+#include "trade/framework/TradeGridRows.h"
 #include "trade/framework/TradeLoginReply.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradePageRegistry.h"
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,10 +121,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             recipe.hidden = {"poststr", "stkname"};
             recipe.colorField = "bsflag";
             recipe.colorOf = TradeGridRecipe::buySellColor;
-            const TradeGridRows rows = readGridRows(*set, recipe);
-            if (rows.rows.size() != rows.records.size()) std::abort();
-            for (const auto& row : rows.rows)
-                if (row.size() != rows.titles.size()) std::abort();
+            const TradeGridRows rows(set, recipe);
+            std::string text;
+            for (int row = 0; row < rows.rowCount(); ++row) {
+                if (std::size_t(rows.textCount(row)) != rows.titles().size()) std::abort();
+                for (int index = 0; index < rows.textCount(row); ++index) {
+                    text.clear();
+                    rows.appendText(row, index, text);
+                    (void)rows.color(row, index);
+                }
+                // A field reads as the row's record holds it.
+                const auto record = rows.record(row);
+                const auto it = record.find("poststr");
+                if (rows.field(row, "poststr") != (it == record.end() ? std::nullopt : std::optional(it->second)))
+                    std::abort();
+            }
         }
         return 0;
     }
