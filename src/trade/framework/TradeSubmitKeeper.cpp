@@ -79,7 +79,7 @@ int unknownness(const TradeUnknownOutcome& outcome, bool answerInHand) {
 bool isSameOutcome(const TradeUnknownOutcome& a, const TradeUnknownOutcome& b) {
     return a.order == b.order && a.note.what == b.note.what && a.note.checkIn == b.note.checkIn &&
            a.sentAt == b.sentAt && a.happened == b.happened && a.answered == b.answered &&
-           a.serverLatestSentAt == b.serverLatestSentAt && a.serial == b.serial;
+           a.serverLatestSentAt == b.serverLatestSentAt && a.serial == b.serial && a.beside == b.beside;
 }
 
 } // namespace
@@ -126,7 +126,20 @@ std::optional<TradeUnknownOutcome> TradeSubmitKeeper::Track::mark() const {
         if (entry->owed()) consider(entry->outcome, unknownness(entry->outcome, entry->answerInHand));
     if (before && !beforeSettled) consider(*before, unknownness(*before, false));
     if (!marked) return std::nullopt;
-    return *marked;
+    TradeUnknownOutcome mark = *marked;
+    // The mark names beside it the latest answer that came unseen for
+    // another of the submits: that answer is told with it, never in its
+    // place (an unseen booking beside a later unseen refusal too). Without
+    // one, what was owed before them keeps the answer it named beside it
+    // (the question that named it was on screen when they went, as an
+    // answer named alone is).
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        if (entry->owed() && entry->answerInHand && &entry->outcome != marked) {
+            mark.beside =
+                TradeUnseenAnswer{entry->outcome.note.what, entry->outcome.sentAt, entry->outcome.happened};
+            break;
+        }
+    return mark;
 }
 
 const TradeUnknownOutcome* TradeSubmitKeeper::Track::lastTold() const {
