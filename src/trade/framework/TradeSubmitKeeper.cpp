@@ -129,16 +129,18 @@ std::optional<TradeUnknownOutcome> TradeSubmitKeeper::Track::mark() const {
     TradeUnknownOutcome mark = *marked;
     // The mark names beside it the latest answer that came unseen for
     // another of the submits: that answer is told with it, never in its
-    // place (an unseen booking beside a later unseen refusal too). Without
-    // one, what was owed before them keeps the answer it named beside it
-    // (the question that named it was on screen when they went, as an
-    // answer named alone is).
+    // place (an unseen booking beside a later unseen refusal too). A
+    // booking comes first: of the answers nobody saw, it is the one that
+    // makes the order go twice. Without one, what was owed before them
+    // keeps the answer it named beside it (the question that named it was
+    // on screen when they went, as an answer named alone is).
+    const Entry* unseen = nullptr;
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
-        if (entry->owed() && entry->answerInHand && &entry->outcome != marked) {
-            mark.beside =
-                TradeUnseenAnswer{entry->outcome.note.what, entry->outcome.sentAt, entry->outcome.happened};
-            break;
-        }
+        if (entry->owed() && entry->answerInHand && &entry->outcome != marked &&
+            (!unseen || (entry->booked && !unseen->booked)))
+            unseen = &*entry;
+    if (unseen)
+        mark.beside = TradeUnseenAnswer{unseen->outcome.note.what, unseen->outcome.sentAt, unseen->outcome.happened};
     return mark;
 }
 
@@ -215,6 +217,7 @@ void TradeSubmitKeeper::keepUntold(const TradeSubmit& submit, const std::string&
     entry->outcome.happened = TradeUnknownOutcomes::keptWords(told);
     entry->outcome.answered = true;
     entry->answerInHand = true;
+    entry->booked = booked;
     // The counter took it: what was owed before it is settled, as it is
     // once the answer is seen.
     if (booked) track->second.settleBefore(*entry);
@@ -232,6 +235,7 @@ void TradeSubmitKeeper::answerWaits(const TradeSubmit& submit, const std::string
     entry->outcome.happened = TradeUnknownOutcomes::keptWords(told);
     entry->outcome.answered = true;
     entry->answerInHand = true;
+    entry->booked = booked;
     if (booked) track->second.settleBefore(*entry);
     keeper.settle({submit.account, submit.order});
 }

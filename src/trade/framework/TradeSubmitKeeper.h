@@ -214,7 +214,8 @@ private:
         struct Entry {
             std::uint64_t serial = 0;
             State state = State::Awaiting;
-            // Answered: the counter took it (else it refused it).
+            // Answered (or its answer in hand): the counter took it (else
+            // it refused it).
             bool booked = false;
             // A later submit of the order was booked while this one's
             // outcome was owed.

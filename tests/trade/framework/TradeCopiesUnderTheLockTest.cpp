@@ -236,49 +236,57 @@ TEST_F(CopiesUnderTheLockTest, TheQuestionNamesACopyWhoseOutcomeIsUnknownWhateve
     }
 }
 
-// Two copies answered while the lock is up, neither seen: the first booked
-// (its answer waited while the second went), the second refused. Dropped by
+// Copies answered while the lock is up, none seen: the first booked (its
+// answer waited while the others went), the others refused. Dropped by
 // "退出" or left when the app ends, the question before the buy names the
-// refusal and, beside it, the booking: in the run and on the next start.
+// latest refusal and, beside it, the booking (never an earlier refusal in
+// its place): in the run and on the next start.
 TEST_F(CopiesUnderTheLockTest, TwoAnswersNobodySawAreBothNamed) {
     using Net = FakeTradeNetwork;
-    for (const bool runEnded : {false, true}) {
-        SCOPED_TRACE(runEnded ? "the app ended" : "dropped by 退出");
-        startAfresh();
-        buy("100");
-        const std::string first = now();
-        modals.closeAll();
-        advance(3);
-        modals.clear();
-        buy("999900");
-        ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
-        const std::string second = now();
-        comesTheLock();
-        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1001"}})},
-                               Net::Pick::Oldest));
-        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {errorSet("可用资金不足")}));
-        foundation::RunLoop::main().poll(); // the lock takes their notices
-        if (runEnded)
-            endTheRun();
-        else
-            leave();
-        modals.closeAll();
-        logInAgain();
-        for (const char* when : {"in the run", "on the next start"}) {
-            SCOPED_TRACE(when);
-            const std::string question = asked();
-            EXPECT_TRUE(question.starts_with("上一笔提交已收到答复：可用资金不足\n")) << question;
-            EXPECT_TRUE(question.ends_with("\n买入数量:999900\n提交时间:" + second +
-                                           "\n同一委托的另一笔提交已收到答复：委托已提交,委托序号为1001\n"
-                                           "买入数量:100\n提交时间:" +
-                                           first +
-                                           "\n请先到\"委托查询\"中查看，以免重复提交。是否仍要再次提交？"))
-                << question;
-            endTheRun();
+    for (const std::size_t copies : {2, 3})
+        for (const bool runEnded : {false, true}) {
+            SCOPED_TRACE(std::to_string(copies) + (runEnded ? " copies, the app ended" : " copies, dropped by 退出"));
+            startAfresh();
+            buy("100");
+            const std::string first = now();
+            modals.closeAll();
+            std::string last;
+            std::string lastQty;
+            for (std::size_t copy = 1; copy < copies; ++copy) {
+                advance(3);
+                modals.clear();
+                lastQty = std::to_string(1000000 - 100 * copy);
+                buy(lastQty);
+                ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+                last = now();
+            }
+            comesTheLock();
+            ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1001"}})},
+                                   Net::Pick::Oldest));
+            for (std::size_t copy = 1; copy < copies; ++copy)
+                ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {errorSet("可用资金不足")}, Net::Pick::Oldest));
+            foundation::RunLoop::main().poll(); // the lock takes their notices
+            if (runEnded)
+                endTheRun();
+            else
+                leave();
+            modals.closeAll();
             logInAgain();
+            for (const char* when : {"in the run", "on the next start"}) {
+                SCOPED_TRACE(when);
+                const std::string question = asked();
+                EXPECT_TRUE(question.starts_with("上一笔提交已收到答复：可用资金不足\n")) << question;
+                EXPECT_TRUE(question.ends_with("\n买入数量:" + lastQty + "\n提交时间:" + last +
+                                               "\n同一委托的另一笔提交已收到答复：委托已提交,委托序号为1001\n"
+                                               "买入数量:100\n提交时间:" +
+                                               first +
+                                               "\n请先到\"委托查询\"中查看，以免重复提交。是否仍要再次提交？"))
+                    << question;
+                endTheRun();
+                logInAgain();
+            }
+            EXPECT_EQ(orders(), copies) << "nothing more went";
         }
-        EXPECT_EQ(orders(), 2u) << "nothing more went";
-    }
 }
 
 // The question naming a refusal nobody saw beside the unknown outcome, on
@@ -409,7 +417,9 @@ TEST_F(CopiesUnderTheLockTest, AMarksFileWriteThatFailedIsMadeAgainAtTheNextChan
             if (at == At::Words) leave();
             // The customer starts a buy of the other order, and cancels at
             // its question.
-            if (at == At::Unlock) EXPECT_TRUE(asked("100", "000001").starts_with(unknown("网络连接中断")));
+            if (at == At::Unlock) {
+                EXPECT_TRUE(asked("100", "000001").starts_with(unknown("网络连接中断")));
+            }
             if (at == At::Leave)
                 foundation::NotificationCenter::defaultCenter().post(QuorvelApplicationDidEnterBackground);
             EXPECT_TRUE(marks.isSaved());
