@@ -6,6 +6,7 @@
 #include "foundation/Date.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Text.h"
 #include "trade/framework/SMLoginViewController.h"
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeNetwork.h"
@@ -356,6 +357,15 @@ std::string SMTradeBaseView::askResubmitMessage(const TradeUnknownOutcome& earli
                                            : "上一笔提交的结果未知（" + earlier.happened + "）：\n";
     if (!earlier.note.what.empty()) message += earlier.note.what + "\n";
     message += "提交时间:" + time.stringFromDate(earlier.sentAt) + "\n";
+    if (const auto& beside = earlier.beside) {
+        // Its own lines where they differ from the order's above.
+        message += "同一委托的另一笔提交已收到答复：" + beside->happened + "\n";
+        const auto named = foundation::text::split(earlier.note.what, "\n");
+        for (const std::string& line : foundation::text::split(beside->what, "\n"))
+            if (!line.empty() && std::find(named.begin(), named.end(), line) == named.end())
+                message += line + "\n";
+        message += "提交时间:" + time.stringFromDate(beside->sentAt) + "\n";
+    }
     message += earlier.note.checkIn.empty() ? std::string("请先查询确认")
                                             : "请先到\"" + earlier.note.checkIn + "\"中查看";
     return message + "，以免重复提交。是否仍要再次提交？";

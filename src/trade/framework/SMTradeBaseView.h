@@ -203,6 +203,14 @@ public:
     //   ...
     //   提交时间:10:31:05
     //   请先到"委托查询"中查看，以免重复提交。是否仍要再次提交？
+    //
+    // An answer that came unseen for another submit of the order
+    // (earlier.beside) follows the time: its words, its lines that differ
+    // from the order's above, and when it went:
+    //
+    //   同一委托的另一笔提交已收到答复：可用资金不足
+    //   买入数量:999900
+    //   提交时间:10:31:08
     static std::string askResubmitMessage(const TradeUnknownOutcome& earlier);
     // The question (under the same tag) before a submit goes while what this
     // device kept of the account's earlier submits cannot be read, sending

@@ -79,7 +79,7 @@ int unknownness(const TradeUnknownOutcome& outcome, bool answerInHand) {
 bool isSameOutcome(const TradeUnknownOutcome& a, const TradeUnknownOutcome& b) {
     return a.order == b.order && a.note.what == b.note.what && a.note.checkIn == b.note.checkIn &&
            a.sentAt == b.sentAt && a.happened == b.happened && a.answered == b.answered &&
-           a.serverLatestSentAt == b.serverLatestSentAt && a.serial == b.serial;
+           a.serverLatestSentAt == b.serverLatestSentAt && a.serial == b.serial && a.beside == b.beside;
 }
 
 } // namespace
@@ -126,7 +126,22 @@ std::optional<TradeUnknownOutcome> TradeSubmitKeeper::Track::mark() const {
         if (entry->owed()) consider(entry->outcome, unknownness(entry->outcome, entry->answerInHand));
     if (before && !beforeSettled) consider(*before, unknownness(*before, false));
     if (!marked) return std::nullopt;
-    return *marked;
+    TradeUnknownOutcome mark = *marked;
+    // The mark names beside it the latest answer that came unseen for
+    // another of the submits: that answer is told with it, never in its
+    // place (an unseen booking beside a later unseen refusal too). A
+    // booking comes first: of the answers nobody saw, it is the one that
+    // makes the order go twice. Without one, what was owed before them
+    // keeps the answer it named beside it (the question that named it was
+    // on screen when they went, as an answer named alone is).
+    const Entry* unseen = nullptr;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        if (entry->owed() && entry->answerInHand && &entry->outcome != marked &&
+            (!unseen || (entry->booked && !unseen->booked)))
+            unseen = &*entry;
+    if (unseen)
+        mark.beside = TradeUnseenAnswer{unseen->outcome.note.what, unseen->outcome.sentAt, unseen->outcome.happened};
+    return mark;
 }
 
 const TradeUnknownOutcome* TradeSubmitKeeper::Track::lastTold() const {
@@ -202,6 +217,7 @@ void TradeSubmitKeeper::keepUntold(const TradeSubmit& submit, const std::string&
     entry->outcome.happened = TradeUnknownOutcomes::keptWords(told);
     entry->outcome.answered = true;
     entry->answerInHand = true;
+    entry->booked = booked;
     // The counter took it: what was owed before it is settled, as it is
     // once the answer is seen.
     if (booked) track->second.settleBefore(*entry);
@@ -219,6 +235,7 @@ void TradeSubmitKeeper::answerWaits(const TradeSubmit& submit, const std::string
     entry->outcome.happened = TradeUnknownOutcomes::keptWords(told);
     entry->outcome.answered = true;
     entry->answerInHand = true;
+    entry->booked = booked;
     if (booked) track->second.settleBefore(*entry);
     keeper.settle({submit.account, submit.order});
 }

@@ -107,12 +107,16 @@ public:
 // status (the counter may still hold it; an entry read from the file before
 // them counts so, whatever answered it), else the latest whose answer came
 // unseen. An answer to one submit never stands in for another whose outcome
-// is unknown: a refusal set aside by the lock goes untold while an unknown
-// one is named. Nothing owed: no mark; a submit that turns out never to have
-// left drops out. A submit settled while it still waits is kept for a later
-// run alone (TradeUnknownOutcomes::keepForNextRun): should the app end
-// before its answer, the next start asks about it. Its own outcome
-// (answered, refused, never left) ends that too.
+// is unknown: the mark names beside it the latest answer that came unseen
+// for another of the submits (its words, the order as entered, when it
+// went: TradeUnknownOutcome::beside), until that answer is seen and ends,
+// so that a refusal set aside by the lock is told with the unknown outcome,
+// and a booking set aside with a later refusal, in this run and the next.
+// Nothing owed: no mark; a submit that turns out never to have left drops
+// out. A submit settled while it still waits is kept for a later run alone
+// (TradeUnknownOutcomes::keepForNextRun): should the app end before its
+// answer, the next start asks about it. Its own outcome (answered, refused,
+// never left) ends that too.
 class TradeSubmitKeeper {
 public:
     static TradeSubmitKeeper& shared();
@@ -210,7 +214,8 @@ private:
         struct Entry {
             std::uint64_t serial = 0;
             State state = State::Awaiting;
-            // Answered: the counter took it (else it refused it).
+            // Answered (or its answer in hand): the counter took it (else
+            // it refused it).
             bool booked = false;
             // A later submit of the order was booked while this one's
             // outcome was owed.

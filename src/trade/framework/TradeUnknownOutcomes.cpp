@@ -33,6 +33,22 @@ constexpr int kMaxKeptAside = 100;
 // The mark of an entry whose serverLatestSentAt has the kit's and the
 // line's hold in it (see the header).
 constexpr const char* kDatedWithHold = "datedWithHold";
+// An entry's answer that came unseen for another submit of its order.
+constexpr const char* kBeside = "beside";
+
+// The answer kept beside an entry: every field there, of its type; nothing
+// when one is not.
+std::optional<TradeUnseenAnswer> unseenAnswerOf(const foundation::Value& beside) {
+    if (!beside.isDictionary()) return std::nullopt;
+    const auto* what = beside.find("what");
+    const auto* sentAt = beside.find("sentAt");
+    const auto* happened = beside.find("happened");
+    if (!what || !what->isString() || !sentAt || !sentAt->isDate() || !sentAt->asDate() || !happened ||
+        !happened->isString())
+        return std::nullopt;
+    return TradeUnseenAnswer{what->stringValue(), foundation::Date(*sentAt->asDate()),
+                             happened->stringValue()};
+}
 
 // The non-empty "&"-joined pieces of a text, in order.
 std::vector<std::string_view> piecesOf(std::string_view text) {
@@ -392,6 +408,10 @@ TradeUnknownOutcome withKeptWords(TradeUnknownOutcome outcome) {
     outcome.note.what = TradeUnknownOutcomes::keptWords(std::move(outcome.note.what));
     outcome.note.checkIn = TradeUnknownOutcomes::keptWords(std::move(outcome.note.checkIn));
     outcome.happened = TradeUnknownOutcomes::keptWords(std::move(outcome.happened));
+    if (auto& beside = outcome.beside) {
+        beside->what = TradeUnknownOutcomes::keptWords(std::move(beside->what));
+        beside->happened = TradeUnknownOutcomes::keptWords(std::move(beside->happened));
+    }
     return outcome;
 }
 
@@ -587,10 +607,16 @@ void TradeUnknownOutcomes::read() {
         const auto* serverLatestSentAt = entry.isDictionary() ? entry.find("serverLatestSentAt") : nullptr;
         const auto* takenAs = entry.isDictionary() ? entry.find("takenAs") : nullptr;
         const auto* datedWithHold = entry.isDictionary() ? entry.find(kDatedWithHold) : nullptr;
+        const auto* beside = entry.isDictionary() ? entry.find(kBeside) : nullptr;
         if ((serverSentAt && !serverSentAt->asDate()) ||
             (serverLatestSentAt && !serverLatestSentAt->asDate()) ||
             (datedWithHold && !datedWithHold->isBool()))
             return unreadable();
+        std::optional<TradeUnseenAnswer> unseen;
+        if (beside) {
+            unseen = unseenAnswerOf(*beside);
+            if (!unseen) return unreadable();
+        }
         if (takenAs && (!takenAs->isArray() ||
                         !std::all_of(takenAs->arrayPtr()->begin(), takenAs->arrayPtr()->end(),
                                      [](const foundation::Value& name) { return name.isString(); })))
@@ -600,6 +626,7 @@ void TradeUnknownOutcomes::read() {
                                     foundation::Date(*sentAt->asDate()),
                                     happened->stringValue(),
                                     answered->boolValue()};
+        outcome.beside = std::move(unseen);
         if (serverLatestSentAt) {
             outcome.serverLatestSentAt = foundation::Date(*serverLatestSentAt->asDate());
             // Dated at hand-off by the predecessor: what the kit and the
@@ -673,6 +700,12 @@ bool TradeUnknownOutcomes::writeEntries() {
             // forgets too early.
             entry["serverSentAt"] = latest;
         }
+        if (const auto& beside = outcome.beside)
+            entry[kBeside] = foundation::Value::dictionary({
+                {"what", beside->what},
+                {"sentAt", foundation::Value::date(beside->sentAt.timeIntervalSince1970())},
+                {"happened", beside->happened},
+            });
         return entry;
     };
     auto kept = outcomes_;

@@ -11,6 +11,20 @@
 #include "foundation/Date.h"
 #include "trade/framework/TradeSubmitNote.h"
 
+// The counter's answer to another submit of the same order that nobody has
+// seen (its notice waits with the trade lock, or went unread), kept with
+// the order's unknown outcome so that the question names it beside that
+// outcome, never in its place (TradeSubmitKeeper).
+struct TradeUnseenAnswer {
+    // That submit as the customer entered it (TradeSubmitNote::what).
+    std::string what;
+    // When it was sent, by the phone's clock.
+    foundation::Date sentAt;
+    // The counter's words.
+    std::string happened;
+    bool operator==(const TradeUnseenAnswer&) const = default;
+};
+
 // A submit whose outcome is unknown: it was written, and then its connection
 // broke, no reply came, the reply could not be read, the server answered
 // with a failure status (the counter behind it may still hold it), or the
@@ -39,6 +53,9 @@ struct TradeUnknownOutcome {
     // The submit of this run it tells of (TradeSubmit::serial); 0 for an
     // entry read from the file.
     std::uint64_t serial = 0;
+    // An answer that came unseen for another submit of the order, named
+    // beside this outcome; none for most entries.
+    std::optional<TradeUnseenAnswer> beside = std::nullopt;
 };
 
 // The submits of one account whose outcome is unknown, by order. The next
@@ -105,7 +122,10 @@ struct TradeUnknownOutcome {
 //                   (true, with serverLatestSentAt: the hold is in it),
 //                   serverSentAt (the same date, which earlier versions read
 //                   as the server's time of the submit), takenAs (the names
-//                   an entry of an earlier naming was taken as, if any) },
+//                   an entry of an earlier naming was taken as, if any),
+//                   beside ({ what, sentAt (date), happened }: an answer
+//                   that came unseen for another submit of the order, if
+//                   any) },
 //                   ... ] }
 //
 // A version that knows only the first six fields reads such a file and
@@ -120,7 +140,7 @@ struct TradeUnknownOutcome {
 // change writes the file again atomically (a temporary file beside it, synced,
 // then renamed over it: a crash or a full disk mid-write leaves the file as
 // it was); with no entry left it is removed. The texts of an entry are kept
-// to kMaxWordsBytes each (keptWords), and a file larger than its reader
+// to kMaxWordsBytes each (keptWords; beside's too), and a file larger than its reader
 // takes is never written (the write fails: "写入失败"), so that the file
 // always opens, whatever a counter's answer holds.
 //

@@ -9,6 +9,8 @@
 #include "foundation/NotificationCenter.h"
 #include "shell/kpBaseController.h"
 #include "support/ReadOnlyFolder.h"
+#include "ui/AlertMessageView.h"
+#include "ui/AlertView.h"
 
 #include <cerrno>
 #include <functional>
@@ -135,38 +137,47 @@ protected:
 } // namespace
 
 // Copies of one buy sent again ("再次提交") while the outcome of an earlier
-// one is unknown (its reply named no order). Whatever a later copy's answer
-// (a refusal seen at once, set aside by the lock and shown at the unlock,
-// dropped unread by "退出", or left when the app ends; a failure status of
-// the counter's server), the question before the buy goes again says that
-// an outcome is unknown and names the latest copy whose outcome nobody
-// knows, its figures and time: in the run, and on the next start. A copy
-// the counter booked settles the earlier ones: unseen, its answer is named.
+// one is unknown (its reply named no order, or a failure status). Whatever a
+// later copy's answer (a refusal seen at once, set aside by the lock and
+// shown at the unlock, dropped unread by "退出", or left when the app ends; a
+// failure status of the counter's server), the question before the buy goes
+// again says that an outcome is unknown and names the latest copy whose
+// outcome nobody knows, its figures and time: in the run, and on the next
+// start. A refusal nobody saw is named beside it, its words, its figures
+// that differ and its time; one seen is not. A copy the counter booked
+// settles the earlier ones: unseen, its answer is named.
 TEST_F(CopiesUnderTheLockTest, TheQuestionNamesACopyWhoseOutcomeIsUnknownWhateverALaterCopysAnswer) {
     using Net = FakeTradeNetwork;
+    const auto noOrder = [](Net& net) {
+        ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {})}));
+    };
+    const auto failed = [](Net& net) {
+        ASSERT_TRUE(net.fail(SMTradeFunStockBSView::kOrderKey, {"柜台处理异常", ZELErrorCodeServer}));
+    };
     const auto refused = [](Net& net) {
         ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kOrderKey, {errorSet("可用资金不足")}));
     };
     const std::string unknownOne = unknown("应答中没有处理结果");
+    const std::string refusedBeside = "同一委托的另一笔提交已收到答复：可用资金不足\n买入数量:999900\n";
     const struct {
         const char* name;
-        int unknown; // copies whose reply names no order, before the last
+        int unknown; // copies before the last, each answered so
+        std::function<void(Net&)> earlier;
         std::function<void(Net&)> last;
         std::string opening; // of the question
         int named;           // the copy it names
+        std::string beside;  // what names the last copy's answer unseen
     } copies[] = {
-        {"one unknown, the next refused", 1, refused, unknownOne, 0},
-        {"two unknown, the last refused", 2, refused, unknownOne, 1},
-        {"one unknown, the next failed with a status", 1,
-         [](Net& net) {
-             ASSERT_TRUE(net.fail(SMTradeFunStockBSView::kOrderKey, {"柜台处理异常", ZELErrorCodeServer}));
-         },
-         unknownOne, 0},
-        {"one unknown, the next booked", 1,
+        {"one unknown, the next refused", 1, noOrder, refused, unknownOne, 0, refusedBeside},
+        {"two unknown, the last refused", 2, noOrder, refused, unknownOne, 1, refusedBeside},
+        {"one failed with a status, the next refused", 1, failed, refused,
+         "上一笔提交已收到答复：柜台处理异常\n", 0, refusedBeside},
+        {"one unknown, the next failed with a status", 1, noOrder, failed, unknownOne, 0, ""},
+        {"one unknown, the next booked", 1, noOrder,
          [](Net& net) {
              ASSERT_TRUE(net.reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1002"}})}));
          },
-         "上一笔提交已收到答复：委托已提交,委托序号为1002\n", 1},
+         "上一笔提交已收到答复：委托已提交,委托序号为1002\n", 1, ""},
     };
     enum class Then { Seen, Unlocked, Left, RunEnded };
     const std::pair<Then, const char*> thens[] = {{Then::Seen, "seen"},
@@ -191,7 +202,7 @@ TEST_F(CopiesUnderTheLockTest, TheQuestionNamesACopyWhoseOutcomeIsUnknownWhateve
                 sent.emplace_back(qty, now());
                 ASSERT_EQ(orders(), std::size_t(copy + 1));
                 if (copy == c.unknown) break;
-                ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {})}));
+                c.earlier(*net);
                 modals.closeAll();
                 advance(3);
             }
@@ -205,17 +216,128 @@ TEST_F(CopiesUnderTheLockTest, TheQuestionNamesACopyWhoseOutcomeIsUnknownWhateve
             if (then == Then::Left || then == Then::RunEnded) logInAgain();
 
             const auto& [qty, at] = sent[std::size_t(c.named)];
+            // Told only where nobody saw it; else the question ends as
+            // ever.
+            const bool unseen = then == Then::Left || then == Then::RunEnded;
+            const std::string beside =
+                unseen && !c.beside.empty() ? c.beside + "提交时间:" + sent.back().second + "\n" : "";
             for (const char* when : {"in the run", "on the next start"}) {
                 SCOPED_TRACE(when);
                 const std::string question = asked();
                 EXPECT_TRUE(question.starts_with(c.opening)) << question;
-                EXPECT_NE(question.find("\n买入数量:" + qty + "\n提交时间:" + at + "\n"), std::string::npos)
+                EXPECT_TRUE(question.ends_with("\n买入数量:" + qty + "\n提交时间:" + at + "\n" + beside +
+                                               "请先到\"委托查询\"中查看，以免重复提交。是否仍要再次提交？"))
                     << question;
                 endTheRun();
                 logInAgain();
             }
             EXPECT_EQ(orders(), std::size_t(c.unknown + 1)) << "nothing more went";
         }
+    }
+}
+
+// Copies answered while the lock is up, none seen: the first booked (its
+// answer waited while the others went), the others refused. Dropped by
+// "退出" or left when the app ends, the question before the buy names the
+// latest refusal and, beside it, the booking (never an earlier refusal in
+// its place): in the run and on the next start.
+TEST_F(CopiesUnderTheLockTest, TwoAnswersNobodySawAreBothNamed) {
+    using Net = FakeTradeNetwork;
+    for (const std::size_t copies : {2, 3})
+        for (const bool runEnded : {false, true}) {
+            SCOPED_TRACE(std::to_string(copies) + (runEnded ? " copies, the app ended" : " copies, dropped by 退出"));
+            startAfresh();
+            buy("100");
+            const std::string first = now();
+            modals.closeAll();
+            std::string last;
+            std::string lastQty;
+            for (std::size_t copy = 1; copy < copies; ++copy) {
+                advance(3);
+                modals.clear();
+                lastQty = std::to_string(1000000 - 100 * copy);
+                buy(lastQty);
+                ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+                last = now();
+            }
+            comesTheLock();
+            ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1001"}})},
+                                   Net::Pick::Oldest));
+            for (std::size_t copy = 1; copy < copies; ++copy)
+                ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {errorSet("可用资金不足")}, Net::Pick::Oldest));
+            foundation::RunLoop::main().poll(); // the lock takes their notices
+            if (runEnded)
+                endTheRun();
+            else
+                leave();
+            modals.closeAll();
+            logInAgain();
+            for (const char* when : {"in the run", "on the next start"}) {
+                SCOPED_TRACE(when);
+                const std::string question = asked();
+                EXPECT_TRUE(question.starts_with("上一笔提交已收到答复：可用资金不足\n")) << question;
+                EXPECT_TRUE(question.ends_with("\n买入数量:" + lastQty + "\n提交时间:" + last +
+                                               "\n同一委托的另一笔提交已收到答复：委托已提交,委托序号为1001\n"
+                                               "买入数量:100\n提交时间:" +
+                                               first +
+                                               "\n请先到\"委托查询\"中查看，以免重复提交。是否仍要再次提交？"))
+                    << question;
+                endTheRun();
+                logInAgain();
+            }
+            EXPECT_EQ(orders(), copies) << "nothing more went";
+        }
+}
+
+// The question naming a refusal nobody saw beside the unknown outcome, on
+// the phone: a short refusal shows whole; one as long as a mark keeps scrolls
+// inside the box. The box and its buttons stay on screen, and "取消" takes a
+// tap: nothing more goes.
+TEST_F(CopiesUnderTheLockTest, TheQuestionWithARefusalBesideItFitsThePhone) {
+    std::string longWords;
+    while (longWords.size() < TradeUnknownOutcomes::kMaxWordsBytes)
+        longWords += "可用资金不足，本次委托需冻结资金超过账户可用资金，请调整委托数量或转入资金后重试。";
+    const std::pair<const char*, std::string> refusals[] = {{"short", "可用资金不足"}, {"long", longWords}};
+    for (const auto& [name, words] : refusals) {
+        SCOPED_TRACE(name);
+        startAfresh();
+        buy("100");
+        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {})}));
+        modals.closeAll();
+        buy("999900");
+        ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+        comesTheLock();
+        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {errorSet(words)}));
+        foundation::RunLoop::main().poll();
+        leave();
+        logInAgain();
+
+        modals.clear();
+        buy("100");
+        ASSERT_NE(modals.top(), nullptr);
+        ASSERT_NE(modals.question().find("同一委托的另一笔提交已收到答复："), std::string::npos)
+            << modals.question();
+        auto* alert = dynamic_cast<ui::AlertView*>(modals.top()->panel.get());
+        ASSERT_NE(alert, nullptr);
+        window->layoutIfNeeded();
+        const gfx::Rect screen = window->bounds();
+        auto onScreen = [&](const ui::View& view) { return view.convertRectTo(view.bounds(), window.get()); };
+        auto inside = [](const gfx::Rect& outer, const gfx::Rect& inner) {
+            return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() &&
+                   inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+        };
+        EXPECT_TRUE(inside(screen, onScreen(*alert))) << "the box on screen";
+        for (int i = 0; i < alert->numberOfButtons(); ++i)
+            EXPECT_TRUE(inside(screen, onScreen(*alert->buttonAtIndex(i)))) << i;
+        const auto& scroll = alert->messageScrollView();
+        if (words.size() > 100) {
+            EXPECT_FALSE(scroll.isHidden()) << "the message scrolls";
+            EXPECT_GT(scroll.contentSize().height, scroll.bounds().height());
+        }
+        shot(std::string("resubmit-question-refusal-beside-") + name);
+        ASSERT_TRUE(driver->tap(alert->buttonAtIndex(1)));
+        EXPECT_EQ(window->topModal(), nullptr);
+        EXPECT_EQ(orders(), 2u) << "nothing more went";
     }
 }
 
@@ -295,7 +417,9 @@ TEST_F(CopiesUnderTheLockTest, AMarksFileWriteThatFailedIsMadeAgainAtTheNextChan
             if (at == At::Words) leave();
             // The customer starts a buy of the other order, and cancels at
             // its question.
-            if (at == At::Unlock) EXPECT_TRUE(asked("100", "000001").starts_with(unknown("网络连接中断")));
+            if (at == At::Unlock) {
+                EXPECT_TRUE(asked("100", "000001").starts_with(unknown("网络连接中断")));
+            }
             if (at == At::Leave)
                 foundation::NotificationCenter::defaultCenter().post(QuorvelApplicationDidEnterBackground);
             EXPECT_TRUE(marks.isSaved());
