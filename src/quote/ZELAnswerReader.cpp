@@ -821,7 +821,7 @@ std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets, ReadAllowan
     allowance.objectsPerByte(ZELAnswerCosts::kTitlesPerByte);
     const std::size_t records = std::size_t(sets[0]->recordsWithCells());
     if (!allowance.take(records * sizeof(std::uint32_t))) return result;
-    result->mainTitles.emplace().reserve(records);
+    result->mainTitles.emplace();
     const int column = sets[0]->fieldsIndexWithName("F_SNAME");
     const auto desc = sets[0]->fieldDescAtIndex(column);
     const std::int32_t type = desc ? desc->fieldType() : 0;
@@ -845,6 +845,7 @@ std::shared_ptr<ZELBaseResponse> readList(const ZELTCRS::List& sets, ReadAllowan
         result->mainTitles->assign(std::move(bytes), std::move(ends));
         return result;
     }
+    result->mainTitles->reserve(records);
     forEachRecord(*sets[0], [&](ZELTCRS& set) {
         // An integer's text written at once, as the set writes it.
         char digits[24];
