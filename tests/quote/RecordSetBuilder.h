@@ -86,20 +86,7 @@ public:
             }
         }
         out.insert(out.end(), records.begin(), records.end());
-        Bytes text;
-        text.push_back('0');
-        text.insert(text.end(), info_.begin(), info_.end());
-        text.push_back(0);
-        text.push_back(0);
-        for (const auto& c : columns_) {
-            text.insert(text.end(), c.name.begin(), c.name.end());
-            text.push_back(0);
-            text.push_back(0);
-        }
-        put32(out, static_cast<std::uint32_t>(text.size()));
-        out.insert(out.end(), text.begin(), text.end());
-        put32(out, static_cast<std::uint32_t>(ext.size()));
-        out.insert(out.end(), ext.begin(), ext.end());
+        putTextAndExtension(out, info_, columns_, ext);
         return out;
     }
 
@@ -207,16 +194,7 @@ public:
             }
             out.insert(out.end(), record.begin(), record.end());
         }
-        Bytes text = {'0', 0, 0};
-        for (const auto& c : columns) {
-            text.insert(text.end(), c.name.begin(), c.name.end());
-            text.push_back(0);
-            text.push_back(0);
-        }
-        put32(out, static_cast<std::uint32_t>(text.size()));
-        out.insert(out.end(), text.begin(), text.end());
-        put32(out, static_cast<std::uint32_t>(ext.size()));
-        out.insert(out.end(), ext.begin(), ext.end());
+        putTextAndExtension(out, "", columns, ext);
         return out;
     }
 
@@ -348,6 +326,26 @@ private:
     static void put64(Bytes& out, std::uint64_t v) {
         for (int i = 0; i < 8; ++i)
             out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    // The text area ('0', the information text, then each column's name,
+    // each ended by two zero bytes) and the extension area, each after its
+    // length.
+    template <typename Named>
+    static void putTextAndExtension(Bytes& out, const std::string& info, const std::vector<Named>& columns,
+                                    const Bytes& ext) {
+        Bytes text = {'0'};
+        text.insert(text.end(), info.begin(), info.end());
+        text.push_back(0);
+        text.push_back(0);
+        for (const auto& c : columns) {
+            text.insert(text.end(), c.name.begin(), c.name.end());
+            text.push_back(0);
+            text.push_back(0);
+        }
+        put32(out, static_cast<std::uint32_t>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+        put32(out, static_cast<std::uint32_t>(ext.size()));
+        out.insert(out.end(), ext.begin(), ext.end());
     }
 
     std::string info_;
