@@ -305,29 +305,25 @@ struct RowShape {
         return positions * (sizeof(ZELField) + 4 * sizeof(std::uint32_t) + sizeof(ZELFields::Shared::Named)) +
                cells * sizeof(std::uint32_t);
     }
-    // Room for `positions` positions (their fields, fewer where runs share
-    // one, as they come).
+    // Room for `positions` positions and their fields (fewer where runs
+    // share one: done() lets the rest go).
     void reserve(std::size_t positions) {
+        shared->fields.reserve(positions);
         shared->fieldAt.reserve(positions);
         shared->cells.reserve(positions);
+        read.reserve(positions);
     }
     // A position whose field is the empty text in every row, named and
     // sorted as given: a run of positions with the same field holds it once.
     void blank(const ZELFieldName& name, bool bsort, std::int32_t sortId) {
-        auto& fields = shared->fields;
-        if (!lastBlank || !(fields.back().textId == name) || fields.back().bsort != bsort ||
-            fields.back().sortId != sortId)
-            fields.push_back(ZELField{name, ZELFieldValue(std::string_view()), bsort, sortId});
-        lastBlank = true;
-        shared->fieldAt.push_back(std::uint32_t(fields.size() - 1));
+        add(Last::Blank, ZELField{name, ZELFieldValue(std::string_view()), bsort, sortId});
         shared->cells.push_back(ZELFields::Shared::kShared);
     }
     // A position of the row's own cell of column `column`, named and sorted
-    // as `field` says.
+    // as `field` says (its value is the row's): a run of cells named and
+    // sorted alike (unnamed columns, as a rule) shares one field.
     void cell(std::uint32_t column, ZELField field) {
-        shared->fields.push_back(std::move(field));
-        lastBlank = false;
-        shared->fieldAt.push_back(std::uint32_t(shared->fields.size() - 1));
+        add(Last::Cell, std::move(field));
         shared->cells.push_back(std::uint32_t(read.size()));
         read.push_back(column);
     }
@@ -339,8 +335,19 @@ struct RowShape {
     }
 
 private:
-    // Whether the last field is a blank position's.
-    bool lastBlank = false;
+    // Of which kind of position the last field is.
+    enum class Last : std::uint8_t { None, Blank, Cell };
+
+    void add(Last kind, ZELField field) {
+        auto& fields = shared->fields;
+        if (last != kind || !(fields.back().textId == field.textId) || fields.back().bsort != field.bsort ||
+            fields.back().sortId != field.sortId)
+            fields.push_back(std::move(field));
+        last = kind;
+        shared->fieldAt.push_back(std::uint32_t(fields.size() - 1));
+    }
+
+    Last last = Last::None;
 };
 
 // A shape of every column of `columns`, in order, with no sort data; none
@@ -349,7 +356,6 @@ std::optional<RowShape> plainShape(const std::vector<RowColumn>& columns, ReadAl
     if (!allowance.take(RowShape::bytes(columns.size(), columns.size()))) return std::nullopt;
     RowShape shape;
     shape.reserve(columns.size());
-    shape.read.reserve(columns.size());
     for (std::uint32_t i = 0; i < columns.size(); ++i)
         shape.cell(i, ZELField{columns[i].name, std::nullopt});
     return shape;

@@ -867,6 +867,53 @@ TEST_F(AnswerReaderTest, CellsNamingManyStretchesOfOneTextAreReadWithinTheAnswer
               std::string_view(text).substr(42 * kColumns + 17));
 }
 
+// Runs of columns named and sorted alike (unnamed columns, as a rule) share
+// their column's field across a list's rows: every position still shows its
+// own cell under its own name, a blank of the same name stays blank, and a
+// row changed is changed alone.
+TEST_F(AnswerReaderTest, RunsOfColumnsNamedAlikeKeepEachCellInItsPlace) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1")});
+    auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    request->count = 100;
+    request->makeURL();
+    B set;
+    set.column("a", B::Int32)
+        .column("a", B::Int32)
+        .column("a", B::Type(50))
+        .column("a", B::Int32)
+        .column("", B::Int32)
+        .column("", B::Int32)
+        .column("b", B::Int32);
+    for (std::int64_t r = 0; r < 3; ++r)
+        set.row({10 + r, 20 + r, std::int64_t{0}, 30 + r, 40 + r, 50 + r, 60 + r});
+    auto result = as<ZELResponse_Price>(ZELReadAnswer(*request, sets({set})));
+    ASSERT_TRUE(result && result->stockArray);
+    ASSERT_EQ(result->stockArray->size(), 3u);
+    const char* names[] = {"a", "a", "a", "a", "", "", "b"};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const ZELStock& row = *(*result->stockArray)[std::size_t(r)];
+        const std::string values[] = {std::to_string(10 + r), std::to_string(20 + r), "",
+                                      std::to_string(30 + r), std::to_string(40 + r), std::to_string(50 + r),
+                                      std::to_string(60 + r)};
+        ASSERT_EQ(row.fields->size(), std::size(names));
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            EXPECT_EQ((*row.fields)[i].textId, names[i]) << i;
+            EXPECT_EQ((*row.fields)[i].value, values[i]) << i;
+        }
+        EXPECT_EQ(row.fieldNamed("a"), &(*row.fields)[0]);
+        EXPECT_EQ(row.fields->lastNamed("a"), &(*row.fields)[3]);
+        EXPECT_EQ(row.fieldNamed(""), &(*row.fields)[4]);
+    }
+    ZELStock& first = *result->stockArray->front();
+    first.fields->edit(1).value = "x";
+    EXPECT_EQ((*first.fields)[0].value, "10");
+    EXPECT_EQ((*first.fields)[1].value, "x");
+    EXPECT_EQ((*first.fields)[3].value, "30");
+    EXPECT_EQ((*result->stockArray->back()->fields)[1].value, "22");
+    EXPECT_EQ((*result->stockArray->back()->fields)[1].textId, "a");
+}
+
 // A column of a type the record sets do not know reads as the empty text in
 // every record: a list's rows show it so, in its place, and are found by
 // their names as before, however many such columns an answer has.
