@@ -1,6 +1,7 @@
 #include "trade/framework/KTRichTableView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -216,6 +217,19 @@ void KTRichTableView::scrollingTexts(int row, std::vector<std::string>& out) con
 // digits stand, and "12.35" measures as "00.00".
 constexpr const char* kNumberChars = "0123456789.,:-+%/ ";
 
+// Whether the line holds only such characters (looked up, not searched:
+// a long column asks it of every text).
+bool isNumberLine(std::string_view line) {
+    static const auto table = [] {
+        std::array<bool, 256> is{};
+        for (const char* c = kNumberChars; *c; ++c) is[static_cast<unsigned char>(*c)] = true;
+        return is;
+    }();
+    for (char c : line)
+        if (!table[static_cast<unsigned char>(c)]) return false;
+    return true;
+}
+
 bool digitsAreTabular() {
     static const bool tabular = [] {
         const gfx::Font& font = measureFont();
@@ -234,7 +248,7 @@ bool digitsAreTabular() {
 double KTRichTableView::textWidth(std::string_view text) {
     if (text.empty()) return 0;
     std::string key(text);
-    if (digitsAreTabular() && key.find_first_not_of(kNumberChars) == std::string::npos)
+    if (digitsAreTabular() && isNumberLine(key))
         for (char& c : key)
             if (c >= '1' && c <= '9') c = '0';
     if (auto it = widthCache_.find(key); it != widthCache_.end()) return it->second;
@@ -253,7 +267,10 @@ double KTRichTableView::widestValue(int field, double atLeast) {
     const auto& bounds = KTRichTextBounds::shared();
     auto eachLine = [](std::string_view text, auto&& visit) {
         while (true) {
-            const std::size_t end = text.find('\n');
+            // Searched by hand: most texts are a few bytes.
+            std::size_t end = 0;
+            while (end < text.size() && text[end] != '\n') ++end;
+            if (end == text.size()) end = std::string_view::npos;
             const std::string_view line = text.substr(0, end);
             if (!line.empty()) visit(line);
             if (end == std::string_view::npos) break;
@@ -267,27 +284,54 @@ double KTRichTableView::widestValue(int field, double atLeast) {
     // measured at once (its measure is cached by those places). Other lines
     // wait as candidates by their bound.
     const bool tabular = digitsAreTabular();
+    // The places of the short numbers measured in this column (a number of
+    // the same places measures the same, so cannot widen it again): each
+    // number's characters, its digits as '0', in a word, by a few bits of it.
+    std::array<std::uint64_t, 64> measuredPlaces{};
+    auto placesOf = [](std::string_view line) {
+        std::uint64_t places = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i] >= '1' && line[i] <= '9' ? '0' : line[i];
+            places |= std::uint64_t(static_cast<unsigned char>(c)) << (8 * i);
+        }
+        return places;
+    };
+    auto measureNumber = [&](std::string_view line) {
+        if (line.size() <= sizeof(std::uint64_t)) {
+            const std::uint64_t places = placesOf(line);
+            std::uint64_t& slot = measuredPlaces[(places * 0x9E3779B97F4A7C15ull) >> 58];
+            if (slot == places) return;
+            slot = places;
+        }
+        widest = std::max(widest, textWidth(line) + kPad);
+    };
     auto consider = [&](int row, int index) {
         text_.clear();
         rows_->appendText(row, index, text_);
         keepShown(text_);
         double bound = -1;
         eachLine(text_, [&](std::string_view line) {
-            if (tabular && line.size() <= 32 && line.find_first_not_of(kNumberChars) == std::string_view::npos &&
-                measuring())
-                widest = std::max(widest, textWidth(line) + kPad);
-            else
+            if (tabular && line.size() <= 32 && isNumberLine(line) && measuring()) {
+                // Most numbers of a long column are no wider than the
+                // widest measured already: their bound tells so unmeasured.
+                if (bounds.ofNumber(line.size()) + kPad > widest) measureNumber(line);
+            } else {
                 bound = std::max(bound, bounds.of(line));
+            }
         });
         // A text no wider than the widest so far cannot widen the column.
         if (bound >= 0 && bound + kPad > widest) candidates_.push_back({bound, row, index});
     };
     const int rows = rowCount();
     for (int r = 0; r < rows; ++r) {
+        // The row's counts as lockedCount and scrollingCount give them, the
+        // row read once.
+        const int texts = rows_->textCount(r);
+        const int locked = std::min(lockCount_, texts);
         if (field < 0) {
-            for (int k = 0, n = lockedCount(r); k < n; ++k) consider(r, k);
-        } else if (field < scrollingCount(r)) {
-            consider(r, lockedCount(r) + field);
+            for (int k = 0; k < locked; ++k) consider(r, k);
+        } else if (field < (scrollLimit_ >= 0 ? std::min(texts - locked, scrollLimit_) : texts - locked)) {
+            consider(r, locked + field);
         }
     }
     const auto lower = [](const WidthCandidate& a, const WidthCandidate& b) { return a.bound < b.bound; };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // Upper bounds of a line's width in the query grid's measuring font (bold
@@ -18,6 +19,12 @@ public:
     static const KTRichTextBounds& shared();
 
     double of(std::string_view line) const;
+    // of() for a line of that many digits and number punctuation.
+    double ofNumber(std::size_t chars) const {
+        double total = 0; // summed as of() sums it
+        for (std::size_t i = 0; i < chars; ++i) total += digit_;
+        return total;
+    }
     double closeOf(std::string_view line) const;
 
 private:

@@ -134,6 +134,42 @@ TEST_F(KTRichTableViewTest, WidthsEqualTheWidestOfEveryTextMeasured) {
     }
 }
 
+TEST_F(KTRichTableViewTest, ALongColumnOfNumbersIsAsWideAsItsWidestNumber) {
+    // Many numbers of a few places, then the widest: one of the same length
+    // but other characters (a sign or a point where a digit stood), past
+    // eight characters, or a second line.
+    const std::vector<std::vector<std::string>> columns = {
+        {"-1234", "12345"},
+        {"12345", "-1234"},
+        {"1.234", "12,34", "1234%", "12:34"},
+        {"-1.5", "+1.5", "10/3", "1 23"},
+        {"123456789.12", "-23456789.123", "-223456789.12"},
+        {"7", "88", "1\n-22", "3\n+4444"},
+    };
+    const int copies = 300;
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < copies; ++r) {
+        std::vector<std::string> row;
+        for (const auto& texts : columns) row.push_back(texts[std::size_t(r) * texts.size() / copies]);
+        rows.push_back(std::move(row));
+    }
+    auto grid = makeGrid(KTRichTableView::kStylePlain);
+    grid->fillWithData(std::vector<std::string>(columns.size(), "t"), rows);
+    grid->reloadTableView();
+    for (std::size_t f = 0; f < columns.size(); ++f) {
+        double widest = measured("t") + 10;
+        for (const auto& text : columns[f]) {
+            std::size_t start = 0;
+            while (start <= text.size()) {
+                const std::size_t end = std::min(text.find('\n', start), text.size());
+                widest = std::max(widest, measured(text.substr(start, end - start)) + 10);
+                start = end + 1;
+            }
+        }
+        EXPECT_DOUBLE_EQ(grid->columnWidths().at(f), widest) << f;
+    }
+}
+
 TEST_F(KTRichTableViewTest, PastTheMeasuringAllowanceAColumnIsStillAsWideAsItsWidestText) {
     // Long narrow texts spend the reload's measuring allowance before the
     // widest text (shorter, so it comes last) is reached: the column takes
