@@ -423,6 +423,26 @@ const std::uint8_t* ZELTCRS::wireBytesAtIndex(int index) const {
     return body_->data() + recordsOffset_ + std::size_t(wire) * recordWidth_ + wireColumns_[std::size_t(index)].offset;
 }
 
+int ZELTCRS::sameWireCellsFrom(int index, int record) const {
+    if (rowsMaterialized_ || !body_ || record < 0 || record >= nAllRecords_ || index < 0 ||
+        std::size_t(index) >= wireColumns_.size())
+        return 0;
+    const WireColumn& wc = wireColumns_[std::size_t(index)];
+    const std::size_t width = getDataTypeLength(wc.type);
+    const std::uint8_t* first = body_->data() + recordsOffset_ + std::size_t(record) * recordWidth_ + wc.offset;
+    const std::uint8_t* p = first;
+    int r = record + 1;
+    for (p += recordWidth_; r < nAllRecords_ && std::memcmp(p, first, width) == 0; ++r, p += recordWidth_) {
+    }
+    return r - record;
+}
+
+bool ZELTCRS::mayHoldBlockAtIndex(int index) const {
+    if (!onRecord() || index < 0) return false;
+    if (rowAt(nCurrRecord_).cells) return true;
+    return std::size_t(index) < wireColumns_.size() && wireColumns_[std::size_t(index)].type == ZELTCRSTypeBlock;
+}
+
 std::optional<std::int64_t> ZELTCRS::wireIntegerAtIndex(int index) const {
     const std::uint8_t* p = wireBytesAtIndex(index);
     if (!p) return std::nullopt;

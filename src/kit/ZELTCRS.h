@@ -221,6 +221,14 @@ public:
         std::int32_t length;
     };
     std::optional<WireReference> wireReferenceAtIndex(int index) const;
+    // How many records from `record` on, itself first, hold in column
+    // `index` the very bytes it holds, all of them on the wire (their cells
+    // then read alike); 0 for what is not a record or a column, and once
+    // the records were edited.
+    int sameWireCellsFrom(int index, int record) const;
+    // Whether column `index` of the current record may hold a byte block:
+    // not in a record on the wire whose column is of another type.
+    bool mayHoldBlockAtIndex(int index) const;
     // The length of the text toStringAtIndex(index) gives for a text column
     // (types 9 and 101) of the current record while it is on the wire,
     // counted from the reply's bytes without making the text and no

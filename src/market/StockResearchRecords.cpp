@@ -15,6 +15,8 @@ StockResearchRecords::StockResearchRecords(ZELInfoList entries) : entries_(std::
 std::shared_ptr<StockResearchRecord> StockResearchRecords::operator[](std::size_t i) const {
     auto& record = made_[i];
     if (record) return record;
+    madeFirst_ = made_.size() == 1 ? i : std::min(madeFirst_, i);
+    madeEnd_ = made_.size() == 1 ? i + 1 : std::max(madeEnd_, i + 1);
     const ZELInfoDictionary item = entries_[i];
     record = std::make_shared<StockResearchRecord>();
     record->rid = item.text("id");
@@ -27,7 +29,7 @@ std::shared_ptr<StockResearchRecord> StockResearchRecords::operator[](std::size_
 }
 
 double StockResearchRecords::height(std::size_t row) const {
-    if (!made_.empty())
+    if (row >= madeFirst_ && row < madeEnd_)
         if (auto it = made_.find(row); it != made_.end()) return it->second->calcHeight();
     // A table asks the rows' heights from the first row on: the screen's
     // width (turned, the phone gives another) is looked at there.
@@ -50,7 +52,8 @@ double StockResearchRecords::height(std::size_t row) const {
             // is measured again when asked.
             if (row == uniformRows_) {
                 uniformHeight_ = height;
-                ++uniformRows_;
+                // And so do the rows after it of the same title.
+                uniformRows_ += std::max<std::size_t>(titles_->alikeFrom(row), 1);
             }
             return height;
         }

@@ -43,6 +43,9 @@ private:
     ZELInfoList entries_; // empty once every record is made
     std::size_t size_ = 0;
     mutable std::unordered_map<std::size_t, std::shared_ptr<StockResearchRecord>> made_;
+    // The rows of made_ lie within [madeFirst_, madeEnd_) (the rows drawn,
+    // mostly side by side): a row outside is not looked for in it.
+    mutable std::size_t madeFirst_ = 0, madeEnd_ = 0;
     // Whole points per row, 0 not yet known; made only once two rows differ
     // in height: till then the rows known are uniformRows_ rows of
     // uniformHeight_ from the first on (a long list of short titles, one

@@ -284,16 +284,21 @@ void kpStockDiagnosisController::responds(ZELBaseRequest& request) {
     }
     if (detail) {
         auto* list = dynamic_cast<ZELInfoListResponse*>(answer);
-        if (list)
-            for (const auto& row : list->infolistArray) {
-                auto bytes = row.bytes("imgdata");
+        if (list) {
+            const ZELInfoList& rows = list->infolistArray;
+            // The pictures looked for by their column, found once.
+            const ZELInfoList::KeyReader pictures(rows, "imgdata");
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                auto bytes = pictures.bytesAt(i);
                 if (!bytes) continue;
+                const ZELInfoDictionary row = rows[i];
                 netscode_ = row.text("scode");
                 const int type = foundation::text::intValue(row.text("itype"));
                 if (type < 0 || type >= kSections) continue;
                 imageSlots()[std::size_t(type)] = ChartImage{chartSubject(type), std::move(*bytes)};
                 chartWords_[std::size_t(type)].clear();
             }
+        }
         // The section asked for waits no more: a picture may yet come with
         // another section's answer, which then takes the words' place.
         if (asked >= 0 && !showsChart(asked) && chartWords_[std::size_t(asked)] == kChartLoadingText)

@@ -2,6 +2,7 @@
 
 #include "kit/ZELTCRS.h"
 
+#include <algorithm>
 #include <variant>
 
 void ZELInfoDictionary::set(const std::string& key, std::string text) {
@@ -91,6 +92,7 @@ std::string ZELInfoRows::textOf(std::size_t key) const {
 
 std::optional<std::vector<std::uint8_t>> ZELInfoRows::blockOf(std::size_t key) const {
     if (layout_[key].kind != ZELInfoKey::Kind::Block || columns_[key] < 0) return std::nullopt;
+    if (!set_->mayHoldBlockAtIndex(columns_[key])) return std::nullopt;
     auto cell = set_->fieldValueAtIndex(columns_[key]);
     if (!cell) return std::nullopt;
     auto* block = std::get_if<std::vector<std::uint8_t>>(&*cell);
@@ -123,8 +125,19 @@ bool ZELInfoRows::appendText(std::size_t row, int k, std::string& out) const {
     return true;
 }
 
+std::size_t ZELInfoRows::alikeFrom(std::size_t row, int k) const {
+    if (row >= count_) return 0;
+    const int column = k < 0 ? -1 : columns_[std::size_t(k)];
+    const std::size_t left = count_ - row;
+    if (column < 0) return left;
+    return std::clamp<std::size_t>(std::size_t(std::max(set_->sameWireCellsFrom(column, int(row)), 0)), 1, left);
+}
+
 std::optional<std::vector<std::uint8_t>> ZELInfoRows::bytes(std::size_t row, const std::string& key) const {
-    const int k = keyIndex(key);
+    return bytesOf(row, keyIndex(key));
+}
+
+std::optional<std::vector<std::uint8_t>> ZELInfoRows::bytesOf(std::size_t row, int k) const {
     if (k < 0 || !onRow(row)) return std::nullopt;
     return blockOf(std::size_t(k));
 }
@@ -155,6 +168,16 @@ bool ZELInfoList::KeyReader::appendTo(std::size_t i, std::string& out) const {
     if (!entry.has(key_)) return false;
     out += entry.text(key_);
     return true;
+}
+
+std::size_t ZELInfoList::KeyReader::alikeFrom(std::size_t i) const {
+    if (list_->rows_) return list_->rows_->alikeFrom(i, index_);
+    return i < list_->built_.size() ? 1 : 0;
+}
+
+std::optional<std::vector<std::uint8_t>> ZELInfoList::KeyReader::bytesAt(std::size_t i) const {
+    if (list_->rows_) return list_->rows_->bytesOf(i, index_);
+    return list_->built_[i].bytes(key_);
 }
 
 void ZELInfoList::own() {

@@ -87,6 +87,12 @@ public:
     // has(row, key) for the key of index k, and where it is true the key's
     // text appended to `out` (what text(row, key) gives).
     bool appendText(std::size_t row, int k, std::string& out) const;
+    // How many rows from `row` on, itself first, read alike under the key
+    // of index k, as far as their cells show it at a glance (at least 1 for
+    // a row of the list).
+    std::size_t alikeFrom(std::size_t row, int k) const;
+    // bytes(row, key) for the key of index k.
+    std::optional<std::vector<std::uint8_t>> bytesOf(std::size_t row, int k) const;
 
 private:
     // The set's cursor on the record; false when there is no such record.
@@ -175,6 +181,11 @@ public:
         KeyReader(const ZELInfoList& list, std::string key)
             : list_(&list), key_(std::move(key)), index_(list.rows_ ? list.rows_->keyIndex(key_) : -1) {}
         bool appendTo(std::size_t i, std::string& out) const;
+        // How many entries from entry i on, itself first, read alike under
+        // the key (at least 1 for an entry of the list).
+        std::size_t alikeFrom(std::size_t i) const;
+        // (*list)[i].bytes(key).
+        std::optional<std::vector<std::uint8_t>> bytesAt(std::size_t i) const;
         bool reads(const ZELInfoList& list) const { return list_ == &list; }
 
     private:

@@ -950,6 +950,45 @@ TEST(ZELTCRSGetters, WireIntegersReadAsTheCursorReadsThem) {
     EXPECT_FALSE(set->wireInts(3));
 }
 
+// A run of records alike in a column counts the records from the first on
+// that hold the very bytes it holds there, which read as it reads; a text
+// of the same letters elsewhere in the extension area starts a run of its
+// own. Edited records, and what is not a record or a column, give none.
+TEST(ZELTCRSGetters, RecordsAlikeInAColumnAreCountedFromTheirBytes) {
+    SetBytes s;
+    s.column(1).column(9);
+    s.rows = 5;
+    const std::uint8_t numbers[] = {5, 5, 5, 7, 5};
+    const std::uint32_t texts[] = {0, 0, 1, 2, 2}; // "A", "A", "B", "A", "A"
+    for (std::uint32_t r = 0; r < s.rows; ++r) {
+        s.records.push_back(numbers[r]);
+        foundation::appendLe32(s.records, texts[r]);
+        foundation::appendLe32(s.records, 1);
+    }
+    s.text = textArea("", {"n", "t"});
+    append(s.ext, std::string("ABA"));
+    auto set = only(s.bytes());
+    ASSERT_TRUE(set);
+    const int runs[2][5] = {{3, 2, 1, 1, 1}, {2, 1, 1, 2, 1}};
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 5; ++r) {
+            const int run = set->sameWireCellsFrom(c, r);
+            EXPECT_EQ(run, runs[c][r]) << "column " << c << ", record " << r;
+            set->moveToIndex(r);
+            const std::string first = set->toStringAtIndex(c);
+            for (int i = r; i < r + run; ++i) {
+                set->moveToIndex(i);
+                EXPECT_EQ(set->toStringAtIndex(c), first) << "column " << c << ", record " << i;
+            }
+        }
+    EXPECT_EQ(set->sameWireCellsFrom(0, -1), 0);
+    EXPECT_EQ(set->sameWireCellsFrom(0, 5), 0);
+    EXPECT_EQ(set->sameWireCellsFrom(-1, 0), 0);
+    EXPECT_EQ(set->sameWireCellsFrom(2, 0), 0);
+    set->replaceFiledValue(std::int8_t(5), 0, 3);
+    EXPECT_EQ(set->sameWireCellsFrom(0, 0), 0);
+}
+
 TEST(ZELTCRSEdit, RenamedDescriptorIsFoundByItsNewName) {
     auto set = numbers(1);
     EXPECT_EQ(set->fieldsIndexWithName("t"), 1);

@@ -435,6 +435,66 @@ TEST_F(ResearchPageTest, ALongListsRowsAreAsTallAsTheirOwnTitles) {
     }
 }
 
+// The same, for a list read from a reply, whose rows of one title count as
+// alike from their bytes: a title that differs, or the same words sent in
+// another place of the reply, stands at its own row.
+TEST_F(ResearchPageTest, ALongListReadFromAReplyHasRowsAsTallAsTheirOwnTitles) {
+    openResearch();
+    auto* p = research();
+    const std::string shortTitle = "Short", longTitle = std::string(60, 'W') + " report";
+    // The extension area: the short title, the long one, the short one again.
+    const std::string ext = shortTitle + longTitle + shortTitle;
+    const std::uint32_t kShort = 0, kLong = std::uint32_t(shortTitle.size()), kShortAgain = kLong + std::uint32_t(longTitle.size());
+    struct Case {
+        const char* name;
+        std::map<std::size_t, std::uint32_t> rows; // where a row's title lies, the rest kShort
+    } cases[] = {{"alike", {}},
+                 {"one differs midway", {{150, kLong}}},
+                 {"the first and last differ", {{0, kLong}, {299, kLong}}},
+                 {"the same words elsewhere, then another title", {{149, kShortAgain}, {150, kLong}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> body;
+        auto put32 = [&body](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                body.push_back(std::uint8_t(v >> (8 * i)));
+        };
+        for (std::uint32_t v : {1u, 9u, 8u, 0u, 300u})
+            put32(v);
+        for (std::size_t i = 0; i < 300; ++i) {
+            const auto at = c.rows.find(i);
+            const std::uint32_t offset = at == c.rows.end() ? kShort : at->second;
+            put32(offset);
+            put32(std::uint32_t(offset == kLong ? longTitle.size() : shortTitle.size()));
+        }
+        const std::string text = std::string("0get GongSiYanJiuSuLan") + '\0' + '\0' + "title" + '\0' + '\0';
+        put32(std::uint32_t(text.size()));
+        body.insert(body.end(), text.begin(), text.end());
+        put32(std::uint32_t(ext.size()));
+        body.insert(body.end(), ext.begin(), ext.end());
+        auto list = ZELRequest_StockReports::requestWithObserver(p, "600100");
+        readInto(*list, body);
+        ASSERT_TRUE(list->response);
+        p->responds(*list);
+        list->response.reset();
+        ASSERT_EQ(p->data().size(), 300u);
+        for (auto orientation : {ui::InterfaceOrientation::LandscapeLeft, ui::InterfaceOrientation::Portrait}) {
+            phone->driver->rotate(orientation);
+            foundation::RunLoop::main().poll();
+            phone->window->layoutTree();
+            const double width = ui::Screen::mainScreen().applicationFrame().width();
+            for (std::size_t row : {0, 1, 148, 149, 150, 151, 298, 299}) {
+                const auto at = c.rows.find(row);
+                const bool isLong = at != c.rows.end() && at->second == kLong;
+                const double expected = std::floor(StockResearchRecord::heightFor(isLong ? longTitle : shortTitle, width));
+                for (ui::TableView* pane : {&p->tableView()->tableViewTitle(), &p->tableView()->tableViewField()})
+                    EXPECT_EQ(pane->rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(int(row), 0)).height(), expected)
+                        << row << " at width " << width;
+            }
+        }
+    }
+}
+
 // A copy of a long list's records measures its titles from its own
 // entries, also once the list it was copied from is gone.
 TEST_F(ResearchPageTest, ACopiedListReadsItsOwnTitles) {
