@@ -6,6 +6,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "kit/ZELTCRS.h"
 #include "shell/MyColor.h"
 #include "shell/kpBaseController.h"
 #include "trade/framework/TradeSubmitKeeper.h"
@@ -176,6 +177,28 @@ bool TradeDataBase::isHadFundTransferData(const FundTransferInfo& entry) const {
 
 void TradeDataBase::addFundTransferData(const FundTransferInfo& entry) {
     if (fundTransferKeys_.insert(linkKey(entry)).second) fundTransfer_.push_back(entry);
+}
+
+void TradeDataBase::readFundTransferData(ZELTCRS& set) {
+    removeFundTransferAllData();
+    if (!set.fetchFirstWithCells()) return;
+    const int bankcode = set.fieldsIndexWithName("bankcode"), bankname = set.fieldsIndexWithName("bankname"),
+              moneytype = set.fieldsIndexWithName("moneytype"), banktrantype = set.fieldsIndexWithName("banktrantype"),
+              fundpwdflag = set.fieldsIndexWithName("fundpwdflag"), bankpwdflag = set.fieldsIndexWithName("bankpwdflag"),
+              fundid = set.fieldsIndexWithName("fundid"), fundseq = set.fieldsIndexWithName("fundseq");
+    FundTransferInfo entry;
+    do {
+        entry.bankcode = set.toStringAtIndex(bankcode);
+        entry.moneytype = set.toStringAtIndex(moneytype);
+        entry.banktrantype = set.toStringAtIndex(banktrantype);
+        entry.fundid = set.toStringAtIndex(fundid);
+        if (!fundTransferKeys_.insert(linkKey(entry)).second) continue;
+        entry.bankname = set.toStringAtIndex(bankname);
+        entry.fundpwdflag = set.toStringAtIndex(fundpwdflag);
+        entry.bankpwdflag = set.toStringAtIndex(bankpwdflag);
+        entry.fundseq = set.toStringAtIndex(fundseq);
+        fundTransfer_.push_back(entry);
+    } while (set.fetchNext());
 }
 
 std::vector<FundTransferInfo> TradeDataBase::getShowMoneyArray() const {

@@ -14,6 +14,8 @@
 #include "trade/framework/TradeOrderType.h"
 #include "trade/framework/TradeUnknownOutcomes.h"
 
+class ZELTCRS;
+
 // The one store of the trade session: the session string every trade request
 // carries, the shareholder accounts, the login notices, the bank links, the
 // captcha and reserved-information texts; and the class-level tables the
@@ -107,6 +109,11 @@ public:
     bool isHadFundTransferData(const FundTransferInfo& entry) const;
     // Appends the entry unless an equal one is stored.
     void addFundTransferData(const FundTransferInfo& entry);
+    // The bank links of a bank-link reply in place of those stored: each
+    // record's link, in order, unless an equal one came before (its columns
+    // found once for the reply, a record's other fields read only for a
+    // link not yet stored).
+    void readFundTransferData(ZELTCRS& set);
     // The first entry of each currency, by the currency code's value.
     std::vector<FundTransferInfo> getShowMoneyArray() const;
     // The entries of one currency, one per fund account (the first stored

@@ -133,19 +133,7 @@ void SMTransView::readTransInfo(const ZELTCRS::List& sets) {
     ZELTCRS* set = trade::setAt(sets, 0);
     if (!set) return;
     auto& store = TradeDataBase::sharedInstance();
-    store.removeFundTransferAllData();
-    trade::forEachRow(*set, [&](ZELTCRS& row) {
-        FundTransferInfo entry;
-        entry.bankcode = row.toStringWithFieldName("bankcode");
-        entry.bankname = row.toStringWithFieldName("bankname");
-        entry.moneytype = row.toStringWithFieldName("moneytype");
-        entry.banktrantype = row.toStringWithFieldName("banktrantype");
-        entry.fundpwdflag = row.toStringWithFieldName("fundpwdflag");
-        entry.bankpwdflag = row.toStringWithFieldName("bankpwdflag");
-        entry.fundid = row.toStringWithFieldName("fundid");
-        entry.fundseq = row.toStringWithFieldName("fundseq");
-        store.addFundTransferData(entry);
-    });
+    store.readFundTransferData(*set);
     if (!store.isHadFundTransfer())
         showAlertMsg(TradeAlerts::kTipTitle, "您尚未开通银证转账，请到营业部办理。",
                      std::string(TradeAlerts::kCloseButton));

@@ -78,21 +78,10 @@ void TransInsideView::prepareSomething() {
 
 void TransInsideView::loadBankLinks(const ZELTCRS::List& sets) {
     auto& db = TradeDataBase::sharedInstance();
-    db.removeFundTransferAllData();
-    if (ZELTCRS* set = trade::setAt(sets, 0); set && set->fetchFirstWithCells()) {
-        do {
-            FundTransferInfo entry;
-            entry.bankcode = set->toStringWithFieldName("bankcode");
-            entry.bankname = set->toStringWithFieldName("bankname");
-            entry.moneytype = set->toStringWithFieldName("moneytype");
-            entry.banktrantype = set->toStringWithFieldName("banktrantype");
-            entry.fundpwdflag = set->toStringWithFieldName("fundpwdflag");
-            entry.bankpwdflag = set->toStringWithFieldName("bankpwdflag");
-            entry.fundid = set->toStringWithFieldName("fundid");
-            entry.fundseq = set->toStringWithFieldName("fundseq");
-            db.addFundTransferData(entry);
-        } while (set->fetchNext());
-    }
+    if (ZELTCRS* set = trade::setAt(sets, 0))
+        db.readFundTransferData(*set);
+    else
+        db.removeFundTransferAllData();
     resetBankSelect();
     retitle();
 }
