@@ -14,19 +14,19 @@ const gfx::Color kSeparator = gfx::Color::rgb255(39, 39, 39);
 
 } // namespace
 
-MenuListView::MenuListView(const gfx::Rect& frame, std::vector<std::string> items)
+MenuListView::MenuListView(const gfx::Rect& frame, RowTexts items)
     : ui::View(frame), items_(std::move(items)) {
     build({0, 0, frame.width(), frame.height()});
 }
 
-MenuListView::MenuListView(const gfx::Rect& frame, std::vector<std::string> items, gfx::Color background,
+MenuListView::MenuListView(const gfx::Rect& frame, RowTexts items, gfx::Color background,
                            gfx::Color itemColor, ui::TextAlignment alignment)
     : ui::View(frame), items_(std::move(items)), itemColor_(itemColor), alignment_(alignment) {
     build({0, 0, frame.width(), frame.height()});
     table_->setBackgroundColor(background);
 }
 
-MenuListView::MenuListView(const gfx::Rect& frame, std::vector<std::string> items, const std::string& title)
+MenuListView::MenuListView(const gfx::Rect& frame, RowTexts items, const std::string& title)
     : ui::View(frame), items_(std::move(items)) {
     const double w = frame.width();
     auto bar = ui::View::create<ui::NavigationBar>(gfx::Rect{0, 0, w, kTitleBarHeight});

@@ -145,7 +145,7 @@ void SMTradeBaseView::setActionSheetBounds(const gfx::Rect& bounds) {
     if (auto sheet = alertSheet_.lock()) sheet->setBounds(bounds);
 }
 
-void SMTradeBaseView::showListSheet(int tag, const std::string& title, std::vector<std::string> items,
+void SMTradeBaseView::showListSheet(int tag, const std::string& title, RowTexts items,
                                     std::function<void(int row)> onChoice, int selected) {
     constexpr double kWidth = 280;
     constexpr double kMaxHeight = 320;

@@ -94,7 +94,7 @@ public:
     ui::AlertView* alertSheet() const { return alertSheet_.lock().get(); }
     // A titled list in the list sheet under the tag; the choice goes to the
     // handler after the sheet is closed (a closed list reports nothing).
-    void showListSheet(int tag, const std::string& title, std::vector<std::string> items,
+    void showListSheet(int tag, const std::string& title, RowTexts items,
                        std::function<void(int row)> onChoice, int selected = -1);
     // The action sheet (one for all pages) hosting the content, shown in the
     // page's superview or the given host.

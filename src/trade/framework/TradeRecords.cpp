@@ -54,14 +54,11 @@ TradeRecords::Record TradeRecords::record(std::size_t row) const {
     return fields;
 }
 
-std::vector<std::string> TradeRecords::column(std::string_view name) const {
-    std::vector<std::string> values;
-    values.reserve(size());
+RowTexts TradeRecords::column(std::string_view name) const {
     const int index = fieldIndex(name);
-    if (index < 0) {
-        values.resize(size());
-        return values;
-    }
-    for (std::size_t row = 0; row < size(); ++row) values.push_back(at(row)->toStringAtIndex(index));
-    return values;
+    if (index < 0) return RowTexts(size(), [](std::size_t) { return std::string(); });
+    return RowTexts(size(), [records = std::make_shared<const TradeRecords>(*this), index](std::size_t row) {
+        ZELTCRS* set = records->at(row);
+        return set ? set->toStringAtIndex(index) : std::string();
+    });
 }

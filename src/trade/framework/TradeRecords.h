@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/ZELTCRS.h"
+#include "trade/framework/RowTexts.h"
 
 // A reply's records as they came: a list, picker or form keeps its reply's
 // record set and which of its records it lists, and reads a record's fields
@@ -48,8 +49,8 @@ public:
     // Every field of the row by name; empty out of range.
     Record record(std::size_t row) const;
     Record operator[](std::size_t row) const { return record(row); }
-    // One field of every row, in order.
-    std::vector<std::string> column(std::string_view name) const;
+    // One field of every row, in order, each read when it is asked for.
+    RowTexts column(std::string_view name) const;
 
     // For readers of their own: the set on the row's record (null out of
     // range), and where the records hold a field of that name (-1: nowhere).

@@ -61,7 +61,7 @@ void UICustomPicker::setPickerList(const std::vector<std::string>& titles) {
     result_.clear();
 }
 
-void UICustomPicker::addCol(std::vector<std::string> texts) {
+void UICustomPicker::addCol(RowTexts texts) {
     cols_.push_back(std::move(texts));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "trade/framework/RowTexts.h"
 #include "ui/PickerView.h"
 #include "ui/View.h"
 
@@ -38,8 +39,8 @@ public:
     void setPickerList(const std::vector<std::string>& titles);
     bool m_bCycle() const { return cycle_; }
     void setM_bCycle(bool cycle) { cycle_ = cycle; }
-    // The row texts of the next column.
-    void addCol(std::vector<std::string> texts);
+    // The row texts of the next column (each made when its row shows).
+    void addCol(RowTexts texts);
     void setTitleHidden(bool hidden);
     // Places the title labels, then selects the default rows.
     void initLabelFrame();
@@ -66,7 +67,7 @@ private:
 
     std::shared_ptr<ui::PickerView> picker_;
     std::vector<std::string> titles_;
-    std::vector<std::vector<std::string>> cols_;
+    std::vector<RowTexts> cols_;
     std::vector<std::shared_ptr<ui::Label>> titleLabels_;
     std::vector<std::string> result_;
     bool cycle_ = false;

@@ -28,7 +28,7 @@ std::string ProductFormView::Products::field(const std::string& name) const {
     return chosen() ? records.field(std::size_t(index), name) : std::string();
 }
 
-std::vector<std::string> ProductFormView::Products::column(const std::string& name) const {
+RowTexts ProductFormView::Products::column(const std::string& name) const {
     return records.column(name);
 }
 

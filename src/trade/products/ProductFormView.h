@@ -41,8 +41,8 @@ public:
         bool chosen() const { return index >= 0 && std::size_t(index) < records.size(); }
         // The chosen product's field; empty without one.
         std::string field(const std::string& name) const;
-        // That field of every product, in order.
-        std::vector<std::string> column(const std::string& name) const;
+        // That field of every product, in order, read as it is asked for.
+        RowTexts column(const std::string& name) const;
     };
 
     ~ProductFormView() override;

@@ -148,18 +148,19 @@ std::optional<NewSharesList::Entry> NewSharesPurchaseView::getNewSharesByIndex(i
 }
 
 void NewSharesPurchaseView::showCodeList() {
-    std::vector<std::string> items;
-    items.reserve(_newSharesArray.size());
     const int name = _newSharesArray.fieldIndex("ZQMC");
     const int code = _newSharesArray.fieldIndex("ZQDM");
-    for (std::size_t r = 0; r < _newSharesArray.size(); ++r) {
-        const ZELTCRS* entry = _newSharesArray.at(r);
-        std::string item = name >= 0 ? entry->toStringAtIndex(name) : std::string();
+    RowTexts items(_newSharesArray.size(), [shares = std::make_shared<const TradeRecords>(_newSharesArray), name,
+                                            code](std::size_t row) {
+        std::string item;
+        const ZELTCRS* entry = shares->at(row);
+        if (!entry) return item;
+        if (name >= 0) item = entry->toStringAtIndex(name);
         item += ' ';
         if (code >= 0) entry->appendStringAtIndex(code, item);
-        items.push_back(std::move(item));
-    }
-    showListSheet(kCodeSheetTag, "请选择股票", items, [this](int row) {
+        return item;
+    });
+    showListSheet(kCodeSheetTag, "请选择股票", std::move(items), [this](int row) {
         if (row >= 0) setCodeWithIndex(row);
     }, _selectedCodeIndex);
 }

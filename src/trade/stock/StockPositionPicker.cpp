@@ -38,12 +38,10 @@ std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const CCInf
     page.setButtonTitle(*ok, "确认", gfx::Color::whiteColor(), gfx::Font::boldSystem(14));
     ok->addTarget(&page, [onOK = std::move(onOK)](ui::Control*) { onOK(); }, ui::ControlEvents::TouchUpInside);
     bar->addSubview(ok);
-    std::vector<std::string> lines;
-    lines.reserve(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const CCInfo position = positions[i];
-        lines.push_back(position.stkcode + "  " + position.stkname);
-    }
+    RowTexts lines(positions.size(), [positions = std::make_shared<const CCInfoList>(positions)](std::size_t row) {
+        const CCInfo position = (*positions)[row];
+        return position.stkcode + "  " + position.stkname;
+    });
     picker = UICustomPicker::initWithDefault(gfx::Rect{0, 0, 320, 250});
     picker->setPickerList({""});
     picker->setM_bCycle(false);

@@ -7,6 +7,7 @@
 #include "trade/framework/BusinessDepartmentInfo.h"
 #include "trade/framework/LoginTypePicker.h"
 #include "trade/framework/MenuListView.h"
+#include "trade/framework/RowTexts.h"
 #include "trade/framework/SMBranchTableListView.h"
 #include "trade/framework/UICustomPicker.h"
 #include "ui/Button.h"
@@ -57,6 +58,44 @@ TEST(MenuListViewTest, PlainAndStyledLists) {
     MenuListView styled({0, 0, 200, 100}, {"a"}, gfx::Color::rgb255(46, 46, 46), gfx::Color::whiteColor(),
                         ui::TextAlignment::Center);
     EXPECT_EQ(styled.tableView().backgroundColor(), gfx::Color::rgb255(46, 46, 46));
+}
+
+// A chooser of a counter's records (a reply may list millions) makes the
+// text of a row only when it draws the row.
+TEST(MenuListViewTest, AListOfAMillionRowsMakesTheTextsOfTheRowsItDraws) {
+    constexpr std::size_t kRows = 1000000;
+    std::size_t made = 0;
+    const RowTexts rows(kRows, [&made](std::size_t row) {
+        ++made;
+        return "60" + std::to_string(row) + " 测试证券";
+    });
+    testsupport::PhoneWindow phone;
+    auto list = MenuListView::initWithFrame({0, 0, 280, 320}, rows, "请选择股票");
+    phone.window->addSubview(list);
+    Choices choices;
+    list->setM_delegate(&choices);
+    list->selectMenuIndex(int(kRows - 1));
+    phone.window->layoutIfNeeded();
+    phone.driver->renderer().render();
+    ASSERT_NE(phone.driver->findByText("60999999 测试证券"), nullptr);
+    EXPECT_LT(made, 100u);
+    ASSERT_TRUE(phone.driver->tap(phone.driver->findByText("60999998 测试证券")));
+    EXPECT_EQ(choices.rows, (std::vector<int>{int(kRows - 2)}));
+
+    made = 0;
+    auto picker = UICustomPicker::initWithDefault({0, 0, 320, 250});
+    picker->setPickerList({""});
+    picker->setM_bCycle(false);
+    picker->addCol(rows);
+    picker->initLabelFrame();
+    phone.window->addSubview(picker);
+    phone.window->layoutIfNeeded();
+    phone.driver->renderer().render();
+    EXPECT_EQ(picker->pickerView()->numberOfRowsInComponent(0), int(kRows));
+    EXPECT_EQ(picker->result(), (std::vector<std::string>{"600 测试证券"}));
+    picker->didSelectRow(*picker->pickerView(), int(kRows - 1), 0);
+    EXPECT_EQ(picker->result(), (std::vector<std::string>{"60999999 测试证券"}));
+    EXPECT_LT(made, 100u);
 }
 
 TEST(UICustomPickerTest, PlainColumnsStartOnTheFirstRow) {

@@ -19,18 +19,18 @@ TEST(TradeRecordsTest, FieldsReadByTheirLastNameAndRowsOutOfRangeReadEmpty) {
     EXPECT_EQ(records.find(2, "name"), std::nullopt);
     EXPECT_EQ(records[0], (TradeRecords::Record{{"code", "600001"}, {"name", "浦发银行"}, {"qty", "100"}}));
     EXPECT_TRUE(records.record(2).empty());
-    EXPECT_EQ(records.column("name"), (std::vector<std::string>{"浦发银行", "平安银行"}));
-    EXPECT_EQ(records.column("missing"), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(records.column("name").all(), (std::vector<std::string>{"浦发银行", "平安银行"}));
+    EXPECT_EQ(records.column("missing").all(), (std::vector<std::string>{"", ""}));
 }
 
 TEST(TradeRecordsTest, PickedRowsKeepTheirOrderAndReadTheirOwnRecords) {
     const TradeRecords all(recordSet({"fundid"}, {{"F0"}, {"F1"}, {"F2"}, {"F3"}}));
     const TradeRecords picked = all.only({3, 0, 9, 2}); // 9 is no row
     ASSERT_EQ(picked.size(), 3u);
-    EXPECT_EQ(picked.column("fundid"), (std::vector<std::string>{"F3", "F0", "F2"}));
+    EXPECT_EQ(picked.column("fundid").all(), (std::vector<std::string>{"F3", "F0", "F2"}));
     // Picked again: rows of the picked list, not of the set.
     const TradeRecords again = picked.only({2, 0});
-    EXPECT_EQ(again.column("fundid"), (std::vector<std::string>{"F2", "F3"}));
+    EXPECT_EQ(again.column("fundid").all(), (std::vector<std::string>{"F2", "F3"}));
     EXPECT_EQ(all.size(), 4u);
     EXPECT_EQ(all.only({}).size(), 0u);
 }

@@ -41,7 +41,7 @@ MenuListView* TradeModalRecorder::topList() const {
 
 bool TradeModalRecorder::choose(int row) {
     MenuListView* list = topList();
-    if (!list || row < 0 || row >= int(list->items().size())) return false;
+    if (!list || row < 0 || row >= int(list->rows().size())) return false;
     list->didSelectRowAtIndexPath(list->tableView(), ui::IndexPath{0, row});
     return true;
 }
