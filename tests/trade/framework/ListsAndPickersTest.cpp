@@ -79,6 +79,7 @@ TEST(MenuListViewTest, AListOfAMillionRowsMakesTheTextsOfTheRowsItDraws) {
     phone.driver->renderer().render();
     ASSERT_NE(phone.driver->findByText("60999999 测试证券"), nullptr);
     EXPECT_LT(made, 100u);
+    ASSERT_TRUE(phone.driver->renderPng((std::filesystem::temp_directory_path() / "qv-million-row-list.png").string()));
     ASSERT_TRUE(phone.driver->tap(phone.driver->findByText("60999998 测试证券")));
     EXPECT_EQ(choices.rows, (std::vector<int>{int(kRows - 2)}));
 
@@ -95,6 +96,8 @@ TEST(MenuListViewTest, AListOfAMillionRowsMakesTheTextsOfTheRowsItDraws) {
     EXPECT_EQ(picker->result(), (std::vector<std::string>{"600 测试证券"}));
     picker->didSelectRow(*picker->pickerView(), int(kRows - 1), 0);
     EXPECT_EQ(picker->result(), (std::vector<std::string>{"60999999 测试证券"}));
+    picker->pickerView()->selectRow(int(kRows - 1), 0, false);
+    ASSERT_TRUE(phone.driver->renderPng((std::filesystem::temp_directory_path() / "qv-million-row-wheel.png").string()));
     EXPECT_LT(made, 100u);
 }
 
