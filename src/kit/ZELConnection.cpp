@@ -313,7 +313,9 @@ void ZELConnection::readReceived(bool lettingGo) {
 }
 
 void ZELConnection::updateConnectionSession() {
-    if (!context_ || renewing_) return;
+    // A call scheduled by a later expiry in the same renewal finds the
+    // connection resumed: the requests it refused were rebuilt already.
+    if (!context_ || renewing_ || !suspended_) return;
     if (delegate_ && delegate_->connectionStartsSessionRenewal(*this)) {
         renewing_ = true;
         return;
@@ -403,7 +405,15 @@ bool ZELConnection::handleReceivedReplies() {
             // replayed status) renews nothing.
             if (!package) continue;
             // Nothing is written until the renewal has ended; the replies
-            // behind this one are handed on meanwhile.
+            // behind this one are handed on meanwhile. The renewal is
+            // scheduled now, whatever the rest of the read does to the line
+            // (an unreadable reply drops it; the next line waits for the
+            // renewal too).
+            if (!expired) {
+                foundation::RunLoop::main().schedule(kRenewDelay, [weak = weak_from_this()] {
+                    if (auto self = weak.lock()) self->updateConnectionSession();
+                });
+            }
             suspended_ = true;
             // The server handled nothing under the old session: a single try
             // is rebuilt with the new one and written once more after the
@@ -424,6 +434,9 @@ bool ZELConnection::handleReceivedReplies() {
             continue;
         }
         auto package = context->writePackageDoneWithPackageId(message->packageID);
+        // A read put back to be rebuilt may have been refused under the old
+        // session: its refusal is its answer, as a reply would be.
+        if (!package) package = context->takeRecycledPackageWithId(message->packageID, streamNumber_);
         if (package && package->nextTry()) {
             appendRequest(std::move(package));
         } else if (package && package->isSingleTry() && code == ZELErrorCodeBody) {
@@ -447,11 +460,6 @@ bool ZELConnection::handleReceivedReplies() {
         writing_ = false;
         nextRequest();
         if (context_ != context) return false;
-    }
-    if (expired) {
-        foundation::RunLoop::main().schedule(kRenewDelay, [weak = weak_from_this()] {
-            if (auto self = weak.lock()) self->updateConnectionSession();
-        });
     }
     return true;
 }

@@ -759,6 +759,92 @@ TEST_F(ZELConnectionTest, TwoExpiriesInOneReadRebuildEachRequestOnce) {
     EXPECT_TRUE(network.failures.empty());
 }
 
+// What the rest of a read does after an expiry never keeps the renewal
+// from running: an unreadable reply behind the expiry drops the line, and
+// the next line carries the rebuilt requests under the new session.
+TEST_F(ZELConnectionTest, AnUnreadableReplyBehindAnExpiryStillLetsTheSessionBeRenewed) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    network.renew = [&](ZELConnection&) {
+        ZELSetSessionToken("t1");
+        return std::optional<bool>(true);
+    };
+    auto bytes = httpReply("100,1,0,0", "");
+    const std::string tooLarge = "HTTP/1.1 200 OK\r\nETag: 0,2,0,0\r\nContent-Length: 99999999999\r\n\r\n";
+    bytes.insert(bytes.end(), tooLarge.begin(), tooLarge.end());
+    peer.send(bytes);
+    ASSERT_TRUE(waitFor([&] { return network.disconnected == 1; }));
+    loop().advance(0.2);
+    EXPECT_EQ(network.renewals, 1);
+    EXPECT_FALSE(connection->isSuspended());
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k3"); // connects again
+    ASSERT_TRUE(peer.waitForAccepted(2));
+    ASSERT_TRUE(peer.waitForRequests(3)); // on the new line: k1, k2 rebuilt, then k3
+    const auto requests = peer.requests();
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(envelopePairs(requests[i].body)["tc_sfuncno"], std::to_string(i + 1));
+        EXPECT_EQ(envelopePairs(requests[i].body)["TC_SESSION"], "{t1}") << i;
+    }
+}
+
+// A read put back to be rebuilt that the server refused under the old
+// session has its answer: with its tries spent, its page hears the refusal
+// and it is not written again after the renewal.
+TEST_F(ZELConnectionTest, ARefusalOfAReadPutBackForTheRenewalIsItsAnswer) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 2, "k1");
+    ASSERT_TRUE(peer.waitForRequests(1));
+    reply("101,1,0,0", "");
+    ASSERT_TRUE(peer.waitForRequests(2)); // its second try
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k2");
+    ASSERT_TRUE(peer.waitForRequests(3));
+    network.renew = [&](ZELConnection&) {
+        ZELSetSessionToken("t1");
+        return std::optional<bool>(true);
+    };
+    auto bytes = httpReply("100,2,0,0", "");
+    const auto refused = httpReply("101,1,0,0", "");
+    bytes.insert(bytes.end(), refused.begin(), refused.end());
+    peer.send(bytes);
+    ASSERT_TRUE(waitForFailures(1));
+    EXPECT_EQ(network.failures[0].error.code, ZELErrorCodeServer);
+    EXPECT_EQ(network.failures[0].identifiers, std::vector<std::string>{"k1"});
+    loop().advance(0.2);
+    ASSERT_TRUE(peer.waitForRequests(4));
+    loop().poll();
+    ASSERT_EQ(peer.requests().size(), 4u) << "k1 was answered: not written again";
+    EXPECT_EQ(envelopePairs(peer.requests()[3].body)["tc_sfuncno"], "2");
+}
+
+// A submit's expiry that comes in a later read, while the first expiry is
+// still to be renewed, starts no second log-on: the submit is rebuilt with
+// the one new session.
+TEST_F(ZELConnectionTest, ALaterExpiryInTheSameRenewalStartsNoSecondLogOn) {
+    connect();
+    connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
+    connection->sendReuqestWithBuilder(&b, &b, 1, "k1"); // a submit
+    ASSERT_TRUE(peer.waitForRequests(2));
+    network.renew = [&](ZELConnection&) {
+        ZELSetSessionToken("t1");
+        return std::optional<bool>(true);
+    };
+    reply("100,1,0,0", "");
+    ASSERT_TRUE(waitFor([&] { return connection->isSuspended(); }));
+    loop().advance(0.1);
+    reply("100,2,0,0", "");
+    ASSERT_TRUE(waitFor([&] { return context->roughDraftBox().size() == 2; }));
+    loop().advance(0.1); // the renewal
+    ASSERT_TRUE(peer.waitForRequests(4));
+    loop().advance(1);
+    EXPECT_EQ(network.renewals, 1);
+    EXPECT_FALSE(connection->isSuspended());
+    ASSERT_EQ(peer.requests().size(), 4u);
+    EXPECT_EQ(envelopePairs(peer.requests()[3].body)["TC_SESSION"], "{t1}");
+    EXPECT_TRUE(network.failures.empty());
+}
+
 TEST_F(ZELConnectionTest, FailedRenewalLeavesTheConnectionSuspended) {
     connect();
     connection->sendReuqestWithBuilder(&a, &a, 3, "k1");
