@@ -53,11 +53,16 @@ TradeRequester::~TradeRequester() {
 void TradeRequester::giveUp(const std::string& key) {
     // An answer the line already holds is taken first, never told as
     // missing; its page may close and end this requester as it hears it.
+    auto it = pending_.find(key);
+    if (it == pending_.end() || it->second.submit) return;
+    const std::uint64_t sending = it->second.sending;
     const std::weak_ptr<int> alive = alive_;
     TradeNetwork::readReceived();
     if (alive.expired()) return;
-    auto it = pending_.find(key);
-    if (it == pending_.end() || it->second.submit) return;
+    // A handler that heard the line may have sent the key again: that new
+    // read has a wait of its own.
+    it = pending_.find(key);
+    if (it == pending_.end() || it->second.submit || it->second.sending != sending) return;
     // Taken out first: a reply that still comes under the key is dropped,
     // and a try the network would send again finds no text.
     Pending pending = std::move(it->second);
@@ -170,6 +175,7 @@ bool TradeRequester::go(const std::string& key, Pending pending) {
     foundation::cancelPreviousPerformRequests(this, giveUpActionOf(key));
     foundation::performAfterDelay(this, giveUpActionOf(key), ZELManager::kGiveUpSeconds,
                                   [this, key] { giveUp(key); });
+    pending.sending = ++sendings_;
     pending_[key] = std::move(pending);
     TradeNetwork::send(*this, key, tries);
     return true;

@@ -190,6 +190,7 @@ private:
         std::uint64_t courier = 0; // a submit under way: the keeper's courier
         // Held for the question about the account's unreadable outcomes.
         bool earlierUnreadable = false;
+        std::uint64_t sending = 0; // which sending of its key it is (a read's)
     };
 
     bool start(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
@@ -222,6 +223,7 @@ private:
 
     TradeRequestHost& host_;
     std::map<std::string, Pending> pending_;
+    std::uint64_t sendings_ = 0;
     // Requests whose start the host has heard: a request the network sends
     // again (a retry) starts once and stops once for the host.
     std::set<std::string> started_;

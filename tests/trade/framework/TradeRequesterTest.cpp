@@ -1,5 +1,7 @@
 #include "trade/framework/TradeRequesterFixture.h"
 
+#include <utility>
+
 using tradetest::TradeRequesterTest;
 
 TEST(TradeRequestTextTest, BuildsAndRefuses) {
@@ -251,7 +253,25 @@ TEST_F(TradeRequesterTest, AReadWhoseAnswerTheLineHoldsWhenItsWaitEndsIsAnswered
     EXPECT_EQ(page->names, std::vector<std::string>{"平安银行"});
     EXPECT_EQ(modals.count(), 0u);
 
+    // The answer on the line leads the page to ask again under the same
+    // key: the new read has its own wait and its own answer.
+    bool askAgain = true;
+    net.onReadReceived = [&] {
+        if (!std::exchange(askAgain, false)) return;
+        net.reply("TradeReqStkInfo", {tradetest::recordSet({"stkname"}, {{"万科A"}})});
+        page->query("000002");
+    };
+    page->query("000002");
+    loop.advance(ZELManager::kGiveUpSeconds + 0.1);
+    EXPECT_EQ(modals.count(), 0u);
+    ASSERT_TRUE(page->requests().isPending("TradeReqStkInfo"));
+    ASSERT_TRUE(net.reply("TradeReqStkInfo", {tradetest::recordSet({"stkname"}, {{"万科A"}})}));
+    EXPECT_EQ(page->names, (std::vector<std::string>{"平安银行", "万科A", "万科A"}));
+
     onTheLine = false;
+    net.onReadReceived = [&] {
+        if (onTheLine) net.reply("TradeReqStkInfo", {});
+    };
     page->query("000002");
     loop.advance(ZELManager::kGiveUpSeconds + 0.1);
     ASSERT_EQ(modals.count(), 1u);
