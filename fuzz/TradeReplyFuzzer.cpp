@@ -122,13 +122,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             recipe.colorField = "bsflag";
             recipe.colorOf = TradeGridRecipe::buySellColor;
             const TradeGridRows rows(set, recipe);
-            std::string text;
+            std::string text, shown;
             for (int row = 0; row < rows.rowCount(); ++row) {
                 if (std::size_t(rows.textCount(row)) != rows.titles().size()) std::abort();
                 for (int index = 0; index < rows.textCount(row); ++index) {
                     text.clear();
-                    rows.appendText(row, index, text);
+                    rows.appendText(row, index, text, std::string::npos);
                     (void)rows.color(row, index);
+                    // What a bounded read gives is where the whole text starts.
+                    shown.clear();
+                    rows.appendText(row, index, shown, 8);
+                    if (shown.size() > text.size() || text.compare(0, shown.size(), shown) != 0 ||
+                        (shown.size() < 8 && shown.size() < text.size() && shown.size() + 4 <= 8))
+                        std::abort();
                 }
                 // A field reads as the row's record holds it.
                 const auto record = rows.record(row);

@@ -123,6 +123,28 @@ Bytes longTexts(std::uint32_t columns, std::uint32_t records, std::size_t bytes)
     return out;
 }
 
+// `records` records of one 8-bit text, every cell naming the same `bytes`
+// of the extension area.
+Bytes oneStretchNamedByEveryRow(std::uint32_t records, std::size_t bytes) {
+    static const std::string words = "Quorvel Holdings 600000 Shanghai Pudong Development ";
+    Bytes out;
+    put32(out, 1);
+    for (std::uint32_t v : {9u, 8u, 0u})
+        put32(out, v);
+    put32(out, records);
+    for (std::uint32_t r = 0; r < records; ++r) {
+        put32(out, 0);
+        put32(out, std::uint32_t(bytes));
+    }
+    const Bytes text = {'0', 0, 0, 't', 'e', 'x', 't', '0', 0, 0};
+    put32(out, std::uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    put32(out, std::uint32_t(bytes));
+    for (std::size_t i = 0; i < bytes; ++i)
+        out.push_back(std::uint8_t(words[i % words.size()]));
+    return out;
+}
+
 struct Shape {
     const char* name;
     // Made with the names of the fields the list reads (the named shapes
@@ -143,8 +165,11 @@ const Shape kShapes[] = {
      [](const std::vector<std::string>& names) { return oneByteColumns(1000, 3000, names); }},
     {"a record per 4 bytes of 4 named 1-byte columns (8 MiB)",
      [](const std::vector<std::string>& names) { return oneByteColumns(4, 2 * kMiB - 64, names); }},
+    {"2,000 rows naming one text of 4 MiB", [](auto&) { return oneStretchNamedByEveryRow(2000, 4 * kMiB); }},
 };
 constexpr int kFirstNamedShape = 6;
+constexpr int kLastNamedShape = 7;
+constexpr int kOneStretchShape = 8;
 
 // One list in a phone-sized window: made, its first query answered with the
 // body, then scrolled to its end (a grid) or its chooser of every row opened
@@ -381,16 +406,17 @@ void BM_TradeListAnswer(benchmark::State& state) {
 }
 
 // Every grid with the first shape, the positions list with every unnamed
-// shape, and the fund list and the pickers (which read their records by
-// name) with the named shapes.
+// shape and rows naming one long text, and the fund list and the pickers
+// (which read their records by name) with the named shapes.
 void shapesOfEveryList(benchmark::internal::Benchmark* b) {
     for (int l = 0; l < int(std::size(kLists)); ++l)
         if (kLists[l].grid) b->Args({l, 0});
     for (int s = 1; s < kFirstNamedShape; ++s)
         b->Args({0, s});
+    b->Args({0, kOneStretchShape});
     for (int l = 0; l < int(std::size(kLists)); ++l)
         if (kLists[l].byName)
-            for (int s = kFirstNamedShape; s < int(std::size(kShapes)); ++s)
+            for (int s = kFirstNamedShape; s <= kLastNamedShape; ++s)
                 b->Args({l, s});
 }
 BENCHMARK(BM_TradeListAnswer)->Apply(shapesOfEveryList)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -387,7 +387,7 @@ std::string ZELTCRS::toStringAtIndex(int index, std::size_t maxBytes) const {
     return text;
 }
 
-void ZELTCRS::appendStringAtIndex(int index, std::string& out) const {
+void ZELTCRS::appendStringAtIndex(int index, std::string& out, std::size_t maxBytes) const {
     if (const std::uint8_t* p = wireBytesAtIndex(index))
         if (const auto v = wireInteger(wireColumns_[std::size_t(index)].type, p)) {
             char buffer[24];
@@ -395,7 +395,7 @@ void ZELTCRS::appendStringAtIndex(int index, std::string& out) const {
             out.append(buffer, std::size_t(written.ptr - buffer));
             return;
         }
-    out += toStringAtIndex(index);
+    out += maxBytes == std::string::npos ? toStringAtIndex(index) : toStringAtIndex(index, maxBytes);
 }
 
 std::string ZELTCRS::toStringWithFieldName(std::string_view name) const {

@@ -203,9 +203,10 @@ public:
     // text in the extension area is read no further.
     std::string toStringAtIndex(int index, std::size_t maxBytes) const;
     std::string toStringWithFieldName(std::string_view name) const;
-    // Appends toStringAtIndex(index) to `out`; an integer of a record still
-    // in the body is written straight from its bytes.
-    void appendStringAtIndex(int index, std::string& out) const;
+    // Appends toStringAtIndex(index) to `out` (toStringAtIndex(index,
+    // maxBytes) when given a bound); an integer of a record still in the
+    // body is written straight from its bytes.
+    void appendStringAtIndex(int index, std::string& out, std::size_t maxBytes = std::string::npos) const;
     std::int32_t toIntAtIndex(int index) const;
     // The integer of column `index` of the current record, read straight
     // from the record, when the column is of an integer type (1 to 5) and

@@ -16,8 +16,10 @@ public:
     virtual int rowCount() const = 0;
     // How many texts the row holds.
     virtual int textCount(int row) const = 0;
-    // Appends the row's text at `index` (below textCount) to `out`.
-    virtual void appendText(int row, int index, std::string& out) const = 0;
+    // Appends the row's text at `index` (below textCount) to `out`: at
+    // least its first `most` bytes (the whole text when it is shorter),
+    // read no further than a source needs to give them.
+    virtual void appendText(int row, int index, std::string& out, std::size_t most) const = 0;
     // Whether the row colours its texts itself; when not, the grid's sign
     // rule colours the row.
     virtual bool hasColors(int row) const { return false; }
@@ -26,7 +28,7 @@ public:
 
     std::string text(int row, int index) const {
         std::string out;
-        appendText(row, index, out);
+        appendText(row, index, out, std::string::npos);
         return out;
     }
 };

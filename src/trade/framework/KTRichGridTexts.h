@@ -15,7 +15,7 @@ public:
 
     int rowCount() const override { return int(rows_.size()); }
     int textCount(int row) const override { return int(rows_[std::size_t(row)].size()); }
-    void appendText(int row, int index, std::string& out) const override {
+    void appendText(int row, int index, std::string& out, std::size_t) const override {
         out += rows_[std::size_t(row)][std::size_t(index)];
     }
     bool hasColors(int row) const override { return std::size_t(row) < colors_.size(); }

@@ -207,7 +207,7 @@ void KTRichTableView::scrollingTexts(int row, std::vector<std::string>& out) con
     out.resize(std::size_t(scrollingCount(row)));
     for (std::size_t i = 0; i < out.size(); ++i) {
         out[i].clear();
-        rows_->appendText(row, from + int(i), out[i]);
+        rows_->appendText(row, from + int(i), out[i], kLongestShownText);
         keepShown(out[i]);
     }
 }
@@ -307,7 +307,7 @@ double KTRichTableView::widestValue(int field, double atLeast) {
     };
     auto consider = [&](int row, int index) {
         text_.clear();
-        rows_->appendText(row, index, text_);
+        rows_->appendText(row, index, text_, kLongestShownText);
         keepShown(text_);
         double bound = -1;
         eachLine(text_, [&](std::string_view line) {
@@ -341,7 +341,7 @@ double KTRichTableView::widestValue(int field, double atLeast) {
         std::pop_heap(candidates_.begin(), end, lower);
         const WidthCandidate& next = *(end - 1);
         text_.clear();
-        rows_->appendText(next.row, next.index, text_);
+        rows_->appendText(next.row, next.index, text_, kLongestShownText);
         keepShown(text_);
         const bool measure = measuring();
         eachLine(text_, [&](std::string_view line) {
@@ -576,7 +576,7 @@ std::shared_ptr<ui::TableViewCell> KTRichTableView::cellForRowAtIndexPath(ui::Ta
         cellTexts_.resize(std::size_t(n));
         for (int k = 0; k < n; ++k) {
             cellTexts_[std::size_t(k)].clear();
-            rows_->appendText(row, k, cellTexts_[std::size_t(k)]);
+            rows_->appendText(row, k, cellTexts_[std::size_t(k)], kLongestShownText);
             keepShown(cellTexts_[std::size_t(k)]);
         }
         const auto& texts = cellTexts_;

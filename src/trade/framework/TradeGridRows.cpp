@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/TextFilling.h"
+
 TradeGridRows::TradeGridRows(std::shared_ptr<ZELTCRS> set, const TradeGridRecipe& recipe) {
     auto columns = std::make_shared<Columns>();
     for (const auto& column : recipe.leading) {
@@ -54,22 +56,29 @@ int TradeGridRows::textCount(int row) const {
     return part ? int(part->columns->leading.size() + part->columns->shown.size()) : 0;
 }
 
-void TradeGridRows::appendText(int row, int index, std::string& out) const {
+void TradeGridRows::appendText(int row, int index, std::string& out, std::size_t most) const {
     const Part* part = partAt(row);
     if (!part || index < 0) return;
     const Columns& columns = *part->columns;
     const std::size_t at = std::size_t(index);
     if (at < columns.leading.size()) {
+        // Lines of several fields: each read for what is still owed of
+        // `most` (and a character more, which tells a line cut short: the
+        // text stops there).
+        const std::size_t start = out.size();
         bool first = true;
         for (int field : columns.leading[at]) {
+            if (most != std::string::npos && out.size() - start >= most) return;
             if (!first) out.push_back('\n');
             first = false;
-            if (field >= 0) part->set->appendStringAtIndex(field, out);
+            if (field < 0) continue;
+            const std::size_t owed = most == std::string::npos ? most : most - std::min(most, out.size() - start) + 4;
+            part->set->appendStringAtIndex(field, out, owed);
         }
         return;
     }
     if (at - columns.leading.size() < columns.shown.size())
-        part->set->appendStringAtIndex(columns.shown[at - columns.leading.size()], out);
+        part->set->appendStringAtIndex(columns.shown[at - columns.leading.size()], out, most);
 }
 
 gfx::Color TradeGridRows::color(int row, int index) const {
@@ -81,7 +90,8 @@ gfx::Color TradeGridRows::color(int row, int index) const {
         return gfx::Color::whiteColor();
     const int field = columns.shown[at - columns.leading.size()];
     if (field != columns.colorField) return gfx::Color::whiteColor();
-    return columns.colorOf(part->set->toStringAtIndex(field));
+    // Told by what the grid shows of the text.
+    return columns.colorOf(part->set->toStringAtIndex(field, kLongestShownText));
 }
 
 std::optional<std::string> TradeGridRows::field(int row, std::string_view name) const {

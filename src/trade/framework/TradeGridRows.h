@@ -41,7 +41,7 @@ public:
     // ---- KTRichGridRows
     int rowCount() const override { return rows_; }
     int textCount(int row) const override;
-    void appendText(int row, int index, std::string& out) const override;
+    void appendText(int row, int index, std::string& out, std::size_t most) const override;
     // Every row colours its texts: the recipe's colour field by its text,
     // the others white.
     bool hasColors(int row) const override { return true; }

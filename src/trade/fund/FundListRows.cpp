@@ -41,12 +41,12 @@ const FundListRows::Page* FundListRows::pageAt(std::size_t record, ZELTCRS*& set
     return set ? &page : nullptr;
 }
 
-void FundListRows::appendText(int row, int index, std::string& out) const {
+void FundListRows::appendText(int row, int index, std::string& out, std::size_t most) const {
     if (row < 0 || std::size_t(row) >= size() || index < 0) return;
     ZELTCRS* set = nullptr;
     const Page* page = pageAt(recordOf(std::size_t(row)), set);
     if (!page || std::size_t(index) >= page->fields.size()) return;
-    if (const int field = page->fields[std::size_t(index)]; field >= 0) set->appendStringAtIndex(field, out);
+    if (const int field = page->fields[std::size_t(index)]; field >= 0) set->appendStringAtIndex(field, out, most);
 }
 
 std::string FundListRows::field(std::size_t row, const std::string& name) const {

@@ -24,7 +24,7 @@ public:
     // ---- KTRichGridRows
     int rowCount() const override { return int(size()); }
     int textCount(int) const override { return int(names_.size()) + 2; }
-    void appendText(int row, int index, std::string& out) const override;
+    void appendText(int row, int index, std::string& out, std::size_t most) const override;
 
     // ---- The rows as fund records
     std::size_t size() const;
