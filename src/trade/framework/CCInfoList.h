@@ -20,9 +20,14 @@ public:
     std::size_t size() const { return records_.size(); }
     bool empty() const { return records_.empty(); }
     // The row; empty out of range.
-    CCInfo operator[](std::size_t row) const;
+    CCInfo operator[](std::size_t row) const { return read(row, std::string::npos); }
+    // The row as a chooser lists it: each field's short text
+    // (TradeRecords::shortText).
+    CCInfo shortAt(std::size_t row) const { return read(row, TradeRecords::kShortTextBytes); }
 
 private:
+    CCInfo read(std::size_t row, std::size_t most) const;
+
     TradeRecords records_;
     std::array<int, 4> fields_{-1, -1, -1, -1};
 };

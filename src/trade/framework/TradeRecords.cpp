@@ -54,11 +54,17 @@ TradeRecords::Record TradeRecords::record(std::size_t row) const {
     return fields;
 }
 
+std::string TradeRecords::shortField(std::size_t row, std::string_view name) const {
+    const int index = fieldIndex(name);
+    ZELTCRS* set = index >= 0 ? at(row) : nullptr;
+    return set ? shortText(*set, index) : std::string();
+}
+
 RowTexts TradeRecords::column(std::string_view name) const {
     const int index = fieldIndex(name);
     if (index < 0) return RowTexts(size(), [](std::size_t) { return std::string(); });
     return RowTexts(size(), [records = std::make_shared<const TradeRecords>(*this), index](std::size_t row) {
         ZELTCRS* set = records->at(row);
-        return set ? set->toStringAtIndex(index) : std::string();
+        return set ? shortText(*set, index) : std::string();
     });
 }

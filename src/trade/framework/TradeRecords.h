@@ -49,8 +49,17 @@ public:
     // Every field of the row by name; empty out of range.
     Record record(std::size_t row) const;
     Record operator[](std::size_t row) const { return record(row); }
-    // One field of every row, in order, each read when it is asked for.
+    // One field of every row, in order, each read when it is asked for (as
+    // shortField reads it: for a list's rows).
     RowTexts column(std::string_view name) const;
+
+    // A field as a list shows it or tells records apart by it: its first
+    // kShortTextBytes (whole characters), read no further into the reply
+    // (a reply's records may all name one text of megabytes). A text past
+    // that is told by its start.
+    static constexpr std::size_t kShortTextBytes = std::size_t(16) << 10;
+    std::string shortField(std::size_t row, std::string_view name) const;
+    static std::string shortText(const ZELTCRS& set, int index) { return set.toStringAtIndex(index, kShortTextBytes); }
 
     // For readers of their own: the set on the row's record (null out of
     // range), and where the records hold a field of that name (-1: nowhere).

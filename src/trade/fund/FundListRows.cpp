@@ -22,7 +22,7 @@ FundListRows::FundListRows(std::vector<TradeRecords> pages, std::vector<std::str
         const int field = page.records.fieldIndex("tacode");
         for (std::size_t r = 0; r < page.records.size(); ++r) {
             // A fund without the field is no company's.
-            if (field < 0 ? tacode.empty() : page.records.at(r)->toStringAtIndex(field) == tacode)
+            if (field < 0 ? tacode.empty() : TradeRecords::shortText(*page.records.at(r), field) == tacode)
                 picked_.push_back(std::uint32_t(page.first + r));
         }
     }

@@ -109,7 +109,7 @@ void UIOfMarketTableView::showReply(const ZELTCRS::List& sets, bool holdings) {
     if (name >= 0 && code >= 0) {
         for (std::size_t r = 0; r < records.size(); ++r) {
             ZELTCRS* row = records.at(r);
-            addFundListByTaname(row->toStringAtIndex(name), row->toStringAtIndex(code));
+            addFundListByTaname(TradeRecords::shortText(*row, name), TradeRecords::shortText(*row, code));
         }
     }
     if (!records.empty()) pages_.push_back(std::move(records));

@@ -155,9 +155,9 @@ void NewSharesPurchaseView::showCodeList() {
         std::string item;
         const ZELTCRS* entry = shares->at(row);
         if (!entry) return item;
-        if (name >= 0) item = entry->toStringAtIndex(name);
+        if (name >= 0) item = TradeRecords::shortText(*entry, name);
         item += ' ';
-        if (code >= 0) entry->appendStringAtIndex(code, item);
+        if (code >= 0) entry->appendStringAtIndex(code, item, TradeRecords::kShortTextBytes);
         return item;
     });
     showListSheet(kCodeSheetTag, "请选择股票", std::move(items), [this](int row) {

@@ -39,7 +39,7 @@ std::shared_ptr<ui::View> positionPickerSheet(SMTradeBaseView& page, const CCInf
     ok->addTarget(&page, [onOK = std::move(onOK)](ui::Control*) { onOK(); }, ui::ControlEvents::TouchUpInside);
     bar->addSubview(ok);
     RowTexts lines(positions.size(), [positions = std::make_shared<const CCInfoList>(positions)](std::size_t row) {
-        const CCInfo position = (*positions)[row];
+        const CCInfo position = positions->shortAt(row);
         return position.stkcode + "  " + position.stkname;
     });
     picker = UICustomPicker::initWithDefault(gfx::Rect{0, 0, 320, 250});

@@ -63,7 +63,7 @@ void TransToMainView::loadFundAccounts(const ZELTCRS::List& sets) {
     std::unordered_set<std::string> currencies;
     std::vector<std::size_t> mains;
     for (std::size_t r = 0; r < records.size(); ++r)
-        if (records.field(r, "fundseq") == "0" && currencies.insert(records.field(r, "moneytype")).second)
+        if (records.shortField(r, "fundseq") == "0" && currencies.insert(records.shortField(r, "moneytype")).second)
             mains.push_back(r);
     showMoneyArray_ = records.only(mains);
     setShowData();
@@ -90,10 +90,11 @@ void TransToMainView::setShowData() {
 
 void TransToMainView::showMoneyList() {
     if (showMoneyArray_.empty()) return;
-    std::vector<std::string> names;
-    for (std::size_t r = 0; r < showMoneyArray_.size(); ++r)
-        names.push_back(TradeDataBase::getMoneyName(showMoneyArray_.field(r, "moneytype")).value_or(""));
-    showListSheet(kMoneyListTag, "选择银行账号", names, [this](int row) {
+    RowTexts names(showMoneyArray_.size(), [accounts = std::make_shared<const TradeRecords>(showMoneyArray_)](
+                                               std::size_t row) {
+        return TradeDataBase::getMoneyName(accounts->shortField(row, "moneytype")).value_or("");
+    });
+    showListSheet(kMoneyListTag, "选择银行账号", std::move(names), [this](int row) {
         if (row < 0 || row == m_moneySelectIndex) return;
         m_moneySelectIndex = row;
         setShowData();

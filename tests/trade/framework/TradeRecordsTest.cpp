@@ -44,3 +44,21 @@ TEST(TradeRecordsTest, RepliesWithoutRecordsGiveNone) {
     EXPECT_EQ(TradeRecords().field(0, "code"), "");
     EXPECT_EQ(TradeRecords().at(0), nullptr);
 }
+
+// A list shows, and tells records apart by, the start of a long text: its
+// first 16 KiB to a whole character; a field read for a request is whole.
+TEST(TradeRecordsTest, AListReadsTheStartOfALongText) {
+    std::string name;
+    while (name.size() < 100000) name += "华辰科技";
+    const TradeRecords records(recordSet({"name", "wide:utf16"}, {{name, name}, {"浦发", "浦发"}}));
+    for (const char* field : {"name", "wide"}) {
+        SCOPED_TRACE(field);
+        const std::string shown = records.shortField(0, field);
+        EXPECT_LE(shown.size(), TradeRecords::kShortTextBytes);
+        EXPECT_GE(shown.size() + 3, TradeRecords::kShortTextBytes);
+        EXPECT_EQ(name.compare(0, shown.size(), shown), 0);
+        EXPECT_EQ(records.column(field)[0], shown);
+        EXPECT_EQ(records.shortField(1, field), "浦发");
+        EXPECT_EQ(records.field(0, field), name);
+    }
+}
