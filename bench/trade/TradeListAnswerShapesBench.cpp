@@ -123,6 +123,27 @@ Bytes longTexts(std::uint32_t columns, std::uint32_t records, std::size_t bytes)
     return out;
 }
 
+// `records` records of one 4-byte integer column, record r's cell r (every
+// record its own value), the column named `name`.
+Bytes distinctIntegers(std::uint32_t records, const std::string& name) {
+    Bytes out;
+    put32(out, 1);
+    for (std::uint32_t v : {4u, 4u, 0u})
+        put32(out, v);
+    put32(out, records);
+    out.reserve(out.size() + std::size_t(records) * 4 + name.size() + 16);
+    for (std::uint32_t r = 0; r < records; ++r)
+        put32(out, r);
+    Bytes text = {'0', 0, 0};
+    text.insert(text.end(), name.begin(), name.end());
+    text.push_back(0);
+    text.push_back(0);
+    put32(out, std::uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    put32(out, 0);
+    return out;
+}
+
 struct Shape {
     const char* name;
     // Made with the names of the fields the list reads (the named shapes
@@ -143,6 +164,10 @@ const Shape kShapes[] = {
      [](const std::vector<std::string>& names) { return oneByteColumns(1000, 3000, names); }},
     {"a record per 4 bytes of 4 named 1-byte columns (8 MiB)",
      [](const std::vector<std::string>& names) { return oneByteColumns(4, 2 * kMiB - 64, names); }},
+    // Every record a key of its own (the first field a list reads): a list
+    // that keeps one entry per distinct key keeps one per record.
+    {"a distinct 4-byte integer per record, named (8 MiB)",
+     [](const std::vector<std::string>& names) { return distinctIntegers(2 * kMiB - 64, names.front()); }},
 };
 constexpr int kFirstNamedShape = 6;
 
