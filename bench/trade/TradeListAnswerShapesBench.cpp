@@ -124,8 +124,8 @@ Bytes longTexts(std::uint32_t columns, std::uint32_t records, std::size_t bytes)
 }
 
 // `records` records of one 8-bit text, every cell naming the same `bytes`
-// of the extension area.
-Bytes oneStretchNamedByEveryRow(std::uint32_t records, std::size_t bytes) {
+// of the extension area; the column named `name`.
+Bytes oneStretchNamedByEveryRow(std::uint32_t records, std::size_t bytes, const std::string& name = "text0") {
     static const std::string words = "Quorvel Holdings 600000 Shanghai Pudong Development ";
     Bytes out;
     put32(out, 1);
@@ -136,12 +136,36 @@ Bytes oneStretchNamedByEveryRow(std::uint32_t records, std::size_t bytes) {
         put32(out, 0);
         put32(out, std::uint32_t(bytes));
     }
-    const Bytes text = {'0', 0, 0, 't', 'e', 'x', 't', '0', 0, 0};
+    Bytes text = {'0', 0, 0};
+    text.insert(text.end(), name.begin(), name.end());
+    text.push_back(0);
+    text.push_back(0);
     put32(out, std::uint32_t(text.size()));
     out.insert(out.end(), text.begin(), text.end());
     put32(out, std::uint32_t(bytes));
     for (std::size_t i = 0; i < bytes; ++i)
         out.push_back(std::uint8_t(words[i % words.size()]));
+    return out;
+}
+
+// `records` records of one 4-byte integer column, record r's cell r (every
+// record its own value), the column named `name`.
+Bytes distinctIntegers(std::uint32_t records, const std::string& name) {
+    Bytes out;
+    put32(out, 1);
+    for (std::uint32_t v : {4u, 4u, 0u})
+        put32(out, v);
+    put32(out, records);
+    out.reserve(out.size() + std::size_t(records) * 4 + name.size() + 16);
+    for (std::uint32_t r = 0; r < records; ++r)
+        put32(out, r);
+    Bytes text = {'0', 0, 0};
+    text.insert(text.end(), name.begin(), name.end());
+    text.push_back(0);
+    text.push_back(0);
+    put32(out, std::uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    put32(out, 0);
     return out;
 }
 
@@ -165,11 +189,17 @@ const Shape kShapes[] = {
      [](const std::vector<std::string>& names) { return oneByteColumns(1000, 3000, names); }},
     {"a record per 4 bytes of 4 named 1-byte columns (8 MiB)",
      [](const std::vector<std::string>& names) { return oneByteColumns(4, 2 * kMiB - 64, names); }},
+    // Every record a key of its own (the first field a list reads): a list
+    // that keeps one entry per distinct key keeps one per record.
+    {"a distinct 4-byte integer per record, named (8 MiB)",
+     [](const std::vector<std::string>& names) { return distinctIntegers(2 * kMiB - 64, names.front()); }},
+    {"2,000 rows naming one text of 4 MiB, named",
+     [](const std::vector<std::string>& names) { return oneStretchNamedByEveryRow(2000, 4 * kMiB, names.front()); }},
     {"2,000 rows naming one text of 4 MiB", [](auto&) { return oneStretchNamedByEveryRow(2000, 4 * kMiB); }},
 };
 constexpr int kFirstNamedShape = 6;
-constexpr int kLastNamedShape = 7;
-constexpr int kOneStretchShape = 8;
+constexpr int kLastNamedShape = 9;
+constexpr int kOneStretchShape = 10;
 
 // One list in a phone-sized window: made, its first query answered with the
 // body, then scrolled to its end (a grid) or its chooser of every row opened

@@ -157,74 +157,8 @@ std::string TradeDataBase::getLockUrl() const {
 
 // ---- Bank links ---------------------------------------------------------------
 
-namespace {
-
-// The fields isEqualByObject compares, each ended (they hold no zero byte).
-std::string linkKey(const FundTransferInfo& entry) {
-    std::string key;
-    for (const std::string* field : {&entry.bankcode, &entry.moneytype, &entry.banktrantype, &entry.fundid}) {
-        key += *field;
-        key.push_back('\0');
-    }
-    return key;
-}
-
-} // namespace
-
-bool TradeDataBase::isHadFundTransferData(const FundTransferInfo& entry) const {
-    return fundTransferKeys_.count(linkKey(entry)) != 0;
-}
-
-void TradeDataBase::addFundTransferData(const FundTransferInfo& entry) {
-    if (fundTransferKeys_.insert(linkKey(entry)).second) fundTransfer_.push_back(entry);
-}
-
-void TradeDataBase::readFundTransferData(ZELTCRS& set) {
-    removeFundTransferAllData();
-    if (!set.fetchFirstWithCells()) return;
-    const int bankcode = set.fieldsIndexWithName("bankcode"), bankname = set.fieldsIndexWithName("bankname"),
-              moneytype = set.fieldsIndexWithName("moneytype"), banktrantype = set.fieldsIndexWithName("banktrantype"),
-              fundpwdflag = set.fieldsIndexWithName("fundpwdflag"), bankpwdflag = set.fieldsIndexWithName("bankpwdflag"),
-              fundid = set.fieldsIndexWithName("fundid"), fundseq = set.fieldsIndexWithName("fundseq");
-    FundTransferInfo entry;
-    do {
-        entry.bankcode = set.toStringAtIndex(bankcode);
-        entry.moneytype = set.toStringAtIndex(moneytype);
-        entry.banktrantype = set.toStringAtIndex(banktrantype);
-        entry.fundid = set.toStringAtIndex(fundid);
-        if (!fundTransferKeys_.insert(linkKey(entry)).second) continue;
-        entry.bankname = set.toStringAtIndex(bankname);
-        entry.fundpwdflag = set.toStringAtIndex(fundpwdflag);
-        entry.bankpwdflag = set.toStringAtIndex(bankpwdflag);
-        entry.fundseq = set.toStringAtIndex(fundseq);
-        fundTransfer_.push_back(entry);
-    } while (set.fetchNext());
-}
-
-std::vector<FundTransferInfo> TradeDataBase::getShowMoneyArray() const {
-    // A link per currency (its first), by currency code; equal codes as they came.
-    std::vector<FundTransferInfo> out;
-    std::unordered_set<std::string> seen;
-    for (const auto& entry : fundTransfer_)
-        if (seen.insert(entry.moneytype).second) out.push_back(entry);
-    std::stable_sort(out.begin(), out.end(), [](const FundTransferInfo& a, const FundTransferInfo& b) {
-        return trade::intValue(a.moneytype) < trade::intValue(b.moneytype);
-    });
-    return out;
-}
-
-std::vector<FundTransferInfo> TradeDataBase::getShowBankArrayByMoneyType(const std::string& moneytype) const {
-    // A link per fund account (its first): the main accounts first, the
-    // latest of them on top; the others as they came.
-    std::vector<FundTransferInfo> mains, others;
-    std::unordered_set<std::string> seen;
-    for (const auto& entry : fundTransfer_) {
-        if (entry.moneytype != moneytype || !seen.insert(entry.fundid).second) continue;
-        (trade::intValue(entry.fundseq) == 0 ? mains : others).push_back(entry);
-    }
-    std::reverse(mains.begin(), mains.end());
-    mains.insert(mains.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
-    return mains;
+void TradeDataBase::readFundTransferData(std::shared_ptr<ZELTCRS> set) {
+    fundTransfer_.read(std::move(set));
 }
 
 std::optional<FundTransferInfo>
@@ -233,11 +167,7 @@ TradeDataBase::getFundTransferInfoByBankcode(const std::optional<std::string>& b
                                              const std::optional<std::string>& banktrantype,
                                              const std::optional<std::string>& fundid) const {
     if (!bankcode || !moneytype || !banktrantype || !fundid) return std::nullopt;
-    for (const auto& entry : fundTransfer_)
-        if (entry.bankcode == *bankcode && entry.moneytype == *moneytype && entry.banktrantype == *banktrantype &&
-            entry.fundid == *fundid)
-            return entry;
-    return std::nullopt;
+    return fundTransfer_.find(*bankcode, *moneytype, *banktrantype, *fundid);
 }
 
 // ---- Class-level tables -------------------------------------------------------

@@ -2,14 +2,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "gfx/Color.h"
 #include "trade/framework/AccountInfo.h"
 #include "trade/framework/FundTransferInfo.h"
+#include "trade/framework/FundTransferLinks.h"
+#include "trade/framework/FundTransferList.h"
 #include "trade/framework/TradeNotice.h"
 #include "trade/framework/TradeOrderType.h"
 #include "trade/framework/TradeUnknownOutcomes.h"
@@ -62,7 +64,8 @@ public:
     const std::vector<AccountInfo>& accountPT() const { return accountPT_; }
     // Notices not shown yet (the trade menu empties the list).
     std::vector<TradeNotice>& bullion() { return bullion_; }
-    const std::vector<FundTransferInfo>& fundTransfer() const { return fundTransfer_; }
+    // Every kept bank link, in the order they came.
+    FundTransferList fundTransfer() const { return fundTransfer_.all(); }
     bool newSharesNeedShow() const { return newSharesNeedShow_; }
     void setNewSharesNeedShow(bool on) { newSharesNeedShow_ = on; }
     // The submits of the logged-in account whose outcome is unknown (every
@@ -101,24 +104,23 @@ public:
     std::string getLockUrl() const;
 
     // ---- Bank links
+    // Kept as the reply's records (see FundTransferLinks); the lists below
+    // are made once per reply (per currency for the accounts) and shared by
+    // every copy, each entry made when it is read.
     bool isHadFundTransfer() const { return !fundTransfer_.empty(); }
-    void removeFundTransferAllData() {
-        fundTransfer_.clear();
-        fundTransferKeys_.clear();
-    }
-    bool isHadFundTransferData(const FundTransferInfo& entry) const;
-    // Appends the entry unless an equal one is stored.
-    void addFundTransferData(const FundTransferInfo& entry);
+    void removeFundTransferAllData() { fundTransfer_.clear(); }
     // The bank links of a bank-link reply in place of those stored: each
-    // record's link, in order, unless an equal one came before (its columns
-    // found once for the reply, a record's other fields read only for a
-    // link not yet stored).
-    void readFundTransferData(ZELTCRS& set);
+    // record's link, in order, unless an equal one came before. The set is
+    // kept (its records are read again when a link is asked for) and is not
+    // edited after.
+    void readFundTransferData(std::shared_ptr<ZELTCRS> set);
     // The first entry of each currency, by the currency code's value.
-    std::vector<FundTransferInfo> getShowMoneyArray() const;
+    FundTransferList getShowMoneyArray() const { return fundTransfer_.currencies(); }
     // The entries of one currency, one per fund account (the first stored
-    // wins), the main fund account first.
-    std::vector<FundTransferInfo> getShowBankArrayByMoneyType(const std::string& moneytype) const;
+    // wins), the main fund accounts first, the latest of them on top.
+    FundTransferList getShowBankArrayByMoneyType(const std::string& moneytype) const {
+        return fundTransfer_.accountsOf(moneytype);
+    }
     std::optional<FundTransferInfo> getFundTransferInfoByBankcode(const std::optional<std::string>& bankcode,
                                                                   const std::optional<std::string>& moneytype,
                                                                   const std::optional<std::string>& banktrantype,
@@ -162,9 +164,7 @@ private:
     std::vector<AccountInfo> account_;
     std::vector<TradeNotice> bullion_;
     std::vector<AccountInfo> accountPT_;
-    std::vector<FundTransferInfo> fundTransfer_;
-    // What makes each kept link one (FundTransferInfo::isEqualByObject).
-    std::unordered_set<std::string> fundTransferKeys_;
+    FundTransferLinks fundTransfer_;
     bool newSharesNeedShow_ = true;
     std::string singleflag_;
     // By outcomeAccount; the entry of "" ends at logout.

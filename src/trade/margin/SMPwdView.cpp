@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "gfx/Image.h"
 #include "gfx/Text.h"
+#include "trade/framework/RecordKeySet.h"
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
 #include "trade/framework/TradeNetwork.h"
@@ -155,12 +155,15 @@ void SMPwdView::readFundids(const ZELTCRS::List& sets) {
     if (!trade::setAt(sets, 0)) return;
     // Each fund account once (its first record), the main accounts first.
     const TradeRecords records = TradeRecords::of(sets, 0);
-    std::unordered_set<std::string> seen;
+    const int fundid = records.fieldIndex("fundid"), fundseq = records.fieldIndex("fundseq");
+    RecordKeySet seen([&records, fundid](std::uint32_t r, std::string& out) {
+        if (ZELTCRS* set = records.at(r); set && fundid >= 0) set->appendStringAtIndex(fundid, out);
+    });
     std::vector<std::size_t> mains, others;
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        if (!seen.insert(records.field(r, "fundid")).second) continue;
-        (records.field(r, "fundseq") == "0" ? mains : others).push_back(r);
-    }
+    seen.insertAll(0, std::uint32_t(records.size()), [&](std::uint32_t r) {
+        ZELTCRS* set = records.at(r);
+        (fundseq >= 0 && set->toStringAtIndex(fundseq) == "0" ? mains : others).push_back(r);
+    });
     mains.insert(mains.end(), others.begin(), others.end());
     _fundidArray = records.only(mains);
     m_nBankIndex_ = 0;
@@ -184,9 +187,9 @@ void SMPwdView::resetFundidButtonData() {
 void SMPwdView::showZJAccountList() {
     setAccountListVisible(m_pwdTypeSwitch_->selectedSegmentIndex() == 1);
     if (_fundidArray.empty()) return;
-    std::vector<std::string> titles;
-    for (std::size_t r = 0; r < _fundidArray.size(); ++r) titles.push_back(accountTitle(_fundidArray, r));
-    showListSheet(kAccountSheetTag, "选择资金账号", titles, [this](int row) {
+    RowTexts titles(_fundidArray.size(), [accounts = std::make_shared<const TradeRecords>(_fundidArray)](
+                                             std::size_t row) { return accountTitle(*accounts, row); });
+    showListSheet(kAccountSheetTag, "选择资金账号", std::move(titles), [this](int row) {
         if (row < 0 || std::size_t(row) >= _fundidArray.size()) return;
         m_nBankIndex_ = row;
         resetFundidButtonData();

@@ -130,10 +130,9 @@ void SMTransView::sendTransInfo() {
 }
 
 void SMTransView::readTransInfo(const ZELTCRS::List& sets) {
-    ZELTCRS* set = trade::setAt(sets, 0);
-    if (!set) return;
+    if (!trade::setAt(sets, 0)) return;
     auto& store = TradeDataBase::sharedInstance();
-    store.readFundTransferData(*set);
+    store.readFundTransferData(sets[0]);
     if (!store.isHadFundTransfer())
         showAlertMsg(TradeAlerts::kTipTitle, "您尚未开通银证转账，请到营业部办理。",
                      std::string(TradeAlerts::kCloseButton));
@@ -183,7 +182,7 @@ void SMTransView::setPwdFlag() {
     setNeedsLayout();
 }
 
-std::string SMTransView::bankTitle(const FundTransferInfo& entry) const {
+std::string SMTransView::bankTitle(const FundTransferInfo& entry) {
     return entry.bankname + "-" + TradeDataBase::getBankName(entry.fundid, entry.fundseq).value_or("");
 }
 
@@ -199,9 +198,10 @@ void SMTransView::retitle() {
 void SMTransView::showMoneyList() {
     const auto money = TradeDataBase::sharedInstance().getShowMoneyArray();
     if (money.empty()) return;
-    std::vector<std::string> names;
-    for (const auto& entry : money) names.push_back(TradeDataBase::getMoneyName(entry.moneytype).value_or(""));
-    showListSheet(kMoneySheetTag, "选择银行账号", names, [this](int row) {
+    RowTexts names(money.size(), [money](std::size_t row) {
+        return TradeDataBase::getMoneyName(money[row].moneytype).value_or("");
+    });
+    showListSheet(kMoneySheetTag, "选择银行账号", std::move(names), [this](int row) {
         if (row < 0 || row == m_nMoneySelectIndex) return;
         m_nMoneySelectIndex = row;
         m_nBankSelectIndex = 0;
@@ -213,10 +213,9 @@ void SMTransView::showMoneyList() {
 void SMTransView::showBankList() {
     const auto money = selectedMoneyType();
     if (!money) return;
-    std::vector<std::string> titles;
-    for (const auto& entry : TradeDataBase::sharedInstance().getShowBankArrayByMoneyType(*money))
-        titles.push_back(bankTitle(entry));
-    showListSheet(kBankSheetTag, "选择银行账号", titles, [this](int row) {
+    const auto banks = TradeDataBase::sharedInstance().getShowBankArrayByMoneyType(*money);
+    RowTexts titles(banks.size(), [banks](std::size_t row) { return bankTitle(banks[row]); });
+    showListSheet(kBankSheetTag, "选择银行账号", std::move(titles), [this](int row) {
         if (row < 0 || row == m_nBankSelectIndex) return;
         m_nBankSelectIndex = row;
         retitle();

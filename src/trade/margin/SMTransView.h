@@ -67,7 +67,7 @@ private:
     void sendBalance();
     void readResult(const ZELTCRS::List& sets, bool transfer);
     static TradeSubmitTeller transferTeller();
-    std::string bankTitle(const FundTransferInfo& entry) const;
+    static std::string bankTitle(const FundTransferInfo& entry);
     std::optional<std::string> selectedMoneyType() const;
     std::shared_ptr<ui::TextField> makeField(const std::string& placeholder, bool secure);
     void editStarted(ui::TextField* field);

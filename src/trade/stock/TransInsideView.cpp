@@ -78,8 +78,8 @@ void TransInsideView::prepareSomething() {
 
 void TransInsideView::loadBankLinks(const ZELTCRS::List& sets) {
     auto& db = TradeDataBase::sharedInstance();
-    if (ZELTCRS* set = trade::setAt(sets, 0))
-        db.readFundTransferData(*set);
+    if (trade::setAt(sets, 0))
+        db.readFundTransferData(sets[0]);
     else
         db.removeFundTransferAllData();
     resetBankSelect();
@@ -97,7 +97,7 @@ std::optional<FundTransferInfo> TransInsideView::selectedMoney() const {
     return money[std::size_t(m_moneySelectIndex)];
 }
 
-std::vector<FundTransferInfo> TransInsideView::accounts() const {
+FundTransferList TransInsideView::accounts() const {
     const auto money = selectedMoney();
     if (!money) return {};
     return TradeDataBase::sharedInstance().getShowBankArrayByMoneyType(money->moneytype);
@@ -112,7 +112,11 @@ std::optional<FundTransferInfo> TransInsideView::getSelectedInfoByIndex(int inde
 std::optional<std::string> TransInsideView::getSelectedBankByIndex(int index) const {
     const auto entry = getSelectedInfoByIndex(index);
     if (!entry) return std::nullopt;
-    return entry->bankname + "-" + TradeDataBase::getBankName(entry->fundid, entry->fundseq).value_or(entry->fundid);
+    return accountTitle(*entry);
+}
+
+std::string TransInsideView::accountTitle(const FundTransferInfo& entry) {
+    return entry.bankname + "-" + TradeDataBase::getBankName(entry.fundid, entry.fundseq).value_or(entry.fundid);
 }
 
 std::optional<std::string> TransInsideView::getSelectedFundidByIndex(int index) const {
@@ -135,9 +139,10 @@ void TransInsideView::retitle() {
 void TransInsideView::showMoneyList() {
     const auto money = TradeDataBase::sharedInstance().getShowMoneyArray();
     if (money.empty()) return;
-    std::vector<std::string> names;
-    for (const auto& m : money) names.push_back(TradeDataBase::getMoneyName(m.moneytype).value_or(""));
-    showListSheet(kMoneyListTag, "选择银行账号", names, [this](int row) {
+    RowTexts names(money.size(), [money](std::size_t row) {
+        return TradeDataBase::getMoneyName(money[row].moneytype).value_or("");
+    });
+    showListSheet(kMoneyListTag, "选择银行账号", std::move(names), [this](int row) {
         if (row < 0 || row == m_moneySelectIndex) return;
         m_moneySelectIndex = row;
         resetBankSelect();
@@ -158,10 +163,9 @@ void TransInsideView::showInBankList() {
 void TransInsideView::showBankList(int tag, const std::string& title) {
     if (!TradeDataBase::sharedInstance().isHadFundTransfer()) return;
     const auto list = accounts();
-    std::vector<std::string> names;
-    for (int i = 0; i < int(list.size()); ++i) names.push_back(getSelectedBankByIndex(i).value_or(""));
+    RowTexts names(list.size(), [list](std::size_t row) { return accountTitle(list[row]); });
     const int selected = tag == kOutListTag ? m_bankSelectIndex : m_bankSelectInIndex;
-    showListSheet(tag, title, names, [this, tag](int row) { bankChosen(tag, row); }, selected);
+    showListSheet(tag, title, std::move(names), [this, tag](int row) { bankChosen(tag, row); }, selected);
 }
 
 void TransInsideView::bankChosen(int tag, int row) {

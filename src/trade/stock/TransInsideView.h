@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "trade/framework/FundTransferInfo.h"
+#include "trade/framework/FundTransferList.h"
 #include "trade/framework/SMTradeBaseFunView.h"
 
 namespace ui {
@@ -69,7 +70,10 @@ public:
     bool textFieldShouldReturn(ui::TextField& field) override;
 
 private:
-    std::vector<FundTransferInfo> accounts() const;
+    FundTransferList accounts() const;
+    // An account's text in the lists and on the buttons: bank, account,
+    // main mark.
+    static std::string accountTitle(const FundTransferInfo& entry);
     void loadBankLinks(const ZELTCRS::List& sets);
     void showBankList(int tag, const std::string& title);
     void bankChosen(int tag, int row);

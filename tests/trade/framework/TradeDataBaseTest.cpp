@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/UserDefaults.h"
+#include "quote/HeldBytes.h"
+#include "quote/RecordSetBuilder.h"
 #include "shell/MyColor.h"
 #include "trade/framework/TradeDataBase.h"
+#include "trade/support/RecordSetBuilder.h"
 
 namespace {
 
@@ -14,16 +17,16 @@ protected:
     void login(const std::string& session) { store.setErString(session, {}); }
 };
 
-FundTransferInfo entry(std::string bank, std::string money, std::string fundid, std::string seq,
-                       std::string trantype = "1") {
-    FundTransferInfo e;
-    e.bankcode = std::move(bank);
-    e.bankname = "银行" + e.bankcode;
-    e.moneytype = std::move(money);
-    e.banktrantype = std::move(trantype);
-    e.fundid = std::move(fundid);
-    e.fundseq = std::move(seq);
-    return e;
+// A bank-link reply: bank code, currency, fund account, sequence of each
+// link, then its transfer type ("1") and name ("银行" and the code) when
+// given.
+std::shared_ptr<ZELTCRS> links(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::vector<std::string>> cells;
+    for (const auto& r : rows)
+        cells.push_back({r[0], r.size() > 5 ? r[5] : "银行" + r[0], r[1], r.size() > 4 ? r[4] : "1", r[2], r[3], "1", "0"});
+    return tradetest::recordSet(
+        {"bankcode", "bankname", "moneytype", "banktrantype", "fundid", "fundseq", "fundpwdflag", "bankpwdflag"},
+        cells);
 }
 
 std::string indexes(const std::vector<TradeOrderType>& types) {
@@ -115,7 +118,7 @@ TEST_F(TradeDataBaseTest, SetUpAndClear) {
     store.setPrompt("我的预留信息");
     store.setCheckcode("1234");
     store.bullion().push_back({"公告", "内容", "20240101"});
-    store.addFundTransferData(entry("01", "0", "F1", "0"));
+    store.readFundTransferData(links({{"01", "0", "F1", "0"}}));
     store.setNewSharesNeedShow(false);
     store.unknownOutcomes().add({"500/6|stkcode=600100", {}, foundation::Date::now(), "网络连接中断"});
     EXPECT_EQ(store.outcomeAccount(), "logintype=&orgid=&fundid=1");
@@ -137,27 +140,36 @@ TEST_F(TradeDataBaseTest, SetUpAndClear) {
 }
 
 TEST_F(TradeDataBaseTest, BankEntriesDedupeAndOrder) {
-    store.addFundTransferData(entry("01", "2", "F1", "1"));
-    store.addFundTransferData(entry("02", "0", "F2", "1"));
-    store.addFundTransferData(entry("03", "0", "F2", "1"));
-    store.addFundTransferData(entry("04", "1", "F1", "1"));
-    store.addFundTransferData(entry("05", "0", "F9", "0"));
-    auto same = entry("02", "0", "F2", "1");
-    same.bankname = "另一个名字";
-    same.fundseq = "7";
-    EXPECT_TRUE(store.isHadFundTransferData(same)) << "name and sequence are not compared";
-    store.addFundTransferData(same);
-    EXPECT_EQ(store.fundTransfer().size(), 5u);
+    auto reply = links({{"01", "2", "F1", "1"},
+                        {"02", "0", "F2", "1"},
+                        {"03", "0", "F2", "1"},
+                        {"04", "1", "F1", "1"},
+                        {"05", "0", "F9", "0"},
+                        // Fields run together alike, links apart.
+                        {"1", "23", "F", "0"},
+                        {"12", "3", "F", "0"},
+                        // Name and sequence are not compared: the second's link.
+                        {"02", "0", "F2", "7", "1", "另一个名字"}});
+    store.readFundTransferData(reply);
+    EXPECT_EQ(store.fundTransfer().size(), 7u);
+    EXPECT_EQ(store.fundTransfer()[1].bankname, "银行02");
+    EXPECT_EQ(store.fundTransfer()[1].fundseq, "1");
+    EXPECT_EQ(store.fundTransfer()[6].bankcode, "12");
+    EXPECT_EQ(store.fundTransfer()[7].bankcode, "") << "past the end";
 
     std::vector<std::string> money;
-    for (const auto& e : store.getShowMoneyArray())
-        money.push_back(e.moneytype + ":" + e.bankcode);
-    EXPECT_EQ(money, (std::vector<std::string>{"0:02", "1:04", "2:01"}));
+    const auto currencies = store.getShowMoneyArray();
+    for (std::size_t i = 0; i < currencies.size(); ++i)
+        money.push_back(currencies[i].moneytype + ":" + currencies[i].bankcode);
+    EXPECT_EQ(money, (std::vector<std::string>{"0:02", "1:04", "2:01", "3:12", "23:1"}));
 
     std::vector<std::string> banks;
-    for (const auto& e : store.getShowBankArrayByMoneyType("0"))
-        banks.push_back(e.bankcode);
+    const auto accounts = store.getShowBankArrayByMoneyType("0");
+    for (std::size_t i = 0; i < accounts.size(); ++i)
+        banks.push_back(accounts[i].bankcode);
     EXPECT_EQ(banks, (std::vector<std::string>{"05", "02"})) << "main account first, one per fund account";
+    EXPECT_EQ(store.getShowBankArrayByMoneyType("1").size(), 1u);
+    EXPECT_EQ(store.getShowBankArrayByMoneyType("0").size(), 2u) << "asked again after another currency";
 
     EXPECT_EQ(store.getFundTransferInfoByBankcode("04", "1", "1", "F1")->bankcode, "04");
     EXPECT_EQ(store.getFundTransferInfoByBankcode("04", "1", "2", "F1"), std::nullopt);
@@ -165,6 +177,38 @@ TEST_F(TradeDataBaseTest, BankEntriesDedupeAndOrder) {
     store.removeFundTransferAllData();
     EXPECT_FALSE(store.isHadFundTransfer());
     EXPECT_TRUE(store.getShowMoneyArray().empty());
+}
+
+// A link per record of 4 bytes (one integer column, every value its own,
+// the other fields absent): the store keeps the reply and a few bytes a
+// link, not an entry of texts each, and its lists read as the links came.
+TEST_F(TradeDataBaseTest, ALinkPerFewBytesIsKeptWithinAMultipleOfThem) {
+    constexpr int kLinks = 1 << 18;
+    RecordSetBuilder builder;
+    builder.column("bankcode", RecordSetBuilder::Int32);
+    for (int i = 0; i < kLinks; ++i) builder.row({std::int64_t(i)});
+    builder.row({std::int64_t(7)}); // the same link again
+    const auto body = std::make_shared<const std::vector<std::uint8_t>>(builder.bytes());
+    builder = RecordSetBuilder();
+    const auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+    ASSERT_TRUE(sets && sets->size() == 1);
+    const std::size_t before = quotetest::heldBytes();
+    store.readFundTransferData((*sets)[0]);
+    const auto currencies = store.getShowMoneyArray();
+    const auto accounts = store.getShowBankArrayByMoneyType("");
+    const std::size_t held = quotetest::heldBytes() - before;
+    EXPECT_LE(held, 16 * body->size()) << held / body->size() << " times the answer";
+
+    ASSERT_EQ(store.fundTransfer().size(), std::size_t(kLinks));
+    EXPECT_EQ(store.fundTransfer()[0].bankcode, "0");
+    EXPECT_EQ(store.fundTransfer()[kLinks - 1].bankcode, std::to_string(kLinks - 1));
+    ASSERT_EQ(currencies.size(), 1u);
+    EXPECT_EQ(currencies[0].bankcode, "0");
+    ASSERT_EQ(accounts.size(), 1u) << "one fund account (none named)";
+    EXPECT_EQ(accounts[0].bankcode, "0");
+    EXPECT_EQ(store.getFundTransferInfoByBankcode(std::to_string(kLinks - 1), "", "", "")->bankcode,
+              std::to_string(kLinks - 1));
+    EXPECT_EQ(store.getFundTransferInfoByBankcode(std::to_string(kLinks), "", "", ""), std::nullopt);
 }
 
 TEST_F(TradeDataBaseTest, NamesAndColours) {

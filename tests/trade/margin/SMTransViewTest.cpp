@@ -6,6 +6,7 @@
 
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/KTRichTitleBar.h"
+#include "trade/framework/MenuListView.h"
 #include "trade/margin/SMTransLogView.h"
 #include "trade/margin/SMTransView.h"
 #include "trade/support/TextFit.h"
@@ -52,6 +53,25 @@ TEST_F(SMTransViewTest, TheAccountStaysInsideItsBoxAndOnOneLine) {
     phone.window->layoutIfNeeded();
     EXPECT_TRUE(tradetest::messageLinesStayWhole(*alert));
     if (::testing::Test::HasFailure()) shot("margin-transfer-confirm-account");
+}
+
+// The bank list names each account of the currency as its button does,
+// the main account first, and a choice retitles the button.
+TEST_F(SMTransViewTest, TheBankListNamesTheAccountsOfTheCurrency) {
+    auto page = open(0);
+    const auto banks = TradeDataBase::sharedInstance().getShowBankArrayByMoneyType("0");
+    ASSERT_GE(banks.size(), 1u);
+    page->showBankList();
+    MenuListView* list = modals.topList();
+    ASSERT_NE(list, nullptr);
+    const auto rows = list->items();
+    ASSERT_EQ(rows.size(), banks.size());
+    EXPECT_EQ(rows[0], page->m_bankNameBtn().titleForState(ui::ControlState::Normal).value_or(""));
+    EXPECT_TRUE(rows[0].ends_with("（主）"));
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i].starts_with(banks[i].bankname + "-")) << i;
+    shot("margin-transfer-bank-list");
+    ASSERT_TRUE(modals.choose(int(rows.size()) - 1));
+    EXPECT_EQ(page->m_bankNameBtn().titleForState(ui::ControlState::Normal).value_or(""), rows.back());
 }
 
 TEST_F(SMTransViewTest, MoneyGoesBothWaysAndTheLogListsIt) {
