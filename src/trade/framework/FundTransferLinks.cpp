@@ -4,21 +4,25 @@
 #include <utility>
 
 #include "kit/ZELTCRS.h"
+#include "trade/framework/TradeRecords.h"
 #include "trade/framework/TradeValueText.h"
 
 namespace {
 
 // A field and its length after it: the keys of two links are equal only
-// when every field is (read from the end, the lengths part the fields).
+// when every field is (read from the end, the lengths part the fields). A
+// field is told by its short text (a reply's records may all name one text
+// of megabytes).
 void appendField(std::string& key, std::string_view field) {
-    key.append(field);
-    const auto length = std::uint32_t(field.size());
+    const std::string shown = TradeRecords::shortOf(field);
+    key.append(shown);
+    const auto length = std::uint32_t(shown.size());
     key.append(reinterpret_cast<const char*>(&length), sizeof length);
 }
 
 void appendColumn(std::string& key, const ZELTCRS& set, int column) {
     const std::size_t start = key.size();
-    if (column >= 0) set.appendStringAtIndex(column, key);
+    if (column >= 0) set.appendStringAtIndex(column, key, TradeRecords::kShortTextBytes);
     const auto length = std::uint32_t(key.size() - start);
     key.append(reinterpret_cast<const char*>(&length), sizeof length);
 }
@@ -62,14 +66,14 @@ void FundTransferLinks::read(std::shared_ptr<ZELTCRS> set) {
 
 std::string FundTransferLinks::textOf(std::uint32_t record, int column) const {
     set_->moveToIndex(int(record));
-    return set_->toStringAtIndex(column);
+    return TradeRecords::shortText(*set_, column);
 }
 
 FundTransferList FundTransferLinks::currencies() const {
     if (!currencies_ && links_) {
         RecordKeySet seen([this](std::uint32_t record, std::string& out) {
             set_->moveToIndex(int(record));
-            set_->appendStringAtIndex(columns_.moneytype, out);
+            set_->appendStringAtIndex(columns_.moneytype, out, TradeRecords::kShortTextBytes);
         });
         std::vector<std::pair<int, std::uint32_t>> firsts;
         for (std::uint32_t record : *links_)
@@ -89,13 +93,14 @@ FundTransferList FundTransferLinks::currencies() const {
 FundTransferList FundTransferLinks::accountsOf(const std::string& moneytype) const {
     if (!links_) return {};
     if (accountsMoney_ != moneytype) {
+        const std::string currency = TradeRecords::shortOf(moneytype);
         RecordKeySet seen([this](std::uint32_t record, std::string& out) {
             set_->moveToIndex(int(record));
-            set_->appendStringAtIndex(columns_.fundid, out);
+            set_->appendStringAtIndex(columns_.fundid, out, TradeRecords::kShortTextBytes);
         });
         std::vector<std::uint32_t> mains, others;
         for (std::uint32_t record : *links_) {
-            if (textOf(record, columns_.moneytype) != moneytype || !seen.insert(record)) continue;
+            if (textOf(record, columns_.moneytype) != currency || !seen.insert(record)) continue;
             (trade::intValue(textOf(record, columns_.fundseq)) == 0 ? mains : others).push_back(record);
         }
         std::reverse(mains.begin(), mains.end());

@@ -17,7 +17,9 @@ class ZELTCRS;
 // lists the transfer pages show are made once (the currencies per reply,
 // the accounts per currency asked) as lists of record numbers; an entry is
 // made from its record when it is asked for. A reply costs its bytes and a
-// few tens of bytes a distinct link, whatever its records hold.
+// few tens of bytes a distinct link, whatever its records hold. Fields are
+// told apart by their short texts (TradeRecords::shortText): a reply's
+// records may all name one text of megabytes.
 class FundTransferLinks {
 public:
     void clear();
@@ -45,6 +47,7 @@ private:
     FundTransferList listOf(Records records) const {
         return FundTransferList(set_, columns_, std::move(records));
     }
+    // The record's field as links are told apart by it (its short text).
     std::string textOf(std::uint32_t record, int column) const;
 
     std::shared_ptr<ZELTCRS> set_;

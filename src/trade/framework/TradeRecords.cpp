@@ -54,6 +54,13 @@ TradeRecords::Record TradeRecords::record(std::size_t row) const {
     return fields;
 }
 
+std::string TradeRecords::shortOf(std::string_view text) {
+    if (text.size() <= kShortTextBytes) return std::string(text);
+    std::size_t cut = kShortTextBytes;
+    while (cut > 0 && (std::uint8_t(text[cut]) & 0xc0) == 0x80) --cut;
+    return std::string(text.substr(0, cut));
+}
+
 std::string TradeRecords::shortField(std::size_t row, std::string_view name) const {
     const int index = fieldIndex(name);
     ZELTCRS* set = index >= 0 ? at(row) : nullptr;

@@ -60,6 +60,8 @@ public:
     static constexpr std::size_t kShortTextBytes = std::size_t(16) << 10;
     std::string shortField(std::size_t row, std::string_view name) const;
     static std::string shortText(const ZELTCRS& set, int index) { return set.toStringAtIndex(index, kShortTextBytes); }
+    // A text cut as shortText cuts a field.
+    static std::string shortOf(std::string_view text);
 
     // For readers of their own: the set on the row's record (null out of
     // range), and where the records hold a field of that name (-1: nowhere).

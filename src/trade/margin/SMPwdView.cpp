@@ -157,12 +157,13 @@ void SMPwdView::readFundids(const ZELTCRS::List& sets) {
     const TradeRecords records = TradeRecords::of(sets, 0);
     const int fundid = records.fieldIndex("fundid"), fundseq = records.fieldIndex("fundseq");
     RecordKeySet seen([&records, fundid](std::uint32_t r, std::string& out) {
-        if (ZELTCRS* set = records.at(r); set && fundid >= 0) set->appendStringAtIndex(fundid, out);
+        if (ZELTCRS* set = records.at(r); set && fundid >= 0)
+            set->appendStringAtIndex(fundid, out, TradeRecords::kShortTextBytes);
     });
     std::vector<std::size_t> mains, others;
     seen.insertAll(0, std::uint32_t(records.size()), [&](std::uint32_t r) {
         ZELTCRS* set = records.at(r);
-        (fundseq >= 0 && set->toStringAtIndex(fundseq) == "0" ? mains : others).push_back(r);
+        (fundseq >= 0 && TradeRecords::shortText(*set, fundseq) == "0" ? mains : others).push_back(r);
     });
     mains.insert(mains.end(), others.begin(), others.end());
     _fundidArray = records.only(mains);

@@ -174,6 +174,17 @@ TEST_F(TradeDataBaseTest, BankEntriesDedupeAndOrder) {
     EXPECT_EQ(store.getFundTransferInfoByBankcode("04", "1", "1", "F1")->bankcode, "04");
     EXPECT_EQ(store.getFundTransferInfoByBankcode("04", "1", "2", "F1"), std::nullopt);
     EXPECT_EQ(store.getFundTransferInfoByBankcode(std::nullopt, "1", "1", "F1"), std::nullopt);
+
+    // Long fields are told apart by their start (the first 16 KiB), and a
+    // link is found by its whole fields; its entry holds them whole.
+    std::string longCode;
+    while (longCode.size() < 100000) longCode += "银行代码";
+    store.readFundTransferData(links({{longCode, "0", "F1", "1"}, {longCode + "x", "0", "F1", "1"}}));
+    ASSERT_EQ(store.fundTransfer().size(), 1u);
+    EXPECT_EQ(store.fundTransfer()[0].bankcode, longCode);
+    ASSERT_TRUE(store.getFundTransferInfoByBankcode(longCode, "0", "1", "F1"));
+    EXPECT_EQ(store.getFundTransferInfoByBankcode(longCode, "0", "1", "F1")->bankcode, longCode);
+    EXPECT_EQ(store.getShowBankArrayByMoneyType("0").size(), 1u);
     store.removeFundTransferAllData();
     EXPECT_FALSE(store.isHadFundTransfer());
     EXPECT_TRUE(store.getShowMoneyArray().empty());
