@@ -198,6 +198,7 @@ const Shape kShapes[] = {
     {"2,000 rows naming one text of 4 MiB", [](auto&) { return oneStretchNamedByEveryRow(2000, 4 * kMiB); }},
 };
 constexpr int kFirstNamedShape = 6;
+constexpr int kOneStretchNamedShape = 9;
 constexpr int kLastNamedShape = 9;
 constexpr int kOneStretchShape = 10;
 
@@ -218,7 +219,15 @@ struct List {
     // Whether the list reads its records by field name: it takes the named
     // shapes too.
     bool byName = false;
+    // Whether it lists only records whose first field says so (the main
+    // fund accounts: sequence "0"): a long text there leaves it none.
+    bool picksByFirstField = false;
 };
+
+List pickingByFirstField(List list) {
+    list.picksByFirstField = true;
+    return list;
+}
 
 template <class Page>
 List picker(const char* name, const char* key, std::vector<std::string> names,
@@ -322,10 +331,10 @@ const List kLists[] = {
         "fund accounts (password page)", SMPwdView::kFundidKey, {"fundid", "fundseq"},
         [](const gfx::Rect& frame) { return ui::View::create<SMPwdView>(frame); },
         [](SMPwdView& p) { p.showZJAccountList(); }, [](SMPwdView& p) { return p.fundidArray().size(); }),
-    picker<TransToMainView>(
+    pickingByFirstField(picker<TransToMainView>(
         "main fund accounts (collection)", TransToMainView::kFundInfoKey, {"fundseq", "moneytype", "fundid"},
         prepared<TransToMainView>, [](TransToMainView& p) { p.showMoneyList(); },
-        [](TransToMainView& p) { return p.showMoneyArray().size(); }),
+        [](TransToMainView& p) { return p.showMoneyArray().size(); })),
     picker<DelistingPermissionView>(
         "delisting permissions", DelistingPermissionView::kQueryKey, {"rightname", "right", "rightshowfunc"},
         prepared<DelistingPermissionView>,
@@ -447,7 +456,7 @@ void shapesOfEveryList(benchmark::internal::Benchmark* b) {
     for (int l = 0; l < int(std::size(kLists)); ++l)
         if (kLists[l].byName)
             for (int s = kFirstNamedShape; s <= kLastNamedShape; ++s)
-                b->Args({l, s});
+                if (s != kOneStretchNamedShape || !kLists[l].picksByFirstField) b->Args({l, s});
 }
 BENCHMARK(BM_TradeListAnswer)->Apply(shapesOfEveryList)->Iterations(1)->Unit(benchmark::kMillisecond);
 

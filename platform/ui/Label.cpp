@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gfx/Context.h"
+#include "gfx/OneLineText.h"
 #include "gfx/Surface.h" // before Context.h, which names PixelFormat
 #include "gfx/Text.h"
 
@@ -91,13 +92,14 @@ gfx::Font Label::effectiveFont() const {
     if (!adjustsFontSize_ || numberOfLines_ != 1 || text_.empty()) return font_;
     const double width = bounds().width();
     if (width <= 0) return font_;
-    const double natural = gfx::measureText(text_, font_).width;
+    const std::string_view text = gfx::oneLineShown(text_);
+    const double natural = gfx::measureText(text, font_).width;
     if (natural <= width) return font_;
     // Text width grows with the size: scale down, then step to make sure.
     const double floorSize = std::max(1.0, std::min(minimumFontSize_, font_.size()));
     double size = std::max(floorSize, std::floor(font_.size() * width / natural * 2) / 2);
     gfx::Font f = font_.withSize(size);
-    while (size > floorSize && gfx::measureText(text_, f).width > width) {
+    while (size > floorSize && gfx::measureText(text, f).width > width) {
         size = std::max(floorSize, size - 0.5);
         f = font_.withSize(size);
     }
@@ -119,7 +121,7 @@ gfx::Rect Label::textRectForBounds(const gfx::Rect& bounds, int lines) const {
     const gfx::Font f = effectiveFont();
     gfx::Size s;
     if (lines == 1) {
-        s = {gfx::measureText(text_, f).width, f.lineHeight()};
+        s = {gfx::measureText(gfx::oneLineShown(text_), f).width, f.lineHeight()};
     } else {
         s = gfx::measureText(text_, f, bounds.width(), measureMode(lineBreak_));
         if (lines > 0) s.height = std::min(s.height, lines * f.lineHeight());
@@ -136,7 +138,7 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (text_.empty()) return {0, 0};
     const gfx::Font& f = font_;
     if (numberOfLines_ == 1) {
-        const gfx::Size s = gfx::measureText(text_, f);
+        const gfx::Size s = gfx::measureText(gfx::oneLineShown(text_), f);
         return {std::ceil(s.width), std::ceil(f.lineHeight())};
     }
     const double maxWidth = size.width > 0 ? size.width : 1e6;
@@ -155,11 +157,13 @@ void Label::drawTextInRect(gfx::Context& ctx, const gfx::Rect& rect) {
     // Several lines with a truncation mode wrap and end the last line in "…".
     const gfx::LineBreak mode = toGfx(lineBreak_);
     const int lines = numberOfLines_ == 1 ? 1 : static_cast<int>(std::lround(r.height() / f.lineHeight()));
+    // One line shows no more than its start, however long the text.
+    const std::string_view text = numberOfLines_ == 1 ? gfx::oneLineShown(text_) : std::string_view(text_);
     if (shadowColor_ && !shadowColor_->isClear()) {
-        gfx::drawTextInRect(ctx, text_, area.offsetBy(shadowOffset_.width, shadowOffset_.height), f,
+        gfx::drawTextInRect(ctx, text, area.offsetBy(shadowOffset_.width, shadowOffset_.height), f,
                             *shadowColor_, alignment_, mode, lines);
     }
-    gfx::drawTextInRect(ctx, text_, area, f, color, alignment_, mode, lines);
+    gfx::drawTextInRect(ctx, text, area, f, color, alignment_, mode, lines);
 }
 
 void Label::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {

@@ -7,6 +7,9 @@
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/ColorNames.h"
+#include "gfx/OneLineText.h"
+#include "quote/HeldBytes.h"
+#include "support/MeanBrightness.h"
 #include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/ProgressView.h"
@@ -154,6 +157,35 @@ TEST(LabelTest, SizeToFitAndShrinkToFit) {
     EXPECT_GE(l->effectiveFont().size(), 10);
     l->setText("");
     EXPECT_EQ(l->sizeThatFits({}), (gfx::Size{0, 0}));
+}
+
+// A one-line label (a selector's title, a list row) given a text of
+// megabytes from a reply lays out only the start a line can show: it draws
+// as that start would and holds a small multiple of the text's bytes.
+TEST(LabelTest, AOneLineLabelOfMegabytesLaysOutOnlyItsStart) {
+    std::string text;
+    while (text.size() < (std::size_t(4) << 20)) text += "Quorvel Holdings 600000 浦发银行 ";
+    uitest::TestWindow window;
+    Renderer renderer(*window.window);
+    renderer.renderAll();
+    const std::size_t before = quotetest::heldBytes();
+    auto whole = View::create<Label>(gfx::Rect{0, 40, 280, 30});
+    whole->setText(text);
+    whole->setAdjustsFontSizeToFitWidth(true);
+    whole->setMinimumFontSize(12);
+    window.window->addSubview(whole);
+    auto start = View::create<Label>(gfx::Rect{0, 80, 280, 30});
+    start->setText(std::string(gfx::oneLineShown(text)));
+    start->setAdjustsFontSizeToFitWidth(true);
+    start->setMinimumFontSize(12);
+    window.window->addSubview(start);
+    renderer.render();
+    const std::size_t after = quotetest::heldBytes();
+    EXPECT_LE(after > before ? after - before : 0, 4 * text.size());
+    EXPECT_EQ(whole->text().size(), text.size()) << "the text kept whole";
+    EXPECT_EQ(whole->sizeThatFits({}), start->sizeThatFits({}));
+    EXPECT_EQ(whole->effectiveFont().size(), start->effectiveFont().size());
+    EXPECT_EQ(testsupport::meanBrightness(renderer, whole->frame()), testsupport::meanBrightness(renderer, start->frame()));
 }
 
 TEST(LabelTest, TwoLineTitlesWrapEvenWithTailTruncation) {
