@@ -1,20 +1,24 @@
 #include "trade/fund/SurveyAnswerString.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 #include "kit/ZELTCRS.h"
 
 std::vector<SurveyQuestion> SurveyAnswerString::groupQuestions(ZELTCRS& set) {
     std::vector<SurveyQuestion> questions;
     if (!set.fetchFirstWithCells()) return questions;
+    // Each question by its SURVEY_COL: a survey may hold many.
+    std::unordered_map<std::string, std::size_t> byCol;
     do {
-        const std::string col = set.toStringWithFieldName("SURVEY_COL");
+        std::string col = set.toStringWithFieldName("SURVEY_COL");
         SurveyQuestion::Option option{set.toStringWithFieldName("SURVEY_CELL"),
                                       set.toStringWithFieldName("SURVEY_CELL_TEXT")};
-        auto known = std::find_if(questions.begin(), questions.end(),
-                                  [&](const SurveyQuestion& q) { return q.col == col; });
-        if (known != questions.end()) known->options.push_back(std::move(option));
-        else questions.push_back({col, set.toStringWithFieldName("SURVEY_COL_TEXT"), {std::move(option)}});
+        const auto [known, added] = byCol.try_emplace(col, questions.size());
+        if (!added) {
+            questions[known->second].options.push_back(std::move(option));
+            continue;
+        }
+        questions.push_back({std::move(col), set.toStringWithFieldName("SURVEY_COL_TEXT"), {std::move(option)}});
     } while (set.fetchNext());
     return questions;
 }

@@ -40,34 +40,39 @@ DelistingPermissionRiskView::~DelistingPermissionRiskView() {
     questionView_->setDelegate(nullptr);
 }
 
-void DelistingPermissionRiskView::setDataArray(const std::optional<std::vector<SurveyQuestion>>& questions,
-                                               const std::optional<std::string>& surverySn) {
-    if (!questions || !surverySn) return;
-    dataArray_ = *questions;
-    surverySn_ = *surverySn;
+void DelistingPermissionRiskView::setDataArray(std::shared_ptr<const std::vector<SurveyQuestion>> questions,
+                                               const std::string& surverySn) {
+    if (!questions) return;
+    dataArray_ = std::move(questions);
+    surverySn_ = surverySn;
     resetSelectArray();
     questionView_->reloadData();
 }
 
+const std::vector<SurveyQuestion>& DelistingPermissionRiskView::dataArray() const {
+    static const std::vector<SurveyQuestion> none;
+    return dataArray_ ? *dataArray_ : none;
+}
+
 void DelistingPermissionRiskView::resetSelectArray() {
-    selectIndexArray_.assign(dataArray_.size(), -1);
+    selectIndexArray_.assign(dataArray().size(), -1);
 }
 
 // ---- Table -----------------------------------------------------------------------------
 
 int DelistingPermissionRiskView::numberOfSectionsInTableView(ui::TableView&) {
-    return int(dataArray_.size());
+    return int(dataArray().size());
 }
 
 int DelistingPermissionRiskView::numberOfRowsInSection(ui::TableView&, int section) {
-    if (section < 0 || section >= int(dataArray_.size())) return 0;
-    const auto& options = dataArray_[std::size_t(section)].options;
+    if (section < 0 || section >= int(dataArray().size())) return 0;
+    const auto& options = dataArray()[std::size_t(section)].options;
     return options.empty() ? 0 : int(options.size()) + 1;
 }
 
 std::string DelistingPermissionRiskView::rowText(ui::IndexPath at) const {
-    if (at.section < 0 || at.section >= int(dataArray_.size())) return std::string();
-    const auto& q = dataArray_[std::size_t(at.section)];
+    if (at.section < 0 || at.section >= int(dataArray().size())) return std::string();
+    const auto& q = dataArray()[std::size_t(at.section)];
     if (at.row == 0) return q.colText;
     if (at.row - 1 >= int(q.options.size())) return std::string();
     return trimmed(q.options[std::size_t(at.row - 1)].cellText);
@@ -78,7 +83,7 @@ double DelistingPermissionRiskView::labelHeight(const std::string& text, bool is
 }
 
 std::optional<double> DelistingPermissionRiskView::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath at) {
-    if (at.section < 0 || at.section >= int(dataArray_.size())) return 30.0;
+    if (at.section < 0 || at.section >= int(dataArray().size())) return 30.0;
     return labelHeight(rowText(at), at.row == 0) + 2;
 }
 
@@ -129,7 +134,7 @@ void DelistingPermissionRiskView::okClick() {
             return showAlertMsg(TradeAlerts::kTipTitle, "第" + std::to_string(i + 1) + "道题未答,请完成答题后提交",
                                 std::string());
     // A survey without questions or number has nothing the counter could grade.
-    if (dataArray_.empty() || surverySn_.empty())
+    if (dataArray().empty() || surverySn_.empty())
         return showAlertMsg(TradeAlerts::kTipTitle, "测评问卷有误,请取消后重试", std::string());
     auto& db = TradeDataBase::sharedInstance();
     TradeRequester::Options options;
@@ -144,8 +149,8 @@ void DelistingPermissionRiskView::okClick() {
             .functions(500, 161)
             .session()
             .pair("survey_sn", surverySn_)
-            .pair("count", std::int64_t(dataArray_.size()))
-            .pair("ans", SurveyAnswerString::text(db.getFundidFromErString().value_or(""), dataArray_,
+            .pair("count", std::int64_t(dataArray().size()))
+            .pair("ans", SurveyAnswerString::text(db.getFundidFromErString().value_or(""), dataArray(),
                                                   selectIndexArray_)),
         [this](const ZELTCRS::List& sets) { answered(sets); }, options);
 }

@@ -28,8 +28,8 @@ public:
     explicit DelistingPermissionRiskView(const gfx::Rect& frame);
     ~DelistingPermissionRiskView() override;
 
-    void setDataArray(const std::optional<std::vector<SurveyQuestion>>& questions,
-                      const std::optional<std::string>& surverySn);
+    // The questions are kept as given (shared, not copied).
+    void setDataArray(std::shared_ptr<const std::vector<SurveyQuestion>> questions, const std::string& surverySn);
     void resetSelectArray();
     void okClick() override;
     // A choice, as a tap on the option's row would make it.
@@ -55,7 +55,9 @@ private:
     void graded(const ZELTCRS::List& sets);
     void failed(const std::string& message);
 
-    std::vector<SurveyQuestion> dataArray_;
+    const std::vector<SurveyQuestion>& dataArray() const;
+
+    std::shared_ptr<const std::vector<SurveyQuestion>> dataArray_;
     std::string surverySn_;
     std::vector<int> selectIndexArray_;
     std::shared_ptr<ui::TableView> questionView_;

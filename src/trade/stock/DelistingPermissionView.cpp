@@ -1,6 +1,6 @@
 #include "trade/stock/DelistingPermissionView.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeNetwork.h"
@@ -107,37 +107,76 @@ void DelistingPermissionView::PermissionClick(int index) {
     }
 }
 
+namespace {
+
+using Agreement = DelistingPermissionView::Agreement;
+
+Agreement::Kind kindOf(const ZELTCRS& pages, int typeColumn) {
+    // Read no further than needed to tell the types apart: a read cut to
+    // whole characters is still longer than "answer".
+    const std::string type = pages.toStringAtIndex(typeColumn, 16);
+    if (type == "T") return Agreement::Kind::Text;
+    if (type == "W") return Agreement::Kind::Web;
+    if (type == "answer") return Agreement::Kind::Answer;
+    return Agreement::Kind::Other;
+}
+
+std::shared_ptr<const DelistingPermissionView::Survey> readSurvey(ZELTCRS& set) {
+    auto survey = std::make_shared<DelistingPermissionView::Survey>();
+    survey->questions = SurveyAnswerString::groupQuestions(set);
+    // The number of the record that opened the last question: the first
+    // record of its column.
+    if (!survey->questions.empty() && set.fetchFirstWithCells()) {
+        const std::string& last = survey->questions.back().col;
+        do {
+            if (set.toStringWithFieldName("SURVEY_COL") == last) {
+                survey->sn = set.toStringWithFieldName("SURVEY_SN");
+                break;
+            }
+        } while (set.fetchNext());
+    }
+    return survey;
+}
+
+} // namespace
+
+std::string DelistingPermissionView::Agreement::text(const char* name) const {
+    if (!pages || !pages->moveToIndex(int(record))) return std::string();
+    return pages->toStringWithFieldName(name);
+}
+
 std::vector<DelistingPermissionView::Agreement> DelistingPermissionView::readAgreements(const ZELTCRS::List& sets) {
     std::vector<Agreement> pages;
-    ZELTCRS* set = trade::setAt(sets, 0);
+    const std::shared_ptr<ZELTCRS> set = sets.empty() ? nullptr : sets[0];
     if (!set || !set->fetchFirstWithCells()) return pages;
+    const int typeColumn = set->fieldsIndexWithName("type");
+    const int webaddrColumn = set->fieldsIndexWithName("webaddr");
+    // Each survey set read once, whatever number of pages names it; a
+    // number read once for the records that name one stretch of text.
+    std::unordered_map<int, std::shared_ptr<const Survey>> surveys;
+    std::unordered_map<std::uint64_t, int> numbers;
+    auto surveyNumber = [&] {
+        const auto stretch = set->wireReferenceAtIndex(webaddrColumn);
+        if (!stretch) return trade::intValue(set->toStringAtIndex(webaddrColumn));
+        const std::uint64_t key = std::uint64_t(stretch->offset) << 32 | std::uint32_t(stretch->length);
+        auto known = numbers.find(key);
+        if (known == numbers.end())
+            known = numbers.emplace(key, trade::intValue(set->toStringAtIndex(webaddrColumn))).first;
+        return known->second;
+    };
     do {
         Agreement page;
-        page.type = set->toStringWithFieldName("type");
-        page.title = set->toStringWithFieldName("title");
-        page.content = set->toStringWithFieldName("content");
-        const std::string webaddr = set->toStringWithFieldName("webaddr");
-        if (page.type != "answer") {
-            page.webaddr = webaddr;
-        } else {
-            const int n = trade::intValue(webaddr) - 1;
+        page.kind = kindOf(*set, typeColumn);
+        page.record = std::uint32_t(set->currentRecord());
+        page.pages = set;
+        if (page.kind == Agreement::Kind::Answer) {
+            // One-based, and not the pages' own set.
+            const int n = surveyNumber() - 1;
             if (n >= 1 && n < int(sets.size())) {
-                if (ZELTCRS* survey = trade::setAt(sets, std::size_t(n))) {
-                    page.answers = SurveyAnswerString::groupQuestions(*survey);
-                    // The number of the record that opened the last question.
-                    std::string sn;
-                    if (survey->fetchFirstWithCells()) {
-                        std::vector<std::string> seen;
-                        do {
-                            const std::string col = survey->toStringWithFieldName("SURVEY_COL");
-                            if (std::find(seen.begin(), seen.end(), col) == seen.end()) {
-                                seen.push_back(col);
-                                sn = survey->toStringWithFieldName("SURVEY_SN");
-                            }
-                        } while (survey->fetchNext());
-                    }
-                    page.surveySn = sn;
-                }
+                auto& survey = surveys[n];
+                if (!survey)
+                    if (ZELTCRS* questions = trade::setAt(sets, std::size_t(n))) survey = readSurvey(*questions);
+                page.survey = survey;
             }
         }
         pages.push_back(std::move(page));
@@ -170,17 +209,18 @@ void DelistingPermissionView::setAgreementViewDic(const Agreement& agreement) {
     }
     const gfx::Rect frame = agreementView_->bounds();
     std::shared_ptr<DelistingPermissionBaseView> page;
-    if (agreement.type == "T") {
+    if (agreement.kind == Agreement::Kind::Text) {
         auto text = std::make_shared<DelistingPermissionTextView>(frame);
-        text->setTitle(agreement.title, agreement.content);
+        text->setTitle(agreement.title(), agreement.content());
         page = text;
-    } else if (agreement.type == "W") {
+    } else if (agreement.kind == Agreement::Kind::Web) {
         auto web = std::make_shared<DelistingPermissionHtmlView>(frame);
-        web->setUrl(agreement.webaddr);
+        web->setUrl(agreement.webaddr());
         page = web;
-    } else if (agreement.type == "answer") {
+    } else if (agreement.kind == Agreement::Kind::Answer) {
         auto risk = std::make_shared<DelistingPermissionRiskView>(frame);
-        risk->setDataArray(agreement.answers, agreement.surveySn);
+        if (agreement.survey)
+            risk->setDataArray({agreement.survey, &agreement.survey->questions}, agreement.survey->sn);
         page = risk;
     }
     if (!page) return;
@@ -198,7 +238,7 @@ void DelistingPermissionView::delistingPermission(DelistingPermissionBaseView&, 
     // Pages of a kind this client does not know are passed over.
     while (showAgreementIndex_ < int(showAgreementArray_.size()) - 1) {
         const Agreement& next = showAgreementArray_[std::size_t(++showAgreementIndex_)];
-        if (next.type == "T" || next.type == "W" || next.type == "answer") return setAgreementViewDic(next);
+        if (next.kind != Agreement::Kind::Other) return setAgreementViewDic(next);
     }
     sendGrant();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,14 +34,33 @@ public:
         "权限开通结果未知，请在权限列表中查看该权限是否已开通，以免重复开通";
     using Row = std::map<std::string, std::string>;
 
-    // An agreement page as the counter describes it.
+    // A risk survey: its questions, and the SURVEY_SN of the record that
+    // opened the last of them. Read once per reply set; every page that
+    // names the set shares it.
+    struct Survey {
+        std::vector<SurveyQuestion> questions;
+        std::string sn;
+    };
+    // An agreement page as the counter describes it: its record in the
+    // reply's pages, whose texts are read when the page is shown (a reply's
+    // records may all name one long text).
     struct Agreement {
-        std::string type; // "T" text, "W" web page, "answer" risk survey
-        std::string title;
-        std::string content;
-        std::string webaddr;
-        std::optional<std::vector<SurveyQuestion>> answers;
-        std::optional<std::string> surveySn;
+        enum class Kind : std::uint8_t { Other, Text, Web, Answer };
+        Kind kind = Kind::Other; // "T" text, "W" web page, "answer" risk survey
+        std::uint32_t record = 0;
+        std::shared_ptr<ZELTCRS> pages;
+        // An "answer" page's survey; null for the others and when the reply
+        // holds no set of the number its "webaddr" gives.
+        std::shared_ptr<const Survey> survey;
+
+        std::string type() const { return text("type"); }
+        std::string title() const { return text("title"); }
+        std::string content() const { return text("content"); }
+        // Empty for a survey page (its "webaddr" numbers the survey's set).
+        std::string webaddr() const { return kind == Kind::Answer ? std::string() : text("webaddr"); }
+
+    private:
+        std::string text(const char* name) const;
     };
 
     explicit DelistingPermissionView(const gfx::Rect& frame);

@@ -7,6 +7,8 @@
 
 #include "firmsim/counter/CounterReplies.h"
 #include "foundation/Text.h"
+#include "quote/HeldBytes.h"
+#include "quote/RecordSetBuilder.h"
 #include "trade/fund/econtract/EContractProcessOpenAccountView.h"
 #include "trade/fund/econtract/EContractProcessPromiseView.h"
 #include "trade/fund/econtract/EContractProcessRiskView.h"
@@ -194,7 +196,7 @@ TEST_F(EContractWizardTest, ACustomerGoesThroughEveryStepAndSigns) {
     EXPECT_EQ(sign->webView()->lastError(), "");
     shot("econtract-step-documents");
     sign->okClick();
-    EXPECT_EQ(sign->webView()->url(), sign->documents()[1].webaddr);
+    EXPECT_EQ(sign->webView()->url(), sign->documents().field(1, "webaddr"));
     EXPECT_FALSE(sign->selectButton()->isHidden());
     EXPECT_FALSE(sign->tipLabel()->isHidden());
     sign->okClick(); // not ticked: nothing, no message
@@ -428,6 +430,86 @@ TEST_F(EContractWizardTest, AnInstitutionIsSentToItsBranchForTheAccount) {
     EXPECT_EQ(ends.ends, std::vector<bool>{false});
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(answered("500", "250"), 0);
+}
+
+// A reply whose second set's kRecords records are all `record`, naming
+// stretches of one extension area: "delivertype", "about:blank" and a text
+// of 256 KiB (oneLongText()).
+namespace longtext {
+
+using B = RecordSetBuilder;
+constexpr std::uint32_t kRecords = 200;
+constexpr std::size_t kText = std::size_t(256) << 10;
+const std::string kHeads = "delivertypeabout:blank";
+const B::Reference kId{0, 11}, kBlank{11, 11}, kLong{22, std::int32_t(kText)};
+
+std::string oneLongText() {
+    std::string text;
+    for (std::size_t i = 0; i < kText; ++i) text.push_back(char('a' + i % 26));
+    return text;
+}
+
+firmsim::Reply reply(B::Bytes first, const std::vector<B::Placed>& columns, const std::vector<B::RecordCell>& record) {
+    B::Bytes ext(kHeads.begin(), kHeads.end());
+    const std::string text = oneLongText();
+    ext.insert(ext.end(), text.begin(), text.end());
+    const B::Bytes set = B::referring(columns, std::vector<std::vector<B::RecordCell>>(kRecords, record), ext);
+    first.insert(first.end(), set.begin(), set.end());
+    firmsim::Reply r;
+    r.body = std::move(first);
+    return r;
+}
+
+// The bytes allocated since `before`, in multiples of the reply.
+std::size_t held(std::size_t before, const firmsim::Reply& reply) {
+    const std::size_t now = quotetest::heldBytes();
+    return (now - std::min(before, now)) / reply.body->size();
+}
+
+} // namespace longtext
+
+// The delivery choices may all name one long text: the step keeps the
+// reply's records, not a copy of the text per record, and still shows and
+// sends the text whole.
+TEST_F(EContractWizardTest, DeliveryChoicesNamingOneLongTextCostTheReplysBytes) {
+    using namespace longtext;
+    const auto person = B().column("custname", B::WText).row({std::string("张明")}).bytes();
+    const auto account = reply(person,
+                               {{"id", B::Text, 0}, {"name", B::Text, 8}, {"iterm", B::Text, 16},
+                                {"iterm_name", B::Text, 24}},
+                               {kId, kLong, kLong, kLong});
+    server.handlers().setReply("500", "250", account);
+    auto wizard = pushWizard({{"iskh", "0"}, {"tacode", "05"}, {"ofcode", "990301"}});
+    ASSERT_NE(stepOnScreen<EContractProcessTipView>(*wizard), nullptr);
+    const std::size_t before = quotetest::heldBytes();
+    stepOnScreen<EContractProcessTipView>(*wizard)->okClick();
+    auto* form = stepOnScreen<EContractProcessOpenAccountView>(*wizard);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitFor([&] { return form->billDateArray().size() == kRecords; }));
+    // What the step keeps of the reply (before its button lays out the text).
+    EXPECT_LE(held(before, account), 16u) << "times the reply";
+    const std::string text = oneLongText();
+    EXPECT_EQ(form->billDateIndex(), 0);
+    EXPECT_EQ(form->billDateButton().currentTitle(), text);
+    EXPECT_NE(form->submitPairs().find("delivertype=" + text + "&"), std::string::npos);
+    wizard->clickClose();
+}
+
+// So may the documents.
+TEST_F(EContractWizardTest, DocumentsNamingOneLongTextCostTheReplysBytes) {
+    using namespace longtext;
+    const auto documents = reply({}, {{"title", B::Text, 0}, {"webaddr", B::Text, 8}}, {kLong, kBlank});
+    server.handlers().setReply("500", "246", documents);
+    const std::size_t before = quotetest::heldBytes();
+    auto wizard = pushWizard({{"ofcode", "990101"}});
+    auto* sign = stepOnScreen<EContractProcessSignView>(*wizard);
+    ASSERT_NE(sign, nullptr);
+    ASSERT_TRUE(waitFor([&] { return sign->okButton() != nullptr; }));
+    EXPECT_LE(held(before, documents), 16u) << "times the reply";
+    ASSERT_EQ(sign->documents().size(), kRecords);
+    EXPECT_EQ(sign->documents().field(kRecords - 1, "title"), oneLongText());
+    EXPECT_EQ(sign->webView()->url(), "about:blank");
+    wizard->clickClose();
 }
 
 TEST_F(EContractWizardTest, DocumentsWithoutRecordsLeaveTheStepBlank) {

@@ -3,6 +3,8 @@
 // declines, and the replies that must not grant.
 #include "StockOnFirmsim.h"
 #include "html/WebPolicy.h"
+#include "quote/HeldBytes.h"
+#include "quote/RecordSetBuilder.h"
 #include "trade/stock/DelistingPermissionHtmlView.h"
 #include "trade/stock/DelistingPermissionRiskView.h"
 #include "trade/stock/DelistingPermissionTextView.h"
@@ -213,14 +215,14 @@ TEST_F(PermissionTest, AgreementRepliesAreReadByTheirRules) {
                                        {{"5", "q1", "一", "A", "是"}, {"6", "q2", "二", "A", "是"}, {"7", "q1", "", "B", "否"}});
     const auto read = DelistingPermissionView::readAgreements({pages, survey});
     ASSERT_EQ(read.size(), 5u);
-    EXPECT_EQ(read[0].content, "正文");
-    ASSERT_TRUE(read[1].answers.has_value());
-    ASSERT_EQ(read[1].answers->size(), 2u);
-    EXPECT_EQ(read[1].answers->at(0).options.size(), 2u);
-    EXPECT_EQ(read[1].surveySn, "6"); // the record that opened the last question
-    EXPECT_FALSE(read[2].answers.has_value()); // "1" names the pages' own set
-    EXPECT_FALSE(read[3].answers.has_value()); // beyond the reply
-    EXPECT_EQ(read[4].webaddr, "http://x/a.html");
+    EXPECT_EQ(read[0].content(), "正文");
+    ASSERT_TRUE(read[1].survey);
+    ASSERT_EQ(read[1].survey->questions.size(), 2u);
+    EXPECT_EQ(read[1].survey->questions.at(0).options.size(), 2u);
+    EXPECT_EQ(read[1].survey->sn, "6"); // the record that opened the last question
+    EXPECT_FALSE(read[2].survey); // "1" names the pages' own set
+    EXPECT_FALSE(read[3].survey); // beyond the reply
+    EXPECT_EQ(read[4].webaddr(), "http://x/a.html");
 
     struct Case {
         const char* text;
@@ -230,6 +232,68 @@ TEST_F(PermissionTest, AgreementRepliesAreReadByTheirRules) {
     const Case cases[] = {{"一二三四五六七八九十一二三四五六", true, 30}, {"一二三四五六七八九十一二三四五六七", true, 52},
                           {"一二三四五六七八九十一二三四五", false, 30}, {"一二三四五六七八九十一二三四五六", false, 52}};
     for (const auto& c : cases) EXPECT_EQ(DelistingPermissionRiskView::labelHeight(c.text, c.question), c.height) << c.text;
+}
+
+// A reply's pages may all name one long text and one survey: the pages read
+// cost the reply's bytes, not pages × text or pages × survey, and still
+// show each text whole and each survey as the counter sent it.
+TEST(PermissionAgreementsTest, PagesNamingOneTextAndOneSurveyCostTheReplysBytes) {
+    using B = RecordSetBuilder;
+    constexpr std::uint32_t kPages = 200, kQuestions = 500;
+    constexpr std::size_t kContent = std::size_t(256) << 10;
+    const std::string heads = "answerT2";
+    B::Bytes ext(heads.begin(), heads.end());
+    for (std::size_t i = 0; i < kContent; ++i) ext.push_back(std::uint8_t('a' + i % 26));
+    const B::Reference answer{0, 6}, text{6, 1}, two{7, 1}, content{8, std::int32_t(kContent)}, none{0, 0};
+    std::vector<std::vector<B::RecordCell>> records;
+    for (std::uint32_t p = 0; p < 2 * kPages; ++p)
+        records.push_back(p % 2 ? std::vector<B::RecordCell>{answer, none, content, two}
+                                : std::vector<B::RecordCell>{text, content, content, none});
+    B survey;
+    for (const char* name : {"SURVEY_SN", "SURVEY_COL", "SURVEY_COL_TEXT", "SURVEY_CELL", "SURVEY_CELL_TEXT"})
+        survey.column(name, B::WText);
+    for (std::uint32_t option = 0; option < 2; ++option)
+        for (std::uint32_t q = 0; q < kQuestions; ++q) {
+            const std::string n = std::to_string(q);
+            survey.row({std::to_string(option * kQuestions + q), "c" + n, "第" + n + "题", option ? "B" : "A",
+                        option ? "否" : "是"});
+        }
+    auto body = B::referring({{"type", B::Text, 0}, {"title", B::Text, 8}, {"content", B::Text, 16},
+                              {"webaddr", B::Text, 24}},
+                             records, ext);
+    const auto more = survey.bytes();
+    body.insert(body.end(), more.begin(), more.end());
+    const auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+    ASSERT_TRUE(sets && sets->size() == 2);
+
+    const std::size_t before = quotetest::heldBytes();
+    const auto read = DelistingPermissionView::readAgreements(*sets);
+    const std::size_t held = quotetest::heldBytes() - before;
+    EXPECT_LE(held, 4 * body.size()) << held / body.size() << " times the reply";
+
+    ASSERT_EQ(read.size(), 2u * kPages);
+    const std::string whole(ext.begin() + 8, ext.end());
+    for (std::uint32_t p : {0u, 1u, 2 * kPages - 2, 2 * kPages - 1}) {
+        SCOPED_TRACE(p);
+        const auto& page = read[p];
+        if (p % 2 == 0) {
+            EXPECT_EQ(page.type(), "T");
+            EXPECT_EQ(page.title(), whole);
+            EXPECT_EQ(page.content(), whole);
+            EXPECT_FALSE(page.survey);
+            continue;
+        }
+        EXPECT_EQ(page.type(), "answer");
+        ASSERT_TRUE(page.survey);
+        const auto& questions = page.survey->questions;
+        ASSERT_EQ(questions.size(), kQuestions);
+        for (std::uint32_t q : {0u, 1u, kQuestions - 1}) {
+            EXPECT_EQ(questions[q].col, "c" + std::to_string(q));
+            ASSERT_EQ(questions[q].options.size(), 2u);
+            EXPECT_EQ(questions[q].options[1].cellText, "否");
+        }
+        EXPECT_EQ(page.survey->sn, std::to_string(kQuestions - 1));
+    }
 }
 
 } // namespace

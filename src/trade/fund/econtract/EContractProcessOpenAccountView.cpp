@@ -150,27 +150,28 @@ void EContractProcessOpenAccountView::readCustomer(const ZELTCRS::List& sets) {
         read("idtype", [&](const std::string& v) { idCardType_ = v; });
         read("sex", [&](const std::string& v) { gender_ = v; });
     }
-    std::vector<Choice> times, ways;
-    if (sets.size() > 1 && sets[1]->fetchFirstWithCells()) {
-        ZELTCRS& choices = *sets[1];
-        do {
-            const std::string id = choices.toStringWithFieldName("id");
-            Choice choice{choices.toStringWithFieldName("name"), choices.toStringWithFieldName("iterm"),
-                          choices.toStringWithFieldName("iterm_name")};
-            if (id == "delivertype") times.push_back(std::move(choice));
-            else if (id == "deliverway") ways.push_back(std::move(choice));
-        } while (choices.fetchNext());
+    // The list a record belongs to by its "id", read no further than needed
+    // to tell the ids apart (a read cut to whole characters is still longer
+    // than either): a reply's records may all name one long text.
+    Choices choices = TradeRecords::of(sets, 1);
+    std::vector<std::size_t> times, ways;
+    const int id = choices.fieldIndex("id");
+    for (std::size_t row = 0; row < choices.size(); ++row) {
+        const ZELTCRS* record = choices.at(row);
+        const std::string list = record ? record->toStringAtIndex(id, 16) : std::string();
+        if (list == "delivertype") times.push_back(row);
+        else if (list == "deliverway") ways.push_back(row);
     }
-    setBillDateArray(std::move(times));
-    setBillModeArray(std::move(ways));
+    setBillDateArray(choices.only(times));
+    setBillModeArray(choices.only(ways));
 }
 
 // ---- Choices -------------------------------------------------------------------------
 
-void EContractProcessOpenAccountView::choose(std::vector<Choice>& list, int& current, ui::Button& button, int index) {
+void EContractProcessOpenAccountView::choose(const Choices& list, int& current, ui::Button& button, int index) {
     if (index < 0 || std::size_t(index) >= list.size() || index == current) return;
     current = index;
-    setButtonTitle(button, list[std::size_t(index)].iterm_name, gfx::Color::black());
+    setButtonTitle(button, list.field(std::size_t(index), "iterm_name"), gfx::Color::black());
 }
 
 void EContractProcessOpenAccountView::setBillDateIndex(int index) {
@@ -181,22 +182,22 @@ void EContractProcessOpenAccountView::setBillModeIndex(int index) {
     choose(billModeArray_, billModeIndex_, *billModeButton_, index);
 }
 
-void EContractProcessOpenAccountView::setBillDateArray(std::vector<Choice> list) {
+void EContractProcessOpenAccountView::setBillDateArray(Choices list) {
     billDateArray_ = std::move(list);
     billDateIndex_ = -1;
     setBillDateIndex(0);
 }
 
-void EContractProcessOpenAccountView::setBillModeArray(std::vector<Choice> list) {
+void EContractProcessOpenAccountView::setBillModeArray(Choices list) {
     billModeArray_ = std::move(list);
     billModeIndex_ = -1;
     setBillModeIndex(0);
 }
 
-void EContractProcessOpenAccountView::showChoices(int tag, const char* title, const std::vector<Choice>& list) {
+void EContractProcessOpenAccountView::showChoices(int tag, const char* title, const Choices& list) {
     if (list.empty()) return;
     std::vector<std::string> items;
-    for (const auto& choice : list) items.push_back(choice.iterm_name);
+    for (std::size_t row = 0; row < list.size(); ++row) items.push_back(list.shortField(row, "iterm_name"));
     auto menu = std::make_shared<MenuListView>(gfx::Rect{0, 0, bounds().width(), bounds().height()}, items, title);
     menu->setM_delegate(this);
     showSheetView(menu);
@@ -272,8 +273,8 @@ void EContractProcessOpenAccountView::okClick() {
     const std::string message = "账户姓名:" + accountNameLabel_->text() + "\n电话号码:" + phoneField_->text() +
                                 "\n传真号码:" + faxField_->text() + "\n电子邮件:" + mailField_->text() +
                                 "\n联系地址:" + addressField_->text() + "\n邮政编码:" + zip +
-                                "\n对账单寄送时间:" + billDateArray_[std::size_t(billDateIndex_)].iterm_name +
-                                "\n对账单寄送方式:" + billModeArray_[std::size_t(billModeIndex_)].iterm_name + "\n";
+                                "\n对账单寄送时间:" + billDateArray_.field(std::size_t(billDateIndex_), "iterm_name") +
+                                "\n对账单寄送方式:" + billModeArray_.field(std::size_t(billModeIndex_), "iterm_name") + "\n";
     showConfirmAlert("委托确认提示", message, "确认", gfx::Color::red());
     if (auto* alert = m_baseAlert()) alert->setTag(kConfirmTag);
 }
@@ -295,8 +296,8 @@ std::string EContractProcessOpenAccountView::submitPairs() const {
         {"fax", faxField_->text()},
         {"email", mailField_->text()},
         {"name", accountNameLabel_->text()},
-        {"delivertype", billDateIndex_ >= 0 ? billDateArray_[std::size_t(billDateIndex_)].iterm : std::string()},
-        {"deliverway", billModeIndex_ >= 0 ? billModeArray_[std::size_t(billModeIndex_)].iterm : std::string()},
+        {"delivertype", billDateIndex_ >= 0 ? billDateArray_.field(std::size_t(billDateIndex_), "iterm") : std::string()},
+        {"deliverway", billModeIndex_ >= 0 ? billModeArray_.field(std::size_t(billModeIndex_), "iterm") : std::string()},
     };
     std::string text;
     for (const auto& [name, value] : pairs) text += std::string(text.empty() ? "" : "&") + name + "=" + escaped(value);

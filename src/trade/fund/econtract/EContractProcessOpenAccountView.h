@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "trade/framework/TradeRecords.h"
 #include "trade/fund/econtract/EContractProcessBaseView.h"
 
 namespace ui {
@@ -20,12 +21,10 @@ class TextField;
 // and sent as the account opening (500/251), every value escaped in full.
 class EContractProcessOpenAccountView : public EContractProcessBaseView {
 public:
-    // One entry of a statement delivery list.
-    struct Choice {
-        std::string name;
-        std::string iterm;      // the code sent
-        std::string iterm_name; // the text shown
-    };
+    // A statement delivery list: its records in the reply, each read when
+    // it is shown or sent ("iterm" the code sent, "iterm_name" the text
+    // shown).
+    using Choices = TradeRecords;
     static constexpr int kConfirmTag = 200;
     static constexpr int kBillModeSheetTag = 12;
     static constexpr int kBillDateSheetTag = 13;
@@ -42,8 +41,8 @@ public:
     void showBillMode();
     void setBillDateIndex(int index);
     void setBillModeIndex(int index);
-    void setBillDateArray(std::vector<Choice> list);
-    void setBillModeArray(std::vector<Choice> list);
+    void setBillDateArray(Choices list);
+    void setBillModeArray(Choices list);
     // The whole text is an e-mail address.
     static bool isValidateEmail(const std::string& text);
     // The account opening's request text (values escaped) after the session.
@@ -70,8 +69,8 @@ public:
     ui::Button& okButton() const { return *okButton_; }
     int billDateIndex() const { return billDateIndex_; }
     int billModeIndex() const { return billModeIndex_; }
-    const std::vector<Choice>& billDateArray() const { return billDateArray_; }
-    const std::vector<Choice>& billModeArray() const { return billModeArray_; }
+    const Choices& billDateArray() const { return billDateArray_; }
+    const Choices& billModeArray() const { return billModeArray_; }
 
 private:
     struct Row {
@@ -80,8 +79,8 @@ private:
     };
     void readCustomer(const ZELTCRS::List& sets);
     void submit();
-    void showChoices(int tag, const char* title, const std::vector<Choice>& list);
-    void choose(std::vector<Choice>& list, int& current, ui::Button& button, int index);
+    void showChoices(int tag, const char* title, const Choices& list);
+    void choose(const Choices& list, int& current, ui::Button& button, int index);
     std::shared_ptr<ui::Label> valueLabel();
     std::shared_ptr<ui::TextField> textField(const std::string& placeholder);
     std::shared_ptr<ui::Button> choiceButton(const std::string& title, void (EContractProcessOpenAccountView::*action)());
@@ -93,7 +92,7 @@ private:
     std::shared_ptr<ui::Label> ofNameLabel_, idCardLabel_, idCardTypeLabel_, genderLabel_, accountNameLabel_;
     std::shared_ptr<ui::TextField> addressField_, zipCodeField_, faxField_, phoneField_, mailField_;
     std::shared_ptr<ui::Button> billDateButton_, billModeButton_, okButton_;
-    std::vector<Choice> billDateArray_, billModeArray_;
+    Choices billDateArray_, billModeArray_;
     int billDateIndex_ = -1;
     int billModeIndex_ = -1;
 };

@@ -21,11 +21,7 @@ void EContractProcessSignView::prepareSomething() {
     requests().send("EContractRequestignQuery", TradeNetwork::kQueryTries,
                     TradeRequestText().functions(500, 246).session().pair("ofcode", ofcode_),
                     [this](const ZELTCRS::List& sets) {
-                        documents_.clear();
-                        if (!sets.empty() && sets[0]->fetchFirstWithCells()) do {
-                                documents_.push_back({sets[0]->toStringWithFieldName("title"),
-                                                      sets[0]->toStringWithFieldName("webaddr")});
-                            } while (sets[0]->fetchNext());
+                        documents_ = TradeRecords::of(sets, 0);
                         createWebView();
                     },
                     fullWidthBrackets());
@@ -58,7 +54,7 @@ void EContractProcessSignView::createWebView() {
     setSaveButton(false);
     selectButton_->setHidden(true);
     tipLabel_->setHidden(true);
-    webView_->loadRequest(documents_.front().webaddr); // the web view's own policy: trusted hosts, http(s) only
+    webView_->loadRequest(documents_.field(0, "webaddr")); // the web view's own policy: trusted hosts, http(s) only
     showTickOnLast();
 }
 
@@ -73,7 +69,7 @@ void EContractProcessSignView::okClick() {
     if (index_ + 1 < documents_.size()) {
         ++index_;
         webView_->stopLoading();
-        webView_->loadRequest(documents_[index_].webaddr);
+        webView_->loadRequest(documents_.field(index_, "webaddr"));
         showTickOnLast();
         return;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "trade/framework/TradeRecords.h"
 #include "trade/fund/econtract/EContractProcessBaseView.h"
 
 namespace ui {
@@ -18,10 +19,6 @@ class WebView;
 // electronic contract (500/248), which ends the wizard.
 class EContractProcessSignView : public EContractProcessBaseView {
 public:
-    struct Document {
-        std::string title;
-        std::string webaddr;
-    };
     static constexpr const char* kConfirmText = "本人已认真阅读并理解全部内容";
 
     EContractProcessSignView(const gfx::Rect& frame, std::string ofcode);
@@ -35,7 +32,8 @@ public:
     void selectClick();
     void setSaveButton(bool selected);
 
-    const std::vector<Document>& documents() const { return documents_; }
+    // The documents, a record each ("webaddr" the page), read when shown.
+    const TradeRecords& documents() const { return documents_; }
     std::size_t index() const { return index_; }
     bool isSelected() const { return selected_; }
     ui::WebView* webView() const { return webView_.get(); }
@@ -47,7 +45,7 @@ private:
     void showTickOnLast();
 
     std::string ofcode_;
-    std::vector<Document> documents_;
+    TradeRecords documents_;
     std::size_t index_ = 0;
     bool selected_ = false;
     std::shared_ptr<ui::WebView> webView_;
