@@ -59,6 +59,18 @@ void put32(Bytes& out, std::uint32_t v) {
         out.push_back(std::uint8_t(v >> (8 * i)));
 }
 
+// The set's names of its columns (no descriptions), the area's length first.
+void putNames(Bytes& out, const std::vector<std::string>& names) {
+    Bytes text = {'0', 0, 0};
+    for (const std::string& name : names) {
+        text.insert(text.end(), name.begin(), name.end());
+        text.push_back(0);
+        text.push_back(0);
+    }
+    put32(out, std::uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
 // `records` records of `columns` 1-byte integer columns, record r's cell c
 // the byte r * 31 + c (-128 to 127). Unnamed, or, given names, the first
 // columns named so and every other "c" and its number.
@@ -73,17 +85,11 @@ Bytes oneByteColumns(std::uint32_t columns, std::uint32_t records, const std::ve
     for (std::uint32_t r = 0; r < records; ++r)
         for (std::uint32_t c = 0; c < columns; ++c)
             out.push_back(std::uint8_t(r * 31 + c));
-    Bytes text = {'0', 0, 0};
-    for (std::uint32_t c = 0; c < columns; ++c) {
-        if (!names.empty()) {
-            const std::string name = c < names.size() ? names[c] : "c" + std::to_string(c);
-            text.insert(text.end(), name.begin(), name.end());
-        }
-        text.push_back(0);
-        text.push_back(0);
-    }
-    put32(out, std::uint32_t(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
+    std::vector<std::string> named(columns);
+    if (!names.empty())
+        for (std::uint32_t c = 0; c < columns; ++c)
+            named[c] = c < names.size() ? names[c] : "c" + std::to_string(c);
+    putNames(out, named);
     put32(out, 0);
     return out;
 }
@@ -109,15 +115,10 @@ Bytes longTexts(std::uint32_t columns, std::uint32_t records, std::size_t bytes)
             while (ext.size() - start < bytes)
                 ext.push_back(words[(ext.size() - start + r) % words.size()]);
         }
-    Bytes text = {'0', 0, 0};
-    for (std::uint32_t c = 0; c < columns; ++c) {
-        const std::string name = "text" + std::to_string(c);
-        text.insert(text.end(), name.begin(), name.end());
-        text.push_back(0);
-        text.push_back(0);
-    }
-    put32(out, std::uint32_t(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
+    std::vector<std::string> names;
+    for (std::uint32_t c = 0; c < columns; ++c)
+        names.push_back("text" + std::to_string(c));
+    putNames(out, names);
     put32(out, std::uint32_t(ext.size()));
     out.insert(out.end(), ext.begin(), ext.end());
     return out;
@@ -136,12 +137,7 @@ Bytes oneStretchNamedByEveryRow(std::uint32_t records, std::size_t bytes, const 
         put32(out, 0);
         put32(out, std::uint32_t(bytes));
     }
-    Bytes text = {'0', 0, 0};
-    text.insert(text.end(), name.begin(), name.end());
-    text.push_back(0);
-    text.push_back(0);
-    put32(out, std::uint32_t(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
+    putNames(out, {name});
     put32(out, std::uint32_t(bytes));
     for (std::size_t i = 0; i < bytes; ++i)
         out.push_back(std::uint8_t(words[i % words.size()]));
@@ -159,12 +155,7 @@ Bytes distinctIntegers(std::uint32_t records, const std::string& name) {
     out.reserve(out.size() + std::size_t(records) * 4 + name.size() + 16);
     for (std::uint32_t r = 0; r < records; ++r)
         put32(out, r);
-    Bytes text = {'0', 0, 0};
-    text.insert(text.end(), name.begin(), name.end());
-    text.push_back(0);
-    text.push_back(0);
-    put32(out, std::uint32_t(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
+    putNames(out, {name});
     put32(out, 0);
     return out;
 }
