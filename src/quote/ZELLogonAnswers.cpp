@@ -4,6 +4,7 @@
 #include "foundation/Md5.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
+#include "kit/ZELHTTPResponse.h"
 #include "kit/ZELLocalCrypt.h"
 #include "quote/ZELLogonState.h"
 #include "quote/ZELMenuTree.h"
@@ -104,6 +105,11 @@ std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List&
                  state.servdate.value_or("") + " " + state.servtime.value_or(""));
     return result;
 }
+
+// Every menu answer the connection takes (its body, and what that inflates
+// to) is one the cache's reader takes back.
+static_assert(kMaxMenuCacheBytes >= ZELReplyLimits{}.maxBodyBytes &&
+              kMaxMenuCacheBytes >= ZELReplyLimits{}.maxPlainBytes);
 
 std::string ZELMenuCachePath() {
     return foundation::AppHome::documentsFile("MenuData.plist");

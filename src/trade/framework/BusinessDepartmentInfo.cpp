@@ -81,11 +81,15 @@ bool BusinessDepartmentInfo::saveContentFile() const {
     Value list = Value::array();
     for (const auto& area : departmentArray_)
         list.append(toValue(area));
-    return foundation::writePropertyList(cachePath(), Value::dictionary({{"version", version_}, {"bdInfo", list}}));
+    const auto bytes = foundation::propertyListToBytes(Value::dictionary({{"version", version_}, {"bdInfo", list}}));
+    // A cache its reader would not take is not written: the file keeps the
+    // list before, under its own version, and the next login asks again.
+    if (!bytes || bytes->size() > kMaxCacheBytes) return false;
+    return foundation::writeFileAtomically(cachePath(), *bytes);
 }
 
 void BusinessDepartmentInfo::readContentFile() {
-    auto content = foundation::readPropertyList(cachePath());
+    auto content = foundation::readPropertyList(cachePath(), kMaxCacheBytes);
     if (!content || !content->isDictionary()) return;
     if (const auto* version = content->find("version"); version && version->isString())
         version_ = *version->stringPtr();

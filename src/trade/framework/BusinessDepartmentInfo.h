@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ public:
     static constexpr const char* kCacheFileName = "BusinessDepartmentInfo.plist";
     static constexpr const char* kAnnouncedVersionKey = "ZELyybVersion";
     static constexpr const char* kRequestKey = "LoginRequestBusinessDepartment";
+    // The largest cache read, and written: a list whose cache would be
+    // larger is kept for the run only.
+    static constexpr std::size_t kMaxCacheBytes = 16u << 20;
 
     // The one cache, read from its file on first use.
     static BusinessDepartmentInfo& sharedInstance();
@@ -59,7 +63,8 @@ public:
     // Whether the announced version calls for a new list.
     bool isNeedUpdateForAnnouncedVersion() const;
     // Replaces version and list and writes the file (nothing when either is
-    // missing).
+    // missing; the file is left as it was when the list's would pass
+    // kMaxCacheBytes).
     void setNewVersion(const std::optional<std::string>& version, const std::optional<std::vector<BranchArea>>& areas);
     bool saveContentFile() const;
     // Takes what the file holds; a missing or unreadable file changes nothing.

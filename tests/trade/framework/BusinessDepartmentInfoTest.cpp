@@ -132,6 +132,28 @@ TEST_F(BranchListTest, CacheFileRoundTrip) {
     EXPECT_EQ(info.getArray(), areas);
 }
 
+// A list whose cache would be larger than the cache's reader takes (names
+// are the server's texts, of any length) is kept for the run only: the file
+// keeps the list before under its own version, so the next start shows that
+// list and its login asks for the new one again.
+TEST_F(BranchListTest, AListLargerThanItsCacheTakesIsKeptForTheRunOnly) {
+    const std::vector<BranchArea> before{{5, "上海", {{8, 12, "浦东营业部"}}}};
+    info.setNewVersion("1", before);
+    const std::string name(1u << 20, 'x');
+    std::vector<BranchArea> large;
+    for (std::int32_t n = 0; n < 9; ++n)
+        large.push_back({n, name, {{n, n, name}}});
+    info.setNewVersion("2", large);
+    EXPECT_EQ(info.getArray(), large) << "for the run";
+    const auto path = foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName);
+    EXPECT_LE(std::filesystem::file_size(path), BusinessDepartmentInfo::kMaxCacheBytes);
+
+    info.reloadForTesting();
+    EXPECT_EQ(info.getVersion(), "1");
+    EXPECT_EQ(info.getArray(), before);
+    EXPECT_TRUE(info.isNeedUpdate(std::string("2")));
+}
+
 TEST_F(BranchListTest, DamagedCacheLeavesTheListEmpty) {
     std::ofstream(foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName)) << "not a plist";
     info.reloadForTesting();
