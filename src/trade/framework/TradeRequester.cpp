@@ -296,10 +296,8 @@ bool TradeRequester::submitReplied(const std::string& key, const RecordSets& rec
         handle(pending, key, recordSets, body);
     }
     const std::string told = refusal ? refusal->getError() : TradeSubmitKeeper::answerOf(submit, sets).message;
-    const bool booked = refusal == nullptr;
-    telling.end([submit, told, booked] { TradeSubmitKeeper::endMark(submit, told, booked); },
-                [submit, told, booked] { TradeSubmitKeeper::keepUntold(submit, told, booked); },
-                [submit, told, booked] { TradeSubmitKeeper::answerWaits(submit, told, booked); });
+    using Told = TradeSubmitKeeper::Told;
+    TradeSubmitKeeper::endTelling(telling, submit, told, refusal ? Told::Refused : Told::Booked);
     return true;
 }
 
@@ -309,9 +307,12 @@ void TradeRequester::submitFailed(const std::string& key, const ZELError& error)
     Pending pending = std::move(it->second);
     pending_.erase(it);
     const TradeSubmit submit = *pending.submit;
-    failSubmit(pending, key, TradeSubmitKeeper::failureOf(submit, error));
-    // Never left the queue: told, it is settled.
-    if (error.code == ZELErrorCodeTimeout) TradeSubmitKeeper::endUnsent(submit);
+    const std::string words = TradeSubmitKeeper::failureOf(submit, error);
+    TradeAlerts::Telling telling;
+    failSubmit(pending, key, words);
+    // Never left the queue: settled once its words are seen.
+    if (error.code == ZELErrorCodeTimeout)
+        TradeSubmitKeeper::endTelling(telling, submit, words, TradeSubmitKeeper::Told::NeverLeft);
 }
 
 void TradeRequester::failSubmit(Pending& pending, const std::string& key, const std::string& message) {

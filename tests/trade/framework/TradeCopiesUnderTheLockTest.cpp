@@ -236,6 +236,72 @@ TEST_F(CopiesUnderTheLockTest, TheQuestionNamesACopyWhoseOutcomeIsUnknownWhateve
     }
 }
 
+// Two copies of one buy: the first's outcome unknown (its reply named no
+// order), the second sent again ("再次提交") and booked. Seen, the booking
+// settles the first: the buy goes without a question. Unseen (its notice
+// gone under the lock before its telling ended, with no window to show it
+// in; or its answer come after "退出"), the booking settles the first all
+// the same: after "退出", and on the next start, the question names the
+// booking alone, never the settled copy.
+TEST_F(CopiesUnderTheLockTest, ABookingNobodySawSettlesTheCopiesBeforeIt) {
+    enum class Then { Seen, GoneUnderTheLock, AnsweredAfterLeaving };
+    const std::pair<Then, const char*> thens[] = {
+        {Then::Seen, "seen"},
+        {Then::GoneUnderTheLock, "its notice gone under the lock, then 退出"},
+        {Then::AnsweredAfterLeaving, "answered after 退出"},
+    };
+    const auto booked = [this] {
+        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1002"}})}));
+        foundation::RunLoop::main().poll();
+    };
+    for (const auto& [then, how] : thens) {
+        SCOPED_TRACE(how);
+        startAfresh();
+        buy("100");
+        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {})}));
+        modals.closeAll();
+        advance(3);
+        modals.clear();
+        buy("200");
+        ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+        const std::string second = now();
+        switch (then) {
+        case Then::Seen:
+            booked();
+            modals.closeAll();
+            EXPECT_EQ(asked("300"), "") << "nothing owed";
+            continue;
+        case Then::GoneUnderTheLock:
+            comesTheLock();
+            ui::Application::sharedApplication().setKeyWindow(nullptr);
+            booked();
+            window->makeKeyWindow();
+            leave();
+            break;
+        case Then::AnsweredAfterLeaving:
+            comesTheLock();
+            leave();
+            booked();
+            EXPECT_EQ(modals.top(), nullptr) << "nothing over the login form";
+            break;
+        }
+        logInAgain();
+        for (const char* when : {"in the run", "on the next start"}) {
+            SCOPED_TRACE(when);
+            const std::string question = asked();
+            EXPECT_TRUE(question ==
+                        "上一笔提交已收到答复：委托已提交,委托序号为1002\n"
+                        "操作类别:买入委托\n股东账号:0011223344\n证券代码:002111\n证券名称:华北制药\n"
+                        "委托方式:限价委托\n买入价格:4.60\n买入数量:200\n提交时间:" +
+                            second + "\n请先到\"委托查询\"中查看，以免重复提交。是否仍要再次提交？")
+                << question;
+            endTheRun();
+            logInAgain();
+        }
+        EXPECT_EQ(orders(), 2u) << "nothing more went";
+    }
+}
+
 // Copies answered while the lock is up, none seen: the first booked (its
 // answer waited while the others went), the others refused. Dropped by
 // "退出" or left when the app ends, the question before the buy names the

@@ -4,12 +4,16 @@
 #include "support/ClientWait.h"
 #include "TradeScreenFixture.h"
 
+#include "ExamplePages.h"
+
 #include "firmsim/Server.h"
 #include "firmsim/counter/Counter.h"
 #include "kit/ZELNetwork.h"
 #include "kit/ZELSessionKey.h"
+#include "net/HttpClient.h"
 #include "quote/ZELManager.h"
 #include "support/KitOnFirmsim.h"
+#include "support/ReplyOnTheLine.h"
 #include "trade/framework/SMTradeSubView.h"
 #include "trade/framework/SaveSettingReserveInfoView.h"
 #include "ui/Button.h"
@@ -232,5 +236,144 @@ TEST_F(TradeLoginOnFirmsimTest, ALogOnThatGoesUnansweredIsWrittenOnceAndToldOnce
         nav.reset();
         login.reset();
         modals.closeAll();
+    }
+}
+
+// 张明 buys 600100 (A): the counter books it and holds its answer. He goes
+// on to buy 002111 (B) from a form of its own, which the server refuses for
+// an expired session; the session's renewal is never answered. The phone
+// sleeps past the lock time, A's answer reaching the line meanwhile, and at
+// the wake the lock comes. Whoever picks the phone up leaves by "退出", at
+// once or once B's wait has run out under the lock. Over the login form
+// nothing of 张明's account shows afterwards, whenever B's wait would end;
+// the next customer's captcha goes at once, not behind B's renewal; and
+// 李华 logs in. The counter booked A once and never had B again. When 张明
+// logs in again, each buy asks first, naming what became of it.
+TEST_F(TradeLoginOnFirmsimTest, AfterTheLocksLeaveNothingOfTheAccountShowsAndTheNextLogOnGoesAtOnce) {
+    struct StubRemoved {
+        ~StubRemoved() { net::HttpClient::setStub(nullptr); }
+    } stubRemoved;
+    auto& loop = foundation::RunLoop::main();
+    const struct {
+        const char* name;
+        bool bsWaitRanOutUnderTheLock;
+    } cases[] = {
+        {"退出 at the wake", false},
+        // Control: B's time-out came while the lock was up.
+        {"退出 once B's wait ran out under the lock", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting(); // no marks of the row before
+        showTradeTab();
+        logInAs("10018888", "111111");
+        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+        login->tradeViewManagerController()->_noticeView->clickCancel();
+        const std::size_t ordersBefore = server.log().entriesFor("500", "6").size();
+        std::shared_ptr<ExampleBuyForm> page;
+        auto buy = [&](const char* code) {
+            if (page) page->removeFromSuperview();
+            page = std::make_shared<ExampleBuyForm>(gfx::Rect{0, 46, 320, 370});
+            login->view()->addSubview(page);
+            window->layoutIfNeeded();
+            page->m_stockCodeField().becomeFirstResponder();
+            ASSERT_TRUE(driver->type(code));
+            ASSERT_TRUE(waitFor([&] { return !page->m_stockPriceField().text().empty(); }));
+            page->m_stockVolumnField().setText("100");
+            page->verifyInput();
+            ASSERT_TRUE(modals.press("买入"));
+        };
+        // A: booked, its answer held.
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault held(firmsim::FaultMode::Delay);
+        held.gate = gate;
+        server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+        buy("600100");
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return server.log().entriesFor("500", "6").size() == ordersBefore + 1; }));
+        // B: refused for an expired session; the renewal never answered.
+        server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::SessionExpired),
+                                                      "500", "6", 1, false});
+        net::HttpClient::setStub([](const net::HttpRequest&) {
+            net::HttpStubReply reply;
+            reply.result.errorCode = net::HttpErrorTimedOut;
+            reply.result.errorMessage = "no answer";
+            reply.delaySeconds = ZELNetwork::settings().renewalTimeout;
+            return reply;
+        });
+        buy("002111");
+        ASSERT_TRUE(waitFor([] { return ZELNetwork::network().connection()->isSuspended(); }));
+        advance(0.3); // the renewal starts
+        // A's answer comes while the phone sleeps past the lock time.
+        gate->open();
+        ASSERT_TRUE(testsupport::waitForWholeReplyOnTheLine(server.port()));
+        loop.sleepForTesting(400);
+        loop.poll();
+        advance(1); // the lock's timer looks
+        auto* screen = dynamic_cast<LockScreenView*>(nav->topViewController());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
+        if (c.bsWaitRanOutUnderTheLock) {
+            advance(ZELNetwork::answerWait());
+            loop.poll();
+            EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
+        }
+
+        screen->clickLogout();
+        ASSERT_TRUE(modals.press("确认"));
+        page->removeFromSuperview(); // the trade pages go with the login
+        page.reset();
+        modals.clear();
+        // The next customer's captcha goes at once.
+        login->m_uVerifyCode.reset();
+        EXPECT_TRUE(waitFor([&] { return login->m_uVerifyCode.has_value(); })) << "the captcha waits";
+        EXPECT_FALSE(login->waitingIndicator().isShowing()) << "请稍候...";
+        advance(ZELNetwork::answerWait()); // past B's wait
+        loop.poll();
+        EXPECT_EQ(window->topModal(), nullptr) << modals.last()->message();
+        EXPECT_TRUE(modals.shown().empty()) << "shown over the login form";
+        shot("trade-login-after-the-lock-left-" + std::to_string(&c - cases));
+
+        // 李华 logs in on the margin side, and leaves.
+        form().m_tradeTypeSegmented->setSelectedSegmentIndex(1);
+        login->tradeChange();
+        login->branchSelect(1, 0); // 北京 金融大街营业部
+        login->m_uVerifyCode.reset();
+        logInAs("20028888", "222222");
+        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+        login->tradeViewManagerController()->_noticeView->clickCancel();
+        EXPECT_TRUE(modals.shown().empty()) << modals.last()->message();
+        login->tradeViewManagerController()->lockTimeLogoutEvent();
+        form().m_tradeTypeSegmented->setSelectedSegmentIndex(0);
+        login->tradeChange();
+
+        // 张明 again: each buy asks first, naming what became of it.
+        net::HttpClient::setStub(nullptr);
+        login->m_uVerifyCode.reset();
+        login->refreshVerifyCode();
+        logInAs("10018888", "111111");
+        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+        login->tradeViewManagerController()->_noticeView->clickCancel();
+        const std::pair<const char*, const char*> asked[] = {
+            {"002111", "上一笔提交已收到答复：请求超时 [3]\n"},
+            {"600100", "上一笔提交已收到答复：委托已提交,委托序号为"}};
+        for (const auto& [code, opening] : asked) {
+            SCOPED_TRACE(code);
+            modals.clear();
+            buy(code);
+            EXPECT_TRUE(modals.question().starts_with(opening)) << modals.question();
+            modals.press("取消");
+        }
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(server.log().entriesFor("500", "6").size(), ordersBefore + 2) << "A once, B refused once";
+
+        page->removeFromSuperview();
+        page.reset();
+        login->tradeViewManagerController()->lockTimeLogoutEvent();
+        window->setRootViewController(nullptr);
+        nav.reset();
+        login.reset();
+        modals.closeAll();
+        modals.clear();
     }
 }
