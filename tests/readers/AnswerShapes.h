@@ -68,6 +68,77 @@ inline Bytes body(std::initializer_list<Bytes> sets) {
     return out;
 }
 
+// The answers of the readers that keep a text a record, each of `records`
+// records whose text cells name one text of `textBytes` bytes.
+
+// The start-up menus (100/2): the first a top-level menu, the others
+// hidden under it.
+inline Bytes menus(std::uint32_t records, std::size_t textBytes) {
+    return namingOneText({{"cm_menu_name", B::Text},
+                          {"cm_menu_link", B::Text},
+                          {"cm_menu_image", B::Text},
+                          {"cm_menu_id", B::Int32},
+                          {"cm_menu_ishide", B::Int32},
+                          {"cm_menu_pid", B::Int32}},
+                         records, textBytes, [](std::uint32_t r, std::size_t c) -> std::int64_t {
+                             if (c == 3) return r + 1;
+                             if (c == 4) return r > 0;
+                             return r == 0 ? -1 : 1;
+                         });
+}
+// The registration (100/20): the terminal's identity, then the SMS numbers.
+inline Bytes registration(std::uint32_t records, std::size_t textBytes) {
+    return body({oneRecord({{"utid", "u1"}, {"activeCode", "c"}, {"prompt", "p"}}),
+                 namingOneText({{"spname", B::Text}, {"smsnum", B::Text}}, records, textBytes)});
+}
+// The branch list (501/44), a branch an area.
+inline Bytes branches(std::uint32_t records, std::size_t textBytes) {
+    return namingOneText({{"eb_area_id", B::Int32},
+                          {"area_name", B::Text},
+                          {"org_code", B::Int32},
+                          {"prefix_code", B::Int32},
+                          {"org_name", B::Text}},
+                         records, textBytes, [](std::uint32_t r, std::size_t) { return r; });
+}
+// The trade log-on (500/500): its session, then the accounts, then the
+// notices (an empty set of accounts before them).
+inline Bytes logonHead() {
+    return oneRecord({{"ER_String", "session"}, {"prompt", ""}, {"singleflag", "0"}});
+}
+inline Bytes logonAccounts(std::uint32_t records, std::size_t textBytes) {
+    return body({logonHead(), namingOneText({{"secuid", B::Text},
+                                             {"name", B::Text},
+                                             {"~market", B::Text},
+                                             {"custid", B::Text},
+                                             {"market", B::Int32},
+                                             {"secuidtype", B::Int32}},
+                                            records, textBytes)});
+}
+inline Bytes logonNotices(std::uint32_t records, std::size_t textBytes) {
+    return body(
+        {logonHead(), namingOneText({{"secuid", B::Text}}, 0, 0),
+         namingOneText({{"TITLE", B::Text}, {"CONTENT", B::Text}, {"BASE_DATE", B::Text}}, records, textBytes)});
+}
+// The risk survey (500/160): an option a record.
+inline Bytes survey(std::uint32_t records, std::size_t textBytes) {
+    return namingOneText({{"SURVEY_SN", B::Text},
+                          {"SURVEY_COL", B::Text},
+                          {"SURVEY_COL_TEXT", B::Text},
+                          {"SURVEY_CELL", B::Text},
+                          {"SURVEY_CELL_TEXT", B::Text}},
+                         records, textBytes);
+}
+// 澄利通's 温馨提示 (500/169): a line a record.
+inline Bytes warmHints(std::uint32_t records, std::size_t textBytes) {
+    return namingOneText({{"info", B::Text}}, records, textBytes);
+}
+// The branch locator's city list (400/1): its version, then a province a
+// record.
+inline Bytes cities(std::uint32_t records, std::size_t textBytes) {
+    return body({oneRecord({{"version", "2.0"}}),
+                 namingOneText({{"province", B::Text}, {"city", B::Text}}, records, textBytes)});
+}
+
 // The text every cell names.
 inline std::string text(std::size_t bytes) {
     const Bytes letters = B::lettersText(bytes);
