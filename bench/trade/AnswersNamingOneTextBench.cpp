@@ -20,6 +20,7 @@
 #include "trade/support/FakeTradeNetwork.h"
 #include "ui/Renderer.h"
 #include "ui/TableView.h"
+#include "ui/TextView.h"
 #include "ui/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -114,18 +115,16 @@ struct Shown {
     }
 };
 
+// The questions grouped and the table told of them; not drawn: laying a
+// text of megabytes out in a label is the text layout's (a first question
+// of 4,000,000 bytes is an answer the survey may have).
 void BM_RiskSurvey(benchmark::State& state) {
     const auto body = shared(answershapes::survey(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
     benchsupport::AnswerSteps steps;
     for (auto _ : state) {
         auto table = std::make_shared<ui::TableView>(gfx::Rect{0, 46, 320, 434});
         RiskQuestionList list(*table);
-        Shown shown(table);
-        steps.run([&] {
-            list.load(*ZELTCRS::buildMuTableTCRSWithData(body));
-            table->reloadData();
-            shown.draw();
-        });
+        steps.run([&] { list.load(*ZELTCRS::buildMuTableTCRSWithData(body)); });
         if (list.count() == 0) state.SkipWithError("no questions");
     }
     steps.report(state, body->size());

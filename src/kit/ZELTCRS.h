@@ -111,10 +111,10 @@ public:
 // operations) is made by one rule (ZELTCRSTexts): whole while the reply's
 // allowance lasts, each cell taken from it once, and past it the text's
 // first bytes marked cut; every read of a cell gives the same text. An
-// answer whose cells each name their own bytes reads whole. A request or an
-// exact comparison that needs a text whole and keeps none of it reads it
-// with wholeStringAtIndex. Byte blocks (type 14) are read whole: a part of
-// a picture shows nothing, and no reader keeps one a record.
+// answer whose cells each name their own bytes reads whole. A value a
+// request sends, or an exact comparison, reads its text whole with
+// wholeStringAtIndex. Byte blocks (type 14) are read whole: a part of a
+// picture shows nothing, and no reader keeps one a record.
 class ZELTCRS {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -218,8 +218,9 @@ public:
     std::string toStringAtIndex(int index, std::size_t maxBytes) const;
     std::string toStringWithFieldName(std::string_view name) const;
     // The text of column `index` of the current record whole, whatever the
-    // reply's allowance (other types as toStringAtIndex): only for a request
-    // or an exact comparison that needs the whole value and keeps none of it.
+    // reply's allowance (other types as toStringAtIndex): only for a value a
+    // request sends or an exact comparison needs, one value of the answer
+    // (it may hold twice the answer's bytes), never one a record kept.
     std::string wholeStringAtIndex(int index) const;
     std::string wholeStringWithFieldName(std::string_view name) const;
     // Appends toStringAtIndex(index) to `out` (toStringAtIndex(index,

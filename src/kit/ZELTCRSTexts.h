@@ -52,8 +52,8 @@ enum class ZELTextRead : std::uint8_t {
     Kept,
     // No further than a given bound: nothing is taken from the allowance.
     Bounded,
-    // Whole whatever the allowance, for a request or an exact comparison
-    // that keeps none of it.
+    // Whole whatever the allowance, for a value a request sends or an exact
+    // comparison needs.
     Whole,
 };
 
