@@ -16,7 +16,8 @@
 namespace {
 
 void BM_CityList(benchmark::State& state) {
-    const auto root = std::filesystem::temp_directory_path() / ("quorvel-locator-bench-" + std::to_string(getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("quorvel-locator-bench-" + std::to_string(getpid()));
     foundation::AppHome::setRoot(root.string());
     const auto body = std::make_shared<const std::vector<std::uint8_t>>(
         answershapes::cities(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
@@ -24,11 +25,17 @@ void BM_CityList(benchmark::State& state) {
     for (auto _ : state) {
         auto model = std::make_shared<CitysOfStockExchangeModel>();
         model->setVersion("1.0.0");
-        steps.run([&] { model->respondWithRecordSet(ZELTCRS::splitBody(body), CitysOfStockExchangeModel::kRequestKey); });
+        steps.run([&] {
+            model->respondWithRecordSet(ZELTCRS::splitBody(body), CitysOfStockExchangeModel::kRequestKey);
+        });
         if (model->cityArray().size() != std::size_t(state.range(0))) state.SkipWithError("no cities");
     }
     steps.report(state, body->size());
 }
-BENCHMARK(BM_CityList)->ArgNames({"records", "text"})->Args({300, 256 << 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityList)
+    ->ArgNames({"records", "text"})
+    ->Args({300, 256 << 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,7 +21,8 @@ namespace {
 
 void useOwnHome() {
     static const bool made = [] {
-        const auto root = std::filesystem::temp_directory_path() / ("quorvel-logon-bench-" + std::to_string(getpid()));
+        const auto root =
+            std::filesystem::temp_directory_path() / ("quorvel-logon-bench-" + std::to_string(getpid()));
         foundation::AppHome::setRoot(root.string());
         foundation::AppHome::createPrivateFolder(foundation::AppHome::documentsPath());
         return true;
@@ -46,7 +47,11 @@ void BM_StartUpMenus(benchmark::State& state) {
     }
     steps.report(state, body.size());
 }
-BENCHMARK(BM_StartUpMenus)->ArgNames({"records", "text"})->Args({300, 256 << 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpMenus)
+    ->ArgNames({"records", "text"})
+    ->Args({300, 256 << 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartUpMenusFromTheCache(benchmark::State& state) {
     const auto body = answershapes::menus(std::uint32_t(state.range(0)), std::size_t(state.range(1)));
@@ -76,10 +81,15 @@ void BM_Registration(benchmark::State& state) {
     for (auto _ : state) {
         answer.reset();
         steps.run([&] { answer = ZELReadRegisterAnswer(*ZELTCRS::buildMuTableTCRSWithData(body)); });
-        if (!answer->smsnum || answer->smsnum->size() != std::size_t(state.range(0))) state.SkipWithError("no numbers");
+        if (!answer->smsnum || answer->smsnum->size() != std::size_t(state.range(0)))
+            state.SkipWithError("no numbers");
     }
     steps.report(state, body->size());
 }
-BENCHMARK(BM_Registration)->ArgNames({"records", "text"})->Args({300, 256 << 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Registration)
+    ->ArgNames({"records", "text"})
+    ->Args({300, 256 << 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

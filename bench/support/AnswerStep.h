@@ -48,8 +48,8 @@ public:
             true;
 #endif
         if (peak_ > 80e6 + 64 * size || (timed && longest_ > 1.0))
-            state.SkipWithError(("past the client's bound: peak " + std::to_string(peak_ / 1e6) + " MB, longest " +
-                                 std::to_string(longest_ * 1000) + " ms")
+            state.SkipWithError(("past the client's bound: peak " + std::to_string(peak_ / 1e6) +
+                                 " MB, longest " + std::to_string(longest_ * 1000) + " ms")
                                     .c_str());
     }
 

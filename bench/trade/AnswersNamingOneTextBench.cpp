@@ -36,7 +36,8 @@ std::shared_ptr<const Bytes> shared(Bytes body) {
 }
 
 void BM_BranchList(benchmark::State& state) {
-    const auto body = shared(answershapes::branches(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
+    const auto body =
+        shared(answershapes::branches(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
     foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "9");
     auto& info = BusinessDepartmentInfo::sharedInstance();
     benchsupport::AnswerSteps steps;
@@ -55,7 +56,8 @@ BENCHMARK(BM_BranchList)
     ->Unit(benchmark::kMillisecond);
 
 void BM_BranchListFromItsCache(benchmark::State& state) {
-    const auto body = shared(answershapes::branches(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
+    const auto body =
+        shared(answershapes::branches(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
     foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "9");
     auto& info = BusinessDepartmentInfo::sharedInstance();
     info.readBranchListReply(ZELTCRS::splitBody(body));
@@ -72,13 +74,15 @@ BENCHMARK(BM_BranchListFromItsCache)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-void logonReply(benchmark::State& state, const Bytes& bytes, const std::function<std::size_t(const TradeLoginReply&)>& kept) {
+void logonReply(benchmark::State& state, const Bytes& bytes,
+                const std::function<std::size_t(const TradeLoginReply&)>& kept) {
     const auto body = shared(bytes);
     benchsupport::AnswerSteps steps;
     std::optional<TradeLoginReply> reply;
     for (auto _ : state) {
         reply.reset();
-        steps.run([&] { reply = TradeLoginReply::read(*ZELTCRS::buildMuTableTCRSWithData(body), false, "net"); });
+        steps.run(
+            [&] { reply = TradeLoginReply::read(*ZELTCRS::buildMuTableTCRSWithData(body), false, "net"); });
         if (kept(*reply) != std::size_t(state.range(0))) state.SkipWithError("records missing");
     }
     steps.report(state, body->size());
@@ -88,13 +92,21 @@ void BM_LogonAccounts(benchmark::State& state) {
     logonReply(state, answershapes::logonAccounts(std::uint32_t(state.range(0)), std::size_t(state.range(1))),
                [](const TradeLoginReply& reply) { return reply.accounts.size(); });
 }
-BENCHMARK(BM_LogonAccounts)->ArgNames({"records", "text"})->Args({300, 256 << 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogonAccounts)
+    ->ArgNames({"records", "text"})
+    ->Args({300, 256 << 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LogonNotices(benchmark::State& state) {
     logonReply(state, answershapes::logonNotices(std::uint32_t(state.range(0)), std::size_t(state.range(1))),
                [](const TradeLoginReply& reply) { return reply.notices ? reply.notices->size() : 0; });
 }
-BENCHMARK(BM_LogonNotices)->ArgNames({"records", "text"})->Args({300, 256 << 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogonNotices)
+    ->ArgNames({"records", "text"})
+    ->Args({300, 256 << 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A page shown in a window of the phone's size, drawn after each step.
 struct Shown {
@@ -119,7 +131,8 @@ struct Shown {
 // text of megabytes out in a label is the text layout's (a first question
 // of 4,000,000 bytes is an answer the survey may have).
 void BM_RiskSurvey(benchmark::State& state) {
-    const auto body = shared(answershapes::survey(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
+    const auto body =
+        shared(answershapes::survey(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
     benchsupport::AnswerSteps steps;
     for (auto _ : state) {
         auto table = std::make_shared<ui::TableView>(gfx::Rect{0, 46, 320, 434});
@@ -129,10 +142,15 @@ void BM_RiskSurvey(benchmark::State& state) {
     }
     steps.report(state, body->size());
 }
-BENCHMARK(BM_RiskSurvey)->ArgNames({"records", "text"})->Args({300, 4'000'000})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RiskSurvey)
+    ->ArgNames({"records", "text"})
+    ->Args({300, 4'000'000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WarmHint(benchmark::State& state) {
-    const auto body = shared(answershapes::warmHints(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
+    const auto body =
+        shared(answershapes::warmHints(std::uint32_t(state.range(0)), std::size_t(state.range(1))));
     benchsupport::AnswerSteps steps;
     for (auto _ : state) {
         tradetest::FakeTradeNetwork net;
@@ -148,6 +166,10 @@ void BM_WarmHint(benchmark::State& state) {
     }
     steps.report(state, body->size());
 }
-BENCHMARK(BM_WarmHint)->ArgNames({"records", "text"})->Args({300, 256 << 10})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmHint)
+    ->ArgNames({"records", "text"})
+    ->Args({300, 256 << 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

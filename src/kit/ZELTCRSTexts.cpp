@@ -114,11 +114,13 @@ ZELTCRSTexts::State ZELTCRSTexts::stateOf(std::uint32_t record, int column) cons
 }
 
 void ZELTCRSTexts::mark(std::uint32_t record, int column, State state) {
-    if (column < 0 || std::size_t(column) >= textSlots_.size() || textSlots_[column] < 0 || record >= records_)
+    if (column < 0 || std::size_t(column) >= textSlots_.size() || textSlots_[column] < 0 ||
+        record >= records_)
         return;
     if (states_.empty()) states_.assign((std::size_t(records_) * textColumns_ + 3) / 4, 0);
     const std::size_t cell = std::size_t(record) * textColumns_ + std::size_t(textSlots_[column]);
-    states_[cell / 4] = std::uint8_t((states_[cell / 4] & ~(3 << (2 * (cell % 4)))) | int(state) << (2 * (cell % 4)));
+    states_[cell / 4] =
+        std::uint8_t((states_[cell / 4] & ~(3 << (2 * (cell % 4)))) | int(state) << (2 * (cell % 4)));
 }
 
 std::string ZELTCRSTexts::cutText(std::int32_t type, const std::uint8_t* bytes, std::size_t length) const {

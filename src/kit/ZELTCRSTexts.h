@@ -87,8 +87,8 @@ public:
     // The length of the text read() gives the cell as kept once it is
     // decided (for a cell not yet decided, the text's own), no further
     // than `most`.
-    std::size_t lengthAsRead(const std::uint8_t* bytes, std::size_t length, std::int32_t type, std::uint32_t record,
-                             int column, std::size_t most) const;
+    std::size_t lengthAsRead(const std::uint8_t* bytes, std::size_t length, std::int32_t type,
+                             std::uint32_t record, int column, std::size_t most) const;
 
     // The text of `length` bytes at `bytes`, of type 9 or 101, to its first
     // zero byte or unit, no further than `limit` bytes (whole characters).

@@ -28,7 +28,8 @@ std::size_t allowanceOf(const Bytes& body) {
     return ZELTCRSTextAllowance::kPerByte * body.size() + ZELTCRSTextAllowance::kFloor;
 }
 std::size_t shareOf(const Bytes& body, std::size_t cells) {
-    return std::clamp(allowanceOf(body) / cells, ZELTCRSTextAllowance::kShortText, ZELTCRSTextAllowance::kLargestShare);
+    return std::clamp(allowanceOf(body) / cells, ZELTCRSTextAllowance::kShortText,
+                      ZELTCRSTextAllowance::kLargestShare);
 }
 
 // The first whole characters of `text` within `bytes`.
@@ -81,9 +82,11 @@ TEST(ZELTCRSTexts, AnAnswerWhoseCellsNameTheirOwnBytesReadsByteForByte) {
         wide.push_back(utf8);
         ext.insert(ext.end(), units.begin(), units.end());
         records.push_back({B::Reference{at, std::int32_t(kLength)},
-                           B::Reference{at + std::uint32_t(kLength), std::int32_t(units.size())}, std::int64_t(r)});
+                           B::Reference{at + std::uint32_t(kLength), std::int32_t(units.size())},
+                           std::int64_t(r)});
     }
-    const Bytes body = B::referring({{"latin", B::Text, 0}, {"wide", B::WText, 8}, {"n", B::Int32, 16}}, records, ext);
+    const Bytes body =
+        B::referring({{"latin", B::Text, 0}, {"wide", B::WText, 8}, {"n", B::Int32, 16}}, records, ext);
     auto set = firstSet(body);
     ASSERT_TRUE(set);
     for (int pass = 0; pass < 2; ++pass)

@@ -115,9 +115,9 @@ inline Bytes logonAccounts(std::uint32_t records, std::size_t textBytes) {
                                             records, textBytes)});
 }
 inline Bytes logonNotices(std::uint32_t records, std::size_t textBytes) {
-    return body(
-        {logonHead(), namingOneText({{"secuid", B::Text}}, 0, 0),
-         namingOneText({{"TITLE", B::Text}, {"CONTENT", B::Text}, {"BASE_DATE", B::Text}}, records, textBytes)});
+    return body({logonHead(), namingOneText({{"secuid", B::Text}}, 0, 0),
+                 namingOneText({{"TITLE", B::Text}, {"CONTENT", B::Text}, {"BASE_DATE", B::Text}}, records,
+                               textBytes)});
 }
 // The risk survey (500/160): an option a record.
 inline Bytes survey(std::uint32_t records, std::size_t textBytes) {

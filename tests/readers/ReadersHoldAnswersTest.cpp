@@ -8,8 +8,8 @@
 // times the answer, at the most while it reads, and still shows the text
 // (whole, or its start marked cut). A reader written later that keeps a
 // text a record joins this list.
-#include "AnswerShapes.h"
 #include "AllocationCounter.h"
+#include "AnswerShapes.h"
 
 #include "foundation/AppHome.h"
 #include "foundation/UserDefaults.h"
@@ -82,8 +82,9 @@ TEST(ReadersHoldAnswers, EveryReaderHoldsAnAnswerNamingOneTextWithinTheBound) {
          },
          [&] {
              ZELReadMenuAnswer(menus);
-             return ZELMenuTree::shared().holdsMenus() ? ZELMenuTree::shared().menuArray->front()->cm_menu_name
-                                                       : std::string();
+             return ZELMenuTree::shared().holdsMenus()
+                        ? ZELMenuTree::shared().menuArray->front()->cm_menu_name
+                        : std::string();
          }},
         {"every later start, from the menu cache", "loadLogonMenuData, MenuData.plist", menus, kText,
          [] { ZELMenuTree::shared().reset(); },
@@ -92,14 +93,19 @@ TEST(ReadersHoldAnswers, EveryReaderHoldsAnAnswerNamingOneTextWithinTheBound) {
              return ZELMenuTree::shared().menuArray->front()->cm_menu_name;
          },
          ZELMenuCachePath()},
-        {"registration", "ZELReadRegisterAnswer, 100/20", registration, kText, {},
+        {"registration",
+         "ZELReadRegisterAnswer, 100/20",
+         registration,
+         kText,
+         {},
          [&] {
              auto sets = ZELTCRS::buildMuTableTCRSWithData(shared(registration));
              auto answer = ZELReadRegisterAnswer(*sets);
-             return answer->smsnum && answer->smsnum->size() == kRecords ? answer->smsnum->back() : std::string();
+             return answer->smsnum && answer->smsnum->size() == kRecords ? answer->smsnum->back()
+                                                                         : std::string();
          }},
-        {"trade log-on page's branch list", "BusinessDepartmentInfo::readBranchListReply, 501/44", branches, kText,
-         [&] { defaults.setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "9"); },
+        {"trade log-on page's branch list", "BusinessDepartmentInfo::readBranchListReply, 501/44", branches,
+         kText, [&] { defaults.setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "9"); },
          [&] {
              auto& info = BusinessDepartmentInfo::sharedInstance();
              info.readBranchListReply(ZELTCRS::splitBody(shared(branches)));
@@ -107,20 +113,32 @@ TEST(ReadersHoldAnswers, EveryReaderHoldsAnAnswerNamingOneTextWithinTheBound) {
              return info.getArray().back().areaName;
          },
          foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName)},
-        {"trade log-on accounts", "TradeLoginReply::read, 500/500", accounts, kText, {},
+        {"trade log-on accounts",
+         "TradeLoginReply::read, 500/500",
+         accounts,
+         kText,
+         {},
          [&] {
              const auto reply =
                  TradeLoginReply::read(*ZELTCRS::buildMuTableTCRSWithData(shared(accounts)), false, "net");
              return reply.accounts.size() == kRecords ? reply.accounts.back().custid : std::string();
          }},
-        {"trade log-on notices", "TradeLoginReply::read, 500/500", notices, kText, {},
+        {"trade log-on notices",
+         "TradeLoginReply::read, 500/500",
+         notices,
+         kText,
+         {},
          [&] {
              const auto reply =
                  TradeLoginReply::read(*ZELTCRS::buildMuTableTCRSWithData(shared(notices)), false, "net");
              return reply.notices && reply.notices->size() == kRecords ? reply.notices->back().content
-                                                                        : std::string();
+                                                                       : std::string();
          }},
-        {"risk survey", "SurveyAnswerString::groupQuestions (RiskQuestionList), 500/160", survey, kSurveyText, {},
+        {"risk survey",
+         "SurveyAnswerString::groupQuestions (RiskQuestionList), 500/160",
+         survey,
+         kSurveyText,
+         {},
          [&] {
              auto sets = ZELTCRS::buildMuTableTCRSWithData(shared(survey));
              const auto questions = SurveyAnswerString::groupQuestions(*sets->front());
@@ -139,10 +157,11 @@ TEST(ReadersHoldAnswers, EveryReaderHoldsAnAnswerNamingOneTextWithinTheBound) {
              const std::string shown = hint->textView().text();
              return shown.substr(0, shown.find('\n'));
          }},
-        {"branch locator's city list", "CitysOfStockExchangeModel, 400/1", cityList, kText, [&] { cityModel = BaseModel::model<CitysOfStockExchangeModel>(); },
+        {"branch locator's city list", "CitysOfStockExchangeModel, 400/1", cityList, kText,
+         [&] { cityModel = BaseModel::model<CitysOfStockExchangeModel>(); },
          [&] {
              cityModel->respondWithRecordSet(ZELTCRS::splitBody(shared(cityList)),
-                                          CitysOfStockExchangeModel::kRequestKey);
+                                             CitysOfStockExchangeModel::kRequestKey);
              const auto& list = cityModel->cityArray();
              return list.size() == kRecords ? list.back().province : std::string();
          }},
@@ -158,7 +177,8 @@ TEST(ReadersHoldAnswers, EveryReaderHoldsAnAnswerNamingOneTextWithinTheBound) {
         EXPECT_TRUE(showsTheText(shown, text(reader.text))) << "shows " << shown.size() << " bytes";
         std::error_code absent;
         if (!reader.file.empty() && std::filesystem::exists(reader.file, absent))
-            EXPECT_LE(std::filesystem::file_size(reader.file), reader.body.size()) << "what it writes of the answer";
+            EXPECT_LE(std::filesystem::file_size(reader.file), reader.body.size())
+                << "what it writes of the answer";
         EXPECT_LE(peak, bound(reader.body.size()))
             << peak / reader.body.size() << " times the answer at the most, " << held / reader.body.size()
             << " times held after";
