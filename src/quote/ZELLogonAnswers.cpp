@@ -256,7 +256,7 @@ bool loadLogonMenuData() {
 std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body) {
     // Without menus held, an answer that gives none fails as a failure status
     // would (the start offers to ask again), and is not kept as the cache.
-    const auto read = readMenuBody(body);
+    auto read = readMenuBody(body);
     if (!ZELMenuTree::shared().holdsMenus() && (!read || !hasTopLevelMenu(*read))) {
         auto failed = std::make_shared<ZELResponse_LogonMenu>();
         failed->bsucess = false;
@@ -270,9 +270,12 @@ std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::
         return std::make_shared<ZELResponse_LogonMenu>();
     }
     saveLogonMenuData(body);
+    // The menus are read once more, from the cache as a later start reads
+    // them: the answer's first reading is let go before.
+    read.reset();
     // The answer itself when the cache could not be written (a full disk, a
     // cache file that cannot be opened).
-    if (!loadLogonMenuData()) loadMenus(*read);
+    if (!loadLogonMenuData()) ZELLoadMenuBody(body);
     return std::make_shared<ZELResponse_LogonMenu>();
 }
 

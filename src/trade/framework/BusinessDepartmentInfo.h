@@ -74,8 +74,12 @@ public:
     // together.
     static std::vector<BranchArea> areasFromRecordSet(ZELTCRS& set);
     // Stores a branch-list reply under the announced version, when its body
-    // came whole.
+    // came whole. A list whose names hold more than twice the reply's bytes
+    // (names that name the same bytes of the reply over and over) is taken
+    // for this run, and not written.
     void readBranchListReply(const ZELRecordSets& reply);
+    // What follows the server's name of a branch.
+    static constexpr const char* kOrgNameSuffix = "营业部";
     // The branch-list request text.
     static constexpr const char* kRequestText = "TC_MFUNCNO=501&TC_SFUNCNO=44";
 
@@ -89,6 +93,8 @@ public:
 
 private:
     BusinessDepartmentInfo();
+    // The bytes of the names of the areas and branches, without the suffix.
+    static std::size_t namesBytes(const std::vector<BranchArea>& areas);
 
     std::string version_;
     std::vector<BranchArea> departmentArray_;
