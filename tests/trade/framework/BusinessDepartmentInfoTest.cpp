@@ -139,10 +139,11 @@ TEST_F(BranchListTest, CacheFileRoundTrip) {
 TEST_F(BranchListTest, AListLargerThanItsCacheTakesIsKeptForTheRunOnly) {
     const std::vector<BranchArea> before{{5, "上海", {{8, 12, "浦东营业部"}}}};
     info.setNewVersion("1", before);
-    const std::string name(1u << 20, 'x');
+    // Names that differ, so no writer can keep one copy of many.
     std::vector<BranchArea> large;
     for (std::int32_t n = 0; n < 9; ++n)
-        large.push_back({n, name, {{n, n, name}}});
+        large.push_back({n, std::string(1u << 20, static_cast<char>('a' + n)),
+                         {{n, n, std::string(1u << 20, static_cast<char>('A' + n))}}});
     info.setNewVersion("2", large);
     EXPECT_EQ(info.getArray(), large) << "for the run";
     const auto path = foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName);
