@@ -352,6 +352,20 @@ void TradeSubmitKeeper::loginOver() {
     foundation::RunLoop::main().post([] { TradeNetwork::loginOver(); });
 }
 
+void TradeSubmitKeeper::lockCame() {
+    // Nothing of the session is written while the lock is up: what still
+    // waits on the line goes no further (the session's renewal may go on).
+    std::vector<std::uint64_t> waiting;
+    for (const auto& [id, courier] : couriers_)
+        if (!courier->done_) waiting.push_back(id);
+    for (const std::uint64_t id : waiting) {
+        auto it = couriers_.find(id);
+        if (it == couriers_.end() || it->second->done_) continue;
+        TradeSubmitCourier& courier = *it->second;
+        if (TradeNetwork::withdrawUnwritten(courier, courier.key_)) courier.notSentForLock();
+    }
+}
+
 // ---- Keeper --------------------------------------------------------------------------
 
 TradeSubmitKeeper& TradeSubmitKeeper::shared() {
@@ -447,8 +461,33 @@ TradeSubmitCourier::~TradeSubmitCourier() {
 }
 
 std::optional<std::string> TradeSubmitCourier::requestStringForIndentifier(const std::string&) {
-    if (done_) return std::nullopt;
+    if (done_ || takenBack_) return std::nullopt;
+    // Under the lock nothing sends, and a submit is refused before it is
+    // handed over: the kit asks again only to write a copy rebuilt after a
+    // session expiry, of which the server handled nothing. Without its text
+    // the kit drops that copy; the submit is told as not sent on the next
+    // turn, once the kit is out of its write.
+    if (LockScreenView::lockScreanStatus()) {
+        takenBack_ = true;
+        foundation::RunLoop::main().post([id = id_] {
+            auto& couriers = TradeSubmitKeeper::shared().couriers_;
+            if (auto it = couriers.find(id); it != couriers.end()) it->second->notSentForLock();
+        });
+        return std::nullopt;
+    }
     return text_;
+}
+
+void TradeSubmitCourier::notSentForLock() {
+    if (done_) return;
+    takenBack_ = true;
+    stopNetworkActivityIndicatorForIndentifier(key_);
+    leaveOwnerOfAnotherLogin();
+    if (owner_)
+        owner_->submitNotSent(key_, TradeSubmitKeeper::kNotSentLocked);
+    else
+        tellFailureWords(TradeSubmitKeeper::kNotSentLocked, true);
+    TradeSubmitKeeper::shared().finished(*this);
 }
 
 TradeSubmitOwner* TradeSubmitCourier::owner() {
@@ -555,9 +594,11 @@ void TradeSubmitCourier::tellReply(const RecordSets& recordSets) {
 }
 
 void TradeSubmitCourier::tellFailure(const ZELError& error) {
-    const std::string words = TradeSubmitKeeper::failureOf(submit_, error);
-    // Never left the queue: settled once its words are seen.
-    const bool neverLeft = error.code == ZELErrorCodeTimeout;
+    // Only one that never left the queue times out.
+    tellFailureWords(TradeSubmitKeeper::failureOf(submit_, error), error.code == ZELErrorCodeTimeout);
+}
+
+void TradeSubmitCourier::tellFailureWords(const std::string& words, bool neverLeft) {
     if (!TradeSubmitKeeper::isAccountOn(submit_)) {
         // As an answer (see tellReply); the other failures' marks say what
         // happened already.
@@ -566,5 +607,6 @@ void TradeSubmitCourier::tellFailure(const ZELError& error) {
     }
     TradeAlerts::Telling telling;
     tell(TradeAlerts::kErrorTitle, words);
+    // Never left the phone: settled once its words are seen.
     if (neverLeft) TradeSubmitKeeper::endTelling(telling, submit_, words, TradeSubmitKeeper::Told::NeverLeft);
 }

@@ -55,6 +55,9 @@ public:
     // The login that sent the submit is over: the keeper tells its outcome,
     // and the owner forgets it without a word.
     virtual void submitOrphaned(const std::string& key) = 0;
+    // The submit was taken back before it left the phone (the trade lock
+    // came): the owner tells the customer these words, as a failure.
+    virtual void submitNotSent(const std::string& key, const std::string& words) = 0;
 };
 
 // Told whenever what is known of an order's outcome changes (its mark is
@@ -96,8 +99,14 @@ public:
 // the line dropped, the notice dropped unread with the lock) leaves it, and
 // the next submit of the same order asks first. A mark that cannot be written stops the
 // submit, and so does a network that does not take it: it is told as not
-// sent (kNotSent). While the trade lock is up no submit goes at all: it is
-// told as not sent, the order's mark left as it was (kNotSentLocked).
+// sent (kNotSent). While the trade lock is up no submit goes at all: a new
+// one is told as not sent, the order's mark left as it was
+// (kNotSentLocked); one that waits on the line to be written when the lock
+// comes (a stalled line, a session renewal under way), or that the kit
+// would write again under it (a copy rebuilt after a session expiry, of
+// which the server handled nothing), is taken back and told so too, and
+// drops out of its order's submits once its words are seen (lockCame). One
+// written before the lock waits for its answer as before.
 //
 // The mark follows what is true of each submit of the order that may have
 // reached the counter, as it stands now. While submits of an order are under
@@ -211,6 +220,10 @@ public:
     // nothing behind a session renewal begun for it
     // (TradeNetwork::loginOver).
     void loginOver();
+    // The trade lock came: each submit that waits on the line to be written
+    // (never written, or refused unread for an expired session) is taken
+    // back and told as not sent (kNotSentLocked), as one that never left.
+    void lockCame();
 
     // The submit whose reply the owner reads now under the key (a page that
     // finds no answer in it marks that submit unknown); null when none.
@@ -323,9 +336,14 @@ private:
     // The outcome comes after the login that sent it ended: the page (still
     // there only when shown outside the trade menu) is left out of it.
     void leaveOwnerOfAnotherLogin();
+    // Taken back before it left the phone, under the trade lock: told as
+    // not sent, as one that never left.
+    void notSentForLock();
     // Told by the keeper itself: the page has gone.
     void tellReply(const RecordSets& recordSets);
     void tellFailure(const ZELError& error);
+    // A failure in these words; neverLeft: the submit never left the phone.
+    void tellFailureWords(const std::string& words, bool neverLeft);
     bool done() const { return done_; }
 
     std::uint64_t id_;
@@ -335,4 +353,6 @@ private:
     bool encrypt_;
     TradeSubmit submit_;
     bool done_ = false;
+    // Taken back under the trade lock: its text is given no more.
+    bool takenBack_ = false;
 };

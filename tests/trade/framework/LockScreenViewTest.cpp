@@ -692,6 +692,38 @@ TEST_F(LockOverTradePageTest, AHeldSubmitSentUnderTheLockDoesNotGo) {
     EXPECT_EQ(modals.top()->message(), TradeSubmitKeeper::kNotSentLocked);
 }
 
+// A read a page sends while the lock is up (one a late answer leads to, or
+// the page's own timer) is not handed on and shows no waiting sign: it goes
+// once the password has unlocked the trade, and never after "退出".
+TEST_F(LockOverTradePageTest, AReadSentUnderTheLockGoesOnlyOnceThePasswordUnlocks) {
+    const std::string key = SMTradeFunStockBSView::kMaxBuyKey;
+    for (const bool unlocks : {true, false}) {
+        SCOPED_TRACE(unlocks ? "unlocked" : "退出");
+        touch();
+        openForm();
+        comesTheLock();
+        const std::size_t before = net->count(key);
+        form->SendQueryMaxBuyVolumn();
+        EXPECT_EQ(net->count(key), before) << "sent under the lock";
+        EXPECT_FALSE(login->waitingIndicator().isShowing());
+        if (unlocks) {
+            unlock();
+            ASSERT_EQ(net->count(key), before + 1);
+            EXPECT_TRUE(login->waitingIndicator().isShowing());
+            ASSERT_TRUE(net->reply(key, {recordSet({"num"}, {{"500"}})}));
+            EXPECT_EQ(form->m_maxVolumnLabel().text(), "500 股");
+            EXPECT_FALSE(login->waitingIndicator().isShowing());
+        } else {
+            lockScreen()->clickLogout();
+            ASSERT_TRUE(modals.press("确认"));
+            foundation::RunLoop::main().poll();
+            login->refreshVerifyCode();
+            logIn();
+            EXPECT_EQ(net->count(key), before) << "sent after the lock was left";
+        }
+    }
+}
+
 // The lock time passes while the trade login is on no screen of its tab (no
 // navigation to push a lock screen on): the lock's flag stays down, and a
 // later log-on on the trade tab submits.

@@ -15,6 +15,7 @@
 #include "support/KitOnFirmsim.h"
 #include "support/ReplyOnTheLine.h"
 #include "trade/framework/SMTradeSubView.h"
+#include "trade/framework/TradeSubmitKeeper.h"
 #include "trade/framework/SaveSettingReserveInfoView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -69,6 +70,20 @@ protected:
         ASSERT_TRUE(driver->tap(f.m_loginButton.get()));
         ASSERT_TRUE(waitFor([&] { return login->m_bLogin || modals.top() != nullptr; }));
         window->layoutIfNeeded();
+    }
+    // A buy form of its own on the trade tab (in the place of the one
+    // before): 100 shares of the code, confirmed with "买入".
+    void buy(std::shared_ptr<ExampleBuyForm>& page, const char* code) {
+        if (page) page->removeFromSuperview();
+        page = std::make_shared<ExampleBuyForm>(gfx::Rect{0, 46, 320, 370});
+        login->view()->addSubview(page);
+        window->layoutIfNeeded();
+        page->m_stockCodeField().becomeFirstResponder();
+        ASSERT_TRUE(driver->type(code));
+        ASSERT_TRUE(waitFor([&] { return !page->m_stockPriceField().text().empty(); }));
+        page->m_stockVolumnField().setText("100");
+        page->verifyInput();
+        ASSERT_TRUE(modals.press("买入"));
     }
 };
 
@@ -247,8 +262,9 @@ TEST_F(TradeLoginOnFirmsimTest, ALogOnThatGoesUnansweredIsWrittenOnceAndToldOnce
 // once or once B's wait has run out under the lock. Over the login form
 // nothing of 张明's account shows afterwards, whenever B's wait would end;
 // the next customer's captcha goes at once, not behind B's renewal; and
-// 李华 logs in. The counter booked A once and never had B again. When 张明
-// logs in again, each buy asks first, naming what became of it.
+// 李华 logs in. The counter booked A once and never had B again: B, waiting
+// for the renewal, was taken back when the lock came. When 张明 logs in
+// again, each buy asks first, naming what became of it.
 TEST_F(TradeLoginOnFirmsimTest, AfterTheLocksLeaveNothingOfTheAccountShowsAndTheNextLogOnGoesAtOnce) {
     struct StubRemoved {
         ~StubRemoved() { net::HttpClient::setStub(nullptr); }
@@ -259,8 +275,8 @@ TEST_F(TradeLoginOnFirmsimTest, AfterTheLocksLeaveNothingOfTheAccountShowsAndThe
         bool bsWaitRanOutUnderTheLock;
     } cases[] = {
         {"退出 at the wake", false},
-        // Control: B's time-out came while the lock was up.
-        {"退出 once B's wait ran out under the lock", true},
+        // Control: B's wait would have run out while the lock was up.
+        {"退出 once B's wait would have run out under the lock", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,18 +287,7 @@ TEST_F(TradeLoginOnFirmsimTest, AfterTheLocksLeaveNothingOfTheAccountShowsAndThe
         login->tradeViewManagerController()->_noticeView->clickCancel();
         const std::size_t ordersBefore = server.log().entriesFor("500", "6").size();
         std::shared_ptr<ExampleBuyForm> page;
-        auto buy = [&](const char* code) {
-            if (page) page->removeFromSuperview();
-            page = std::make_shared<ExampleBuyForm>(gfx::Rect{0, 46, 320, 370});
-            login->view()->addSubview(page);
-            window->layoutIfNeeded();
-            page->m_stockCodeField().becomeFirstResponder();
-            ASSERT_TRUE(driver->type(code));
-            ASSERT_TRUE(waitFor([&] { return !page->m_stockPriceField().text().empty(); }));
-            page->m_stockVolumnField().setText("100");
-            page->verifyInput();
-            ASSERT_TRUE(modals.press("买入"));
-        };
+        auto buy = [&](const char* code) { TradeLoginOnFirmsimTest::buy(page, code); };
         // A: booked, its answer held.
         auto gate = std::make_shared<firmsim::Gate>();
         firmsim::Fault held(firmsim::FaultMode::Delay);
@@ -355,7 +360,7 @@ TEST_F(TradeLoginOnFirmsimTest, AfterTheLocksLeaveNothingOfTheAccountShowsAndThe
         ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
         login->tradeViewManagerController()->_noticeView->clickCancel();
         const std::pair<const char*, const char*> asked[] = {
-            {"002111", "上一笔提交已收到答复：请求超时 [3]\n"},
+            {"002111", "上一笔提交已收到答复：提交未发出：交易已锁定，请解锁后重新提交\n"},
             {"600100", "上一笔提交已收到答复：委托已提交,委托序号为"}};
         for (const auto& [code, opening] : asked) {
             SCOPED_TRACE(code);
@@ -374,6 +379,119 @@ TEST_F(TradeLoginOnFirmsimTest, AfterTheLocksLeaveNothingOfTheAccountShowsAndThe
         nav.reset();
         login.reset();
         modals.closeAll();
+        modals.clear();
+    }
+}
+
+// 张明 buys 002111, which the server refuses for an expired session, and the
+// renewal's answer is held; the day's orders are asked behind it, so the
+// query waits on the line too. The lock comes before the renewal is
+// answered; or before the expiry itself comes, to the buy and the query
+// written and waiting for their answers. Once the session is new, nothing
+// is written under the lock, neither what waited nor a copy rebuilt for the
+// new session: the counter has the buy once (refused), the query at most
+// once (refused), and no waiting sign stays. After the unlock the customer
+// reads that the buy did not go, the query is asked again, and the same buy
+// goes without a question. Control: without the lock the rebuilt buy goes
+// once more, as it always has, and is booked.
+TEST_F(TradeLoginOnFirmsimTest, NothingQueuedBeforeTheLockIsWrittenWhileItIsUp) {
+    const struct {
+        const char* name;
+        bool lock;
+        bool expiryUnderTheLock;
+    } cases[] = {
+        {"the renewal answered under the lock", true, false},
+        {"the expiry and the renewal under the lock", true, true},
+        {"control: no lock", false, false},
+    };
+    const std::string booked = "委托已提交,委托序号为";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting(); // no marks of the row before
+        showTradeTab();
+        logInAs("10018888", "111111");
+        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+        login->tradeViewManagerController()->_noticeView->clickCancel();
+        auto buys = [&] { return server.log().entriesFor("500", "6").size(); };
+        auto queries = [&] { return server.log().entriesFor("500", "8").size(); };
+        const std::size_t buysBefore = buys(), queriesBefore = queries();
+        // Written before the lock: the query too, when the expiry comes under it.
+        const std::size_t queriesWritten = c.expiryUnderTheLock ? 1 : 0;
+
+        auto expiry = std::make_shared<firmsim::Gate>();
+        firmsim::Fault expired(firmsim::FaultMode::SessionExpired);
+        if (c.expiryUnderTheLock) expired.gate = expiry;
+        server.faults().add(firmsim::FaultPlan::Entry{expired, "500", "6", 1, false});
+        if (c.expiryUnderTheLock) server.faults().add(firmsim::FaultPlan::Entry{expired, "500", "8", 1, false});
+        auto renewal = std::make_shared<firmsim::Gate>();
+        firmsim::Fault renewalHeld(firmsim::FaultMode::Delay);
+        renewalHeld.gate = renewal;
+        server.faults().add(firmsim::FaultPlan::Entry{renewalHeld, "100.1", "1", 1, false});
+        std::shared_ptr<ExampleBuyForm> page;
+        buy(page, "002111");
+        if (!c.expiryUnderTheLock) {
+            ASSERT_TRUE(waitFor([] { return ZELNetwork::network().connection()->isSuspended(); }));
+            advance(0.3); // the renewal starts
+        }
+        auto list = std::make_shared<ExampleOrdersQuery>(gfx::Rect{0, 46, 320, 370});
+        login->view()->addSubview(list);
+        EXPECT_TRUE(login->waitingIndicator().isShowing());
+        if (c.expiryUnderTheLock)
+            ASSERT_TRUE(testsupport::waitUntil([&] { return buys() == buysBefore + 1 && queries() == queriesBefore + 1; }));
+        if (c.lock) {
+            LockScreenView::sendLockTimeEvent();
+            ASSERT_NE(dynamic_cast<LockScreenView*>(nav->topViewController()), nullptr);
+        }
+        if (c.expiryUnderTheLock) {
+            expiry->open();
+            ASSERT_TRUE(waitFor([] { return ZELNetwork::network().connection()->isSuspended(); }));
+            advance(0.3); // the renewal starts
+        }
+        renewal->open();
+        ASSERT_TRUE(waitFor([] { return !ZELNetwork::network().connection()->isSuspended(); })) << "renewed";
+        // Each copy the kit drops it drops on its retry timer.
+        ASSERT_TRUE(waitFor(testsupport::clientIdle));
+
+        if (c.lock) {
+            EXPECT_EQ(buys(), buysBefore + 1) << "the buy written again under the lock";
+            EXPECT_EQ(queries(), queriesBefore + queriesWritten) << "the query written under the lock";
+            EXPECT_FALSE(login->waitingIndicator().isShowing()) << "请稍候... under the lock";
+            EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
+            auto* screen = dynamic_cast<LockScreenView*>(nav->topViewController());
+            ASSERT_NE(screen, nullptr);
+            screen->passwordField().setText("111111");
+            screen->clickLogin();
+            ASSERT_TRUE(waitFor([] { return !LockScreenView::lockScreanStatus(); }));
+            ASSERT_NE(modals.top(), nullptr);
+            EXPECT_EQ(modals.top()->message(), TradeSubmitKeeper::kNotSentLocked);
+        } else {
+            ASSERT_TRUE(waitFor([&] { return modals.top() && modals.top()->message().starts_with(booked); }));
+            EXPECT_EQ(buys(), buysBefore + 2) << "refused, then written once more";
+        }
+        modals.press(0);
+        EXPECT_TRUE(testsupport::waitForAnswer([&] { return queries() == queriesBefore + queriesWritten + 1; }))
+            << "the query asked again";
+        EXPECT_FALSE(login->waitingIndicator().isShowing()) << "请稍候...";
+
+        // The same buy again goes at once: nothing is owed on the order.
+        modals.clear();
+        buy(page, "002111");
+        EXPECT_EQ(modals.question(), "");
+        EXPECT_TRUE(waitFor([&] { return modals.top() && modals.top()->message().starts_with(booked); }))
+            << (modals.top() ? modals.top()->message() : "");
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(buys(), buysBefore + (c.lock ? 2 : 3));
+
+        server.faults().clear();
+        modals.closeAll();
+        page->removeFromSuperview();
+        page.reset();
+        list->removeFromSuperview();
+        list.reset();
+        login->tradeViewManagerController()->lockTimeLogoutEvent();
+        window->setRootViewController(nullptr);
+        nav.reset();
+        login.reset();
         modals.clear();
     }
 }
