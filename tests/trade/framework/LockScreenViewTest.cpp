@@ -99,6 +99,15 @@ protected:
         touch(); // the last touch: the lock comes 300 seconds on
         openForm();
     }
+    // 退出 from the lock screen, then the same account logs in again.
+    void leaveTheLockAndLogInAgain() {
+        lockScreen()->clickLogout();
+        ASSERT_TRUE(modals.press("确认"));
+        foundation::RunLoop::main().poll();
+        EXPECT_EQ(window->topModal(), nullptr) << "nothing over the login form";
+        login->refreshVerifyCode();
+        logIn();
+    }
 };
 
 // A page that asks about a marked order in its own way, with no panel that
@@ -517,12 +526,7 @@ TEST_F(LockOverTradePageTest, ANoticeGoneUnderTheLockBeforeItsTellingEndsLeavesT
             if (killed) {
                 endTheRun();
             } else {
-                lockScreen()->clickLogout();
-                ASSERT_TRUE(modals.press("确认"));
-                foundation::RunLoop::main().poll();
-                EXPECT_EQ(window->topModal(), nullptr) << "nothing over the login form";
-                login->refreshVerifyCode();
-                logIn();
+                ASSERT_NO_FATAL_FAILURE(leaveTheLockAndLogInAgain());
                 asksNamingTheAnswer();
                 ASSERT_TRUE(modals.press("取消"));
                 endTheRun();
@@ -587,12 +591,7 @@ TEST_F(LockOverTradePageTest, AnOutcomeToldUnderTheLockEndsItsMarkOnlyOnceShown)
             foundation::RunLoop::main().poll();
             EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
             if (leave) {
-                lockScreen()->clickLogout();
-                ASSERT_TRUE(modals.press("确认"));
-                foundation::RunLoop::main().poll();
-                EXPECT_EQ(window->topModal(), nullptr) << "nothing over the login form";
-                login->refreshVerifyCode();
-                logIn();
+                ASSERT_NO_FATAL_FAILURE(leaveTheLockAndLogInAgain());
             } else {
                 unlock();
                 if (row.told != Told::InPlace) {

@@ -71,6 +71,15 @@ protected:
         ASSERT_TRUE(waitFor([&] { return login->m_bLogin || modals.top() != nullptr; }));
         window->layoutIfNeeded();
     }
+    // A fresh start of 张明's trading: no marks of a run before, logged in,
+    // the notices closed.
+    void startTradingAsZhang() {
+        TradeDataBase::sharedInstance().resetForTesting();
+        showTradeTab();
+        logInAs("10018888", "111111");
+        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+        login->tradeViewManagerController()->_noticeView->clickCancel();
+    }
     // A buy form of its own on the trade tab (in the place of the one
     // before): 100 shares of the code, confirmed with "买入".
     void buy(std::shared_ptr<ExampleBuyForm>& page, const char* code) {
@@ -280,11 +289,7 @@ TEST_F(TradeLoginOnFirmsimTest, AfterTheLocksLeaveNothingOfTheAccountShowsAndThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TradeDataBase::sharedInstance().resetForTesting(); // no marks of the row before
-        showTradeTab();
-        logInAs("10018888", "111111");
-        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
-        login->tradeViewManagerController()->_noticeView->clickCancel();
+        ASSERT_NO_FATAL_FAILURE(startTradingAsZhang()); // no marks of the row before
         const std::size_t ordersBefore = server.log().entriesFor("500", "6").size();
         std::shared_ptr<ExampleBuyForm> page;
         auto buy = [&](const char* code) { TradeLoginOnFirmsimTest::buy(page, code); };
@@ -407,11 +412,7 @@ TEST_F(TradeLoginOnFirmsimTest, NothingQueuedBeforeTheLockIsWrittenWhileItIsUp) 
     const std::string booked = "委托已提交,委托序号为";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TradeDataBase::sharedInstance().resetForTesting(); // no marks of the row before
-        showTradeTab();
-        logInAs("10018888", "111111");
-        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
-        login->tradeViewManagerController()->_noticeView->clickCancel();
+        ASSERT_NO_FATAL_FAILURE(startTradingAsZhang()); // no marks of the row before
         auto buys = [&] { return server.log().entriesFor("500", "6").size(); };
         auto queries = [&] { return server.log().entriesFor("500", "8").size(); };
         const std::size_t buysBefore = buys(), queriesBefore = queries();
