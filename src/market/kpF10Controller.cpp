@@ -54,6 +54,22 @@ void kpF10Controller::askAgainLater() {
     });
 }
 
+std::string kpF10Controller::joinedText(const ZELInfoList& entries) {
+    std::string text;
+    text.reserve(std::min(2 * entries.size(), kMostJoinedBytes));
+    const ZELInfoList::KeyReader date(entries, "date"), content(entries, "nr");
+    // Each piece read no further than the room left (a line feed's to
+    // spare); the room gone, the text ends in "…".
+    auto room = [&text] { return kMostJoinedBytes - std::min(kMostJoinedBytes, text.size() + 1); };
+    for (std::size_t i = 0; i < entries.size() && room() >= 4; ++i) {
+        if (date.appendTo(i, text, room())) text.push_back('\n');
+        content.appendTo(i, text, room());
+        text.push_back('\n');
+    }
+    if (room() < 4) text += "…";
+    return text;
+}
+
 kpF10Controller::Columns kpF10Controller::columnsForClass(std::int32_t classId) {
     auto pick = [](const std::optional<ZELInfoList>& list, std::int32_t menu) {
         return Columns{list ? &*list : nullptr, menu};
@@ -208,14 +224,7 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
             } else {
                 textView_->setHidden(false);
                 jsonArray_ = content->infoContent;
-                std::string text;
-                text.reserve(2 * jsonArray_.size());
-                const ZELInfoList::KeyReader date(jsonArray_, "date"), content(jsonArray_, "nr");
-                for (std::size_t i = 0; i < jsonArray_.size(); ++i) {
-                    if (date.appendTo(i, text)) text.push_back('\n');
-                    content.appendTo(i, text);
-                    text.push_back('\n');
-                }
+                std::string text = joinedText(jsonArray_);
                 const bool blank = text.find_first_not_of("\n") == std::string::npos;
                 showAnswerOf(request, jsonArray_.empty() || blank ? std::string(kNoInfoText) : std::move(text));
             }

@@ -16,6 +16,9 @@ const gfx::Font& summaryFont() {
     return font;
 }
 
+// The most lines of a summary a row shows (the rest is cut with "…").
+constexpr int kSummaryLines = 10;
+
 } // namespace
 
 KTUITitleNewsTableFieldCell::KTUITitleNewsTableFieldCell(const gfx::Rect& frame, std::string reuseIdentifier)
@@ -31,7 +34,7 @@ KTUITitleNewsTableFieldCell::KTUITitleNewsTableFieldCell(const gfx::Rect& frame,
     // Word wrapping breaks between Chinese characters too, and keeps
     // closing punctuation on its line.
     text_->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    text_->setNumberOfLines(10);
+    text_->setNumberOfLines(kSummaryLines);
     text_->setTextColor(gfx::Color::whiteColor());
     text_->setBackgroundColor(gfx::Color::clear());
     title_ = ui::View::create<ui::Label>();
@@ -50,11 +53,13 @@ KTUITitleNewsTableFieldCell::~KTUITitleNewsTableFieldCell() = default;
 double KTUITitleNewsTableFieldCell::rowHeightForObject(ui::TableView&, const ui::TableItem& object) {
     auto* field = dynamic_cast<const KTUITitleNewsTableField*>(&object);
     if (!field) return kPlainRowHeight;
-    // The summary keeps clear of the row's disclosure indicator.
+    // The summary keeps clear of the row's disclosure indicator; the row is
+    // as tall as the lines its label shows.
     const double w = ui::Screen::mainScreen().applicationFrame().width() - 34 - kIndicatorRoom;
     const double h = field->text().empty()
                          ? 0
-                         : gfx::measureText(field->text(), summaryFont(), w, gfx::LineBreak::WordWrap).height;
+                         : gfx::measureText(field->text(), summaryFont(), w, gfx::LineBreak::WordWrap, kSummaryLines)
+                               .height;
     field->setTextSize({w, h});
     return h + kPlainRowHeight;
 }

@@ -13,6 +13,7 @@
 #include "market/detail/kpPageControl.h"
 #include "market/kpDetailSubPages.h"
 #include "market/kpF10Controller.h"
+#include "quote/ZELF10Info.h"
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELRequestsInfo.h"
 #include "gfx/Text.h"
@@ -329,6 +330,30 @@ TEST_F(F10PageTest, ALongTextIsShownAndHeldWithinItsBytes) {
     std::filesystem::create_directories(dir);
     std::string error;
     EXPECT_TRUE(phone->driver->renderPng((dir / "f10-long.png").string(), &error)) << error;
+}
+
+// A column's entries joined into its text: each entry's text and a line
+// feed, however many entries; entries that name one long text many times
+// over (200 of 128 KiB: 25 MiB joined) used to join to many times the
+// answer, and now end, with "…", at kMostJoinedBytes.
+TEST(F10JoinedText, EntriesNamingOneTextJoinNoFurtherThanTheRoomForAnAnswersTexts) {
+    using B = RecordSetBuilder;
+    auto rows = [](const B::Bytes& body, std::size_t count) {
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        EXPECT_TRUE(sets && !sets->empty());
+        return ZELInfoList(std::make_shared<ZELInfoRows>(sets->front(), ZELF10Info::layout(), count));
+    };
+    EXPECT_EQ(kpF10Controller::joinedText(rows(B().column("content", B::WText).row({std::string("公司概况")}).row(
+                                                   {std::string("")}).row({std::string("主营业务")}).bytes(),
+                                               3)),
+              "公司概况\n\n主营业务\n");
+    const std::size_t kText = 128 * 1024;
+    const std::string joined = kpF10Controller::joinedText(rows(B::oneTextForAll(std::vector<std::string>{"content"}, 200, kText, "概况"), 200));
+    EXPECT_LE(joined.size(), kpF10Controller::kMostJoinedBytes + std::string("…").size());
+    EXPECT_GE(joined.size(), kpF10Controller::kMostJoinedBytes - 8);
+    EXPECT_EQ(joined.substr(joined.size() - 3), "…");
+    const std::string first = rows(B::oneTextForAll(std::vector<std::string>{"content"}, 1, kText, "概况"), 1).text(0, "nr");
+    EXPECT_EQ(joined.substr(0, first.size() + 1), first + "\n") << "the first entry whole";
 }
 
 TEST_F(F10PageTest, Shot) {
