@@ -16,8 +16,10 @@ const gfx::Font& summaryFont() {
     return font;
 }
 
-// The most lines of a summary a row shows (the rest is cut with "…").
-constexpr int kSummaryLines = 10;
+// The summary's width on a screen of that width.
+double summaryWidth(double screenWidth) {
+    return screenWidth - 34 - KTUITitleNewsTableFieldCell::kIndicatorRoom;
+}
 
 } // namespace
 
@@ -50,12 +52,17 @@ KTUITitleNewsTableFieldCell::KTUITitleNewsTableFieldCell(const gfx::Rect& frame,
 
 KTUITitleNewsTableFieldCell::~KTUITitleNewsTableFieldCell() = default;
 
+std::size_t KTUITitleNewsTableFieldCell::summaryShownBytes() {
+    const gfx::Rect screen = ui::Screen::mainScreen().bounds();
+    return gfx::mostShownBytes(summaryFont(), summaryWidth(std::max(screen.width(), screen.height())), kSummaryLines);
+}
+
 double KTUITitleNewsTableFieldCell::rowHeightForObject(ui::TableView&, const ui::TableItem& object) {
     auto* field = dynamic_cast<const KTUITitleNewsTableField*>(&object);
     if (!field) return kPlainRowHeight;
     // The summary keeps clear of the row's disclosure indicator; the row is
     // as tall as the lines its label shows.
-    const double w = ui::Screen::mainScreen().applicationFrame().width() - 34 - kIndicatorRoom;
+    const double w = summaryWidth(ui::Screen::mainScreen().applicationFrame().width());
     const double h = field->text().empty()
                          ? 0
                          : gfx::measureText(field->text(), summaryFont(), w, gfx::LineBreak::WordWrap, kSummaryLines)
