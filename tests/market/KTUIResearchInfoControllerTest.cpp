@@ -482,6 +482,12 @@ TEST_F(ResearchPageTest, ALongTitleSizesItsRowToTheLinesItShows) {
         ASSERT_NE(row, nullptr);
         EXPECT_LE(row->title().text().size(), StockResearchRecord::titleShownBytes());
         EXPECT_EQ(row->title().text(), title.substr(0, row->title().text().size()));
+        if (title.compare(2, 12, "公司业绩") == 0) {
+            auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+            std::filesystem::create_directories(dir);
+            std::string error;
+            EXPECT_TRUE(phone->driver->renderPng((dir / "research-long-title.png").string(), &error)) << error;
+        }
     }
 }
 

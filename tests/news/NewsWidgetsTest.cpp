@@ -1,6 +1,8 @@
 // The news rows and cells, the popover list and the activity label.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "news/KTUIActivityLabel.h"
 #include "news/KTUIMainTitleTableField.h"
 #include "news/KTNewsTitle.h"
@@ -106,6 +108,7 @@ TEST_F(NewsWidgetsTest, ALongSummaryOrArticleTitleShowsItsFirstLinesAndLaysOutNo
         return text;
     };
     const gfx::Font summaryFont = gfx::Font::system(15), titleFont = gfx::Font::boldSystem(18);
+    phone.window->setBackgroundColor(gfx::Color::black()); // as the list stands on
     for (const std::string& text : {numbered("沪指收涨，成交额回升。", true), numbered("要闻 R4\n", true),
                                     numbered("abcdefghijklmnopqrstuvwxyz0123456789", false)}) {
         SCOPED_TRACE(text.substr(0, 20));
@@ -122,6 +125,10 @@ TEST_F(NewsWidgetsTest, ALongSummaryOrArticleTitleShowsItsFirstLinesAndLaysOutNo
         phone.driver->renderer().render();
         EXPECT_LE(gfx::textLayoutStats().mostBytes, gfx::mostShownBytes(summaryFont, field->textSize().width, 10));
         EXPECT_GE(gfx::textLayoutStats().cutsMarked, 1u) << "the summary cut ends in …";
+        const auto dir = std::filesystem::temp_directory_path() / "quorvel-news-shots";
+        std::filesystem::create_directories(dir);
+        const std::string shape = std::to_string(text.find('\n') != std::string::npos) + std::to_string(text[1] == 'a');
+        EXPECT_TRUE(phone.driver->renderPng((dir / ("headline-long-" + shape + ".png")).string()));
         cell->removeFromSuperview();
         // The article titled by it.
         auto headline = std::make_shared<KTNewsTitle>();
@@ -138,6 +145,7 @@ TEST_F(NewsWidgetsTest, ALongSummaryOrArticleTitleShowsItsFirstLinesAndLaysOutNo
                   std::max(gfx::mostShownBytes(titleFont, article->titleView()->bounds().width(), 2),
                            gfx::kOneLineShownBytes + 3));
         EXPECT_GE(gfx::textLayoutStats().cutsMarked, 1u) << "the title cut ends in …";
+        EXPECT_TRUE(phone.driver->renderPng((dir / ("article-long-title-" + shape + ".png")).string()));
         phone.window->setRootViewController(nullptr);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ protected:
 // the most, its lines cut with "…"; the agreement shows below it.
 TEST_F(LongTextAgreementTest, ALongAgreementTitleKeepsToItsShareOfThePage) {
     const gfx::Font titleFont = gfx::Font::boldSystem(22);
+    int shot = 0;
     for (const std::string& title : longTexts()) {
         SCOPED_TRACE(title.substr(0, 20));
         auto page = ui::View::create<EContractPromiseSignView>(gfx::Rect{0, 46, 320, 434});
@@ -74,6 +76,9 @@ TEST_F(LongTextAgreementTest, ALongAgreementTitleKeepsToItsShareOfThePage) {
         const int lines = int(std::ceil(434.0 / 3 / titleFont.lineHeight()));
         EXPECT_LE(gfx::textLayoutStats().mostBytes, gfx::mostShownBytes(titleFont, label->bounds().width(), lines));
         EXPECT_GE(gfx::textLayoutStats().cutsMarked, 1u) << "the title cut ends in …";
+        const auto dir = std::filesystem::temp_directory_path() / "quorvel-econtract-shots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(phone.driver->renderPng((dir / ("agreement-long-title-" + std::to_string(shot++) + ".png")).string()));
         page->removeFromSuperview();
     }
 }
@@ -86,6 +91,7 @@ TEST_F(LongTextAgreementTest, ALongSurveyQuestionsRowIsAsTallAsItsLabelsLines) {
     auto table = ui::View::create<ui::TableView>(gfx::Rect{0, 0, 320, 480});
     phone.window->addSubview(table);
     RiskQuestionList list(*table);
+    int shot = 0;
     for (const std::string& text : longTexts()) {
         SCOPED_TRACE(text.substr(0, 20));
         list.load({tradetest::recordSet({"SURVEY_SN", "SURVEY_COL", "SURVEY_COL_TEXT:utf16", "SURVEY_CELL", "SURVEY_CELL_TEXT:utf16"},
@@ -100,5 +106,8 @@ TEST_F(LongTextAgreementTest, ALongSurveyQuestionsRowIsAsTallAsItsLabelsLines) {
         phone.driver->renderer().renderAll();
         EXPECT_GE(gfx::textLayoutStats().cutsMarked, 2u) << "the question and its option cut with …";
         EXPECT_LE(gfx::textLayoutStats().mostBytes, gfx::mostShownBytes(gfx::Font::system(17), 288, 10));
+        const auto dir = std::filesystem::temp_directory_path() / "quorvel-econtract-shots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(phone.driver->renderPng((dir / ("survey-long-" + std::to_string(shot++) + ".png")).string()));
     }
 }
