@@ -297,21 +297,34 @@ std::string_view lastBytes(std::string_view text, std::size_t bytes) {
     return text.substr(at);
 }
 
-// What one line cut by `mode` shows of a text: its first kOneLineShownBytes
-// (its last ones for a cut at the head; the first and last halves for one in
-// the middle).
-Shown oneLineOf(std::string_view text, LineBreak mode) {
-    if (text.size() <= kOneLineShownBytes) return {std::string(text), false};
+// What one line as wide as `width` can show of a text: as many bytes as the
+// width holds (kOneLineShownBytes at least), and without a width
+// kMostPieceBytes, a line wider than any screen or any grid's column a
+// reply's cell could fill.
+std::size_t oneLineBytes(const Font& font, double width) {
+    if (!limited(width)) return kMostPieceBytes;
+    return std::clamp(lineBytes(font, width), kOneLineShownBytes, kMostPieceBytes);
+}
+
+std::string_view firstBytes(std::string_view text, std::size_t bytes) {
+    return text.size() <= bytes ? text : text.substr(0, atCharacter(text, bytes));
+}
+
+// What one line cut by `mode` shows of a text: its first `bytes` (its last
+// ones for a cut at the head; the first and last halves for one in the
+// middle).
+Shown oneLineOf(std::string_view text, LineBreak mode, std::size_t bytes) {
+    if (text.size() <= bytes) return {std::string(text), false};
     switch (mode) {
     case LineBreak::HeadTruncation:
-        return {std::string(lastBytes(text, kOneLineShownBytes)), true};
+        return {std::string(lastBytes(text, bytes)), true};
     case LineBreak::MiddleTruncation: {
-        std::string both(text.substr(0, atCharacter(text, kOneLineShownBytes / 2)));
-        both.append(lastBytes(text, kOneLineShownBytes / 2));
+        std::string both(firstBytes(text, bytes / 2));
+        both.append(lastBytes(text, bytes / 2));
         return {std::move(both), true};
     }
     default:
-        return {std::string(oneLineShown(text)), true};
+        return {std::string(firstBytes(text, bytes)), true};
     }
 }
 
@@ -361,7 +374,7 @@ void showCut(Context& ctx, PangoLayout* l, const std::string& text, Point origin
     // Made apart from the cache, under the lock the caller holds: the
     // caller's layout stays valid.
     TextEngine::LayoutKey key;
-    key.text.assign(oneLineShown(std::string_view(text).substr(start, end - start)));
+    key.text.assign(firstBytes(std::string_view(text).substr(start, end - start), oneLineBytes(font, width)));
     key.text += "…";
     key.font = font.description();
     key.width = laid.width;
@@ -403,7 +416,7 @@ void resetTextLayoutStats() {
 Size measureText(std::string_view text, const Font& font) {
     const double h = font.lineHeight();
     if (text.empty()) return {0, h};
-    return withLayout(keyFor(clean(oneLineShown(text), true)), font, [&](PangoLayout* l) {
+    return withLayout(keyFor(clean(firstBytes(text, kMostPieceBytes), true)), font, [&](PangoLayout* l) {
         return Size{extentsOf(l).width, h};
     });
 }
@@ -462,7 +475,7 @@ LineStart lineStartAtOrBefore(std::string_view text, const Font& font, double ma
 
 void addTextToPath(Context& ctx, std::string_view text, Point point, const Font& font) {
     if (text.empty()) return;
-    withLayout(keyFor(clean(oneLineShown(text), true)), font, [&](PangoLayout* l) {
+    withLayout(keyFor(clean(firstBytes(text, kMostPieceBytes), true)), font, [&](PangoLayout* l) {
         cairo_t* cr = ctx.native();
         cairo_move_to(cr, point.x, point.y);
         pango_cairo_layout_path(cr, l);
@@ -473,7 +486,7 @@ void addTextToPath(Context& ctx, std::string_view text, Point point, const Font&
 Size drawText(Context& ctx, std::string_view text, Point point, const Font& font, Color color) {
     if (text.empty()) return {0, font.lineHeight()};
     const double h = font.lineHeight();
-    return withLayout(keyFor(clean(oneLineShown(text), true)), font, [&](PangoLayout* l) {
+    return withLayout(keyFor(clean(firstBytes(text, kMostPieceBytes), true)), font, [&](PangoLayout* l) {
         show(ctx, l, point, color, nullptr);
         return Size{extentsOf(l).width, h};
     });
@@ -484,7 +497,7 @@ Size drawText(Context& ctx, std::string_view text, Point point, double width, co
     if (!limited(width)) return drawText(ctx, text, point, font, color);
     const double h = font.lineHeight();
     if (text.empty()) return {0, h};
-    TextEngine::LayoutKey key = keyFor(clean(oneLineOf(text, lineBreak).text, true));
+    TextEngine::LayoutKey key = keyFor(clean(oneLineOf(text, lineBreak, oneLineBytes(font, width)).text, true));
     key.ellipsize = pangoEllipsize(lineBreak);
     if (key.ellipsize != PANGO_ELLIPSIZE_NONE) key.width = toPango(width);
     return withLayout(std::move(key), font, [&](PangoLayout* l) {
@@ -514,7 +527,7 @@ Size drawTextInRect(Context& ctx, std::string_view text, const Rect& rect, const
     Shown shown;
     if (limit == 1 && !isWrapping(lineBreak)) {
         const std::string_view first = text.substr(0, std::min(text.find_first_of("\r\n"), text.size()));
-        shown = oneLineOf(first, lineBreak);
+        shown = oneLineOf(first, lineBreak, oneLineBytes(font, rect.width()));
         shown.cut = shown.cut || first.size() < text.size();
     } else {
         shown = shownOf(text, font, rect.width(), limit, pangoWrap(lineBreak));
@@ -572,7 +585,7 @@ void drawWrapped(Context& ctx, std::string_view piece, const Rect& rect, const F
 }
 
 std::string truncatedText(std::string_view text, const Font& font, double width, LineBreak lineBreak) {
-    const Shown shown = oneLineOf(text, lineBreak);
+    const Shown shown = oneLineOf(text, lineBreak, oneLineBytes(font, width));
     const std::string s = clean(shown.text, true);
     if (!limited(width) || (!shown.cut && measureText(s, font).width <= width)) return s;
     static const std::string ellipsis = "…";

@@ -21,9 +21,10 @@ enum class LineBreak { WordWrap, CharWrap, Clip, HeadTruncation, TailTruncation,
 // ---- What a view shows of a text
 //
 // Measuring or drawing a text lays out no more of it than a view can show,
-// however long it is: one line shows its first kOneLineShownBytes (see
-// OneLineText.h), several lines at most the lines allowed and never more
-// than kMostLinesShown. The layout engine is handed only the start of the
+// however long it is: one line as many bytes as its width holds (at least
+// kOneLineShownBytes, see OneLineText.h; without a width, kMostPieceBytes of
+// TextLines.h, wider than any screen or any grid's column), several lines
+// at most the lines allowed and never more than kMostLinesShown. The layout engine is handed only the start of the
 // text those lines need, found by its line breaks and by laying it out a
 // piece of a kilobyte at a time until the line after the last one shown
 // begins; a text of megabytes costs what a screenful of it costs. A text
@@ -49,8 +50,9 @@ std::size_t mostShownBytes(const Font& font, double width, int lines = 0);
 // all a view of that many lines at that width can show of it.
 std::string_view shownHead(std::string_view text, const Font& font, double width, int lines = 0);
 
-// One line, no width limit: the width of the text and the font's line
-// height. Newlines are drawn as spaces.
+// One line, no width limit: the width of the text (of as much as a line
+// without a width shows) and the font's line height. Newlines are drawn as
+// spaces.
 Size measureText(std::string_view text, const Font& font);
 // Within maxWidth: wrapping modes give the wrapped block (width at most
 // maxWidth, height = lines * line height) of at most maxLines lines (0:

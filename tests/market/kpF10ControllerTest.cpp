@@ -17,6 +17,7 @@
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELRequestsInfo.h"
 #include "gfx/Text.h"
+#include "gfx/TextLines.h"
 #include "ui/Button.h"
 #include "ui/TextView.h"
 
@@ -318,8 +319,8 @@ TEST_F(F10PageTest, ALongTextIsShownAndHeldWithinItsBytes) {
         firstLines.pop_back();
         auto drawn = drawnOn(w, h, [&](gfx::Context& ctx) { view.drawRect(ctx, view.bounds()); });
         auto alone = drawnOn(w, h, [&](gfx::Context& ctx) {
-            gfx::drawTextInRect(ctx, firstLines, {ui::TextView::kInset, ui::TextView::kInset, wrap, h}, font,
-                                view.textColor(), view.textAlignment(), gfx::LineBreak::WordWrap, 0);
+            gfx::drawWrapped(ctx, firstLines, {ui::TextView::kInset, ui::TextView::kInset, wrap, h}, font,
+                             view.textColor(), view.textAlignment(), gfx::LineBreak::WordWrap);
         });
         const auto ink = inkIn(*drawn, 0, w, 0, h);
         EXPECT_EQ(ink, inkIn(*alone, 0, w, 0, h));

@@ -167,3 +167,25 @@ TEST(TextShown, TheLinesDrawnAreTheWholeTextsFirstLines) {
         EXPECT_DOUBLE_EQ(measureText(text, font, 250, LineBreak::WordWrap).height, wrappedHeight(text, font, 250));
     }
 }
+
+// One line shows as much of a text as its width holds: a line wider than
+// the first kilobytes of narrow characters fill measures and draws more of
+// it, so a text of some kilobytes measures whole and a wide line cut with
+// "…" is as wide as its room.
+TEST(TextShown, OneLineShowsWhatItsWidthHolds) {
+    const Font font = Font::system(10);
+    const std::string half = repeated("il1 ", 6 * 1024);
+    const std::string text = half + half;
+    EXPECT_NEAR(measureText(text, font).width, 2 * measureText(half, font).width, 1.0);
+
+    const std::string longText = repeated("il1 ", 256 * 1024);
+    const double width = 1.5 * measureText(longText.substr(0, kOneLineShownBytes), font).width;
+    for (LineBreak mode : {LineBreak::TailTruncation, LineBreak::HeadTruncation, LineBreak::MiddleTruncation}) {
+        SCOPED_TRACE(int(mode));
+        const std::string cut = truncatedText(longText, font, width, mode);
+        EXPECT_NE(cut.find("…"), std::string::npos);
+        const double cutWidth = measureText(cut, font).width;
+        EXPECT_LE(cutWidth, width);
+        EXPECT_GE(cutWidth, width - 2 * font.size());
+    }
+}
