@@ -18,6 +18,12 @@ namespace {
 std::string standardPath() {
     return (std::filesystem::path(AppHome::libraryPath()) / "Preferences" / "quorvel.plist").string();
 }
+
+// Whether a value is no larger, stored, than a setting may be.
+bool fitsASetting(const Value& value) {
+    const auto stored = propertyListToBytes(Value::array({value}), PlistFormat::Binary);
+    return stored && stored->size() <= UserDefaults::kMaxValueBytes;
+}
 } // namespace
 
 struct UserDefaults::State {
@@ -54,12 +60,19 @@ struct UserDefaults::State {
         // A damaged file may hold entries that read but cannot be written
         // back (a date out of range, text the writer refuses): kept, they
         // would make every later save fail and lose every later setting.
+        // One larger than a setting may be (an earlier version kept a
+        // server's text whole) goes too, so that the file is written back
+        // within its bound.
         for (auto it = values.begin(); it != values.end();) {
-            if (propertyListToBytes(Value(Value::Dictionary{{it->first, it->second}}))) {
-                ++it;
-            } else {
+            if (!propertyListToBytes(Value(Value::Dictionary{{it->first, it->second}}))) {
                 logWarn("user defaults: dropped a stored setting that cannot be written back");
                 it = values.erase(it);
+            } else if (!fitsASetting(it->second)) {
+                logWarn("user defaults: dropped a stored setting larger than a setting may be");
+                it = values.erase(it);
+                dirty = true;
+            } else {
+                ++it;
             }
         }
     }
@@ -68,7 +81,15 @@ struct UserDefaults::State {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (unavailable || fileOutOfReach) return false;
         if (!dirty) return true;
-        if (!writePropertyList(path, Value(values), PlistFormat::Binary)) {
+        const auto bytes = propertyListToBytes(Value(values), PlistFormat::Binary);
+        // One larger than load() reads would lose every setting at the next
+        // start: the file stays as it was.
+        if (bytes && bytes->size() > kMaxStoredFileBytes) {
+            logWarn("user defaults: the settings would pass what their file may hold; not written");
+            errno = EFBIG;
+            return false;
+        }
+        if (!bytes || !writeFileAtomically(path, *bytes)) {
             const int failed = errno; // for the caller to tell why
             logWarn("user defaults: could not write the settings file");
             errno = failed;
@@ -183,9 +204,16 @@ void UserDefaults::setObject(const std::string& key, Value value) {
     } else {
         // Refuse what the store could not write back (a null inside a
         // collection, a text with a NUL), rather than fail at the next
-        // synchronize and lose every other change with it.
-        if (!propertyListToBytes(Value::array({value}), PlistFormat::Binary)) {
+        // synchronize and lose every other change with it; and what is
+        // larger than a setting may be, rather than take the file past what
+        // its reader takes.
+        const auto stored = propertyListToBytes(Value::array({value}), PlistFormat::Binary);
+        if (!stored) {
             logWarn("user defaults: value for a key cannot be stored, ignored");
+            return;
+        }
+        if (stored->size() > kMaxValueBytes) {
+            logWarn("user defaults: value for a key larger than a setting may be, ignored");
             return;
         }
         state_->values[key] = std::move(value);

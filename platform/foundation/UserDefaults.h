@@ -3,6 +3,7 @@
 #include "foundation/Bytes.h"
 #include "foundation/Value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,8 +23,20 @@ namespace foundation {
 // the next save replaces it); one that is there but cannot be opened (no
 // permission, a folder in its place) is kept: the run starts from the
 // defaults, keeps its changes in memory and never writes over the file.
+//
+// The file is read up to kMaxStoredFileBytes, and never written larger (the
+// save fails, the file left as it was): a larger one would read as none. A
+// value is at most kMaxValueBytes as stored: a larger one is refused, and
+// one in a file an earlier version wrote (a server's text kept whole) is
+// dropped as the file is read, the rest written back.
 class UserDefaults {
 public:
+    // Far above any setting of the app's: the longest watch-list record
+    // (code and name of 64 KiB each) takes 128 KiB. With the app's keys (a
+    // hundred such records, a dozen texts) the file stays within what it
+    // may hold.
+    static constexpr std::size_t kMaxValueBytes = 256u << 10;
+
     static UserDefaults& standard();
 
     explicit UserDefaults(std::string path);

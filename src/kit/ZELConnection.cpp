@@ -335,6 +335,12 @@ void ZELConnection::sessionRenewed() {
     resumeAfterRenewal();
 }
 
+void ZELConnection::giveUpSessionRenewal() {
+    if (!suspended_) return;
+    renewing_ = false;
+    resumeAfterRenewal();
+}
+
 void ZELConnection::resumeAfterRenewal() {
     if (!context_) return;
     suspended_ = false;

@@ -149,6 +149,10 @@ public:
     // A renewal the target ran in the background has ended with a new
     // session: the queue runs again.
     void sessionRenewed();
+    // The renewal under way is given up (the target stopped it): the queue
+    // runs again with the session held now. A request the server still
+    // finds expired is refused so again, and a renewal starts afresh.
+    void giveUpSessionRenewal();
     bool isRenewingSession() const { return renewing_; }
 
     static constexpr double kTimeoutCheckInterval = 2.0;

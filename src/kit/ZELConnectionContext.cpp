@@ -275,6 +275,15 @@ ZELConnectionContext::Package ZELConnectionContext::takeWrittenSingleTry() {
     return takeFirst(mailbox_, [](const Package& p) { return p && p->isSingleTry(); });
 }
 
+bool ZELConnectionContext::withdrawUnwritten(ZELRequestObserver* builder, const std::string& identifier) {
+    auto waiting = [&](const Package& p) {
+        return p && p->builder == builder && p->identifier == identifier;
+    };
+    const std::size_t before = roughDraftBox_.size();
+    eraseFrom(roughDraftBox_, waiting);
+    return roughDraftBox_.size() != before;
+}
+
 void ZELConnectionContext::removeWritePackageToBuilder(ZELRequestObserver* builder,
                                                        const std::string& identifier) {
     auto matches = [&](const Package& p) {

@@ -151,6 +151,13 @@ public:
     // left). Taken one at a time, each after the last was told, so that one
     // whose observer went away meanwhile (and withdrew it) is never told.
     Package takeWrittenSingleTry();
+    // Takes the builder's package under the identifier out of the outbox,
+    // where it waits to be written: never written yet, or put back to be
+    // written again (a single try only after a session expiry, under which
+    // the server handled nothing of it). True when it was there; none is
+    // then left to go. One in the mailbox, written and waiting for its
+    // answer, stays.
+    bool withdrawUnwritten(ZELRequestObserver* builder, const std::string& identifier);
     // Drops the builder's packages (all of them for an empty identifier) and
     // every package without builder or parser, from both boxes; no callback.
     void removeWritePackageToBuilder(ZELRequestObserver* builder, const std::string& identifier);

@@ -147,6 +147,18 @@ void ZELNetwork::cancelRequestWithObserver(ZELRequestObserver* observer) {
     if (myConnection_) myConnection_->cancelRequestWithBuilder(observer);
 }
 
+bool ZELNetwork::withdrawUnwritten(ZELRequestObserver* observer, const std::string& key) {
+    auto* context = myConnection_ ? myConnection_->context() : nullptr;
+    return context && context->withdrawUnwritten(observer, key);
+}
+
+void ZELNetwork::stopWaitingForSession() {
+    auto connection = myConnection_;
+    if (!connection || !connection->isSuspended()) return;
+    stopSessionRenewal();
+    connection->giveUpSessionRenewal();
+}
+
 // ---- Standing request list
 
 void ZELNetwork::addObserver(ZELRequestObserver* observer, const std::string& key, std::uint32_t tryTimes) {

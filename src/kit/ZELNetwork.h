@@ -156,6 +156,14 @@ public:
                                  std::uint32_t tryTimes);
     // Drops every request of the observer, without any callback.
     void cancelRequestWithObserver(ZELRequestObserver* observer);
+    // Takes the observer's request under the key back while it waits on the
+    // connection to be written (ZELConnectionContext::withdrawUnwritten),
+    // without any callback: true when it was, and it will not go.
+    bool withdrawUnwritten(ZELRequestObserver* observer, const std::string& key);
+    // The requests held on the connection for a session renewal wait for it
+    // no more: the renewal under way is given up and the queue runs again
+    // (ZELConnection::giveUpSessionRenewal). Nothing when none is under way.
+    void stopWaitingForSession();
     // Reads and hands on what the connection has received and not yet
     // handled (ZELConnection::readReceived): whatever gives up waiting for
     // an answer calls it first.

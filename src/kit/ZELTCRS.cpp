@@ -234,7 +234,7 @@ ZELTCRS::Row ZELTCRS::rowAt(int index) const {
     return Row{std::uint32_t(index), nullptr};
 }
 
-ZELTCRSCell ZELTCRS::wireCell(std::uint32_t wireRow, int column, std::size_t textLimit) const {
+ZELTCRSCell ZELTCRS::wireCell(std::uint32_t wireRow, int column, ZELTextRead how, std::size_t bound) const {
     const WireColumn& wc = wireColumns_[std::size_t(column)];
     const std::uint8_t* p = body_->data() + recordsOffset_ + std::size_t(wireRow) * recordWidth_ + wc.offset;
     const std::uint8_t* ext = body_->data() + extOffset_;
@@ -265,17 +265,30 @@ ZELTCRSCell ZELTCRS::wireCell(std::uint32_t wireRow, int column, std::size_t tex
             return std::vector<std::uint8_t>(ext + offset, ext + offset + length);
         }
         if (!inside) return std::string();
-        // Each byte of an 8-bit text, and each unit of a UTF-16 one, gives at
-        // least a byte of the text (one unit more: a pair is not split).
-        std::size_t take = std::size_t(length);
-        if (wc.type == ZELTCRSTypeText) return ZELTCRSByteText(ext + offset, std::min(take, textLimit));
-        if (take % 2 == 0 && take / 2 > textLimit) take = 2 * (textLimit + 1);
-        auto text = ZELStringEncode::stringWithUnicodeBytes(ext + offset, take);
-        return text ? std::move(*text) : std::string();
+        if (!texts_) return ZELTCRSTexts::decode(wc.type, ext + offset, std::size_t(length), bound);
+        return texts_->read(ext + offset, std::size_t(length), wc.type, wireRow, column, how, bound);
     }
     default:
         return std::string();
     }
+}
+
+void ZELTCRS::readTextsOf(std::shared_ptr<ZELTCRSTextAllowance> allowance) {
+    std::vector<int> slots;
+    slots.reserve(wireColumns_.size());
+    int next = 0;
+    for (const WireColumn& column : wireColumns_)
+        slots.push_back(column.type == ZELTCRSTypeText || column.type == ZELTCRSTypeWideText ? next++ : -1);
+    texts_ = std::make_shared<ZELTCRSTexts>(std::move(allowance), std::move(slots),
+                                            std::uint32_t(std::max(nAllRecords_, 0)));
+}
+
+std::size_t ZELTCRS::textCells() const {
+    if (recordWidth_ == 0) return 0; // records that take no bytes hold no cell
+    const auto columns = std::size_t(std::count_if(wireColumns_.begin(), wireColumns_.end(), [](const WireColumn& c) {
+        return c.type == ZELTCRSTypeText || c.type == ZELTCRSTypeWideText;
+    }));
+    return columns * std::size_t(std::max(nAllRecords_, 0));
 }
 
 std::shared_ptr<ZELTCRSRecord> ZELTCRS::recordAtIndex(int index) const {
@@ -371,12 +384,13 @@ std::string ZELTCRS::toStringAtIndex(int index) const {
 }
 
 std::string ZELTCRS::toStringAtIndex(int index, std::size_t maxBytes) const {
+    if (maxBytes == std::string::npos) return toStringAtIndex(index);
     std::string text;
     const bool onWire =
         onRecord() && index >= 0 && std::size_t(index) < wireColumns_.size() && !rowAt(nCurrRecord_).cells;
     const std::int32_t type = onWire ? wireColumns_[std::size_t(index)].type : 0;
     if (type == ZELTCRSTypeText || type == ZELTCRSTypeWideText)
-        text = std::get<std::string>(wireCell(rowAt(nCurrRecord_).wire, index, maxBytes));
+        text = std::get<std::string>(wireCell(rowAt(nCurrRecord_).wire, index, ZELTextRead::Bounded, maxBytes));
     else
         text = toStringAtIndex(index);
     if (text.size() <= maxBytes) return text;
@@ -400,6 +414,19 @@ void ZELTCRS::appendStringAtIndex(int index, std::string& out, std::size_t maxBy
 
 std::string ZELTCRS::toStringWithFieldName(std::string_view name) const {
     return toStringAtIndex(columnIndex(name));
+}
+
+std::string ZELTCRS::wholeStringAtIndex(int index) const {
+    const bool onWire =
+        onRecord() && index >= 0 && std::size_t(index) < wireColumns_.size() && !rowAt(nCurrRecord_).cells;
+    const std::int32_t type = onWire ? wireColumns_[std::size_t(index)].type : 0;
+    if (type == ZELTCRSTypeText || type == ZELTCRSTypeWideText)
+        return std::get<std::string>(wireCell(rowAt(nCurrRecord_).wire, index, ZELTextRead::Whole));
+    return toStringAtIndex(index);
+}
+
+std::string ZELTCRS::wholeStringWithFieldName(std::string_view name) const {
+    return wholeStringAtIndex(columnIndex(name));
 }
 
 std::int32_t ZELTCRS::toIntAtIndex(int index) const {
@@ -459,51 +486,6 @@ std::optional<ZELTCRS::WireReference> ZELTCRS::wireReferenceAtIndex(int index) c
     return WireReference{readWord(p), std::int32_t(readWord(p + 4))};
 }
 
-namespace {
-
-// The bytes of an 8-bit text from `bytes` up to its first zero byte, at
-// most `length`, and their length as UTF-8 (ZELTCRSByteText), counted no
-// further than `most`.
-std::size_t byteTextLength(const std::uint8_t* bytes, std::size_t length, std::size_t most) {
-    length = std::min(length, most);
-    if (const void* zero = std::memchr(bytes, 0, length))
-        length = std::size_t(static_cast<const std::uint8_t*>(zero) - bytes);
-    std::size_t high = 0, i = 0;
-    for (std::uint64_t word; i + sizeof word <= length; i += sizeof word) {
-        std::memcpy(&word, bytes + i, sizeof word);
-        high += std::size_t(std::popcount(word & 0x8080808080808080ull));
-    }
-    for (; i < length; ++i)
-        high += bytes[i] >> 7;
-    return std::min(length + high, most);
-}
-
-// The length as UTF-8 of the UTF-16LE text of `units` units at `bytes`, up
-// to its first zero unit (ZELStringEncode::stringWithUnicodeBytes), counted
-// no further than `most`.
-std::size_t wideTextLength(const std::uint8_t* bytes, std::size_t units, std::size_t most) {
-    std::size_t length = 0;
-    for (std::size_t k = 0; k < units && length < most; ++k) {
-        const std::uint32_t u = std::uint32_t(bytes[2 * k] | bytes[2 * k + 1] << 8);
-        if (u == 0) break;
-        if (u < 0x80) {
-            length += 1;
-        } else if (u < 0x800) {
-            length += 2;
-        } else if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
-            const std::uint32_t low = std::uint32_t(bytes[2 * k + 2] | bytes[2 * k + 3] << 8);
-            const bool pair = low >= 0xDC00 && low <= 0xDFFF;
-            length += pair ? 4 : 3;
-            k += pair ? 1 : 0;
-        } else {
-            length += 3; // the character, or the replacement of a lone surrogate
-        }
-    }
-    return std::min(length, most);
-}
-
-} // namespace
-
 std::optional<std::size_t> ZELTCRS::textLengthAtIndex(int index, std::size_t most) const {
     const std::uint8_t* p = wireBytesAtIndex(index);
     if (!p) return std::nullopt;
@@ -514,9 +496,8 @@ std::optional<std::size_t> ZELTCRS::textLengthAtIndex(int index, std::size_t mos
     const std::int32_t length = std::int32_t(readWord(p + 4));
     if (length <= 0 || offset > extLength_ || std::size_t(length) > extLength_ - offset) return 0;
     const std::uint8_t* text = body_->data() + extOffset_ + offset;
-    if (type == ZELTCRSTypeText) return byteTextLength(text, std::size_t(length), most);
-    if (length % 2 != 0) return 0;
-    return wideTextLength(text, std::size_t(length) / 2, most);
+    if (!texts_) return ZELTCRSTexts::textLength(type, text, std::size_t(length), most);
+    return texts_->lengthAsRead(text, std::size_t(length), type, rowAt(nCurrRecord_).wire, index, most);
 }
 
 std::optional<ZELTCRS::WireInts> ZELTCRS::wireInts(int index) const {

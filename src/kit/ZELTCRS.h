@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ZELFloat.h"
+#include "kit/ZELTCRSTexts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -103,6 +104,17 @@ public:
 // text, and a cursor on the current record. Sets read from a reply keep a
 // reference to the reply body and decode a cell only when it is read; the
 // editing operations turn the records they touch into decoded cells.
+//
+// Texts read from a reply are held in proportion to it, whatever its cells
+// name: every text a set makes of a cell as it came (toStringAtIndex and
+// the readers built on it, fieldValueAtIndex, recordAtIndex, the editing
+// operations) is made by one rule (ZELTCRSTexts): whole while the reply's
+// allowance lasts, each cell taken from it once, and past it the text's
+// first bytes marked cut; every read of a cell gives the same text. An
+// answer whose cells each name their own bytes reads whole. A value a
+// request sends, or an exact comparison, reads its text whole with
+// wholeStringAtIndex. Byte blocks (type 14) are read whole: a part of a
+// picture shows nothing, and no reader keeps one a record.
 class ZELTCRS {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -200,9 +212,17 @@ public:
     std::optional<ZELTCRSCell> fieldValueWithName(std::string_view name) const;
     std::string toStringAtIndex(int index) const;
     // The same cut to its first `maxBytes` bytes (whole characters): a long
-    // text in the extension area is read no further.
+    // text in the extension area is read no further, and takes nothing of
+    // the reply's allowance (a text cut by it reads as cut, no further than
+    // `maxBytes`). std::string::npos reads as toStringAtIndex(index).
     std::string toStringAtIndex(int index, std::size_t maxBytes) const;
     std::string toStringWithFieldName(std::string_view name) const;
+    // The text of column `index` of the current record whole, whatever the
+    // reply's allowance (other types as toStringAtIndex): only for a value a
+    // request sends or an exact comparison needs, one value of the answer
+    // (it may hold twice the answer's bytes), never one a record kept.
+    std::string wholeStringAtIndex(int index) const;
+    std::string wholeStringWithFieldName(std::string_view name) const;
     // Appends toStringAtIndex(index) to `out` (toStringAtIndex(index,
     // maxBytes) when given a bound); an integer of a record still in the
     // body is written straight from its bytes.
@@ -233,8 +253,8 @@ public:
     // The length of the text toStringAtIndex(index) gives for a text column
     // (types 9 and 101) of the current record while it is on the wire,
     // counted from the reply's bytes without making the text and no
-    // further than `most` (a longer text answers `most`); nothing
-    // otherwise.
+    // further than `most` (a longer text answers `most`); for a cell not
+    // yet read, the text as the reply holds it. Nothing otherwise.
     std::optional<std::size_t> textLengthAtIndex(int index, std::size_t most) const;
     std::int32_t toIntWithFieldName(std::string_view name) const;
 
@@ -336,9 +356,15 @@ private:
     void materializeRows();
     void materializeAllCells();
     Row rowAt(int index) const;
-    // textLimit: a text cell reads no more of the extension area than a
-    // text of that many bytes needs.
-    ZELTCRSCell wireCell(std::uint32_t wireRow, int column, std::size_t textLimit = std::string::npos) const;
+    // A text cell read as `how` says (see ZELTCRSTexts); ZELTextRead::Bounded
+    // reads no more of the extension area than a text of `bound` bytes
+    // needs.
+    ZELTCRSCell wireCell(std::uint32_t wireRow, int column, ZELTextRead how = ZELTextRead::Kept,
+                         std::size_t bound = std::string::npos) const;
+    // The text cells of the records as they came (shared with the sets made
+    // from this one) and the reply's allowance.
+    void readTextsOf(std::shared_ptr<ZELTCRSTextAllowance> allowance);
+    std::size_t textCells() const;
     // The reply's bytes of column `index` of the current record while the
     // record is as it came (not edited); null otherwise.
     const std::uint8_t* wireBytesAtIndex(int index) const;
@@ -366,6 +392,7 @@ private:
     std::size_t extOffset_ = 0;
     std::size_t extLength_ = 0;
     std::vector<WireColumn> wireColumns_;
+    std::shared_ptr<ZELTCRSTexts> texts_;
 
     mutable std::unordered_map<std::string, int, StringHash, std::equal_to<>> nameIndex_;
 };

@@ -38,6 +38,7 @@ std::shared_ptr<ZELTCRS> ZELTCRS::emptySibling() const {
     set->extOffset_ = extOffset_;
     set->extLength_ = extLength_;
     set->wireColumns_ = wireColumns_;
+    set->texts_ = texts_;
     set->rowsMaterialized_ = true;
     return set;
 }

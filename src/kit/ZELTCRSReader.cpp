@@ -270,6 +270,13 @@ ZELRecordSets ZELTCRS::splitBody(std::shared_ptr<const Bytes> body) {
         position += before - remaining;
     }
     if (sets.empty()) return {std::nullopt, whole};
+    // One allowance for the texts of every set of the body.
+    std::size_t textCells = 0;
+    for (const auto& set : sets)
+        textCells += set->textCells();
+    const auto allowance = std::make_shared<ZELTCRSTextAllowance>(body->size(), textCells);
+    for (const auto& set : sets)
+        set->readTextsOf(allowance);
     return {std::move(sets), whole};
 }
 
@@ -277,7 +284,9 @@ std::shared_ptr<ZELTCRS> ZELTCRS::importData(const std::uint8_t* data, std::uint
     if (data == nullptr) return nullptr;
     auto body = std::make_shared<const Bytes>(data, data + reLen);
     bool spilled = false;
-    return ZELTCRSReader::read(body, 0, reLen, spilled);
+    auto set = ZELTCRSReader::read(body, 0, reLen, spilled);
+    if (set) set->readTextsOf(std::make_shared<ZELTCRSTextAllowance>(body->size(), set->textCells()));
+    return set;
 }
 
 bool ZELRecordSets::cameWhole() const {

@@ -1,5 +1,8 @@
 #include "locator/CSBubbleView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gfx/Image.h"
 #include "locator/LBSPhoneCall.h"
 
@@ -22,6 +25,20 @@ std::shared_ptr<ui::ImageView> stretched(const char* name, double leftCap, doubl
 // A label's size when it may use width points and as many lines as it needs.
 gfx::Size fitted(const ui::Label& label, double width) {
     return label.sizeThatFits({width, 999});
+}
+
+// The lines of a fitted text's height.
+int wholeLines(double height, double lineHeight) {
+    return lineHeight > 0 ? int(std::lround(height / lineHeight)) : 0;
+}
+
+// The most lines that a label's fitted height (whole points) keeps within
+// height.
+int linesWithin(double height, double lineHeight) {
+    if (lineHeight <= 0 || height <= 0) return 0;
+    int lines = int(height / lineHeight);
+    while (lines > 0 && std::ceil(lines * lineHeight) > height) --lines;
+    return lines;
 }
 
 } // namespace
@@ -58,10 +75,41 @@ void CSBubbleView::setTitleText(const std::string& title, const std::string& det
     adjustFrame();
 }
 
+void CSBubbleView::setMaximumHeight(std::optional<double> height) {
+    maximumHeight_ = height;
+    adjustFrame();
+}
+
 void CSBubbleView::adjustFrame() {
-    const gfx::Size title = fitted(*titleLabel_, 230);
+    titleLabel_->setNumberOfLines(0);
+    detailLabel_->setNumberOfLines(0);
+    gfx::Size title = fitted(*titleLabel_, 230);
+    gfx::Size detail = fitted(*detailLabel_, 230);
+    if (maximumHeight_) {
+        // Beside the texts: 26 above the name, 8 between, 10 under the
+        // address and the phone strip.
+        const double texts = *maximumHeight_ - (26 + 8 + 10 + kPhoneStripHeight);
+        if (title.height + detail.height > texts) {
+            const double titleLine = titleLabel_->font().lineHeight();
+            const double detailLine = detailLabel_->font().lineHeight();
+            // The address gives way first, down to one line; then the name.
+            const int titleLines = wholeLines(title.height, titleLine);
+            int detailLines = linesWithin(texts - title.height, detailLine);
+            if (detailLines < 1) {
+                detailLines = 1;
+                const int kept = std::max(1, linesWithin(texts - std::ceil(detailLine), titleLine));
+                if (kept < titleLines) {
+                    titleLabel_->setNumberOfLines(kept);
+                    title.height = std::ceil(kept * titleLine);
+                }
+            }
+            if (detailLines < wholeLines(detail.height, detailLine)) {
+                detailLabel_->setNumberOfLines(detailLines);
+                detail.height = std::ceil(detailLines * detailLine);
+            }
+        }
+    }
     titleLabel_->setFrame({10, 26, title.width, title.height});
-    const gfx::Size detail = fitted(*detailLabel_, 230);
     detailLabel_->setFrame({10, titleLabel_->frame().maxY() + 8, detail.width, detail.height});
     const double b = detailLabel_->frame().maxY() + 10;
     leftBgd_->setFrame({0, 0, 125, b});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/Button.h"
@@ -10,7 +11,9 @@
 
 // The callout bubble that hangs under a selected office mark: the office's
 // name and address on the bubble, and a phone strip whose icon or number
-// calls the office. 250 points wide; its height follows its texts.
+// calls the office. 250 points wide; its height follows its texts, up to
+// the room it is given: past it the address (then the name) keeps the
+// lines that fit and ends in "…", so the phone strip stays in that room.
 class CSBubbleView : public ui::View {
 public:
     static constexpr double kWidth = 250;
@@ -21,6 +24,9 @@ public:
     // Sets the three texts and lays the bubble out.
     void setTitleText(const std::string& title, const std::string& detail, const std::string& phone);
     void adjustFrame();
+    // The tallest the bubble may be (none at creation); lays it out again.
+    void setMaximumHeight(std::optional<double> height);
+    const std::optional<double>& maximumHeight() const { return maximumHeight_; }
     // Calls the phone text's digits; nothing when it holds none.
     void makePhoneCall();
 
@@ -32,6 +38,7 @@ public:
     ui::ImageView& phoneBackground() const { return *phoneBgd_; }
 
 private:
+    std::optional<double> maximumHeight_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> detailLabel_;
     std::shared_ptr<ui::Label> phoneLabel_;

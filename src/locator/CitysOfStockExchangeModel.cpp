@@ -101,6 +101,8 @@ void CitysOfStockExchangeModel::respondWithError(const ZELError& error, const st
 }
 
 foundation::Value::Dictionary CitysOfStockExchangeModel::encoderWithLocalSerialization() const {
+    // The file keeps what it held.
+    if (!storable_) return {};
     foundation::Value::Array cities;
     for (const auto& g : cityArray_)
         cities.push_back(g.toValue());
@@ -155,10 +157,20 @@ bool CitysOfStockExchangeModel::respondWithRecordSet(const RecordSets& recordSet
         // time.
         auto& list = *sets[1];
         LBSCityList cities;
-        for (bool row = list.fetchFirstWithCells(); row; row = list.fetchNext())
-            cities.push_back(group(list.toStringWithFieldName("province"), list.toStringWithFieldName("city")));
+        std::size_t names = 0;
+        for (bool row = list.fetchFirstWithCells(); row; row = list.fetchNext()) {
+            std::string province = list.toStringWithFieldName("province");
+            std::string city = list.toStringWithFieldName("city");
+            names += province.size() + city.size();
+            cities.push_back(group(province, city));
+        }
         cityArray_ = std::move(cities);
         version_ = newVersion;
+        // Names that each name their own bytes of the reply are at most twice
+        // those bytes; a list past that names the same bytes over and over:
+        // it is shown, but not written (the file is never larger than the
+        // reply), and asked for again next time.
+        storable_ = names <= 2 * list.bodyLength();
     }
     bindDidFinishData(LBSCityList(cityArray_));
     return true;

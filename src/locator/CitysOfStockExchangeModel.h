@@ -63,4 +63,6 @@ private:
     // (a time-out) nothing does.
     bool unanswered_ = false;
     std::uint64_t unansweredCheck_ = 0;
+    // Whether the list held may be written to the file.
+    bool storable_ = true;
 };

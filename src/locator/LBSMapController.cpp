@@ -608,10 +608,11 @@ int LBSMapController::numberOfRowsInSection(ui::TableView&, int) {
     return int(listContent_.size());
 }
 
-std::optional<double> LBSMapController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath path) {
+std::optional<double> LBSMapController::heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) {
     if (path.row < 0 || std::size_t(path.row) >= listContent_.size()) return StockExchangeCell::kHeight;
     const auto& office = *listContent_[std::size_t(path.row)];
-    return StockExchangeCell::cellHeightWithTitleText(office.exchageName, office.locationName, office.phoneNo);
+    return StockExchangeCell::cellHeightWithTitleText(office.exchageName, office.locationName, office.phoneNo,
+                                                      table.bounds().width());
 }
 
 std::shared_ptr<ui::TableViewCell> LBSMapController::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) {

@@ -45,6 +45,7 @@ bool LBSMarkBubble::didSelect(ui::MapView& map, ui::MapAnnotationView& view) {
     const auto mark = office->coordinate();
     if (foundation::format("%f", centre.latitude) == foundation::format("%f", mark.latitude) &&
         foundation::format("%f", centre.longitude) == foundation::format("%f", mark.longitude)) {
+        fitUnderMark();
         showBubble(true);
         changeBubblePosition();
     } else {
@@ -67,6 +68,7 @@ void LBSMarkBubble::regionWillChange() {
 
 void LBSMarkBubble::regionDidChange() {
     if (selected_.expired()) return;
+    fitUnderMark();
     showBubble(true);
     changeBubblePosition();
 }
@@ -99,6 +101,16 @@ void LBSMarkBubble::bounce(std::size_t step) {
         [this, alive, step](bool) {
             if (!alive.expired()) bounce(step + 1);
         });
+}
+
+void LBSMarkBubble::fitUnderMark() {
+    auto* mark = selectedAnnotationView();
+    auto* map = bubble_->superview();
+    if (!mark || !map) return;
+    // The bubble keeps to the map below the mark, its phone strip on screen
+    // however long the office's texts (sized before it pops in: a scaled
+    // bubble keeps its size).
+    bubble_->setMaximumHeight(map->bounds().maxY() - (mark->frame().maxY() + 2));
 }
 
 void LBSMarkBubble::changeBubblePosition() {

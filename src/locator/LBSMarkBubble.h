@@ -10,8 +10,8 @@
 // mark (a view with the screen's office identifier) fills the bubble with
 // the office's name, address and phone and shows it 2 points under the mark
 // (at once when the mark lies at the map's centre, else once the map has
-// moved there); deselecting, or the map starting to move while the bubble
-// shows, hides it.
+// moved there), no taller than the map leaves under the mark; deselecting,
+// or the map starting to move while the bubble shows, hides it.
 class LBSMarkBubble {
 public:
     static constexpr double kPopDuration = 0.15;
@@ -45,4 +45,6 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     void bounce(std::size_t step);
+    // Gives the bubble the height the map leaves under the selected mark.
+    void fitUnderMark();
 };

@@ -18,6 +18,16 @@ std::shared_ptr<ui::Label> label(double size, bool bold = false) {
 
 } // namespace
 
+double StockExchangeCell::cellHeightWithTitleText(const std::string& title, const std::string& detail,
+                                                  const std::string& phone, double width) {
+    // Laid out as a row of that width lays itself out: the phone line's
+    // bottom, and as much again below it as the name has above.
+    StockExchangeCell row(ui::TableViewCellStyle::Default, kReuseIdentifier);
+    row.setFrame({0, 0, width, kHeight});
+    row.setTag({}, title, detail, phone, 0);
+    return std::max(kHeight, row.phoneLabel().frame().maxY() + 10);
+}
+
 std::string StockExchangeCell::distanceText(std::int32_t meters) {
     if (meters < 1) return {};
     if (meters <= 1000) return foundation::format("%d米", meters);

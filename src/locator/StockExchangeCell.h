@@ -10,16 +10,17 @@
 
 // A row of the branch-office list: the row number, the office's name and
 // address, a phone icon with the number (a tap on either calls the office)
-// and the distance from the user. Every row is 100 points high.
+// and the distance from the user. A row is 100 points high, or as high as
+// its texts need when they run past that: a long name or address shows
+// whole, and the phone line stays in its own row.
 class StockExchangeCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "StockExchangeCell";
     static constexpr double kHeight = 100;
 
+    // The row's height at the list's width.
     static double cellHeightWithTitleText(const std::string& title, const std::string& detail,
-                                          const std::string& phone) {
-        return kHeight;
-    }
+                                          const std::string& phone, double width);
     // The distance as the row shows it: "" below 1 m, "%d米" up to 1000 m,
     // "%.2f千米" beyond.
     static std::string distanceText(std::int32_t meters);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 #include "foundation/DelayedCall.h"
 #include "foundation/Format.h"
@@ -15,6 +17,7 @@
 #include "shell/DrawingFunctions.h"
 #include "shell/GlobalConfig.h"
 #include "shell/MyColor.h"
+#include "shell/TextFilling.h"
 #include "ui/Animation.h"
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
@@ -222,9 +225,20 @@ void kpSimpleGridController::reloadData() {
 
 void kpSimpleGridController::calcWidth() {
     xSpace_ = 16;
+    // The name column names the values' rows: it never takes their room. A
+    // name wider than half the view ends in "…" (and only the start of it
+    // that reaches past that room is measured).
+    const double room = isViewLoaded() ? std::max(kNameWidth, std::floor(view()->bounds().width() / 2))
+                                       : std::numeric_limits<double>::infinity();
+    const auto nameFont = FontForType(1);
     double name = kNameWidth;
-    for (const auto& row : jsonArray_) name = std::max(name, textWidth(row[nameKey_].stringValue(), 1));
-    nameWidth_ = name;
+    for (const auto& row : jsonArray_) {
+        const std::string whole = row[nameKey_].stringValue();
+        std::string_view text = whole;
+        if (nameFont && std::isfinite(room)) text = TextFillingWidth(text, *nameFont, room);
+        name = std::max(name, textWidth(std::string(text), 1));
+    }
+    nameWidth_ = std::min(name, room);
     double sum = 0;
     fieldsWidths_.assign(keyArray_.size(), 0);
     for (std::size_t i = 0; i < keyArray_.size(); ++i) {

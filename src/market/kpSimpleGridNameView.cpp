@@ -21,6 +21,11 @@ void kpSimpleGridNameView::setCodeStr(std::optional<std::string> code) {
 void kpSimpleGridNameView::drawRect(gfx::Context& context, const gfx::Rect&) {
     GraphicsContextScope scope(context);
     const bool withCode = codeStr_ && !codeStr_->empty();
-    DrawTextAt(nameStr_, 0, withCode ? 2 : 12, 0, MyColor::rgbName(), 1);
-    if (withCode) DrawTextAt(codeStr_, 0, 20, 0, MyColor::rgbText(), 1);
+    // Each text keeps to the name column: a longer one ends in "…".
+    auto inColumn = [this](std::int32_t y) {
+        const gfx::Rect line = TextRectForAnchor(0, y, 0, 1);
+        return gfx::Rect{line.x(), line.y(), bounds().width(), line.height()};
+    };
+    DrawTextInRect(nameStr_, inColumn(withCode ? 2 : 12), 0, MyColor::rgbName(), 1);
+    if (withCode) DrawTextInRect(codeStr_, inColumn(20), 0, MyColor::rgbText(), 1);
 }

@@ -117,17 +117,28 @@ std::string KTNewsCenter::filePath() {
 }
 
 std::vector<std::uint8_t> KTNewsCenter::encode(const Columns& columns) {
-    std::vector<std::uint8_t> out;
-    putInt(out, static_cast<std::int32_t>(columns.size()));
+    std::vector<std::uint8_t> records;
+    std::int32_t count = 0;
     for (const auto& column : columns) {
         const KTMainTitle empty;
         const KTMainTitle& c = column ? *column : empty;
-        putText(out, c.text());
-        putInt(out, c.unread());
-        putInt(out, static_cast<std::int32_t>(c.readsID().size()));
+        std::size_t bytes = 12 + c.text().size();
         for (const auto& id : c.readsID())
-            putText(out, id);
+            bytes += 4 + id.size();
+        // Within what the reader takes: a column that would pass it is
+        // left out, its read state not kept.
+        if (4 + records.size() + bytes > kMaxFileBytes) continue;
+        putText(records, c.text());
+        putInt(records, c.unread());
+        putInt(records, static_cast<std::int32_t>(c.readsID().size()));
+        for (const auto& id : c.readsID())
+            putText(records, id);
+        ++count;
     }
+    std::vector<std::uint8_t> out;
+    out.reserve(4 + records.size());
+    putInt(out, count);
+    out.insert(out.end(), records.begin(), records.end());
     return out;
 }
 

@@ -38,7 +38,9 @@ public:
     // The saved unread count of the column with that name, 0 when none.
     std::int32_t loadUnReadsCount(const std::string& name) const;
 
-    // A larger file is not read (a real one holds a few kilobytes).
+    // A larger file is not read (a real one holds a few kilobytes), nor
+    // written: the columns are saved in order as far as they fit, one that
+    // would pass it left out.
     static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     // Reads the file (once, at creation).

@@ -4,6 +4,7 @@
 #include "foundation/Md5.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
+#include "kit/ZELHTTPResponse.h"
 #include "kit/ZELLocalCrypt.h"
 #include "quote/ZELLogonState.h"
 #include "quote/ZELMenuTree.h"
@@ -104,6 +105,11 @@ std::shared_ptr<ZELResponse_LogonServer> ZELReadLogonAnswer(const ZELTCRS::List&
                  state.servdate.value_or("") + " " + state.servtime.value_or(""));
     return result;
 }
+
+// Every menu answer the connection takes (its body, and what that inflates
+// to) is one the cache's reader takes back.
+static_assert(kMaxMenuCacheBytes >= ZELReplyLimits{}.maxBodyBytes &&
+              kMaxMenuCacheBytes >= ZELReplyLimits{}.maxPlainBytes);
 
 std::string ZELMenuCachePath() {
     return foundation::AppHome::documentsFile("MenuData.plist");
@@ -250,7 +256,7 @@ bool loadLogonMenuData() {
 std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::uint8_t>& body) {
     // Without menus held, an answer that gives none fails as a failure status
     // would (the start offers to ask again), and is not kept as the cache.
-    const auto read = readMenuBody(body);
+    auto read = readMenuBody(body);
     if (!ZELMenuTree::shared().holdsMenus() && (!read || !hasTopLevelMenu(*read))) {
         auto failed = std::make_shared<ZELResponse_LogonMenu>();
         failed->bsucess = false;
@@ -264,9 +270,12 @@ std::shared_ptr<ZELResponse_LogonMenu> ZELReadMenuAnswer(const std::vector<std::
         return std::make_shared<ZELResponse_LogonMenu>();
     }
     saveLogonMenuData(body);
+    // The menus are read once more, from the cache as a later start reads
+    // them: the answer's first reading is let go before.
+    read.reset();
     // The answer itself when the cache could not be written (a full disk, a
     // cache file that cannot be opened).
-    if (!loadLogonMenuData()) loadMenus(*read);
+    if (!loadLogonMenuData()) ZELLoadMenuBody(body);
     return std::make_shared<ZELResponse_LogonMenu>();
 }
 

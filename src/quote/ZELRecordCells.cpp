@@ -25,5 +25,10 @@ ZELFieldValue ZELRecordCells::whole(std::uint32_t record, std::uint32_t cell) co
     if (cell >= cells_.size() || record >= std::uint32_t(set_->rowsAffected()) ||
         !set_->moveToIndex(int(record)))
         return ZELFieldValue(std::string_view());
-    return ZELCellValue(*set_, cells_[cell].column, cells_[cell].type, std::string::npos);
+    const Cell& c = cells_[cell];
+    // A text is read whole whatever the answer's allowance: a row asks for
+    // it for a request, or to show it whole, and keeps none of it.
+    if (c.type == ZELTCRSTypeText || c.type == ZELTCRSTypeWideText)
+        return ZELFieldValue(std::string_view(set_->wholeStringAtIndex(c.column)));
+    return ZELCellValue(*set_, c.column, c.type, std::string::npos);
 }

@@ -157,6 +157,55 @@ TEST_F(LBSMapControllerTest, AnOfficeMarkOpensTheBubbleWhosePhoneCallsTheOffice)
     EXPECT_TRUE(bubble.isHidden());
 }
 
+// An office whose address runs to 600 characters: its bubble keeps its
+// phone strip on the map (the address cut short), and its row in the list
+// grows to show the whole address with the phone line inside the row.
+TEST_F(LBSMapControllerTest, ALongAddressKeepsTheCallWithinReach) {
+    const std::string name = "澄屿证券上海南京西路营业部";
+    std::string address;
+    while (address.size() < 600 * 3) address += "上海市静安区南京西路";
+    auto offices = firmsim::locator::demoOffices();
+    for (auto& o : offices)
+        if (o.name == name) o.address = address;
+    firmsim::locator::LocatorService longer(offices, {});
+    longer.install(server);
+    device::PhoneCall::resetForTesting();
+    openWithNearbyOffices();
+
+    auto& bubble = screen->bubble()->bubbleView();
+    tapView(markOf(name));
+    advance(ui::MapView::kAnimationDuration + 0.5);
+    ASSERT_FALSE(bubble.isHidden());
+    EXPECT_EQ(bubble.detailLabel().text(), address);
+    const gfx::Rect map = screen->mapView()->convertRectTo(screen->mapView()->bounds(), nullptr);
+    const gfx::Rect strip = bubble.phoneBackground().convertRectTo(bubble.phoneBackground().bounds(), nullptr);
+    EXPECT_LE(strip.maxY(), map.maxY());
+    EXPECT_GE(bubble.detailLabel().frame().height(), 2 * bubble.detailLabel().font().lineHeight());
+    EXPECT_TRUE(driver().renderPng(shotPath("map-bubble-long-address.png")));
+    tapView(&bubble.phoneClickButton());
+    EXPECT_EQ(device::PhoneCall::dialedNumbers(), std::vector<std::string>{"02162881088"});
+
+    ASSERT_TRUE(driver().tap(screen->rightItemButton()));
+    advance(0.5);
+    const auto& list = screen->listContent();
+    int row = 0;
+    while (row < int(list.size()) && list[std::size_t(row)]->exchageName != name) ++row;
+    ASSERT_LT(row, int(list.size()));
+    const auto path = ui::IndexPath::indexPathForRow(row, 0);
+    screen->tableView()->scrollToRowAtIndexPath(path, ui::TableViewScrollPosition::Bottom, false);
+    phone->window->layoutTree();
+    auto* cell = dynamic_cast<StockExchangeCell*>(screen->tableView()->cellForRowAtIndexPath(path));
+    ASSERT_TRUE(cell);
+    EXPECT_GT(screen->tableView()->rectForRowAtIndexPath(path).height(), 100);
+    EXPECT_GE(cell->detailLabel().frame().height(),
+              cell->detailLabel().sizeThatFits({cell->detailLabel().frame().width(), 999}).height);
+    EXPECT_LE(cell->phoneButton().frame().maxY(), cell->bounds().height());
+    EXPECT_LE(cell->phoneLabel().frame().maxY(), cell->bounds().height());
+    EXPECT_TRUE(driver().renderPng(shotPath("list-long-address.png")));
+    tapView(&cell->phoneButton());
+    EXPECT_EQ(device::PhoneCall::dialedNumbers().size(), 2u);
+}
+
 TEST_F(LBSMapControllerTest, NoOfficesOrLocationOffAlertOnTheMapAndOnlyEmptyTheList) {
     struct Case {
         const char* name;

@@ -14,6 +14,7 @@
 #include "locator/RegionModel.h"
 #include "quote/RecordSetBuilder.h"
 #include "quote/ZELManager.h"
+#include "readers/AnswerShapes.h"
 #include "support/KitOnFirmsim.h"
 
 namespace {
@@ -104,6 +105,23 @@ TEST_F(CityListTest, FirstStartAsksWithTheBuiltInListsVersionAndStoresTheNewList
     auto again = model();
     EXPECT_EQ(again->version(), "2.0.0");
     EXPECT_EQ(again->cityArray().size(), 6u);
+}
+
+// A reply whose cities all name one long text made the model's file hold
+// the text once a province (300 of 256 KiB: a file of 157 MB). The list is
+// shown; past twice the reply's bytes it is not written, and the next start
+// asks again from the version the file holds.
+TEST_F(CityListTest, AListNamingOneTextOverAndOverIsShownButNotWritten) {
+    auto m = model();
+    m->respondWithRecordSet(ZELTCRS::splitBody(answershapes::cities(300, 256 << 10)),
+                            CitysOfStockExchangeModel::kRequestKey);
+    EXPECT_EQ(m->version(), "2.0");
+    EXPECT_EQ(m->cityArray().size(), 300u);
+    m.reset();
+    BaseModel::removeIdleModel();
+    auto again = model();
+    EXPECT_EQ(again->version(), "1.0.0");
+    EXPECT_EQ(again->cityArray().size(), 30u);
 }
 
 TEST_F(CityListTest, RepliesReplaceTheListOnlyWithANewVersionAndItsCities) {

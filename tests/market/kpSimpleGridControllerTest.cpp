@@ -14,6 +14,8 @@
 #include "market/RukRefreshTableHeaderView.h"
 #include "market/kpSimpleGridController.h"
 #include "market/kpSimpleGridNameView.h"
+#include "gfx/Text.h"
+#include "shell/DrawingFunctions.h"
 
 namespace markettest {
 namespace {
@@ -301,6 +303,29 @@ TEST_F(SimpleGridTest, NarrowColumnsSpreadAndTheTablesScrollTogether) {
     EXPECT_EQ(grid->tableViewName()->contentOffset().y, 80);
     EXPECT_EQ(grid->xSpace(), 16);
     EXPECT_GT(grid->scrollViewPrice()->contentSize().width, grid->scrollViewPrice()->bounds().width());
+}
+
+// A name wider than half the screen keeps to a column of half the screen
+// (ending in "…"): the values keep the other half. Short names keep the
+// column their width gives.
+TEST_F(SimpleGridTest, ALongNameLeavesTheValuesHalfTheScreen) {
+    show(5);
+    const auto font = FontForType(1);
+    ASSERT_TRUE(font);
+    grid->handleCMSPackage(R"([{"n":"演示成长混合增强","c":"160100","d":"1.2345","count":"1"}])");
+    EXPECT_EQ(grid->nameWidth(), std::max(75.0, std::ceil(gfx::measureText("演示成长混合增强", *font).width)));
+    const double H = grid->view()->bounds().height();
+    EXPECT_EQ(grid->scrollViewPrice()->frame(), gfx::Rect(grid->nameWidth(), 36, 320 - grid->nameWidth(), H - 36));
+    std::string name;
+    for (int i = 0; i < 600; ++i) name += "汀";
+    grid->handleCMSPackage(R"([{"n":")" + name + R"(","c":"160100","d":"1.2345","count":"1"}])");
+    EXPECT_EQ(grid->nameWidth(), 160);
+    EXPECT_EQ(grid->scrollViewPrice()->frame(), gfx::Rect(160, 36, 160, H - 36));
+    EXPECT_EQ(firstName(), name);
+    auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+    std::filesystem::create_directories(dir);
+    phone->window->layoutTree();
+    EXPECT_TRUE(phone->driver->renderPng((dir / "simple-grid-long-name.png").string()));
 }
 
 TEST_F(SimpleGridTest, Shot) {

@@ -236,6 +236,26 @@ TEST_F(NewsCenterTest, AFileLargerThanTheCapIsNotRead) {
     ASSERT_TRUE(reopened().oldMainTitle());
 }
 
+// The columns' names and read ids are the server's texts, of any length:
+// the file is never written larger than its reader takes. A column that
+// would pass it is left out (its read state not kept), and every other
+// column's comes back.
+TEST_F(NewsCenterTest, AColumnThatWouldPassTheCapIsLeftOutAndTheOthersComeBack) {
+    const std::string huge(KTNewsCenter::kMaxFileBytes, 'x');
+    auto& center = KTNewsCenter::sharedNewsCenter();
+    center.setMainTitle(KTNewsCenter::Columns{column("要闻", 3, {"1001"}), column(huge, 1, {"9"}),
+                                              column("公司动态", 2, {"2001"}), column("市场评论", 0, {huge})});
+    center.saveNewsCenter();
+    EXPECT_LE(std::filesystem::file_size(KTNewsCenter::filePath()), KTNewsCenter::kMaxFileBytes);
+
+    auto& again = reopened();
+    ASSERT_TRUE(again.oldMainTitle());
+    ASSERT_EQ(again.oldMainTitle()->size(), 2u);
+    EXPECT_EQ(again.loadUnReadsCount("要闻"), 3);
+    EXPECT_EQ(again.loadUnReadsCount("公司动态"), 2);
+    EXPECT_TRUE((*again.oldMainTitle())[1]->isRead("2001"));
+}
+
 // The read state is the user's own: saved 0600 (also over an older file of
 // wider rights), with no temporary file left beside it.
 TEST_F(NewsCenterTest, TheFileIsPrivateAndReplacedWhole) {

@@ -628,7 +628,9 @@ TEST_F(AnswerReaderTest, EntriesOfOneByteRecordsAreHeldWithinTheirMultiple) {
 
 // Records whose cells all name one long text (a shape only a faulty server
 // sends) made each entry a copy of it; the entries read it from the answer
-// when asked, each whole, and hold none of it.
+// when asked, and hold none of it. The answer's texts are made as far as
+// its allowance goes: the first entries read show the text whole, the
+// others its start marked cut, each the same every time.
 TEST_F(AnswerReaderTest, EntriesNamingOneTextShareIt) {
     auto request = ZELRequest_StockReportsNews::requestWithObserver(nullptr, 26, "9");
     const auto body = B::oneTextForAll("psummurize", 65, 100'000);
@@ -637,8 +639,20 @@ TEST_F(AnswerReaderTest, EntriesNamingOneTextShareIt) {
     auto texts = as<ZELResponse_StockReportsNews>(result);
     ASSERT_TRUE(texts);
     ASSERT_EQ(texts->infolistArray.size(), 65u);
-    for (const auto& entry : texts->infolistArray)
-        EXPECT_EQ(entry.text("Content"), std::string(100'000, 'a'));
+    const std::string text(100'000, 'a');
+    std::size_t whole = 0;
+    for (const auto& entry : texts->infolistArray) {
+        const std::string shown = entry.text("Content");
+        ASSERT_TRUE(shown == entry.text("Content")) << "read again";
+        if (shown == text) {
+            ++whole;
+            continue;
+        }
+        const std::string mark = ZELTCRSTexts::kCutMark;
+        ASSERT_GE(shown.size(), ZELTCRSTextAllowance::kShortText + mark.size());
+        EXPECT_TRUE(shown == text.substr(0, shown.size() - mark.size()) + mark);
+    }
+    EXPECT_EQ(whole, (ZELTCRSTextAllowance::kPerByte * body.size() + ZELTCRSTextAllowance::kFloor) / text.size());
     EXPECT_LE(held, 2 * body.size());
 }
 
@@ -865,6 +879,59 @@ TEST_F(AnswerReaderTest, CellsNamingManyStretchesOfOneTextAreReadWithinTheAnswer
     EXPECT_LE(held, ZELAnswerCosts::mostHeld(body.size())) << held / body.size() << " times the answer";
     EXPECT_EQ(rows[42]->fields->wholeValue((*rows[42]->fields)[17]).view(),
               std::string_view(text).substr(42 * kColumns + 17));
+}
+
+// Rows that read their cells from the answer share the texts' part of its
+// allowance among the long texts their cells name, each decoded once by its
+// type, offset and length. Cells that name one offset with different
+// lengths are different texts: counted as one, each would keep twice its
+// share, and what the texts keep would pass the part. 100 rows of 12 cells,
+// two texts at each of 600 offsets: what the rows keep of their texts,
+// every field read, stays within the texts' part.
+TEST_F(AnswerReaderTest, TextsAtOneOffsetOfDifferentLengthsShareTheTextsPart) {
+    ZELMenuTree::shared().loadMenuRecords({menu(3, -1, "px?type=1&field=1")});
+    auto request = ZELRequest_Price::requestWithObserver(nullptr, 3);
+    constexpr std::uint32_t kRecords = 100, kColumns = 12, kText = 20'000;
+    request->count = kRecords;
+    request->makeURL();
+    std::vector<B::Placed> placed;
+    for (std::uint32_t c = 0; c < kColumns; ++c)
+        placed.push_back({"a", B::Text, 8 * c});
+    std::vector<std::vector<B::RecordCell>> cells(kRecords);
+    for (std::uint32_t r = 0; r < kRecords; ++r)
+        for (std::uint32_t c = 0; c < kColumns; ++c) {
+            const std::uint32_t k = r * kColumns + c, offset = k / 2;
+            cells[r].push_back(B::Reference{offset, std::int32_t(kText - offset - k % 2)});
+        }
+    const auto body = B::referring(placed, cells, B::lettersText(kText));
+    const B::Bytes letters = B::lettersText(kText);
+    const std::string_view text(reinterpret_cast<const char*>(letters.data()), letters.size());
+
+    std::shared_ptr<ZELBaseResponse> result;
+    const std::size_t before = quotetest::heldBytes();
+    {
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        result = ZELReadAnswer(*request, *sets, body);
+    }
+    ASSERT_TRUE(result && result->bsucess) << (result ? result->error.value_or("") : "no result");
+    const auto& rows = *as<ZELResponse_Price>(result)->stockArray;
+    ASSERT_EQ(rows.size(), kRecords);
+    // Each text once: what it keeps beyond the first bytes of its cell.
+    std::size_t kept = 0;
+    for (std::uint32_t r = 0; r < kRecords; ++r)
+        for (std::uint32_t c = 0; c < kColumns; ++c) {
+            const std::string_view start = (*rows[r]->fields)[c].value.view();
+            const std::uint32_t k = r * kColumns + c;
+            ASSERT_GE(start.size(), std::size_t(ZELRecordCells::kLongText));
+            ASSERT_EQ(start, text.substr(k / 2, start.size()));
+            kept += start.size() - std::min(start.size(), ZELAnswerCosts::kCellText);
+        }
+    const std::size_t held = quotetest::heldBytes() - before;
+    EXPECT_LE(kept, ZELAnswerCosts::kTextsPerByte * body.size() + ZELAnswerCosts::kFloor)
+        << kept / body.size() << " times the answer";
+    EXPECT_LE(held, ZELAnswerCosts::mostHeld(body.size())) << held / body.size() << " times the answer";
+    EXPECT_EQ(rows[57]->fields->wholeValue((*rows[57]->fields)[5]).view(),
+              text.substr((57 * kColumns + 5) / 2, kText - (57 * kColumns + 5) / 2 - 1));
 }
 
 // Runs of columns named and sorted alike (unnamed columns, as a rule) share

@@ -6,6 +6,9 @@
 #include "foundation/Value.h"
 #include "trade/framework/TradeReply.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 using foundation::Value;
@@ -81,11 +84,18 @@ bool BusinessDepartmentInfo::saveContentFile() const {
     Value list = Value::array();
     for (const auto& area : departmentArray_)
         list.append(toValue(area));
-    return foundation::writePropertyList(cachePath(), Value::dictionary({{"version", version_}, {"bdInfo", list}}));
+    // Binary: about the size of the reply the list came in (the XML form
+    // takes some 150 bytes more a branch). Either form reads back.
+    const auto bytes = foundation::propertyListToBytes(Value::dictionary({{"version", version_}, {"bdInfo", list}}),
+                                                       foundation::PlistFormat::Binary);
+    // A cache its reader would not take is not written: the file keeps the
+    // list before, under its own version, and the next login asks again.
+    if (!bytes || bytes->size() > kMaxCacheBytes) return false;
+    return foundation::writeFileAtomically(cachePath(), *bytes);
 }
 
 void BusinessDepartmentInfo::readContentFile() {
-    auto content = foundation::readPropertyList(cachePath());
+    auto content = foundation::readPropertyList(cachePath(), kMaxCacheBytes);
     if (!content || !content->isDictionary()) return;
     if (const auto* version = content->find("version"); version && version->isString())
         version_ = *version->stringPtr();
@@ -98,10 +108,26 @@ std::vector<BranchArea> BusinessDepartmentInfo::areasFromRecordSet(ZELTCRS& set)
         const std::int32_t areaId = row.toIntWithFieldName("eb_area_id");
         if (areas.empty() || areas.back().areaId != areaId)
             areas.push_back({areaId, row.toStringWithFieldName("area_name"), {}});
-        areas.back().orgList.push_back({row.toIntWithFieldName("org_code"), row.toIntWithFieldName("prefix_code"),
-                                        row.toStringWithFieldName("org_name") + "营业部"});
+        // Made at its size: the list keeps it.
+        const std::string server = row.toStringWithFieldName("org_name");
+        std::string name;
+        name.reserve(server.size() + std::strlen(kOrgNameSuffix));
+        name.append(server).append(kOrgNameSuffix);
+        areas.back().orgList.push_back(
+            {row.toIntWithFieldName("org_code"), row.toIntWithFieldName("prefix_code"), std::move(name)});
     });
     return areas;
+}
+
+std::size_t BusinessDepartmentInfo::namesBytes(const std::vector<BranchArea>& areas) {
+    const std::size_t suffix = std::strlen(kOrgNameSuffix);
+    std::size_t bytes = 0;
+    for (const auto& area : areas) {
+        bytes += area.areaName.size();
+        for (const auto& org : area.orgList)
+            bytes += org.orgName.size() - std::min(org.orgName.size(), suffix);
+    }
+    return bytes;
 }
 
 void BusinessDepartmentInfo::readBranchListReply(const ZELRecordSets& reply) {
@@ -112,7 +138,18 @@ void BusinessDepartmentInfo::readBranchListReply(const ZELRecordSets& reply) {
     ZELTCRS* first = trade::setAt(*reply, 0);
     if (!first) return;
     const auto announced = foundation::UserDefaults::standard().stringForKey(kAnnouncedVersionKey);
-    setNewVersion(announced, areasFromRecordSet(*first));
+    auto areas = areasFromRecordSet(*first);
+    // Names that each name their own bytes of the reply are at most twice
+    // those bytes (a byte above 127 of an 8-bit text is two of UTF-8, a
+    // UTF-16 character three for two). Names past that name the same bytes
+    // over and over: the list is shown, but not written, so that the file
+    // is never larger than the reply; the next login asks for it again.
+    if (!announced || namesBytes(areas) <= 2 * first->bodyLength()) {
+        setNewVersion(announced, areas);
+        return;
+    }
+    version_ = *announced;
+    departmentArray_ = std::move(areas);
 }
 
 std::optional<BranchPosition> BusinessDepartmentInfo::positionOf(std::int32_t areaId, std::int32_t orgId) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ public:
     static constexpr const char* kCacheFileName = "BusinessDepartmentInfo.plist";
     static constexpr const char* kAnnouncedVersionKey = "ZELyybVersion";
     static constexpr const char* kRequestKey = "LoginRequestBusinessDepartment";
+    // The largest cache read, and written: a list whose cache would be
+    // larger is kept for the run only.
+    static constexpr std::size_t kMaxCacheBytes = 16u << 20;
 
     // The one cache, read from its file on first use.
     static BusinessDepartmentInfo& sharedInstance();
@@ -59,7 +63,8 @@ public:
     // Whether the announced version calls for a new list.
     bool isNeedUpdateForAnnouncedVersion() const;
     // Replaces version and list and writes the file (nothing when either is
-    // missing).
+    // missing; the file is left as it was when the list's would pass
+    // kMaxCacheBytes).
     void setNewVersion(const std::optional<std::string>& version, const std::optional<std::vector<BranchArea>>& areas);
     bool saveContentFile() const;
     // Takes what the file holds; a missing or unreadable file changes nothing.
@@ -69,8 +74,12 @@ public:
     // together.
     static std::vector<BranchArea> areasFromRecordSet(ZELTCRS& set);
     // Stores a branch-list reply under the announced version, when its body
-    // came whole.
+    // came whole. A list whose names hold more than twice the reply's bytes
+    // (names that name the same bytes of the reply over and over) is taken
+    // for this run, and not written.
     void readBranchListReply(const ZELRecordSets& reply);
+    // What follows the server's name of a branch.
+    static constexpr const char* kOrgNameSuffix = "营业部";
     // The branch-list request text.
     static constexpr const char* kRequestText = "TC_MFUNCNO=501&TC_SFUNCNO=44";
 
@@ -84,6 +93,8 @@ public:
 
 private:
     BusinessDepartmentInfo();
+    // The bytes of the names of the areas and branches, without the suffix.
+    static std::size_t namesBytes(const std::vector<BranchArea>& areas);
 
     std::string version_;
     std::vector<BranchArea> departmentArray_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "gfx/Image.h"
 #include "gfx/Text.h"
@@ -371,10 +372,20 @@ void KTRichTableView::computeWidths() {
     if (tableStyle_ == kStyleLocked) {
         double w = widestValue(-1, std::max(lockTitleBar_->getTitleWidthWithIndex(0), kPad));
         if (showMultSelected_) w += KTRichRowCell::kCheckMarkWidth;
-        lockWidth_ = w + kLockExtra;
+        // The locked column is there to name the figures' rows: it never
+        // takes their room. A text wider than its share ends in "…" (a
+        // name over its code) or wraps onto the cell's second line.
+        lockWidth_ = std::min(w + kLockExtra, lockedRoom());
         lockWidths_.assign(1, lockWidth_);
         lockTitleBar_->reloadTitleBarWithWith(lockWidths_);
     }
+}
+
+double KTRichTableView::lockedRoom() const {
+    const double g = bounds().width();
+    // Not laid out yet: the next layout measures again.
+    if (g <= 0) return std::numeric_limits<double>::infinity();
+    return std::floor(g * kLockedShare);
 }
 
 void KTRichTableView::layoutTables(const gfx::Rect& frame) {

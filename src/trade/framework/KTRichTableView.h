@@ -41,7 +41,8 @@ class RukRefreshTableHeaderView;
 //
 // Styles: 0 one table without title bar, 1 one table under its title bar,
 // 2 a locked column and a scrolling table, each under its title bar.
-// Column widths follow the widest text of each field (bold 16 pt, plus 10);
+// Column widths follow the widest text of each field (bold 16 pt, plus 10),
+// the locked column's up to half the grid (kLockedShare);
 // a cell shows and measures no more of a text than its first 16 KiB, and a
 // reload lays out no more than kMeasuredBytesPerReload of texts to measure
 // them: past that, a column is as wide as a close upper bound of its texts;
@@ -60,6 +61,10 @@ public:
     static constexpr double kPullDistance = 65;
     static constexpr int kDividerTag = 201;
     static constexpr std::size_t kMeasuredBytesPerReload = std::size_t(256) << 10;
+    // The most of the grid's width the locked column takes: the figures
+    // keep at least the other half (160 points of a portrait screen, two
+    // figures side by side), however long a name the reply holds.
+    static constexpr double kLockedShare = 0.5;
 
     KTRichTableView(const gfx::Rect& frame, int style);
     ~KTRichTableView() override;
@@ -151,6 +156,8 @@ private:
     void initUIWithStyle();
     void computeWidths();
     void layoutTables(const gfx::Rect& frame);
+    // The widest the locked column may be in the grid's present width.
+    double lockedRoom() const;
     double textWidth(std::string_view text);
     // The widest line of the scrolling texts at `field` of every row (or,
     // for field -1, of every locked text) plus the padding, and at least

@@ -8,6 +8,7 @@
 #include "trade/framework/TradeInputFilter.h"
 #include "trade/framework/TradeNetwork.h"
 #include "trade/framework/TradeReply.h"
+#include "trade/framework/TradeSubmitKeeper.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -51,6 +52,7 @@ LockScreenView::~LockScreenView() {
     // A lock screen that goes without being unlocked or left takes the
     // trade login with it, and what it kept aside goes with its window.
     if (end()) {
+        TradeRequester::lockOver(false);
         TradeAlerts::forgetKeptAside();
         TradeDataBase::sharedInstance().saveUnknownOutcomes();
         if (auto* login = SMLoginViewController::getInstance(); login && login->m_bLogin) login->logoutTrade(false);
@@ -74,6 +76,11 @@ void LockScreenView::sendLockTimeEvent() {
     // screen would ever clear the flag.
     if (!nav) return;
     setScreanStatus(true);
+    // Nothing of the session waiting on the line to be written goes while
+    // the lock is up: the submits are told as not sent, the reads wait for
+    // the unlock.
+    TradeSubmitKeeper::shared().lockCame();
+    TradeRequester::lockCame();
     // Nothing of the trade side stays over the lock screen: every question,
     // confirmation, list or keypad open on a trade page goes as its cancel
     // (nothing is sent); a notice comes back after the lock.
@@ -96,6 +103,7 @@ void LockScreenView::sendUnLockTimeEvent() {
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(false);
     if (auto* delegate = AppDelegate()) delegate->resetTimer();
     TradeAlerts::showKeptAside();
+    TradeRequester::lockOver(true);
     // What was told under the lock is in the marks file, a write that
     // failed meanwhile made again.
     TradeDataBase::sharedInstance().saveUnknownOutcomes();
@@ -106,6 +114,7 @@ void LockScreenView::sendLockoutEvent() {
     TradeAlerts::dropKeptAside();
     TradeDataBase::sharedInstance().saveUnknownOutcomes();
     end();
+    TradeRequester::lockOver(false);
     auto keep = shared_from_this();
     if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(false);
     // The login form is back on screen: the code it showed was used by the
@@ -119,6 +128,7 @@ void LockScreenView::viewDidDisappear(bool animated) {
     // for one) without an unlock: the login ends, and what the lock set
     // aside goes unread.
     if (!parentViewController() && end()) {
+        TradeRequester::lockOver(false);
         TradeAlerts::dropKeptAside();
         TradeDataBase::sharedInstance().saveUnknownOutcomes();
         if (auto* login = SMLoginViewController::getInstance(); login && login->m_bLogin) login->logoutTrade(false);

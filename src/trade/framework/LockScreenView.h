@@ -23,9 +23,12 @@ class Label;
 // with the login's re-login request (500/501); or it leaves trading.
 //
 // While the lock is up nothing of the trade side can send: the panels open
-// on the trade pages go when it comes (TradeAlerts::closeForLock) and a
-// submit is refused (TradeSubmitKeeper::kNotSentLocked) until the password
-// unlocks it. The notices it set aside come back only after that unlock;
+// on the trade pages go when it comes (TradeAlerts::closeForLock), what of
+// the session still waits on the line to be written is taken back (a
+// submit told as not sent, a read waiting for the unlock:
+// TradeSubmitKeeper::lockCame, TradeRequester::lockCame), and a submit is
+// refused (TradeSubmitKeeper::kNotSentLocked) until the password unlocks
+// it. Its own unlock request is not the session's and goes. The notices it set aside come back only after that unlock;
 // leaving trading, or the screen going any other way, drops them unread.
 //
 // The lock is one process-wide flag (lockScreanStatus). Whenever the screen
@@ -83,6 +86,7 @@ public:
     void tradeRequestStopped(const std::string& key) override { hudWasHidden(); }
     void tradeRequestFailed(const std::string& key, const std::string& message) override;
     void tradeRequestRefused(const std::string& key, const std::string& field) override;
+    bool tradeRequestsOutsideSession() const override { return true; }
 
     ui::TextField& passwordField() const { return *password_; }
     ui::Label& accountLabel() const { return *account_; }

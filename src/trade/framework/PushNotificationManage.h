@@ -48,6 +48,9 @@ public:
     // pending).
     void resetForTesting();
 
+    // The device's registration, not the trade session's.
+    bool tradeRequestsOutsideSession() const override { return true; }
+
 private:
     PushNotificationManage();
     void requestByIdentify();

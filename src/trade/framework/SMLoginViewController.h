@@ -137,6 +137,8 @@ public:
     void alertView(ui::AlertView& alert, int buttonIndex) override;
     void tradeRequestStarted(const std::string& key) override { showWaitingHud(); }
     void tradeRequestStopped(const std::string& key) override { hudWasHidden(); }
+    // The log-on, its captcha and the branch list: no session of its own.
+    bool tradeRequestsOutsideSession() const override { return true; }
 
     // ---- State (readable by tests and screenshots)
     bool m_bSMTrade = false;

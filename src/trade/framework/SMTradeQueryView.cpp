@@ -62,7 +62,7 @@ void SMTradeQueryView::show(const ZELTCRS::List& sets, bool more) {
     replyArrived(sets);
     const TradeGridRows read(sets[0], recipe_);
     if (read.rowCount() > 0) {
-        if (auto position = read.field(read.rowCount() - 1, positionField_)) lastPoststr_ = std::move(*position);
+        if (auto position = read.wholeField(read.rowCount() - 1, positionField_)) lastPoststr_ = std::move(*position);
     }
     const int page = pageSize();
     const bool full = page > 0 && read.rowCount() >= page;

@@ -39,6 +39,9 @@ struct Told {
     std::function<void()> unseen;
     // Its notices not yet gone unread.
     std::vector<std::weak_ptr<ui::ModalButtonPanel>> panels;
+    // Told without a notice: its page shows it in place (a wizard's next
+    // step), where nobody sees it until the password opens the trade again.
+    bool inPlace = false;
     bool holds(const ui::ModalButtonPanel& panel) const {
         return std::any_of(panels.begin(), panels.end(),
                            [&](const auto& weak) { return weak.lock().get() == &panel; });
@@ -86,6 +89,7 @@ void seenOn(const ui::ModalButtonPanel& panel) {
 // unseen.
 void goneUnread(const ui::ModalButtonPanel& panel) {
     for (const auto& told : takeTold([&](Told& t) {
+             if (t.inPlace) return false;
              std::erase_if(t.panels, [&](const auto& weak) {
                  auto held = weak.lock();
                  return !held || held.get() == &panel;
@@ -260,8 +264,10 @@ void TradeAlerts::showKeptAside() {
         else
             goneUnread(*panel);
     }
-    // One the lock had not yet taken stands on screen too.
-    for (const auto& told : takeTold([](Told& t) { return t.onScreen(); })) told->seen();
+    // One the lock had not yet taken stands on screen too, and so does what
+    // a page showed in place.
+    for (const auto& told : takeTold([](Told& t) { return t.onScreen() || t.inPlace; }))
+        told->seen();
 }
 
 void TradeAlerts::dropKeptAside() {
@@ -271,6 +277,9 @@ void TradeAlerts::dropKeptAside() {
 
 void TradeAlerts::forgetKeptAside() {
     for (const auto& panel : std::exchange(keptAside(), {})) goneUnread(*panel);
+    // What a page showed in place goes unseen with the trade behind the lock.
+    for (const auto& told : takeTold([](Told& t) { return t.inPlace; }))
+        told->unseen();
 }
 
 // ---- An outcome told ------------------------------------------------------------------
@@ -287,20 +296,25 @@ void TradeAlerts::Telling::end(std::function<void()> seen, std::function<void()>
                                std::function<void()> waiting) {
     const bool locked = LockScreenView::lockScreanStatus();
     const bool coming = !locked && lockComing();
-    if (shown_.empty() || (!locked && !coming)) {
-        // Nothing to wait for, or on screen with the trade open.
+    if (!locked && !coming) {
+        // On screen with the trade open (or shown in place there).
         shown_.clear();
         seen();
         return;
     }
     auto told = std::make_shared<Told>();
-    for (const auto& weak : std::exchange(shown_, {}))
-        if (auto panel = weak.lock(); panel && panel->isVisible() && !isLockScreens(*panel))
-            told->panels.push_back(weak);
-    if (told->panels.empty()) {
-        // Gone already, under the lock: nobody read it.
-        unseen();
-        return;
+    if (shown_.empty()) {
+        // Nothing shown: its page tells it in place, behind the lock.
+        told->inPlace = true;
+    } else {
+        for (const auto& weak : std::exchange(shown_, {}))
+            if (auto panel = weak.lock(); panel && panel->isVisible() && !isLockScreens(*panel))
+                told->panels.push_back(weak);
+        if (told->panels.empty()) {
+            // Gone already, under the lock: nobody read it.
+            unseen();
+            return;
+        }
     }
     told->seen = std::move(seen);
     told->unseen = std::move(unseen);

@@ -98,14 +98,17 @@ public:
     // told. A Telling gathers the panels shown while it lives (the notices a
     // page makes of a submit's answer); end() then says what becomes of the
     // outcome, seen or unseen, each at most once:
-    //  - nothing shown, or shown with the trade open: seen at once;
+    //  - shown with the trade open, or told there in place (no panel: the
+    //    page shows it itself, as a wizard's next step): seen at once;
     //  - shown under the lock, or when the idle time has run out and the
     //    lock is about to come (the machine woke past it): the outcome waits
     //    with its notices. It is seen once one of them is on screen after
     //    the password unlocked the trade, or once it turns out that no lock
     //    came; unseen when every one of them went unread: dropped with the
-    //    lock, or closed by it as its cancel. waiting is told at once, before
-    //    either: should the run end first, what waits is neither.
+    //    lock, or closed by it as its cancel. Told in place behind the lock,
+    //    it is seen at that unlock, unseen when the lock ends any other way.
+    //    waiting is told at once, before either: should the run end first,
+    //    what waits is neither.
     class Telling {
     public:
         Telling();

@@ -50,6 +50,8 @@ void TradeDataBase::setErString(const std::optional<std::string>& session, const
     if (!accounts.empty()) account_ = accounts;
     isAvailable_ = true;
     ++loginNumber_;
+    // The login before, if any, is over.
+    TradeSubmitKeeper::shared().loginOver();
     // The account's unknown outcomes, as the home keeps them.
     unknownOutcomes().reopen();
 }
@@ -77,6 +79,7 @@ void TradeDataBase::setErStringPT(const std::vector<AccountInfo>& accounts) {
 void TradeDataBase::clearDataBase() {
     isAvailable_ = false;
     ++loginNumber_;
+    TradeSubmitKeeper::shared().loginOver();
     account_.clear();
     accountPT_.clear();
     removeFundTransferAllData();

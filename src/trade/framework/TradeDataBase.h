@@ -45,7 +45,8 @@ public:
     // Back to logged out: not available, no session string, accounts and bank
     // links emptied, the new-share notice due again. Prompt, captcha,
     // singleflag and notices stay, and so do the unknown outcomes of the
-    // account (see unknownOutcomes).
+    // account (see unknownOutcomes). The login is over, and so is the one a
+    // new session string replaces (TradeSubmitKeeper::loginOver).
     void clearDataBase();
 
     // ---- Readers

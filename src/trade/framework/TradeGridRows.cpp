@@ -103,6 +103,15 @@ std::optional<std::string> TradeGridRows::field(int row, std::string_view name) 
     return part->set->toStringAtIndex(it->second);
 }
 
+std::optional<std::string> TradeGridRows::wholeField(int row, std::string_view name) const {
+    const Part* part = partAt(row);
+    if (!part) return std::nullopt;
+    const auto& names = part->columns->lastOfName;
+    auto it = names.find(name);
+    if (it == names.end()) return std::nullopt;
+    return part->set->wholeStringAtIndex(it->second);
+}
+
 std::map<std::string, std::string> TradeGridRows::record(int row) const {
     std::map<std::string, std::string> fields;
     const Part* part = partAt(row);

@@ -51,6 +51,9 @@ public:
     // The text of the row's field of that name (of its last field of that
     // name); nothing when the row has no such field or is out of range.
     std::optional<std::string> field(int row, std::string_view name) const;
+    // The same whole, whatever the answer's allowance: for one value a
+    // request sends (the position the next page is asked from).
+    std::optional<std::string> wholeField(int row, std::string_view name) const;
     // The same, empty when there is none.
     std::string value(int row, std::string_view name) const { return field(row, name).value_or(std::string()); }
     // Every field of the row by name (a later field of a name over an

@@ -5,12 +5,15 @@
 TradeLoginReply TradeLoginReply::read(const ZELTCRS::List& sets, bool margin, const std::string& netaddr) {
     TradeLoginReply reply;
     if (ZELTCRS* first = trade::setAt(sets, 0)) {
+        // The last record's: the session every later request carries, read
+        // whole.
         std::optional<std::string> erString;
-        trade::forEachRow(*first, [&](ZELTCRS& row) {
-            erString = row.toStringWithFieldName("ER_String");
-            reply.prompt = row.toStringWithFieldName("prompt");
-            reply.singleflag = row.toStringWithFieldName("singleflag");
-        });
+        if (first->recordsWithCells() > 0 && first->fetchLast()) {
+            erString = first->wholeStringWithFieldName("ER_String");
+            reply.prompt = first->toStringWithFieldName("prompt");
+            reply.singleflag = first->toStringWithFieldName("singleflag");
+            first->fetchNext();
+        }
         if (erString) reply.session = (erString->empty() ? "erString=nil" : *erString) + "&netaddr=" + netaddr;
     }
     if (ZELTCRS* second = trade::setAt(sets, 1)) {

@@ -16,6 +16,12 @@ public:
     void readReceived() override {
         if (ZELNetwork::hasNetwork()) ZELNetwork::network().readReceived();
     }
+    bool withdrawUnwritten(ZELRequestObserver& observer, const std::string& key) override {
+        return ZELNetwork::hasNetwork() && ZELNetwork::network().withdrawUnwritten(&observer, key);
+    }
+    void loginOver() override {
+        if (ZELNetwork::hasNetwork()) ZELNetwork::network().stopWaitingForSession();
+    }
 };
 
 TradeTransport*& installed() {
@@ -44,4 +50,12 @@ void TradeNetwork::cancel(ZELRequestObserver& observer) {
 
 void TradeNetwork::readReceived() {
     transport().readReceived();
+}
+
+bool TradeNetwork::withdrawUnwritten(ZELRequestObserver& observer, const std::string& key) {
+    return transport().withdrawUnwritten(observer, key);
+}
+
+void TradeNetwork::loginOver() {
+    transport().loginOver();
 }

@@ -20,6 +20,13 @@ public:
     // Hands on now what the line has received for the requests sent and not
     // yet handled (nothing by default).
     virtual void readReceived() {}
+    // Takes the observer's request under the key back while it waits to be
+    // written, without any callback: true when it was, and it will not go
+    // (false by default: every request taken counts as written).
+    virtual bool withdrawUnwritten(ZELRequestObserver& observer, const std::string& key) { return false; }
+    // A trade login is over: what waits on the line for a session renewal
+    // waits for it no more (nothing by default).
+    virtual void loginOver() {}
 };
 
 // The trade side's one way to the network. Trade pages try queries 3 times
@@ -36,6 +43,9 @@ public:
     static void cancel(ZELRequestObserver& observer);
     // What gives up waiting for an answer calls this first.
     static void readReceived();
+    // See TradeTransport.
+    static bool withdrawUnwritten(ZELRequestObserver& observer, const std::string& key);
+    static void loginOver();
 
     // Routes trade requests to the transport (not owned); null goes back to
     // the shared network client.

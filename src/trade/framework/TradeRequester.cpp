@@ -1,6 +1,8 @@
 #include "trade/framework/TradeRequester.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "foundation/DelayedCall.h"
 #include "foundation/Text.h"
@@ -28,6 +30,17 @@ std::string giveUpActionOf(const std::string& key) {
     return "giveUp " + key;
 }
 
+// Every requester alive, for the trade lock.
+std::vector<TradeRequester*>& liveRequesters() {
+    static std::vector<TradeRequester*> live;
+    return live;
+}
+
+bool isAlive(const TradeRequester* requester) {
+    const auto& live = liveRequesters();
+    return std::find(live.begin(), live.end(), requester) != live.end();
+}
+
 // The error set that fails a reply (see Options::setZeroDecides), or null.
 ZELTCRS* errorSetOf(const ZELTCRS::List& sets, bool setZeroDecides) {
     if (setZeroDecides) {
@@ -43,10 +56,12 @@ ZELTCRS* errorSetOf(const ZELTCRS::List& sets, bool setZeroDecides) {
 
 TradeRequester::TradeRequester(TradeRequestHost& host) : host_(host) {
     TradeSubmitKeeper::shared().listen(*this);
+    liveRequesters().push_back(this);
 }
 
 TradeRequester::~TradeRequester() {
     TradeSubmitKeeper::shared().unlisten(*this);
+    std::erase(liveRequesters(), this);
     cancelAll();
 }
 
@@ -62,7 +77,8 @@ void TradeRequester::giveUp(const std::string& key) {
     // A handler that heard the line may have sent the key again: that new
     // read has a wait of its own.
     it = pending_.find(key);
-    if (it == pending_.end() || it->second.submit || it->second.sending != sending) return;
+    if (it == pending_.end() || it->second.submit || it->second.sending != sending || it->second.waitsForUnlock)
+        return;
     // Taken out first: a reply that still comes under the key is dropped,
     // and a try the network would send again finds no text.
     Pending pending = std::move(it->second);
@@ -173,12 +189,74 @@ bool TradeRequester::go(const std::string& key, Pending pending) {
     // A submit is told by the network whatever becomes of it; a read is
     // given up after the answer wait.
     foundation::cancelPreviousPerformRequests(this, giveUpActionOf(key));
+    pending.sending = ++sendings_;
+    if (heldByLock()) {
+        // Not written under the trade lock: it goes once the password has
+        // unlocked the trade. One of the key still waiting to be written
+        // gives way to it; the answer to one written already is not its.
+        pending.waitsForUnlock = true;
+        pending_[key] = std::move(pending);
+        if (TradeNetwork::withdrawUnwritten(*this, key) && started_.erase(key) != 0) host_.tradeRequestStopped(key);
+        return true;
+    }
     foundation::performAfterDelay(this, giveUpActionOf(key), ZELManager::kGiveUpSeconds,
                                   [this, key] { giveUp(key); });
-    pending.sending = ++sendings_;
     pending_[key] = std::move(pending);
     TradeNetwork::send(*this, key, tries);
     return true;
+}
+
+// ---- The trade lock ------------------------------------------------------------------
+
+bool TradeRequester::heldByLock() const {
+    return LockScreenView::lockScreanStatus() && !host_.tradeRequestsOutsideSession();
+}
+
+void TradeRequester::waitForUnlock(const std::string& key) {
+    auto it = pending_.find(key);
+    if (it == pending_.end() || it->second.submit) return;
+    it->second.waitsForUnlock = true;
+    foundation::cancelPreviousPerformRequests(this, giveUpActionOf(key));
+    if (started_.erase(key) != 0) host_.tradeRequestStopped(key);
+}
+
+void TradeRequester::lockCame() {
+    const std::vector<TradeRequester*> live = liveRequesters();
+    for (TradeRequester* requester : live) {
+        // A host that heard its waiting end may have let another go.
+        if (!isAlive(requester) || !requester->heldByLock()) continue;
+        std::vector<std::string> taken;
+        for (const auto& [key, pending] : requester->pending_)
+            if (!pending.submit && !pending.waitsForUnlock && TradeNetwork::withdrawUnwritten(*requester, key))
+                taken.push_back(key);
+        const std::weak_ptr<int> alive = requester->alive_;
+        for (const auto& key : taken) {
+            if (alive.expired()) break;
+            requester->waitForUnlock(key);
+        }
+    }
+}
+
+void TradeRequester::lockOver(bool unlocked) {
+    const std::vector<TradeRequester*> live = liveRequesters();
+    for (TradeRequester* requester : live) {
+        if (!isAlive(requester)) continue;
+        std::vector<std::string> waiting;
+        for (const auto& [key, pending] : requester->pending_)
+            if (pending.waitsForUnlock) waiting.push_back(key);
+        const std::weak_ptr<int> alive = requester->alive_;
+        for (const auto& key : waiting) {
+            if (alive.expired()) break;
+            auto it = requester->pending_.find(key);
+            if (it == requester->pending_.end() || !it->second.waitsForUnlock) continue;
+            Pending pending = std::move(it->second);
+            requester->pending_.erase(it);
+            // Asked under the session the lock has ended: it does not go.
+            if (!unlocked) continue;
+            pending.waitsForUnlock = false;
+            requester->go(key, std::move(pending));
+        }
+    }
 }
 
 void TradeRequester::sendHeld(const std::string& key) {
@@ -230,6 +308,13 @@ void TradeRequester::cancelAll() {
 std::optional<std::string> TradeRequester::requestStringForIndentifier(const std::string& identifier) {
     auto it = pending_.find(identifier);
     if (it == pending_.end()) return std::nullopt;
+    if (!it->second.submit && heldByLock()) {
+        // The kit asks to write it again under the trade lock (a copy
+        // rebuilt after a session expiry or a lost line): without its text
+        // the kit drops that copy, and the read waits for the unlock.
+        waitForUnlock(identifier);
+        return std::nullopt;
+    }
     return it->second.text;
 }
 
@@ -265,7 +350,9 @@ bool TradeRequester::respondWithRecordSetForIndentifierWithData(const RecordSets
 void TradeRequester::deliver(const RecordSets& recordSets, const std::string& identifier,
                              const std::vector<std::uint8_t>* body) {
     auto it = pending_.find(identifier);
-    if (it == pending_.end() || it->second.courier) return;
+    // One that waits for the unlock has nothing on the line: the answer was
+    // an earlier sending's of its key.
+    if (it == pending_.end() || it->second.courier || it->second.waitsForUnlock) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
     handle(pending, identifier, recordSets, body);
@@ -296,10 +383,8 @@ bool TradeRequester::submitReplied(const std::string& key, const RecordSets& rec
         handle(pending, key, recordSets, body);
     }
     const std::string told = refusal ? refusal->getError() : TradeSubmitKeeper::answerOf(submit, sets).message;
-    const bool booked = refusal == nullptr;
-    telling.end([submit, told, booked] { TradeSubmitKeeper::endMark(submit, told, booked); },
-                [submit, told, booked] { TradeSubmitKeeper::keepUntold(submit, told, booked); },
-                [submit, told, booked] { TradeSubmitKeeper::answerWaits(submit, told, booked); });
+    using Told = TradeSubmitKeeper::Told;
+    TradeSubmitKeeper::endTelling(telling, submit, told, refusal ? Told::Refused : Told::Booked);
     return true;
 }
 
@@ -308,10 +393,26 @@ void TradeRequester::submitFailed(const std::string& key, const ZELError& error)
     if (it == pending_.end() || !it->second.submit) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
+    const std::string words = TradeSubmitKeeper::failureOf(*pending.submit, error);
+    // Only one that never left the queue times out.
+    tellSubmitFailure(pending, key, words, error.code == ZELErrorCodeTimeout);
+}
+
+void TradeRequester::submitNotSent(const std::string& key, const std::string& words) {
+    auto it = pending_.find(key);
+    if (it == pending_.end() || !it->second.submit) return;
+    Pending pending = std::move(it->second);
+    pending_.erase(it);
+    tellSubmitFailure(pending, key, words, true);
+}
+
+void TradeRequester::tellSubmitFailure(Pending& pending, const std::string& key, const std::string& words,
+                                       bool neverLeft) {
     const TradeSubmit submit = *pending.submit;
-    failSubmit(pending, key, TradeSubmitKeeper::failureOf(submit, error));
-    // Never left the queue: told, it is settled.
-    if (error.code == ZELErrorCodeTimeout) TradeSubmitKeeper::endUnsent(submit);
+    TradeAlerts::Telling telling;
+    failSubmit(pending, key, words);
+    // Never left the phone: settled once its words are seen.
+    if (neverLeft) TradeSubmitKeeper::endTelling(telling, submit, words, TradeSubmitKeeper::Told::NeverLeft);
 }
 
 void TradeRequester::failSubmit(Pending& pending, const std::string& key, const std::string& message) {
@@ -360,7 +461,7 @@ void TradeRequester::handle(Pending& pending, const std::string& key, const Reco
 
 void TradeRequester::respondWithError(const ZELError& error, const std::string& identifier) {
     auto it = pending_.find(identifier);
-    if (it == pending_.end() || it->second.courier) return;
+    if (it == pending_.end() || it->second.courier || it->second.waitsForUnlock) return;
     Pending pending = std::move(it->second);
     pending_.erase(it);
     const std::string text = trade::failureText(error.message, error.code, pending.options.fullWidthBrackets);

@@ -47,6 +47,10 @@ public:
     }
     // The submit held under the key was dropped: it will not go.
     virtual void tradeRequestHeldDropped(const std::string& key) {}
+    // The host's requests are not the trade session's (the log-on and its
+    // captcha, the lock screen's unlock, the device's push registration):
+    // the trade lock holds none of them (see TradeRequester::lockCame).
+    virtual bool tradeRequestsOutsideSession() const { return false; }
     // What is known of the order that the submit held under the key waits
     // on has changed while the customer is asked: now is what the question
     // says from here on (the order's mark, or the outcome told since); null
@@ -91,6 +95,16 @@ public:
 // connection takes, does not go: it fails with words that say so
 // (TradeSubmitKeeper::kNotSent); nor does one made while the trade lock is up,
 // which is not even held for the question (kNotSentLocked).
+//
+// Nothing of the trade session is written while the trade lock is up. When
+// it comes, every read of every requester that still waits on the line to
+// be written (a stalled line, a session renewal under way) is taken back;
+// one a page sends while it is up, or that the kit would write again under
+// it (a copy rebuilt after a session expiry or a lost line), is not handed
+// on. Such a read waits for the unlock, its waiting sign closed: once the
+// password unlocked the trade it goes as it was asked; a lock that ends any
+// other way drops it. A read written before the lock waits for its answer
+// as before. Submits are the keeper's (TradeSubmitKeeper::lockCame).
 class TradeRequester : public ZELRequestObserver, private TradeSubmitOwner, private TradeOutcomeListener {
 public:
     using ReplyHandler = std::function<void(const ZELTCRS::List& sets)>;
@@ -168,6 +182,14 @@ public:
     void dropHeld(const std::string& key);
     bool isHeld(const std::string& key) const { return held_.count(key) != 0; }
 
+    // ---- The trade lock (see the class)
+    // The lock came: every requester's reads not yet written wait for the
+    // unlock.
+    static void lockCame();
+    // The lock is over: unlocked with the password, the reads that waited
+    // for it go; otherwise they are dropped.
+    static void lockOver(bool unlocked);
+
     // ---- ZELRequestObserver
     std::optional<std::string> requestStringForIndentifier(const std::string& identifier) override;
     std::optional<bool> requestEcryptForIndentifier(const std::string& identifier) override;
@@ -191,6 +213,8 @@ private:
         // Held for the question about the account's unreadable outcomes.
         bool earlierUnreadable = false;
         std::uint64_t sending = 0; // which sending of its key it is (a read's)
+        // A read that waits for the unlock: nothing of it is on the line.
+        bool waitsForUnlock = false;
     };
 
     bool start(const std::string& key, std::uint32_t tryTimes, const TradeRequestText& text,
@@ -211,9 +235,18 @@ private:
                        const std::vector<std::uint8_t>* body) override;
     void submitFailed(const std::string& key, const ZELError& error) override;
     void submitOrphaned(const std::string& key) override;
+    void submitNotSent(const std::string& key, const std::string& words) override;
     // ---- TradeOutcomeListener (the submits held for the question)
     void tradeOutcomeChanged(const std::string& account, const std::string& order,
                              const TradeUnknownOutcome* now) override;
+    // The trade lock holds this requester's reads now.
+    bool heldByLock() const;
+    // The read under the key waits for the unlock (see the class): its
+    // answer wait and its waiting sign end.
+    void waitForUnlock(const std::string& key);
+    // A submit under way failed in these words: its page tells them, and
+    // one that never left is settled once they are seen.
+    void tellSubmitFailure(Pending& pending, const std::string& key, const std::string& words, bool neverLeft);
     // A failure of a submit as its page tells it.
     void failSubmit(Pending& pending, const std::string& key, const std::string& message);
     void fail(Pending& pending, const std::string& key, const std::string& message);

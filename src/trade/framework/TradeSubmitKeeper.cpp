@@ -314,14 +314,56 @@ bool TradeSubmitKeeper::isSendersLogin(const TradeSubmit& submit) {
     return store.isAvailable() && store.loginNumber() == submit.login;
 }
 
-std::string TradeSubmitKeeper::wordsFor(const TradeSubmit& submit, const std::string& words) {
+bool TradeSubmitKeeper::isAccountOn(const TradeSubmit& submit) {
+    if (isSendersLogin(submit)) return true;
+    // A session whose string names no account is its own login alone.
     const auto& store = TradeDataBase::sharedInstance();
-    if (words.empty() || (store.isAvailable() && store.outcomeAccount() == submit.account)) return words;
-    // The account's name ends with its fund account (outcomeAccount).
-    constexpr std::string_view kFundid = "fundid=";
-    const auto at = submit.account.rfind(kFundid);
-    if (at == std::string::npos || at + kFundid.size() == submit.account.size()) return words;
-    return "账户" + submit.account.substr(at + kFundid.size()) + "：" + words;
+    return store.isAvailable() && !submit.account.empty() && store.outcomeAccount() == submit.account;
+}
+
+void TradeSubmitKeeper::endTelling(TradeAlerts::Telling& telling, const TradeSubmit& submit,
+                                   const std::string& words, Told told) {
+    const bool booked = told == Told::Booked;
+    auto seen = told == Told::NeverLeft
+                    ? std::function<void()>([submit] { endUnsent(submit); })
+                    : std::function<void()>([submit, words, booked] { endMark(submit, words, booked); });
+    telling.end(
+        std::move(seen), [submit, words, booked] { keepUntold(submit, words, booked); },
+        [submit, words, booked] { answerWaits(submit, words, booked); });
+}
+
+void TradeSubmitKeeper::loginOver() {
+    // Taken back before the line may write them again: a page of the login
+    // may still hold one, and hears nothing more of it (the courier leaves
+    // it out, as for any outcome of a login that is over).
+    std::vector<std::uint64_t> over;
+    for (const auto& [id, courier] : couriers_)
+        if (!courier->done_ && !isSendersLogin(courier->submit_)) over.push_back(id);
+    for (const std::uint64_t id : over) {
+        auto it = couriers_.find(id);
+        if (it == couriers_.end() || it->second->done_) continue;
+        TradeSubmitCourier& courier = *it->second;
+        if (!TradeNetwork::withdrawUnwritten(courier, courier.key_)) continue;
+        courier.stopNetworkActivityIndicatorForIndentifier(courier.key_);
+        courier.respondWithError({ZELErrorTextTimeout, ZELErrorCodeTimeout}, courier.key_);
+    }
+    // The line runs again on the next turn, once the pages of the login
+    // have gone with their menu and taken back what they still hold on it.
+    foundation::RunLoop::main().post([] { TradeNetwork::loginOver(); });
+}
+
+void TradeSubmitKeeper::lockCame() {
+    // Nothing of the session is written while the lock is up: what still
+    // waits on the line goes no further (the session's renewal may go on).
+    std::vector<std::uint64_t> waiting;
+    for (const auto& [id, courier] : couriers_)
+        if (!courier->done_) waiting.push_back(id);
+    for (const std::uint64_t id : waiting) {
+        auto it = couriers_.find(id);
+        if (it == couriers_.end() || it->second->done_) continue;
+        TradeSubmitCourier& courier = *it->second;
+        if (TradeNetwork::withdrawUnwritten(courier, courier.key_)) courier.notSentForLock();
+    }
 }
 
 // ---- Keeper --------------------------------------------------------------------------
@@ -419,8 +461,33 @@ TradeSubmitCourier::~TradeSubmitCourier() {
 }
 
 std::optional<std::string> TradeSubmitCourier::requestStringForIndentifier(const std::string&) {
-    if (done_) return std::nullopt;
+    if (done_ || takenBack_) return std::nullopt;
+    // Under the lock nothing sends, and a submit is refused before it is
+    // handed over: the kit asks again only to write a copy rebuilt after a
+    // session expiry, of which the server handled nothing. Without its text
+    // the kit drops that copy; the submit is told as not sent on the next
+    // turn, once the kit is out of its write.
+    if (LockScreenView::lockScreanStatus()) {
+        takenBack_ = true;
+        foundation::RunLoop::main().post([id = id_] {
+            auto& couriers = TradeSubmitKeeper::shared().couriers_;
+            if (auto it = couriers.find(id); it != couriers.end()) it->second->notSentForLock();
+        });
+        return std::nullopt;
+    }
     return text_;
+}
+
+void TradeSubmitCourier::notSentForLock() {
+    if (done_) return;
+    takenBack_ = true;
+    stopNetworkActivityIndicatorForIndentifier(key_);
+    leaveOwnerOfAnotherLogin();
+    if (owner_)
+        owner_->submitNotSent(key_, TradeSubmitKeeper::kNotSentLocked);
+    else
+        tellFailureWords(TradeSubmitKeeper::kNotSentLocked, true);
+    TradeSubmitKeeper::shared().finished(*this);
 }
 
 TradeSubmitOwner* TradeSubmitCourier::owner() {
@@ -511,23 +578,35 @@ void TradeSubmitCourier::tellReply(const RecordSets& recordSets) {
     // A refusal is the counter's outcome too.
     const TradeSubmitAnswer answer = TradeSubmitKeeper::answerOf(submit_, sets);
     if (!answer.known) TradeSubmitKeeper::markUnknown(submit_, kReplyWithoutAnswer, false);
+    using Told = TradeSubmitKeeper::Told;
+    const Told told = refused ? Told::Refused : Told::Booked;
+    if (!TradeSubmitKeeper::isAccountOn(submit_)) {
+        // Its account's session is over: nothing of it shows to whoever is
+        // here now. The answer stays with the order's mark, for the account's
+        // next login to hear by its question.
+        if (answer.known) TradeSubmitKeeper::keepUntold(submit_, answer.message, told == Told::Booked);
+        return;
+    }
     TradeAlerts::Telling telling;
-    tell(answer.title, TradeSubmitKeeper::wordsFor(submit_, answer.message));
+    tell(answer.title, answer.message);
     // Answered once the customer has seen it told.
-    if (answer.known)
-        telling.end([submit = submit_, told = answer.message,
-                     booked = !refused] { TradeSubmitKeeper::endMark(submit, told, booked); },
-                    [submit = submit_, told = answer.message, booked = !refused] {
-                        TradeSubmitKeeper::keepUntold(submit, told, booked);
-                    },
-                    [submit = submit_, told = answer.message, booked = !refused] {
-                        TradeSubmitKeeper::answerWaits(submit, told, booked);
-                    });
+    if (answer.known) TradeSubmitKeeper::endTelling(telling, submit_, answer.message, told);
 }
 
 void TradeSubmitCourier::tellFailure(const ZELError& error) {
-    tell(TradeAlerts::kErrorTitle,
-         TradeSubmitKeeper::wordsFor(submit_, TradeSubmitKeeper::failureOf(submit_, error)));
-    // Never left the queue: told, it is settled.
-    if (error.code == ZELErrorCodeTimeout) TradeSubmitKeeper::endUnsent(submit_);
+    // Only one that never left the queue times out.
+    tellFailureWords(TradeSubmitKeeper::failureOf(submit_, error), error.code == ZELErrorCodeTimeout);
+}
+
+void TradeSubmitCourier::tellFailureWords(const std::string& words, bool neverLeft) {
+    if (!TradeSubmitKeeper::isAccountOn(submit_)) {
+        // As an answer (see tellReply); the other failures' marks say what
+        // happened already.
+        if (neverLeft) TradeSubmitKeeper::keepUntold(submit_, words);
+        return;
+    }
+    TradeAlerts::Telling telling;
+    tell(TradeAlerts::kErrorTitle, words);
+    // Never left the phone: settled once its words are seen.
+    if (neverLeft) TradeSubmitKeeper::endTelling(telling, submit_, words, TradeSubmitKeeper::Told::NeverLeft);
 }

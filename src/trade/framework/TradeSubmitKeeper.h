@@ -10,6 +10,7 @@
 
 #include "foundation/Date.h"
 #include "kit/ZELRequestObserver.h"
+#include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeSubmitNote.h"
 #include "trade/framework/TradeUnknownOutcomes.h"
 
@@ -54,6 +55,9 @@ public:
     // The login that sent the submit is over: the keeper tells its outcome,
     // and the owner forgets it without a word.
     virtual void submitOrphaned(const std::string& key) = 0;
+    // The submit was taken back before it left the phone (the trade lock
+    // came): the owner tells the customer these words, as a failure.
+    virtual void submitNotSent(const std::string& key, const std::string& words) = 0;
 };
 
 // Told whenever what is known of an order's outcome changes (its mark is
@@ -75,10 +79,18 @@ public:
 // page hears of it; once the page has gone (closed, replaced by another, the
 // trade tab left), or the login that sent it is over, the keeper tells its
 // reply or failure over whatever screen is up, in the words the submit's
-// note gives (TradeSubmitNote::tell), naming the account that sent it when
-// another account, or none, is logged in now (wordsFor); and keeps its
-// order's mark as the outcome requires. What an answer changes in a session
+// note gives (TradeSubmitNote::tell), and keeps its order's mark as the
+// outcome requires. What an answer changes in a session
 // (TradeSubmitNote::apply) is done only while the login that sent it is on.
+//
+// Nothing of an account shows once its session is over (a logout, the
+// lock's "退出", the lock screen gone without the password, another
+// account's login: isAccountOn), whenever its outcome lands: it stays with
+// the order's mark, in the words it would have been told, as a notice
+// dropped unread with the lock does (keepUntold), and the account hears it
+// when it logs in again, by the question before the same order. A submit of
+// a login that is over and that has not left the phone yet does not go
+// after it (loginOver).
 //
 // The order's mark is written before the request goes (markSent) and ends
 // only once its outcome has been shown on screen to the customer (endMark,
@@ -87,8 +99,14 @@ public:
 // the line dropped, the notice dropped unread with the lock) leaves it, and
 // the next submit of the same order asks first. A mark that cannot be written stops the
 // submit, and so does a network that does not take it: it is told as not
-// sent (kNotSent). While the trade lock is up no submit goes at all: it is
-// told as not sent, the order's mark left as it was (kNotSentLocked).
+// sent (kNotSent). While the trade lock is up no submit goes at all: a new
+// one is told as not sent, the order's mark left as it was
+// (kNotSentLocked); one that waits on the line to be written when the lock
+// comes (a stalled line, a session renewal under way), or that the kit
+// would write again under it (a copy rebuilt after a session expiry, of
+// which the server handled nothing), is taken back and told so too, and
+// drops out of its order's submits once its words are seen (lockCame). One
+// written before the lock waits for its answer as before.
 //
 // The mark follows what is true of each submit of the order that may have
 // reached the counter, as it stands now. While submits of an order are under
@@ -159,11 +177,13 @@ public:
     // it (not a refusal); what was owed on the order before it is settled.
     static void endMark(const TradeSubmit& submit, const std::string& told, bool booked);
     // The submit was answered in these words, and the notice that told it
-    // went unread (the trade lock set it aside and nobody unlocked): its
-    // mark stays, dated as it went, now holding the answer (answered, the
-    // words told), and the order asks before it goes again, naming that
-    // answer, in this run and the next, unless another submit of the order
-    // is owed (see the class). booked: as endMark's.
+    // went unread (the trade lock set it aside and nobody unlocked), or none
+    // was shown (its account's session was over): its mark stays, dated as
+    // it went, now holding the answer (answered, the words told), and the
+    // order asks before it goes again, naming that answer, in this run and
+    // the next, unless another submit of the order is owed (see the class).
+    // booked: as endMark's. A submit that never left keeps its mark so too,
+    // its words saying so, until the question has told them.
     static void keepUntold(const TradeSubmit& submit, const std::string& told, bool booked = false);
     // The submit was answered in these words, and the notice that tells it
     // waits with the trade lock: until it is seen or goes unread, its mark
@@ -180,9 +200,30 @@ public:
     static TradeSubmitAnswer answerOf(const TradeSubmit& submit, const ZELTCRS::List& sets);
     // The login that sent the submit is still the one logged in.
     static bool isSendersLogin(const TradeSubmit& submit);
-    // Words told of a submit's outcome: "账户<fund account>：<words>" when
-    // another account, or none, is logged in now.
-    static std::string wordsFor(const TradeSubmit& submit, const std::string& words);
+    // The account that sent the submit is logged in now, by the login that
+    // sent it or a later one: what became of the submit may show (under the
+    // trade lock, to whoever unlocks it). Otherwise its session is over.
+    static bool isAccountOn(const TradeSubmit& submit);
+    // How a submit's outcome told in words stands.
+    enum class Told { Booked, Refused, NeverLeft };
+    // Ends the telling of a submit's outcome (TradeAlerts::Telling) told in
+    // these words: seen, its mark ends (endMark; one that never left drops
+    // out, endUnsent); unseen, the mark keeps the words (keepUntold);
+    // waiting with the lock, meanwhile too (answerWaits).
+    static void endTelling(TradeAlerts::Telling& telling, const TradeSubmit& submit, const std::string& words,
+                           Told told);
+    // A login is over (a logout, the lock's "退出", another login): each of
+    // its submits that waits on the line to be written (never written, or
+    // refused unread for an expired session) is taken back and told as one
+    // that never left, so that nothing of the login goes after it; then, on
+    // the next turn (once the pages of the login have gone), the line holds
+    // nothing behind a session renewal begun for it
+    // (TradeNetwork::loginOver).
+    void loginOver();
+    // The trade lock came: each submit that waits on the line to be written
+    // (never written, or refused unread for an expired session) is taken
+    // back and told as not sent (kNotSentLocked), as one that never left.
+    void lockCame();
 
     // The submit whose reply the owner reads now under the key (a page that
     // finds no answer in it marks that submit unknown); null when none.
@@ -295,9 +336,14 @@ private:
     // The outcome comes after the login that sent it ended: the page (still
     // there only when shown outside the trade menu) is left out of it.
     void leaveOwnerOfAnotherLogin();
+    // Taken back before it left the phone, under the trade lock: told as
+    // not sent, as one that never left.
+    void notSentForLock();
     // Told by the keeper itself: the page has gone.
     void tellReply(const RecordSets& recordSets);
     void tellFailure(const ZELError& error);
+    // A failure in these words; neverLeft: the submit never left the phone.
+    void tellFailureWords(const std::string& words, bool neverLeft);
     bool done() const { return done_; }
 
     std::uint64_t id_;
@@ -307,4 +353,6 @@ private:
     bool encrypt_;
     TradeSubmit submit_;
     bool done_ = false;
+    // Taken back under the trade lock: its text is given no more.
+    bool takenBack_ = false;
 };

@@ -22,8 +22,6 @@ namespace {
 
 // The folder of the accounts' files, in Documents.
 constexpr const char* kFolder = "UnknownOutcomes";
-// Far above what a day of submits leaves; a larger file is no file of ours.
-constexpr std::size_t kMaxFileBytes = 1u << 20;
 // Beside an account's file, the name of one that did not open, kept aside
 // until the customer goes on without it; then it takes a number ("-1"...).
 constexpr const char* kKeptAside = ".unreadable";
@@ -390,10 +388,15 @@ TradeUnknownOutcomes::Entries::iterator TradeUnknownOutcomes::takeEarlier(const 
     return it;
 }
 
-std::string TradeUnknownOutcomes::keptWords(std::string words) {
-    if (words.size() <= kMaxWordsBytes) return words;
+namespace {
+
+// The words cut between characters to at most `most` bytes, ending with "…"
+// (nothing when not even that fits).
+std::string cutWords(std::string words, std::size_t most) {
+    if (words.size() <= most) return words;
     constexpr std::string_view kCut = "…";
-    std::size_t end = kMaxWordsBytes - kCut.size();
+    if (most < kCut.size()) return {};
+    std::size_t end = most - kCut.size();
     // Back to the first byte of the character the cut falls in.
     while (end > 0 && (static_cast<unsigned char>(words[end]) & 0xC0) == 0x80)
         --end;
@@ -402,29 +405,52 @@ std::string TradeUnknownOutcomes::keptWords(std::string words) {
     return words;
 }
 
-namespace {
+// The texts of an entry that are its words (see the header).
+std::vector<std::string*> wordsOf(TradeUnknownOutcome& outcome) {
+    std::vector<std::string*> words{&outcome.note.what, &outcome.note.checkIn, &outcome.happened};
+    if (auto& beside = outcome.beside) {
+        words.push_back(&beside->what);
+        words.push_back(&beside->happened);
+    }
+    return words;
+}
 
 TradeUnknownOutcome withKeptWords(TradeUnknownOutcome outcome) {
-    outcome.note.what = TradeUnknownOutcomes::keptWords(std::move(outcome.note.what));
-    outcome.note.checkIn = TradeUnknownOutcomes::keptWords(std::move(outcome.note.checkIn));
-    outcome.happened = TradeUnknownOutcomes::keptWords(std::move(outcome.happened));
-    if (auto& beside = outcome.beside) {
-        beside->what = TradeUnknownOutcomes::keptWords(std::move(beside->what));
-        beside->happened = TradeUnknownOutcomes::keptWords(std::move(beside->happened));
-    }
+    for (std::string* words : wordsOf(outcome))
+        *words = TradeUnknownOutcomes::keptWords(std::move(*words));
     return outcome;
 }
 
+// The bytes a text takes in a binary property list: one a character when
+// all are ASCII, else two a UTF-16 unit.
+std::size_t listBytes(std::string_view text) {
+    std::size_t units = 0;
+    bool ascii = true;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) ascii = false;
+        if ((byte & 0xC0) != 0x80) ++units;
+        // Past the basic plane: two units.
+        if ((byte & 0xF8) == 0xF0) ++units;
+    }
+    return ascii ? text.size() : 2 * units;
+}
+
 } // namespace
+
+std::string TradeUnknownOutcomes::keptWords(std::string words) {
+    return cutWords(std::move(words), kMaxWordsBytes);
+}
 
 bool TradeUnknownOutcomes::add(TradeUnknownOutcome outcome) {
     // A file out of reach may have come back since it was read: its entries
     // join the run's before anything is written over it.
     reopen();
-    const auto before = outcomes_;
     const bool wasSaved = saved_;
-    // Entries of days gone by go as the next one comes.
+    // Entries of days gone by go as the next one comes, whatever becomes of
+    // it.
     const bool forgot = forgetPastDays(foundation::Date::now());
+    const auto before = outcomes_;
     const auto beforeNextRun = nextRun_;
     nextRun_.erase(outcome.order);
     std::string order = outcome.order;
@@ -432,7 +458,8 @@ bool TradeUnknownOutcomes::add(TradeUnknownOutcome outcome) {
     if (write()) return true;
     outcomes_ = before;
     nextRun_ = beforeNextRun;
-    // The file is as it was: behind the entries only as much as before.
+    // The file is as it was: behind the entries as much as before, and by
+    // the entries of days gone by.
     saved_ = wasSaved && !forgot;
     return false;
 }
@@ -547,7 +574,9 @@ bool TradeUnknownOutcomes::keepAside(const std::string& file, bool numbered) {
 
 void TradeUnknownOutcomes::read() {
     if (path_.empty()) return;
-    const auto sealed = foundation::readFile(path_, kMaxFileBytes);
+    // Earlier versions kept a counter's answer whole: a file of theirs may
+    // be larger than this one writes.
+    auto sealed = foundation::readFile(path_, kMaxReadBytes);
     outOfReach_ = !sealed && foundation::isOutOfReach(path_);
     // One kept aside before, the customer not yet asked about it (the app
     // quit first).
@@ -573,8 +602,10 @@ void TradeUnknownOutcomes::read() {
                             "aside; it is left as it is");
     };
     if (!sealed) return unreadable();
-    const auto plain = ZELDecryptLocalData(*sealed);
+    auto plain = ZELDecryptLocalData(*sealed);
+    sealed.reset();
     const auto list = plain ? foundation::propertyListFromBytes(*plain) : std::nullopt;
+    plain.reset();
     const auto* account = list ? list->find("account") : nullptr;
     const auto* entries = list ? list->find("outcomes") : nullptr;
     if (!account || account->stringValue() != account_ || !entries || !entries->isArray())
@@ -586,6 +617,9 @@ void TradeUnknownOutcomes::read() {
     // Entries of the predecessor whose date this reading widened: the file
     // takes their new date and their mark.
     bool widened = false;
+    // Entries whose words were longer than this version keeps (an earlier
+    // version's): the file takes them as kept.
+    bool cut = false;
     for (const auto& entry : *entries->arrayPtr()) {
         auto field = [&entry](const char* name, bool (foundation::Value::*is)() const) {
             const auto* value = entry.isDictionary() ? entry.find(name) : nullptr;
@@ -621,12 +655,25 @@ void TradeUnknownOutcomes::read() {
                         !std::all_of(takenAs->arrayPtr()->begin(), takenAs->arrayPtr()->end(),
                                      [](const foundation::Value& name) { return name.isString(); })))
             return unreadable();
+        // Only the start of a longer text is copied: what keptWords keeps
+        // of it.
+        auto keptOf = [&cut](const foundation::Value& words) {
+            // A text, as the fields were checked to be.
+            const std::string& text = *words.stringPtr();
+            if (text.size() <= kMaxWordsBytes) return text;
+            cut = true;
+            return keptWords(text.substr(0, kMaxWordsBytes + 1));
+        };
         TradeUnknownOutcome outcome{order->stringValue(),
-                                    {what->stringValue(), checkIn->stringValue()},
+                                    {keptOf(*what), keptOf(*checkIn)},
                                     foundation::Date(*sentAt->asDate()),
-                                    happened->stringValue(),
+                                    keptOf(*happened),
                                     answered->boolValue()};
-        outcome.beside = std::move(unseen);
+        if (unseen) {
+            cut = cut || unseen->what.size() > kMaxWordsBytes || unseen->happened.size() > kMaxWordsBytes;
+            outcome.beside = std::move(unseen);
+            outcome = withKeptWords(std::move(outcome));
+        }
         if (serverLatestSentAt) {
             outcome.serverLatestSentAt = foundation::Date(*serverLatestSentAt->asDate());
             // Dated at hand-off by the predecessor: what the kit and the
@@ -656,7 +703,7 @@ void TradeUnknownOutcomes::read() {
         std::string name = kept.outcome.order;
         earlier_.emplace(std::move(name), std::move(kept));
     }
-    if (forgetPastDays(foundation::Date::now()) || widened) write();
+    if (forgetPastDays(foundation::Date::now()) || widened || cut) write();
 }
 
 bool TradeUnknownOutcomes::write() {
@@ -680,6 +727,35 @@ bool TradeUnknownOutcomes::writeEntries() {
         whyNotKept_ = WhyNotWritten(path_, failed.value());
         return false;
     }
+    auto sealed = sealedEntries();
+    // The oldest words make room (see the header): first each cut short,
+    // then each cut away.
+    for (const std::size_t most : {kLeastWordsBytes, std::size_t(0)}) {
+        // Each round asks at least twice what the last did, so that texts a
+        // property list keeps once take few rounds.
+        std::size_t wanted = 0;
+        while (sealed && sealed->size() > kMaxFileBytes) {
+            const std::size_t over = sealed->size() - kMaxFileBytes;
+            wanted = std::max(over + over / 8 + 64, 2 * wanted);
+            if (!cutOldestWords(wanted, most)) break;
+            sealed = sealedEntries();
+        }
+    }
+    // A failed write leaves the file as it was. One past the bound is not
+    // written: a version that reads no more would not open it.
+    if (sealed && sealed->size() > kMaxFileBytes) {
+        whyNotKept_ = kTooManyEntries;
+    } else {
+        errno = 0;
+        if (sealed && foundation::writeFileAtomically(path_, *sealed)) return true;
+        whyNotKept_ = WhyNotWritten(path_, sealed ? errno : 0);
+    }
+    foundation::logWarn("unknown submit outcomes: the account's file could not be written (" + whyNotKept_ +
+                        ")");
+    return false;
+}
+
+std::optional<std::vector<std::uint8_t>> TradeUnknownOutcomes::sealedEntries() const {
     foundation::Value::Array entries;
     auto entryOf = [](const std::string& order, const TradeUnknownOutcome& outcome) {
         auto entry = foundation::Value::dictionary({
@@ -708,10 +784,14 @@ bool TradeUnknownOutcomes::writeEntries() {
             });
         return entry;
     };
-    auto kept = outcomes_;
-    kept.insert(nextRun_.begin(), nextRun_.end());
+    // By order; the run's entry of an order stands for it over the one
+    // kept for a later run.
+    std::map<std::string_view, const TradeUnknownOutcome*> kept;
+    for (const Entries* map : {&outcomes_, &nextRun_})
+        for (const auto& [order, outcome] : *map)
+            kept.emplace(order, &outcome);
     for (const auto& [order, outcome] : kept)
-        entries.push_back(entryOf(order, outcome));
+        entries.push_back(entryOf(std::string(order), *outcome));
     for (const auto& [name, earlier] : earlier_) {
         auto entry = entryOf(name, earlier.outcome);
         if (!earlier.takenAs.empty())
@@ -721,17 +801,32 @@ bool TradeUnknownOutcomes::writeEntries() {
     const auto plain = foundation::propertyListToBytes(
         foundation::Value::dictionary({{"account", account_}, {"outcomes", std::move(entries)}}),
         foundation::PlistFormat::Binary);
-    const auto sealed = plain ? ZELEncryptLocalData(*plain) : std::nullopt;
-    // A failed write leaves the file as it was. One its reader would not
-    // take is not written: it would not open, and would take every entry of
-    // the account with it.
-    errno = 0;
-    if (sealed && sealed->size() > kMaxFileBytes)
-        errno = EFBIG;
-    else if (sealed && foundation::writeFileAtomically(path_, *sealed))
-        return true;
-    whyNotKept_ = WhyNotWritten(path_, sealed ? errno : 0);
-    foundation::logWarn("unknown submit outcomes: the account's file could not be written (" + whyNotKept_ +
-                        ")");
-    return false;
+    return plain ? ZELEncryptLocalData(*plain) : std::nullopt;
+}
+
+bool TradeUnknownOutcomes::cutOldestWords(std::size_t wanted, std::size_t most) {
+    std::vector<TradeUnknownOutcome*> entries;
+    for (Entries* map : {&outcomes_, &nextRun_})
+        for (auto& [order, outcome] : *map)
+            entries.push_back(&outcome);
+    for (auto& [name, earlier] : earlier_)
+        entries.push_back(&earlier.outcome);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TradeUnknownOutcome* a, const TradeUnknownOutcome* b) { return a->sentAt < b->sentAt; });
+    std::size_t saved = 0;
+    bool any = false;
+    for (TradeUnknownOutcome* entry : entries) {
+        if (saved >= wanted) break;
+        for (std::string* words : wordsOf(*entry)) {
+            std::string shorter = cutWords(*words, most);
+            // A cut that a property list would keep no shorter (ASCII
+            // that the cut's "…" turns into UTF-16) is left.
+            const std::size_t before = listBytes(*words), after = listBytes(shorter);
+            if (after >= before) continue;
+            saved += before - after;
+            *words = std::move(shorter);
+            any = true;
+        }
+    }
+    return any;
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/Date.h"
 #include "trade/framework/TradeSubmitNote.h"
@@ -139,10 +140,19 @@ struct TradeUnknownOutcome {
 // It holds the order as the confirmation showed it, never a password. Each
 // change writes the file again atomically (a temporary file beside it, synced,
 // then renamed over it: a crash or a full disk mid-write leaves the file as
-// it was); with no entry left it is removed. The texts of an entry are kept
-// to kMaxWordsBytes each (keptWords; beside's too), and a file larger than its reader
-// takes is never written (the write fails: "写入失败"), so that the file
-// always opens, whatever a counter's answer holds.
+// it was); with no entry left it is removed. The texts of an entry (its
+// words: what, checkIn, happened, and beside's what and happened) are kept
+// to kMaxWordsBytes each (keptWords), those of the entries the file gives
+// too, as it is read: earlier versions kept a counter's answer whole. The
+// file is written within kMaxFileBytes, so that it always opens, whatever a
+// counter's answer holds, and so that a version that reads no more still
+// opens it: where the entries would pass it, the words of the oldest
+// (by sentAt) are cut further, first to kLeastWordsBytes each, then,
+// oldest first again, to nothing; an entry itself, its order, its dates and
+// the orders it was taken as are never cut. The file is read up to
+// kMaxReadBytes, so that a file an earlier version wrote opens here and is
+// written back within the bound. Only entries whose orders alone pass the
+// bound stop the next one (kTooManyEntries).
 //
 // A file that does not open (damaged, cut short, empty, sealed on another
 // device, not a list of entries, an entry without one of its fields or with
@@ -229,8 +239,9 @@ public:
     // Keeps the entry as add() does, in memory whatever becomes of the
     // file: what the run has learnt of a submit that went stays known to it.
     void update(TradeUnknownOutcome outcome);
-    // Why the last add() failed, in the customer's words ("没有读写权限",
-    // "存储空间已满", "存放位置被占用", "写入失败").
+    // Why the last add() failed, in the customer's words: as the system
+    // refused the write ("没有读写权限", "存储空间已满", "存放位置被占用",
+    // "写入失败"), or kTooManyEntries.
     const std::string& whyNotKept() const { return whyNotKept_; }
     // The file holds the entries as they are: no change since the last
     // write that succeeded (or since they were read).
@@ -238,9 +249,22 @@ public:
     // Writes the file again when it is behind the entries (a write failed
     // since); true once it holds them.
     bool save();
+    // Entries whose orders alone pass what the file takes, every word of
+    // them cut.
+    static constexpr const char* kTooManyEntries = "提交记录过多";
     // The most bytes a text of an entry keeps: enough for the question,
     // however long a counter's answer is.
     static constexpr std::size_t kMaxWordsBytes = 2048;
+    // What an old entry's text keeps where the file would pass its bound
+    // (see above).
+    static constexpr std::size_t kLeastWordsBytes = 128;
+    // The largest file this version writes: far above what a day of
+    // submits leaves, and what the versions before it read.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+    // The largest file it reads: earlier versions wrote whatever they held,
+    // a counter's answer of up to a reply's 8 MiB whole; a larger file is
+    // no file of ours.
+    static constexpr std::size_t kMaxReadBytes = 16u << 20;
     // The words as an entry keeps them: longer ones cut between characters
     // to at most kMaxWordsBytes, ending with "…".
     static std::string keptWords(std::string words);
@@ -280,6 +304,13 @@ private:
     // write); isSaved follows.
     bool write();
     bool writeEntries();
+    // The file's bytes: the entries as a sealed property list; none when
+    // they could not be made.
+    std::optional<std::vector<std::uint8_t>> sealedEntries() const;
+    // Cuts the words of the oldest entries to at most `most` bytes each
+    // until the file's bytes are at least `wanted` fewer, as far as a text
+    // in a binary property list tells; false when none was left to cut.
+    bool cutOldestWords(std::size_t wanted, std::size_t most);
     // Forgets the entries whose trading day is over (see above); true when
     // any went or was dated. now: the phone's time.
     bool forgetPastDays(foundation::Date now);

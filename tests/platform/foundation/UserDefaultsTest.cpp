@@ -99,6 +99,36 @@ TEST_F(UserDefaultsTest, AValueThatCannotBeStoredIsRefusedAndOthersStillSave) {
     EXPECT_EQ(defaults.stringForKey("good"), "kept");
 }
 
+// Settings that take a server's texts whole never make a file the next
+// start would read as none: a value larger than a setting may be is
+// refused, so that two of megabytes leave every other setting in the file;
+// and one in a file an earlier version wrote is dropped as it is read, the
+// other settings kept and written back without it.
+TEST_F(UserDefaultsTest, AValueLargerThanASettingMayBeNeverCostsTheOthers) {
+    auto& defaults = UserDefaults::standard();
+    defaults.setString("userName", "张三");
+    defaults.setString("config_id", std::string(9u << 20, 'v'));
+    defaults.setString("config_version", std::string(9u << 20, 'w'));
+    EXPECT_EQ(defaults.objectForKey("config_id"), std::nullopt);
+    ASSERT_TRUE(defaults.synchronize());
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("userName"), "张三");
+
+    const std::string large(2u << 20, 'v');
+    ASSERT_TRUE(foundation::writePropertyList(
+        defaults.path(), Value::dictionary({{"userName", "张三"}, {"config_id", large}, {"limit", 500}}),
+        foundation::PlistFormat::Binary));
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.stringForKey("config_id"), std::nullopt);
+    EXPECT_EQ(defaults.stringForKey("userName"), "张三");
+    defaults.setBool("is_first_login", true);
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_LT(std::filesystem::file_size(defaults.path()), std::size_t(64u << 10));
+    UserDefaults::resetForTesting();
+    EXPECT_EQ(defaults.integerForKey("limit"), 500);
+    EXPECT_TRUE(defaults.boolForKey("is_first_login"));
+}
+
 TEST_F(UserDefaultsTest, UnavailableStoreGivesNothingAndDropsWrites) {
     auto& defaults = UserDefaults::standard();
     defaults.setString("userName", "kept");

@@ -132,6 +132,29 @@ TEST_F(BranchListTest, CacheFileRoundTrip) {
     EXPECT_EQ(info.getArray(), areas);
 }
 
+// A list whose cache would be larger than the cache's reader takes (names
+// are the server's texts, of any length) is kept for the run only: the file
+// keeps the list before under its own version, so the next start shows that
+// list and its login asks for the new one again.
+TEST_F(BranchListTest, AListLargerThanItsCacheTakesIsKeptForTheRunOnly) {
+    const std::vector<BranchArea> before{{5, "上海", {{8, 12, "浦东营业部"}}}};
+    info.setNewVersion("1", before);
+    // Names that differ, so no writer can keep one copy of many.
+    std::vector<BranchArea> large;
+    for (std::int32_t n = 0; n < 9; ++n)
+        large.push_back({n, std::string(1u << 20, static_cast<char>('a' + n)),
+                         {{n, n, std::string(1u << 20, static_cast<char>('A' + n))}}});
+    info.setNewVersion("2", large);
+    EXPECT_EQ(info.getArray(), large) << "for the run";
+    const auto path = foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName);
+    EXPECT_LE(std::filesystem::file_size(path), BusinessDepartmentInfo::kMaxCacheBytes);
+
+    info.reloadForTesting();
+    EXPECT_EQ(info.getVersion(), "1");
+    EXPECT_EQ(info.getArray(), before);
+    EXPECT_TRUE(info.isNeedUpdate(std::string("2")));
+}
+
 TEST_F(BranchListTest, DamagedCacheLeavesTheListEmpty) {
     std::ofstream(foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName)) << "not a plist";
     info.reloadForTesting();
@@ -150,4 +173,51 @@ TEST_F(BranchListTest, PositionOfAChosenBranch) {
     for (const Case& c : {Case{7, 21, {1, 1}}, Case{7, 99, {1, 0}}, Case{6, 21, {0, 0}}, Case{-1, 21, {0, 0}},
                           Case{7, -1, {0, 0}}})
         EXPECT_EQ(info.positionOf(c.area, c.org), c.at) << c.area << "/" << c.org;
+}
+
+// The list is written as a binary property list, about the size of its
+// reply (the XML form took some 4.6 times it), and reads back. A reply whose
+// names all name one long text made the file hold the text once a branch
+// (300 branches of a 256 KiB text: a file of 157 MB): such a list, whose
+// names pass twice the reply's bytes, is shown for the run but not written,
+// and the next start asks for it again.
+TEST_F(BranchListTest, WhatIsWrittenOfAReplyStaysWithinItsBytes) {
+    using B = RecordSetBuilder;
+    const auto path = foundation::AppHome::documentsFile(BusinessDepartmentInfo::kCacheFileName);
+    foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "3");
+    B list;
+    list.column("eb_area_id", B::Int32)
+        .column("area_name", B::WText)
+        .column("org_code", B::Int32)
+        .column("prefix_code", B::Int32)
+        .column("org_name", B::WText);
+    for (int r = 0; r < 300; ++r)
+        list.row({std::int64_t(r / 10), "上海" + std::to_string(r / 10), std::int64_t(1000 + r), std::int64_t(12),
+                  "浦东新区陆家嘴" + std::to_string(r)});
+    const auto ordinary = list.bytes();
+    info.readBranchListReply(ZELTCRS::splitBody(ordinary));
+    ASSERT_EQ(info.getArray().size(), 30u);
+    EXPECT_LE(std::filesystem::file_size(path), 2 * ordinary.size());
+    const auto shown = info.getArray();
+    info.reloadForTesting();
+    EXPECT_EQ(info.getArray(), shown);
+    EXPECT_EQ(info.getVersion(), "3");
+
+    std::vector<B::RecordCell> cells = {std::int64_t{5}, B::Reference{0, 256 << 10}, std::int64_t{8},
+                                        std::int64_t{12}, B::Reference{0, 256 << 10}};
+    const auto oneText = B::referring({{"eb_area_id", B::Int32, 0},
+                                       {"area_name", B::Text, 4},
+                                       {"org_code", B::Int32, 12},
+                                       {"prefix_code", B::Int32, 16},
+                                       {"org_name", B::Text, 20}},
+                                      std::vector<std::vector<B::RecordCell>>(300, cells), B::lettersText(256 << 10));
+    foundation::UserDefaults::standard().setString(BusinessDepartmentInfo::kAnnouncedVersionKey, "4");
+    info.readBranchListReply(ZELTCRS::splitBody(oneText));
+    ASSERT_EQ(info.getArray().size(), 1u);
+    EXPECT_EQ(info.getArray()[0].orgList.size(), 300u) << "shown";
+    EXPECT_FALSE(info.isNeedUpdateForAnnouncedVersion()) << "for the run";
+    EXPECT_LE(std::filesystem::file_size(path), 2 * ordinary.size()) << "the list before stays";
+    info.reloadForTesting();
+    EXPECT_EQ(info.getVersion(), "3");
+    EXPECT_TRUE(info.isNeedUpdateForAnnouncedVersion()) << "at the next start";
 }

@@ -12,6 +12,7 @@
 #include "trade/framework/KTRichTableView.h"
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/framework/KTUICombobox.h"
+#include "trade/support/GridRoom.h"
 #include "trade/support/TextFit.h"
 #include "trade/support/TradeModalRecorder.h"
 #include "ui/Button.h"
@@ -107,6 +108,51 @@ TEST_F(KTRichTableViewTest, ColumnWidthsFollowTheWidestTextAndTheLockedColumnThe
     EXPECT_EQ(locked->fieldText(0), "北岳能源");
     EXPECT_EQ(locked->fieldText(1), "002111");
     EXPECT_NE(locked->fieldColor(0), locked->fieldColor(1)); // name in light blue over the white code
+}
+
+// Whatever the locked texts, the locked column takes at most half the grid:
+// a longer text is cut to its column (a name over its code in one line each,
+// a single value in two) and the figures keep the other half.
+TEST_F(KTRichTableViewTest, ALockedTextPastHalfTheGridKeepsToHalfOfIt) {
+    const std::string longName = "汀澜中证全指证券公司指数分级证券投资基";
+    const struct {
+        const char* what;
+        bool merge;
+        bool marks;
+        double width;
+    } cases[] = {
+        {"name over code", true, false, 320},
+        {"one value", false, false, 320},
+        {"check marks", true, true, 320},
+        {"a narrower grid", true, false, 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto grid = makeGrid(KTRichTableView::kStyleLocked, {0, 40, c.width, 400});
+        if (c.merge) grid->setStockMerge();
+        if (c.marks) grid->showMultSelected();
+        std::vector<std::vector<std::string>> rows = {{"华辰科技", "600100", "10.50", "1"},
+                                                      {longName, "600101", "9.80", "2"}};
+        std::vector<std::string> titles = {"证券名称", "证券代码", "价格", "涨幅"};
+        if (!c.merge) {
+            for (auto& row : rows) row.erase(row.begin() + 1);
+            titles.erase(titles.begin() + 1);
+        }
+        grid->fillWithData(titles, rows);
+        grid->reloadTableView();
+        settle();
+        const double half = std::floor(c.width / 2);
+        EXPECT_EQ(grid->lockedWidth(), half);
+        EXPECT_EQ(grid->scrollView().frame(), gfx::Rect(half, 0, c.width - half, 400));
+        EXPECT_TRUE(tradetest::figuresShown(*grid, 1, *phone.window));
+        auto* locked = dynamic_cast<KTRichRowCell*>(grid->lockTableView()->cellForRowAtIndexPath({0, 1}));
+        ASSERT_NE(locked, nullptr);
+        const ui::Label& name = *locked->fieldLabel(0);
+        EXPECT_EQ(name.text(), longName);
+        EXPECT_LE(name.frame().maxX(), half);
+        EXPECT_EQ(name.numberOfLines(), c.merge ? 1 : 2);
+        grid->removeFromSuperview();
+    }
 }
 
 TEST_F(KTRichTableViewTest, WidthsEqualTheWidestOfEveryTextMeasured) {

@@ -6,6 +6,7 @@
 
 #include "ExamplePages.h"
 #include "trade/framework/TradeAlerts.h"
+#include "trade/framework/TradeReply.h"
 #include "trade/framework/TradeSubmitKeeper.h"
 
 #include "ui/Button.h"
@@ -537,6 +538,88 @@ TEST_F(LockOverTradePageTest, ANoticeGoneUnderTheLockBeforeItsTellingEndsLeavesT
     }
 }
 
+// An outcome told while the lock is up, with nothing over the lock screen to
+// read it: an answer its page shows in place (a wizard's next step, no
+// notice), a time-out of a submit that never left told by its page, or by
+// the keeper once the page had gone. The password unlock shows it (the
+// page, or the notice set aside), and its mark ends: the same order then
+// goes without a question. Left by "退出", nobody saw it: the same order
+// asks first, naming it.
+TEST_F(LockOverTradePageTest, AnOutcomeToldUnderTheLockEndsItsMarkOnlyOnceShown) {
+    enum class Told { InPlace, TimeOutByItsPage, TimeOutPageGone };
+    const struct {
+        const char* name;
+        Told told;
+        const char* words;
+    } rows[] = {
+        {"an answer its page shows in place", Told::InPlace, "委托已提交,委托序号为1001"},
+        {"a time-out its page tells", Told::TimeOutByItsPage, "请求超时 [3]"},
+        {"a time-out the keeper tells, its page gone", Told::TimeOutPageGone, "请求超时 [3]"},
+    };
+    // The order as the row sends it: the form's buy, or a submit whose
+    // answer its page shows in place (no notice).
+    auto send = [&](Told told) {
+        if (told != Told::InPlace) {
+            buy();
+            return;
+        }
+        ASSERT_TRUE(form->requests().submit(
+            SMTradeFunStockBSView::kOrderKey,
+            {"操作类别:买入委托\n证券代码:002111", "委托查询",
+             trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知")},
+            TradeRequestText().functions(500, 6).session().pair("stkcode", "002111"),
+            [](const ZELTCRS::List&) {}));
+    };
+    for (const auto& row : rows) {
+        for (const bool leave : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (leave ? ", then 退出" : ", then unlocked"));
+            touch();
+            openForm();
+            send(row.told);
+            if (row.told == Told::TimeOutPageGone) openForm();
+            comesTheLock();
+            modals.clear();
+            if (row.told == Told::InPlace)
+                answer();
+            else
+                ASSERT_TRUE(
+                    net->fail(SMTradeFunStockBSView::kOrderKey, {ZELErrorTextTimeout, ZELErrorCodeTimeout}));
+            foundation::RunLoop::main().poll();
+            EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
+            if (leave) {
+                lockScreen()->clickLogout();
+                ASSERT_TRUE(modals.press("确认"));
+                foundation::RunLoop::main().poll();
+                EXPECT_EQ(window->topModal(), nullptr) << "nothing over the login form";
+                login->refreshVerifyCode();
+                logIn();
+            } else {
+                unlock();
+                if (row.told != Told::InPlace) {
+                    ASSERT_NE(modals.top(), nullptr);
+                    EXPECT_EQ(modals.top()->message(), row.words);
+                }
+                modals.closeAll();
+            }
+            openForm();
+            modals.clear();
+            const std::size_t sent = orders();
+            send(row.told);
+            if (leave) {
+                EXPECT_TRUE(
+                    modals.question().starts_with(std::string("上一笔提交已收到答复：") + row.words + "\n"))
+                    << modals.question();
+                ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+            } else {
+                EXPECT_EQ(modals.question(), "") << "shown: its mark ended";
+            }
+            EXPECT_EQ(orders(), sent + 1);
+            answer(); // nothing is owed for the next row
+            modals.closeAll();
+        }
+    }
+}
+
 // The log-on's answer starts the idle period: with no touch after it, the
 // lock comes after the set minutes.
 TEST_F(LockScreenViewTest, ALogOnWithNoTouchAfterItLocksAfterTheIdleTime) {
@@ -607,6 +690,38 @@ TEST_F(LockOverTradePageTest, AHeldSubmitSentUnderTheLockDoesNotGo) {
     unlock();
     ASSERT_NE(modals.top(), nullptr);
     EXPECT_EQ(modals.top()->message(), TradeSubmitKeeper::kNotSentLocked);
+}
+
+// A read a page sends while the lock is up (one a late answer leads to, or
+// the page's own timer) is not handed on and shows no waiting sign: it goes
+// once the password has unlocked the trade, and never after "退出".
+TEST_F(LockOverTradePageTest, AReadSentUnderTheLockGoesOnlyOnceThePasswordUnlocks) {
+    const std::string key = SMTradeFunStockBSView::kMaxBuyKey;
+    for (const bool unlocks : {true, false}) {
+        SCOPED_TRACE(unlocks ? "unlocked" : "退出");
+        touch();
+        openForm();
+        comesTheLock();
+        const std::size_t before = net->count(key);
+        form->SendQueryMaxBuyVolumn();
+        EXPECT_EQ(net->count(key), before) << "sent under the lock";
+        EXPECT_FALSE(login->waitingIndicator().isShowing());
+        if (unlocks) {
+            unlock();
+            ASSERT_EQ(net->count(key), before + 1);
+            EXPECT_TRUE(login->waitingIndicator().isShowing());
+            ASSERT_TRUE(net->reply(key, {recordSet({"num"}, {{"500"}})}));
+            EXPECT_EQ(form->m_maxVolumnLabel().text(), "500 股");
+            EXPECT_FALSE(login->waitingIndicator().isShowing());
+        } else {
+            lockScreen()->clickLogout();
+            ASSERT_TRUE(modals.press("确认"));
+            foundation::RunLoop::main().poll();
+            login->refreshVerifyCode();
+            logIn();
+            EXPECT_EQ(net->count(key), before) << "sent after the lock was left";
+        }
+    }
 }
 
 // The lock time passes while the trade login is on no screen of its tab (no

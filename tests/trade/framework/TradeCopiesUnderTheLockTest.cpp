@@ -236,6 +236,72 @@ TEST_F(CopiesUnderTheLockTest, TheQuestionNamesACopyWhoseOutcomeIsUnknownWhateve
     }
 }
 
+// Two copies of one buy: the first's outcome unknown (its reply named no
+// order), the second sent again ("再次提交") and booked. Seen, the booking
+// settles the first: the buy goes without a question. Unseen (its notice
+// gone under the lock before its telling ended, with no window to show it
+// in; or its answer come after "退出"), the booking settles the first all
+// the same: after "退出", and on the next start, the question names the
+// booking alone, never the settled copy.
+TEST_F(CopiesUnderTheLockTest, ABookingNobodySawSettlesTheCopiesBeforeIt) {
+    enum class Then { Seen, GoneUnderTheLock, AnsweredAfterLeaving };
+    const std::pair<Then, const char*> thens[] = {
+        {Then::Seen, "seen"},
+        {Then::GoneUnderTheLock, "its notice gone under the lock, then 退出"},
+        {Then::AnsweredAfterLeaving, "answered after 退出"},
+    };
+    const auto booked = [this] {
+        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {{"1002"}})}));
+        foundation::RunLoop::main().poll();
+    };
+    for (const auto& [then, how] : thens) {
+        SCOPED_TRACE(how);
+        startAfresh();
+        buy("100");
+        ASSERT_TRUE(net->reply(SMTradeFunStockBSView::kOrderKey, {recordSet({"ordersno"}, {})}));
+        modals.closeAll();
+        advance(3);
+        modals.clear();
+        buy("200");
+        ASSERT_TRUE(modals.press(SMTradeBaseView::kAskResubmitButton));
+        const std::string second = now();
+        switch (then) {
+        case Then::Seen:
+            booked();
+            modals.closeAll();
+            EXPECT_EQ(asked("300"), "") << "nothing owed";
+            continue;
+        case Then::GoneUnderTheLock:
+            comesTheLock();
+            ui::Application::sharedApplication().setKeyWindow(nullptr);
+            booked();
+            window->makeKeyWindow();
+            leave();
+            break;
+        case Then::AnsweredAfterLeaving:
+            comesTheLock();
+            leave();
+            booked();
+            EXPECT_EQ(modals.top(), nullptr) << "nothing over the login form";
+            break;
+        }
+        logInAgain();
+        for (const char* when : {"in the run", "on the next start"}) {
+            SCOPED_TRACE(when);
+            const std::string question = asked();
+            EXPECT_TRUE(question ==
+                        "上一笔提交已收到答复：委托已提交,委托序号为1002\n"
+                        "操作类别:买入委托\n股东账号:0011223344\n证券代码:002111\n证券名称:华北制药\n"
+                        "委托方式:限价委托\n买入价格:4.60\n买入数量:200\n提交时间:" +
+                            second + "\n请先到\"委托查询\"中查看，以免重复提交。是否仍要再次提交？")
+                << question;
+            endTheRun();
+            logInAgain();
+        }
+        EXPECT_EQ(orders(), 2u) << "nothing more went";
+    }
+}
+
 // Copies answered while the lock is up, none seen: the first booked (its
 // answer waited while the others went), the others refused. Dropped by
 // "退出" or left when the app ends, the question before the buy names the
@@ -479,62 +545,4 @@ TEST_F(CopiesUnderTheLockTest, AnAnswerOfAMegabyteIsKeptCutAndTheMarksFileStillO
             << "cut before the character";
         EXPECT_TRUE(asked("100", "000001").starts_with(unknown("网络连接中断")));
     }
-}
-
-// Marks with the longest words kept never make a marks file its reader does
-// not take: a file as large as it may be takes no more (the submit whose
-// mark it would be does not go, told why), and it still opens with every
-// mark it held.
-TEST(TradeUnknownOutcomesTest, AMarksFileIsNeverWrittenLargerThanItsReaderTakes) {
-    testsupport::PhoneWindow phone;
-    TradeDataBase::sharedInstance().resetForTesting();
-    const std::string account = "logintype=0&orgid=0001&fundid=10018888";
-    const std::string path = TradeUnknownOutcomes::pathFor(account);
-    std::string words;
-    while (words.size() < TradeUnknownOutcomes::kMaxWordsBytes)
-        words += "可用资金不足 (insufficient funds) ";
-    // The marks of as many orders as the file holds, each with texts of its
-    // own as long as a mark keeps them (a property list keeps a text once
-    // however often it stands).
-    auto order = [](std::size_t n) {
-        return TradeUnknownOutcomes::orderOf("TC_MFUNCNO=500&TC_SFUNCNO=6&stkcode=" +
-                                             std::to_string(600000 + n));
-    };
-    auto kept = [&](std::size_t n, const std::string& what) {
-        return TradeUnknownOutcomes::keptWords(std::to_string(n) + what + words);
-    };
-    auto entries = [&](std::size_t count) {
-        foundation::Value::Array all;
-        for (std::size_t n = 0; n < count; ++n)
-            all.push_back(foundation::Value::dictionary({{"order", order(n)},
-                                                         {"what", kept(n, "证券代码")},
-                                                         {"checkIn", kept(n, "查询")},
-                                                         {"sentAt", foundation::Value::date(kInSession)},
-                                                         {"happened", kept(n, "答复")},
-                                                         {"answered", true}}));
-        return all;
-    };
-    auto sealedSize = [&](std::size_t count) {
-        const auto plain = foundation::propertyListToBytes(
-            foundation::Value::dictionary({{"account", account}, {"outcomes", entries(count)}}),
-            foundation::PlistFormat::Binary);
-        return plain ? ZELEncryptLocalData(*plain).value_or(foundation::Bytes{}).size() : 0;
-    };
-    const std::size_t ten = sealedSize(10), twenty = sealedSize(20);
-    const std::size_t most = 10 + ((1u << 20) - ten) * 10 / (twenty - ten);
-    ASSERT_LE(writeMarksFile(account, entries(most)).size(), std::size_t(1u << 20));
-
-    TradeUnknownOutcomes marks(account, path);
-    ASSERT_FALSE(marks.isEarlierUnreadable());
-    ASSERT_EQ(marks.size(), most);
-    EXPECT_FALSE(marks.add({order(most),
-                            {kept(most, "证券代码"), kept(most, "查询")},
-                            foundation::Date::now(),
-                            kept(most, "答复"),
-                            true}));
-    EXPECT_EQ(marks.whyNotKept(), "写入失败");
-    const TradeUnknownOutcomes read(account, path);
-    EXPECT_FALSE(read.isEarlierUnreadable());
-    EXPECT_EQ(read.size(), most);
-    TradeDataBase::sharedInstance().resetForTesting();
 }

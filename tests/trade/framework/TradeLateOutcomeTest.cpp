@@ -68,11 +68,11 @@ TEST_F(TradeResubmitTest, ASubmitWhosePageGoesIsToldAndMarkedUntilThen) {
 }
 
 // A late outcome belongs to the account that sent the submit: whatever comes
-// after another account has logged in (its page gone or still there) is
-// told in words that name the sender's account, and filed under it, never
-// under the one now logged in: the sender's question, once it logs in
-// again, says what happened, and an answer ends its mark, so that its next
-// order goes at once.
+// after its session is over (a logout, or another account's login; its page
+// gone or still there) shows nothing to whoever is on now, and is filed
+// under the sender's account, never under the one logged in: the sender's
+// question, once it logs in again, says what happened, in the words it would
+// have been told.
 TEST_F(TradeResubmitTest, ALateOutcomeBelongsToTheAccountThatSentItsSubmit) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     const std::string li = "fundid=20028888&orgid=0002&logintype=1&trdpwd=222222&netaddr=mdn:a";
@@ -80,32 +80,39 @@ TEST_F(TradeResubmitTest, ALateOutcomeBelongsToTheAccountThatSentItsSubmit) {
         const char* name;
         bool pageGoes;
         std::function<void()> outcome;
-        std::string told;  // over Li's screen
-        std::string asked; // Zhang's question afterwards ("": his order goes at once)
+        std::string asked;      // the start of Zhang's question afterwards
+        bool loggedOut = false; // nobody logged in after him
     };
     const Case cases[] = {
         {"no reply", false,
          [&] {
              ASSERT_TRUE(net.fail("Order", {ZELErrorTextNoReply, ZELErrorCodeOutcomeUnknown}));
          },
-         std::string("账户10018888：") + ZELErrorTextNoReply + " [4]",
          tradetest::unknown("15秒内未收到应答")},
         {"an answer that does not say, its page gone", true,
          [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {})})); },
-         "账户10018888：委托结果未知", tradetest::unknown("应答中没有处理结果")},
+         tradetest::unknown("应答中没有处理结果")},
         {"a failure status", false,
          [&] {
              ASSERT_TRUE(net.fail("Order", {"后台异常(7)", ZELErrorCodeServer}));
          },
-         "账户10018888：后台异常(7) [101]", "上一笔提交已收到答复：后台异常(7)\n"},
+         "上一笔提交已收到答复：后台异常(7)\n"},
         {"an answer, its page gone", true,
          [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})})); },
-         "账户10018888：委托已提交,委托序号为1001", ""},
+         "上一笔提交已收到答复：委托已提交,委托序号为1001\n"},
         {"an answer, its page still there", false,
          [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1002"}})})); },
-         "账户10018888：委托已提交,委托序号为1002", ""},
+         "上一笔提交已收到答复：委托已提交,委托序号为1002\n"},
+        {"an answer after a logout", true,
+         [&] { ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1003"}})})); },
+         "上一笔提交已收到答复：委托已提交,委托序号为1003\n", true},
         {"a refusal", false, [&] { ASSERT_TRUE(net.replyError("Order", "资金不足")); },
-         "账户10018888：资金不足", ""},
+         "上一笔提交已收到答复：资金不足\n"},
+        {"never written, its wait over", false,
+         [&] {
+             ASSERT_TRUE(net.fail("Order", {ZELErrorTextTimeout, ZELErrorCodeTimeout}));
+         },
+         "上一笔提交已收到答复：请求超时 [3]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,25 +123,27 @@ TEST_F(TradeResubmitTest, ALateOutcomeBelongsToTheAccountThatSentItsSubmit) {
             {"操作类别:买入委托\n证券代码:600100", "委托查询",
              trade::numberedAnswer("委托已提交,委托序号为", "ordersno", "委托结果未知")},
             TradeRequestText().functions(500, 6).session().pair("stkcode", "600100").pair("qty", "100"), nullptr));
-        if (c.pageGoes) { // the answer is told over the next
+        if (c.pageGoes) { // the keeper tells its outcome
             orders->removeFromSuperview();
             orders = std::make_shared<OrderPage>(gfx::Rect{0, 46, 320, 370});
             phone.window->addSubview(orders);
         }
-        logIn(li);
+        if (c.loggedOut)
+            TradeDataBase::sharedInstance().clearDataBase();
+        else
+            logIn(li);
         modals.clear();
         c.outcome();
-        ASSERT_NE(modals.last(), nullptr);
-        EXPECT_EQ(modals.last()->message(), c.told);
-        modals.closeAll();
-        EXPECT_FALSE(asks()) << "the account logged in when the outcome came";
+        foundation::RunLoop::main().poll();
+        EXPECT_EQ(modals.last(), nullptr) << modals.last()->message();
+        if (!c.loggedOut) {
+            EXPECT_FALSE(asks()) << "the account logged in when the outcome came";
+        }
         logIn(zhang);
         modals.clear();
-        EXPECT_EQ(asks(), !c.asked.empty()) << "the account that sent it";
-        if (!c.asked.empty()) {
-            EXPECT_TRUE(modals.shown().front().message().starts_with(c.asked))
-                << modals.shown().front().message();
-        }
+        EXPECT_TRUE(asks()) << "the account that sent it";
+        EXPECT_TRUE(modals.shown().front().message().starts_with(c.asked))
+            << modals.shown().front().message();
     }
 }
 
@@ -163,8 +172,9 @@ TEST_F(TradeResubmitTest, AnOutcomeRewordsOnlyItsOwnAccountsQuestion) {
     const std::string asked = modals.question();
     ASSERT_TRUE(asked.starts_with(tradetest::unknown("网络连接中断"))) << asked;
     const auto question = *modals.top();
+    const std::size_t shown = modals.count();
     ASSERT_TRUE(net.reply("Order", {tradetest::recordSet({"ordersno"}, {{"1001"}})}));
-    EXPECT_EQ(modals.last()->message(), "账户10018888：委托已提交,委托序号为1001");
+    EXPECT_EQ(modals.count(), shown) << "nothing of 张明's account shows";
     EXPECT_TRUE(question.isShown());
     EXPECT_EQ(question.message(), asked);
     ASSERT_TRUE(question.panel->tapButton(1));
@@ -174,8 +184,8 @@ TEST_F(TradeResubmitTest, AnOutcomeRewordsOnlyItsOwnAccountsQuestion) {
 // What an answer changes in a session (the new password in the session
 // string) changes only the session that sent it, and only while that login
 // is on, whether its page is still there or not: a later login keeps its
-// own, even the same account's. The answer is told all the same, naming the
-// sender's account when another, or none, is logged in.
+// own, even the same account's. The answer is told all the same while the
+// account is logged in; once its session is over, nothing of it shows.
 TEST_F(TradeResubmitTest, AnAnswerChangesOnlyTheSessionThatSentIt) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     const std::string li = "fundid=20028888&orgid=0002&logintype=1&trdpwd=222222&netaddr=mdn:a";
@@ -183,18 +193,15 @@ TEST_F(TradeResubmitTest, AnAnswerChangesOnlyTheSessionThatSentIt) {
         const char* name;
         bool pageGoes;
         std::function<void()> between;
-        std::string told;
-        bool changed; // the session took the new password
+        std::string told; // "": nothing shown
+        bool changed;     // the session took the new password
     };
     const Case cases[] = {
         {"the same login, its page gone", true, [] {}, "交易密码修改成功。", true},
         {"the same login, its page still there", false, [] {}, "交易密码修改成功。", true},
-        {"after a logout", true, [] { TradeDataBase::sharedInstance().clearDataBase(); },
-         "账户10018888：交易密码修改成功。", false},
-        {"after another account's login", true, [&] { logIn(li); }, "账户10018888：交易密码修改成功。",
-         false},
-        {"after another account's login, its page still there", false, [&] { logIn(li); },
-         "账户10018888：交易密码修改成功。", false},
+        {"after a logout", true, [] { TradeDataBase::sharedInstance().clearDataBase(); }, "", false},
+        {"after another account's login", true, [&] { logIn(li); }, "", false},
+        {"after another account's login, its page still there", false, [&] { logIn(li); }, "", false},
         {"after the same account logged in again", true,
          [&] { logIn("fundid=10018888&orgid=0001&logintype=0&trdpwd=654321&netaddr=mdn:b"); },
          "交易密码修改成功。", false},
@@ -214,6 +221,7 @@ TEST_F(TradeResubmitTest, AnAnswerChangesOnlyTheSessionThatSentIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         logIn(zhang);
+        TradeDataBase::sharedInstance().unknownOutcomes().clear(); // an answer kept by the row before
         modals.clear();
         TradeSubmitNote note{"操作类别:修改交易密码", "", trade::fixedAnswer("交易密码修改成功。")};
         note.apply = [](const ZELTCRS::List&) {
@@ -233,8 +241,12 @@ TEST_F(TradeResubmitTest, AnAnswerChangesOnlyTheSessionThatSentIt) {
         c.between();
         const auto before = TradeDataBase::sharedInstance().erString();
         ASSERT_TRUE(net.reply("Pwd", {tradetest::recordSet({"info"}, {{"ok"}})}));
-        ASSERT_NE(modals.last(), nullptr);
-        EXPECT_EQ(modals.last()->message(), c.told);
+        if (c.told.empty()) {
+            EXPECT_EQ(modals.last(), nullptr) << modals.last()->message();
+        } else {
+            ASSERT_NE(modals.last(), nullptr);
+            EXPECT_EQ(modals.last()->message(), c.told);
+        }
         modals.closeAll();
         if (c.changed) {
             EXPECT_EQ(TradeDataBase::sharedInstance().erString(),

@@ -4,13 +4,18 @@
 #include "support/ClientWait.h"
 #include "TradeScreenFixture.h"
 
+#include "ExamplePages.h"
+
 #include "firmsim/Server.h"
 #include "firmsim/counter/Counter.h"
 #include "kit/ZELNetwork.h"
 #include "kit/ZELSessionKey.h"
+#include "net/HttpClient.h"
 #include "quote/ZELManager.h"
 #include "support/KitOnFirmsim.h"
+#include "support/ReplyOnTheLine.h"
 #include "trade/framework/SMTradeSubView.h"
+#include "trade/framework/TradeSubmitKeeper.h"
 #include "trade/framework/SaveSettingReserveInfoView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -65,6 +70,20 @@ protected:
         ASSERT_TRUE(driver->tap(f.m_loginButton.get()));
         ASSERT_TRUE(waitFor([&] { return login->m_bLogin || modals.top() != nullptr; }));
         window->layoutIfNeeded();
+    }
+    // A buy form of its own on the trade tab (in the place of the one
+    // before): 100 shares of the code, confirmed with "买入".
+    void buy(std::shared_ptr<ExampleBuyForm>& page, const char* code) {
+        if (page) page->removeFromSuperview();
+        page = std::make_shared<ExampleBuyForm>(gfx::Rect{0, 46, 320, 370});
+        login->view()->addSubview(page);
+        window->layoutIfNeeded();
+        page->m_stockCodeField().becomeFirstResponder();
+        ASSERT_TRUE(driver->type(code));
+        ASSERT_TRUE(waitFor([&] { return !page->m_stockPriceField().text().empty(); }));
+        page->m_stockVolumnField().setText("100");
+        page->verifyInput();
+        ASSERT_TRUE(modals.press("买入"));
     }
 };
 
@@ -232,5 +251,247 @@ TEST_F(TradeLoginOnFirmsimTest, ALogOnThatGoesUnansweredIsWrittenOnceAndToldOnce
         nav.reset();
         login.reset();
         modals.closeAll();
+    }
+}
+
+// 张明 buys 600100 (A): the counter books it and holds its answer. He goes
+// on to buy 002111 (B) from a form of its own, which the server refuses for
+// an expired session; the session's renewal is never answered. The phone
+// sleeps past the lock time, A's answer reaching the line meanwhile, and at
+// the wake the lock comes. Whoever picks the phone up leaves by "退出", at
+// once or once B's wait has run out under the lock. Over the login form
+// nothing of 张明's account shows afterwards, whenever B's wait would end;
+// the next customer's captcha goes at once, not behind B's renewal; and
+// 李华 logs in. The counter booked A once and never had B again: B, waiting
+// for the renewal, was taken back when the lock came. When 张明 logs in
+// again, each buy asks first, naming what became of it.
+TEST_F(TradeLoginOnFirmsimTest, AfterTheLocksLeaveNothingOfTheAccountShowsAndTheNextLogOnGoesAtOnce) {
+    struct StubRemoved {
+        ~StubRemoved() { net::HttpClient::setStub(nullptr); }
+    } stubRemoved;
+    auto& loop = foundation::RunLoop::main();
+    const struct {
+        const char* name;
+        bool bsWaitRanOutUnderTheLock;
+    } cases[] = {
+        {"退出 at the wake", false},
+        // Control: B's wait would have run out while the lock was up.
+        {"退出 once B's wait would have run out under the lock", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting(); // no marks of the row before
+        showTradeTab();
+        logInAs("10018888", "111111");
+        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+        login->tradeViewManagerController()->_noticeView->clickCancel();
+        const std::size_t ordersBefore = server.log().entriesFor("500", "6").size();
+        std::shared_ptr<ExampleBuyForm> page;
+        auto buy = [&](const char* code) { TradeLoginOnFirmsimTest::buy(page, code); };
+        // A: booked, its answer held.
+        auto gate = std::make_shared<firmsim::Gate>();
+        firmsim::Fault held(firmsim::FaultMode::Delay);
+        held.gate = gate;
+        server.faults().add(firmsim::FaultPlan::Entry{held, "500", "6", 1, false});
+        buy("600100");
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return server.log().entriesFor("500", "6").size() == ordersBefore + 1; }));
+        // B: refused for an expired session; the renewal never answered.
+        server.faults().add(firmsim::FaultPlan::Entry{firmsim::Fault(firmsim::FaultMode::SessionExpired),
+                                                      "500", "6", 1, false});
+        net::HttpClient::setStub([](const net::HttpRequest&) {
+            net::HttpStubReply reply;
+            reply.result.errorCode = net::HttpErrorTimedOut;
+            reply.result.errorMessage = "no answer";
+            reply.delaySeconds = ZELNetwork::settings().renewalTimeout;
+            return reply;
+        });
+        buy("002111");
+        ASSERT_TRUE(waitFor([] { return ZELNetwork::network().connection()->isSuspended(); }));
+        advance(0.3); // the renewal starts
+        // A's answer comes while the phone sleeps past the lock time.
+        gate->open();
+        ASSERT_TRUE(testsupport::waitForWholeReplyOnTheLine(server.port()));
+        loop.sleepForTesting(400);
+        loop.poll();
+        advance(1); // the lock's timer looks
+        auto* screen = dynamic_cast<LockScreenView*>(nav->topViewController());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
+        if (c.bsWaitRanOutUnderTheLock) {
+            advance(ZELNetwork::answerWait());
+            loop.poll();
+            EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
+        }
+
+        screen->clickLogout();
+        ASSERT_TRUE(modals.press("确认"));
+        page->removeFromSuperview(); // the trade pages go with the login
+        page.reset();
+        modals.clear();
+        // The next customer's captcha goes at once.
+        login->m_uVerifyCode.reset();
+        EXPECT_TRUE(waitFor([&] { return login->m_uVerifyCode.has_value(); })) << "the captcha waits";
+        EXPECT_FALSE(login->waitingIndicator().isShowing()) << "请稍候...";
+        advance(ZELNetwork::answerWait()); // past B's wait
+        loop.poll();
+        EXPECT_EQ(window->topModal(), nullptr) << modals.last()->message();
+        EXPECT_TRUE(modals.shown().empty()) << "shown over the login form";
+        shot("trade-login-after-the-lock-left-" + std::to_string(&c - cases));
+
+        // 李华 logs in on the margin side, and leaves.
+        form().m_tradeTypeSegmented->setSelectedSegmentIndex(1);
+        login->tradeChange();
+        login->branchSelect(1, 0); // 北京 金融大街营业部
+        login->m_uVerifyCode.reset();
+        logInAs("20028888", "222222");
+        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+        login->tradeViewManagerController()->_noticeView->clickCancel();
+        EXPECT_TRUE(modals.shown().empty()) << modals.last()->message();
+        login->tradeViewManagerController()->lockTimeLogoutEvent();
+        form().m_tradeTypeSegmented->setSelectedSegmentIndex(0);
+        login->tradeChange();
+
+        // 张明 again: each buy asks first, naming what became of it.
+        net::HttpClient::setStub(nullptr);
+        login->m_uVerifyCode.reset();
+        login->refreshVerifyCode();
+        logInAs("10018888", "111111");
+        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+        login->tradeViewManagerController()->_noticeView->clickCancel();
+        const std::pair<const char*, const char*> asked[] = {
+            {"002111", "上一笔提交已收到答复：提交未发出：交易已锁定，请解锁后重新提交\n"},
+            {"600100", "上一笔提交已收到答复：委托已提交,委托序号为"}};
+        for (const auto& [code, opening] : asked) {
+            SCOPED_TRACE(code);
+            modals.clear();
+            buy(code);
+            EXPECT_TRUE(modals.question().starts_with(opening)) << modals.question();
+            modals.press("取消");
+        }
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(server.log().entriesFor("500", "6").size(), ordersBefore + 2) << "A once, B refused once";
+
+        page->removeFromSuperview();
+        page.reset();
+        login->tradeViewManagerController()->lockTimeLogoutEvent();
+        window->setRootViewController(nullptr);
+        nav.reset();
+        login.reset();
+        modals.closeAll();
+        modals.clear();
+    }
+}
+
+// 张明 buys 002111, which the server refuses for an expired session, and the
+// renewal's answer is held; the day's orders are asked behind it, so the
+// query waits on the line too. The lock comes before the renewal is
+// answered; or before the expiry itself comes, to the buy and the query
+// written and waiting for their answers. Once the session is new, nothing
+// is written under the lock, neither what waited nor a copy rebuilt for the
+// new session: the counter has the buy once (refused), the query at most
+// once (refused), and no waiting sign stays. After the unlock the customer
+// reads that the buy did not go, the query is asked again, and the same buy
+// goes without a question. Control: without the lock the rebuilt buy goes
+// once more, as it always has, and is booked.
+TEST_F(TradeLoginOnFirmsimTest, NothingQueuedBeforeTheLockIsWrittenWhileItIsUp) {
+    const struct {
+        const char* name;
+        bool lock;
+        bool expiryUnderTheLock;
+    } cases[] = {
+        {"the renewal answered under the lock", true, false},
+        {"the expiry and the renewal under the lock", true, true},
+        {"control: no lock", false, false},
+    };
+    const std::string booked = "委托已提交,委托序号为";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TradeDataBase::sharedInstance().resetForTesting(); // no marks of the row before
+        showTradeTab();
+        logInAs("10018888", "111111");
+        ASSERT_TRUE(login->m_bLogin) << (modals.top() ? modals.top()->message() : "");
+        login->tradeViewManagerController()->_noticeView->clickCancel();
+        auto buys = [&] { return server.log().entriesFor("500", "6").size(); };
+        auto queries = [&] { return server.log().entriesFor("500", "8").size(); };
+        const std::size_t buysBefore = buys(), queriesBefore = queries();
+        // Written before the lock: the query too, when the expiry comes under it.
+        const std::size_t queriesWritten = c.expiryUnderTheLock ? 1 : 0;
+
+        auto expiry = std::make_shared<firmsim::Gate>();
+        firmsim::Fault expired(firmsim::FaultMode::SessionExpired);
+        if (c.expiryUnderTheLock) expired.gate = expiry;
+        server.faults().add(firmsim::FaultPlan::Entry{expired, "500", "6", 1, false});
+        if (c.expiryUnderTheLock) server.faults().add(firmsim::FaultPlan::Entry{expired, "500", "8", 1, false});
+        auto renewal = std::make_shared<firmsim::Gate>();
+        firmsim::Fault renewalHeld(firmsim::FaultMode::Delay);
+        renewalHeld.gate = renewal;
+        server.faults().add(firmsim::FaultPlan::Entry{renewalHeld, "100.1", "1", 1, false});
+        std::shared_ptr<ExampleBuyForm> page;
+        buy(page, "002111");
+        if (!c.expiryUnderTheLock) {
+            ASSERT_TRUE(waitFor([] { return ZELNetwork::network().connection()->isSuspended(); }));
+            advance(0.3); // the renewal starts
+        }
+        auto list = std::make_shared<ExampleOrdersQuery>(gfx::Rect{0, 46, 320, 370});
+        login->view()->addSubview(list);
+        EXPECT_TRUE(login->waitingIndicator().isShowing());
+        if (c.expiryUnderTheLock)
+            ASSERT_TRUE(testsupport::waitUntil([&] { return buys() == buysBefore + 1 && queries() == queriesBefore + 1; }));
+        if (c.lock) {
+            LockScreenView::sendLockTimeEvent();
+            ASSERT_NE(dynamic_cast<LockScreenView*>(nav->topViewController()), nullptr);
+        }
+        if (c.expiryUnderTheLock) {
+            expiry->open();
+            ASSERT_TRUE(waitFor([] { return ZELNetwork::network().connection()->isSuspended(); }));
+            advance(0.3); // the renewal starts
+        }
+        renewal->open();
+        ASSERT_TRUE(waitFor([] { return !ZELNetwork::network().connection()->isSuspended(); })) << "renewed";
+        // Each copy the kit drops it drops on its retry timer.
+        ASSERT_TRUE(waitFor(testsupport::clientIdle));
+
+        if (c.lock) {
+            EXPECT_EQ(buys(), buysBefore + 1) << "the buy written again under the lock";
+            EXPECT_EQ(queries(), queriesBefore + queriesWritten) << "the query written under the lock";
+            EXPECT_FALSE(login->waitingIndicator().isShowing()) << "请稍候... under the lock";
+            EXPECT_EQ(window->topModal(), nullptr) << "the lock screen is on top";
+            auto* screen = dynamic_cast<LockScreenView*>(nav->topViewController());
+            ASSERT_NE(screen, nullptr);
+            screen->passwordField().setText("111111");
+            screen->clickLogin();
+            ASSERT_TRUE(waitFor([] { return !LockScreenView::lockScreanStatus(); }));
+            ASSERT_NE(modals.top(), nullptr);
+            EXPECT_EQ(modals.top()->message(), TradeSubmitKeeper::kNotSentLocked);
+        } else {
+            ASSERT_TRUE(waitFor([&] { return modals.top() && modals.top()->message().starts_with(booked); }));
+            EXPECT_EQ(buys(), buysBefore + 2) << "refused, then written once more";
+        }
+        modals.press(0);
+        EXPECT_TRUE(testsupport::waitForAnswer([&] { return queries() == queriesBefore + queriesWritten + 1; }))
+            << "the query asked again";
+        EXPECT_FALSE(login->waitingIndicator().isShowing()) << "请稍候...";
+
+        // The same buy again goes at once: nothing is owed on the order.
+        modals.clear();
+        buy(page, "002111");
+        EXPECT_EQ(modals.question(), "");
+        EXPECT_TRUE(waitFor([&] { return modals.top() && modals.top()->message().starts_with(booked); }))
+            << (modals.top() ? modals.top()->message() : "");
+        ASSERT_TRUE(testsupport::waitForIdle());
+        EXPECT_EQ(buys(), buysBefore + (c.lock ? 2 : 3));
+
+        server.faults().clear();
+        modals.closeAll();
+        page->removeFromSuperview();
+        page.reset();
+        list->removeFromSuperview();
+        list.reset();
+        login->tradeViewManagerController()->lockTimeLogoutEvent();
+        window->setRootViewController(nullptr);
+        nav.reset();
+        login.reset();
+        modals.clear();
     }
 }

@@ -826,9 +826,10 @@ TEST_F(TradeResubmitTest, AMarksFileThatCannotBeReadIsNeverWrittenOverAndNoSubmi
 TEST_F(TradeResubmitTest, AMarksFileThatDoesNotOpenIsKeptAsideAndEverySubmitAsksUntilTheCustomerGoesOn) {
     const std::string zhang = "fundid=10018888&orgid=0001&logintype=0&trdpwd=111111&netaddr=mdn:a";
     auto damages = tradetest::fileDamages();
-    damages.push_back({"larger than any file of ours",
-                       [](const foundation::Bytes&) { return foundation::Bytes((1u << 20) + 1, 0x5a); }});
-    constexpr std::size_t kAnySize = 4u << 20;
+    damages.push_back({"larger than any file of ours", [](const foundation::Bytes&) {
+                           return foundation::Bytes(TradeUnknownOutcomes::kMaxReadBytes + 1, 0x5a);
+                       }});
+    constexpr std::size_t kAnySize = 2 * TradeUnknownOutcomes::kMaxReadBytes;
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
         TradeDataBase::sharedInstance().resetForTesting();

@@ -7,6 +7,7 @@
 #include "trade/framework/KTRichTitleBar.h"
 #include "trade/stock/StockCCView.h"
 #include "trade/support/FakeTradeNetwork.h"
+#include "trade/support/GridRoom.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
@@ -74,6 +75,37 @@ TEST_F(StockCCViewTest, ARowTapOffersTheActionsOnlyWhenSwitchedOn) {
     EXPECT_EQ(modals.last()->buttons(), (std::vector<std::string>{"买入", "卖出", "调整成本价", "取消"}));
     // Without a trade menu the jumps do nothing.
     ASSERT_TRUE(modals.press("卖出"));
+}
+
+// A name of 21,000 characters: the name over its code keeps to half the
+// grid, the figures are drawn beside it, and the row still offers its
+// actions.
+TEST_F(StockCCViewTest, AVeryLongNameLeavesTheFiguresTheirRoom) {
+    std::string name;
+    for (int i = 0; i < 21000; ++i) name += "汀";
+    std::string code;
+    books->with([&](firmsim::counter::Counter& c) {
+        auto& held = c.customers().front().positions.front();
+        held.stkname = name;
+        code = held.stkcode;
+    });
+    auto page = open();
+    int row = 0;
+    while (row < page->rowCount() && page->value(row, "stkcode") != code) ++row;
+    ASSERT_LT(row, page->rowCount());
+    EXPECT_EQ(page->value(row, "stkname"), name);
+    EXPECT_EQ(page->grid().lockedWidth(), 160);
+    EXPECT_TRUE(tradetest::figuresShown(page->grid(), row, *phone.window));
+    auto* locked = dynamic_cast<KTRichRowCell*>(page->grid().lockTableView()->cellForRowAtIndexPath({0, row}));
+    ASSERT_NE(locked, nullptr);
+    EXPECT_LE(locked->fieldLabel(0)->frame().maxX(), 160);
+    EXPECT_EQ(locked->fieldText(1), code);
+    shot("stock-positions-long-name");
+    modals.clear();
+    tapRow(*page, row);
+    ASSERT_NE(modals.last(), nullptr);
+    EXPECT_EQ(modals.last()->title(), "选择操作类型");
+    EXPECT_EQ(page->m_nIndex(), row);
 }
 
 TEST_F(StockCCViewTest, TheCostResetRefusesPricesNotAboveZero) {

@@ -927,23 +927,22 @@ TEST_F(SubmitOnceTest, TheQuestionKeepsTheFiguresOfTheBuyThatWent) {
 
 // A submit answered after the login that sent it ended: its page went with
 // the logout, and the answer comes once nobody, another account, or the same
-// account again is logged in. The counter booked it once; the answer is told
-// over whatever is up, naming the sender's fund account unless it is the one
-// logged in; the session on now is left as it is (no other login takes the
-// new password); and the sender's mark ends: logged in again, it owes
-// nothing.
+// account again is logged in. The counter booked it once, and the session on
+// now is left as it is (no other login takes the new password). The same
+// account logged in again is told the answer, and its mark ends. Otherwise
+// nothing of it shows to whoever is here: the sender, logged in again, is
+// asked before the same submit, the question naming the answer.
 TEST_F(SubmitOnceTest, ALateAnswerActsOnlyForTheLoginThatSentIt) {
     struct After {
         const char* name;
         std::function<void()> logInNow;
-        bool named;
+        bool shown;
     };
     const After afters[] = {
-        {"a logout", [] {}, true},
-        {"another account's login", [&] { logInMargin(); }, true},
-        {"the same account logged in again", [&] { logIn(); }, false},
+        {"a logout", [] {}, false},
+        {"another account's login", [&] { logInMargin(); }, false},
+        {"the same account logged in again", [&] { logIn(); }, true},
     };
-    const std::string sender = "账户" + customer().fundAccounts.front().fundid + "：";
     const std::pair<const char*, std::string> answered[] = {{"stock buy", "委托已提交,委托序号为"},
                                                             {"trade password change", "交易密码修改成功。"}};
     const auto all = bookedSubmits();
@@ -972,15 +971,29 @@ TEST_F(SubmitOnceTest, ALateAnswerActsOnlyForTheLoginThatSentIt) {
             after.logInNow();
             const auto session = TradeDataBase::sharedInstance().erString();
             gate->open();
-            EXPECT_TRUE(waitFor([&] { return modals.last() != nullptr; })) << "no word of the answer";
-            EXPECT_TRUE(lastMessage().starts_with((after.named ? sender : std::string()) + answer))
-                << lastMessage();
-            EXPECT_EQ(TradeDataBase::sharedInstance().erString(), session) << "the session on now";
+            if (after.shown) {
+                EXPECT_TRUE(waitFor([&] { return modals.last() != nullptr; })) << "no word of the answer";
+                EXPECT_TRUE(lastMessage().starts_with(answer)) << lastMessage();
+            }
             ASSERT_TRUE(settled());
+            if (!after.shown) {
+                EXPECT_EQ(modals.last(), nullptr) << lastMessage();
+            }
+            EXPECT_EQ(TradeDataBase::sharedInstance().erString(), session) << "the session on now";
             EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u);
             EXPECT_EQ(c.books() - before, c.moves);
             logIn();
-            EXPECT_TRUE(TradeDataBase::sharedInstance().unknownOutcomes().empty()) << "the sender's mark";
+            EXPECT_EQ(TradeDataBase::sharedInstance().unknownOutcomes().empty(), after.shown)
+                << "the sender's mark";
+            if (after.shown) continue;
+            modals.clear();
+            c.submit();
+            if (fatalFailures() > failed) continue;
+            EXPECT_TRUE(modals.question().starts_with("上一笔提交已收到答复：" + answer))
+                << modals.question();
+            modals.press("取消");
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(receivedOnce(c.mfunc, c.sfunc) - earlier, 1u) << "nothing more went";
         }
     }
 }
@@ -1261,7 +1274,9 @@ TEST_F(SubmitOnceTest, AnAnswerOnTheLineAtAWakeIsShownAndTheSameBuyGoesUnasked) 
 // request is never answered, or refused; or he logs out meanwhile. A's
 // answer comes 8 s after A went, while the renewal still runs: it is shown
 // as it came, nothing tells A "15秒内未收到应答", the counter booked A once,
-// and after a restart the same buy goes at once, asking nothing. Control:
+// and after a restart the same buy goes at once, asking nothing. Logged out,
+// the line no longer waits for the renewal, nothing of the account shows,
+// and after a restart the same buy asks first, naming A's answer. Control:
 // A's answer never comes: A is given up at its wait, and after a restart
 // the same buy asks first.
 TEST_F(SubmitOnceTest, AnAnswerThatCameWhileTheSessionIsRenewedIsShownAndTheSameBuyGoesUnasked) {
@@ -1329,13 +1344,14 @@ TEST_F(SubmitOnceTest, AnAnswerThatCameWhileTheSessionIsRenewedIsShownAndTheSame
             TradeDataBase::sharedInstance().clearDataBase();
         }
         loop.advance(std::max(0.0, aWent + 8 - loop.now()));
-        ASSERT_TRUE(ZELNetwork::network().connection()->isSuspended()) << "the renewal still runs";
+        ASSERT_EQ(ZELNetwork::network().connection()->isSuspended(), !c.loggedOut)
+            << "the renewal still runs";
         if (c.answered) {
             gate->open();
             ASSERT_TRUE(testsupport::waitForWholeReplyOnTheLine(server.port()));
         }
         loop.advance(aWent + ZELNetwork::answerWait() + 0.5 - loop.now()); // past A's wait
-        EXPECT_EQ(shows("委托已提交,委托序号为"), c.answered) << lastMessage();
+        EXPECT_EQ(shows("委托已提交,委托序号为"), c.answered && !c.loggedOut) << lastMessage();
         EXPECT_EQ(shows(ZELErrorTextNoReply), !c.answered) << lastMessage();
         EXPECT_EQ(orders(), 1) << "A booked once, B not at all";
 
@@ -1347,7 +1363,13 @@ TEST_F(SubmitOnceTest, AnAnswerThatCameWhileTheSessionIsRenewedIsShownAndTheSame
         enterOn(buyForm(), "600100");
         buyForm().m_stockVolumnField().setText("100");
         confirmOn(buyForm());
-        if (c.answered) {
+        if (c.loggedOut) {
+            EXPECT_TRUE(modals.question().starts_with("上一笔提交已收到答复：委托已提交,委托序号为"))
+                << modals.question();
+            modals.press("取消");
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(orders(), 1);
+        } else if (c.answered) {
             EXPECT_EQ(modals.question(), "") << "nothing owed on the order";
             EXPECT_TRUE(waitFor([&] { return shows("委托已提交,委托序号为"); })) << lastMessage();
             ASSERT_TRUE(settled());
