@@ -55,18 +55,19 @@ void kpF10Controller::askAgainLater() {
 }
 
 std::string kpF10Controller::joinedText(const ZELInfoList& entries) {
+    // Each piece appended straight from its record as the list keeps it (a
+    // text past the answer's allowance already cut by the kit), in one pass:
+    // the text grows by doubling, and what it has to spare after the last
+    // piece is let go.
     std::string text;
-    text.reserve(std::min(2 * entries.size(), kMostJoinedBytes));
+    text.reserve(2 * entries.size());
     const ZELInfoList::KeyReader date(entries, "date"), content(entries, "nr");
-    // Each piece read no further than the room left (a line feed's to
-    // spare); the room gone, the text ends in "…".
-    auto room = [&text] { return kMostJoinedBytes - std::min(kMostJoinedBytes, text.size() + 1); };
-    for (std::size_t i = 0; i < entries.size() && room() >= 4; ++i) {
-        if (date.appendTo(i, text, room())) text.push_back('\n');
-        content.appendTo(i, text, room());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (date.appendTo(i, text)) text.push_back('\n');
+        content.appendTo(i, text);
         text.push_back('\n');
     }
-    if (room() < 4) text += "…";
+    if (text.capacity() - text.size() > text.size() / 4) text.shrink_to_fit();
     return text;
 }
 

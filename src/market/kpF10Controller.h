@@ -36,12 +36,10 @@ public:
     ~kpF10Controller() override;
 
     // The text of a column's entries: each entry's date on a line of its
-    // own (where it has one), then its text and a line feed. Entries that
-    // name one long text many times over would join to many times the
-    // answer: the text ends, with "…", at kMostJoinedBytes, more than the
-    // texts of the largest answer take (twice its bytes: a Latin-1 byte
-    // takes two in UTF-8) with their line feeds.
-    static constexpr std::size_t kMostJoinedBytes = std::size_t(18) << 20;
+    // own (where it has one), then its text and a line feed: the whole of
+    // what the list reads of them (the answer's texts held within its
+    // allowance by the kit), built in time and memory in proportion to its
+    // bytes. The page lays it out in pieces as it scrolls.
     static std::string joinedText(const ZELInfoList& entries);
 
     void setGoodsController(kpShowGoodsController* page) { goodsController_ = page; }

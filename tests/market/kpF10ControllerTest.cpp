@@ -334,10 +334,13 @@ TEST_F(F10PageTest, ALongTextIsShownAndHeldWithinItsBytes) {
 }
 
 // A column's entries joined into its text: each entry's text and a line
-// feed, however many entries; entries that name one long text many times
-// over (200 of 128 KiB: 25 MiB joined) used to join to many times the
-// answer, and now end, with "…", at kMostJoinedBytes.
-TEST(F10JoinedText, EntriesNamingOneTextJoinNoFurtherThanTheRoomForAnAnswersTexts) {
+// feed, the whole of what the list reads of each, however many entries and
+// however long the join: entries that name one long text many times over
+// join as far as the kit holds their texts (the first whole, those past the
+// answer's allowance cut by the kit), and an answer whose texts the kit
+// keeps whole joins whole, past what any fixed cut of the join would let
+// through (5 entries naming one text of 5 MiB: the first four whole, 20 MiB).
+TEST(F10JoinedText, EntriesJoinAsWholeAsTheListReadsThem) {
     using B = RecordSetBuilder;
     auto rows = [](const B::Bytes& body, std::size_t count) {
         auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
@@ -348,13 +351,35 @@ TEST(F10JoinedText, EntriesNamingOneTextJoinNoFurtherThanTheRoomForAnAnswersText
                                                    {std::string("")}).row({std::string("主营业务")}).bytes(),
                                                3)),
               "公司概况\n\n主营业务\n");
-    const std::size_t kText = 128 * 1024;
-    const std::string joined = kpF10Controller::joinedText(rows(B::oneTextForAll(std::vector<std::string>{"content"}, 200, kText, "概况"), 200));
-    EXPECT_LE(joined.size(), kpF10Controller::kMostJoinedBytes + std::string("…").size());
-    EXPECT_GE(joined.size(), kpF10Controller::kMostJoinedBytes - 8);
-    EXPECT_EQ(joined.substr(joined.size() - 3), "…");
-    const std::string first = rows(B::oneTextForAll(std::vector<std::string>{"content"}, 1, kText, "概况"), 1).text(0, "nr");
-    EXPECT_EQ(joined.substr(0, first.size() + 1), first + "\n") << "the first entry whole";
+    const std::string cutMark = "…";
+    struct Case {
+        const char* name;
+        std::uint32_t entries;
+        std::size_t textBytes;
+        const char* piece;     // the text's bytes over and over
+        std::size_t utf8Bytes; // each byte's in UTF-8
+    } cases[] = {
+        {"200 entries naming one text of 128 KiB", 200, 128 * 1024, "概况", 2},
+        {"5 entries naming one text of 5 MiB", 5, 5 << 20, "a", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const B::Bytes body = B::oneTextForAll(std::vector<std::string>{"content"}, c.entries, c.textBytes, c.piece);
+        const ZELInfoList list = rows(body, c.entries);
+        const std::string joined = kpF10Controller::joinedText(list);
+        std::string read;
+        for (std::size_t i = 0; i < c.entries; ++i)
+            read += list.text(i, "nr") + "\n";
+        EXPECT_TRUE(joined == read) << joined.size() << " bytes joined of " << read.size() << " read";
+        const std::string first = rows(body, 1).text(0, "nr");
+        EXPECT_EQ(first.size(), c.utf8Bytes * c.textBytes);
+        EXPECT_EQ(joined.compare(0, first.size() + 1, first + "\n"), 0) << "the first entry whole";
+        const std::string last = list.text(c.entries - 1, "nr");
+        EXPECT_TRUE(last.size() >= cutMark.size() &&
+                    last.compare(last.size() - cutMark.size(), cutMark.size(), cutMark) == 0)
+            << "the kit cut the last entry's text, past the answer's allowance";
+        EXPECT_LE(joined.size(), 64 * body.size()) << "in proportion to the answer";
+    }
 }
 
 TEST_F(F10PageTest, Shot) {
