@@ -1,13 +1,10 @@
 #include "TextEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace gfx {
-
-namespace {
-constexpr std::size_t kMaxLayouts = 512;
-}
 
 TextEngine& TextEngine::shared() {
     static TextEngine* engine = new TextEngine(); // lives for the process
@@ -79,9 +76,16 @@ PangoLayout* TextEngine::layout(const LayoutKey& key) {
         return it->second->second;
     }
     PangoLayout* l = newLayout(key);
+    if (key.text.size() > kMaxCachedTextBytes / 8) {
+        if (scratch_) g_object_unref(scratch_);
+        scratch_ = l;
+        return l;
+    }
     lru_.emplace_front(key, l);
     layouts_.emplace(key, lru_.begin());
-    while (lru_.size() > kMaxLayouts) {
+    cachedBytes_ += key.text.size();
+    while (lru_.size() > kMaxLayouts || cachedBytes_ > kMaxCachedTextBytes) {
+        cachedBytes_ -= lru_.back().first.text.size();
         layouts_.erase(lru_.back().first);
         g_object_unref(lru_.back().second);
         lru_.pop_back();
@@ -90,6 +94,8 @@ PangoLayout* TextEngine::layout(const LayoutKey& key) {
 }
 
 PangoLayout* TextEngine::newLayout(const LayoutKey& key) {
+    stats_.layouts += 1;
+    stats_.mostBytes = std::max(stats_.mostBytes, key.text.size());
     PangoLayout* l = pango_layout_new(context_);
     pango_layout_set_text(l, key.text.c_str(), int(key.text.size()));
     auto fit = fonts_.find(key.font);

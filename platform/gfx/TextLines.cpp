@@ -12,6 +12,12 @@ namespace gfx {
 std::vector<std::uint32_t> wrappedLineStarts(std::string_view text, const Font& font, double width,
                                              LineBreak lineBreak) {
     if (text.empty()) return {0};
+    if (text.size() > kMostPieceBytes) {
+        std::size_t end = kMostPieceBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text = text.substr(0, end);
+    }
     // What pango is handed keeps every byte where it was, so that its line
     // starts are offsets into text.
     TextEngine::LayoutKey key;

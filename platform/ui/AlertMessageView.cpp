@@ -165,9 +165,9 @@ void AlertMessageView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
         while (to > from && (text_[to - 1] == '\n' || text_[to - 1] == '\r'))
             --to;
         if (to == from) continue;
-        gfx::drawTextInRect(ctx, std::string_view(text_).substr(from, to - from),
-                            {0, double(i) * lineHeight, b.width(), lineHeight}, font_, color_, alignment_,
-                            gfx::LineBreak::WordWrap, 1);
+        gfx::drawWrapped(ctx, std::string_view(text_).substr(from, to - from),
+                         {0, double(i) * lineHeight, b.width(), lineHeight}, font_, color_, alignment_,
+                         gfx::LineBreak::WordWrap);
     }
     drawIndicator(ctx);
 }

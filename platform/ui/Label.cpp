@@ -123,11 +123,12 @@ gfx::Rect Label::textRectForBounds(const gfx::Rect& bounds, int lines) const {
     if (lines == 1) {
         s = {gfx::measureText(gfx::oneLineShown(text_), f).width, f.lineHeight()};
     } else {
-        s = gfx::measureText(text_, f, bounds.width(), measureMode(lineBreak_));
-        if (lines > 0) s.height = std::min(s.height, lines * f.lineHeight());
-        // Only whole lines that fit are drawn (at least one).
-        const double fit = std::max(1.0, std::floor(bounds.height() / f.lineHeight())) * f.lineHeight();
-        s.height = std::min(s.height, fit);
+        // Only whole lines that fit are drawn (at least one), and no more
+        // than are allowed: no more are measured.
+        const double fit = std::max(1.0, std::floor(std::min(bounds.height() / f.lineHeight(), 1e6)));
+        const int shown = lines > 0 ? std::min(lines, int(fit)) : int(fit);
+        s = gfx::measureText(text_, f, bounds.width(), measureMode(lineBreak_), shown);
+        s.height = std::min(s.height, fit * f.lineHeight());
     }
     s.width = std::min(s.width, bounds.width());
     // Text is centred vertically in the bounds, as one block.
@@ -141,9 +142,9 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
         const gfx::Size s = gfx::measureText(gfx::oneLineShown(text_), f);
         return {std::ceil(s.width), std::ceil(f.lineHeight())};
     }
+    // As many lines as the label may show (as a screen shows at the most).
     const double maxWidth = size.width > 0 ? size.width : 1e6;
-    gfx::Size s = gfx::measureText(text_, f, maxWidth, measureMode(lineBreak_));
-    if (numberOfLines_ > 0) s.height = std::min(s.height, numberOfLines_ * f.lineHeight());
+    const gfx::Size s = gfx::measureText(text_, f, maxWidth, measureMode(lineBreak_), numberOfLines_);
     return {std::ceil(s.width), std::ceil(s.height)};
 }
 

@@ -13,6 +13,12 @@ namespace ui {
 // several (numberOfLines, 0 for as many as fit), wrapped by words or by
 // characters. A one-line label may shrink its font to fit its width, down to
 // minimumFontSize. Labels take no touches unless told to.
+//
+// However long its text, a label measures and draws no more of it than it
+// shows: its first line's start, or the lines it may show that fit its
+// height (gfx::kMostLinesShown at the most, a screen's height and more), the
+// last ending in "…" where lines are left out. A text to be read whole
+// belongs in a TextView, which lays it out in pieces as it scrolls.
 class Label : public View {
 public:
     Label();

@@ -24,7 +24,8 @@ public:
     // Shows a TableField's text in the text label.
     virtual void setObject(std::shared_ptr<TableItem> object);
 
-    // The height of a plain row: 44, or more for a long text.
+    // The height of a plain row: 44, or more for a long text (as many lines
+    // as its label shows, gfx::kMostLinesShown at the most).
     static double rowHeightForObject(TableView& tableView, const TableItem& object);
 
 private:

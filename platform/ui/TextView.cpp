@@ -9,6 +9,7 @@
 #include "gfx/Context.h"
 #include "gfx/Surface.h" // before Context.h, which names PixelFormat
 #include "gfx/Text.h"
+#include "gfx/TextLines.h"
 #include "ui/KeyboardNotifications.h"
 
 namespace ui {
@@ -65,7 +66,7 @@ double TextView::textHeight() const {
         layOutPieces(w, std::numeric_limits<double>::infinity(), 0);
         return pieceTops_.back();
     }
-    return gfx::measureText(text_, font_, w, gfx::LineBreak::WordWrap).height;
+    return gfx::wrappedHeight(text_, font_, w, gfx::LineBreak::WordWrap);
 }
 
 bool TextView::isLaidOut() const {
@@ -133,7 +134,7 @@ double TextView::paragraphHeight(std::string_view paragraph, double width) const
         auto it = measured_.find(paragraph);
         if (it == measured_.end()) {
             if (measured_.size() >= kMostKept) measured_.clear();
-            it = measured_.emplace(paragraph, gfx::measureText(paragraph, font_, width, gfx::LineBreak::WordWrap).height)
+            it = measured_.emplace(paragraph, gfx::wrappedHeight(paragraph, font_, width, gfx::LineBreak::WordWrap))
                      .first;
         }
         lastParagraph_ = paragraph;
@@ -170,7 +171,7 @@ void TextView::layOutPiece(double width) const {
         if (at.index == 0)
             at = gfx::lineStartAtOrBefore(piece.text, font_, width, gfx::LineBreak::WordWrap, piece.text.size());
         if (at.index == 0)
-            at = {piece.text.size(), gfx::measureText(piece.text, font_, width, gfx::LineBreak::WordWrap).height};
+            at = {piece.text.size(), gfx::wrappedHeight(piece.text, font_, width, gfx::LineBreak::WordWrap)};
         top += at.top;
         nextPiece_ = start + at.index;
     }
@@ -342,9 +343,8 @@ void TextView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
             const PieceText run = pieceTextAt(text_, pieceStarts_[i]);
             if (run.cut) {
                 const double height = pieceTops_[i + 1] - pieceTops_[i];
-                gfx::drawTextInRect(ctx, run.text,
-                                    {kInset, kInset + pieceTops_[i], w, std::max(height, font_.lineHeight())}, font_,
-                                    textColor_, alignment_, gfx::LineBreak::WordWrap, 0);
+                gfx::drawWrapped(ctx, run.text, {kInset, kInset + pieceTops_[i], w, std::max(height, font_.lineHeight())},
+                                 font_, textColor_, alignment_, gfx::LineBreak::WordWrap);
                 continue;
             }
             const std::size_t end = i + 1 < count ? pieceStarts_[i + 1] : nextPiece_;
@@ -352,7 +352,7 @@ void TextView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
             for (PieceText paragraph = run; paragraphTop < bottom;) {
                 if (measured.data() == nullptr || !sameText(paragraph.text, measured)) {
                     measured = paragraph.text;
-                    measuredHeight = gfx::measureText(measured, font_, w, gfx::LineBreak::WordWrap).height;
+                    measuredHeight = gfx::wrappedHeight(measured, font_, w, gfx::LineBreak::WordWrap);
                 }
                 const std::size_t next =
                     std::size_t(paragraph.text.data() - text_.data()) + paragraph.text.size() + paragraph.breakBytes;
@@ -360,9 +360,9 @@ void TextView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
                 const double nextTop = paragraphTop + measuredHeight;
                 const double height = nextTop - paragraphTop; // as the tops give it
                 if ((nextTop > top || (last && i + 1 == count)) && !paragraph.text.empty())
-                    gfx::drawTextInRect(ctx, paragraph.text,
-                                        {kInset, kInset + paragraphTop, w, std::max(height, font_.lineHeight())},
-                                        font_, textColor_, alignment_, gfx::LineBreak::WordWrap, 0);
+                    gfx::drawWrapped(ctx, paragraph.text,
+                                     {kInset, kInset + paragraphTop, w, std::max(height, font_.lineHeight())}, font_,
+                                     textColor_, alignment_, gfx::LineBreak::WordWrap);
                 if (last) break;
                 paragraphTop = nextTop;
                 paragraph = pieceTextAt(text_, next);
@@ -370,8 +370,8 @@ void TextView::drawRect(gfx::Context& ctx, const gfx::Rect& rect) {
         }
         return;
     }
-    gfx::drawTextInRect(ctx, text_, {kInset, kInset, w, std::max(textHeight(), font_.lineHeight())}, font_,
-                        textColor_, alignment_, gfx::LineBreak::WordWrap, 0);
+    gfx::drawWrapped(ctx, text_, {kInset, kInset, w, std::max(textHeight(), font_.lineHeight())}, font_, textColor_,
+                     alignment_, gfx::LineBreak::WordWrap);
 }
 
 } // namespace ui

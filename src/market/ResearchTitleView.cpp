@@ -11,7 +11,7 @@ ResearchTitleView::ResearchTitleView(const gfx::Rect& frame) : ui::View(frame) {
     title_->setFont(gfx::Font::boldSystem(15));
     title_->setTextColor(gfx::Color::whiteColor());
     title_->setLineBreakMode(ui::LineBreakMode::CharacterWrap);
-    title_->setNumberOfLines(10);
+    title_->setNumberOfLines(StockResearchRecord::kTitleLines);
     title_->setBackgroundColor(gfx::Color::clear());
     addSubview(title_);
     addSubview(time_);

@@ -1,5 +1,7 @@
 #include "market/StockResearchRecord.h"
 
+#include <algorithm>
+
 #include "gfx/Font.h"
 #include "gfx/Text.h"
 #include "ui/Screen.h"
@@ -14,13 +16,28 @@ double StockResearchRecord::calcHeight() {
     return cellHeight_;
 }
 
+namespace {
+
+double titleWidth(double screenWidth) {
+    return screenWidth / 3 * 2 - 12;
+}
+
+} // namespace
+
+std::size_t StockResearchRecord::titleShownBytes() {
+    const gfx::Rect screen = ui::Screen::mainScreen().bounds();
+    return gfx::mostShownBytes(gfx::Font::boldSystem(15), titleWidth(std::max(screen.width(), screen.height())),
+                               kTitleLines);
+}
+
 double StockResearchRecord::heightFor(const std::optional<std::string>& title, double screenWidth,
                                       double* wrapWidth) {
-    const double width = screenWidth / 3 * 2 - 12;
+    const double width = titleWidth(screenWidth);
     if (wrapWidth) *wrapWidth = width;
     double height = 0;
     if (title && !title->empty())
-        height = gfx::measureText(*title, gfx::Font::boldSystem(15), width, gfx::LineBreak::CharWrap).height;
+        height = gfx::measureText(*title, gfx::Font::boldSystem(15), width, gfx::LineBreak::CharWrap, kTitleLines)
+                     .height;
     return height + 22 + 8;
 }
 

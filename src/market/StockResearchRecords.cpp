@@ -20,7 +20,7 @@ std::shared_ptr<StockResearchRecord> StockResearchRecords::operator[](std::size_
     const ZELInfoDictionary item = entries_[i];
     record = std::make_shared<StockResearchRecord>();
     record->rid = item.text("id");
-    record->title = item.text("title");
+    record->title = item.text("title", StockResearchRecord::titleShownBytes());
     record->date = item.text("Date");
     record->level = item.text("pj");
     record->source = item.text("pjjg");
@@ -70,7 +70,7 @@ float StockResearchRecords::titleHeight(std::size_t row) const {
     // The title's column looked up once for the list (again in a copy).
     if (!titles_ || !titles_->reads(entries_)) titles_.emplace(entries_, "title");
     std::string title;
-    titles_->appendTo(row, title);
+    titles_->appendTo(row, title, StockResearchRecord::titleShownBytes());
     // Rows after rows of the same title, as long lists often have, take its
     // height without looking it up.
     if (lastTitle_ && title == *lastTitle_) return lastHeight_;

@@ -54,6 +54,23 @@ void kpF10Controller::askAgainLater() {
     });
 }
 
+std::string kpF10Controller::joinedText(const ZELInfoList& entries) {
+    // Each piece appended straight from its record as the list keeps it (a
+    // text past the answer's allowance already cut by the kit), in one pass:
+    // the text grows by doubling, and what it has to spare after the last
+    // piece is let go.
+    std::string text;
+    text.reserve(2 * entries.size());
+    const ZELInfoList::KeyReader date(entries, "date"), content(entries, "nr");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (date.appendTo(i, text)) text.push_back('\n');
+        content.appendTo(i, text);
+        text.push_back('\n');
+    }
+    if (text.capacity() - text.size() > text.size() / 4) text.shrink_to_fit();
+    return text;
+}
+
 kpF10Controller::Columns kpF10Controller::columnsForClass(std::int32_t classId) {
     auto pick = [](const std::optional<ZELInfoList>& list, std::int32_t menu) {
         return Columns{list ? &*list : nullptr, menu};
@@ -208,14 +225,7 @@ void kpF10Controller::responds(ZELBaseRequest& request) {
             } else {
                 textView_->setHidden(false);
                 jsonArray_ = content->infoContent;
-                std::string text;
-                text.reserve(2 * jsonArray_.size());
-                const ZELInfoList::KeyReader date(jsonArray_, "date"), content(jsonArray_, "nr");
-                for (std::size_t i = 0; i < jsonArray_.size(); ++i) {
-                    if (date.appendTo(i, text)) text.push_back('\n');
-                    content.appendTo(i, text);
-                    text.push_back('\n');
-                }
+                std::string text = joinedText(jsonArray_);
                 const bool blank = text.find_first_not_of("\n") == std::string::npos;
                 showAnswerOf(request, jsonArray_.empty() || blank ? std::string(kNoInfoText) : std::move(text));
             }

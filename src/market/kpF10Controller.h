@@ -35,6 +35,13 @@ public:
     kpF10Controller();
     ~kpF10Controller() override;
 
+    // The text of a column's entries: each entry's date on a line of its
+    // own (where it has one), then its text and a line feed: the whole of
+    // what the list reads of them (the answer's texts held within its
+    // allowance by the kit), built in time and memory in proportion to its
+    // bytes. The page lays it out in pieces as it scrolls.
+    static std::string joinedText(const ZELInfoList& entries);
+
     void setGoodsController(kpShowGoodsController* page) { goodsController_ = page; }
 
     const std::vector<std::string>& pNames() const { return pNames_; }

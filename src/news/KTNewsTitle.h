@@ -8,7 +8,7 @@
 class KTNewsTitle {
 public:
     std::string title;
-    std::string briefText; // the summary
+    std::string briefText; // the summary, as far as its row shows it
     std::string time;      // the display text of its date
     std::string date;      // the date text from the server
     std::string nID;       // the headline's id

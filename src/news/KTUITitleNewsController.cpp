@@ -7,6 +7,7 @@
 #include "gfx/Text.h"
 #include "news/KTUINewsInfoController.h"
 #include "news/KTUITitleNewsTableField.h"
+#include "news/KTUITitleNewsTableFieldCell.h"
 #include "quote/ZELManager.h"
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELRequestsInfo.h"
@@ -228,7 +229,7 @@ KTNewsCenter::Headlines KTUITitleNewsController::columnHeadlines(const ZELInfoLi
     KTNewsCenter::Headlines out;
     for (const auto& record : records) {
         auto h = std::make_shared<KTNewsTitle>();
-        h->briefText = record.text("sum");
+        h->briefText = record.text("sum", KTUITitleNewsTableFieldCell::summaryShownBytes());
         h->title = record.text("title");
         h->nID = record.text("id");
         const auto date = textOf(record, "Date");
@@ -251,7 +252,7 @@ KTNewsCenter::Headlines KTUITitleNewsController::favouriteHeadlines(const ZELInf
     for (const auto& record : records) {
         if (!record.has("sum")) continue;
         auto h = std::make_shared<KTNewsTitle>();
-        h->briefText = record.text("sum");
+        h->briefText = record.text("sum", KTUITitleNewsTableFieldCell::summaryShownBytes());
         if (foundation::text::utf16Length(h->briefText) > kFavouriteSummaryLength)
             h->briefText = foundation::text::substringUtf16(h->briefText, 0, kFavouriteSummaryLength);
         h->title = record.text("title");

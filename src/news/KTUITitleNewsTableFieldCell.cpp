@@ -16,6 +16,11 @@ const gfx::Font& summaryFont() {
     return font;
 }
 
+// The summary's width on a screen of that width.
+double summaryWidth(double screenWidth) {
+    return screenWidth - 34 - KTUITitleNewsTableFieldCell::kIndicatorRoom;
+}
+
 } // namespace
 
 KTUITitleNewsTableFieldCell::KTUITitleNewsTableFieldCell(const gfx::Rect& frame, std::string reuseIdentifier)
@@ -31,7 +36,7 @@ KTUITitleNewsTableFieldCell::KTUITitleNewsTableFieldCell(const gfx::Rect& frame,
     // Word wrapping breaks between Chinese characters too, and keeps
     // closing punctuation on its line.
     text_->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    text_->setNumberOfLines(10);
+    text_->setNumberOfLines(kSummaryLines);
     text_->setTextColor(gfx::Color::whiteColor());
     text_->setBackgroundColor(gfx::Color::clear());
     title_ = ui::View::create<ui::Label>();
@@ -47,14 +52,21 @@ KTUITitleNewsTableFieldCell::KTUITitleNewsTableFieldCell(const gfx::Rect& frame,
 
 KTUITitleNewsTableFieldCell::~KTUITitleNewsTableFieldCell() = default;
 
+std::size_t KTUITitleNewsTableFieldCell::summaryShownBytes() {
+    const gfx::Rect screen = ui::Screen::mainScreen().bounds();
+    return gfx::mostShownBytes(summaryFont(), summaryWidth(std::max(screen.width(), screen.height())), kSummaryLines);
+}
+
 double KTUITitleNewsTableFieldCell::rowHeightForObject(ui::TableView&, const ui::TableItem& object) {
     auto* field = dynamic_cast<const KTUITitleNewsTableField*>(&object);
     if (!field) return kPlainRowHeight;
-    // The summary keeps clear of the row's disclosure indicator.
-    const double w = ui::Screen::mainScreen().applicationFrame().width() - 34 - kIndicatorRoom;
+    // The summary keeps clear of the row's disclosure indicator; the row is
+    // as tall as the lines its label shows.
+    const double w = summaryWidth(ui::Screen::mainScreen().applicationFrame().width());
     const double h = field->text().empty()
                          ? 0
-                         : gfx::measureText(field->text(), summaryFont(), w, gfx::LineBreak::WordWrap).height;
+                         : gfx::measureText(field->text(), summaryFont(), w, gfx::LineBreak::WordWrap, kSummaryLines)
+                               .height;
     field->setTextSize({w, h});
     return h + kPlainRowHeight;
 }

@@ -16,6 +16,11 @@ class KTUITitleNewsTableFieldCell : public ui::TableFieldCell {
 public:
     static constexpr double kPlainRowHeight = 52;
     static constexpr double kIndicatorRoom = 20;
+    // The most lines of a summary a row shows (the rest is cut with "…"),
+    // and the most of a summary they show, on a screen of either
+    // orientation: what a headline keeps of its summary.
+    static constexpr int kSummaryLines = 10;
+    static std::size_t summaryShownBytes();
 
     KTUITitleNewsTableFieldCell(const gfx::Rect& frame, std::string reuseIdentifier);
     ~KTUITitleNewsTableFieldCell() override;

@@ -26,6 +26,26 @@ std::string ZELInfoDictionary::text(const std::string& key) const {
     return it == texts_.end() ? std::string() : it->second;
 }
 
+namespace {
+
+// The text's first maxBytes bytes, cut at a character.
+std::string headOf(std::string text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
+} // namespace
+
+std::string ZELInfoDictionary::text(const std::string& key, std::size_t maxBytes) const {
+    if (rows_) return rows_->text(row_, key, maxBytes);
+    auto it = texts_.find(key);
+    return it == texts_.end() ? std::string() : headOf(it->second, maxBytes);
+}
+
 std::optional<std::vector<std::uint8_t>> ZELInfoDictionary::bytes(const std::string& key) const {
     if (rows_) return rows_->bytes(row_, key);
     auto it = bytes_.find(key);
@@ -75,7 +95,7 @@ bool ZELInfoRows::onRow(std::size_t row) const {
     return row < count_ && set_->moveToIndex(int(row));
 }
 
-std::string ZELInfoRows::textOf(std::size_t key) const {
+std::string ZELInfoRows::textOf(std::size_t key, std::size_t maxBytes) const {
     const ZELInfoKey& k = layout_[key];
     const int column = columns_[key];
     switch (k.kind) {
@@ -86,8 +106,11 @@ std::string ZELInfoRows::textOf(std::size_t key) const {
     case ZELInfoKey::Kind::Text:
         break;
     }
-    std::string text = column < 0 ? std::string() : set_->toStringAtIndex(column);
-    return k.derive ? k.derive(text) : text;
+    std::string text = column < 0                         ? std::string()
+                       : maxBytes == std::string::npos || k.derive ? set_->toStringAtIndex(column)
+                                                                    : set_->toStringAtIndex(column, maxBytes);
+    if (k.derive) text = k.derive(text);
+    return headOf(std::move(text), maxBytes);
 }
 
 std::optional<std::vector<std::uint8_t>> ZELInfoRows::blockOf(std::size_t key) const {
@@ -106,22 +129,22 @@ bool ZELInfoRows::has(std::size_t row, const std::string& key) const {
     return layout_[std::size_t(k)].kind != ZELInfoKey::Kind::Block || blockOf(std::size_t(k)).has_value();
 }
 
-std::string ZELInfoRows::text(std::size_t row, const std::string& key) const {
+std::string ZELInfoRows::text(std::size_t row, const std::string& key, std::size_t maxBytes) const {
     const int k = keyIndex(key);
     if (k < 0 || !onRow(row)) return std::string();
-    return textOf(std::size_t(k));
+    return textOf(std::size_t(k), maxBytes);
 }
 
-bool ZELInfoRows::appendText(std::size_t row, int k, std::string& out) const {
+bool ZELInfoRows::appendText(std::size_t row, int k, std::string& out, std::size_t maxBytes) const {
     if (k < 0 || !onRow(row)) return false;
     const ZELInfoKey& key = layout_[std::size_t(k)];
     const int column = columns_[std::size_t(k)];
     if (key.kind == ZELInfoKey::Kind::Block) return blockOf(std::size_t(k)).has_value();
     if (key.kind == ZELInfoKey::Kind::Text && !key.derive) {
-        if (column >= 0) set_->appendStringAtIndex(column, out);
+        if (column >= 0) set_->appendStringAtIndex(column, out, maxBytes);
         return true;
     }
-    out += textOf(std::size_t(k));
+    out += textOf(std::size_t(k), maxBytes);
     return true;
 }
 
@@ -162,11 +185,11 @@ void ZELInfoRows::copyTo(std::size_t row, std::map<std::string, std::string>& te
     }
 }
 
-bool ZELInfoList::KeyReader::appendTo(std::size_t i, std::string& out) const {
-    if (list_->rows_) return list_->rows_->appendText(i, index_, out);
+bool ZELInfoList::KeyReader::appendTo(std::size_t i, std::string& out, std::size_t maxBytes) const {
+    if (list_->rows_) return list_->rows_->appendText(i, index_, out, maxBytes);
     const ZELInfoDictionary& entry = list_->built_[i];
     if (!entry.has(key_)) return false;
-    out += entry.text(key_);
+    out += entry.text(key_, maxBytes);
     return true;
 }
 

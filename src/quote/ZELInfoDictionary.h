@@ -29,6 +29,9 @@ public:
     bool has(const std::string& key) const;
     // The text under the key, "" when there is none.
     std::string text(const std::string& key) const;
+    // Its first maxBytes bytes (whole characters): of a record, a long text
+    // is read no further.
+    std::string text(const std::string& key, std::size_t maxBytes) const;
     std::optional<std::vector<std::uint8_t>> bytes(const std::string& key) const;
     std::size_t size() const;
     // About the memory the entry holds: its keys, texts and bytes, and a map
@@ -76,7 +79,7 @@ public:
 
     std::size_t count() const { return count_; }
     bool has(std::size_t row, const std::string& key) const;
-    std::string text(std::size_t row, const std::string& key) const;
+    std::string text(std::size_t row, const std::string& key, std::size_t maxBytes = std::string::npos) const;
     std::optional<std::vector<std::uint8_t>> bytes(std::size_t row, const std::string& key) const;
     std::size_t size(std::size_t row) const;
     // Every key of the record, as set() and setBytes() would build them.
@@ -85,8 +88,8 @@ public:
     // The layout's index of a key, or -1.
     int keyIndex(const std::string& key) const;
     // has(row, key) for the key of index k, and where it is true the key's
-    // text appended to `out` (what text(row, key) gives).
-    bool appendText(std::size_t row, int k, std::string& out) const;
+    // text appended to `out` (what text(row, key, maxBytes) gives).
+    bool appendText(std::size_t row, int k, std::string& out, std::size_t maxBytes = std::string::npos) const;
     // How many rows from `row` on, itself first, read alike under the key
     // of index k, as far as their cells show it at a glance (at least 1 for
     // a row of the list).
@@ -97,7 +100,7 @@ public:
 private:
     // The set's cursor on the record; false when there is no such record.
     bool onRow(std::size_t row) const;
-    std::string textOf(std::size_t key) const;
+    std::string textOf(std::size_t key, std::size_t maxBytes = std::string::npos) const;
     std::optional<std::vector<std::uint8_t>> blockOf(std::size_t key) const;
 
     std::shared_ptr<ZELTCRS> set_;
@@ -180,7 +183,8 @@ public:
     public:
         KeyReader(const ZELInfoList& list, std::string key)
             : list_(&list), key_(std::move(key)), index_(list.rows_ ? list.rows_->keyIndex(key_) : -1) {}
-        bool appendTo(std::size_t i, std::string& out) const;
+        // (Of the text, its first maxBytes bytes, whole characters.)
+        bool appendTo(std::size_t i, std::string& out, std::size_t maxBytes = std::string::npos) const;
         // How many entries from entry i on, itself first, read alike under
         // the key (at least 1 for an entry of the list).
         std::size_t alikeFrom(std::size_t i) const;

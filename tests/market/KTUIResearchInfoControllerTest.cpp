@@ -435,6 +435,62 @@ TEST_F(ResearchPageTest, ALongListsRowsAreAsTallAsTheirOwnTitles) {
     }
 }
 
+// Reports titled by a long text (200 KB of one line, of short lines, of no
+// spaces), 20 naming one title: each row was as tall as its whole title
+// (tens of thousands of points, the whole laid out for it, and its ten
+// lines centred out of sight). A row is as tall as the ten lines its title
+// shows, the title's label draws them with "…" at the end of the tenth,
+// and no more of the title is laid out than ten lines hold.
+TEST_F(ResearchPageTest, ALongTitleSizesItsRowToTheLinesItShows) {
+    openResearch();
+    auto* p = research();
+    auto numbered = [](const std::string& piece, bool spaced) {
+        std::string text;
+        for (int i = 0; text.size() < 200 * 1024; ++i)
+            text += std::to_string(i) + (spaced ? " " : "") + piece;
+        return text;
+    };
+    const gfx::Font font = gfx::Font::boldSystem(15);
+    for (const std::string& title : {numbered("公司业绩稳定增长，维持买入评级。", true), numbered("研报 R4\n", true),
+                                     numbered("abcdefghijklmnopqrstuvwxyz0123456789", false)}) {
+        SCOPED_TRACE(title.substr(0, 20));
+        auto answer = ZELResponse_StockReports::make();
+        for (std::size_t i = 0; i < 20; ++i) {
+            ZELInfoDictionary entry;
+            entry.set("id", std::to_string(i));
+            entry.set("title", title);
+            answer->infolistArray.push_back(entry);
+        }
+        auto list = ZELRequest_StockReports::requestWithObserver(p, "600100");
+        list->response = answer;
+        gfx::resetTextLayoutStats();
+        p->responds(*list);
+        phone->window->layoutTree();
+        phone->driver->renderer().render();
+        const gfx::TextLayoutStats stats = gfx::textLayoutStats();
+        const double width = ui::Screen::mainScreen().applicationFrame().width();
+        const double most = std::ceil(StockResearchRecord::kTitleLines * font.lineHeight()) + 30;
+        ui::TableView& pane = p->tableView()->tableViewTitle();
+        EXPECT_LE(pane.rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)).height(), most);
+        EXPECT_EQ(pane.rectForRowAtIndexPath(ui::IndexPath::indexPathForRow(19, 0)).height(),
+                  std::floor(StockResearchRecord::heightFor(title, width)));
+        EXPECT_LE(stats.mostBytes, gfx::mostShownBytes(font, width / 3 * 2 - 12, StockResearchRecord::kTitleLines));
+        EXPECT_GE(stats.cutsMarked, 1u) << "a title cut ends in …";
+        ASSERT_FALSE(pane.visibleCells().empty());
+        auto* row = dynamic_cast<ResearchTitleView*>(
+            pane.visibleCells().front()->contentView().viewWithTag(KTUITableView::kRowViewTag));
+        ASSERT_NE(row, nullptr);
+        EXPECT_LE(row->title().text().size(), StockResearchRecord::titleShownBytes());
+        EXPECT_EQ(row->title().text(), title.substr(0, row->title().text().size()));
+        if (title.compare(2, 12, "公司业绩") == 0) {
+            auto dir = std::filesystem::temp_directory_path() / "quorvel-subpages-shots";
+            std::filesystem::create_directories(dir);
+            std::string error;
+            EXPECT_TRUE(phone->driver->renderPng((dir / "research-long-title.png").string(), &error)) << error;
+        }
+    }
+}
+
 // The same, for a list read from a reply, whose rows of one title count as
 // alike from their bytes: a title that differs, or the same words sent in
 // another place of the reply, stands at its own row.

@@ -13,9 +13,11 @@
 #include "market/detail/kpPageControl.h"
 #include "market/kpDetailSubPages.h"
 #include "market/kpF10Controller.h"
+#include "quote/ZELF10Info.h"
 #include "quote/ZELMenuTree.h"
 #include "quote/ZELRequestsInfo.h"
 #include "gfx/Text.h"
+#include "gfx/TextLines.h"
 #include "ui/Button.h"
 #include "ui/TextView.h"
 
@@ -317,8 +319,8 @@ TEST_F(F10PageTest, ALongTextIsShownAndHeldWithinItsBytes) {
         firstLines.pop_back();
         auto drawn = drawnOn(w, h, [&](gfx::Context& ctx) { view.drawRect(ctx, view.bounds()); });
         auto alone = drawnOn(w, h, [&](gfx::Context& ctx) {
-            gfx::drawTextInRect(ctx, firstLines, {ui::TextView::kInset, ui::TextView::kInset, wrap, h}, font,
-                                view.textColor(), view.textAlignment(), gfx::LineBreak::WordWrap, 0);
+            gfx::drawWrapped(ctx, firstLines, {ui::TextView::kInset, ui::TextView::kInset, wrap, h}, font,
+                             view.textColor(), view.textAlignment(), gfx::LineBreak::WordWrap);
         });
         const auto ink = inkIn(*drawn, 0, w, 0, h);
         EXPECT_EQ(ink, inkIn(*alone, 0, w, 0, h));
@@ -329,6 +331,55 @@ TEST_F(F10PageTest, ALongTextIsShownAndHeldWithinItsBytes) {
     std::filesystem::create_directories(dir);
     std::string error;
     EXPECT_TRUE(phone->driver->renderPng((dir / "f10-long.png").string(), &error)) << error;
+}
+
+// A column's entries joined into its text: each entry's text and a line
+// feed, the whole of what the list reads of each, however many entries and
+// however long the join: entries that name one long text many times over
+// join as far as the kit holds their texts (the first whole, those past the
+// answer's allowance cut by the kit), and an answer whose texts the kit
+// keeps whole joins whole, past what any fixed cut of the join would let
+// through (5 entries naming one text of 5 MiB: the first four whole, 20 MiB).
+TEST(F10JoinedText, EntriesJoinAsWholeAsTheListReadsThem) {
+    using B = RecordSetBuilder;
+    auto rows = [](const B::Bytes& body, std::size_t count) {
+        auto sets = ZELTCRS::buildMuTableTCRSWithData(body);
+        EXPECT_TRUE(sets && !sets->empty());
+        return ZELInfoList(std::make_shared<ZELInfoRows>(sets->front(), ZELF10Info::layout(), count));
+    };
+    EXPECT_EQ(kpF10Controller::joinedText(rows(B().column("content", B::WText).row({std::string("公司概况")}).row(
+                                                   {std::string("")}).row({std::string("主营业务")}).bytes(),
+                                               3)),
+              "公司概况\n\n主营业务\n");
+    const std::string cutMark = "…";
+    struct Case {
+        const char* name;
+        std::uint32_t entries;
+        std::size_t textBytes;
+        const char* piece;     // the text's bytes over and over
+        std::size_t utf8Bytes; // each byte's in UTF-8
+    } cases[] = {
+        {"200 entries naming one text of 128 KiB", 200, 128 * 1024, "概况", 2},
+        {"5 entries naming one text of 5 MiB", 5, 5 << 20, "a", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const B::Bytes body = B::oneTextForAll(std::vector<std::string>{"content"}, c.entries, c.textBytes, c.piece);
+        const ZELInfoList list = rows(body, c.entries);
+        const std::string joined = kpF10Controller::joinedText(list);
+        std::string read;
+        for (std::size_t i = 0; i < c.entries; ++i)
+            read += list.text(i, "nr") + "\n";
+        EXPECT_TRUE(joined == read) << joined.size() << " bytes joined of " << read.size() << " read";
+        const std::string first = rows(body, 1).text(0, "nr");
+        EXPECT_EQ(first.size(), c.utf8Bytes * c.textBytes);
+        EXPECT_EQ(joined.compare(0, first.size() + 1, first + "\n"), 0) << "the first entry whole";
+        const std::string last = list.text(c.entries - 1, "nr");
+        EXPECT_TRUE(last.size() >= cutMark.size() &&
+                    last.compare(last.size() - cutMark.size(), cutMark.size(), cutMark) == 0)
+            << "the kit cut the last entry's text, past the answer's allowance";
+        EXPECT_LE(joined.size(), 64 * body.size()) << "in proportion to the answer";
+    }
 }
 
 TEST_F(F10PageTest, Shot) {

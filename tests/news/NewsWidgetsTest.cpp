@@ -1,20 +1,26 @@
 // The news rows and cells, the popover list and the activity label.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "news/KTUIActivityLabel.h"
 #include "news/KTUIMainTitleTableField.h"
+#include "news/KTNewsTitle.h"
 #include "news/KTUIMainTitleTableFieldCell.h"
+#include "news/KTUINewsInfoController.h"
 #include "news/KTUINewsListDataSource.h"
 #include "news/KTUITitleNewsTableField.h"
 #include "news/KTUITitleNewsTableFieldCell.h"
 #include "news/WqPopoverContentViewController.h"
 
+#include "gfx/OneLineText.h"
 #include "gfx/Text.h"
 #include "ui/ActivityIndicatorView.h"
 #include "support/PhoneWindow.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/PopoverController.h"
+#include "ui/Renderer.h"
 #include "ui/StyledLabel.h"
 
 namespace {
@@ -85,6 +91,63 @@ TEST_F(NewsWidgetsTest, HeadlineRowGrowsWithItsSummary) {
 
     ui::TableField plain("other");
     EXPECT_EQ(KTUITitleNewsTableFieldCell::rowHeightForObject(*table, plain), 52);
+}
+
+// A headline's summary and an article's title of 200 KB (one line, short
+// lines, no spaces): the headline row was as tall as the whole summary
+// (which was laid out for it, its ten lines drawn in the middle of the
+// row), the article's title was laid out whole for its two lines. The row
+// is as tall as the ten lines its summary shows; each draws the first lines
+// it has room for, the last ending in "…", and no more is laid out than
+// those lines hold.
+TEST_F(NewsWidgetsTest, ALongSummaryOrArticleTitleShowsItsFirstLinesAndLaysOutNoMore) {
+    auto numbered = [](const std::string& piece, bool spaced) {
+        std::string text;
+        for (int i = 0; text.size() < 200 * 1024; ++i)
+            text += std::to_string(i) + (spaced ? " " : "") + piece;
+        return text;
+    };
+    const gfx::Font summaryFont = gfx::Font::system(15), titleFont = gfx::Font::boldSystem(18);
+    phone.window->setBackgroundColor(gfx::Color::black()); // as the list stands on
+    for (const std::string& text : {numbered("沪指收涨，成交额回升。", true), numbered("要闻 R4\n", true),
+                                    numbered("abcdefghijklmnopqrstuvwxyz0123456789", false)}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        // The headline row.
+        auto field = std::make_shared<KTUITitleNewsTableField>(text, true);
+        gfx::resetTextLayoutStats();
+        const double height = KTUITitleNewsTableFieldCell::rowHeightForObject(*table, *field);
+        EXPECT_LE(height, 52 + 10 * summaryFont.lineHeight() + 0.01);
+        EXPECT_GE(height, 52 + 10 * summaryFont.lineHeight() - 0.01);
+        auto cell = ui::View::create<KTUITitleNewsTableFieldCell>(gfx::Rect{0, 0, 320, height}, "h");
+        cell->setObject(field);
+        phone.window->addSubview(cell);
+        phone.window->layoutTree();
+        phone.driver->renderer().render();
+        EXPECT_LE(gfx::textLayoutStats().mostBytes, gfx::mostShownBytes(summaryFont, field->textSize().width, 10));
+        EXPECT_GE(gfx::textLayoutStats().cutsMarked, 1u) << "the summary cut ends in …";
+        const auto dir = std::filesystem::temp_directory_path() / "quorvel-news-shots";
+        std::filesystem::create_directories(dir);
+        const std::string shape = std::to_string(text.find('\n') != std::string::npos) + std::to_string(text[1] == 'a');
+        EXPECT_TRUE(phone.driver->renderPng((dir / ("headline-long-" + shape + ".png")).string()));
+        cell->removeFromSuperview();
+        // The article titled by it.
+        auto headline = std::make_shared<KTNewsTitle>();
+        headline->nID = "1001";
+        headline->title = text;
+        auto article = std::make_shared<KTUINewsInfoController>(headline);
+        phone.window->setRootViewController(article);
+        phone.window->layoutTree();
+        gfx::resetTextLayoutStats();
+        phone.driver->renderer().renderAll();
+        ASSERT_NE(article->titleView(), nullptr);
+        EXPECT_EQ(article->titleView()->text(), text);
+        EXPECT_LE(gfx::textLayoutStats().mostBytes,
+                  std::max(gfx::mostShownBytes(titleFont, article->titleView()->bounds().width(), 2),
+                           gfx::kOneLineShownBytes + 3));
+        EXPECT_GE(gfx::textLayoutStats().cutsMarked, 1u) << "the title cut ends in …";
+        EXPECT_TRUE(phone.driver->renderPng((dir / ("article-long-title-" + shape + ".png")).string()));
+        phone.window->setRootViewController(nullptr);
+    }
 }
 
 TEST_F(NewsWidgetsTest, HeadlineCellShowsItsPartsAndTheNewMarker) {

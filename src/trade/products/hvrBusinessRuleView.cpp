@@ -22,9 +22,18 @@ void hvrBusinessRuleView::setTradeFrame(const gfx::Rect& frame) {
     textView_->setFrame(bounds());
 }
 
+// One pass, left to right: each backslash and "n" becomes a line feed.
 std::string hvrBusinessRuleView::ruleText(std::string info) {
-    for (std::size_t at = info.find("\\n"); at != std::string::npos; at = info.find("\\n", at + 1))
-        info.replace(at, 2, "\n");
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < info.size(); ++from, ++to) {
+        if (info[from] == '\\' && from + 1 < info.size() && info[from + 1] == 'n') {
+            info[to] = '\n';
+            ++from;
+        } else {
+            info[to] = info[from];
+        }
+    }
+    info.resize(to);
     return info;
 }
 

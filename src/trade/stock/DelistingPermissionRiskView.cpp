@@ -1,5 +1,7 @@
 #include "trade/stock/DelistingPermissionRiskView.h"
 
+#include <algorithm>
+
 #include "gfx/Image.h"
 #include "trade/framework/TradeAlerts.h"
 #include "trade/framework/TradeDataBase.h"
@@ -16,6 +18,8 @@ std::string trimmed(const std::string& text) {
     if (first == std::string::npos) return std::string();
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
+
+constexpr std::size_t kLabelLines = 10;
 
 std::size_t characters(const std::string& text) {
     std::size_t n = 0;
@@ -78,8 +82,11 @@ std::string DelistingPermissionRiskView::rowText(ui::IndexPath at) const {
     return trimmed(q.options[std::size_t(at.row - 1)].cellText);
 }
 
+// A line of 22 points for every 17 characters of a question (16 of an
+// answer), as many as its label shows: a longer text is cut with "…", its
+// row no taller.
 double DelistingPermissionRiskView::labelHeight(const std::string& text, bool isQuestion) {
-    return 30 + 22 * double(characters(text) / (isQuestion ? 17 : 16));
+    return 30 + 22 * double(std::min(characters(text) / (isQuestion ? 17 : 16), kLabelLines - 1));
 }
 
 std::optional<double> DelistingPermissionRiskView::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath at) {
@@ -98,7 +105,7 @@ std::shared_ptr<ui::TableViewCell> DelistingPermissionRiskView::cellForRowAtInde
     auto label = question ? ui::View::create<ui::Label>(gfx::Rect{double(w / 20 + 10), 1, double(9 * w / 10 - 20), height})
                           : ui::View::create<ui::Label>(gfx::Rect{double(w / 20 + 30), 1, double(9 * w / 10 - 40), height});
     label->setText(text);
-    label->setNumberOfLines(10);
+    label->setNumberOfLines(int(kLabelLines));
     label->setBackgroundColor(gfx::Color::clear());
     label->setFont(gfx::Font::system(15));
     if (question) {

@@ -9,8 +9,10 @@
 
 std::shared_ptr<ui::Label> makeAgreementTitle(const gfx::Rect& area, double maxHeight, const std::string& title) {
     const gfx::Font font = gfx::Font::boldSystem(22);
-    const double height =
-        std::min(maxHeight, std::ceil(gfx::measureText(title, font, area.width(), gfx::LineBreak::WordWrap).height));
+    // No more lines are measured than maxHeight holds (and one it cuts).
+    const int lines = int(std::clamp(std::ceil(maxHeight / font.lineHeight()), 1.0, double(gfx::kMostLinesShown)));
+    const double height = std::min(
+        maxHeight, std::ceil(gfx::measureText(title, font, area.width(), gfx::LineBreak::WordWrap, lines).height));
     auto label = ui::View::create<ui::Label>(gfx::Rect{area.x(), area.y(), area.width(), height});
     label->setFont(font);
     label->setTextColor(gfx::Color::whiteColor());

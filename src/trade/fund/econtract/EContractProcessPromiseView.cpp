@@ -37,7 +37,7 @@ void EContractProcessPromiseView::prepareSomething() {
 
 void EContractProcessPromiseView::createTextViewByTitle(const std::string& title, const std::string& content) {
     const double w = bounds().width(), h = bounds().height();
-    title_ = makeAgreementTitle({10, 10, w - 20, 0}, h, title);
+    title_ = makeAgreementTitle({10, 10, w - 20, 0}, h * kAgreementTitleShare, title);
     addSubview(title_);
     const double top = title_->frame().maxY() + 10;
     text_ = makeAgreementText({10, top, w - 20, h - 50 - top}, content);

@@ -42,7 +42,7 @@ void EContractPromiseSignView::prepareSomething() {
 void EContractPromiseSignView::createTextViewByTitle(const std::string* title, const std::string* content) {
     if (!title || !content) return;
     const double w = bounds().width(), h = bounds().height();
-    title_ = makeAgreementTitle({10, 10, w - 20, 0}, h, *title);
+    title_ = makeAgreementTitle({10, 10, w - 20, 0}, h * kAgreementTitleShare, *title);
     title_->setTag(kTitleTag);
     addSubview(title_);
     const double top = title_->frame().maxY() + 10;

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kLabelLines = 10;
+
 int characters(const std::string& text) {
     return int(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
@@ -77,9 +79,12 @@ int RiskQuestionList::numberOfRowsInSection(ui::TableView&, int section) {
     return options.empty() ? 0 : int(options.size()) + 1;
 }
 
+// A line of 22 points for every 17 characters of a question (16 of an
+// option), as many as its label shows: a longer text is cut with "…", its
+// row no taller.
 double RiskQuestionList::labelHeight(ui::IndexPath path) const {
     const int n = characters(textAt(path));
-    return path.row == 0 ? 30 + 22 * (n / 17) : 30 + 22 * (n / 16);
+    return 30 + 22 * std::min(n / (path.row == 0 ? 17 : 16), kLabelLines - 1);
 }
 
 std::optional<double> RiskQuestionList::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath path) {
@@ -91,7 +96,7 @@ std::shared_ptr<ui::TableViewCell> RiskQuestionList::cellForRowAtIndexPath(ui::T
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "survey");
     const int w = int(table.bounds().width());
     auto label = ui::View::create<ui::Label>();
-    label->setNumberOfLines(10);
+    label->setNumberOfLines(kLabelLines);
     label->setLineBreakMode(ui::LineBreakMode::WordWrap);
     label->setBackgroundColor(gfx::Color::clear());
     label->setText(textAt(path));

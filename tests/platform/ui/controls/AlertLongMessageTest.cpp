@@ -203,7 +203,7 @@ TEST(AlertLongMessageTest, APieceByPieceLayoutBreaksLinesAsTheWholeText) {
         view->setText(text);
         EXPECT_EQ(view->lineStarts(), gfx::wrappedLineStarts(text, font, 260));
         EXPECT_NEAR(view->contentSize().height,
-                    gfx::measureText(text, font, 260, gfx::LineBreak::WordWrap).height, 0.01);
+                    gfx::wrappedHeight(text, font, 260, gfx::LineBreak::WordWrap), 0.01);
         if (!drawnAsWhole) continue;
         auto drawn = [&](const std::function<void(gfx::Context&)>& draw) {
             gfx::Surface surface({260, 300}, 2);
@@ -213,8 +213,8 @@ TEST(AlertLongMessageTest, APieceByPieceLayoutBreaksLinesAsTheWholeText) {
         };
         const auto view1 = drawn([&](gfx::Context& ctx) { view->drawRect(ctx, view->bounds()); });
         const auto whole = drawn([&](gfx::Context& ctx) {
-            gfx::drawTextInRect(ctx, text, {0, 0, 260, 300}, font, gfx::Color::whiteColor(),
-                                TextAlignment::Center, gfx::LineBreak::WordWrap, 0);
+            gfx::drawWrapped(ctx, text, {0, 0, 260, 300}, font, gfx::Color::whiteColor(), TextAlignment::Center,
+                             gfx::LineBreak::WordWrap);
         });
         // Above the scroll bar, the lines that show whole.
         const int lines = int(300 / font.lineHeight());

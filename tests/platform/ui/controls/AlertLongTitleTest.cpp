@@ -139,4 +139,34 @@ TEST(AlertLongTitleTest, ATitleStandsWholeWhereTheBoxFits) {
     alert->tapButton(0);
 }
 
+// On a screen too low for kTitleLinesKept lines above a line of the
+// scrolled text, the title keeps fewer: its label is as tall as the lines
+// it keeps (not as tall as kTitleLinesKept of them, which would leave its
+// lines centred in a gap and push the text down), and the scrolled text
+// starts right below it.
+TEST(AlertLongTitleTest, ACutTitleOnAShortScreenIsAsTallAsTheLinesItKeeps) {
+    struct Case {
+        double windowHeight;
+        int kept;
+    };
+    for (const Case c : {Case{200, 2}, Case{180, 1}}) {
+        SCOPED_TRACE(c.windowHeight);
+        uitest::TestWindow window;
+        window->setFrame({0, 0, 480, c.windowHeight});
+        auto alert = View::create<AlertView>(report(2000), "摘要", nullptr, std::string("关闭"),
+                                             std::vector<std::string>{"查看"});
+        ASSERT_TRUE(alert->show());
+        window->layoutIfNeeded();
+        const Label& title = alert->titleLabel();
+        ASSERT_EQ(title.numberOfLines(), c.kept) << "fewer lines kept than on a taller screen";
+        ASSERT_LT(c.kept, AlertView::kTitleLinesKept);
+        EXPECT_DOUBLE_EQ(title.bounds().height(), std::ceil(c.kept * title.font().lineHeight()));
+        const gfx::Rect text = onScreen(alert->messageScrollView());
+        EXPECT_GE(text.minY(), onScreen(title).maxY());
+        EXPECT_LE(text.minY(), onScreen(title).maxY() + 6 + 0.5) << "the text right below the title";
+        EXPECT_TRUE(inside(onScreen(*alert), text));
+        alert->tapButton(0);
+    }
+}
+
 } // namespace alertlongtitle

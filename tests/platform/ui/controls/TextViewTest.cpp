@@ -8,6 +8,7 @@
 #include "gfx/Context.h"
 #include "gfx/Surface.h" // before Context.h's users, which name PixelFormat
 #include "gfx/Text.h"
+#include "gfx/TextLines.h"
 #include "support/Wait.h"
 
 #include <cmath>
@@ -73,15 +74,15 @@ struct TextViewTest : ::testing::Test {
     // What the whole text laid out at once draws, seen from y.
     std::vector<std::uint32_t> wholeAt(const std::string& text, double y) {
         const double w = kWidth - 2 * TextView::kInset;
-        const double h = gfx::measureText(text, view->font(), w, gfx::LineBreak::WordWrap).height;
+        const double h = gfx::wrappedHeight(text, view->font(), w, gfx::LineBreak::WordWrap);
         return pixelsOf([&](gfx::Context& ctx) {
             ctx.translate(0, -y);
-            gfx::drawTextInRect(ctx, text, {TextView::kInset, TextView::kInset, w, h}, view->font(),
-                                view->textColor(), view->textAlignment(), gfx::LineBreak::WordWrap, 0);
+            gfx::drawWrapped(ctx, text, {TextView::kInset, TextView::kInset, w, h}, view->font(), view->textColor(),
+                             view->textAlignment(), gfx::LineBreak::WordWrap);
         });
     }
     double wholeHeight(const std::string& text) {
-        return gfx::measureText(text, view->font(), kWidth - 2 * TextView::kInset, gfx::LineBreak::WordWrap).height;
+        return gfx::wrappedHeight(text, view->font(), kWidth - 2 * TextView::kInset, gfx::LineBreak::WordWrap);
     }
 };
 
