@@ -42,12 +42,7 @@
 namespace {
 
 using longtext::Bytes;
-using screenbound::kLongestStepSeconds;
-using screenbound::kMostPeakTimes;
-using screenbound::kStepTimed;
-
-// The project's bound on memory: this much, and kMostPeakTimes the answer.
-constexpr double kFloorBytes = 80e6;
+using screenbound::reportLongText;
 
 std::shared_ptr<stockSelf> demoStock() {
     return stockSelf::stockSelfWithCode("600000", 1, 1, std::string("浦发银行"));
@@ -208,17 +203,7 @@ void BM_LongTextListOf7MB(benchmark::State& state) {
         ZELManager::sharedZELManager().resetForTesting();
         foundation::RunLoop::main().poll();
     }
-    state.counters["answer_MiB"] = size / (1 << 20);
-    state.counters["held_x"] = held / size;
-    state.counters["peak_x"] = peak / size;
-    state.counters["longest_ms"] = longest * 1000;
-    if (!shows) {
-        state.SkipWithError("the screen does not show the text");
-    } else if (peak > kFloorBytes + kMostPeakTimes * size || (kStepTimed && longest > kLongestStepSeconds)) {
-        const std::string figures = "held " + std::to_string(held / size) + "x, peak " + std::to_string(peak / size) +
-                                    "x, longest " + std::to_string(longest * 1000) + " ms";
-        state.SkipWithError(("the screen took more than the text allows: " + figures).c_str());
-    }
+    reportLongText(state, "screen", "answer_MiB", size, held, peak, longest, shows);
 }
 BENCHMARK(BM_LongTextListOf7MB)
     ->DenseRange(0, 3 * int(std::size(kKinds)) - 1)

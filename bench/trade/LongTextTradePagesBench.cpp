@@ -34,12 +34,7 @@
 namespace {
 
 using longtext::Bytes;
-using screenbound::kLongestStepSeconds;
-using screenbound::kMostPeakTimes;
-using screenbound::kStepTimed;
-
-// The project's bound on memory: this much, and kMostPeakTimes the answer.
-constexpr double kFloorBytes = 80e6;
+using screenbound::reportLongText;
 
 // A page in the window: made, its reply handed over, the text view that
 // scrolls its text (none where it has none).
@@ -163,17 +158,7 @@ void BM_LongTextTradePageOf7MB(benchmark::State& state) {
         loop.poll();
     }
     const double size = double(text.size());
-    state.counters["text_MiB"] = size / (1 << 20);
-    state.counters["held_x"] = held / size;
-    state.counters["peak_x"] = peak / size;
-    state.counters["longest_ms"] = longest * 1000;
-    if (!shows) {
-        state.SkipWithError("the page does not show the text");
-    } else if (peak > kFloorBytes + kMostPeakTimes * size || (kStepTimed && longest > kLongestStepSeconds)) {
-        const std::string figures = "held " + std::to_string(held / size) + "x, peak " + std::to_string(peak / size) +
-                                    "x, longest " + std::to_string(longest * 1000) + " ms";
-        state.SkipWithError(("the page took more than the text allows: " + figures).c_str());
-    }
+    reportLongText(state, "page", "text_MiB", size, held, peak, longest, shows);
 }
 BENCHMARK(BM_LongTextTradePageOf7MB)
     ->DenseRange(0, 3 * int(std::size(kKinds)) - 1)

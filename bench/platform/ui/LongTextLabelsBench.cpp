@@ -22,12 +22,7 @@
 
 namespace {
 
-using screenbound::kLongestStepSeconds;
-using screenbound::kMostPeakTimes;
-using screenbound::kStepTimed;
-
-// The project's bound on memory: this much, and kMostPeakTimes the answer.
-constexpr double kFloorBytes = 80e6;
+using screenbound::reportLongText;
 
 struct Kind {
     const char* name;
@@ -80,18 +75,8 @@ void BM_LongTextViewOf7MB(benchmark::State& state) {
         peak = std::max(peak, steps.peak());
     }
     const double size = double(text.size());
-    state.counters["text_MiB"] = size / (1 << 20);
-    state.counters["held_x"] = held / size;
-    state.counters["peak_x"] = peak / size;
-    state.counters["longest_ms"] = longest * 1000;
     state.counters["height"] = shown;
-    if (shown <= 0) {
-        state.SkipWithError("the view shows nothing of the text");
-    } else if (peak > kFloorBytes + kMostPeakTimes * size || (kStepTimed && longest > kLongestStepSeconds)) {
-        const std::string figures = "held " + std::to_string(held / size) + "x, peak " + std::to_string(peak / size) +
-                                    "x, longest " + std::to_string(longest * 1000) + " ms";
-        state.SkipWithError(("the view took more than the text allows: " + figures).c_str());
-    }
+    reportLongText(state, "view", "text_MiB", size, held, peak, longest, shown > 0);
 }
 BENCHMARK(BM_LongTextViewOf7MB)
     ->DenseRange(0, 3 * int(std::size(kKinds)) - 1)
